@@ -1,0 +1,67 @@
+# corvane_library(<short> [DEPENDS targets...] [PRIVATE targets...])
+#
+# Declares the library zph-<short> from libs/<short>/src/**/*.cpp with its
+# public headers in libs/<short>/include. Its tests come from
+# libs/<short>/tests:
+#   *_test.cpp                 need no platform: one executable zph-<short>-tests
+#   *_{gl,al,udp,tcp}_test.cpp need the GPU, the audio device or sockets: one
+#                              executable zph-<short>-platform-tests, labelled
+#                              with the kind as well
+#   other *.cpp in tests/      test support, compiled into both executables
+# Every test carries the CTest label <short>.
+function(corvane_library short)
+  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE" ${ARGN})
+  set(target zph-${short})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp)
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+    target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${dir}/include)
+    target_link_libraries(${target} INTERFACE ${A_DEPENDS})
+  endif()
+  corvane_tests(${short} ${target} ${dir}/tests)
+endfunction()
+
+# corvane_tests(<label> <target-under-test> <tests-dir>)
+function(corvane_tests label target tests_dir)
+  if(NOT CORVANE_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB all_tests CONFIGURE_DEPENDS ${tests_dir}/*_test.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${tests_dir}/*.cpp)
+  list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
+  set(pure ${all_tests})
+  list(FILTER pure EXCLUDE REGEX "_(gl|al|udp|tcp)_test\\.cpp$")
+  set(platform ${all_tests})
+  list(FILTER platform INCLUDE REGEX "_(gl|al|udp|tcp)_test\\.cpp$")
+
+  set(defs CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+           CORVANE_DEMO_DIR="${PROJECT_SOURCE_DIR}/demo"
+           CORVANE_TEST_DATA_DIR="${tests_dir}/data")
+  if(pure)
+    add_executable(${target}-tests ${pure} ${support})
+    target_link_libraries(${target}-tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target}-tests PRIVATE ${defs})
+    target_include_directories(${target}-tests PRIVATE ${tests_dir})
+    gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${label}" TIMEOUT 120)
+  endif()
+  if(platform)
+    set(kinds "")
+    foreach(f ${platform})
+      string(REGEX MATCH "_(gl|al|udp|tcp)_test\\.cpp$" m ${f})
+      list(APPEND kinds ${CMAKE_MATCH_1})
+    endforeach()
+    list(REMOVE_DUPLICATES kinds)
+    add_executable(${target}-platform-tests ${platform} ${support})
+    target_link_libraries(${target}-platform-tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target}-platform-tests PRIVATE ${defs})
+    target_include_directories(${target}-platform-tests PRIVATE ${tests_dir})
+    gtest_discover_tests(${target}-platform-tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${label};${kinds}" TIMEOUT 300)
+  endif()
+endfunction()

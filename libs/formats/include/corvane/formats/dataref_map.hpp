@@ -1,0 +1,69 @@
+#pragma once
+// The store of named simulation values that every part of the program shares.
+//
+// A dataref is a slash path ("sim/cockpit2/controls/flap_ratio"); its value
+// is one 32-bit float. Array elements are separate entries named
+// "<array>[<index>]". The store only grows: entries are added or overwritten,
+// never removed. `get` of an absent name is 0.0; a name ending in "[0]" that
+// is absent falls back to the name without the suffix.
+//
+// Names are compared byte for byte. Lookups hash the name with a hasher keyed
+// at random for each store; `get` and an overwriting `set` allocate nothing.
+// A new store holds 448 entries before it first grows (512 slots at a load
+// factor of 7/8).
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+struct DatarefEntry {
+    std::string name;
+    float value = 0.0f;
+};
+
+class DatarefMap {
+public:
+    // An empty store with room for 448 entries and a fresh random hasher key.
+    DatarefMap();
+
+    // Inserts or overwrites. On overwrite the stored name is kept; on insert
+    // the name is copied. "[0]" suffixes are not interpreted here.
+    void set(std::string_view name, float value);
+
+    // The stored value; else, for a name of 3 or more bytes ending in "[0]",
+    // the value stored under the name without it; else 0.0.
+    float get(std::string_view name) const;
+
+    // True when an entry with exactly this name exists (no fallback).
+    bool contains(std::string_view name) const { return find_index(hash(name), name) != npos; }
+
+    // Every entry once, in the store's own order (nothing may depend on it).
+    std::span<const DatarefEntry> iter() const { return entries_; }
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    // Entries the store holds before it grows next.
+    std::size_t capacity() const { return slots_.size() / 8 * 7; }
+
+private:
+    static constexpr std::uint32_t npos = 0xffffffffu;
+    struct Slot {
+        std::uint64_t hash = 0;        // 0 marks an empty slot
+        std::uint32_t index = npos;    // into entries_
+    };
+
+    std::uint64_t hash(std::string_view name) const;
+    std::uint32_t find_index(std::uint64_t h, std::string_view name) const;
+    void grow();
+    void place(std::uint64_t h, std::uint32_t index);
+
+    std::uint64_t key0_ = 0, key1_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<DatarefEntry> entries_;
+};
+
+}  // namespace corvane

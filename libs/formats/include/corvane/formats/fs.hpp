@@ -1,0 +1,44 @@
+#pragma once
+// File-system helpers with the program's rules: directory listings sorted by
+// name (byte order), walks that never follow symlinked folders, and writes
+// that go to a temporary file beside the target and are renamed into place,
+// so a failed write never leaves half a file.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "corvane/formats/error.hpp"
+
+namespace corvane {
+
+struct DirEntry {
+    std::filesystem::path path;
+    bool is_dir = false;      // a real folder (a symlink to a folder is not)
+    bool is_file = false;     // a regular file, or a symlink to one
+    bool is_symlink = false;
+};
+
+// The entries of one folder, sorted by file name. A missing or unreadable
+// folder gives an empty list.
+std::vector<DirEntry> list_dir_sorted(const std::filesystem::path& dir);
+
+// Depth-first walk in sorted order; symlinked folders are not entered.
+// `visit` returns false to stop the walk. `max_depth` counts folder levels
+// below `root` (0: only root's own entries).
+void walk_tree(const std::filesystem::path& root, const std::function<bool(const DirEntry&)>& visit,
+               int max_depth = 64);
+
+// Writes `bytes` to `path` through a temporary file in the same folder and a
+// rename. Creates missing parent folders. On failure the old file (if any)
+// is untouched and the temporary file is removed.
+Result<void> write_file_atomic(const std::filesystem::path& path, std::span<const std::byte> bytes);
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view text);
+
+// Finds a child of `dir` whose name equals `name` ASCII case-insensitively,
+// taking the first match in sorted order.
+std::optional<std::filesystem::path> find_child_ci(const std::filesystem::path& dir, std::string_view name);
+
+}  // namespace corvane

@@ -1,0 +1,29 @@
+#pragma once
+// One process-wide logger set-up. Each part of the program logs through a
+// named target ("corvane", "zph_render", "zph_render::panel", "zph_audio",
+// ...); records go to standard error with a timestamp, the level and the
+// target. `configure_logging` runs once in main; targets asked for before it
+// (tests, tools) log at info level without colour.
+//
+// Callers include <spdlog/logger.h> in their .cpp to write records.
+#include <string_view>
+
+namespace spdlog {
+class logger;
+}
+
+namespace corvane {
+
+enum class LogStyle { Auto, Always, Never };
+
+// `directives`: a level name ("info") and/or per-target pairs
+// ("info,zph_render=debug"); empty means info. Unknown parts are ignored.
+void configure_logging(std::string_view directives, LogStyle style);
+
+// Parses "always", "never", "auto" (anything else is auto).
+LogStyle parse_log_style(std::string_view text);
+
+// The logger of one target, created on first use.
+spdlog::logger& logger_for(std::string_view target);
+
+}  // namespace corvane

@@ -1,0 +1,154 @@
+#pragma once
+// Text-reading helpers shared by every reader of the data tree.
+//
+//  - whole-file reading, and line splitting with the two line-break rules the
+//    formats use (LF with an optional CR before it, or any of LF, CRLF and a
+//    lone CR);
+//  - UTF-8 validation and lossy decoding (invalid sequences become U+FFFD);
+//  - ASCII trimming, white-space word splitting and case-insensitive matching;
+//  - the number rules: a float is a decimal word with optional sign, fraction
+//    and exponent, or one of the words inf, infinity and nan (any case); an
+//    integer is a decimal word with an optional leading "+" or "-" and no
+//    overflow. Nothing else may stand in the word: no spaces, no hex, no
+//    trailing characters.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/formats/error.hpp"
+
+namespace corvane {
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+// Reads the whole file as bytes. Error text: "<path>: <system message>".
+Result<std::string> read_file_text(const std::filesystem::path& path);
+Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path);
+
+inline std::span<const std::byte> as_bytes(std::string_view s) {
+    return {reinterpret_cast<const std::byte*>(s.data()), s.size()};
+}
+inline std::string_view as_text(std::span<const std::byte> b) {
+    return {reinterpret_cast<const char*>(b.data()), b.size()};
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+// ---------------------------------------------------------------------------
+
+enum class LineBreaks {
+    Lf,   // split at LF; one CR directly before the LF is dropped
+    Any,  // split at LF, CRLF and a lone CR
+};
+
+// Iterates the lines of a text without copying. A final line without a line
+// break is returned; a text ending in a line break has no empty last line.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::string_view text, LineBreaks mode = LineBreaks::Lf) : rest_(text), mode_(mode) {}
+    // Next line into `line`; false at the end of the text.
+    bool next(std::string_view& line);
+    // Bytes not yet consumed.
+    std::string_view rest() const { return rest_; }
+
+private:
+    std::string_view rest_;
+    LineBreaks mode_;
+};
+
+// Reads a file of any size through a fixed buffer and hands out one line at a
+// time (LF rule, CR before LF dropped). A line is valid until the next call.
+// Lines longer than the buffer are handed out whole (the buffer grows).
+class FileLineReader {
+public:
+    static Result<FileLineReader> open(const std::filesystem::path& path, std::size_t buffer_bytes = 1 << 20);
+    FileLineReader(FileLineReader&&) noexcept;
+    FileLineReader& operator=(FileLineReader&&) noexcept;
+    FileLineReader(const FileLineReader&) = delete;
+    FileLineReader& operator=(const FileLineReader&) = delete;
+    ~FileLineReader();
+
+    // Next line; false at the end of the file or on a read error (see error()).
+    bool next(std::string_view& line);
+    // Set when a read failed after opening.
+    const std::optional<Error>& error() const { return error_; }
+    // Bytes handed out so far, line breaks included.
+    std::uint64_t bytes_consumed() const { return consumed_; }
+
+private:
+    FileLineReader() = default;
+    bool refill();
+
+    std::FILE* file_ = nullptr;
+    std::vector<char> buf_;
+    std::size_t begin_ = 0, end_ = 0;
+    bool eof_ = false;
+    std::uint64_t consumed_ = 0;
+    std::optional<Error> error_;
+};
+
+// ---------------------------------------------------------------------------
+// UTF-8
+// ---------------------------------------------------------------------------
+
+bool is_valid_utf8(std::string_view s);
+// Copies `s`, replacing every maximal invalid subsequence by U+FFFD.
+std::string utf8_lossy(std::string_view s);
+
+// ---------------------------------------------------------------------------
+// Words and matching
+// ---------------------------------------------------------------------------
+
+constexpr bool is_ascii_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+std::string_view trim(std::string_view s);
+std::string_view trim_start(std::string_view s);
+std::string_view trim_end(std::string_view s);
+
+// Iterates the white-space separated words of a text without copying.
+class Words {
+public:
+    explicit Words(std::string_view text) : rest_(text) {}
+    bool next(std::string_view& word);
+    // The text after the words handed out so far, leading white space removed.
+    std::string_view rest() const { return trim_start(rest_); }
+
+private:
+    std::string_view rest_;
+};
+
+// All words of a text (allocates the vector only).
+std::vector<std::string_view> split_words(std::string_view text);
+
+constexpr char to_lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char to_upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string to_lower_ascii(std::string_view s);
+std::string to_upper_ascii(std::string_view s);
+bool iequals_ascii(std::string_view a, std::string_view b);
+bool istarts_with_ascii(std::string_view s, std::string_view prefix);
+bool iends_with_ascii(std::string_view s, std::string_view suffix);
+
+// ---------------------------------------------------------------------------
+// Numbers
+// ---------------------------------------------------------------------------
+
+std::optional<float> parse_f32(std::string_view word);
+std::optional<double> parse_f64(std::string_view word);
+std::optional<std::int32_t> parse_i32(std::string_view word);
+std::optional<std::int64_t> parse_i64(std::string_view word);
+// Unsigned: an optional "+", then digits; a "-" never parses.
+std::optional<std::uint8_t> parse_u8(std::string_view word);
+std::optional<std::uint16_t> parse_u16(std::string_view word);
+std::optional<std::uint32_t> parse_u32(std::string_view word);
+std::optional<std::uint64_t> parse_u64(std::string_view word);
+std::optional<std::size_t> parse_usize(std::string_view word);
+
+}  // namespace corvane

@@ -1,0 +1,54 @@
+#include "corvane/formats/log.hpp"
+
+#include <mutex>
+#include <string>
+
+#include <spdlog/cfg/helpers.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "corvane/formats/text.hpp"
+
+namespace corvane {
+
+namespace {
+
+std::mutex g_mutex;
+spdlog::color_mode g_color = spdlog::color_mode::never;
+constexpr const char* kPattern = "%Y-%m-%dT%H:%M:%S.%eZ %^%-5l%$ %n: %v";
+
+}  // namespace
+
+LogStyle parse_log_style(std::string_view text) {
+    const std::string t = to_lower_ascii(trim(text));
+    if (t == "always") return LogStyle::Always;
+    if (t == "never") return LogStyle::Never;
+    return LogStyle::Auto;
+}
+
+void configure_logging(std::string_view directives, LogStyle style) {
+    std::lock_guard lock(g_mutex);
+    switch (style) {
+    case LogStyle::Always: g_color = spdlog::color_mode::always; break;
+    case LogStyle::Never: g_color = spdlog::color_mode::never; break;
+    case LogStyle::Auto: g_color = spdlog::color_mode::automatic; break;
+    }
+    spdlog::set_pattern(kPattern, spdlog::pattern_time_type::utc);
+    std::string d(trim(directives));
+    if (d.empty()) d = "info";
+    spdlog::cfg::helpers::load_levels(d);
+}
+
+spdlog::logger& logger_for(std::string_view target) {
+    std::lock_guard lock(g_mutex);
+    const std::string name(target);
+    if (auto existing = spdlog::get(name)) return *existing;
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>(g_color);
+    auto lg = std::make_shared<spdlog::logger>(name, std::move(sink));
+    spdlog::initialize_logger(lg);  // registers it with the configured per-target level
+    lg->set_formatter(std::make_unique<spdlog::pattern_formatter>(kPattern, spdlog::pattern_time_type::utc));
+    return *lg;
+}
+
+}  // namespace corvane

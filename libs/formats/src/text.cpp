@@ -1,0 +1,390 @@
+#include "corvane/formats/text.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <fmt/std.h>
+
+namespace corvane {
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+namespace {
+
+template <class Container>
+Result<Container> read_whole(const std::filesystem::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return fail(fmt::format("{}: {}", path.string(), std::strerror(errno)));
+    Container out;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0) out.reserve(static_cast<std::size_t>(size));
+    char chunk[65536];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        if (n > 0) {
+            const auto* p = reinterpret_cast<const typename Container::value_type*>(chunk);
+            out.insert(out.end(), p, p + n);
+        }
+        if (n < sizeof chunk) break;
+    }
+    const bool bad = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (bad) return fail(fmt::format("{}: {}", path.string(), std::strerror(err)));
+    return out;
+}
+
+}  // namespace
+
+Result<std::string> read_file_text(const std::filesystem::path& path) { return read_whole<std::string>(path); }
+
+Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path) {
+    return read_whole<std::vector<std::byte>>(path);
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+// ---------------------------------------------------------------------------
+
+bool LineSplitter::next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    if (mode_ == LineBreaks::Lf) {
+        const std::size_t nl = rest_.find('\n');
+        if (nl == std::string_view::npos) {
+            line = rest_;
+            rest_ = {};
+            return true;
+        }
+        line = rest_.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        rest_.remove_prefix(nl + 1);
+        return true;
+    }
+    const std::size_t br = rest_.find_first_of("\r\n");
+    if (br == std::string_view::npos) {
+        line = rest_;
+        rest_ = {};
+        return true;
+    }
+    line = rest_.substr(0, br);
+    std::size_t skip = 1;
+    if (rest_[br] == '\r' && br + 1 < rest_.size() && rest_[br + 1] == '\n') skip = 2;
+    rest_.remove_prefix(br + skip);
+    return true;
+}
+
+Result<FileLineReader> FileLineReader::open(const std::filesystem::path& path, std::size_t buffer_bytes) {
+    FileLineReader r;
+    r.file_ = std::fopen(path.c_str(), "rb");
+    if (!r.file_) return fail(fmt::format("{}: {}", path.string(), std::strerror(errno)));
+    r.buf_.resize(buffer_bytes < 4096 ? 4096 : buffer_bytes);
+    return r;
+}
+
+FileLineReader::FileLineReader(FileLineReader&& o) noexcept { *this = std::move(o); }
+
+FileLineReader& FileLineReader::operator=(FileLineReader&& o) noexcept {
+    if (this != &o) {
+        if (file_) std::fclose(file_);
+        file_ = o.file_;
+        o.file_ = nullptr;
+        buf_ = std::move(o.buf_);
+        begin_ = o.begin_;
+        end_ = o.end_;
+        eof_ = o.eof_;
+        consumed_ = o.consumed_;
+        error_ = std::move(o.error_);
+    }
+    return *this;
+}
+
+FileLineReader::~FileLineReader() {
+    if (file_) std::fclose(file_);
+}
+
+bool FileLineReader::refill() {
+    if (eof_ || !file_) return false;
+    // Move the unconsumed tail to the front; grow when a line fills the buffer.
+    if (begin_ > 0) {
+        std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+    const std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
+    end_ += n;
+    if (n == 0) {
+        if (std::ferror(file_)) error_ = Error{fmt::format("read failed: {}", std::strerror(errno))};
+        eof_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool FileLineReader::next(std::string_view& line) {
+    std::size_t scanned = 0;
+    for (;;) {
+        const char* start = buf_.data() + begin_;
+        const std::size_t avail = end_ - begin_;
+        const void* nl = avail > scanned ? std::memchr(start + scanned, '\n', avail - scanned) : nullptr;
+        if (nl) {
+            const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+            line = std::string_view(start, len);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            begin_ += len + 1;
+            consumed_ += len + 1;
+            return true;
+        }
+        scanned = avail;
+        if (!refill()) {
+            if (end_ > begin_) {
+                line = std::string_view(buf_.data() + begin_, end_ - begin_);
+                if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+                consumed_ += end_ - begin_;
+                begin_ = end_;
+                return true;
+            }
+            return false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// UTF-8
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Length of the valid UTF-8 sequence at s[i], or 0 with `bad` set to the
+// length of the maximal invalid subpart to replace.
+std::size_t utf8_seq(std::string_view s, std::size_t i, std::size_t& bad) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    const std::size_t n = s.size();
+    bad = 1;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        if (i + 1 < n && (b(i + 1) & 0xC0) == 0x80) return 2;
+        return 0;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+        if (i + 1 >= n || b(i + 1) < lo || b(i + 1) > hi) return 0;
+        bad = 2;
+        if (i + 2 >= n || (b(i + 2) & 0xC0) != 0x80) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+        if (i + 1 >= n || b(i + 1) < lo || b(i + 1) > hi) return 0;
+        bad = 2;
+        if (i + 2 >= n || (b(i + 2) & 0xC0) != 0x80) return 0;
+        bad = 3;
+        if (i + 3 >= n || (b(i + 3) & 0xC0) != 0x80) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view s) {
+    std::size_t i = 0, bad = 0;
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t len = utf8_seq(s, i, bad);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string utf8_lossy(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0, bad = 0;
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            out.push_back(s[i++]);
+            continue;
+        }
+        const std::size_t len = utf8_seq(s, i, bad);
+        if (len == 0) {
+            out.append("\xEF\xBF\xBD");
+            i += bad;
+        } else {
+            out.append(s.substr(i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Words and matching
+// ---------------------------------------------------------------------------
+
+std::string_view trim_start(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && is_ascii_space(s[i])) ++i;
+    return s.substr(i);
+}
+
+std::string_view trim_end(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && is_ascii_space(s[n - 1])) --n;
+    return s.substr(0, n);
+}
+
+std::string_view trim(std::string_view s) { return trim_end(trim_start(s)); }
+
+bool Words::next(std::string_view& word) {
+    std::size_t i = 0;
+    while (i < rest_.size() && is_ascii_space(rest_[i])) ++i;
+    if (i == rest_.size()) {
+        rest_ = {};
+        return false;
+    }
+    std::size_t j = i;
+    while (j < rest_.size() && !is_ascii_space(rest_[j])) ++j;
+    word = rest_.substr(i, j - i);
+    rest_.remove_prefix(j);
+    return true;
+}
+
+std::vector<std::string_view> split_words(std::string_view text) {
+    std::vector<std::string_view> out;
+    Words w(text);
+    std::string_view word;
+    while (w.next(word)) out.push_back(word);
+    return out;
+}
+
+std::string to_lower_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = to_lower_ascii(c);
+    return out;
+}
+
+std::string to_upper_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = to_upper_ascii(c);
+    return out;
+}
+
+bool iequals_ascii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (to_lower_ascii(a[i]) != to_lower_ascii(b[i])) return false;
+    return true;
+}
+
+bool istarts_with_ascii(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && iequals_ascii(s.substr(0, prefix.size()), prefix);
+}
+
+bool iends_with_ascii(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && iequals_ascii(s.substr(s.size() - suffix.size()), suffix);
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+// ---------------------------------------------------------------------------
+
+namespace {
+
+template <class F>
+std::optional<F> parse_float(std::string_view w) {
+    if (w.empty()) return std::nullopt;
+    bool neg = false;
+    std::string_view body = w;
+    if (body.front() == '+' || body.front() == '-') {
+        neg = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    // Only decimal digits, '.', exponent markers and the special words.
+    if (body.empty() || body.front() == '+' || body.front() == '-') return std::nullopt;
+    if (body.find('(') != std::string_view::npos) return std::nullopt;
+    if (body.size() >= 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) return std::nullopt;
+    F v{};
+    const auto* first = body.data();
+    const auto* last = body.data() + body.size();
+    const auto r = std::from_chars(first, last, v, std::chars_format::general);
+    if (r.ptr != last) return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large gives infinity, too small gives zero, as a decimal
+        // conversion with rounding does.
+        bool tiny = false;
+        const std::size_t e = body.find_first_of("eE");
+        if (e != std::string_view::npos) {
+            tiny = e + 1 < body.size() && body[e + 1] == '-';
+        } else {
+            tiny = body.find_first_of("123456789") >= body.find('.');
+        }
+        v = tiny ? F(0) : std::numeric_limits<F>::infinity();
+    } else if (r.ec != std::errc()) {
+        return std::nullopt;
+    }
+    return neg ? -v : v;
+}
+
+template <class I>
+std::optional<I> parse_int(std::string_view w) {
+    if (w.empty()) return std::nullopt;
+    std::string_view body = w;
+    bool neg = false;
+    if (body.front() == '+') {
+        body.remove_prefix(1);
+    } else if (body.front() == '-') {
+        neg = true;
+        body.remove_prefix(1);
+    }
+    if (body.empty()) return std::nullopt;
+    for (char c : body)
+        if (c < '0' || c > '9') return std::nullopt;
+    if (neg) {
+        if constexpr (std::is_unsigned_v<I>) {
+            return std::nullopt;
+        } else {
+            // Parse with the sign attached so the most negative value fits.
+            I v{};
+            const auto* first = body.data() - 1;
+            const auto* last = body.data() + body.size();
+            const auto r = std::from_chars(first, last, v);
+            if (r.ec != std::errc() || r.ptr != last) return std::nullopt;
+            return v;
+        }
+    }
+    I v{};
+    const auto r = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (r.ec != std::errc() || r.ptr != body.data() + body.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<float> parse_f32(std::string_view w) { return parse_float<float>(w); }
+std::optional<double> parse_f64(std::string_view w) { return parse_float<double>(w); }
+std::optional<std::int32_t> parse_i32(std::string_view w) { return parse_int<std::int32_t>(w); }
+std::optional<std::int64_t> parse_i64(std::string_view w) { return parse_int<std::int64_t>(w); }
+std::optional<std::uint8_t> parse_u8(std::string_view w) { return parse_int<std::uint8_t>(w); }
+std::optional<std::uint16_t> parse_u16(std::string_view w) { return parse_int<std::uint16_t>(w); }
+std::optional<std::uint32_t> parse_u32(std::string_view w) { return parse_int<std::uint32_t>(w); }
+std::optional<std::uint64_t> parse_u64(std::string_view w) { return parse_int<std::uint64_t>(w); }
+std::optional<std::size_t> parse_usize(std::string_view w) { return parse_int<std::size_t>(w); }
+
+}  // namespace corvane

@@ -1,0 +1,158 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "corvane/formats/text.hpp"
+
+using namespace corvane;
+
+namespace {
+
+std::vector<std::string> lines_of(std::string_view text, LineBreaks mode) {
+    std::vector<std::string> out;
+    LineSplitter s(text, mode);
+    std::string_view line;
+    while (s.next(line)) out.emplace_back(line);
+    return out;
+}
+
+}  // namespace
+
+TEST(LineSplitter, LineBreakRules) {
+    struct Case {
+        std::string text;
+        LineBreaks mode;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"a\nb\n", LineBreaks::Lf, {"a", "b"}},
+        {"a\r\nb", LineBreaks::Lf, {"a", "b"}},
+        {"a\rb\n", LineBreaks::Lf, {"a\rb"}},        // lone CR is not a break
+        {"a\r\r\nb", LineBreaks::Lf, {"a\r", "b"}},  // only one CR dropped
+        {"\n\n", LineBreaks::Lf, {"", ""}},
+        {"", LineBreaks::Lf, {}},
+        {"a\rb\rc", LineBreaks::Any, {"a", "b", "c"}},
+        {"a\r\nb\n\rc", LineBreaks::Any, {"a", "b", "", "c"}},
+        {"x\r", LineBreaks::Any, {"x"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lines_of(c.text, c.mode), c.lines) << c.text;
+}
+
+TEST(FileLineReader, ReadsLinesAcrossBufferBoundaries) {
+    const auto path = std::filesystem::temp_directory_path() / "corvane_file_line_reader_test.txt";
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += std::string(static_cast<std::size_t>(i % 97), 'x') + "\r\n";
+    text += std::string(10000, 'y');  // longer than the buffer, no final break
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << text;
+    }
+    auto r = FileLineReader::open(path, 4096);
+    ASSERT_TRUE(r);
+    std::string_view line;
+    int n = 0;
+    while (r->next(line)) {
+        if (n < 3000) {
+            EXPECT_EQ(line.size(), static_cast<std::size_t>(n % 97));
+        } else {
+            EXPECT_EQ(line, std::string(10000, 'y'));
+        }
+        ++n;
+    }
+    EXPECT_EQ(n, 3001);
+    EXPECT_EQ(r->bytes_consumed(), text.size());
+    EXPECT_FALSE(r->error());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(FileLineReader::open(path));
+}
+
+TEST(Utf8, LossyDecodingReplacesMaximalInvalidParts) {
+    struct Case {
+        std::string in, out;
+        bool valid;
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::vector<Case> cases = {
+        {"plain", "plain", true},
+        {"caf\xC3\xA9", "caf\xC3\xA9", true},
+        {"caf\xE9", "caf" + fffd, false},                 // Latin-1 e-acute
+        {"\xE2\x82\xAC", "\xE2\x82\xAC", true},           // euro sign
+        {"\xE2\x82", fffd, false},                        // cut 3-byte sequence: one replacement
+        {"\xE2\x82x", fffd + "x", false},
+        {"\xC0\x80", fffd + fffd, false},                 // overlong
+        {"\xED\xA0\x80", fffd + fffd + fffd, false},      // surrogate
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", true},   // 4-byte
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd, false},  // above U+10FFFF
+        {"\xFF", fffd, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_lossy(c.in), c.out);
+        EXPECT_EQ(is_valid_utf8(c.in), c.valid);
+    }
+}
+
+TEST(Words, SplitsAtAsciiWhiteSpace) {
+    EXPECT_EQ(split_words("  a\tbb \r c  "), (std::vector<std::string_view>{"a", "bb", "c"}));
+    EXPECT_TRUE(split_words(" \t ").empty());
+    Words w("KEY  value with  spaces ");
+    std::string_view k;
+    ASSERT_TRUE(w.next(k));
+    EXPECT_EQ(k, "KEY");
+    EXPECT_EQ(w.rest(), "value with  spaces ");
+    EXPECT_EQ(trim("  x y \r\n"), "x y");
+}
+
+TEST(Ascii, CaseInsensitiveMatching) {
+    EXPECT_TRUE(iequals_ascii("Cessna.ACF", "cessna.acf"));
+    EXPECT_FALSE(iequals_ascii("abc", "abcd"));
+    EXPECT_TRUE(iends_with_ascii("plane.ACF", ".acf"));
+    EXPECT_TRUE(istarts_with_ascii("JET_lob", "jet"));
+    EXPECT_EQ(to_upper_ascii("jet_\xC3\xA9"), "JET_\xC3\xA9");
+}
+
+TEST(Numbers, FloatRules) {
+    struct Case {
+        const char* word;
+        std::optional<float> value;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {"1.5", 1.5f},     {"-2", -2.0f},      {"+3.25", 3.25f}, {"1e3", 1000.0f},  {"1E-2", 0.01f},
+        {".5", 0.5f},      {"5.", 5.0f},       {"inf", inf},     {"-Infinity", -inf}, {"1e60", inf},
+        {"1e-60", 0.0f},   {"", std::nullopt}, {"+", std::nullopt}, {"+-1", std::nullopt},
+        {" 1", std::nullopt}, {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"1,5", std::nullopt},
+        {"abc", std::nullopt}, {"e5", std::nullopt}, {"nan(1)", std::nullopt}, {".", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto v = parse_f32(c.word);
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.word;
+        if (v) {
+            EXPECT_EQ(*v, *c.value) << c.word;
+        }
+    }
+    auto n = parse_f32("NaN");
+    ASSERT_TRUE(n);
+    EXPECT_TRUE(std::isnan(*n));
+    EXPECT_EQ(parse_f64("0.1"), 0.1);
+}
+
+TEST(Numbers, IntegerRules) {
+    EXPECT_EQ(parse_i32("+12"), 12);
+    EXPECT_EQ(parse_i32("-1"), -1);
+    EXPECT_EQ(parse_i32("-2147483648"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(parse_i32("2147483648"), std::nullopt);
+    EXPECT_EQ(parse_i32("x"), std::nullopt);
+    EXPECT_EQ(parse_i32("1.0"), std::nullopt);
+    EXPECT_EQ(parse_i32("+-1"), std::nullopt);
+    EXPECT_EQ(parse_i32("-"), std::nullopt);
+    EXPECT_EQ(parse_i32(""), std::nullopt);
+    EXPECT_EQ(parse_usize("+12"), 12u);
+    EXPECT_EQ(parse_usize("-1"), std::nullopt);
+    EXPECT_EQ(parse_u8("255"), 255);
+    EXPECT_EQ(parse_u8("256"), std::nullopt);
+    EXPECT_EQ(parse_u32("4294967295"), 4294967295u);
+    EXPECT_EQ(parse_u64("18446744073709551616"), std::nullopt);
+}
