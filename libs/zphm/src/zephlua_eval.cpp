@@ -55,15 +55,38 @@ bool is_operator_at(std::string_view s, std::size_t i, OpLevel level) {
     }
 }
 
+// What one pass over an expression finds: whether operator characters occur
+// after position 0, and the difference of closing and opening parentheses
+// over the whole text.
+struct Shape {
+    bool additive = false;
+    bool multiplicative = false;
+    long long paren_offset = 0;
+};
+
+Shape shape_of(std::string_view s) {
+    Shape sh;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        switch (s[i]) {
+        case '(': --sh.paren_offset; break;
+        case ')': ++sh.paren_offset; break;
+        case '+': case '-': sh.additive |= i > 0; break;
+        case '*': case '/': sh.multiplicative |= i > 0; break;
+        default: break;
+        }
+    }
+    return sh;
+}
+
 // Evaluates s as a chain of operands joined by the operators of `level` at
 // parenthesis depth 0 (position 0 never counts). The depth is the one a scan
 // from the end of s sees: closing parentheses to the right raise it, opening
-// ones lower it. Returns false in `found` when s holds no such operator.
-std::optional<float> eval_chain(std::string_view s, OpLevel level, const EvalContext& ctx, int depth, bool& found) {
+// ones lower it. `found` is false when s holds no such operator.
+std::optional<float> eval_chain(std::string_view s, long long paren_offset, OpLevel level, const EvalContext& ctx,
+                                int depth, bool& found) {
     // Depth seen from the end at position i = (closes - opens over s) + (opens
-    // - closes over s[0..i]); count the totals first, then walk forwards.
-    long long offset = 0;
-    for (char c : s) offset += c == ')' ? 1 : c == '(' ? -1 : 0;
+    // - closes over s[0..i)), so one forward walk finds every operator.
+    const long long offset = paren_offset;
     long long running = s.empty() ? 0 : (s[0] == '(' ? 1 : s[0] == ')' ? -1 : 0);
 
     found = false;
@@ -189,11 +212,16 @@ std::optional<float> eval_expr(std::string_view text, const EvalContext& ctx, in
         return eval_expr(s.substr(1, s.size() - 2), ctx, depth + 1);
     }
 
+    const Shape shape = shape_of(s);
     bool found = false;
-    std::optional<float> v = eval_chain(s, OpLevel::Additive, ctx, depth, found);
-    if (found) return v;
-    v = eval_chain(s, OpLevel::Multiplicative, ctx, depth, found);
-    if (found) return v;
+    if (shape.additive) {
+        std::optional<float> v = eval_chain(s, shape.paren_offset, OpLevel::Additive, ctx, depth, found);
+        if (found) return v;
+    }
+    if (shape.multiplicative) {
+        std::optional<float> v = eval_chain(s, shape.paren_offset, OpLevel::Multiplicative, ctx, depth, found);
+        if (found) return v;
+    }
 
     if (s.front() == '-') {
         const std::optional<float> rest = eval_expr(s.substr(1), ctx, depth + 1);

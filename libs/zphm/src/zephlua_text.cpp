@@ -90,12 +90,24 @@ using namespace zephlua_detail;
 std::string_view zephlua_trim(std::string_view s) {
     std::size_t begin = 0;
     while (begin < s.size()) {
+        const auto b = static_cast<unsigned char>(s[begin]);
+        if (b < 0x80) {
+            if (!is_unicode_space(b)) break;
+            ++begin;
+            continue;
+        }
         const Decoded d = decode_utf8(s, begin);
         if (!d.ok || !is_unicode_space(d.cp)) break;
         begin += d.len;
     }
     std::size_t end = s.size();
     while (end > begin) {
+        const auto b = static_cast<unsigned char>(s[end - 1]);
+        if (b < 0x80) {
+            if (!is_unicode_space(b)) break;
+            --end;
+            continue;
+        }
         // Step back to the first byte of the last code point.
         std::size_t j = end - 1;
         while (j > begin && end - j < 4 && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) --j;

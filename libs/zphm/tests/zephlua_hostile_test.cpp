@@ -98,11 +98,16 @@ TEST(ZephLuaHostile, DeeplyNestedBlocksAndHugeBodies) {
     text += "function after_physics()\n";
     for (int i = 0; i < 64; ++i) text += "y = " + std::string(20000, '1') + "\n";
     text += "end\n";
+    // The deepest expression at the deepest nesting level still fits the stack.
+    text += "function flight_start()\n  deep()\nend\nfunction deep()\n";
+    text += "  z = " + std::string(kZephLuaMaxExprDepth - 1, '(') + "-1" + std::string(kZephLuaMaxExprDepth - 1, ')') + "\n";
+    text += "  deep()\nend\n";
     DatarefMap store;
     ZephLuaHost host = test::host_from(text, store);
     host.update(0.02f, store);
     EXPECT_FALSE(host.scripts[0].locals.contains("x"));  // beyond the nesting bound
     EXPECT_TRUE(host.scripts[0].locals.contains("y"));
+    EXPECT_EQ(host.scripts[0].locals.at("z"), -1.0f);
 }
 
 TEST(ZephLuaHostile, BinaryNoise) {
