@@ -31,6 +31,30 @@ TEST(ZephLuaHostile, RecursionEndsWithinTheBudget) {
     EXPECT_LT(calls, static_cast<float>(2 * kZephLuaWorkBudget));
 }
 
+TEST(ZephLuaHostile, EndlessLoopsRunTheirBodyOnce) {
+    // Loops are not statements: their header and end lines are skipped and
+    // the lines between them run once, like any other lines.
+    DatarefMap store;
+    ZephLuaHost host = test::host_from(R"(
+n = 0
+function before_physics()
+  while true do
+    n = n + 1
+  end
+  for i = 1, math.huge do
+    n = n + 1
+  end
+  repeat
+    n = n + 1
+  until false
+  goto top
+end
+)",
+                                       store);
+    host.update(0.02f, store);
+    EXPECT_EQ(host.scripts[0].locals.at("n"), 3.0f);
+}
+
 TEST(ZephLuaHostile, DeepAndLongExpressions) {
     DatarefMap store;
     ZephLuaHost host = test::host_from("x = 1\n", store);
