@@ -90,6 +90,14 @@ TEST(AircraftList, WalkOutsideTheScannedFolderSaysOther) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].label, "A (Other)");
     EXPECT_EQ(out[1].label, "B (B.acf)");
+
+    // Names that are not valid text: "Aircraft" for the name, "Other" for the folder.
+    dir.write("Three/Bad\xff/X\xfe.acf");
+    out.clear();
+    walk_aircraft_folder(dir.path / "Three", dir.path / "Three", out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].label, "Aircraft (Other)");
+    EXPECT_EQ(out[0].folder, "Other");
 }
 
 TEST(AircraftList, DemoTreeListsItsAircraft) {
