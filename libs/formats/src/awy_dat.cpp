@@ -84,10 +84,11 @@ std::uint32_t AirwayGraph::intern_fix(std::string_view name, double latitude, do
 bool AirwayGraph::add_row(std::string_view line, const AirwayBox& box) {
     std::array<std::string_view, 10> w;
     if (!first_ten_words(line, w)) return false;
+    // Most rows of a world file lie outside the box: test each end as soon as it is read.
     const auto lat_a = parse_f64(w[1]), lon_a = parse_f64(w[2]);
+    if (!lat_a || !lon_a || !box.contains(*lat_a, *lon_a)) return false;
     const auto lat_b = parse_f64(w[4]), lon_b = parse_f64(w[5]);
-    if (!lat_a || !lon_a || !lat_b || !lon_b) return false;
-    if (!box.contains(*lat_a, *lon_a) || !box.contains(*lat_b, *lon_b)) return false;
+    if (!lat_b || !lon_b || !box.contains(*lat_b, *lon_b)) return false;
 
     const std::uint32_t a = intern_fix(w[0], *lat_a, *lon_a);
     const std::uint32_t b = intern_fix(w[3], *lat_b, *lon_b);

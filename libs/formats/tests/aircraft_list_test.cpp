@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/formats/acf.hpp"
 #include "corvane/formats/aircraft_list.hpp"
 #include "scratch_dir.hpp"
 
@@ -108,6 +109,11 @@ TEST(AircraftList, DemoTreeListsItsAircraft) {
     };
     const fs::path wren = demo / "Extra Aircraft/Corvane Designs/Corvane Wren/Corvane_Wren.acf";
     EXPECT_TRUE(listed(wren));
+    const auto acf = AcfAircraft::load(wren);
+    ASSERT_TRUE(acf) << acf.error().display();
+    EXPECT_EQ(acf->name, "Corvane Wren");
+    EXPECT_EQ(acf->engine_count, 1u);
+    EXPECT_NEAR(acf->max_mass_kg, 1320 * 0.45359236f, 1e-3);
     const fs::path trainer = demo / "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
     if (fs::exists(trainer)) {
         EXPECT_TRUE(listed(trainer));
