@@ -324,7 +324,7 @@ Error archive_fail(archive* a, const char* what) {
 
 }  // namespace
 
-Result<Bytes> write_7z(std::span<const SevenZipEntry> entries, SevenZipMethod method) {
+Result<Bytes> write_7z(std::span<const SevenZipEntry> entries, SevenZipMethod method, int compression_level) {
     Bytes out;
     std::unique_ptr<archive, WriteFree> a(archive_write_new());
     if (!a) return fail("7z writer: cannot create");
@@ -333,6 +333,9 @@ Result<Bytes> write_7z(std::span<const SevenZipEntry> entries, SevenZipMethod me
     if (archive_write_set_format_option(a.get(), "7zip", "compression", compression) != ARCHIVE_OK) {
         return tl::unexpected(archive_fail(a.get(), "7z compression"));
     }
+    // A fast preset: fixtures and seeds are written at test time.
+    const std::string level = std::to_string(std::clamp(compression_level, 0, 9));
+    archive_write_set_format_option(a.get(), "7zip", "compression-level", level.c_str());
     archive_write_set_bytes_in_last_block(a.get(), 1);
     if (archive_write_open2(a.get(), &out, nullptr, append_to_bytes, nullptr, nullptr) != ARCHIVE_OK) {
         return tl::unexpected(archive_fail(a.get(), "7z open"));

@@ -174,7 +174,9 @@ struct SevenZipEntry {
     Bytes content;        // files only
 };
 
-// A 7z archive held in memory with the given entries in order.
-Result<Bytes> write_7z(std::span<const SevenZipEntry> entries, SevenZipMethod method = SevenZipMethod::Lzma2);
+// A 7z archive held in memory with the given entries in order;
+// compression_level 0 (fastest) … 9.
+Result<Bytes> write_7z(std::span<const SevenZipEntry> entries, SevenZipMethod method = SevenZipMethod::Lzma2,
+                       int compression_level = 1);
 
 }  // namespace corvane::tools
