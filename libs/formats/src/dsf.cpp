@@ -399,8 +399,11 @@ private:
         const auto* hp = scale_pair(2);
         const float scale = hp ? hp->first : 360.0f;
         const float offset = hp ? hp->second : 0.0f;
-        tile_.objects.push_back(DsfObjectPlacement{tile_.object_defs[def_], coordinate(*p, 0), coordinate(*p, 1),
-                                                   offset + scale * static_cast<float>((*p)[2])});
+        DsfObjectPlacement& o = tile_.objects.emplace_back();
+        o.name = tile_.object_defs[def_];
+        o.lon = coordinate(*p, 0);
+        o.lat = coordinate(*p, 1);
+        o.heading = offset + scale * static_cast<float>((*p)[2]);
     }
 
     // Reads "u8 count, count × u16 index" and appends the valid points.

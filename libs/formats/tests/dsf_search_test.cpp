@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "demo_dsf.hpp"
+#include "dsf_seeds.hpp"
 #include "dsf_writer.hpp"
 
 namespace fs = std::filesystem;
@@ -204,6 +205,18 @@ TEST(DsfReadFile, Failures) {
     const Bytes text = {std::byte{'h'}, std::byte{'i'}};
     EXPECT_EQ(kind_of(read_dsf_bytes(seven_zip({{"t.txt", false, text}}))), DsfError::Kind::NotDsf);
     EXPECT_EQ(kind_of(read_dsf_bytes(seven_zip({{"empty.dsf", false, {}}}))), DsfError::Kind::NotDsf);
+}
+
+TEST(DsfReadFile, FuzzSeedsReadWithContent) {
+    // The seeds are meant to reach every part of the reader: each one must
+    // read and draw or hold something.
+    const auto seeds = tools::dsf_fuzz_seeds();
+    ASSERT_EQ(seeds.size(), 4u);
+    for (const auto& seed : seeds) {
+        const auto t = read_dsf_bytes(seed.bytes);
+        ASSERT_TRUE(t) << seed.name;
+        EXPECT_TRUE(!t->objects.empty() || !t->polygons.empty() || t->raster) << seed.name;
+    }
 }
 
 // ---------------------------------------------------------------------------
