@@ -134,7 +134,7 @@ private:
 struct DsfPoolSpec {
     std::vector<std::array<double, 3>> points;
     std::uint8_t planes = 2;                            // 2 or 3
-    std::array<std::pair<float, float>, 3> scales{};    // (scale, offset) per plane
+    std::array<std::pair<float, float>, 3> scales{{{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}}};  // (scale, offset) per plane
     PlaneEncoding encoding = PlaneEncoding::Raw;
     std::optional<std::size_t> scal_pairs;              // pairs in its SCAL atom (default: planes)
 };
