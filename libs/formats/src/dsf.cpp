@@ -234,8 +234,9 @@ std::optional<double> bound_property(const std::map<std::string, std::string>& p
 
 class CommandRunner {
 public:
-    CommandRunner(const std::vector<Pool>& pools, const std::vector<ScaleList>& scales, DsfTile& tile)
-        : pools_(pools), scales_(scales), tile_(tile) {}
+    CommandRunner(const std::vector<Pool>& pools, const std::vector<ScaleList>& scales, DsfTile& tile,
+                  std::size_t max_points)
+        : max_points_(max_points), pools_(pools), scales_(scales), tile_(tile) {}
 
     void run(std::span<const std::byte> stream) {
         ByteCursor c(stream);
@@ -395,7 +396,7 @@ private:
     void place_object(std::uint32_t index) {
         if (def_ >= tile_.object_defs.size()) return;
         const NormPoint* p = point(index);
-        if (!p) return;
+        if (!p || !take_budget()) return;
         const auto* hp = scale_pair(2);
         const float scale = hp ? hp->first : 360.0f;
         const float offset = hp ? hp->second : 0.0f;
@@ -414,15 +415,22 @@ private:
         for (unsigned i = 0; i < *n; ++i) {
             const auto index = c.u16();
             if (!index) return false;
-            if (const auto pt = lat_lon(*index)) out.push_back(*pt);
+            if (const auto pt = lat_lon(*index); pt && take_budget()) out.push_back(*pt);
         }
         return true;
     }
 
     void add_range(std::uint32_t first, std::uint32_t end, std::vector<DsfPoint>& out) const {
         for (std::uint32_t i = first; i < end; ++i) {
-            if (const auto pt = lat_lon(i)) out.push_back(*pt);
+            if (const auto pt = lat_lon(i); pt && take_budget()) out.push_back(*pt);
         }
+    }
+
+    // Counts one emitted point against the tile's cap; false once spent.
+    bool take_budget() const {
+        if (emitted_ >= max_points_) return false;
+        ++emitted_;
+        return true;
     }
 
     void keep_chain(std::vector<DsfPoint> pts) {
@@ -435,6 +443,8 @@ private:
         tile_.polygons.push_back(DsfPolygon{tile_.polygon_defs[def_], std::move(windings), param});
     }
 
+    std::size_t max_points_;
+    mutable std::size_t emitted_ = 0;
     const std::vector<Pool>& pools_;
     const std::vector<ScaleList>& scales_;
     DsfTile& tile_;
@@ -454,7 +464,7 @@ double unit_fraction(double v, double lo, double span) {
 
 }  // namespace
 
-tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes) {
+tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
     if (bytes.size() < kHeaderBytes + kChecksumBytes ||
         std::memcmp(bytes.data(), kCookie.data(), kCookie.size()) != 0) {
         return tl::unexpected(DsfError{DsfError::Kind::NotDsf, "not a DSF file"});
@@ -512,7 +522,7 @@ tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes) {
     tile.north = (north && *north != tile.south) ? *north : tile.south + 1.0;
 
     if (!commands.empty() && !pools.empty()) {
-        CommandRunner(pools, scales, tile).run(commands);
+        CommandRunner(pools, scales, tile, max_points).run(commands);
     }
     return tile;
 }

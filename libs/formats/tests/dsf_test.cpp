@@ -182,6 +182,16 @@ DsfTile place_all(std::initializer_list<Bytes> geod_atoms, std::uint16_t pool_in
                           cmds(DsfCommands().pool(pool_index).object_range(0, count))}));
 }
 
+TEST(DsfCommandStream, EmittedPointsAreCapped) {
+    const Bytes bytes = file({objects_defn({"o.obj"}), geod({raw_pool(16, 2, {plane(PlaneEncoding::Raw, U16s(16, 1)),
+                                                                               plane(PlaneEncoding::Raw, U16s(16, 2))})}),
+                              cmds(DsfCommands().pool(0).object_range(0, 16).object_range(0, 16))});
+    ASSERT_EQ(parse_dsf(bytes)->objects.size(), 32u);
+    const auto tile = parse_dsf(bytes, 20);
+    ASSERT_TRUE(tile);
+    EXPECT_LE(tile->objects.size(), 20u);
+}
+
 std::vector<double> lons(const DsfTile& t) {
     std::vector<double> out;
     for (const auto& o : t.objects) out.push_back(o.lon);

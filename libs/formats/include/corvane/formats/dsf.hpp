@@ -110,8 +110,15 @@ struct DsfTile {
     std::optional<float> height_at(double lat, double lon) const;
 };
 
+// Range commands let a few bytes name tens of thousands of pool points, so
+// the points one tile may emit (placements, chain and polygon vertices) are
+// capped: a crafted tile cannot exhaust memory. Real tiles stay far below.
+inline constexpr std::size_t kDsfMaxEmittedPoints = 8'000'000;
+
 // Parses one tile from its bytes. Fails (NotDsf) only when the bytes are
-// fewer than 28 or do not begin with the cookie.
-tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes);
+// fewer than 28 or do not begin with the cookie. Points past `max_points`
+// are dropped.
+tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes,
+                                          std::size_t max_points = kDsfMaxEmittedPoints);
 
 }  // namespace corvane
