@@ -1,0 +1,375 @@
+// Writes the demo trainer's OBJ8 models: the fuselage with its wing, tail,
+// gear, moving control surfaces and lights ("objects/CRV_trainer_body.obj"),
+// the two-blade propeller that turns with the propeller angle
+// ("objects/CRV_trainer_prop.obj") and the cockpit with its panel, levers and
+// switches ("CRV_trainer_cockpit.obj").
+//
+//   make_trainer_objects <aircraft folder>
+//
+// Coordinates are the aircraft's body axes in metres: x to the right wing,
+// y up, z aft (the nose points to -z). The body and the cockpit are drawn
+// about the aircraft's reference point; the propeller about its hub, so it is
+// attached at the hub position. No textures: every part uses the default
+// material, except the panel face, which carries the cockpit panel.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "corvane/formats/fs.hpp"
+
+namespace {
+
+struct V3 {
+    float x = 0, y = 0, z = 0;
+};
+V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 normalized(V3 a) {
+    const float l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    return l > 0 ? a * (1.0f / l) : V3{0, 1, 0};
+}
+
+struct Vert {
+    V3 p, n;
+    float s = 0, t = 0;
+};
+
+struct Range {
+    std::uint32_t offset = 0, count = 0;
+};
+
+// Geometry and the command list of one object. Every shape appends its
+// vertices and triangles (counter-clockwise seen from outside) and returns
+// its index range for a TRIS line.
+class ObjBuilder {
+public:
+    Range begin() const { return {static_cast<std::uint32_t>(idx_.size()), 0}; }
+    Range end(Range r) const {
+        r.count = static_cast<std::uint32_t>(idx_.size()) - r.offset;
+        return r;
+    }
+
+    std::uint32_t vertex(V3 p, V3 n, float s, float t) {
+        verts_.push_back({p, n, s, t});
+        return static_cast<std::uint32_t>(verts_.size() - 1);
+    }
+    void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) { idx_.insert(idx_.end(), {a, b, c}); }
+    // A flat quad a-b-c-d, counter-clockwise.
+    void quad(V3 a, V3 b, V3 c, V3 d) {
+        const V3 n = normalized(cross(b - a, c - a));
+        const auto i = vertex(a, n, 0, 0);
+        vertex(b, n, 1, 0);
+        vertex(c, n, 1, 1);
+        vertex(d, n, 0, 1);
+        tri(i, i + 1, i + 2);
+        tri(i, i + 2, i + 3);
+    }
+
+    // An axis-aligned box.
+    Range box(V3 lo, V3 hi) {
+        const Range r = begin();
+        const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+        quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1});  // +x
+        quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0});  // -x
+        quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0});  // +y
+        quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1});  // -y
+        quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1});  // +z
+        quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0});  // -z
+        return end(r);
+    }
+
+    // A tube along z through elliptical stations (z, centre y, half width,
+    // half height), closed at both ends.
+    struct Station {
+        float z, yc, hw, hh;
+    };
+    Range loft(const std::vector<Station>& st, int sides) {
+        const Range r = begin();
+        const float step = 2.0f * 3.14159265f / static_cast<float>(sides);
+        std::vector<std::uint32_t> ring_start;
+        for (std::size_t k = 0; k < st.size(); ++k) {
+            ring_start.push_back(static_cast<std::uint32_t>(verts_.size()));
+            for (int i = 0; i <= sides; ++i) {
+                const float a = step * static_cast<float>(i);
+                const float c = std::cos(a), s = std::sin(a);
+                const V3 p{st[k].hw * c, st[k].yc + st[k].hh * s, st[k].z};
+                const V3 n = normalized({c / std::max(st[k].hw, 0.01f), s / std::max(st[k].hh, 0.01f), 0});
+                vertex(p, n, static_cast<float>(i) / static_cast<float>(sides),
+                       static_cast<float>(k) / static_cast<float>(st.size() - 1));
+            }
+        }
+        for (std::size_t k = 0; k + 1 < st.size(); ++k) {
+            for (int i = 0; i < sides; ++i) {
+                const std::uint32_t a = ring_start[k] + static_cast<std::uint32_t>(i), b = a + 1;
+                const std::uint32_t c = ring_start[k + 1] + static_cast<std::uint32_t>(i), d = c + 1;
+                tri(a, b, d);
+                tri(a, d, c);
+            }
+        }
+        cap(st.front(), sides, -1.0f);
+        cap(st.back(), sides, 1.0f);
+        return end(r);
+    }
+
+    // A cylinder along x (a wheel): centre, radius, half width.
+    Range wheel(V3 c, float radius, float half_width, int sides) {
+        const Range r = begin();
+        const float step = 2.0f * 3.14159265f / static_cast<float>(sides);
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+            const V3 p0{0, radius * std::sin(a0), radius * std::cos(a0)};
+            const V3 p1{0, radius * std::sin(a1), radius * std::cos(a1)};
+            const V3 l{-half_width, 0, 0}, rt{half_width, 0, 0};
+            quad(c + p0 + l, c + p0 + rt, c + p1 + rt, c + p1 + l);
+            const auto o = vertex(c + rt, {1, 0, 0}, 0.5f, 0.5f);
+            tri(o, vertex(c + rt + p0, {1, 0, 0}, 0, 0), vertex(c + rt + p1, {1, 0, 0}, 1, 0));
+            const auto q = vertex(c + l, {-1, 0, 0}, 0.5f, 0.5f);
+            tri(q, vertex(c + l + p1, {-1, 0, 0}, 1, 0), vertex(c + l + p0, {-1, 0, 0}, 0, 0));
+        }
+        return end(r);
+    }
+
+    void tris(Range r) { cmd("TRIS {} {}", r.offset, r.count); }
+    template <class... A>
+    void cmd(fmt::format_string<A...> f, A&&... a) {
+        cmds_ += fmt::format(f, std::forward<A>(a)...);
+        cmds_ += '\n';
+    }
+
+    std::string text(std::string_view comment) const {
+        std::string out = fmt::format("I\n800\nOBJ\n\n# {}\n\nPOINT_COUNTS {} 0 0 {}\n\n", comment, verts_.size(),
+                                      idx_.size());
+        for (const Vert& v : verts_)
+            out += fmt::format("VT {:.4f} {:.4f} {:.4f} {:.4f} {:.4f} {:.4f} {:.4f} {:.4f}\n", v.p.x, v.p.y, v.p.z,
+                               v.n.x, v.n.y, v.n.z, v.s, v.t);
+        out += '\n';
+        std::size_t i = 0;
+        for (; i + 10 <= idx_.size(); i += 10) {
+            out += "IDX10";
+            for (std::size_t k = i; k < i + 10; ++k) out += fmt::format(" {}", idx_[k]);
+            out += '\n';
+        }
+        for (; i < idx_.size(); ++i) out += fmt::format("IDX {}\n", idx_[i]);
+        out += '\n';
+        out += cmds_;
+        return out;
+    }
+
+private:
+    void cap(const Station& s, int sides, float dir) {
+        const V3 n{0, 0, dir};
+        const float step = 2.0f * 3.14159265f / static_cast<float>(sides);
+        const auto c = vertex({0, s.yc, s.z}, n, 0.5f, 0.5f);
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+            const auto p = vertex({s.hw * std::cos(a0), s.yc + s.hh * std::sin(a0), s.z}, n, 0, 0);
+            const auto q = vertex({s.hw * std::cos(a1), s.yc + s.hh * std::sin(a1), s.z}, n, 1, 0);
+            if (dir > 0)
+                tri(c, p, q);
+            else
+                tri(c, q, p);
+        }
+    }
+
+    std::vector<Vert> verts_;
+    std::vector<std::uint32_t> idx_;
+    std::string cmds_;
+};
+
+// A control surface hinged along x at `hinge`, drawn aft of it and turned
+// by `dataref` (degrees, trailing edge down for positive values).
+void hinged_surface(ObjBuilder& b, V3 hinge, float x0, float x1, float chord, float thick, const char* axis,
+                    const char* dataref) {
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_trans {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} 0 0 none", hinge.x, hinge.y, hinge.z, hinge.x,
+          hinge.y, hinge.z);
+    b.cmd("ANIM_rotate {} -90 90 -90 90 {}", axis, dataref);
+    b.tris(b.box({x0 - hinge.x, -thick, 0}, {x1 - hinge.x, thick, chord}));
+    b.cmd("ANIM_end");
+}
+
+std::string body_obj() {
+    ObjBuilder b;
+    // Fuselage: cowling at the front, cabin, tail cone.
+    b.tris(b.loft({{-3.35f, 0.00f, 0.30f, 0.30f},
+                   {-3.05f, 0.02f, 0.48f, 0.46f},
+                   {-2.40f, 0.08f, 0.56f, 0.58f},
+                   {-1.40f, 0.18f, 0.60f, 0.76f},
+                   {0.60f, 0.18f, 0.58f, 0.72f},
+                   {2.20f, 0.22f, 0.36f, 0.42f},
+                   {4.45f, 0.40f, 0.10f, 0.14f}},
+                  12));
+    // Wing on top of the cabin, with its struts.
+    b.tris(b.box({-5.5f, 0.86f, -1.10f}, {5.5f, 1.00f, 0.15f}));
+    b.tris(b.box({-2.95f, -0.15f, -0.55f}, {-0.55f, -0.10f, -0.45f}));
+    b.tris(b.box({0.55f, -0.15f, -0.55f}, {2.95f, -0.10f, -0.45f}));
+    // Fixed tailplane and fin.
+    b.tris(b.box({-1.75f, 0.36f, 3.55f}, {1.75f, 0.42f, 4.10f}));
+    b.tris(b.box({-0.04f, 0.45f, 3.35f}, {0.04f, 1.75f, 4.10f}));
+    // Fixed gear: legs and wheels.
+    b.tris(b.box({-1.30f, -1.05f, 0.15f}, {-0.55f, -0.95f, 0.30f}));
+    b.tris(b.box({0.55f, -1.05f, 0.15f}, {1.30f, -0.95f, 0.30f}));
+    b.tris(b.box({-0.04f, -1.05f, -2.75f}, {0.04f, -0.35f, -2.65f}));
+    b.tris(b.wheel({-1.30f, -1.10f, 0.22f}, 0.28f, 0.08f, 12));
+    b.tris(b.wheel({1.30f, -1.10f, 0.22f}, 0.28f, 0.08f, 12));
+    b.tris(b.wheel({0.0f, -1.12f, -2.70f}, 0.24f, 0.07f, 12));
+
+    // Control surfaces follow the flight model's surface angles.
+    hinged_surface(b, {0, 0.93f, 0.15f}, -2.90f, -0.62f, 0.32f, 0.05f, "1 0 0",
+                   "sim/flightmodel2/wing/flap1_deg[0]");
+    hinged_surface(b, {0, 0.93f, 0.15f}, 0.62f, 2.90f, 0.32f, 0.05f, "1 0 0", "sim/flightmodel2/wing/flap1_deg[1]");
+    hinged_surface(b, {0, 0.93f, 0.15f}, -5.35f, -2.95f, 0.30f, 0.05f, "1 0 0",
+                   "sim/flightmodel2/wing/aileron1_deg[0]");
+    hinged_surface(b, {0, 0.93f, 0.15f}, 2.95f, 5.35f, 0.30f, 0.05f, "1 0 0",
+                   "sim/flightmodel2/wing/aileron1_deg[1]");
+    hinged_surface(b, {0, 0.39f, 4.10f}, -1.75f, 1.75f, 0.45f, 0.025f, "1 0 0",
+                   "sim/flightmodel2/wing/elevator1_deg[0]");
+    // The rudder turns about the vertical hinge line at the back of the fin.
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_trans 0 0 4.1 0 0 4.1 0 0 none");
+    b.cmd("ANIM_rotate 0 1 0 -90 90 -90 90 sim/flightmodel2/wing/rudder1_deg[0]");
+    b.tris(b.box({-0.03f, 0.45f, 0.0f}, {0.03f, 1.75f, 0.45f}));
+    b.cmd("ANIM_end");
+
+    // Lights: navigation lights at the wing tips and the tail, the beacon on
+    // the fin, a landing light in the left wing shown while it is switched on.
+    b.cmd("LIGHT_NAMED airplane_nav_left -5.52 0.93 -0.45");
+    b.cmd("LIGHT_NAMED airplane_nav_right 5.52 0.93 -0.45");
+    b.cmd("LIGHT_NAMED airplane_nav_tail 0 0.45 4.48");
+    b.cmd("LIGHT_NAMED airplane_beacon 0 1.80 3.90");
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_hide 0 0.5 sim/cockpit2/switches/landing_lights_on");
+    b.cmd("LIGHT_NAMED airplane_landing -2.10 0.85 -1.12");
+    b.cmd("ANIM_end");
+    return b.text("Corvane Trainer: fuselage, wing, tail, gear and control surfaces");
+}
+
+std::string prop_obj() {
+    ObjBuilder b;
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_rotate 0 0 -1 0 360 0 360 sim/flightmodel2/engines/prop_rotation_angle_deg[0]");
+    // Spinner ahead of the hub, then two blades.
+    b.tris(b.loft({{-0.32f, 0, 0.01f, 0.01f}, {-0.20f, 0, 0.10f, 0.10f}, {0.0f, 0, 0.15f, 0.15f}}, 12));
+    b.tris(b.box({-0.05f, 0.10f, -0.03f}, {0.05f, 0.94f, -0.01f}));
+    b.tris(b.box({-0.05f, -0.94f, -0.03f}, {0.05f, -0.10f, -0.01f}));
+    b.cmd("ANIM_end");
+    return b.text("Corvane Trainer: propeller, drawn about its hub");
+}
+
+std::string cockpit_obj() {
+    ObjBuilder b;
+    // Panel face: carries the cockpit panel texture.
+    b.cmd("ATTR_cockpit");
+    {
+        const Range r = b.begin();
+        b.quad({-0.56f, 0.02f, -1.28f}, {0.56f, 0.02f, -1.28f}, {0.56f, 0.50f, -1.28f}, {-0.56f, 0.50f, -1.28f});
+        b.tris(b.end(r));
+    }
+    b.cmd("ATTR_no_cockpit");
+    // Panel body, glareshield, floor and the two seats.
+    b.tris(b.box({-0.58f, 0.0f, -1.36f}, {0.58f, 0.52f, -1.285f}));
+    b.tris(b.box({-0.58f, 0.50f, -1.40f}, {0.58f, 0.56f, -1.20f}));
+    b.tris(b.box({-0.58f, -0.48f, -1.40f}, {0.58f, -0.44f, 0.80f}));
+    b.tris(b.box({-0.50f, -0.44f, -0.10f}, {-0.06f, -0.05f, 0.35f}));
+    b.tris(b.box({0.06f, -0.44f, -0.10f}, {0.50f, -0.05f, 0.35f}));
+    b.tris(b.box({-0.50f, -0.05f, 0.30f}, {-0.06f, 0.55f, 0.40f}));
+    b.tris(b.box({0.06f, -0.05f, 0.30f}, {0.50f, 0.55f, 0.40f}));
+
+    // Throttle and mixture: push-pull knobs that slide into the panel.
+    b.cmd("ATTR_manip_drag_axis hand 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/throttle_ratio_all Throttle");
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_trans 0 0 0 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/throttle_ratio_all");
+    b.tris(b.box({-0.012f, 0.10f, -1.285f}, {0.012f, 0.124f, -1.14f}));
+    b.tris(b.box({-0.03f, 0.09f, -1.16f}, {0.03f, 0.134f, -1.13f}));
+    b.cmd("ANIM_end");
+    b.cmd("ATTR_manip_drag_axis hand 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/mixture_ratio_all Mixture");
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_trans 0 0 0 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/mixture_ratio_all");
+    b.tris(b.box({0.088f, 0.10f, -1.285f}, {0.112f, 0.124f, -1.14f}));
+    b.tris(b.box({0.08f, 0.092f, -1.16f}, {0.12f, 0.132f, -1.13f}));
+    b.cmd("ANIM_end");
+
+    // Flap lever: each click moves the flaps one step; the lever follows the
+    // handle through key frames.
+    b.cmd("ATTR_manip_command_switch_up_down up_down sim/flight_controls/flaps_down sim/flight_controls/flaps_up Flaps");
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_trans 0.30 0.12 -1.28 0.30 0.12 -1.28 0 0 none");
+    b.cmd("ANIM_rotate_begin 1 0 0 sim/cockpit2/controls/flap_handle_deploy_ratio");
+    b.cmd("ANIM_rotate_key 0 0");
+    b.cmd("ANIM_rotate_key 0.333 -12");
+    b.cmd("ANIM_rotate_key 0.667 -24");
+    b.cmd("ANIM_rotate_key 1 -36");
+    b.cmd("ANIM_rotate_end");
+    b.tris(b.box({-0.01f, -0.01f, 0.0f}, {0.01f, 0.01f, 0.07f}));
+    b.tris(b.box({-0.03f, -0.012f, 0.06f}, {0.03f, 0.012f, 0.08f}));
+    b.cmd("ANIM_end");
+
+    // Battery and landing light rocker switches, beacon push button.
+    b.cmd("ATTR_manip_toggle hand 1 0 sim/cockpit2/electrical/battery_on[0] Battery");
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_trans -0.45 0.06 -1.28 -0.45 0.06 -1.28 0 0 none");
+    b.cmd("ANIM_rotate 1 0 0 -15 15 0 1 sim/cockpit2/electrical/battery_on[0]");
+    b.tris(b.box({-0.012f, -0.02f, 0.0f}, {0.012f, 0.02f, 0.02f}));
+    b.cmd("ANIM_end");
+    b.cmd("ATTR_manip_toggle hand 1 0 sim/cockpit2/switches/landing_lights_on Landing lights");
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_trans -0.40 0.06 -1.28 -0.40 0.06 -1.28 0 0 none");
+    b.cmd("ANIM_rotate 1 0 0 -15 15 0 1 sim/cockpit2/switches/landing_lights_on");
+    b.tris(b.box({-0.012f, -0.02f, 0.0f}, {0.012f, 0.02f, 0.02f}));
+    b.cmd("ANIM_end");
+    b.cmd("ATTR_manip_command button sim/lights/beacon_lights_toggle Beacon");
+    b.tris(b.box({-0.36f, 0.045f, -1.285f}, {-0.33f, 0.075f, -1.27f}));
+
+    // Yoke: pulled aft with pitch through key frames, turned with roll.
+    b.cmd("ATTR_manip_drag_xy hand 0.1 0.1 -1 1 -1 1 sim/cockpit2/controls/yoke_roll_ratio "
+          "sim/cockpit2/controls/yoke_pitch_ratio Yoke");
+    b.cmd("ANIM_begin");
+    b.cmd("ANIM_trans_begin sim/cockpit2/controls/yoke_pitch_ratio");
+    b.cmd("ANIM_trans_key -1 0 0 -0.06");
+    b.cmd("ANIM_trans_key 1 0 0 0.06");
+    b.cmd("ANIM_trans_end");
+    b.cmd("ANIM_trans -0.30 0.22 -1.10 -0.30 0.22 -1.10 0 0 none");
+    b.cmd("ANIM_rotate 0 0 -1 -45 45 -1 1 sim/cockpit2/controls/yoke_roll_ratio");
+    b.tris(b.box({-0.015f, -0.015f, -0.18f}, {0.015f, 0.015f, 0.0f}));
+    b.tris(b.box({-0.14f, -0.02f, 0.0f}, {0.14f, 0.02f, 0.03f}));
+    b.tris(b.box({-0.16f, -0.02f, 0.0f}, {-0.12f, 0.10f, 0.03f}));
+    b.tris(b.box({0.12f, -0.02f, 0.0f}, {0.16f, 0.10f, 0.03f}));
+    b.cmd("ANIM_end");
+    b.cmd("ATTR_manip_none");
+    return b.text("Corvane Trainer: cockpit with panel, levers, switches and yoke");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_trainer_objects <aircraft folder>\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    const struct {
+        std::filesystem::path rel;
+        std::string text;
+    } files[] = {
+        {"objects/CRV_trainer_body.obj", body_obj()},
+        {"objects/CRV_trainer_prop.obj", prop_obj()},
+        {"CRV_trainer_cockpit.obj", cockpit_obj()},
+    };
+    for (const auto& f : files) {
+        const auto path = dir / f.rel;
+        if (auto r = corvane::write_file_atomic(path, f.text); !r) {
+            std::fprintf(stderr, "%s\n", r.error().text.c_str());
+            return 1;
+        }
+        std::printf("Saved %s\n", path.string().c_str());
+    }
+    return 0;
+}
