@@ -73,6 +73,35 @@ public:
         tri(i, i + 2, i + 3);
     }
 
+    // A quad facing away from `inside`.
+    void quad_facing_out(V3 a, V3 b, V3 c, V3 d, V3 inside) {
+        const V3 n = cross(b - a, c - a);
+        const V3 centre = (a + b + c + d) * 0.25f;
+        const V3 out = centre - inside;
+        if (n.x * out.x + n.y * out.y + n.z * out.z >= 0)
+            quad(a, b, c, d);
+        else
+            quad(d, c, b, a);
+    }
+
+    // A square beam of half thickness `w` from a to b (struts, gear legs).
+    Range beam(V3 a, V3 b, float w) {
+        const Range r = begin();
+        const V3 d = normalized(b - a);
+        const V3 ref = std::fabs(d.y) < 0.9f ? V3{0, 1, 0} : V3{1, 0, 0};
+        const V3 s = normalized(cross(d, ref)) * w;
+        const V3 u = normalized(cross(s, d)) * w;
+        const V3 off[4] = {s + u, s - u, s * -1.0f - u, s * -1.0f + u};
+        const V3 mid = (a + b) * 0.5f;
+        for (int i = 0; i < 4; ++i) {
+            const V3 o0 = off[i], o1 = off[(i + 1) % 4];
+            quad_facing_out(a + o0, a + o1, b + o1, b + o0, mid);
+        }
+        quad_facing_out(a + off[0], a + off[1], a + off[2], a + off[3], mid);
+        quad_facing_out(b + off[0], b + off[1], b + off[2], b + off[3], mid);
+        return end(r);
+    }
+
     // An axis-aligned box.
     Range box(V3 lo, V3 hi) {
         const Range r = begin();
@@ -130,9 +159,9 @@ public:
             const V3 l{-half_width, 0, 0}, rt{half_width, 0, 0};
             quad(c + p0 + l, c + p0 + rt, c + p1 + rt, c + p1 + l);
             const auto o = vertex(c + rt, {1, 0, 0}, 0.5f, 0.5f);
-            tri(o, vertex(c + rt + p0, {1, 0, 0}, 0, 0), vertex(c + rt + p1, {1, 0, 0}, 1, 0));
+            tri(o, vertex(c + rt + p1, {1, 0, 0}, 1, 0), vertex(c + rt + p0, {1, 0, 0}, 0, 0));
             const auto q = vertex(c + l, {-1, 0, 0}, 0.5f, 0.5f);
-            tri(q, vertex(c + l + p1, {-1, 0, 0}, 1, 0), vertex(c + l + p0, {-1, 0, 0}, 0, 0));
+            tri(q, vertex(c + l + p0, {-1, 0, 0}, 0, 0), vertex(c + l + p1, {-1, 0, 0}, 1, 0));
         }
         return end(r);
     }
@@ -209,15 +238,15 @@ std::string body_obj() {
                   12));
     // Wing on top of the cabin, with its struts.
     b.tris(b.box({-5.5f, 0.86f, -1.10f}, {5.5f, 1.00f, 0.15f}));
-    b.tris(b.box({-2.95f, -0.15f, -0.55f}, {-0.55f, -0.10f, -0.45f}));
-    b.tris(b.box({0.55f, -0.15f, -0.55f}, {2.95f, -0.10f, -0.45f}));
+    b.tris(b.beam({-0.50f, -0.30f, -0.45f}, {-2.90f, 0.86f, -0.45f}, 0.03f));
+    b.tris(b.beam({0.50f, -0.30f, -0.45f}, {2.90f, 0.86f, -0.45f}, 0.03f));
     // Fixed tailplane and fin.
     b.tris(b.box({-1.75f, 0.36f, 3.55f}, {1.75f, 0.42f, 4.10f}));
     b.tris(b.box({-0.04f, 0.45f, 3.35f}, {0.04f, 1.75f, 4.10f}));
     // Fixed gear: legs and wheels.
-    b.tris(b.box({-1.30f, -1.05f, 0.15f}, {-0.55f, -0.95f, 0.30f}));
-    b.tris(b.box({0.55f, -1.05f, 0.15f}, {1.30f, -0.95f, 0.30f}));
-    b.tris(b.box({-0.04f, -1.05f, -2.75f}, {0.04f, -0.35f, -2.65f}));
+    b.tris(b.beam({-0.45f, -0.50f, 0.22f}, {-1.20f, -1.10f, 0.22f}, 0.04f));
+    b.tris(b.beam({0.45f, -0.50f, 0.22f}, {1.20f, -1.10f, 0.22f}, 0.04f));
+    b.tris(b.beam({0.0f, -0.40f, -2.70f}, {0.0f, -1.12f, -2.70f}, 0.035f));
     b.tris(b.wheel({-1.30f, -1.10f, 0.22f}, 0.28f, 0.08f, 12));
     b.tris(b.wheel({1.30f, -1.10f, 0.22f}, 0.28f, 0.08f, 12));
     b.tris(b.wheel({0.0f, -1.12f, -2.70f}, 0.24f, 0.07f, 12));

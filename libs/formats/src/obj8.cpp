@@ -347,7 +347,10 @@ std::optional<ObjModel> Obj8Parser::finish() {
 
 std::optional<ObjModel> parse_obj8(std::string_view text) {
     Obj8Parser parser(text.size());
-    LineSplitter lines(text, LineBreaks::Any);
+    // Splitting at LF alone is much faster; it gives the same lines when the
+    // text holds no CR.
+    const bool has_cr = text.find('\r') != std::string_view::npos;
+    LineSplitter lines(text, has_cr ? LineBreaks::Any : LineBreaks::Lf);
     std::string_view line;
     while (lines.next(line)) parser.line(line);
     return parser.finish();
