@@ -7,10 +7,13 @@
 //   make_trainer_objects <aircraft folder>
 //
 // Coordinates are the aircraft's body axes in metres: x to the right wing,
-// y up, z aft (the nose points to -z). The body and the cockpit are drawn
-// about the aircraft's reference point; the propeller about its hub, so it is
-// attached at the hub position. No textures: every part uses the default
-// material, except the panel face, which carries the cockpit panel.
+// y up, z aft (the nose points to -z), about the reference point of the
+// aircraft file (its positions: centre of gravity 1.83 m aft of it, wing root
+// 1.77 m aft and 1.07 m up, main wheels 2.32 m aft and touching the ground
+// 1.22 m below it). The body and the cockpit are attached at the reference
+// point; the propeller is drawn about its hub and attached at the hub
+// (0, 0.09, -0.58). No textures: every part uses the default material, except
+// the panel face, which carries the cockpit panel.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -115,12 +118,14 @@ public:
         return end(r);
     }
 
-    // A tube along z through elliptical stations (z, centre y, half width,
-    // half height), closed at both ends.
+    // A tube along z through stations (z, centre y, half width, half
+    // height), closed at both ends. Round sections are ellipses; boxy ones
+    // superellipses (|x/a|^4 + |y/b|^4 = 1), which keep the cabin wide near
+    // its roof and floor.
     struct Station {
         float z, yc, hw, hh;
     };
-    Range loft(const std::vector<Station>& st, int sides) {
+    Range loft(const std::vector<Station>& st, int sides, bool boxy = false) {
         const Range r = begin();
         const float step = 2.0f * 3.14159265f / static_cast<float>(sides);
         std::vector<std::uint32_t> ring_start;
@@ -128,9 +133,15 @@ public:
             ring_start.push_back(static_cast<std::uint32_t>(verts_.size()));
             for (int i = 0; i <= sides; ++i) {
                 const float a = step * static_cast<float>(i);
-                const float c = std::cos(a), s = std::sin(a);
+                float c = std::cos(a), s = std::sin(a), nc = c, ns = s;
+                if (boxy) {
+                    nc = std::copysign(std::pow(std::fabs(c), 1.5f), c);
+                    ns = std::copysign(std::pow(std::fabs(s), 1.5f), s);
+                    c = std::copysign(std::sqrt(std::fabs(c)), c);
+                    s = std::copysign(std::sqrt(std::fabs(s)), s);
+                }
                 const V3 p{st[k].hw * c, st[k].yc + st[k].hh * s, st[k].z};
-                const V3 n = normalized({c / std::max(st[k].hw, 0.01f), s / std::max(st[k].hh, 0.01f), 0});
+                const V3 n = normalized({nc / std::max(st[k].hw, 0.01f), ns / std::max(st[k].hh, 0.01f), 0});
                 vertex(p, n, static_cast<float>(i) / static_cast<float>(sides),
                        static_cast<float>(k) / static_cast<float>(st.size() - 1));
             }
@@ -143,8 +154,8 @@ public:
                 tri(a, d, c);
             }
         }
-        cap(st.front(), sides, -1.0f);
-        cap(st.back(), sides, 1.0f);
+        cap(st.front(), sides, -1.0f, boxy);
+        cap(st.back(), sides, 1.0f, boxy);
         return end(r);
     }
 
@@ -193,14 +204,22 @@ public:
     }
 
 private:
-    void cap(const Station& s, int sides, float dir) {
+    static V3 outline(const Station& s, float a, bool boxy) {
+        float c = std::cos(a), n = std::sin(a);
+        if (boxy) {
+            c = std::copysign(std::sqrt(std::fabs(c)), c);
+            n = std::copysign(std::sqrt(std::fabs(n)), n);
+        }
+        return {s.hw * c, s.yc + s.hh * n, s.z};
+    }
+    void cap(const Station& s, int sides, float dir, bool boxy) {
         const V3 n{0, 0, dir};
         const float step = 2.0f * 3.14159265f / static_cast<float>(sides);
         const auto c = vertex({0, s.yc, s.z}, n, 0.5f, 0.5f);
         for (int i = 0; i < sides; ++i) {
             const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
-            const auto p = vertex({s.hw * std::cos(a0), s.yc + s.hh * std::sin(a0), s.z}, n, 0, 0);
-            const auto q = vertex({s.hw * std::cos(a1), s.yc + s.hh * std::sin(a1), s.z}, n, 1, 0);
+            const auto p = vertex(outline(s, a0, boxy), n, 0, 0);
+            const auto q = vertex(outline(s, a1, boxy), n, 1, 0);
             if (dir > 0)
                 tri(c, p, q);
             else
@@ -227,56 +246,57 @@ void hinged_surface(ObjBuilder& b, V3 hinge, float x0, float x1, float chord, fl
 
 std::string body_obj() {
     ObjBuilder b;
-    // Fuselage: cowling at the front, cabin, tail cone.
-    b.tris(b.loft({{-3.35f, 0.00f, 0.30f, 0.30f},
-                   {-3.05f, 0.02f, 0.48f, 0.46f},
-                   {-2.40f, 0.08f, 0.56f, 0.58f},
-                   {-1.40f, 0.18f, 0.60f, 0.76f},
-                   {0.60f, 0.18f, 0.58f, 0.72f},
-                   {2.20f, 0.22f, 0.36f, 0.42f},
-                   {4.45f, 0.40f, 0.10f, 0.14f}},
-                  12));
+    // Fuselage: cowling behind the spinner, cabin under the wing, tail cone.
+    b.tris(b.loft({{-0.50f, 0.10f, 0.28f, 0.28f},
+                   {-0.20f, 0.12f, 0.45f, 0.45f},
+                   {0.60f, 0.22f, 0.55f, 0.60f},
+                   {1.40f, 0.32f, 0.60f, 0.76f},
+                   {2.90f, 0.32f, 0.58f, 0.74f},
+                   {4.30f, 0.38f, 0.34f, 0.40f},
+                   {6.50f, 0.50f, 0.10f, 0.14f}},
+                  16, true));
     // Wing on top of the cabin, with its struts.
-    b.tris(b.box({-5.5f, 0.86f, -1.10f}, {5.5f, 1.00f, 0.15f}));
-    b.tris(b.beam({-0.50f, -0.30f, -0.45f}, {-2.90f, 0.86f, -0.45f}, 0.03f));
-    b.tris(b.beam({0.50f, -0.30f, -0.45f}, {2.90f, 0.86f, -0.45f}, 0.03f));
+    b.tris(b.box({-5.64f, 1.06f, 1.39f}, {5.64f, 1.18f, 2.60f}));
+    b.tris(b.beam({-0.55f, -0.20f, 1.85f}, {-2.90f, 1.06f, 1.85f}, 0.03f));
+    b.tris(b.beam({0.55f, -0.20f, 1.85f}, {2.90f, 1.06f, 1.85f}, 0.03f));
     // Fixed tailplane and fin.
-    b.tris(b.box({-1.75f, 0.36f, 3.55f}, {1.75f, 0.42f, 4.10f}));
-    b.tris(b.box({-0.04f, 0.45f, 3.35f}, {0.04f, 1.75f, 4.10f}));
-    // Fixed gear: legs and wheels.
-    b.tris(b.beam({-0.45f, -0.50f, 0.22f}, {-1.20f, -1.10f, 0.22f}, 0.04f));
-    b.tris(b.beam({0.45f, -0.50f, 0.22f}, {1.20f, -1.10f, 0.22f}, 0.04f));
-    b.tris(b.beam({0.0f, -0.40f, -2.70f}, {0.0f, -1.12f, -2.70f}, 0.035f));
-    b.tris(b.wheel({-1.30f, -1.10f, 0.22f}, 0.28f, 0.08f, 12));
-    b.tris(b.wheel({1.30f, -1.10f, 0.22f}, 0.28f, 0.08f, 12));
-    b.tris(b.wheel({0.0f, -1.12f, -2.70f}, 0.24f, 0.07f, 12));
+    b.tris(b.box({-1.83f, 0.27f, 5.53f}, {1.83f, 0.33f, 6.20f}));
+    b.tris(b.box({-0.04f, 0.55f, 5.75f}, {0.04f, 1.95f, 6.35f}));
+    // Fixed gear: legs and wheels, the tyres touching the ground at the
+    // contact points the aircraft file gives.
+    b.tris(b.beam({-0.45f, -0.40f, 2.32f}, {-1.07f, -1.006f, 2.32f}, 0.04f));
+    b.tris(b.beam({0.45f, -0.40f, 2.32f}, {1.07f, -1.006f, 2.32f}, 0.04f));
+    b.tris(b.beam({0.0f, -0.30f, 0.152f}, {0.0f, -1.006f, 0.152f}, 0.035f));
+    b.tris(b.wheel({-1.158f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
+    b.tris(b.wheel({1.158f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
+    b.tris(b.wheel({0.0f, -1.006f, 0.152f}, 0.183f, 0.06f, 12));
 
     // Control surfaces follow the flight model's surface angles.
-    hinged_surface(b, {0, 0.93f, 0.15f}, -2.90f, -0.62f, 0.32f, 0.05f, "1 0 0",
+    hinged_surface(b, {0, 1.12f, 2.60f}, -2.90f, -0.62f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/flap1_deg[0]");
-    hinged_surface(b, {0, 0.93f, 0.15f}, 0.62f, 2.90f, 0.32f, 0.05f, "1 0 0", "sim/flightmodel2/wing/flap1_deg[1]");
-    hinged_surface(b, {0, 0.93f, 0.15f}, -5.35f, -2.95f, 0.30f, 0.05f, "1 0 0",
+    hinged_surface(b, {0, 1.12f, 2.60f}, 0.62f, 2.90f, 0.31f, 0.045f, "1 0 0", "sim/flightmodel2/wing/flap1_deg[1]");
+    hinged_surface(b, {0, 1.12f, 2.60f}, -5.40f, -2.95f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/aileron1_deg[0]");
-    hinged_surface(b, {0, 0.93f, 0.15f}, 2.95f, 5.35f, 0.30f, 0.05f, "1 0 0",
+    hinged_surface(b, {0, 1.12f, 2.60f}, 2.95f, 5.40f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/aileron1_deg[1]");
-    hinged_surface(b, {0, 0.39f, 4.10f}, -1.75f, 1.75f, 0.45f, 0.025f, "1 0 0",
+    hinged_surface(b, {0, 0.30f, 6.20f}, -1.83f, 1.83f, 0.37f, 0.025f, "1 0 0",
                    "sim/flightmodel2/wing/elevator1_deg[0]");
     // The rudder turns about the vertical hinge line at the back of the fin.
     b.cmd("ANIM_begin");
-    b.cmd("ANIM_trans 0 0 4.1 0 0 4.1 0 0 none");
+    b.cmd("ANIM_trans 0 0 6.35 0 0 6.35 0 0 none");
     b.cmd("ANIM_rotate 0 1 0 -90 90 -90 90 sim/flightmodel2/wing/rudder1_deg[0]");
-    b.tris(b.box({-0.03f, 0.45f, 0.0f}, {0.03f, 1.75f, 0.45f}));
+    b.tris(b.box({-0.03f, 0.55f, 0.0f}, {0.03f, 1.95f, 0.35f}));
     b.cmd("ANIM_end");
 
     // Lights: navigation lights at the wing tips and the tail, the beacon on
     // the fin, a landing light in the left wing shown while it is switched on.
-    b.cmd("LIGHT_NAMED airplane_nav_left -5.52 0.93 -0.45");
-    b.cmd("LIGHT_NAMED airplane_nav_right 5.52 0.93 -0.45");
-    b.cmd("LIGHT_NAMED airplane_nav_tail 0 0.45 4.48");
-    b.cmd("LIGHT_NAMED airplane_beacon 0 1.80 3.90");
+    b.cmd("LIGHT_NAMED airplane_nav_left -5.66 1.12 1.90");
+    b.cmd("LIGHT_NAMED airplane_nav_right 5.66 1.12 1.90");
+    b.cmd("LIGHT_NAMED airplane_nav_tail 0 0.50 6.55");
+    b.cmd("LIGHT_NAMED airplane_beacon 0 2.00 6.10");
     b.cmd("ANIM_begin");
     b.cmd("ANIM_hide 0 0.5 sim/cockpit2/switches/landing_lights_on");
-    b.cmd("LIGHT_NAMED airplane_landing -2.10 0.85 -1.12");
+    b.cmd("LIGHT_NAMED airplane_landing -2.20 1.05 1.38");
     b.cmd("ANIM_end");
     return b.text("Corvane Trainer: fuselage, wing, tail, gear and control surfaces");
 }
@@ -285,8 +305,8 @@ std::string prop_obj() {
     ObjBuilder b;
     b.cmd("ANIM_begin");
     b.cmd("ANIM_rotate 0 0 -1 0 360 0 360 sim/flightmodel2/engines/prop_rotation_angle_deg[0]");
-    // Spinner ahead of the hub, then two blades.
-    b.tris(b.loft({{-0.32f, 0, 0.01f, 0.01f}, {-0.20f, 0, 0.10f, 0.10f}, {0.0f, 0, 0.15f, 0.15f}}, 12));
+    // Spinner ahead of the hub, reaching back to the cowling, then two blades.
+    b.tris(b.loft({{-0.30f, 0, 0.01f, 0.01f}, {-0.18f, 0, 0.10f, 0.10f}, {0.08f, 0, 0.15f, 0.15f}}, 12));
     b.tris(b.box({-0.05f, 0.10f, -0.03f}, {0.05f, 0.94f, -0.01f}));
     b.tris(b.box({-0.05f, -0.94f, -0.03f}, {0.05f, -0.10f, -0.01f}));
     b.cmd("ANIM_end");
@@ -299,38 +319,38 @@ std::string cockpit_obj() {
     b.cmd("ATTR_cockpit");
     {
         const Range r = b.begin();
-        b.quad({-0.56f, 0.02f, -1.28f}, {0.56f, 0.02f, -1.28f}, {0.56f, 0.50f, -1.28f}, {-0.56f, 0.50f, -1.28f});
+        b.quad({-0.46f, 0.22f, 0.84f}, {0.46f, 0.22f, 0.84f}, {0.46f, 0.72f, 0.84f}, {-0.46f, 0.72f, 0.84f});
         b.tris(b.end(r));
     }
     b.cmd("ATTR_no_cockpit");
     // Panel body, glareshield, floor and the two seats.
-    b.tris(b.box({-0.58f, 0.0f, -1.36f}, {0.58f, 0.52f, -1.285f}));
-    b.tris(b.box({-0.58f, 0.50f, -1.40f}, {0.58f, 0.56f, -1.20f}));
-    b.tris(b.box({-0.58f, -0.48f, -1.40f}, {0.58f, -0.44f, 0.80f}));
-    b.tris(b.box({-0.50f, -0.44f, -0.10f}, {-0.06f, -0.05f, 0.35f}));
-    b.tris(b.box({0.06f, -0.44f, -0.10f}, {0.50f, -0.05f, 0.35f}));
-    b.tris(b.box({-0.50f, -0.05f, 0.30f}, {-0.06f, 0.55f, 0.40f}));
-    b.tris(b.box({0.06f, -0.05f, 0.30f}, {0.50f, 0.55f, 0.40f}));
+    b.tris(b.box({-0.48f, 0.20f, 0.76f}, {0.48f, 0.74f, 0.835f}));
+    b.tris(b.box({-0.46f, 0.72f, 0.72f}, {0.46f, 0.78f, 0.92f}));
+    b.tris(b.box({-0.46f, -0.28f, 0.70f}, {0.46f, -0.25f, 2.90f}));
+    b.tris(b.box({-0.44f, -0.25f, 1.35f}, {-0.04f, 0.05f, 1.80f}));
+    b.tris(b.box({0.04f, -0.25f, 1.35f}, {0.44f, 0.05f, 1.80f}));
+    b.tris(b.box({-0.44f, 0.05f, 1.75f}, {-0.04f, 0.70f, 1.85f}));
+    b.tris(b.box({0.04f, 0.05f, 1.75f}, {0.44f, 0.70f, 1.85f}));
 
     // Throttle and mixture: push-pull knobs that slide into the panel.
     b.cmd("ATTR_manip_drag_axis hand 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/throttle_ratio_all Throttle");
     b.cmd("ANIM_begin");
     b.cmd("ANIM_trans 0 0 0 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/throttle_ratio_all");
-    b.tris(b.box({-0.012f, 0.10f, -1.285f}, {0.012f, 0.124f, -1.14f}));
-    b.tris(b.box({-0.03f, 0.09f, -1.16f}, {0.03f, 0.134f, -1.13f}));
+    b.tris(b.box({-0.012f, 0.30f, 0.835f}, {0.012f, 0.324f, 0.98f}));
+    b.tris(b.box({-0.03f, 0.29f, 0.96f}, {0.03f, 0.334f, 0.99f}));
     b.cmd("ANIM_end");
     b.cmd("ATTR_manip_drag_axis hand 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/mixture_ratio_all Mixture");
     b.cmd("ANIM_begin");
     b.cmd("ANIM_trans 0 0 0 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/mixture_ratio_all");
-    b.tris(b.box({0.088f, 0.10f, -1.285f}, {0.112f, 0.124f, -1.14f}));
-    b.tris(b.box({0.08f, 0.092f, -1.16f}, {0.12f, 0.132f, -1.13f}));
+    b.tris(b.box({0.088f, 0.30f, 0.835f}, {0.112f, 0.324f, 0.98f}));
+    b.tris(b.box({0.08f, 0.292f, 0.96f}, {0.12f, 0.332f, 0.99f}));
     b.cmd("ANIM_end");
 
     // Flap lever: each click moves the flaps one step; the lever follows the
     // handle through key frames.
     b.cmd("ATTR_manip_command_switch_up_down up_down sim/flight_controls/flaps_down sim/flight_controls/flaps_up Flaps");
     b.cmd("ANIM_begin");
-    b.cmd("ANIM_trans 0.30 0.12 -1.28 0.30 0.12 -1.28 0 0 none");
+    b.cmd("ANIM_trans 0.30 0.30 0.84 0.30 0.30 0.84 0 0 none");
     b.cmd("ANIM_rotate_begin 1 0 0 sim/cockpit2/controls/flap_handle_deploy_ratio");
     b.cmd("ANIM_rotate_key 0 0");
     b.cmd("ANIM_rotate_key 0.333 -12");
@@ -344,18 +364,18 @@ std::string cockpit_obj() {
     // Battery and landing light rocker switches, beacon push button.
     b.cmd("ATTR_manip_toggle hand 1 0 sim/cockpit2/electrical/battery_on[0] Battery");
     b.cmd("ANIM_begin");
-    b.cmd("ANIM_trans -0.45 0.06 -1.28 -0.45 0.06 -1.28 0 0 none");
+    b.cmd("ANIM_trans -0.40 0.26 0.84 -0.40 0.26 0.84 0 0 none");
     b.cmd("ANIM_rotate 1 0 0 -15 15 0 1 sim/cockpit2/electrical/battery_on[0]");
     b.tris(b.box({-0.012f, -0.02f, 0.0f}, {0.012f, 0.02f, 0.02f}));
     b.cmd("ANIM_end");
     b.cmd("ATTR_manip_toggle hand 1 0 sim/cockpit2/switches/landing_lights_on Landing lights");
     b.cmd("ANIM_begin");
-    b.cmd("ANIM_trans -0.40 0.06 -1.28 -0.40 0.06 -1.28 0 0 none");
+    b.cmd("ANIM_trans -0.35 0.26 0.84 -0.35 0.26 0.84 0 0 none");
     b.cmd("ANIM_rotate 1 0 0 -15 15 0 1 sim/cockpit2/switches/landing_lights_on");
     b.tris(b.box({-0.012f, -0.02f, 0.0f}, {0.012f, 0.02f, 0.02f}));
     b.cmd("ANIM_end");
     b.cmd("ATTR_manip_command button sim/lights/beacon_lights_toggle Beacon");
-    b.tris(b.box({-0.36f, 0.045f, -1.285f}, {-0.33f, 0.075f, -1.27f}));
+    b.tris(b.box({-0.31f, 0.245f, 0.835f}, {-0.28f, 0.275f, 0.85f}));
 
     // Yoke: pulled aft with pitch through key frames, turned with roll.
     b.cmd("ATTR_manip_drag_xy hand 0.1 0.1 -1 1 -1 1 sim/cockpit2/controls/yoke_roll_ratio "
@@ -365,7 +385,7 @@ std::string cockpit_obj() {
     b.cmd("ANIM_trans_key -1 0 0 -0.06");
     b.cmd("ANIM_trans_key 1 0 0 0.06");
     b.cmd("ANIM_trans_end");
-    b.cmd("ANIM_trans -0.30 0.22 -1.10 -0.30 0.22 -1.10 0 0 none");
+    b.cmd("ANIM_trans -0.24 0.45 1.02 -0.24 0.45 1.02 0 0 none");
     b.cmd("ANIM_rotate 0 0 -1 -45 45 -1 1 sim/cockpit2/controls/yoke_roll_ratio");
     b.tris(b.box({-0.015f, -0.015f, -0.18f}, {0.015f, 0.015f, 0.0f}));
     b.tris(b.box({-0.14f, -0.02f, 0.0f}, {0.14f, 0.02f, 0.03f}));

@@ -9,6 +9,7 @@
 
 #include "corvane/formats/text.hpp"
 #include "obj8_operands.hpp"
+#include "range_clamp.hpp"
 
 namespace corvane {
 
@@ -142,13 +143,6 @@ Kw classify(std::string_view word) {
     return Kw::Unknown;
 }
 
-// A clamp that also holds for NaN (which goes to the lower bound), so the
-// documented ranges always hold.
-float clamp_range(float v, float lo, float hi) {
-    if (!(v >= lo)) return lo;
-    return v > hi ? hi : v;
-}
-
 std::optional<std::string> optional_dataref(const Operands& o, std::size_t i) {
     if (o.count <= i || o.word[i] == "none") return std::nullopt;
     return o.text(i);
@@ -238,7 +232,7 @@ void Obj8Parser::line(std::string_view raw) {
     case Kw::PointCounts: return point_counts(o);
     case Kw::Specular:
         if (n >= 1)
-            if (const auto v = parse_f32(o.word[0])) m_.specular = clamp_range(*v, 0.0f, 2.0f);
+            if (const auto v = parse_f32(o.word[0])) m_.specular = clamp_in_range(*v, 0.0f, 2.0f);
         return;
     case Kw::NormalMetalness: m_.normal_metalness = true; return;
     case Kw::Cockpit:
@@ -303,10 +297,10 @@ void Obj8Parser::line(std::string_view raw) {
         return command(ObjCommand::LightNamed{o.text(0), o.f32(1), o.f32(2), o.f32(3)});
     case Kw::LightCustom:
         if (n < 8) return;
-        return command(ObjCommand::LightCustom{o.f32(0), o.f32(1), o.f32(2), clamp_range(o.f32(3), 0.0f, 1.0f),
-                                               clamp_range(o.f32(4), 0.0f, 1.0f), clamp_range(o.f32(5), 0.0f, 1.0f),
-                                               clamp_range(o.f32(6), 0.0f, 1.0f),
-                                               clamp_range(o.f32(7, 0.08f), 0.08f, 4.0f)});
+        return command(ObjCommand::LightCustom{o.f32(0), o.f32(1), o.f32(2), clamp_in_range(o.f32(3), 0.0f, 1.0f),
+                                               clamp_in_range(o.f32(4), 0.0f, 1.0f), clamp_in_range(o.f32(5), 0.0f, 1.0f),
+                                               clamp_in_range(o.f32(6), 0.0f, 1.0f),
+                                               clamp_in_range(o.f32(7, 0.08f), 0.08f, 4.0f)});
     case Kw::Unknown:
         if (auto manip = obj8_detail::parse_manip_line(keyword, o)) command(std::move(*manip));
         return;

@@ -10,6 +10,7 @@
 
 #include "corvane/formats/obj8.hpp"
 #include "corvane/formats/text.hpp"
+#include "scratch_dir.hpp"
 
 using namespace corvane;
 using Cmd = ObjCommand;
@@ -36,13 +37,6 @@ constexpr std::string_view kQuad =
     "VT 1 0 1 0 1 0 1 1\n"
     "VT 0 0 1 0 1 0 0 1\n"
     "IDX10 0 1 2 0 2 3 0 1 2 3\n";
-
-std::filesystem::path temp_file(const std::string& name, std::string_view bytes) {
-    const auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
 
 }  // namespace
 
@@ -270,20 +264,17 @@ TEST(Obj8, LineEndsAndEncoding) {
 }
 
 TEST(Obj8, LoadFromFile) {
+    corvane::test::ScratchDir dir;
     std::string text = std::string(kHeader) + std::string(kQuad) + "TRIS 0 6\n";
     for (char& c : text)
         if (c == '\n') c = '\r';
-    const auto path = temp_file("corvane_obj8_load_test.obj", text);
-    const auto m = ObjModel::load(path);
+    const auto m = ObjModel::load(dir.write("cr.obj", text));
     ASSERT_TRUE(m.has_value()) << m.error().text;
     EXPECT_EQ(m->vertices.size(), 4u);
     EXPECT_EQ(m->commands.size(), 1u);
 
-    const auto empty = temp_file("corvane_obj8_empty_test.obj", "A\r\n800\r\nOBJ\r\n");
-    EXPECT_FALSE(ObjModel::load(empty).has_value());
-    EXPECT_FALSE(load_obj8(std::filesystem::temp_directory_path() / "corvane_no_such_file.obj").has_value());
-    std::filesystem::remove(path);
-    std::filesystem::remove(empty);
+    EXPECT_FALSE(ObjModel::load(dir.write("empty.obj", "A\r\n800\r\nOBJ\r\n")).has_value());
+    EXPECT_FALSE(load_obj8(dir.path / "missing.obj").has_value());
 }
 
 // ---------------------------------------------------------------------------

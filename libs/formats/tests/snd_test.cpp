@@ -6,31 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/snd.hpp"
+#include "scratch_dir.hpp"
 
 using namespace corvane;
+using corvane::test::ScratchDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder under the temporary directory, removed with the object.
-struct TempDir {
-    fs::path path;
-    explicit TempDir(const std::string& name) : path(fs::temp_directory_path() / name) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path write(const fs::path& rel, std::string_view text) const {
-        const fs::path p = path / rel;
-        fs::create_directories(p.parent_path());
-        std::ofstream f(p, std::ios::binary);
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return p;
-    }
-};
 
 DatarefCondition cond(std::string name, float threshold, ConditionOp op, bool delta = false, bool abs_delta = false) {
     return DatarefCondition{std::move(name), threshold, delta, abs_delta, op};
@@ -213,15 +195,15 @@ TEST(SndGuids, Lines) {
 // ---------------------------------------------------------------------------
 
 TEST(SndFiles, FindByStemThenListing) {
-    TempDir dir("corvane_snd_find_test");
+    ScratchDir dir;
     EXPECT_FALSE(find_snd_file(dir.path, "Trainer").has_value());  // no fmod folder
 
-    fs::create_directories(dir.path / "fmod");
+    dir.mkdir("fmod");
     EXPECT_FALSE(find_snd_file(dir.path, "Trainer").has_value());  // empty folder
 
     dir.write("fmod/zeta.snd", "1\n");
     dir.write("fmod/UPPER.SND", "1\n");
-    fs::create_directories(dir.path / "fmod" / "a_folder.snd");
+    dir.mkdir("fmod/a_folder.snd");
     dir.write("fmod/beta.snd", "1\n");
     dir.write("fmod/notes.txt", "1\n");
     EXPECT_EQ(find_snd_file(dir.path, "Trainer"), dir.path / "fmod" / "beta.snd");  // first by name, files only
@@ -229,13 +211,13 @@ TEST(SndFiles, FindByStemThenListing) {
     dir.write("fmod/Trainer.snd", "1\n");
     EXPECT_EQ(find_snd_file(dir.path, "Trainer"), dir.path / "fmod" / "Trainer.snd");
 
-    TempDir upper("corvane_snd_find_upper_test");
-    upper.write("fmod/Other.SND", "1\n");
-    EXPECT_FALSE(find_snd_file(upper.path, "Trainer").has_value());  // the listing wants exactly "snd"
+    const auto upper = dir.path / "upper";
+    dir.write("upper/fmod/Other.SND", "1\n");
+    EXPECT_FALSE(find_snd_file(upper, "Trainer").has_value());  // the listing wants exactly "snd"
 }
 
 TEST(SndFiles, LoadWithGuids) {
-    TempDir dir("corvane_snd_load_test");
+    ScratchDir dir;
     const fs::path snd = dir.write("fmod/T.snd",
                                    "1100\rREQUIRES_BANK Master.bank\rBEGIN_SOUND_ATTACHMENT\r"
                                    "EVENT_NAME /e\xff\rEND_SOUND_ATTACHMENT\r");
