@@ -209,7 +209,7 @@ void Obj8Parser::line(std::string_view raw) {
     words.next(keyword);
 
     const Kw kw = classify(keyword);
-    // The three hot keywords read their operands straight from the line.
+    // Geometry and texture lines read their operands straight from the line.
     switch (kw) {
     case Kw::Vt: return vertex(words);
     case Kw::Idx: return index_list(words);
