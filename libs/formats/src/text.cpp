@@ -67,7 +67,13 @@ bool LineSplitter::next(std::string_view& line) {
         rest_.remove_prefix(nl + 1);
         return true;
     }
-    const std::size_t br = rest_.find_first_of("\r\n");
+    // Two memchr scans beat a per-byte search for either character.
+    const char* base = rest_.data();
+    const void* lf = std::memchr(base, '\n', rest_.size());
+    const std::size_t lf_at = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : rest_.size();
+    const void* cr = std::memchr(base, '\r', lf_at);
+    const std::size_t br = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base)
+                              : (lf ? lf_at : std::string_view::npos);
     if (br == std::string_view::npos) {
         line = rest_;
         rest_ = {};
@@ -344,7 +350,8 @@ std::optional<F> parse_float(std::string_view w) {
     }
     // Only decimal digits, '.', exponent markers and the special words.
     if (body.empty() || body.front() == '+' || body.front() == '-') return std::nullopt;
-    if (body.find('(') != std::string_view::npos) return std::nullopt;
+    // Only the "nan(...)" form could carry a parenthesis through from_chars.
+    if ((body.front() == 'n' || body.front() == 'N') && body.find('(') != std::string_view::npos) return std::nullopt;
     if (body.size() >= 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) return std::nullopt;
     F v{};
     const auto* first = body.data();
