@@ -1,6 +1,13 @@
 #include "corvane/formats/apt_dat.hpp"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fmt/format.h>
 
@@ -48,6 +55,189 @@ std::optional<AptPoint> point_at(const std::vector<std::string_view>& w, std::si
     if (!lat || !lon) return std::nullopt;
     return AptPoint{*lat, *lon};
 }
+
+// ---------------------------------------------------------------------------
+// Line source
+// ---------------------------------------------------------------------------
+
+// Whether a line whose first bytes are `d[0]` (and `d[1]` when `more`) may be
+// an airport header: "1" and a blank, or leading white space that trimming
+// removes (any byte up to 0x20 is let through; the caller checks the line).
+// Most rows begin with a "1" (100, 110 to 116, 120, 1201 ...), so the second
+// byte matters.
+inline bool may_be_header(const char* d, bool more) {
+    const auto c = static_cast<unsigned char>(d[0]);
+    if (c <= 0x20) return true;
+    return c == '1' && (!more || d[1] == ' ' || d[1] == '\t');
+}
+
+// Index of the first line feed in [from, to - 1) whose line may be a header,
+// or `to` when there is none.
+std::size_t find_header_break(const char* d, std::size_t from, std::size_t to) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i one = _mm_set1_epi8('1');
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    while (i + 18 <= to) {
+        const auto* p = reinterpret_cast<const __m128i*>(d + i);
+        const __m128i a = _mm_loadu_si128(p);
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 2));
+        const __m128i blank_b = _mm_cmpeq_epi8(_mm_min_epu8(b, space), b);  // b <= 0x20, unsigned
+        const __m128i blank_c = _mm_or_si128(_mm_cmpeq_epi8(c, space), _mm_cmpeq_epi8(c, tab));
+        const __m128i header = _mm_or_si128(blank_b, _mm_and_si128(_mm_cmpeq_epi8(b, one), blank_c));
+        const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, lf), header));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#endif
+    for (; i + 1 < to; ++i)
+        if (d[i] == '\n' && may_be_header(d + i + 1, i + 2 < to)) return i;
+    return to;
+}
+
+// Lines of apt.dat text, from memory or from a file through a fixed buffer
+// (LF breaks, a CR before the LF dropped). Besides handing out every line it
+// can skip ahead to the next line that may be an airport header, which is
+// what makes the search for an airport near the end of a world file cheap:
+// the lines in between are never split or looked at one by one.
+class AptLines {
+public:
+    explicit AptLines(std::string_view text) : data_(text.data()), end_(text.size()), eof_(true) {}
+
+    static tl::expected<AptLines, std::string> open(const std::filesystem::path& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return tl::unexpected(fmt::format("{}: {}", path.string(), std::strerror(errno)));
+        AptLines lines;
+        lines.file_ = f;
+        lines.buf_.resize(kReadBufferBytes);
+        lines.data_ = lines.buf_.data();
+        return lines;
+    }
+
+    AptLines(AptLines&& o) noexcept { *this = std::move(o); }
+    AptLines& operator=(AptLines&& o) noexcept {
+        if (this != &o) {
+            close();
+            file_ = std::exchange(o.file_, nullptr);
+            const bool own = !o.buf_.empty();
+            buf_ = std::move(o.buf_);
+            data_ = own ? buf_.data() : o.data_;
+            begin_ = o.begin_;
+            end_ = o.end_;
+            eof_ = o.eof_;
+            mid_line_ = o.mid_line_;
+            error_ = std::move(o.error_);
+        }
+        return *this;
+    }
+    AptLines(const AptLines&) = delete;
+    AptLines& operator=(const AptLines&) = delete;
+    ~AptLines() { close(); }
+
+    // The next line; false at the end of the text or after a read failure.
+    bool next(std::string_view& line) {
+        std::size_t scanned = 0;
+        for (;;) {
+            const char* start = data_ + begin_;
+            const std::size_t avail = end_ - begin_;
+            const void* nl = avail > scanned ? std::memchr(start + scanned, '\n', avail - scanned) : nullptr;
+            if (nl) {
+                const auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+                line = std::string_view(start, len);
+                begin_ += len + 1;
+                break;
+            }
+            scanned = avail;
+            if (!refill()) {
+                if (end_ == begin_) return false;
+                line = std::string_view(data_ + begin_, end_ - begin_);
+                begin_ = end_;
+                break;
+            }
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+
+    // Like next(), but passes over lines whose first byte cannot begin an
+    // airport header; every header line is handed out.
+    bool next_header_candidate(std::string_view& line) {
+        for (;;) {
+            if (mid_line_) {
+                // Inside a skipped line that ran past the previous buffer.
+                const void* nl = begin_ < end_ ? std::memchr(data_ + begin_, '\n', end_ - begin_) : nullptr;
+                if (!nl) {
+                    begin_ = end_;
+                    if (!refill()) return false;
+                    continue;
+                }
+                begin_ = static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1;
+                mid_line_ = false;
+            }
+            if (begin_ == end_) {
+                if (!refill()) return false;
+                continue;
+            }
+            if (may_be_header(data_ + begin_, begin_ + 1 < end_)) return next(line);
+            const std::size_t br = find_header_break(data_, begin_, end_);
+            if (br != end_) {
+                begin_ = br + 1;
+                return next(line);
+            }
+            // Nothing in the rest of the buffer; unless it ends with a line
+            // feed, its last line continues in the next one.
+            mid_line_ = data_[end_ - 1] != '\n';
+            begin_ = end_;
+            if (!refill()) return false;
+        }
+    }
+
+    const std::optional<std::string>& error() const { return error_; }
+
+private:
+    AptLines() = default;
+
+    void close() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+    // Keeps the unconsumed bytes, grows the buffer when one line fills it,
+    // and reads more. False at the end of the file or on a read failure.
+    bool refill() {
+        if (eof_ || !file_) return false;
+        if (begin_ > 0) {
+            std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+        data_ = buf_.data();
+        const std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
+        end_ += n;
+        if (n == 0) {
+            if (std::ferror(file_)) error_ = fmt::format("read failed: {}", std::strerror(errno));
+            eof_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    std::FILE* file_ = nullptr;
+    std::vector<char> buf_;
+    const char* data_ = nullptr;
+    std::size_t begin_ = 0, end_ = 0;
+    bool eof_ = false;
+    bool mid_line_ = false;
+    std::optional<std::string> error_;
+};
+
+// ---------------------------------------------------------------------------
+// Rows of the requested airport
+// ---------------------------------------------------------------------------
 
 // Collects the rows of the requested airport. The node rows 111 to 116 feed
 // at most one pending pavement and one pending linear feature, depending on
@@ -229,14 +419,14 @@ void AirportCollector::feature_node(int code) {
     }
 }
 
-// One pass over the lines handed out by `next_line` (false at the end).
-template <class NextLine>
-tl::expected<AptAirport, AptError> scan(NextLine&& next_line, std::string_view icao) {
+// One pass over the lines: while searching, only lines that may be headers
+// are looked at; once the airport is found, every line.
+tl::expected<AptAirport, AptError> scan(AptLines& lines, std::string_view icao) {
     const std::string wanted = to_upper_ascii(icao);
     std::optional<AirportCollector> collecting;
     std::string decoded;  // a line that was not UTF-8, decoded lossily
     std::string_view raw;
-    while (next_line(raw)) {
+    while (collecting ? lines.next(raw) : lines.next_header_candidate(raw)) {
         std::string_view line = trim(raw);
         if (line.size() < 2) continue;
         const bool header = is_header_line(line);
@@ -259,6 +449,8 @@ tl::expected<AptAirport, AptError> scan(NextLine&& next_line, std::string_view i
         if (line.size() < 3) continue;
         collecting->row(line);
     }
+    // A read failure ends the lines early: what was collected is incomplete.
+    if (lines.error()) return tl::unexpected(AptError{AptError::Kind::Io, *lines.error()});
     if (collecting) return std::move(*collecting).finish();
     return tl::unexpected(AptError{AptError::Kind::NotFound, wanted});
 }
@@ -300,17 +492,14 @@ std::optional<AptRunway> parse_apt_runway(std::string_view line) {
 }
 
 tl::expected<AptAirport, AptError> parse_apt_dat(std::string_view text, std::string_view icao) {
-    LineSplitter lines(text, LineBreaks::Lf);
-    return scan([&](std::string_view& line) { return lines.next(line); }, icao);
+    AptLines lines(text);
+    return scan(lines, icao);
 }
 
 tl::expected<AptAirport, AptError> load_apt_dat(const std::filesystem::path& path, std::string_view icao) {
-    auto reader = FileLineReader::open(path, kReadBufferBytes);
-    if (!reader) return tl::unexpected(AptError{AptError::Kind::Io, reader.error().text});
-    auto result = scan([&](std::string_view& line) { return reader->next(line); }, icao);
-    // A read failure ends the lines early: what was collected is incomplete.
-    if (reader->error()) return tl::unexpected(AptError{AptError::Kind::Io, reader->error()->text});
-    return result;
+    auto lines = AptLines::open(path);
+    if (!lines) return tl::unexpected(AptError{AptError::Kind::Io, lines.error()});
+    return scan(*lines, icao);
 }
 
 tl::expected<AptAirport, AptError> AptAirport::load(const std::filesystem::path& path, std::string_view icao) {

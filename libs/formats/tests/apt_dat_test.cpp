@@ -398,6 +398,41 @@ TEST(AptDatFile, LoadsAcrossBufferBoundaries) {
     EXPECT_EQ(filler->pavements.size(), 1u);
 }
 
+TEST(AptDatFile, HeadersAtBufferEdges) {
+    // The search skips whole stretches of lines; the requested header must
+    // be found wherever it falls relative to the 262144-byte read buffer,
+    // after a line longer than the buffer, and when it is longer itself.
+    constexpr std::size_t kBuf = 262144;
+    const std::string filler_line = "111 47.123456 -122.123456\n";  // 26 bytes, never a header
+    struct Case {
+        std::size_t at;  // offset of the requested header
+        bool long_line;  // a line longer than the buffer before it
+    };
+    const std::vector<Case> cases = {
+        {kBuf - 3, false}, {kBuf - 2, false}, {kBuf - 1, false}, {kBuf, false}, {kBuf + 1, false}, {3 * kBuf - 2, true},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("header at {}", c.at));
+        std::string text = "I\n";
+        if (c.long_line) text += "2 " + std::string(kBuf + 1000, 'x') + "\n";
+        while (text.size() + filler_line.size() <= c.at) text += filler_line;
+        text += std::string(c.at - text.size() - 1, ' ') + "\n";
+        ASSERT_EQ(text.size(), c.at);
+        text += "1 433 1 0 KTST Test\n19 1 2 1 WS\n1 0 0 0 KLNG " + std::string(kBuf + 7, 'n') + "\n19 3 4 0 WS\n";
+        const auto path = dir.write("apt.dat", text);
+        const auto r = load_apt_dat(path, "KTST");
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->name, "Test");
+        EXPECT_EQ(r->windsocks.size(), 1u);
+        const auto lng = load_apt_dat(path, "KLNG");
+        ASSERT_TRUE(lng.has_value());
+        EXPECT_EQ(lng->name.size(), kBuf + 7);
+        EXPECT_EQ(lng->windsocks.size(), 1u);
+        EXPECT_EQ(load_apt_dat(path, "KNONE").error().kind, AptError::Kind::NotFound);
+    }
+}
+
 TEST(AptDatFile, IoErrors) {
     TempDir dir;
     const auto missing = AptAirport::load(std::filesystem::temp_directory_path() / "corvane_no_such_dir/apt.dat", "KSEA");
