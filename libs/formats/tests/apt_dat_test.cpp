@@ -468,7 +468,7 @@ TEST(AptDatFile, DemoAirportsLoad) {
     ASSERT_TRUE(route.has_value());
     EXPECT_EQ(route->names, (std::vector<std::string>{"B", "A", "A1"}));
 
-    for (const char* icao : {"KBFI", "KRNT", "KPAE", "KPDX", "CYVR"}) {
+    for (const char* icao : {"KBFI", "KRNT", "KPAE", "KPDX", "CYVR", "CVN7"}) {
         SCOPED_TRACE(icao);
         const auto ap = AptAirport::load(path, icao);
         ASSERT_TRUE(ap.has_value());

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -231,6 +232,9 @@ TEST(NavFiles, DemoDataAgreesWithDemoAirport) {
     const auto fixes = load_fixes_near(root / "Resources/default data/earth_fix.dat", 47.449, -122.309, 25.0f, 24);
     ASSERT_TRUE(fixes.has_value());
     EXPECT_GE(fixes->size(), 5u);
+    // The final approach fix of 16L, and a point of the demo airways.
+    for (const char* want : {"ZEFRA", "CVBRK"})
+        EXPECT_TRUE(std::any_of(fixes->begin(), fixes->end(), [&](const Fix& f) { return f.ident == want; })) << want;
 
     const auto sea = AptAirport::load(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
     bool vor = false, ndb = false, loc = false, gs = false, dme = false;
