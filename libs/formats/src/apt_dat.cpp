@@ -1,0 +1,509 @@
+#include "corvane/formats/apt_dat.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <fmt/format.h>
+
+#include "corvane/formats/text.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t kReadBufferBytes = 262144;
+
+// Words of a row from index `first` on, joined by single spaces.
+std::string join_words(const std::vector<std::string_view>& words, std::size_t first) {
+    std::string out;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (i > first) out.push_back(' ');
+        out.append(words[i]);
+    }
+    return out;
+}
+
+void split_into(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    Words it(line);
+    std::string_view w;
+    while (it.next(w)) words.push_back(w);
+}
+
+// A row code is written as plain digits: "+15" or "015" name no row.
+std::optional<int> row_code(std::string_view head) {
+    if (head.empty() || head.size() > 4 || head[0] == '0') return std::nullopt;
+    for (char c : head)
+        if (c < '0' || c > '9') return std::nullopt;
+    return parse_i32(head);
+}
+
+bool is_header_line(std::string_view trimmed) {
+    return trimmed.size() >= 2 && trimmed[0] == '1' && (trimmed[1] == ' ' || trimmed[1] == '\t');
+}
+
+std::optional<AptPoint> point_at(const std::vector<std::string_view>& w, std::size_t i) {
+    if (w.size() <= i + 1) return std::nullopt;
+    const auto lat = parse_f64(w[i]);
+    const auto lon = parse_f64(w[i + 1]);
+    if (!lat || !lon) return std::nullopt;
+    return AptPoint{*lat, *lon};
+}
+
+// ---------------------------------------------------------------------------
+// Line source
+// ---------------------------------------------------------------------------
+
+// Whether a line whose first bytes are `d[0]` (and `d[1]` when `more`) may be
+// an airport header: "1" and a blank, or leading white space that trimming
+// removes (any byte up to 0x20 is let through; the caller checks the line).
+// Most rows begin with a "1" (100, 110 to 116, 120, 1201 ...), so the second
+// byte matters.
+inline bool may_be_header(const char* d, bool more) {
+    const auto c = static_cast<unsigned char>(d[0]);
+    if (c <= 0x20) return true;
+    return c == '1' && (!more || d[1] == ' ' || d[1] == '\t');
+}
+
+// Index of the first line feed in [from, to - 1) whose line may be a header,
+// or `to` when there is none.
+std::size_t find_header_break(const char* d, std::size_t from, std::size_t to) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i one = _mm_set1_epi8('1');
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    while (i + 18 <= to) {
+        const auto* p = reinterpret_cast<const __m128i*>(d + i);
+        const __m128i a = _mm_loadu_si128(p);
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 2));
+        const __m128i blank_b = _mm_cmpeq_epi8(_mm_min_epu8(b, space), b);  // b <= 0x20, unsigned
+        const __m128i blank_c = _mm_or_si128(_mm_cmpeq_epi8(c, space), _mm_cmpeq_epi8(c, tab));
+        const __m128i header = _mm_or_si128(blank_b, _mm_and_si128(_mm_cmpeq_epi8(b, one), blank_c));
+        const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, lf), header));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#endif
+    for (; i + 1 < to; ++i)
+        if (d[i] == '\n' && may_be_header(d + i + 1, i + 2 < to)) return i;
+    return to;
+}
+
+// Lines of apt.dat text, from memory or from a file through a fixed buffer
+// (LF breaks, a CR before the LF dropped). Besides handing out every line it
+// can skip ahead to the next line that may be an airport header, which is
+// what makes the search for an airport near the end of a world file cheap:
+// the lines in between are never split or looked at one by one.
+class AptLines {
+public:
+    explicit AptLines(std::string_view text) : data_(text.data()), end_(text.size()), eof_(true) {}
+
+    static tl::expected<AptLines, std::string> open(const std::filesystem::path& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return tl::unexpected(fmt::format("{}: {}", path.string(), std::strerror(errno)));
+        AptLines lines;
+        lines.file_ = f;
+        lines.buf_.resize(kReadBufferBytes);
+        lines.data_ = lines.buf_.data();
+        return lines;
+    }
+
+    AptLines(AptLines&& o) noexcept { *this = std::move(o); }
+    AptLines& operator=(AptLines&& o) noexcept {
+        if (this != &o) {
+            close();
+            file_ = std::exchange(o.file_, nullptr);
+            const bool own = !o.buf_.empty();
+            buf_ = std::move(o.buf_);
+            data_ = own ? buf_.data() : o.data_;
+            begin_ = o.begin_;
+            end_ = o.end_;
+            eof_ = o.eof_;
+            mid_line_ = o.mid_line_;
+            error_ = std::move(o.error_);
+        }
+        return *this;
+    }
+    AptLines(const AptLines&) = delete;
+    AptLines& operator=(const AptLines&) = delete;
+    ~AptLines() { close(); }
+
+    // The next line; false at the end of the text or after a read failure.
+    bool next(std::string_view& line) {
+        std::size_t scanned = 0;
+        for (;;) {
+            const char* start = data_ + begin_;
+            const std::size_t avail = end_ - begin_;
+            const void* nl = avail > scanned ? std::memchr(start + scanned, '\n', avail - scanned) : nullptr;
+            if (nl) {
+                const auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+                line = std::string_view(start, len);
+                begin_ += len + 1;
+                break;
+            }
+            scanned = avail;
+            if (!refill()) {
+                if (end_ == begin_) return false;
+                line = std::string_view(data_ + begin_, end_ - begin_);
+                begin_ = end_;
+                break;
+            }
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+
+    // Like next(), but passes over lines whose first byte cannot begin an
+    // airport header; every header line is handed out.
+    bool next_header_candidate(std::string_view& line) {
+        for (;;) {
+            if (mid_line_) {
+                // Inside a skipped line that ran past the previous buffer.
+                const void* nl = begin_ < end_ ? std::memchr(data_ + begin_, '\n', end_ - begin_) : nullptr;
+                if (!nl) {
+                    begin_ = end_;
+                    if (!refill()) return false;
+                    continue;
+                }
+                begin_ = static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1;
+                mid_line_ = false;
+            }
+            if (begin_ == end_) {
+                if (!refill()) return false;
+                continue;
+            }
+            if (may_be_header(data_ + begin_, begin_ + 1 < end_)) return next(line);
+            const std::size_t br = find_header_break(data_, begin_, end_);
+            if (br != end_) {
+                begin_ = br + 1;
+                return next(line);
+            }
+            // Nothing in the rest of the buffer; unless it ends with a line
+            // feed, its last line continues in the next one.
+            mid_line_ = data_[end_ - 1] != '\n';
+            begin_ = end_;
+            if (!refill()) return false;
+        }
+    }
+
+    const std::optional<std::string>& error() const { return error_; }
+
+private:
+    AptLines() = default;
+
+    void close() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+    // Keeps the unconsumed bytes, grows the buffer when one line fills it,
+    // and reads more. False at the end of the file or on a read failure.
+    bool refill() {
+        if (eof_ || !file_) return false;
+        if (begin_ > 0) {
+            std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+        data_ = buf_.data();
+        const std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
+        end_ += n;
+        if (n == 0) {
+            if (std::ferror(file_)) error_ = fmt::format("read failed: {}", std::strerror(errno));
+            eof_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    std::FILE* file_ = nullptr;
+    std::vector<char> buf_;
+    const char* data_ = nullptr;
+    std::size_t begin_ = 0, end_ = 0;
+    bool eof_ = false;
+    bool mid_line_ = false;
+    std::optional<std::string> error_;
+};
+
+// ---------------------------------------------------------------------------
+// Rows of the requested airport
+// ---------------------------------------------------------------------------
+
+// Collects the rows of the requested airport. The node rows 111 to 116 feed
+// at most one pending pavement and one pending linear feature, depending on
+// which of the two was opened last.
+class AirportCollector {
+public:
+    explicit AirportCollector(AptAirport airport) : ap_(std::move(airport)) {}
+
+    void row(std::string_view line);
+
+    // The airport ends (next header or end of the file): whatever is still
+    // pending is finished like at a row that closes it.
+    AptAirport finish() && {
+        finish_pavement();
+        finish_feature();
+        return std::move(ap_);
+    }
+
+private:
+    enum class NodeState { Idle, Pavement, Feature };
+
+    void finish_pavement() {
+        if (pavement_ && pavement_->points.size() >= 3) ap_.pavements.push_back(std::move(*pavement_));
+        pavement_.reset();
+    }
+    void finish_feature() {
+        if (feature_ && feature_->points.size() >= 2) ap_.linear_features.push_back(std::move(*feature_));
+        feature_.reset();
+    }
+
+    void runway(std::string_view line);
+    void pavement_node(int code);
+    void feature_node(int code);
+
+    AptAirport ap_;
+    NodeState state_ = NodeState::Idle;
+    std::optional<AptPavement> pavement_;
+    std::optional<AptLinearFeature> feature_;
+    std::vector<std::string_view> w_;  // words of the current row
+};
+
+void AirportCollector::row(std::string_view line) {
+    // The row code stands before the first space; a tab there does not count.
+    const std::size_t sp = line.find(' ');
+    if (sp == std::string_view::npos) return;
+    const auto code = row_code(line.substr(0, sp));
+    if (!code) return;
+
+    switch (*code) {
+    case 100: runway(line); return;
+    case 110: {
+        split_into(line, w_);
+        finish_pavement();
+        finish_feature();
+        AptPavement p;
+        if (w_.size() > 1) p.surface = parse_i32(w_[1]).value_or(1);
+        pavement_ = std::move(p);
+        state_ = NodeState::Pavement;
+        return;
+    }
+    case 120:
+        finish_feature();
+        feature_ = AptLinearFeature{};
+        state_ = NodeState::Feature;
+        return;
+    case 111: case 112: case 113: case 114: case 115: case 116:
+        if (state_ == NodeState::Pavement && *code <= 114) {
+            split_into(line, w_);
+            pavement_node(*code);
+        } else if (state_ == NodeState::Feature && *code != 113 && *code != 114) {
+            split_into(line, w_);
+            feature_node(*code);
+        }
+        return;
+    default: break;
+    }
+
+    split_into(line, w_);
+    const auto& w = w_;
+    switch (*code) {
+    case 15: {
+        if (w.size() < 5) return;
+        const auto p = point_at(w, 1);
+        const auto hdg = parse_f32(w[3]);
+        if (!p || !hdg) return;
+        ap_.start_locations.push_back({join_words(w, 4), p->lat, p->lon, *hdg});
+        return;
+    }
+    case 1300: {
+        if (w.size() < 7) return;
+        const auto p = point_at(w, 1);
+        const auto hdg = parse_f32(w[3]);
+        if (!p || !hdg) return;
+        ap_.start_locations.push_back({join_words(w, 6), p->lat, p->lon, *hdg});
+        return;
+    }
+    case 18: {
+        if (w.size() < 4) return;
+        const auto p = point_at(w, 1);
+        if (!p) return;
+        ap_.beacons.push_back({p->lat, p->lon, parse_i32(w[3]).value_or(1)});
+        return;
+    }
+    case 19: {
+        if (w.size() < 4) return;
+        const auto p = point_at(w, 1);
+        if (!p) return;
+        const auto lit = parse_i32(w[3]);
+        ap_.windsocks.push_back({p->lat, p->lon, lit.has_value() && *lit != 0});
+        return;
+    }
+    case 20: {
+        if (w.size() < 7) return;
+        const auto p = point_at(w, 1);
+        const auto hdg = parse_f32(w[3]);
+        if (!p || !hdg) return;
+        ap_.signs.push_back({join_words(w, 6), p->lat, p->lon, *hdg});
+        return;
+    }
+    case 1201: {
+        if (w.size() < 5) return;
+        const auto p = point_at(w, 1);
+        const auto id = parse_i32(w[4]);
+        if (!p || !id) return;
+        ap_.taxi_nodes.push_back({std::string(w[3]), join_words(w, 5), p->lat, p->lon, *id});
+        return;
+    }
+    case 1202: {
+        if (w.size() < 5) return;
+        const auto from = parse_i32(w[1]);
+        const auto to = parse_i32(w[2]);
+        if (!from || !to) return;
+        AptTaxiEdge e;
+        e.name = join_words(w, 5);
+        e.from = *from;
+        e.to = *to;
+        e.one_way = iequals_ascii(w[3], "oneway");
+        e.runway = iequals_ascii(w[4], "runway");
+        ap_.taxi_edges.push_back(std::move(e));
+        return;
+    }
+    default: return;
+    }
+}
+
+void AirportCollector::runway(std::string_view line) {
+    auto rwy = parse_apt_runway(line);
+    if (!rwy) return;
+    finish_pavement();
+    ap_.runways.push_back(std::move(*rwy));
+    if (state_ == NodeState::Pavement) state_ = NodeState::Idle;
+}
+
+void AirportCollector::pavement_node(int code) {
+    if (const auto p = point_at(w_, 1)) pavement_->points.push_back(*p);
+    if (code == 113 || code == 114) {
+        finish_pavement();
+        state_ = NodeState::Idle;
+    }
+}
+
+void AirportCollector::feature_node(int code) {
+    if (w_.size() >= 3) {
+        if (const auto p = point_at(w_, 1)) {
+            if (feature_->points.empty()) {
+                // Rows 112 and 116 carry the control point before the type.
+                const std::size_t ti = (code == 111 || code == 115) ? 3 : 5;
+                if (w_.size() > ti) {
+                    const auto t = parse_i32(w_[ti]);
+                    if (t && *t > 0) feature_->line_type = *t;
+                }
+            }
+            feature_->points.push_back(*p);
+        }
+    }
+    if (code == 115 || code == 116) {
+        finish_feature();
+        state_ = NodeState::Idle;
+    }
+}
+
+// One pass over the lines: while searching, only lines that may be headers
+// are looked at; once the airport is found, every line.
+tl::expected<AptAirport, AptError> scan(AptLines& lines, std::string_view icao) {
+    const std::string wanted = to_upper_ascii(icao);
+    std::optional<AirportCollector> collecting;
+    std::string decoded;  // a line that was not UTF-8, decoded lossily
+    std::string_view raw;
+    while (collecting ? lines.next(raw) : lines.next_header_candidate(raw)) {
+        std::string_view line = trim(raw);
+        if (line.size() < 2) continue;
+        const bool header = is_header_line(line);
+        if (!header && !collecting) continue;
+        if (header && collecting) return std::move(*collecting).finish();
+        if (!is_valid_utf8(line)) {
+            decoded = utf8_lossy(line);
+            line = decoded;
+        }
+        if (header) {
+            auto h = parse_apt_header(line);
+            if (!h || to_upper_ascii(h->icao) != wanted) continue;
+            AptAirport ap;
+            ap.icao = std::move(h->icao);
+            ap.name = std::move(h->name);
+            ap.elevation_ft = h->elevation_ft;
+            collecting.emplace(std::move(ap));
+            continue;
+        }
+        if (line.size() < 3) continue;
+        collecting->row(line);
+    }
+    // A read failure ends the lines early: what was collected is incomplete.
+    if (lines.error()) return tl::unexpected(AptError{AptError::Kind::Io, *lines.error()});
+    if (collecting) return std::move(*collecting).finish();
+    return tl::unexpected(AptError{AptError::Kind::NotFound, wanted});
+}
+
+}  // namespace
+
+std::string AptError::message() const {
+    if (kind == Kind::NotFound) return fmt::format("airport '{}' not found in apt.dat", detail);
+    return fmt::format("failed to read apt.dat: {}", detail);
+}
+
+std::optional<AptHeader> parse_apt_header(std::string_view line) {
+    std::vector<std::string_view> w;
+    split_into(line, w);
+    if (w.size() < 5 || w[0] != "1") return std::nullopt;
+    const auto elev = parse_f32(w[1]);
+    if (!elev) return std::nullopt;
+    return AptHeader{*elev, std::string(w[4]), join_words(w, 5)};
+}
+
+std::optional<AptRunway> parse_apt_runway(std::string_view line) {
+    std::vector<std::string_view> w;
+    split_into(line, w);
+    if (w.size() < 20 || w[0] != "100") return std::nullopt;
+    const auto width = parse_f32(w[1]);
+    const auto end_1 = point_at(w, 9);
+    const auto end_2 = point_at(w, 18);
+    if (!width || !end_1 || !end_2) return std::nullopt;
+    AptRunway r;
+    r.ident_1 = std::string(w[8]);
+    r.ident_2 = std::string(w[17]);
+    r.lat_1 = end_1->lat;
+    r.lon_1 = end_1->lon;
+    r.lat_2 = end_2->lat;
+    r.lon_2 = end_2->lon;
+    r.width_m = *width;
+    r.surface = parse_i32(w[2]).value_or(1);
+    return r;
+}
+
+tl::expected<AptAirport, AptError> parse_apt_dat(std::string_view text, std::string_view icao) {
+    AptLines lines(text);
+    return scan(lines, icao);
+}
+
+tl::expected<AptAirport, AptError> load_apt_dat(const std::filesystem::path& path, std::string_view icao) {
+    auto lines = AptLines::open(path);
+    if (!lines) return tl::unexpected(AptError{AptError::Kind::Io, lines.error()});
+    return scan(*lines, icao);
+}
+
+tl::expected<AptAirport, AptError> AptAirport::load(const std::filesystem::path& path, std::string_view icao) {
+    return load_apt_dat(path, icao);
+}
+
+}  // namespace corvane

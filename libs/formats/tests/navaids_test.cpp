@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "corvane/formats/apt_dat.hpp"
+#include "corvane/formats/navaids.hpp"
+
+using namespace corvane;
+
+namespace {
+
+constexpr const char* kNavHead = "I\n1150 Version - test\n\n";
+constexpr const char* kFixHead = "I\n1101 Version - test\n\n";
+
+std::vector<std::string> idents(const std::vector<Navaid>& list) {
+    std::vector<std::string> out;
+    for (const auto& n : list) out.push_back(n.ident);
+    return out;
+}
+
+std::vector<std::string> idents(const std::vector<Fix>& list) {
+    std::vector<std::string> out;
+    for (const auto& f : list) out.push_back(f.ident);
+    return out;
+}
+
+}  // namespace
+
+// [SECTION] Great circle
+
+TEST(GreatCircle, KnownPairs) {
+    struct Case {
+        double lat1, lon1, lat2, lon2;
+        float distance_nm, bearing_deg;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, 0, 0.0f, 0.0f},
+        {47.5, -122.3, 47.5, -122.3, 0.0f, 0.0f},
+        {0, 0, 0, 1, 60.04f, 90.0f},
+        {0, 0, 1, 0, 60.04f, 0.0f},
+        {0, 0, 0, -1, 60.04f, 270.0f},
+        {0, 0, -1, 0, 60.04f, 180.0f},
+        {0, 179.5, 0, -179.5, 60.04f, 90.0f},  // across the date line
+        {0, 0, 0, 180, 10807.28f, 90.0f},      // half the world, no NaN
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("({:.1f},{:.1f}) to ({:.1f},{:.1f})", c.lat1, c.lon1, c.lat2, c.lon2));
+        const GreatCircle gc = great_circle(c.lat1, c.lon1, c.lat2, c.lon2);
+        EXPECT_NEAR(gc.distance_nm, c.distance_nm, 0.01f);
+        EXPECT_NEAR(gc.bearing_deg, c.bearing_deg, 0.001f);
+        EXPECT_GE(gc.bearing_deg, 0.0f);
+        EXPECT_LT(gc.bearing_deg, 360.0f);
+    }
+    // Initial bearing, not the rhumb line: north-east from 45° N to the east.
+    EXPECT_LT(great_circle(45, 0, 45, 10).bearing_deg, 90.0f);
+}
+
+// [SECTION] Navaids
+
+TEST(Navaids, RowKindsAndFields) {
+    const std::string text = std::string(kNavHead) +
+                             "2 47.01 -122.00 380 362 25 0.000 ZE ZEFRA LOM  NDB\n"
+                             "3 47.02 -122.00 354 11630 130 16.000 SEA SEATTLE VORTAC\n"
+                             "4 47.03 -122.00 433 11030 18 160.000 ISEA KSEA 16L ILS-cat-I\n"
+                             "5 47.04 -122.00 21 10990 18 135.000 IBFI KBFI 14R LOC\n"
+                             "6 47.05 -122.00 433 11030 10 300160.000 ISEA KSEA 16L GS\n"
+                             "7 47.06 -122.00 380 0 0 160.000 ---- KSEA 16L OM\n"
+                             "8 47.06 -122.00 380 0 0 160.000 ---- KSEA 16L MM\n"
+                             "9 47.06 -122.00 380 0 0 160.000 ---- KSEA 16L IM\n"
+                             "12 47.07 -122.00 433 11030 18 0.000 ISEA KSEA 16L DME-ILS\n"
+                             "13 47.08 -122.00 21 10990 x 0.000 IBFI KBFI 14R DME\n"
+                             "14 47.09 -122.00 21 10990 25 0.000 FPAP KBFI 14R LPV\n"
+                             "03 47.09 -122.00 21 11000 25 0.000 ZERO LED\n"
+                             "3 47.09 -122.00 21 11000 25 0.000 SHORT\n"  // 8 words
+                             "3\t47.09 -122.00 21 11000 25 0.000 TAB SEP\n"
+                             "3 47.09 -122.00 high freq 25 0.000 BAD NUMBERS\n"
+                             "99\n";
+    const auto list = parse_navaids_near(text, 47.0, -122.0, 30.0f, 100);
+    ASSERT_EQ(idents(list), (std::vector<std::string>{"ZE", "SEA", "ISEA", "IBFI", "ISEA", "ISEA", "IBFI", "TAB",
+                                                      "BAD"}));
+    const std::vector<NavaidKind> kinds = {NavaidKind::Ndb,        NavaidKind::Vor, NavaidKind::Localizer,
+                                           NavaidKind::Localizer,  NavaidKind::Glideslope, NavaidKind::Dme,
+                                           NavaidKind::Dme,        NavaidKind::Vor, NavaidKind::Vor};
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].kind, kinds[i]) << i;
+    EXPECT_EQ(static_cast<int>(NavaidKind::Dme), 4);
+
+    EXPECT_FLOAT_EQ(list[0].frequency, 362.0f);  // NDB: kHz as written
+    EXPECT_EQ(list[0].name, "ZEFRA LOM NDB");
+    EXPECT_FLOAT_EQ(list[0].elevation_ft, 380.0f);
+    EXPECT_FLOAT_EQ(list[1].frequency, 116.3f);
+    EXPECT_EQ(list[1].name, "SEATTLE VORTAC");
+    EXPECT_FLOAT_EQ(list[1].range_nm, 130.0f);
+    EXPECT_DOUBLE_EQ(list[1].lat, 47.02);
+    EXPECT_EQ(list[2].name, "KSEA 16L ILS-cat-I");
+    EXPECT_FLOAT_EQ(list[6].range_nm, 25.0f);  // range not a number
+    EXPECT_FLOAT_EQ(list[8].elevation_ft, 0.0f);
+    EXPECT_FLOAT_EQ(list[8].frequency, 0.0f);
+    EXPECT_NEAR(list[1].distance_nm, 1.2f, 0.01f);
+    EXPECT_NEAR(list[1].bearing_deg, 0.0f, 0.001f);
+}
+
+TEST(Navaids, RangeBoxAndOrder) {
+    // One navaid per line about `nm` north of 47 N (a minute of latitude is
+    // 1.0007 nm on this sphere).
+    const auto row = [](const char* ident, double nm) {
+        return fmt::format("3 {:.6f} -122.0 0 11000 40 0.0 {} NAME\n", 47.0 + nm / 60.0, ident);
+    };
+    const std::string text = std::string(kNavHead) + row("FAR", 31.0) + row("D20", 20.0) + row("D5", 5.0) +
+                             row("EQ1", 10.0) + row("D29", 29.0) + row("EQ2", 10.0) + row("EQ3", 10.0) + "99\n";
+    EXPECT_EQ(idents(parse_navaids_near(text, 47.0, -122.0, 30.0f, 12)),
+              (std::vector<std::string>{"D5", "EQ1", "EQ2", "EQ3", "D20", "D29"}));
+    // At most the given count, the nearest ones; equal distances keep file order.
+    EXPECT_EQ(idents(parse_navaids_near(text, 47.0, -122.0, 30.0f, 3)),
+              (std::vector<std::string>{"D5", "EQ1", "EQ2"}));
+    EXPECT_TRUE(parse_navaids_near(text, 47.0, -122.0, 30.0f, 0).empty());
+
+    // The longitude box is twice the latitude box at any latitude: near the
+    // pole a navaid 3 nm away but more than 2 * range / 45 degrees east is
+    // not returned.
+    const std::string polar = std::string(kNavHead) + "3 89.99 10.0 0 11000 40 0.0 NEAR NAME\n" +
+                              "3 89.99 13.5 0 11000 40 0.0 WIDE NAME\n";
+    EXPECT_EQ(idents(parse_navaids_near(polar, 89.99, 11.0, 45.0f, 12)), std::vector<std::string>{"NEAR"});
+    EXPECT_LT(great_circle(89.99, 11.0, 89.99, 13.5).distance_nm, 1.0f);
+}
+
+TEST(Navaids, NonNumbersAndBadBytes) {
+    const std::string text = std::string(kNavHead) +
+                             "3 nan -122.0 0 11000 40 0.0 NAN NAME\n"
+                             "3 47.0 inf 0 11000 40 0.0 INF NAME\n"
+                             "3 47.01 -122.0 0 11000 40 0.0 S\xc9" "A S\xe9 Attle\n";
+    const auto list = parse_navaids_near(text, 47.0, -122.0, 30.0f, 12);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].ident, "S\xEF\xBF\xBD" "A");
+    EXPECT_EQ(list[0].name, "S\xEF\xBF\xBD Attle");
+}
+
+// [SECTION] Fixes
+
+TEST(Fixes, RowsRangeAndOrder) {
+    const std::string text = std::string(kFixHead) +
+                             "47.100000000 -122.000000000 D6\n"
+                             "47.050000000 -122.000000000 D3 ENRT K1 2097234\n"
+                             "I\n"
+                             "A\n"
+                             "99\n"
+                             "47.300000000 -122.000000000 D18\n"   // read on after a 99 line
+                             "47.050000000 -122.000000000 SAME\n"
+                             "47.420000000 -122.000000000 D25\n"   // 25.2 nm: out of a 25 nm range
+                             "47.2 -122.0\n"                        // no ident
+                             "north -122.0 BAD\n"
+                             "47.2\t-122.0\tTABS\n"
+                             "  47.2 -122.0 SPACED  \n";
+    const auto list = parse_fixes_near(text, 47.0, -122.0, 25.0f, 24);
+    EXPECT_EQ(idents(list), (std::vector<std::string>{"D3", "SAME", "D6", "TABS", "SPACED", "D18"}));
+    EXPECT_NEAR(list[0].distance_nm, 3.0f, 0.01f);
+    EXPECT_NEAR(list[0].bearing_deg, 0.0f, 0.001f);
+    EXPECT_DOUBLE_EQ(list[0].lat, 47.05);
+    EXPECT_EQ(idents(parse_fixes_near(text, 47.0, -122.0, 25.0f, 2)), (std::vector<std::string>{"D3", "SAME"}));
+    // The range is inclusive: a fix at exactly the range is kept.
+    const float d18 = great_circle(47.0, -122.0, 47.3, -122.0).distance_nm;
+    const auto at_range = parse_fixes_near(text, 47.0, -122.0, d18, 24);
+    EXPECT_EQ(at_range.back().ident, "D18");
+}
+
+TEST(Fixes, NumberForms) {
+    // Latitudes written with a sign, an exponent or no fraction are read like
+    // any other; rows far away are skipped whatever their form.
+    const std::string text = std::string(kFixHead) +
+                             "4.71e1 -122.0 EXP\n"
+                             "+47.2 -122.0 PLUS\n"
+                             "47 -122.1 WHOLE\n"
+                             "47. -122.2 DOT\n"
+                             "-47.0 -122.0 SOUTH\n"
+                             "12.5 -122.0 FAR\n"
+                             "470e-1 -122.3 SMALLEXP\n";
+    EXPECT_EQ(idents(parse_fixes_near(text, 47.0, -122.0, 25.0f, 24)),
+              (std::vector<std::string>{"WHOLE", "EXP", "DOT", "PLUS", "SMALLEXP"}));
+    const std::string south = std::string(kFixHead) + "-46.9 10.0 S1\n-47 10.0 S2\n-0.1 0.0 EQ\n";
+    EXPECT_EQ(idents(parse_fixes_near(south, -47.0, 10.0, 25.0f, 24)), (std::vector<std::string>{"S2", "S1"}));
+    EXPECT_EQ(idents(parse_fixes_near(south, 0.0, 0.0, 25.0f, 24)), std::vector<std::string>{"EQ"});
+}
+
+TEST(Fixes, LongitudeBoxNearThePole) {
+    // Range 60 nm: latitude box 1.1°. Near the pole |cos(lat)| is below 0.2,
+    // so the longitude box stays at 5.5°: a fix 6° east is not returned,
+    // although it is within range.
+    const std::string text = std::string(kFixHead) + "89.500000000 5.000000000 IN\n" +
+                             "89.500000000 6.000000000 OUT\n" + "89.500000000 -5.4 WEST\n";
+    const auto list = parse_fixes_near(text, 89.5, 0.0, 60.0f, 24);
+    EXPECT_EQ(idents(list), (std::vector<std::string>{"IN", "WEST"}));
+    EXPECT_LT(great_circle(89.5, 0.0, 89.5, 6.0).distance_nm, 60.0f);
+}
+
+TEST(Fixes, Latin1NamesReadWithReplacement) {
+    const std::string text = std::string(kFixHead) + "47.1 -122.0 K\xd6LN\n47.2 -122.0 \xe9T\xe9\n99\n";
+    const auto list = parse_fixes_near(text, 47.0, -122.0, 25.0f, 24);
+    EXPECT_EQ(idents(list), (std::vector<std::string>{"K\xEF\xBF\xBDLN", "\xEF\xBF\xBDT\xEF\xBF\xBD"}));
+}
+
+// [SECTION] Files
+
+TEST(NavFiles, LoadAndMissingFile) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     fmt::format("corvane_nav_{}", ::testing::UnitTest::GetInstance()->random_seed());
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "earth_fix.dat", std::ios::binary) << kFixHead << "47.1 -122.0 ONE\r\n47.2 -122.0 TWO\n99\n";
+    std::ofstream(dir / "earth_nav.dat", std::ios::binary)
+        << kNavHead << "3 47.02 -122.00 354 11630 130 16.000 SEA SEATTLE VORTAC\r\n99\n";
+    const auto fixes = load_fixes_near(dir / "earth_fix.dat", 47.0, -122.0, 25.0f, 24);
+    ASSERT_TRUE(fixes.has_value());
+    EXPECT_EQ(idents(*fixes), (std::vector<std::string>{"ONE", "TWO"}));
+    const auto navs = load_navaids_near(dir / "earth_nav.dat", 47.0, -122.0, 30.0f, 12);
+    ASSERT_TRUE(navs.has_value());
+    ASSERT_EQ(navs->size(), 1u);
+    EXPECT_EQ((*navs)[0].name, "SEATTLE VORTAC");
+
+    EXPECT_FALSE(load_fixes_near(dir / "missing.dat", 47.0, -122.0, 25.0f, 24).has_value());
+    EXPECT_FALSE(load_navaids_near(dir / "missing.dat", 47.0, -122.0, 30.0f, 12).has_value());
+    EXPECT_FALSE(load_navaids_near(dir, 47.0, -122.0, 30.0f, 12).has_value());  // a folder
+    std::filesystem::remove_all(dir);
+}
+
+TEST(NavFiles, DemoDataAgreesWithDemoAirport) {
+    const std::filesystem::path root(CORVANE_DEMO_DIR);
+    // Around the KSEA reference point, as the program loads them at start.
+    const auto navs = load_navaids_near(root / "Resources/default data/earth_nav.dat", 47.449, -122.309, 30.0f, 12);
+    ASSERT_TRUE(navs.has_value());
+    const auto fixes = load_fixes_near(root / "Resources/default data/earth_fix.dat", 47.449, -122.309, 25.0f, 24);
+    ASSERT_TRUE(fixes.has_value());
+    EXPECT_GE(fixes->size(), 5u);
+    // The final approach fix of 16L, and a point of the demo airways.
+    for (const char* want : {"ZEFRA", "CVBRK"})
+        EXPECT_TRUE(std::any_of(fixes->begin(), fixes->end(), [&](const Fix& f) { return f.ident == want; })) << want;
+
+    const auto sea = AptAirport::load(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
+    bool vor = false, ndb = false, loc = false, gs = false, dme = false;
+    for (const Navaid& n : *navs) {
+        vor |= n.kind == NavaidKind::Vor && n.ident == "SEA" && std::abs(n.frequency - 116.8f) < 0.03f;
+        ndb |= n.kind == NavaidKind::Ndb;
+        gs |= n.kind == NavaidKind::Glideslope && n.ident == "ISEA";
+        dme |= n.kind == NavaidKind::Dme && n.ident == "ISEA";
+        if (n.kind == NavaidKind::Localizer && n.ident == "ISEA") {
+            loc = true;
+            // The localizer stands past the far end of runway 16L, on its
+            // centre line: seen from the 16L threshold it lies along the
+            // runway's heading.
+            ASSERT_TRUE(sea.has_value());
+            const AptRunway& rwy = sea->runways[0];
+            ASSERT_EQ(rwy.ident_1, "16L");
+            const GreatCircle to_loc = great_circle(rwy.lat_1, rwy.lon_1, n.lat, n.lon);
+            const GreatCircle along = great_circle(rwy.lat_1, rwy.lon_1, rwy.lat_2, rwy.lon_2);
+            EXPECT_GT(to_loc.distance_nm, along.distance_nm);
+            EXPECT_NEAR(to_loc.bearing_deg, along.bearing_deg, 0.05f);
+            EXPECT_NEAR(along.bearing_deg, 160.0f, 0.1f);
+        }
+    }
+    EXPECT_TRUE(vor && ndb && loc && gs && dme);
+}
