@@ -182,20 +182,16 @@ void AudioEngine::drop_loops() {
     rumble_loop_.reset();
 }
 
-std::optional<LoopingSink>& AudioEngine::slot(SoundLoop which) {
+const LoopingSink* AudioEngine::loop(SoundLoop which) const {
+    const std::optional<LoopingSink>* slot = &rumble_loop_;
     switch (which) {
-        case SoundLoop::Engine: return engine_loop_;
-        case SoundLoop::Propeller: return propeller_loop_;
-        case SoundLoop::Wind: return wind_loop_;
-        case SoundLoop::Hiss: return hiss_loop_;
+        case SoundLoop::Engine: slot = &engine_loop_; break;
+        case SoundLoop::Propeller: slot = &propeller_loop_; break;
+        case SoundLoop::Wind: slot = &wind_loop_; break;
+        case SoundLoop::Hiss: slot = &hiss_loop_; break;
         case SoundLoop::Rumble: break;
     }
-    return rumble_loop_;
-}
-
-const LoopingSink* AudioEngine::loop(SoundLoop which) const {
-    const auto& s = const_cast<AudioEngine*>(this)->slot(which);
-    return s ? &*s : nullptr;
+    return *slot ? &**slot : nullptr;
 }
 
 void AudioEngine::stop_file_loops() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -80,7 +81,8 @@ float decode_sample(const std::byte* p, const WavFormat& f) {
         } else {
             double d;
             std::memcpy(&d, p, 8);
-            v = static_cast<float>(d);
+            // Beyond the float range the conversion itself is undefined.
+            v = std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : 0.0f;
         }
         return std::isfinite(v) ? v : 0.0f;
     }

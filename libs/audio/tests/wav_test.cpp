@@ -33,6 +33,12 @@ std::string f32le(float f) {
     return le(v, 4);
 }
 
+std::string f64le(double d) {
+    std::uint64_t v;
+    std::memcpy(&v, &d, 8);
+    return le(static_cast<std::uint32_t>(v), 4) + le(static_cast<std::uint32_t>(v >> 32), 4);
+}
+
 }  // namespace
 
 TEST(Wav, SampleFormats) {
@@ -56,6 +62,8 @@ TEST(Wav, SampleFormats) {
         {"float32 with NaN", riff(chunk("fmt ", fmt_body(3, 1, 8000, 32)) +
                                   chunk("data", f32le(0.25f) + f32le(std::numeric_limits<float>::quiet_NaN()))),
          1, 8000, {0.25f, 0.0f}},
+        {"float64 out of range", riff(chunk("fmt ", fmt_body(3, 1, 8000, 64)) + chunk("data", f64le(-0.5) + f64le(1e300))),
+         1, 8000, {-0.5f, 0.0f}},
         {"extensible pcm16", riff(chunk("fmt ", ext_pcm16) + chunk("data", le(0x2000, 2))), 1, 8000, {0.25f}},
         // An odd-sized chunk before fmt is padded; a LIST chunk is skipped.
         {"padding and LIST", riff(chunk("junk", "abc") + std::string(1, '\0') + chunk("LIST", "INFOxxxx") +

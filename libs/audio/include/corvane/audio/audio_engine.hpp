@@ -197,7 +197,6 @@ public:
 
 private:
     AudioEngine() = default;
-    std::optional<LoopingSink>& slot(SoundLoop which);
     void drop_loops();
 
     // Declared first so it is destroyed last: the loops stop on it.
