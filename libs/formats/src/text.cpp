@@ -352,6 +352,14 @@ std::optional<F> parse_float(std::string_view w) {
     const auto r = std::from_chars(first, last, v, std::chars_format::general);
     if (r.ptr != last) return std::nullopt;
     if (r.ec == std::errc::result_out_of_range) {
+        if constexpr (std::is_same_v<F, float>) {
+            // Values just past the largest float may still round down to it:
+            // let the wider type decide, then round once to float.
+            if (const auto wide = parse_float<double>(body)) {
+                const F narrowed = static_cast<F>(*wide);
+                return neg ? -narrowed : narrowed;
+            }
+        }
         // Too large gives infinity, too small gives zero, as a decimal
         // conversion with rounding does.
         bool tiny = false;
