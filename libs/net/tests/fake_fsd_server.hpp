@@ -107,6 +107,12 @@ public:
         });
     }
 
+    // Closes with a reset instead of an orderly end.
+    void reset_client() {
+        linger l{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        close_client();
+    }
     void close_client() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;

@@ -145,6 +145,16 @@ TEST(FsdClientTcp, ServerClosesMidLine) {
     EXPECT_EQ(c.message_log().size(), log_size + 1);  // the text is logged as ever
 }
 
+TEST(FsdClientTcp, ServerGoneWhileSending) {
+    // Writes to a connection the server has reset fail without a signal and
+    // mark the client disconnected, even when it never reads.
+    Session s;
+    FsdClient& c = *s.client;
+    s.server.reset_client();
+    ASSERT_TRUE(eventually([&] { return !c.connected(); }, [&] { c.send_text(122.8f, "hello?"); }));
+    EXPECT_EQ(c.queued_bytes(), 0u);
+}
+
 TEST(FsdClientTcp, EndlessLineWithoutLineFeed) {
     Session s;
     FsdClient& c = *s.client;
