@@ -1,10 +1,11 @@
-// Image output: resizing (stb_image_resize), PNG (stb_image_write) and the
-// file write through a temporary file and a rename.
+// Image output: resizing (stb_image_resize), PNG (libpng's simplified API,
+// which keeps its setjmp error handling inside the library) and the file
+// write through a temporary file and a rename.
 #include <climits>
 
 #include <fmt/format.h>
+#include <png.h>
 #include <stb_image_resize.h>
-#include <stb_image_write.h>
 
 #include "corvane/formats/fs.hpp"
 #include "corvane/formats/text.hpp"
@@ -35,27 +36,29 @@ RgbaImage resize_rgba8(std::span<const std::uint8_t> rgba, std::uint32_t width, 
     return out;
 }
 
-namespace {
-
-void append_bytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::byte>*>(context);
-    if (size <= 0) return;
-    const auto* p = static_cast<const std::byte*>(data);
-    out->insert(out->end(), p, p + size);
-}
-
-}  // namespace
-
 Result<std::vector<std::byte>> encode_png(std::span<const std::uint8_t> rgba, std::uint32_t width,
                                           std::uint32_t height) {
     if (width == 0 || height == 0 || width > INT_MAX / 4 || height > INT_MAX)
         return fail(fmt::format("PNG: cannot encode a {}x{} picture", width, height));
     if (rgba.size() != std::uint64_t{4} * width * height) return fail("invalid RGBA image size");
-    std::vector<std::byte> out;
-    out.reserve(rgba.size() / 2);
-    if (!stbi_write_png_to_func(append_bytes, &out, static_cast<int>(width), static_cast<int>(height), 4, rgba.data(),
-                                static_cast<int>(width * 4)))
-        return fail("PNG: encoding failed");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    // Captures are written in bulk: libpng's fast setting encodes 3 to 10
+    // times faster than its default for files a little larger.
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    // An upper bound of the encoded size, so one pass fills the buffer.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::vector<std::byte> out(static_cast<std::size_t>(size));
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), static_cast<png_int_32>(width * 4),
+                                   nullptr)) {
+        std::string why = image.message[0] ? image.message : "encoding failed";
+        png_image_free(&image);
+        return fail(fmt::format("PNG: {}", why));
+    }
+    out.resize(static_cast<std::size_t>(size));
     return out;
 }
 
