@@ -11,6 +11,7 @@
 // 3 and 5 and decode the same), or DX10 with BC1, BC2 or BC3 (typeless, unorm
 // or sRGB). Uncompressed pixel formats are refused.
 #include <algorithm>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <squish.h>
@@ -96,9 +97,22 @@ Result<RgbaImage> decode_dds(std::span<const std::byte> data) {
     image.width = info->width;
     image.height = info->height;
     image.pixels.resize(std::size_t{4} * info->width * info->height);
-    // Sizes are at most kMaxImageSide, so they fit squish's int arguments.
-    squish::DecompressImage(reinterpret_cast<squish::u8*>(image.pixels.data()), static_cast<int>(info->width),
-                            static_cast<int>(info->height), data.data() + info->data_offset, flags);
+    // Block by block: squish's DecompressImage runs an OpenMP team per call,
+    // which costs far more than the work for the many small textures a scene
+    // loads (tens of milliseconds on a busy machine).
+    const std::size_t block_bytes = info->format == DxtFormat::Dxt1 ? 8 : 16;
+    const std::byte* block = data.data() + info->data_offset;
+    squish::u8 texels[16 * 4];
+    for (std::uint32_t by = 0; by < info->height; by += 4) {
+        for (std::uint32_t bx = 0; bx < info->width; bx += 4, block += block_bytes) {
+            squish::Decompress(texels, block, flags);
+            const std::uint32_t w = std::min<std::uint32_t>(4, info->width - bx);
+            const std::uint32_t h = std::min<std::uint32_t>(4, info->height - by);
+            for (std::uint32_t y = 0; y < h; ++y)
+                std::memcpy(image.pixels.data() + (std::size_t{by + y} * info->width + bx) * 4, texels + y * 16,
+                            std::size_t{w} * 4);
+        }
+    }
     return image;
 }
 

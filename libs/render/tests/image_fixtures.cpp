@@ -143,10 +143,23 @@ std::vector<std::byte> make_dds(std::uint32_t width, std::uint32_t height, std::
                                 DxtFormat format, bool dx10) {
     const int flags = format == DxtFormat::Dxt1 ? squish::kDxt1 : format == DxtFormat::Dxt3 ? squish::kDxt3
                                                                                                : squish::kDxt5;
-    std::vector<std::byte> blocks(static_cast<std::size_t>(
-        squish::GetStorageRequirements(static_cast<int>(width), static_cast<int>(height), flags)));
-    squish::CompressImage(rgba.data(), static_cast<int>(width), static_cast<int>(height), blocks.data(),
-                          flags | squish::kColourClusterFit);
+    // Block by block (squish's CompressImage starts an OpenMP team per call).
+    const std::size_t block_bytes = format == DxtFormat::Dxt1 ? 8 : 16;
+    std::vector<std::byte> blocks;
+    for (std::uint32_t by = 0; by < height; by += 4)
+        for (std::uint32_t bx = 0; bx < width; bx += 4) {
+            squish::u8 texels[64] = {};
+            int mask = 0;
+            for (std::uint32_t y = 0; y < 4; ++y)
+                for (std::uint32_t x = 0; x < 4; ++x) {
+                    if (bx + x >= width || by + y >= height) continue;
+                    std::memcpy(texels + (y * 4 + x) * 4, rgba.data() + ((by + y) * width + bx + x) * 4, 4);
+                    mask |= 1 << (y * 4 + x);
+                }
+            std::byte block[16];
+            squish::CompressMasked(texels, mask, block, flags | squish::kColourClusterFit);
+            blocks.insert(blocks.end(), block, block + block_bytes);
+        }
 
     std::vector<std::byte> out;
     put_le32(out, 0x20534444);  // "DDS "

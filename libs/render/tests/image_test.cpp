@@ -123,6 +123,37 @@ TEST(ImageDecode, RefusesHeadersLargerThanTheirData) {
     EXPECT_FALSE(decode_image(test::make_png(kMaxImageSide + 1, 1, 8, 6, row), ImageFileType::Png).has_value());
 }
 
+TEST(ImageDecode, SurvivesTruncatedAndCorruptedFiles) {
+    // Every prefix and a sweep of byte flips of each fixture: a result or an
+    // error, never a crash (the sanitizers watch the reads).
+    const std::uint8_t palette[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    const std::uint8_t indices[] = {0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 1, 1, 2, 2, 3, 3};
+    const std::pair<ImageFileType, std::vector<std::byte>> fixtures[] = {
+        {ImageFileType::Png, test::make_palette_png(4, 4, palette, {}, indices)},
+        {ImageFileType::Jpeg, test::make_jpeg(8, 8, two_tone(8, 8, 255, 255))},
+        {ImageFileType::Gif, test::make_gif(4, 4, palette, indices)},
+        {ImageFileType::Dds, test::make_dds(8, 8, two_tone(8, 8, 0, 255), DxtFormat::Dxt5)},
+    };
+    for (const auto& [type, good] : fixtures) {
+        for (std::size_t n = 0; n < good.size(); ++n) {
+            const auto r = decode_image(std::span(good).first(n), type);
+            if (r) {
+                EXPECT_EQ(r->pixels.size(), std::size_t{4} * r->width * r->height);
+            }
+        }
+        for (std::size_t i = 0; i < good.size(); ++i) {
+            for (std::uint8_t flip : {0x01, 0x80, 0xFF}) {
+                auto bad = good;
+                bad[i] ^= std::byte{flip};
+                const auto r = decode_image(bad, type);
+                if (r) {
+                EXPECT_EQ(r->pixels.size(), std::size_t{4} * r->width * r->height);
+            }
+            }
+        }
+    }
+}
+
 TEST(ImageFileTypeTest, MapsLowerCasedExtensions) {
     EXPECT_EQ(image_file_type("a/b.PNG"), ImageFileType::Png);
     EXPECT_EQ(image_file_type("x.Jpeg"), ImageFileType::Jpeg);
