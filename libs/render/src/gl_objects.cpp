@@ -142,8 +142,7 @@ std::string info_log(GLuint id, bool program) {
 
 namespace {
 
-Buffer make_buffer(std::size_t size, const void* data, std::string_view label, BufferAccess access,
-                   Buffer (*wrap)(std::uint32_t, std::size_t, BufferAccess)) {
+Buffer make_buffer(std::size_t size, const void* data, std::string_view label, BufferAccess access) {
     size = std::max<std::size_t>(size, 1);
     const GLsizeiptr gl_bytes = gl_size(size, "gl::Buffer::create(): size too large");
     GLuint id = 0;
@@ -158,20 +157,20 @@ Buffer make_buffer(std::size_t size, const void* data, std::string_view label, B
         glNamedBufferStorage(id, gl_bytes, zeros.data(), flags);
     }
     label_object(GL_BUFFER, id, label);
-    return wrap(id, size, access);
+    return Buffer::wrap(id, size, access);
 }
 
 }  // namespace
 
 Buffer Buffer::create(std::size_t size, std::string_view label, BufferAccess access) {
     CORVANE_GL_EXPECT(context_ready(), "gl::Buffer::create(): no GPU device current");
-    return make_buffer(size, nullptr, label, access, &Buffer::wrap);
+    return make_buffer(size, nullptr, label, access);
 }
 
 Buffer Buffer::create_with(std::span<const std::byte> contents, std::string_view label, BufferAccess access) {
     CORVANE_GL_EXPECT(context_ready(), "gl::Buffer::create_with(): no GPU device current");
-    if (contents.empty()) return make_buffer(1, nullptr, label, access, &Buffer::wrap);
-    return make_buffer(contents.size(), contents.data(), label, access, &Buffer::wrap);
+    if (contents.empty()) return make_buffer(1, nullptr, label, access);
+    return make_buffer(contents.size(), contents.data(), label, access);
 }
 
 void Buffer::write(std::size_t offset, std::span<const std::byte> bytes) {

@@ -5,6 +5,7 @@
 #include "corvane/render/gl_objects.hpp"
 #include "corvane/render/gl_pipeline.hpp"
 #include "corvane/render/gl_targets.hpp"
+#include "corvane/render/gpu_device.hpp"
 
 namespace corvane::gl {
 namespace {
@@ -70,3 +71,26 @@ TEST(GlHandlesDeathTest, CreatingWithoutADeviceIsMisuse) {
 
 }  // namespace
 }  // namespace corvane::gl
+
+namespace corvane {
+namespace {
+
+TEST(GpuDeviceStart, FailuresCarryTheDeviceFailureText) {
+    // An adapter that was never found cannot give a device.
+    GpuAdapter none;
+    const auto device = none.request_device("corvane_device");
+    ASSERT_FALSE(device.has_value());
+    EXPECT_TRUE(device.error().text.starts_with("Failed to request GPU device"));
+
+    // Adopting with no context current is a device failure, not a crash.
+    const auto adopted = GpuDevice::adopt_current_context("window_device");
+    ASSERT_FALSE(adopted.has_value());
+    EXPECT_TRUE(adopted.error().text.starts_with("Failed to request GPU device"));
+
+    GpuDevice empty;
+    EXPECT_FALSE(empty.valid());
+    EXPECT_FALSE(empty.make_current());
+}
+
+}  // namespace
+}  // namespace corvane

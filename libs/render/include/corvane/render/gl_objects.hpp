@@ -302,6 +302,7 @@ class Framebuffer : public detail::Object<detail::FramebufferTag, detail::Frameb
 public:
     Framebuffer() = default;
     static Framebuffer create(std::string_view label);
+    // Attachments made before the hand-over are unknown to the wrapper.
     static Framebuffer wrap(std::uint32_t id) { return Framebuffer(id, {}); }
 
     // Attaches level `level` of a colour texture (or view) as colour

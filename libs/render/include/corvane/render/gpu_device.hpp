@@ -55,7 +55,7 @@ public:
 
     // Takes the context current on this thread (made by the window code) as
     // the layer's device. Error "Failed to request GPU device: ..." when no
-    // context is current or it is not OpenGL 4.5 core.
+    // context is current or it offers less than OpenGL 4.5.
     static Result<GpuDevice> adopt_current_context(std::string_view label);
 
     // Makes this device's context current on the calling thread again (the
