@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
 #include <gif_lib.h>
 #include <squish.h>
 #include <stb_image_write.h>
@@ -202,8 +202,7 @@ TempDir::TempDir() {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     path_ = std::filesystem::temp_directory_path() /
-            ("corvane-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(rd()));
+            fmt::format("corvane-render-{}-{}-{}", ::getpid(), counter++, rd());
     std::filesystem::create_directories(path_);
 }
 

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "corvane/formats/text.hpp"
 #include "image_fixtures.hpp"
@@ -291,7 +293,11 @@ TEST(SaveGif, WritesLoopingFramesAtTheOutputSizeWithTheDelay) {
     TempDir dir;
     const auto frames = gradient_frames(24, 160, 90);
     const fs::path out = dir / "sub" / "anim.gif";
+    const mode_t old_mask = ::umask(022);
     ASSERT_TRUE(save_gif(out, frames, 160, 90, 72, 40, 85).has_value());
+    ::umask(old_mask);
+    // An ordinary file, readable by others like the PNGs beside it (not 0600).
+    EXPECT_NE(fs::status(out).permissions() & fs::perms::others_read, fs::perms::none);
 
     GifFile g(out);
     ASSERT_NE(g.gif, nullptr);
@@ -338,7 +344,7 @@ TEST(SaveGif, DelaysBecomeHundredthsRoundedDown) {
     const std::pair<std::uint32_t, int> delays[] = {{85, 8}, {90, 9}, {95, 9}, {240, 24}, {9, 0}, {1'000'000, 65535}};
     for (const auto& [ms, hundredths] : delays) {
         SCOPED_TRACE(ms);
-        const fs::path out = dir / ("d" + std::to_string(ms) + ".gif");
+        const fs::path out = dir / fmt::format("d{}.gif", ms);
         ASSERT_TRUE(save_gif(out, frames, 4, 4, 4, 4, ms).has_value());
         GifFile g(out);
         ASSERT_NE(g.gif, nullptr);
