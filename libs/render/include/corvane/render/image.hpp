@@ -99,7 +99,9 @@ Result<void> write_rgba_image(const std::filesystem::path& path, std::span<const
 // shown for delay_ms / 10 hundredths of a second (at most 65535); the
 // animation loops forever. A frame shorter than its size (or a size whose
 // byte count overflows) fails the call with "invalid RGBA frame size". No
-// frames give an empty file. Creates missing parent folders.
+// frames give no bytes (`save_gif`: an empty file). `save_gif` creates
+// missing parent folders; on failure it leaves no file behind and an
+// existing file as it was.
 Result<std::vector<std::byte>> encode_gif(std::span<const std::vector<std::uint8_t>> frames,
                                           std::uint32_t frame_width, std::uint32_t frame_height,
                                           std::uint32_t output_width, std::uint32_t output_height,
