@@ -12,9 +12,11 @@
 // sRGB encoding on writes to sRGB targets, GL error reporting into the log)
 // and from then on does not care who made the context current.
 //
-// A device is used on one thread. Every GL object (gl_objects.hpp) must be
-// destroyed while its device is alive; objects destroyed after it skip the
-// GL call, since the context's objects went with it.
+// A device is used on one thread, one device current per thread (after
+// dropping another one, call `make_current()` again). Every GL object
+// (gl_objects.hpp) must be destroyed while its device is alive; objects
+// destroyed after it skip the GL call, since the context's objects went
+// with it.
 #include <cstdint>
 #include <memory>
 #include <optional>
