@@ -1,0 +1,113 @@
+#pragma once
+// Image files in and out, with no GPU.
+//
+// In: the decoder is chosen by the file's extension, ASCII case ignored:
+//   .png            PNG (any bit depth, palette, grey, alpha)
+//   .jpg, .jpeg     JPEG (baseline and progressive)
+//   .gif            GIF (the first frame)
+//   .dds            DDS with DXT1, DXT3 or DXT5 blocks (FourCC, or a DX10
+//                   header naming BC1..BC3), top mip level only
+// and the content must be of that type (a PNG named .jpg does not decode).
+// Every picture becomes 8-bit RGBA rows, top to bottom. Pictures larger than
+// 16384 texels on a side, or larger than their file's data can encode, are
+// refused before anything is allocated for them.
+//
+// Out: PNG stills and looping animated GIFs, each written through a temporary
+// file and a rename, so a failed write never leaves a file behind.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "corvane/formats/error.hpp"
+
+namespace corvane {
+
+// A decoded picture: 4 bytes per pixel (R, G, B, A), rows top to bottom.
+struct RgbaImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+enum class ImageFileType : std::uint8_t { Png, Jpeg, Gif, Dds };
+
+// Largest side accepted by the decoders, texels.
+inline constexpr std::uint32_t kMaxImageSide = 16384;
+
+// ---------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------
+
+// The decoder named by the path's last extension, case ignored; none for a
+// path without one or with one we do not decode.
+std::optional<ImageFileType> image_file_type(const std::filesystem::path& path);
+
+// Decodes file contents of the given type. Error text names what failed.
+Result<RgbaImage> decode_image(std::span<const std::byte> data, ImageFileType type);
+
+// Reads and decodes a file; none when it does not open, names no decoder or
+// does not decode. Logs nothing.
+std::optional<RgbaImage> load_image_rgba8(const std::filesystem::path& path);
+
+enum class DxtFormat : std::uint8_t { Dxt1, Dxt3, Dxt5 };
+
+// The part of a DDS header the decoder uses.
+struct DdsInfo {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t mip_count = 1;
+    DxtFormat format = DxtFormat::Dxt1;
+    std::size_t data_offset = 0;  // first byte of the top level's blocks
+    std::size_t top_level_bytes = 0;
+};
+
+// Parses "DDS " + the 124-byte header (+ the 20-byte DX10 header when the
+// FourCC is "DX10") and checks that the top level's blocks are all present.
+Result<DdsInfo> parse_dds_header(std::span<const std::byte> data);
+Result<RgbaImage> decode_dds(std::span<const std::byte> data);
+
+// ---------------------------------------------------------------------------
+// Resizing
+// ---------------------------------------------------------------------------
+
+// Scales RGBA8 with a triangle (linear) filter, edges clamped, alpha not
+// premultiplied. A 0-sized source gives a zero-filled picture of the new
+// size.
+RgbaImage resize_rgba8(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height,
+                       std::uint32_t new_width, std::uint32_t new_height);
+
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+
+// PNG bytes of 4 × width × height RGBA bytes, rows top to bottom.
+Result<std::vector<std::byte>> encode_png(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                          std::uint32_t height);
+
+// Writes an RGBA picture in the format named by the path's extension (.png;
+// others are an error). Creates missing parent folders.
+Result<void> write_rgba_image(const std::filesystem::path& path, std::span<const std::uint8_t> rgba,
+                              std::uint32_t width, std::uint32_t height);
+
+// An animated GIF89a: the logical screen is output_width × output_height
+// (1..65535 each); every frame, 4 × frame_width × frame_height RGBA bytes
+// (a longer frame counts only that much), is scaled to the output size with
+// a triangle filter and reduced to its own palette of at most 256 colours,
+// shown for delay_ms / 10 hundredths of a second (at most 65535); the
+// animation loops forever. A frame shorter than its size (or a size whose
+// byte count overflows) fails the call with "invalid RGBA frame size". No
+// frames give no bytes (`save_gif`: an empty file). `save_gif` creates
+// missing parent folders; on failure it leaves no file behind and an
+// existing file as it was.
+Result<std::vector<std::byte>> encode_gif(std::span<const std::vector<std::uint8_t>> frames,
+                                          std::uint32_t frame_width, std::uint32_t frame_height,
+                                          std::uint32_t output_width, std::uint32_t output_height,
+                                          std::uint32_t delay_ms);
+Result<void> save_gif(const std::filesystem::path& path, std::span<const std::vector<std::uint8_t>> frames,
+                      std::uint32_t frame_width, std::uint32_t frame_height, std::uint32_t output_width,
+                      std::uint32_t output_height, std::uint32_t delay_ms);
+
+}  // namespace corvane
