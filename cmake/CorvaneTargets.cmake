@@ -61,7 +61,14 @@ function(corvane_tests label target tests_dir)
     target_link_libraries(${target}-platform-tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-platform-tests PRIVATE ${defs})
     target_include_directories(${target}-platform-tests PRIVATE ${tests_dir})
-    gtest_discover_tests(${target}-platform-tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${label};${kinds}" TIMEOUT 300)
+    gtest_discover_tests(${target}-platform-tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    # gtest_discover_tests splits a list given as LABELS, so the labels are set
+    # by a script that runs after the discovered tests exist.
+    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}-platform-labels.cmake)
+    file(WRITE ${labels_script}
+      "foreach(t IN LISTS ${target}-platform-tests_TESTS)\n"
+      "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kinds}\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
   endif()
 endfunction()
