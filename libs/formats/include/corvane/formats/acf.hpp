@@ -86,6 +86,23 @@ struct AcfAttachedObject {
 
 struct AcfError {
     enum class Kind { Io, InvalidFormat };
+    Kind kind = Kind::InvalidFormat;
+    // For Io: the error kind's name ("NotFound", "InvalidData", ...), the
+    // operating system's error code (0 when the error is not one of the
+    // system's) and its message.
+    std::string io_kind;
+    int os_code = 0;
+    std::string io_message;
+
+    static AcfError io_os(int code);
+    static AcfError io_custom(std::string kind, std::string message);
+    static AcfError invalid_format() { return AcfError{}; }
+
+    // "failed to read .acf file: {}" or "invalid .acf format".
+    std::string display() const;
+    // InvalidFormat, or Io(...) with the held error's kind, code and message.
+    std::string fmt_debug() const;
+};
 
 struct AcfAircraft {
     std::string name = "Unnamed Aircraft";
@@ -123,15 +140,6 @@ struct AcfAircraft {
 
     // Reads the file (Io error when unreadable or not UTF-8) and parses it.
     static tl::expected<AcfAircraft, AcfError> load(const std::filesystem::path& path);
-};
-
-    Kind kind = Kind::InvalidFormat;
-    std::string io_message;  // the platform's text, for Io
-
-    // "failed to read .acf file: {}" or "invalid .acf format".
-    std::string display() const;
-    // The variant named as in a debug dump: Io(...) or InvalidFormat.
-    std::string fmt_debug() const;
 };
 
 tl::expected<AcfAircraft, AcfError> parse_acf(std::string_view text);
