@@ -1,0 +1,20 @@
+#pragma once
+// Aircraft used by the flight-model tests.
+#include <filesystem>
+
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/formats/acf.hpp"
+
+namespace corvane::test {
+
+// The demo trainer's folder and its parsed aircraft file.
+std::filesystem::path demo_trainer_dir();
+AcfAircraft demo_trainer_acf();
+// The demo trainer built with the demo tree as installation root.
+FlightModel demo_trainer();
+
+// A plain aircraft built in code: one wing pair, a tailplane and a fin, three
+// gear legs; the engine kind and count as given.
+AcfAircraft simple_aircraft(EngineKind kind = EngineKind::Piston, std::size_t engines = 1);
+
+}  // namespace corvane::test
