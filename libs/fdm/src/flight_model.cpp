@@ -252,7 +252,6 @@ FlightModel::FlightModel(const AcfAircraft& acf, const std::filesystem::path& si
     engine_count = acf.engine_count;
     position = {0.0f, gear_depth + 0.05f, 0.0f};
     force_vectors.reserve(64);
-    feeding_scratch_.reserve(tanks.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -272,14 +271,15 @@ void RecorderRing::push(const RecorderFrame& f) {
 // Fuel feed
 // ---------------------------------------------------------------------------
 
+bool tank_feeds(const FuelTank& t, std::uint8_t selector) {
+    if (!(t.fuel_kg > 0.001f)) return false;
+    return (selector == 1 && t.position.x <= 0.15f) || selector == 2 || (selector == 3 && t.position.x >= -0.15f);
+}
+
 void feeding_tanks(std::span<const FuelTank> tanks, std::uint8_t selector, std::vector<std::size_t>& out) {
     out.clear();
     for (std::size_t i = 0; i < tanks.size(); ++i) {
-        const FuelTank& t = tanks[i];
-        if (!(t.fuel_kg > 0.001f)) continue;
-        const bool open = (selector == 1 && t.position.x <= 0.15f) || selector == 2 ||
-                          (selector == 3 && t.position.x >= -0.15f);
-        if (open) out.push_back(i);
+        if (tank_feeds(tanks[i], selector)) out.push_back(i);
     }
 }
 

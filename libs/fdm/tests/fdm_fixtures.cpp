@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvane::test {
 
 std::filesystem::path demo_trainer_dir() {
@@ -77,6 +79,20 @@ AcfAircraft simple_aircraft(EngineKind kind, std::size_t engines) {
     };
     a.gear = {leg(0, 0.0f, -1.5f, 25.0f, false), leg(1, -1.2f, 0.5f, 0.0f, true), leg(2, 1.2f, 0.5f, 0.0f, true)};
     return a;
+}
+
+SubStep sub_step_for(const FlightModel& m, const ControlInputs& copy, float h_s, bool last) {
+    SubStep s;
+    s.h_s = h_s;
+    s.last = last;
+    s.atm = isa_atmosphere(m.position.y);
+    s.sigma = s.atm.density / 1.225f;
+    s.sound_mps = std::max(s.atm.speed_of_sound, 250.0f);
+    s.v_body_mps = rotate_inverse(m.orientation, m.velocity);
+    s.airspeed_mps = length(s.v_body_mps);
+    s.mach = s.airspeed_mps / s.sound_mps;
+    s.pitch_cmd = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
+    return s;
 }
 
 }  // namespace corvane::test

@@ -351,9 +351,6 @@ struct FlightModel {
     std::vector<GearLeg> gear_legs;
     RecorderRing recorder;
     std::vector<ForceVector> force_vectors; // rebuilt by every step
-
-private:
-    std::vector<std::size_t> feeding_scratch_;  // reused by the fuel feed
 };
 
 // ---------------------------------------------------------------------------
@@ -387,6 +384,9 @@ std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mas
 // `capacity_kg`, filled to 0.75.
 std::vector<FuelTank> build_fuel_tanks(std::span<const AcfTank> tanks, float capacity_kg, float ratio_sum,
                                        const Vec3& cg);
+
+// True when `tank` holds fuel and the selector opens it.
+bool tank_feeds(const FuelTank& tank, std::uint8_t selector);
 
 // Indices of the tanks with fuel that the selector opens: 1 left
 // (x ≤ 0.15 m), 2 all, 3 right (x ≥ −0.15 m), anything else none. The list
