@@ -1,7 +1,9 @@
 #include "corvane/fdm/control_inputs.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -119,16 +121,22 @@ void ControlInputs::publish(DatarefMap& store) const {
     store.set("sim/cockpit2/engine/actuators/throttle_ratio_all", throttle);
     store.set("sim/cockpit2/engine/actuators/mixture_ratio_all", mixture);
     store.set("sim/cockpit2/engine/actuators/prop_ratio_all", prop_lever);
-    fmt::memory_buffer name;
-    for (int i = 0; i < 8; ++i) {
-        const auto put = [&](std::string_view stem, float v) {
-            name.clear();
-            fmt::format_to(std::back_inserter(name), "{}[{}]", stem, i);
-            store.set(std::string_view(name.data(), name.size()), v);
-        };
-        put("sim/cockpit2/engine/actuators/throttle_ratio", throttle);
-        put("sim/cockpit2/engine/actuators/mixture_ratio", mixture);
-        put("sim/cockpit2/engine/actuators/prop_ratio", prop_lever);
+    // The per-engine lever names, formatted once per process.
+    struct LeverNames {
+        std::array<std::string, 8> throttle, mixture, prop;
+        LeverNames() {
+            for (std::size_t i = 0; i < 8; ++i) {
+                throttle[i] = fmt::format("sim/cockpit2/engine/actuators/throttle_ratio[{}]", i);
+                mixture[i] = fmt::format("sim/cockpit2/engine/actuators/mixture_ratio[{}]", i);
+                prop[i] = fmt::format("sim/cockpit2/engine/actuators/prop_ratio[{}]", i);
+            }
+        }
+    };
+    static const LeverNames names;
+    for (std::size_t i = 0; i < 8; ++i) {
+        store.set(names.throttle[i], throttle);
+        store.set(names.mixture[i], mixture);
+        store.set(names.prop[i], prop_lever);
     }
     store.set("sim/cockpit2/controls/flap_ratio", flap_request);
     store.set("sim/cockpit2/controls/flap_handle_deploy_ratio", flap_request);

@@ -142,6 +142,7 @@ AirfoilTable AirfoilTable::default_symmetric() {
 }
 
 AirfoilCoefficients AirfoilTable::coefficients(float alpha_deg) const {
+    if (rows.empty()) return {};  // only a default-constructed table
     const AirfoilRow& first = rows.front();
     const AirfoilRow& last = rows.back();
     if (!std::isfinite(alpha_deg)) return {first.lift, first.drag, first.moment};

@@ -54,7 +54,8 @@ struct AirfoilTable {
     // Lift, drag and moment at `alpha_deg`, wrapped into -180..180 and
     // interpolated linearly between the two neighbouring rows; angles beyond
     // the first or last row take that row's values. A non-finite angle is
-    // answered by the first row. Allocates nothing.
+    // answered by the first row; a table without rows answers zeros.
+    // Allocates nothing.
     AirfoilCoefficients coefficients(float alpha_deg) const;
 };
 
