@@ -1,13 +1,13 @@
-// Corvane's entry point. For now: logger set-up, the installation root and
-// the aircraft; the command line, the application state and the window loop
-// grow around this.
+// Corvane's entry point: logger, command line, then the application. For
+// now the application is the installation root and the aircraft; the
+// application state and the window loop grow around this.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 
 #include <spdlog/logger.h>
 
+#include "corvane/app/cli.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/log.hpp"
 
@@ -19,12 +19,18 @@ int main(int argc, char** argv) {
     corvane::configure_logging(level ? level : "", corvane::parse_log_style(style ? style : ""));
     auto& log = corvane::logger_for("corvane");
 
-    fs::path root = fs::current_path();
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string_view(argv[i]) == "--zephra-dir") root = argv[i + 1];
+    corvane::CliParse parsed = corvane::parse_cli(argc, argv);
+    if (parsed.exit_code) {
+        std::fputs(parsed.out.c_str(), stdout);
+        std::fputs(parsed.err.c_str(), stderr);
+        return *parsed.exit_code;
+    }
+    const corvane::Cli& cli = *parsed.cli;
+
+    const fs::path root = cli.zephra_dir ? *cli.zephra_dir : fs::current_path();
     log.info("Zephra dir: {}", root.string());
 
-    const fs::path acf = root / "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
+    const fs::path acf = cli.aircraft.is_absolute() ? cli.aircraft : root / cli.aircraft;
     log.info("Loading ACF: {}", acf.string());
     auto aircraft = corvane::AcfAircraft::load(acf);
     if (!aircraft) {

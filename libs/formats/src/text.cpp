@@ -252,6 +252,32 @@ std::string_view trim_end(std::string_view s) {
 
 std::string_view trim(std::string_view s) { return trim_end(trim_start(s)); }
 
+namespace {
+
+// Byte length of a Unicode white-space character at the start (or, with
+// `at_end`, the end) of s; 0 when there is none.
+std::size_t unicode_space_len(std::string_view s, bool at_end) {
+    static constexpr std::string_view kMulti[] = {
+        "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+        "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+        "\xE3\x80\x80",
+    };
+    if (s.empty()) return 0;
+    if (is_ascii_space(at_end ? s.back() : s.front())) return 1;
+    for (std::string_view m : kMulti)
+        if (at_end ? s.ends_with(m) : s.starts_with(m)) return m.size();
+    return 0;
+}
+
+}  // namespace
+
+std::string_view trim_unicode(std::string_view s) {
+    while (std::size_t n = unicode_space_len(s, false)) s.remove_prefix(n);
+    while (std::size_t n = unicode_space_len(s, true)) s.remove_suffix(n);
+    return s;
+}
+
 bool Words::next(std::string_view& word) {
     std::size_t i = 0;
     while (i < rest_.size() && is_ascii_space(rest_[i])) ++i;
@@ -326,6 +352,14 @@ std::optional<F> parse_float(std::string_view w) {
     const auto r = std::from_chars(first, last, v, std::chars_format::general);
     if (r.ptr != last) return std::nullopt;
     if (r.ec == std::errc::result_out_of_range) {
+        if constexpr (std::is_same_v<F, float>) {
+            // Values just past the largest float may still round down to it:
+            // let the wider type decide, then round once to float.
+            if (const auto wide = parse_float<double>(body)) {
+                const F narrowed = static_cast<F>(*wide);
+                return neg ? -narrowed : narrowed;
+            }
+        }
         // Too large gives infinity, too small gives zero, as a decimal
         // conversion with rounding does.
         bool tiny = false;

@@ -122,7 +122,7 @@ TEST(Numbers, FloatRules) {
     const std::vector<Case> cases = {
         {"1.5", 1.5f},     {"-2", -2.0f},      {"+3.25", 3.25f}, {"1e3", 1000.0f},  {"1E-2", 0.01f},
         {".5", 0.5f},      {"5.", 5.0f},       {"inf", inf},     {"-Infinity", -inf}, {"1e60", inf},
-        {"1e-60", 0.0f},   {"", std::nullopt}, {"+", std::nullopt}, {"+-1", std::nullopt},
+        {"1e-60", 0.0f},   {"3.4028235e38", std::numeric_limits<float>::max()}, {"3.4028236e38", inf},   {"", std::nullopt}, {"+", std::nullopt}, {"+-1", std::nullopt},
         {" 1", std::nullopt}, {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"1,5", std::nullopt},
         {"abc", std::nullopt}, {"e5", std::nullopt}, {"nan(1)", std::nullopt}, {".", std::nullopt},
     };

@@ -112,6 +112,10 @@ constexpr bool is_ascii_space(char c) {
 std::string_view trim(std::string_view s);
 std::string_view trim_start(std::string_view s);
 std::string_view trim_end(std::string_view s);
+// Trims the Unicode white-space set (ASCII white space, U+0085, U+00A0,
+// U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) from a
+// UTF-8 text.
+std::string_view trim_unicode(std::string_view s);
 
 // Iterates the white-space separated words of a text without copying.
 class Words {

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "corvane/app/cli.hpp"
+
+using namespace corvane;
+
+namespace {
+
+CliParse parse(std::vector<std::string> args) { return parse_cli(args); }
+
+}  // namespace
+
+TEST(Cli, DefaultsAndValues) {
+    const CliParse none = parse({});
+    ASSERT_TRUE(none.cli);
+    EXPECT_FALSE(none.exit_code);
+    EXPECT_FALSE(none.cli->zephra_dir);
+    EXPECT_EQ(none.cli->aircraft, "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf");
+    EXPECT_EQ(none.cli->airport, "KSEA");
+    EXPECT_FALSE(none.cli->capture_screenshots);
+    EXPECT_FALSE(none.cli->capture_showcase);
+    for (int v = 46; v <= 110; v += 2) EXPECT_FALSE(none.cli->showcase_v(v)) << v;
+    EXPECT_FALSE(none.cli->quick_start);
+
+    const CliParse all = parse({"--quick-start", "--airport", "ksea", "--aircraft=/abs/plane.acf", "--zephra-dir",
+                                "rel/dir", "--capture-showcase-v46", "out46", "--capture-showcase-v110=out110",
+                                "--capture-screenshots", "shots"});
+    ASSERT_TRUE(all.cli) << all.err;
+    EXPECT_TRUE(all.cli->quick_start);
+    EXPECT_EQ(all.cli->airport, "ksea");
+    EXPECT_EQ(all.cli->aircraft, "/abs/plane.acf");
+    EXPECT_EQ(all.cli->zephra_dir, "rel/dir");
+    EXPECT_EQ(all.cli->showcase_v(46), "out46");
+    EXPECT_EQ(all.cli->showcase_v(110), "out110");
+    EXPECT_FALSE(all.cli->showcase_v(48));
+    EXPECT_EQ(all.cli->capture_screenshots, "shots");
+}
+
+TEST(Cli, ParseErrorsExitWithStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"positional"},
+        {"--airport"},
+        {"--airport", "KSEA", "--airport", "KSEA"},
+        {"--quick-start=true"},
+        {"--quick-start=1"},
+        {"--quick-start", "--quick-start"},
+        {"--capture-showcase-v47", "dir"},
+        {"--capture-showcase-v112", "dir"},
+        {"-a", "x"},
+        {"--version"},
+        {"--airport", std::string("K\xff")},
+    };
+    for (const auto& c : cases) {
+        const CliParse r = parse(c);
+        std::string joined;
+        for (const auto& a : c) joined += a + " ";
+        EXPECT_FALSE(r.cli) << joined;
+        ASSERT_TRUE(r.exit_code) << joined;
+        EXPECT_EQ(*r.exit_code, 2) << joined;
+        EXPECT_TRUE(r.out.empty()) << joined;
+        EXPECT_NE(r.err.find("Usage: corvane"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+}
+
+TEST(Cli, HelpListsOptionsInOrderAndExitsZero) {
+    for (const char* flag : {"--help", "-h"}) {
+        const CliParse r = parse({flag, "--airport", "X"});
+        ASSERT_TRUE(r.exit_code);
+        EXPECT_EQ(*r.exit_code, 0);
+        EXPECT_TRUE(r.err.empty());
+        const std::string& h = r.out;
+        EXPECT_NE(h.find("Corvane"), std::string::npos);
+        std::vector<std::string> order = {"--zephra-dir <ZEPHRA_DIR>", "--aircraft <AIRCRAFT>", "--airport <AIRPORT>",
+                                          "--capture-screenshots <CAPTURE_SCREENSHOTS>",
+                                          "--capture-showcase <CAPTURE_SHOWCASE>"};
+        for (int v = 46; v <= 110; v += 2) order.push_back("--capture-showcase-v" + std::to_string(v) + " ");
+        order.push_back("--quick-start");
+        order.push_back("-h,--help");
+        std::size_t at = 0;
+        for (const auto& o : order) {
+            const std::size_t found = h.find(o, at);
+            ASSERT_NE(found, std::string::npos) << o;
+            at = found + o.size();
+        }
+        EXPECT_NE(h.find("KSEA"), std::string::npos);
+        EXPECT_NE(h.find("Cessna_172SP.acf"), std::string::npos);
+    }
+}
+
+TEST(Cli, FormatCliErrorNamesTheMessage) {
+    const std::string report = format_cli_error("the following required argument was not provided: aircraft");
+    EXPECT_NE(report.find("the following required argument was not provided: aircraft"), std::string::npos);
+    EXPECT_NE(report.find("Usage: corvane"), std::string::npos);
+}

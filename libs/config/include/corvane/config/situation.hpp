@@ -1,0 +1,48 @@
+#pragma once
+// Situation snapshots (.sit): the user aircraft's state frozen in a small
+// key = value text so that a flight can be resumed later. Written in this
+// order, one item per line, no section headers:
+//
+//   # Corvane Flight Situation Snapshot (.sit)
+//   airport_icao = "KSEA"
+//   pos_x = 12.500            (pos_*, vel_*: 3 decimals; quat_*: 6 decimals)
+//   ...
+//   gear_down = true
+//   flaps = 0.000
+//
+// Loading starts from the defaults below; unknown keys, malformed lines and
+// unparsable numbers are skipped. Nothing is clamped or normalised.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "corvane/formats/error.hpp"
+
+namespace corvane {
+
+struct Situation {
+    std::string airport_icao = "KSEA";  // airport whose local frame the position uses
+    float pos_x = 0.0f, pos_y = 0.0f, pos_z = 0.0f;  // local frame, metres (y up, -z north)
+    float quat_x = 0.0f, quat_y = 0.0f, quat_z = 0.0f, quat_w = 1.0f;  // orientation
+    float vel_x = 0.0f, vel_y = 0.0f, vel_z = 0.0f;  // local frame, m/s
+    float fuel_kg = 100.0f;
+    float time_of_day_hours = 10.5f;
+    float wind_speed_mps = 3.0f;
+    float wind_from_deg = 210.0f;
+    bool gear_down = true;  // gear handle down
+    float flaps = 0.0f;     // flap handle ratio
+
+    // Reads a snapshot file; the error is the file-system error of reading
+    // it (a missing file is an error, not the defaults).
+    static Result<Situation> load(const std::filesystem::path& path);
+    // The same from text already in memory; never fails.
+    static Situation parse(std::string_view text);
+
+    // The whole file. The airport text loses CR and LF.
+    std::string to_text() const;
+    // Writes the file through a temporary file and a rename, creating
+    // missing folders; the old file stays whole when the write fails.
+    Result<void> save(const std::filesystem::path& path) const;
+};
+
+}  // namespace corvane

@@ -1,0 +1,87 @@
+#include "corvane/config/situation.hpp"
+
+#include <fmt/format.h>
+
+#include "corvane/formats/fs.hpp"
+#include "corvane/formats/text.hpp"
+#include "key_value.hpp"
+
+namespace corvane {
+
+namespace {
+
+struct FloatKey {
+    std::string_view key;
+    float Situation::*field;
+};
+
+constexpr FloatKey kFloatKeys[] = {
+    {"pos_x", &Situation::pos_x},
+    {"pos_y", &Situation::pos_y},
+    {"pos_z", &Situation::pos_z},
+    {"quat_x", &Situation::quat_x},
+    {"quat_y", &Situation::quat_y},
+    {"quat_z", &Situation::quat_z},
+    {"quat_w", &Situation::quat_w},
+    {"vel_x", &Situation::vel_x},
+    {"vel_y", &Situation::vel_y},
+    {"vel_z", &Situation::vel_z},
+    {"fuel_kg", &Situation::fuel_kg},
+    {"time_of_day_hours", &Situation::time_of_day_hours},
+    {"wind_speed_mps", &Situation::wind_speed_mps},
+    {"wind_from_deg", &Situation::wind_from_deg},
+    {"flaps", &Situation::flaps},
+};
+
+}  // namespace
+
+Situation Situation::parse(std::string_view text) {
+    Situation s;
+    LineSplitter lines(text, LineBreaks::Lf);
+    std::string_view line;
+    while (lines.next(line)) {
+        const auto kv = detail::split_key_value(line, false);
+        if (!kv) continue;
+        if (kv->key == "airport_icao") {
+            s.airport_icao = std::string(kv->value);
+        } else if (kv->key == "gear_down") {
+            s.gear_down = kv->value == "true";
+        } else {
+            for (const FloatKey& f : kFloatKeys)
+                if (kv->key == f.key) {
+                    if (const auto v = parse_f32(kv->value)) s.*f.field = *v;
+                    break;
+                }
+        }
+    }
+    return s;
+}
+
+Result<Situation> Situation::load(const std::filesystem::path& path) {
+    Result<std::string> text = read_file_text(path);
+    if (!text) return tl::unexpected(text.error());
+    if (!is_valid_utf8(*text)) return fail(fmt::format("{}: not UTF-8 text", path.string()));
+    return parse(*text);
+}
+
+std::string Situation::to_text() const {
+    fmt::memory_buffer b;
+    auto out = std::back_inserter(b);
+    fmt::format_to(out, "# Corvane Flight Situation Snapshot (.sit)\n");
+    fmt::format_to(out, "airport_icao = \"{}\"\n", detail::strip_line_breaks(airport_icao));
+    fmt::format_to(out, "pos_x = {:.3f}\npos_y = {:.3f}\npos_z = {:.3f}\n", pos_x, pos_y, pos_z);
+    fmt::format_to(out, "quat_x = {:.6f}\nquat_y = {:.6f}\nquat_z = {:.6f}\nquat_w = {:.6f}\n", quat_x, quat_y, quat_z,
+                   quat_w);
+    fmt::format_to(out, "vel_x = {:.3f}\nvel_y = {:.3f}\nvel_z = {:.3f}\n", vel_x, vel_y, vel_z);
+    fmt::format_to(out, "fuel_kg = {:.2f}\n", fuel_kg);
+    fmt::format_to(out, "time_of_day_hours = {:.2f}\n", time_of_day_hours);
+    fmt::format_to(out, "wind_speed_mps = {:.2f}\n", wind_speed_mps);
+    fmt::format_to(out, "wind_from_deg = {:.1f}\n", wind_from_deg);
+    fmt::format_to(out, "gear_down = {}\n", gear_down ? "true" : "false");
+    fmt::format_to(out, "flaps = {:.3f}\n", flaps);
+    return fmt::to_string(b);
+}
+
+Result<void> Situation::save(const std::filesystem::path& path) const { return write_file_atomic(path, to_text()); }
+
+}  // namespace corvane

@@ -1,0 +1,191 @@
+#include "corvane/config/user_profile.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "corvane/formats/fs.hpp"
+#include "corvane/formats/text.hpp"
+#include "key_value.hpp"
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+
+namespace {
+
+using detail::strip_line_breaks;
+
+// A number for a field with a range: NaN never parses, so the field keeps
+// its value and the range holds.
+std::optional<float> parse_number(std::string_view v) {
+    const std::optional<float> f = parse_f32(v);
+    if (!f || std::isnan(*f)) return std::nullopt;
+    return f;
+}
+
+void read_clamped(std::string_view v, float& field, float lo, float hi) {
+    if (const auto f = parse_number(v)) field = std::clamp(*f, lo, hi) + 0.0f;  // + 0: -0 becomes 0
+}
+
+void read_not_negative(std::string_view v, float& field) {
+    if (const auto f = parse_number(v)) field = *f < 0.0f ? 0.0f : *f + 0.0f;
+}
+
+void read_quick_look(std::string_view v, QuickLook& slot) {
+    std::vector<float> nums;
+    while (true) {
+        const std::size_t comma = v.find(',');
+        const std::string_view piece = trim(v.substr(0, comma));
+        // Pieces that do not parse are dropped; a non-finite one would put
+        // the camera nowhere, so it is dropped too.
+        if (const auto f = parse_f32(piece); f && std::isfinite(*f)) nums.push_back(*f);
+        if (comma == std::string_view::npos) break;
+        v.remove_prefix(comma + 1);
+    }
+    if (nums.size() == 5) slot = QuickLook{nums[0], nums[1], nums[2], nums[3], nums[4]};
+}
+
+void apply(UserProfile& p, std::string_view key, std::string_view v) {
+    struct TextKey {
+        std::string_view key;
+        std::string UserProfile::*field;
+    };
+    static const TextKey texts[] = {
+        {"profile_name", &UserProfile::profile_name},
+        {"callsign", &UserProfile::callsign},
+        {"last_aircraft", &UserProfile::last_aircraft},
+        {"last_livery", &UserProfile::last_livery},
+        {"last_airport", &UserProfile::last_airport},
+        {"mp_bind_addr", &UserProfile::mp_bind_addr},
+        {"mp_peer_addr", &UserProfile::mp_peer_addr},
+        {"vatsim_cid", &UserProfile::vatsim_cid},
+        {"vatsim_server", &UserProfile::vatsim_server},
+        {"vatsim_aircraft_icao", &UserProfile::vatsim_aircraft_icao},
+    };
+    struct FlagKey {
+        std::string_view key;
+        bool UserProfile::*field;
+    };
+    static const FlagKey flags[] = {
+        {"audio_muted", &UserProfile::audio_muted},
+        {"mp_enabled", &UserProfile::mp_enabled},
+        {"auto_hide_menubar", &UserProfile::auto_hide_menubar},
+        {"joy_enabled", &UserProfile::joy_enabled},
+        {"joy_invert_pitch", &UserProfile::joy_invert_pitch},
+        {"joy_invert_throttle", &UserProfile::joy_invert_throttle},
+    };
+
+    for (const TextKey& t : texts)
+        if (key == t.key) {
+            p.*t.field = std::string(v);
+            return;
+        }
+    for (const FlagKey& f : flags)
+        if (key == f.key) {
+            p.*f.field = v == "true";
+            return;
+        }
+
+    if (key == "zephra_dir") {
+        p.zephra_dir = fs::path(std::string(v));
+    } else if (key == "time_of_day_hours") {
+        read_clamped(v, p.time_of_day_hours, 0.0f, 24.0f);
+    } else if (key == "wind_speed_mps") {
+        read_clamped(v, p.wind_speed_mps, 0.0f, 50.0f);
+    } else if (key == "wind_from_deg") {
+        if (const auto f = parse_number(v); f && std::isfinite(*f)) {
+            float r = std::fmod(*f, 360.0f);
+            if (r < 0.0f) r += 360.0f;
+            p.wind_from_deg = r + 0.0f;  // -0 becomes 0
+        }
+    } else if (key == "total_flight_sec") {
+        read_not_negative(v, p.total_flight_sec);
+    } else if (key == "max_mach") {
+        read_not_negative(v, p.max_mach);
+    } else if (key == "max_altitude_ft") {
+        read_not_negative(v, p.max_altitude_ft);
+    } else if (key == "total_landings") {
+        if (const auto n = parse_u32(v)) p.total_landings = *n;
+    } else if (key == "aircraft_flown") {
+        if (const auto n = parse_u32(v)) p.aircraft_flown = *n;
+    } else if (key == "joy_deadzone") {
+        read_clamped(v, p.joy_deadzone, 0.0f, 0.35f);
+    } else if (key == "joy_response_curve") {
+        read_clamped(v, p.joy_response_curve, 0.0f, 2.5f);
+    } else if (key.starts_with("quick_look_")) {
+        const auto index = parse_usize(key.substr(11));
+        if (index && *index < kQuickLookSlots) read_quick_look(v, p.quick_looks[*index]);
+    }
+}
+
+}  // namespace
+
+UserProfile UserProfile::parse(std::string_view text) {
+    UserProfile p;
+    LineSplitter lines(text, LineBreaks::Lf);
+    std::string_view line;
+    while (lines.next(line))
+        if (const auto kv = detail::split_key_value(line, true)) apply(p, kv->key, kv->value);
+    return p;
+}
+
+UserProfile UserProfile::load(const fs::path& path) {
+    const Result<std::string> text = read_file_text(path);
+    if (!text) return UserProfile{};
+    // A damaged byte costs at most the line it sits in, never the whole profile.
+    if (!is_valid_utf8(*text)) return parse(utf8_lossy(*text));
+    return parse(*text);
+}
+
+std::string UserProfile::to_text() const {
+    const auto flag = [](bool b) { return b ? "true" : "false"; };
+    const auto text = [](std::string_view s) { return strip_line_breaks(s); };
+    fmt::memory_buffer b;
+    auto out = std::back_inserter(b);
+    fmt::format_to(out, "# Corvane User Profile\n[profile]\n");
+    fmt::format_to(out, "profile_name = \"{}\"\n", text(profile_name));
+    fmt::format_to(out, "callsign = \"{}\"\n", text(callsign));
+    fmt::format_to(out, "zephra_dir = \"{}\"\n", text(zephra_dir.string()));
+    fmt::format_to(out, "last_aircraft = \"{}\"\n", text(last_aircraft));
+    fmt::format_to(out, "last_livery = \"{}\"\n", text(last_livery));
+    fmt::format_to(out, "last_airport = \"{}\"\n", text(last_airport));
+    fmt::format_to(out, "time_of_day_hours = {:.2f}\n", time_of_day_hours);
+    fmt::format_to(out, "wind_speed_mps = {:.2f}\n", wind_speed_mps);
+    fmt::format_to(out, "wind_from_deg = {:.1f}\n", wind_from_deg);
+    fmt::format_to(out, "audio_muted = {}\n", flag(audio_muted));
+    fmt::format_to(out, "mp_enabled = {}\n", flag(mp_enabled));
+    fmt::format_to(out, "mp_bind_addr = \"{}\"\n", text(mp_bind_addr));
+    fmt::format_to(out, "mp_peer_addr = \"{}\"\n", text(mp_peer_addr));
+    fmt::format_to(out, "auto_hide_menubar = {}\n", flag(auto_hide_menubar));
+    fmt::format_to(out, "vatsim_cid = \"{}\"\n", text(vatsim_cid));
+    fmt::format_to(out, "vatsim_server = \"{}\"\n", text(vatsim_server));
+    fmt::format_to(out, "vatsim_aircraft_icao = \"{}\"\n", text(vatsim_aircraft_icao));
+    fmt::format_to(out, "\n[logbook]\n");
+    fmt::format_to(out, "total_flight_sec = {:.1f}\n", total_flight_sec);
+    fmt::format_to(out, "total_landings = {}\n", total_landings);
+    fmt::format_to(out, "max_mach = {:.2f}\n", max_mach);
+    fmt::format_to(out, "max_altitude_ft = {:.0f}\n", max_altitude_ft);
+    fmt::format_to(out, "aircraft_flown = {}\n", aircraft_flown);
+    fmt::format_to(out, "\n[joystick]\n");
+    fmt::format_to(out, "joy_enabled = {}\n", flag(joy_enabled));
+    fmt::format_to(out, "joy_deadzone = {:.3f}\n", joy_deadzone);
+    fmt::format_to(out, "joy_response_curve = {:.3f}\n", joy_response_curve);
+    fmt::format_to(out, "joy_invert_pitch = {}\n", flag(joy_invert_pitch));
+    fmt::format_to(out, "joy_invert_throttle = {}\n", flag(joy_invert_throttle));
+    fmt::format_to(out, "\n[quick_looks]\n");
+    for (std::size_t i = 0; i < quick_looks.size(); ++i) {
+        const QuickLook& q = quick_looks[i];
+        fmt::format_to(out, "quick_look_{} = \"{:.3f},{:.3f},{:.3f},{:.1f},{:.1f}\"\n", i, q.x_m, q.y_m, q.z_m,
+                       q.yaw_deg, q.pitch_deg);
+    }
+    return fmt::to_string(b);
+}
+
+Result<void> UserProfile::save(const fs::path& path) const { return write_file_atomic(path, to_text()); }
+
+fs::path profile_path(const fs::path& root) { return root / "corvane" / "corvane.toml"; }
+
+}  // namespace corvane

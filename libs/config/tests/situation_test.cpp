@@ -1,0 +1,157 @@
+#include "corvane/config/situation.hpp"
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+namespace {
+
+using test::read_text;
+using test::TempDir;
+using test::write_text;
+
+void expect_defaults(const Situation& s) {
+    EXPECT_EQ(s.airport_icao, "KSEA");
+    EXPECT_EQ(s.pos_x, 0.0f);
+    EXPECT_EQ(s.pos_y, 0.0f);
+    EXPECT_EQ(s.pos_z, 0.0f);
+    EXPECT_EQ(s.quat_x, 0.0f);
+    EXPECT_EQ(s.quat_y, 0.0f);
+    EXPECT_EQ(s.quat_z, 0.0f);
+    EXPECT_EQ(s.quat_w, 1.0f);
+    EXPECT_EQ(s.vel_x, 0.0f);
+    EXPECT_EQ(s.vel_y, 0.0f);
+    EXPECT_EQ(s.vel_z, 0.0f);
+    EXPECT_EQ(s.fuel_kg, 100.0f);
+    EXPECT_EQ(s.time_of_day_hours, 10.5f);
+    EXPECT_EQ(s.wind_speed_mps, 3.0f);
+    EXPECT_EQ(s.wind_from_deg, 210.0f);
+    EXPECT_TRUE(s.gear_down);
+    EXPECT_EQ(s.flaps, 0.0f);
+}
+
+TEST(Situation, WritesTheGoldenText) {
+    Situation s;
+    s.airport_icao = "KBFI";
+    s.pos_x = 12.5f;
+    s.pos_y = -3.25f;
+    s.pos_z = -1500.0f;
+    s.quat_x = 0.1f;
+    s.quat_y = -0.7071068f;
+    s.quat_z = 0.0f;
+    s.quat_w = 0.7f;
+    s.vel_x = 1.0f;
+    s.vel_y = -2.5f;
+    s.vel_z = -51.4449f;
+    s.fuel_kg = 143.276f;
+    s.time_of_day_hours = 17.5f;
+    s.wind_speed_mps = 6.0f;
+    s.wind_from_deg = 275.25f;
+    s.gear_down = false;
+    s.flaps = 0.3333f;
+    EXPECT_EQ(s.to_text(),
+              "# Corvane Flight Situation Snapshot (.sit)\n"
+              "airport_icao = \"KBFI\"\n"
+              "pos_x = 12.500\n"
+              "pos_y = -3.250\n"
+              "pos_z = -1500.000\n"
+              "quat_x = 0.100000\n"
+              "quat_y = -0.707107\n"
+              "quat_z = 0.000000\n"
+              "quat_w = 0.700000\n"
+              "vel_x = 1.000\n"
+              "vel_y = -2.500\n"
+              "vel_z = -51.445\n"
+              "fuel_kg = 143.28\n"
+              "time_of_day_hours = 17.50\n"
+              "wind_speed_mps = 6.00\n"
+              "wind_from_deg = 275.2\n"
+              "gear_down = false\n"
+              "flaps = 0.333\n");
+}
+
+TEST(Situation, ParseDefaultsAndOddValues) {
+    expect_defaults(Situation::parse("# Corvane Flight Situation Snapshot (.sit)\n"));
+    expect_defaults(Situation::parse(""));
+    expect_defaults(Situation::parse("[situation]\nfuel_kg = lots\nunknown = 5\nPOS_X = 9\n"));
+
+    const Situation a = Situation::parse("gear_down = yes\nflaps = 5\nfuel_kg = -20\nquat_w = 0\n");
+    EXPECT_FALSE(a.gear_down);
+    EXPECT_EQ(a.flaps, 5.0f);     // not clamped
+    EXPECT_EQ(a.fuel_kg, -20.0f);
+    EXPECT_EQ(a.quat_w, 0.0f);    // the zero quaternion is taken as written
+    EXPECT_EQ(a.quat_x, 0.0f);
+
+    const Situation b = Situation::parse(
+        "  airport_icao  =  \"KPAE\"  \r\n"
+        "pos_x = 1\npos_x = 2\n"  // the later line wins
+        "gear_down = \"true\"\n"
+        "# pos_y = 4\n"
+        "pos_z=-7.5");
+    EXPECT_EQ(b.airport_icao, "KPAE");
+    EXPECT_EQ(b.pos_x, 2.0f);
+    EXPECT_EQ(b.pos_y, 0.0f);
+    EXPECT_EQ(b.pos_z, -7.5f);
+    EXPECT_TRUE(b.gear_down);
+}
+
+TEST(Situation, SaveAndLoadRoundTrip) {
+    TempDir t;
+    const fs::path path = t.path / "corvane" / "corvane.sit";
+    Situation s;
+    s.airport_icao = "CYVR";
+    s.pos_x = 123.4567f;
+    s.pos_y = 8.0004f;
+    s.quat_y = 0.38268343f;
+    s.quat_w = 0.92387953f;
+    s.vel_z = -40.12345f;
+    s.fuel_kg = 88.888f;
+    s.wind_from_deg = 12.34f;
+    s.flaps = 0.6666f;
+    ASSERT_TRUE(s.save(path));  // creates the folder
+    EXPECT_EQ(read_text(path), s.to_text());
+
+    const auto back = Situation::load(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->airport_icao, "CYVR");
+    // Every float comes back rounded to the decimals of its line.
+    EXPECT_EQ(back->pos_x, 123.457f);
+    EXPECT_EQ(back->pos_y, 8.0f);
+    EXPECT_EQ(back->quat_y, 0.382683f);
+    EXPECT_EQ(back->quat_w, 0.923880f);
+    EXPECT_EQ(back->vel_z, -40.123f);
+    EXPECT_EQ(back->fuel_kg, 88.89f);
+    EXPECT_EQ(back->wind_from_deg, 12.3f);
+    EXPECT_EQ(back->flaps, 0.667f);
+    EXPECT_EQ(back->gear_down, true);
+    EXPECT_EQ(back->to_text(), s.to_text());
+}
+
+TEST(Situation, LoadErrorsAndSafeSaves) {
+    TempDir t;
+    EXPECT_FALSE(Situation::load(t.path / "missing.sit"));
+    EXPECT_FALSE(Situation::load(t.path));
+    write_text(t.path / "bad.sit", "airport_icao = \"K\xff\"\n");
+    EXPECT_FALSE(Situation::load(t.path / "bad.sit"));
+
+    // A line break in the airport text cannot add lines of its own.
+    Situation s;
+    s.airport_icao = "KSEA\nfuel_kg = 1";
+    const fs::path path = t.path / "a.sit";
+    ASSERT_TRUE(s.save(path));
+    const auto back = Situation::load(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->airport_icao, "KSEAfuel_kg = 1");
+    EXPECT_EQ(back->fuel_kg, 100.0f);
+
+    // A failed save is reported and leaves the old file whole.
+    fs::create_directories(t.path / "dir.sit" / "x");
+    EXPECT_FALSE(s.save(t.path / "dir.sit"));
+    EXPECT_EQ(read_text(path), s.to_text());
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,346 @@
+#include "corvane/config/user_profile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+namespace {
+
+using test::read_text;
+using test::TempDir;
+using test::write_text;
+
+constexpr std::string_view kDefaultText =
+    "# Corvane User Profile\n"
+    "[profile]\n"
+    "profile_name = \"Default Pilot\"\n"
+    "callsign = \"N172SP\"\n"
+    "zephra_dir = \".\"\n"
+    "last_aircraft = \"Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf\"\n"
+    "last_livery = \"Default\"\n"
+    "last_airport = \"KSEA\"\n"
+    "time_of_day_hours = 10.50\n"
+    "wind_speed_mps = 3.00\n"
+    "wind_from_deg = 210.0\n"
+    "audio_muted = false\n"
+    "mp_enabled = false\n"
+    "mp_bind_addr = \"0.0.0.0:49050\"\n"
+    "mp_peer_addr = \"127.0.0.1:49051\"\n"
+    "auto_hide_menubar = true\n"
+    "vatsim_cid = \"1000000\"\n"
+    "vatsim_server = \"127.0.0.1:6809\"\n"
+    "vatsim_aircraft_icao = \"B738\"\n"
+    "\n"
+    "[logbook]\n"
+    "total_flight_sec = 0.0\n"
+    "total_landings = 0\n"
+    "max_mach = 0.00\n"
+    "max_altitude_ft = 0\n"
+    "aircraft_flown = 0\n"
+    "\n"
+    "[joystick]\n"
+    "joy_enabled = true\n"
+    "joy_deadzone = 0.040\n"
+    "joy_response_curve = 0.350\n"
+    "joy_invert_pitch = false\n"
+    "joy_invert_throttle = false\n"
+    "\n"
+    "[quick_looks]\n"
+    "quick_look_0 = \"0.000,0.000,0.000,0.0,0.0\"\n"
+    "quick_look_1 = \"0.000,0.080,0.000,0.0,42.0\"\n"
+    "quick_look_2 = \"0.000,-0.060,0.000,0.0,-36.0\"\n"
+    "quick_look_3 = \"0.000,0.000,0.000,0.0,0.0\"\n"
+    "quick_look_4 = \"-0.040,0.000,0.000,-68.0,-4.0\"\n"
+    "quick_look_5 = \"0.000,0.000,0.000,0.0,0.0\"\n"
+    "quick_look_6 = \"0.040,0.000,0.000,68.0,-4.0\"\n"
+    "quick_look_7 = \"0.000,0.000,0.000,0.0,0.0\"\n"
+    "quick_look_8 = \"0.000,0.020,-0.140,0.0,-10.0\"\n"
+    "quick_look_9 = \"0.000,0.000,0.000,0.0,0.0\"\n";
+
+void expect_same(const UserProfile& a, const UserProfile& b) {
+    EXPECT_EQ(a.profile_name, b.profile_name);
+    EXPECT_EQ(a.callsign, b.callsign);
+    EXPECT_EQ(a.zephra_dir, b.zephra_dir);
+    EXPECT_EQ(a.last_aircraft, b.last_aircraft);
+    EXPECT_EQ(a.last_livery, b.last_livery);
+    EXPECT_EQ(a.last_airport, b.last_airport);
+    EXPECT_EQ(a.time_of_day_hours, b.time_of_day_hours);
+    EXPECT_EQ(a.wind_speed_mps, b.wind_speed_mps);
+    EXPECT_EQ(a.wind_from_deg, b.wind_from_deg);
+    EXPECT_EQ(a.audio_muted, b.audio_muted);
+    EXPECT_EQ(a.mp_enabled, b.mp_enabled);
+    EXPECT_EQ(a.mp_bind_addr, b.mp_bind_addr);
+    EXPECT_EQ(a.mp_peer_addr, b.mp_peer_addr);
+    EXPECT_EQ(a.auto_hide_menubar, b.auto_hide_menubar);
+    EXPECT_EQ(a.vatsim_cid, b.vatsim_cid);
+    EXPECT_EQ(a.vatsim_server, b.vatsim_server);
+    EXPECT_EQ(a.vatsim_aircraft_icao, b.vatsim_aircraft_icao);
+    EXPECT_EQ(a.total_flight_sec, b.total_flight_sec);
+    EXPECT_EQ(a.total_landings, b.total_landings);
+    EXPECT_EQ(a.max_mach, b.max_mach);
+    EXPECT_EQ(a.max_altitude_ft, b.max_altitude_ft);
+    EXPECT_EQ(a.aircraft_flown, b.aircraft_flown);
+    EXPECT_EQ(a.joy_enabled, b.joy_enabled);
+    EXPECT_EQ(a.joy_deadzone, b.joy_deadzone);
+    EXPECT_EQ(a.joy_response_curve, b.joy_response_curve);
+    EXPECT_EQ(a.joy_invert_pitch, b.joy_invert_pitch);
+    EXPECT_EQ(a.joy_invert_throttle, b.joy_invert_throttle);
+    for (std::size_t i = 0; i < kQuickLookSlots; ++i) EXPECT_EQ(a.quick_looks[i], b.quick_looks[i]) << "slot " << i;
+}
+
+TEST(UserProfile, DefaultsWriteTheGoldenText) {
+    EXPECT_EQ(UserProfile{}.to_text(), kDefaultText);
+    // Reading the default text back gives the defaults again.
+    expect_same(UserProfile::parse(kDefaultText), UserProfile{});
+}
+
+TEST(UserProfile, EditedRecordWritesItsValues) {
+    UserProfile p;
+    p.profile_name = "Ada \"Ace\" L";
+    p.zephra_dir = "/opt/zephra";
+    p.time_of_day_hours = 7.125f;
+    p.wind_from_deg = 5.04f;
+    p.audio_muted = true;
+    p.total_flight_sec = 3725.46f;
+    p.total_landings = 12;
+    p.max_mach = 0.456f;
+    p.max_altitude_ft = 12500.6f;
+    p.joy_deadzone = 0.1f;
+    p.quick_looks[3] = QuickLook{0.1234f, -0.5f, 2.0f, -179.96f, 12.25f};
+    const std::string text = p.to_text();
+    for (const char* line :
+         {"profile_name = \"Ada \"Ace\" L\"\n", "zephra_dir = \"/opt/zephra\"\n", "time_of_day_hours = 7.12\n",
+          "wind_from_deg = 5.0\n", "audio_muted = true\n", "total_flight_sec = 3725.5\n", "total_landings = 12\n",
+          "max_mach = 0.46\n", "max_altitude_ft = 12501\n", "joy_deadzone = 0.100\n",
+          "quick_look_3 = \"0.123,-0.500,2.000,-180.0,12.2\"\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST(UserProfile, LoaderClampsAndWraps) {
+    struct Case {
+        const char* line;
+        float UserProfile::*field;
+        float expected;
+    };
+    const Case cases[] = {
+        {"time_of_day_hours = 30", &UserProfile::time_of_day_hours, 24.0f},
+        {"time_of_day_hours = -1", &UserProfile::time_of_day_hours, 0.0f},
+        {"time_of_day_hours = 13.75", &UserProfile::time_of_day_hours, 13.75f},
+        {"time_of_day_hours = nan", &UserProfile::time_of_day_hours, 10.5f},  // keeps its value
+        {"time_of_day_hours = inf", &UserProfile::time_of_day_hours, 24.0f},
+        {"wind_speed_mps = -4", &UserProfile::wind_speed_mps, 0.0f},
+        {"wind_speed_mps = 80", &UserProfile::wind_speed_mps, 50.0f},
+        {"wind_from_deg = -90", &UserProfile::wind_from_deg, 270.0f},
+        {"wind_from_deg = 720", &UserProfile::wind_from_deg, 0.0f},
+        {"wind_from_deg = 370.5", &UserProfile::wind_from_deg, 10.5f},
+        {"wind_from_deg = -360", &UserProfile::wind_from_deg, 0.0f},
+        {"wind_from_deg = inf", &UserProfile::wind_from_deg, 210.0f},
+        {"joy_deadzone = 0.9", &UserProfile::joy_deadzone, 0.35f},
+        {"joy_deadzone = -0.1", &UserProfile::joy_deadzone, 0.0f},
+        {"joy_response_curve = 7", &UserProfile::joy_response_curve, 2.5f},
+        {"max_mach = -1", &UserProfile::max_mach, 0.0f},
+        {"max_altitude_ft = -100", &UserProfile::max_altitude_ft, 0.0f},
+        {"total_flight_sec = -5", &UserProfile::total_flight_sec, 0.0f},
+        {"total_flight_sec = 99.5", &UserProfile::total_flight_sec, 99.5f},
+        {"max_mach = abc", &UserProfile::max_mach, 0.0f},
+        {"max_mach = -0", &UserProfile::max_mach, 0.0f},
+        {"joy_deadzone = -0.0", &UserProfile::joy_deadzone, 0.0f},
+        {"joy_deadzone = 0.1 0.2", &UserProfile::joy_deadzone, 0.04f},
+        {"joy_deadzone =", &UserProfile::joy_deadzone, 0.04f},
+    };
+    for (const Case& c : cases) {
+        const UserProfile p = UserProfile::parse(c.line);
+        EXPECT_EQ(p.*c.field, c.expected) << c.line;
+        EXPECT_FALSE(std::signbit(p.*c.field)) << c.line;
+    }
+}
+
+TEST(UserProfile, CountersFlagsAndTexts) {
+    struct CounterCase {
+        const char* value;
+        std::optional<std::uint32_t> parsed;  // none: the field keeps its value
+    };
+    const CounterCase counters[] = {{"7", 7u},  {"+7", 7u}, {"-3", {}},  {"4294967296", {}},
+                                    {"4294967295", 4294967295u}, {"3.0", {}}, {"", {}}, {"0x10", {}}};
+    for (const CounterCase& c : counters) {
+        const UserProfile p = UserProfile::parse(std::string("total_landings = 5\ntotal_landings = ") + c.value +
+                                                 "\naircraft_flown = " + c.value);
+        EXPECT_EQ(p.total_landings, c.parsed.value_or(5u)) << c.value;
+        EXPECT_EQ(p.aircraft_flown, c.parsed.value_or(0u)) << c.value;
+    }
+
+    struct FlagCase {
+        const char* line;
+        bool UserProfile::*field;
+        bool expected;
+    };
+    const FlagCase flags[] = {
+        {"audio_muted = TRUE", &UserProfile::audio_muted, false},
+        {"audio_muted = yes", &UserProfile::audio_muted, false},
+        {"audio_muted = true", &UserProfile::audio_muted, true},
+        {"auto_hide_menubar = \"true\"", &UserProfile::auto_hide_menubar, true},  // quotes go first
+        {"auto_hide_menubar = 1", &UserProfile::auto_hide_menubar, false},
+        {"joy_enabled = false", &UserProfile::joy_enabled, false},
+        {"joy_invert_pitch=true", &UserProfile::joy_invert_pitch, true},
+        {"mp_enabled = true", &UserProfile::mp_enabled, true},
+        {"joy_invert_throttle = true", &UserProfile::joy_invert_throttle, true},
+    };
+    for (const FlagCase& c : flags) EXPECT_EQ(UserProfile::parse(c.line).*c.field, c.expected) << c.line;
+
+    const UserProfile p = UserProfile::parse(
+        "callsign = \"\"\"N42 \"\"\n"           // every outer quote goes
+        "  profile_name   =   Plain words  \n"  // quotes are optional
+        "vatsim_server = a=b\n"                 // split at the first "=" only
+        "Callsign = ignored\n"                  // keys are case-sensitive
+        "zephra_dir = \"/data/zephra\"\n"
+        "no equals sign here\n");
+    EXPECT_EQ(p.callsign, "N42 ");
+    EXPECT_EQ(p.profile_name, "Plain words");
+    EXPECT_EQ(p.vatsim_server, "a=b");
+    EXPECT_EQ(p.zephra_dir, fs::path("/data/zephra"));
+}
+
+TEST(UserProfile, QuickLookLines) {
+    struct Case {
+        const char* line;
+        std::size_t slot;
+        QuickLook expected;
+    };
+    const QuickLook def3{};
+    const Case cases[] = {
+        {"quick_look_3 = \"1,2,x,3,4,5\"", 3, {1, 2, 3, 4, 5}},
+        {"quick_look_3 = \"1,2,3,4\"", 3, def3},
+        {"quick_look_3 = \"1,2,3,4,5,6\"", 3, def3},
+        {"quick_look_3 = 1, 2 ,3,4 , 5", 3, {1, 2, 3, 4, 5}},
+        {"quick_look_+3 = \"1,2,3,4,5\"", 3, {1, 2, 3, 4, 5}},
+        {"quick_look_3 = \"1,2,nan,3,4,5\"", 3, {1, 2, 3, 4, 5}},  // a non-finite piece is dropped
+        {"quick_look_1 = \"0,0,0,0,0\"", 1, {}},
+        {"quick_look_10 = \"1,2,3,4,5\"", 9, {}},
+        {"quick_look_-1 = \"1,2,3,4,5\"", 0, {}},
+        {"quick_look_ = \"1,2,3,4,5\"", 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UserProfile::parse(c.line).quick_looks[c.slot], c.expected) << c.line;
+    // An ignored index leaves every slot at its default.
+    const UserProfile ten = UserProfile::parse("quick_look_10 = \"1,2,3,4,5\"");
+    for (std::size_t i = 0; i < kQuickLookSlots; ++i) EXPECT_EQ(ten.quick_looks[i], UserProfile{}.quick_looks[i]);
+}
+
+TEST(UserProfile, SectionsAreNotTracked) {
+    const UserProfile p = UserProfile::parse(
+        "callsign = \"BEFORE1\"\n"
+        "[joystick]\n"
+        "last_airport = \"KBFI\"\n"
+        "[made_up]\n"
+        "max_mach = 0.8\n"
+        "# max_mach = 0.9\n"
+        "max_mach = 0.7\n");  // the later line wins
+    EXPECT_EQ(p.callsign, "BEFORE1");
+    EXPECT_EQ(p.last_airport, "KBFI");
+    EXPECT_EQ(p.max_mach, 0.7f);
+}
+
+TEST(UserProfile, MissingOrDamagedFiles) {
+    TempDir t;
+    expect_same(UserProfile::load(t.path / "nope.toml"), UserProfile{});
+    expect_same(UserProfile::load(t.path), UserProfile{});  // a folder, not a file
+
+    // CR LF line ends, a damaged byte and a write cut off in mid-line: what
+    // can be read is kept, the rest stays at the defaults.
+    const fs::path f = t.path / "corvane.toml";
+    write_text(f,
+               "# Corvane User Profile\r\n[profile]\r\ncallsign = \"G-ABCD\"\r\n"
+               "profile_name = \"Bad \xff\xfe byte\"\r\nlast_airport = \"EGLL\"\r\n"
+               "max_altitude_ft = 9000\r\ntotal_lan");
+    const UserProfile p = UserProfile::load(f);
+    EXPECT_EQ(p.callsign, "G-ABCD");
+    EXPECT_EQ(p.last_airport, "EGLL");
+    EXPECT_EQ(p.max_altitude_ft, 9000.0f);
+    EXPECT_EQ(p.profile_name, "Bad \xef\xbf\xbd\xef\xbf\xbd byte");
+    EXPECT_EQ(p.total_landings, 0u);
+    EXPECT_EQ(p.wind_from_deg, 210.0f);
+
+    // Binary junk loads as the defaults without stopping.
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) junk.push_back(static_cast<char>((i * 7919) & 0xFF));
+    write_text(f, junk);
+    (void)UserProfile::load(f);
+}
+
+TEST(UserProfile, SaveCreatesTheFolderAndRoundTrips) {
+    TempDir t;
+    const fs::path path = profile_path(t.path);
+    EXPECT_EQ(path, t.path / "corvane" / "corvane.toml");
+    ASSERT_FALSE(fs::exists(t.path / "corvane"));
+
+    UserProfile p;
+    p.profile_name = "Round Trip";
+    p.callsign = "D-EFGH";
+    p.zephra_dir = "/srv/zephra 10";
+    p.last_livery = "Club Blue";
+    p.time_of_day_hours = 18.25f;
+    p.wind_speed_mps = 12.5f;
+    p.wind_from_deg = 359.5f;
+    p.mp_enabled = true;
+    p.auto_hide_menubar = false;
+    p.total_flight_sec = 86400.5f;
+    p.total_landings = 4294967295u;
+    p.max_mach = 0.25f;
+    p.max_altitude_ft = 41000.0f;
+    p.aircraft_flown = 3;
+    p.joy_enabled = false;
+    p.joy_deadzone = 0.125f;
+    p.joy_response_curve = 2.5f;
+    p.joy_invert_pitch = true;
+    p.quick_looks[0] = QuickLook{0.5f, -0.25f, 0.125f, 90.5f, -45.5f};
+    ASSERT_TRUE(p.save(path));
+    EXPECT_EQ(read_text(path), p.to_text());
+    expect_same(UserProfile::load(path), p);
+
+    // Saving again replaces the file whole, and leaves no temporary file behind.
+    p.callsign = "SHORT";
+    ASSERT_TRUE(p.save(path));
+    EXPECT_EQ(UserProfile::load(path).callsign, "SHORT");
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(t.path / "corvane")) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(UserProfile, LineBreaksInTextsCannotBreakTheFile) {
+    UserProfile p;
+    p.profile_name = "Evil\nmax_mach = 9\r\nquick_look_0 = \"9,9,9,9,9\"";
+    p.callsign = "CR\rONLY";
+    const std::string text = p.to_text();
+    EXPECT_NE(text.find("profile_name = \"Evilmax_mach = 9quick_look_0 = \"9,9,9,9,9\"\"\n"), std::string::npos);
+    EXPECT_NE(text.find("callsign = \"CRONLY\"\n"), std::string::npos);
+    const UserProfile back = UserProfile::parse(text);
+    EXPECT_EQ(back.max_mach, 0.0f);
+    EXPECT_EQ(back.quick_looks[0], QuickLook{});
+    EXPECT_EQ(back.callsign, "CRONLY");
+}
+
+TEST(UserProfile, FailedSaveKeepsTheOldFile) {
+    TempDir t;
+    const fs::path path = profile_path(t.path);
+    UserProfile p;
+    p.callsign = "FIRST";
+    ASSERT_TRUE(p.save(path));
+
+    // A folder standing where the file should go: the save fails and says so.
+    const fs::path blocked = t.path / "blocked.toml";
+    fs::create_directories(blocked / "inside");
+    EXPECT_FALSE(p.save(blocked));
+    // A file standing where the folder should go.
+    write_text(t.path / "file", "x");
+    EXPECT_FALSE(p.save(t.path / "file" / "corvane.toml"));
+
+    EXPECT_EQ(UserProfile::load(path).callsign, "FIRST");
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,117 @@
+#pragma once
+// DSF scenery tile reader (binary, one 1° × 1° tile).
+//
+//   offset 0        "ZEPHRDSF"                cookie
+//   offset 8        u32 version               ignored
+//   offset 12 ...   atoms                     up to 16 bytes before the end
+//   size - 16       16-byte checksum          ignored
+//
+//   atom            u32 id, u32 length (header included), content
+//                   the id's most significant byte is the name's first
+//                   letter, so "HEAD" lies on disk as the bytes D A E H
+//
+//   HEAD { PROP "sim/west\0-123\0sim/south\0 47\0" }       bounds, properties
+//   DEFN { OBJT "a.obj\0b.obj\0"  POLY "c.fac\0" }         definition names
+//   GEOD { POOL u32 points, u8 planes, planes...           16-bit point pools
+//          SCAL n × (f32 scale, f32 offset) }              one per POOL
+//   DEMS { DEMI u8 version, u8 bytes/sample, u16 flags,    raster header
+//               u32 width, u32 height, f32 scale, f32 offset
+//          DEMD samples, row 0 along the south edge }
+//   CMDS opcode stream: pools, definitions, object placements, road chains,
+//        polygons; several CMDS atoms form one stream
+//
+// Read but skipped: 32-bit pools and scales (PO32, SC32), the terrain,
+// network and raster name tables, terrain patches (opcode 16 and above end
+// the command stream), 32-bit chains and comments. Only the first raster
+// that decodes is kept.
+//
+// The reader is a pure function of the bytes. Apart from a missing cookie,
+// defects never fail the parse: they leave parts of the tile empty.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+namespace corvane {
+
+// Why one DSF file could not be used.
+struct DsfError {
+    enum class Kind : std::uint8_t {
+        Io,       // the file could not be read
+        Archive,  // a 7z archive could not be opened or decompressed
+        NotDsf,   // fewer than 28 bytes, or no "ZEPHRDSF" cookie
+    };
+    Kind kind = Kind::NotDsf;
+    std::string text;  // the reader's message (Io, Archive); short description otherwise
+
+    const std::string& message() const { return text; }
+};
+
+// One point of a polygon or road chain, degrees (latitude first).
+struct DsfPoint {
+    double lat = 0.0;
+    double lon = 0.0;
+};
+
+struct DsfObjectPlacement {
+    std::string name;     // copy of the object definition's name
+    double lon = 0.0;     // degrees
+    double lat = 0.0;     // degrees
+    float heading = 0.0f; // degrees, as scaled from the pool's third plane
+};
+
+struct DsfPolygon {
+    std::string name;                          // copy of the polygon definition's name
+    std::vector<std::vector<DsfPoint>> windings;  // the first is the outer ring (3+ points)
+    std::uint16_t param = 0;                   // the drawing command's parameter
+};
+
+struct DsfRoadChain {
+    std::vector<DsfPoint> points;  // 2 or more
+    std::uint8_t subtype = 0;      // road subtype in force when drawn
+};
+
+// Elevation raster in metres. Sample row × width + column; row 0 runs along
+// the south edge, column 0 along the west edge.
+struct DsfRaster {
+    std::vector<float> samples;  // exactly width × height, already raw × scale + offset
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    float scale = 1.0f;          // as written in the raster header
+    float offset = 0.0f;         // as written in the raster header
+    bool area_pixels = false;    // header flag 4 clear: samples are cell centres
+};
+
+struct DsfTile {
+    std::vector<std::string> object_defs;   // OBJT names in file order
+    std::vector<DsfObjectPlacement> objects;
+    std::vector<std::string> polygon_defs;  // POLY names in file order
+    std::vector<DsfPolygon> polygons;
+    std::vector<DsfRoadChain> road_chains;
+    std::optional<DsfRaster> raster;        // the first raster that decodes
+    std::map<std::string, std::string> properties;  // later pairs replace earlier ones
+
+    // Bounds in degrees from "sim/west", "sim/east", "sim/south", "sim/north".
+    // Missing or unusable west/south give 0; missing or unusable east/north
+    // (including east == west, north == south) give west + 1 / south + 1.
+    double west = 0.0;
+    double east = 1.0;
+    double south = 0.0;
+    double north = 1.0;
+
+    // Terrain height in metres at a point (degrees), interpolated bilinearly
+    // from the raster; points beyond the tile take the nearest edge's value.
+    // Nothing without a raster or when the raster is under 2 × 2 samples.
+    std::optional<float> height_at(double lat, double lon) const;
+};
+
+// Parses one tile from its bytes. Fails (NotDsf) only when the bytes are
+// fewer than 28 or do not begin with the cookie.
+tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes);
+
+}  // namespace corvane

@@ -1,0 +1,203 @@
+#pragma once
+// ZephLua: the aircraft script host.
+//
+// An aircraft may carry scripts in "plugins/zephlua/scripts" under its
+// folder. They are read as Lua-looking text but run by our own small
+// line-based interpreter, over 32-bit floats only:
+//
+//   local flaps = find_dataref("sim/cockpit2/controls/flap_ratio")
+//   local warn  = create_dataref("corvane/trainer/flap_warn", "number")
+//   create_command("corvane/trainer/test", "Lamp test", lamp_test)
+//   limit = 0.5
+//   function before_physics()
+//     if flaps > limit then
+//       warn = 1
+//     else
+//       warn = 0
+//     end
+//   end
+//
+// Loading resolves the top-level declarations (dataref bindings, commands,
+// numeric locals) and stores each function body as its source lines. Every
+// run reads those lines again: an if statement, an assignment or a call
+// without arguments per line; anything else is skipped. Nothing in a script
+// ever fails or reports: text that does not fit simply does nothing.
+//
+// Every run is bounded: a block takes up at most 256 statements, blocks nest
+// at most kZephLuaMaxNesting deep, an expression nests at most
+// kZephLuaMaxExprDepth deep, and one top-level run spends at most its work
+// budget (lines read plus text evaluated), so a hostile script always ends.
+//
+// [SECTION] Limits
+// [SECTION] Records
+// [SECTION] Host operations
+// [SECTION] Loading
+// [SECTION] Execution
+// [SECTION] Expressions and conditions
+// [SECTION] Shared text rules
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "corvane/formats/dataref_map.hpp"
+
+namespace corvane {
+
+// ---------------------------------------------------------------------------
+// [SECTION] Limits
+// ---------------------------------------------------------------------------
+
+// Statements one execution of one block takes up (an if counts once).
+inline constexpr int kZephLuaStatementBudget = 256;
+// Deepest nested block (a called function or a chosen if branch) that still
+// runs; the top-level body is level 0. Deeper calls and branches do nothing.
+inline constexpr int kZephLuaMaxNesting = 64;
+// Deepest nesting of one expression (parentheses, unary minus, math calls,
+// index expressions); deeper text has no value.
+inline constexpr int kZephLuaMaxExprDepth = 256;
+// Work units one top-level run may spend: each line read and each expression
+// evaluated costs 1 plus its length / 32. A run that exhausts it stops.
+inline constexpr std::uint64_t kZephLuaWorkBudget = std::uint64_t{1} << 18;
+
+// The sim period of command handlers: 1/60 s.
+inline constexpr float kZephLuaCommandPeriod = 1.0f / 60.0f;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Records
+// ---------------------------------------------------------------------------
+
+// Exact, case-sensitive string keys that can be looked up by string_view.
+struct ZephLuaKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using ZephLuaMap = std::unordered_map<std::string, V, ZephLuaKeyHash, std::equal_to<>>;
+
+// One loaded script file.
+struct ZephLuaScript {
+    std::string name;                                        // file name, or "script.lua"
+    ZephLuaMap<std::string> variables;                       // script variable -> bound dataref name
+    ZephLuaMap<float> locals;                                // plain numeric variables, kept between runs
+    ZephLuaMap<std::vector<std::string>> functions;          // function name -> body lines (trimmed, no comments)
+};
+
+// Where a registered command goes: the registering script and its handler.
+struct ZephLuaCommand {
+    std::size_t script_index = 0;
+    std::string handler;  // empty when the registration named no plain function
+};
+
+// The application's script host; built per aircraft and replaced whole on an
+// aircraft change. It holds no reference to the dataref store: the store is
+// lent to each call.
+struct ZephLuaHost {
+    std::vector<ZephLuaScript> scripts;         // load order; index = script index
+    ZephLuaMap<ZephLuaCommand> commands;        // command name -> handler; a later registration wins
+    std::size_t declared_dataref_count = 0;     // create_dataref and find_dataref lines that named a dataref
+    bool flight_start_done = false;             // set by the first update that finds scripts
+    std::uint64_t work_budget = kZephLuaWorkBudget;  // per top-level run (callback or handler)
+
+    // -----------------------------------------------------------------------
+    // [SECTION] Host operations
+    // -----------------------------------------------------------------------
+
+    // Loads every script under "<aircraft_folder>/plugins/zephlua/scripts"
+    // (an empty host when there is none). Created datarefs are written into
+    // `store` as 0.0; when any dataref was declared, the nine fixed datarefs
+    // of a script-driven aircraft are set to 1.0 afterwards.
+    static ZephLuaHost load(const std::filesystem::path& aircraft_folder, DatarefMap& store);
+
+    // Once per frame with the frame's time step (s), the scripts' sim period:
+    // the first call with scripts runs every "flight_start", then every call
+    // runs each script's "before_physics" and "after_physics", script by
+    // script in load order.
+    void update(float dt, DatarefMap& store);
+
+    // Runs the handler registered for `command` once, with a sim period of
+    // 1/60 s. False when no script registered it, or the registering script
+    // has no function of the handler's name.
+    bool run_command(std::string_view command, DatarefMap& store);
+};
+
+// The datarefs a script-driven aircraft gets set to 1.0, in order.
+std::span<const std::string_view> zephlua_fixed_datarefs();
+
+// ---------------------------------------------------------------------------
+// [SECTION] Loading
+// ---------------------------------------------------------------------------
+
+// Loads every file with the extension "lua" (any case) under `folder`,
+// recursively, in sorted path order. Unlistable folders and unreadable files
+// are skipped silently; symlinked folders are not entered.
+void load_zephlua_dir(ZephLuaHost& host, const std::filesystem::path& folder, DatarefMap& store);
+
+// Parses one script's text and appends it to `host.scripts`; created
+// datarefs are written into `store` as 0.0.
+void load_zephlua_script(ZephLuaHost& host, std::string name, std::string_view text, DatarefMap& store);
+
+// ---------------------------------------------------------------------------
+// [SECTION] Execution
+// ---------------------------------------------------------------------------
+
+// Runs a list of body lines of `script` against `store` with the given sim
+// period, within `work_budget` work units (see the limits above).
+void exec_zephlua_block(std::span<const std::string> lines, ZephLuaScript& script, DatarefMap& store,
+                        float sim_period, std::uint64_t work_budget = kZephLuaWorkBudget);
+
+// The target and the expression text of an assignment line, when it is one.
+// The target is an identifier or an indexed name; "local " is dropped.
+std::optional<std::pair<std::string_view, std::string_view>> split_assignment(std::string_view line);
+
+// ---------------------------------------------------------------------------
+// [SECTION] Expressions and conditions
+// ---------------------------------------------------------------------------
+
+// The value of an expression, or none when the text does not fit the grammar.
+std::optional<float> eval_zephlua_expr(std::string_view text, const ZephLuaScript& script, const DatarefMap& store,
+                                       float sim_period, float phase);
+
+// The truth of a condition ("and", "or", one comparison or a bare value).
+bool eval_zephlua_condition(std::string_view text, const ZephLuaScript& script, const DatarefMap& store,
+                            float sim_period);
+
+// The values of a math call's arguments: the text split at every ",", each
+// piece that has a value, in order.
+std::vector<float> eval_zephlua_args(std::string_view text, const ZephLuaScript& script, const DatarefMap& store,
+                                     float sim_period, float phase);
+
+// A name followed by an index expression in square brackets: (name, index
+// text), both trimmed; none when the text is not of that form.
+std::optional<std::pair<std::string_view, std::string_view>> parse_indexed_name(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// [SECTION] Shared text rules
+// ---------------------------------------------------------------------------
+
+// The number of tokens (maximal runs of identifier characters) equal to
+// `keyword`.
+std::size_t count_keyword(std::string_view line, std::string_view keyword);
+
+// The characters between the first two double quotes, when they are not
+// empty and contain "/".
+std::optional<std::string_view> zephlua_name_literal(std::string_view text);
+
+// The variable a declaration binds, given the text before the declaration
+// keyword: the identifier before its last "=" ("local " dropped).
+std::optional<std::string_view> declared_variable_name(std::string_view text);
+
+// Trims Unicode white space at both ends.
+std::string_view zephlua_trim(std::string_view text);
+
+// True for a non-empty text of letters, numbers (Unicode) and "_" only.
+bool is_zephlua_identifier(std::string_view text);
+
+}  // namespace corvane
