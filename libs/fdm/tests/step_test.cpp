@@ -267,3 +267,33 @@ TEST(Step, AnyControlValuesKeepTheStateFinite) {
         for (const DatarefEntry& e : store.iter()) EXPECT_TRUE(std::isfinite(e.value)) << e.name;
     }
 }
+
+TEST(Step, AutopilotWorksOnACopyAndLetsGo) {
+    FlightModel m = test::demo_trainer();
+    m.place_on_ground({}, 0.0f, 0.0f);
+    m.winch_launch();
+    m.ap_master = true;
+    m.ap_hdg_mode = true;
+    m.ap_heading_deg = 90.0f;  // 90° right of the nose: full right bank demand
+    m.autothrottle = true;
+    m.ap_ias_kt = 300.0f;
+    DatarefMap store;
+    ControlInputs c = start_controls();
+    c.parking_brake = 0.0f;
+    c.yoke_roll = -0.2f;
+    c.throttle = 0.3f;
+    m.step(kFrame, c, 0.0f, store);
+    // The published levers are the autopilot's; the pilot's stay as they were.
+    EXPECT_FLOAT_EQ(store.get("sim/cockpit2/controls/yoke_roll_ratio"), 0.6f);
+    EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/throttle_ratio_all"), 1.0f);
+    EXPECT_FLOAT_EQ(c.yoke_roll, -0.2f);
+    EXPECT_FLOAT_EQ(c.throttle, 0.3f);
+    // Disengaged: the pilot's inputs apply from the next step.
+    m.ap_master = false;
+    m.autothrottle = false;
+    m.step(kFrame, c, 0.0f, store);
+    EXPECT_FLOAT_EQ(store.get("sim/cockpit2/controls/yoke_roll_ratio"), -0.2f);
+    EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/throttle_ratio_all"), 0.3f);
+    // The flight director follows the attitude without the autopilot.
+    EXPECT_FLOAT_EQ(store.get("sim/cockpit2/autopilot/flight_director_roll_deg"), m.roll_deg);
+}

@@ -1,6 +1,6 @@
 // Writes the demo trainer's two invented airfoil polars (.afl text) into a
 // folder:
-//   gen_demo_airfoils "demo/Aircraft/General Aviation/Cessna 172SP/airfoils"
+//   make_demo_airfoils "demo/Aircraft/General Aviation/Cessna 172SP/airfoils"
 // CRV_trainer_wing.afl is a cambered section (zero-lift angle about −2°,
 // stall near 15°), CRV_trainer_tail.afl a symmetric one (stall near 13°).
 // Both blend into a flat plate beyond the stall, one row per whole degree
@@ -82,7 +82,7 @@ std::string polar_text(const Section& s) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: gen_demo_airfoils <output folder>\n");
+        std::fprintf(stderr, "usage: make_demo_airfoils <output folder>\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
