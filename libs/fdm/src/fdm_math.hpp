@@ -13,11 +13,6 @@ inline constexpr float kRadToDeg = 57.29578f;
 inline constexpr float kGravity = 9.80665f;      // m/s²
 inline constexpr float kSeaLevelDensity = 1.225f;  // kg/m³
 inline constexpr float kMpsToKt = 1.9438446f;
-inline constexpr float kFtPerM = 3.2808399f;
-
-// clamp that lets NaN through unchanged (like the clamp of the original
-// formulas); callers that must not see NaN screen it themselves.
-inline float clampf(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 
 // +1 for zero and positive values, −1 for negative ones (also −0), the sign
 // rule of the control deflections.
