@@ -1,0 +1,28 @@
+#pragma once
+// Aerodynamics of one sub-step: the blade elements over their airfoil polars,
+// then the airframe as a whole. Both add to the sub-step's body force and
+// moments.
+#include "corvane/fdm/control_inputs.hpp"
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/substep.hpp"
+
+namespace corvane {
+
+// Lift, drag and pitching moment of every wing element with control
+// deflections, downwash on the tail, compressibility, ground effect and ice.
+// At the last sub-step each contributing element appends a lift and a drag
+// force vector. Reads `copy` (yokes, flap request), the sub-step's v_b,
+// density, sound speed and propwash, and the model's geometry and air data.
+void aero_blade_elements(FlightModel& model, SubStep& sub, const ControlInputs& copy);
+
+// Airframe drag (wave, spoilers, gear, base, drag chute), side force, fuel
+// CG effects, overspeed and flap jam, rate damping, stall, Mach tuck and the
+// fly-by-wire law of afterburning aircraft. Writes `overspeed`,
+// `flaps_jammed`, `spoilers_deployed`, `cg_shift_m` and `cg_lateral_m`.
+void aero_airframe(FlightModel& model, SubStep& sub, const ControlInputs& copy);
+
+// Ground-effect factor G of an element `height_m` above the ground on a span
+// of `span_m`: near 0 on the ground, 1 far from it.
+float ground_effect_factor(float height_m, float span_m);
+
+}  // namespace corvane

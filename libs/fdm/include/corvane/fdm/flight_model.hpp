@@ -1,0 +1,397 @@
+#pragma once
+// The flight model of the one aircraft the user flies: a rigid body with six
+// degrees of freedom, blade-element wings over airfoil polars, engines, fuel
+// tanks, gear legs, systems, weather, a recorder ring and the force display.
+//
+// Index
+// [SECTION] Records of the model's parts
+// [SECTION] Recorder ring
+// [SECTION] FlightModel
+// [SECTION] Construction helpers
+//
+// Units: metres, seconds, kilograms, newtons and radians inside; degrees,
+// knots and feet where a name says so. Local frame: x east, y up, −z north,
+// origin at the airport reference. Body axes: x to the right wing, y up, z
+// aft (the nose points along −z); rotations about body x are pitch, about y
+// yaw, about z roll. Every position the model keeps is relative to the centre
+// of gravity.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "corvane/fdm/control_inputs.hpp"
+#include "corvane/fdm/vec.hpp"
+#include "corvane/fdm/weather.hpp"
+#include "corvane/formats/acf.hpp"
+#include "corvane/formats/afl.hpp"
+
+namespace corvane {
+
+class DatarefMap;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Records of the model's parts
+// ---------------------------------------------------------------------------
+
+// One engine. All engines share one throttle, mixture and running state;
+// each has its own spool, temperatures, thrust and failure.
+struct EngineState {
+    std::uint64_t index = 0;
+    Vec3 position;                 // m, relative to the CG
+    float prop_diameter_m = 1.9f;
+    float prop_direction = 1.0f;   // +1 or −1
+    float throttle = 0.0f;         // effective throttle 0..1
+    float n1_pct = 22.0f;
+    float n2_pct = 62.0f;
+    float egt_c = 420.0f;
+    float fuel_flow_kgs = 0.0f;
+    float oil_pressure = 52.0f;
+    float oil_temp_c = 82.0f;
+    float rpm = 750.0f;
+    float thrust_n = 0.0f;
+    bool running = true;
+    bool failed = false;
+    bool feathered = false;
+};
+
+struct FuelTank {
+    std::uint64_t index = 0;
+    float capacity_kg = 0.0f;
+    float fuel_kg = 0.0f;
+    Vec3 position;  // m, relative to the CG (x positive to the right)
+};
+
+// One blade element of a wing segment.
+struct WingElement {
+    std::uint64_t root_airfoil = 0;  // index into FlightModel::airfoils
+    std::uint64_t tip_airfoil = 0;
+    Vec3 position;         // m, relative to the CG
+    Vec3 normal;           // lift normal, z always 0
+    float area_m2 = 0.01f;
+    float chord_m = 0.1f;
+    float incidence_deg = 0.0f;
+    float side = 1.0f;            // the segment's right-side multiplier
+    float span_fraction = 0.5f;   // 0 root .. 1 tip, blends the two airfoils
+    bool aileron = false;
+    bool elevator = false;
+    bool rudder = false;
+    bool flap = false;
+};
+
+struct GearLeg {
+    Vec3 contact;                // m, relative to the CG
+    float tire_radius_m = 0.15f;
+    float spring_n_per_m = 18000.0f;
+    float damper_ns_per_m = 2500.0f;
+    float max_steer_deg = 0.0f;
+    float compression_m = 0.0f;
+    float steer_deg = 0.0f;
+    float wheel_angle_deg = 0.0f;  // 0..360
+    bool brakes = false;
+};
+
+// One recorded flight-model state, appended once per step (64 bytes).
+struct RecorderFrame {
+    Quat orientation;
+    Vec3 position;          // m, local frame
+    float ias_kt = 0.0f;
+    float engine_rpm = 0.0f;
+    float prop_angle_deg = 0.0f;
+    float pitch_deg = 0.0f;
+    float roll_deg = 0.0f;
+    float heading_deg = 0.0f;
+    float vs_fpm = 0.0f;
+    float gear_ratio = 0.0f;
+    float flap_ratio = 0.0f;
+};
+static_assert(sizeof(RecorderFrame) == 64);
+
+// One force of the force display, in world axes.
+struct ForceVector {
+    enum Kind : std::uint8_t { Lift = 0, Drag = 1, Thrust = 2 };
+    Vec3 origin;   // m, local frame
+    Vec3 vector;   // N, world axes
+    std::uint8_t kind = Lift;
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] Recorder ring
+// ---------------------------------------------------------------------------
+
+// Keeps the newest `limit` frames, oldest first. Storage is allocated once.
+class RecorderRing {
+public:
+    static constexpr std::size_t kLimit = 3600;
+
+    RecorderRing() { frames_.reserve(kLimit); }
+
+    // Appends a frame, dropping the oldest one when the ring is full.
+    void push(const RecorderFrame& f);
+    void clear() {
+        frames_.clear();
+        head_ = 0;
+    }
+    std::size_t size() const { return frames_.size(); }
+    bool empty() const { return frames_.empty(); }
+    std::size_t limit() const { return kLimit; }
+    // Frame i, counted from the oldest (i < size()).
+    const RecorderFrame& operator[](std::size_t i) const { return frames_[(head_ + i) % frames_.size()]; }
+    const RecorderFrame& front() const { return (*this)[0]; }
+    const RecorderFrame& back() const { return (*this)[size() - 1]; }
+
+private:
+    std::vector<RecorderFrame> frames_;
+    std::size_t head_ = 0;  // index of the oldest frame once the ring is full
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] FlightModel
+// ---------------------------------------------------------------------------
+
+struct FlightModel {
+    // Builds the model from a parsed aircraft file. `sim_root` is the
+    // installation root and `aircraft_dir` the folder holding the aircraft
+    // file (both only for the airfoil search). Never fails: what the file
+    // lacks gets a fixed default. The model is unplaced: follow with
+    // place_on_ground.
+    FlightModel(const AcfAircraft& aircraft, const std::filesystem::path& sim_root,
+                const std::filesystem::path& aircraft_dir);
+    static FlightModel create(const AcfAircraft& aircraft, const std::filesystem::path& sim_root,
+                              const std::filesystem::path& aircraft_dir) {
+        return FlightModel(aircraft, sim_root, aircraft_dir);
+    }
+    // The model of a default aircraft file (no wings, default gear and tanks).
+    FlightModel();
+
+    // --- Operations ---------------------------------------------------------
+
+    // Advances the model by `dt_s` (clamped to 0.0001..0.05) with the pilot's
+    // `inputs` (never written; the autopilot works on a copy), publishes the
+    // model's datarefs into `store` and appends a recorder frame. The caller
+    // writes `ground_height` first. `origin_elevation_m` is the field
+    // elevation of the local frame's origin.
+    void step(float dt_s, const ControlInputs& inputs, float origin_elevation_m, DatarefMap& store);
+
+    // Recomputes the air data members from the motion state.
+    void update_air_data(float origin_elevation_m);
+
+    // ILS deviations and course towards the runway from `threshold` to
+    // `far_end` (local frame; their x, z and the threshold's y are used).
+    void update_ils(const Vec3& threshold, const Vec3& far_end);
+
+    // Puts the aircraft at rest on the ground at `point` (x, z; y ignored)
+    // with the nose on `heading_rad` (clockwise from north), the terrain at
+    // local height `ground`.
+    void place_on_ground(const Vec3& point, float heading_rad, float ground);
+
+    // Glider winch launch: 300 m above the ground, 34 m/s along the nose,
+    // climbing at 2.5 m/s.
+    void winch_launch();
+
+    // Writes every dataref the model publishes, in its fixed order, with the
+    // step's local input copy `copy` (after autopilot and flap hold). The
+    // step calls it after the air data update; the whole public surface of
+    // the model is listed in this one function.
+    void publish(DatarefMap& store, const ControlInputs& copy) const;
+
+    // --- Motion state -------------------------------------------------------
+    Quat orientation;        // body to world; identity is nose north, wings level
+    Vec3 position;           // m, local frame
+    Vec3 velocity;           // m/s, world axes
+    Vec3 angular_rate;       // rad/s about body x (pitch), y (yaw), z (roll), each within ±3.5
+    float ground_height = 0.0f;  // m, local y of the terrain, written by the application
+
+    // --- Air data (update_air_data) -----------------------------------------
+    float ias_kt = 0.0f;
+    float tas_mps = 0.0f;
+    float aoa_deg = 0.0f;
+    float slip_deg = 0.0f;
+    float vs_fpm = 0.0f;
+    float vs_mps = 0.0f;
+    float heading_deg = 0.0f;  // 0..360
+    float pitch_deg = 0.0f;
+    float roll_deg = 0.0f;     // right wing down is positive
+    float mach = 0.0f;
+    float g_load = 1.0f;
+    float oat_c = 15.0f;
+
+    // --- Engines summary ----------------------------------------------------
+    float engine_rpm = 750.0f;   // mean propeller rpm, jet N1 × 30, or rotor rpm
+    float prop_angle_deg = 0.0f; // 0..360
+    float n1_avg_pct = 22.0f;
+    float core_n2_pct = 62.0f;   // start sequence
+    float core_egt_c = 420.0f;   // start sequence
+    float fuel_flow_kgs = 0.0f;
+    bool afterburner_lit = false;
+
+    // --- Fuel and mass ------------------------------------------------------
+    float fuel_kg = 0.0f;
+    float fuel_capacity_kg = 0.0f;
+    float cg_shift_m = 0.0f;
+    float cg_lateral_m = 0.0f;
+    float dry_mass_kg = 0.0f;
+    float payload_kg = 0.0f;
+    float mass_kg = 0.0f;
+    Vec3 inertia;  // kg m² about body x, y, z
+    Vec3 cg;       // the aircraft file's CG, aircraft coordinates (m)
+
+    // --- Limits and constants from the aircraft file ------------------------
+    float vne_kt = 170.0f;
+    float vfe_kt = 110.0f;
+    float mmo = 0.45f;
+    float max_power_w = 0.0f;
+    float max_thrust = 0.0f;     // the file's number; pound-force when above 10
+    float reverse_ratio = 0.0f;
+    float prop_max_rpm = 2550.0f;
+    EngineKind engine_kind = EngineKind::Piston;
+    bool gear_retractable = false;
+    bool afterburner = false;
+    bool vectored_thrust = false;
+    bool seaplane = false;
+    bool unpowered = false;
+    bool rotorcraft = false;
+    std::uint64_t engine_count = 1;  // as the file declares it
+    float gear_depth = 1.0f;     // m, CG height above the ground at rest
+    float span_m = 10.0f;
+    float aspect_ratio = 6.0f;
+
+    // --- Environment and airframe state -------------------------------------
+    WeatherState weather;
+    float ice = 0.0f;            // 0..1
+    float brake_temp_c = 20.0f;
+    float wing_flex_deg = 0.0f;
+    float wing_flex_rate = 0.0f; // deg/s
+    float skin_temp_c = 15.0f;
+    float gear_ratio = 1.0f;     // 0 up .. 1 down
+    float flap_hold = 0.0f;      // flap position held while the flaps are jammed
+    float sim_time = 0.0f;       // s
+    float jato_timer = 0.0f;     // s of push left (also the catapult stroke)
+
+    bool on_ground = true;
+    bool on_water = false;
+    bool overspeed = false;
+    bool windshear_active = false;
+
+    // --- Autopilot and guidance ---------------------------------------------
+    float ap_heading_deg = 160.0f;
+    float ap_altitude_ft = 2500.0f;
+    float desired_track_deg = 160.0f;  // followed in NAV mode; written by route guidance
+    float loc_dev = 0.0f;              // dots, written by update_ils
+    float gs_dev = 0.0f;
+    float ils_course_deg = 160.0f;
+    float ap_ias_kt = 220.0f;
+    float ap_mach = 0.8f;
+    float ap_vs_fpm = 1000.0f;
+    float vnav_target_alt_ft = 3000.0f;  // route guidance and windows only
+    float vnav_tod_nm = 0.0f;            // route guidance and windows only
+    bool ap_master = false;
+    bool ap_hdg_mode = true;
+    bool ap_alt_mode = true;
+    bool ap_nav_mode = false;
+    bool ap_approach = false;
+    bool autothrottle = false;
+    bool at_mach_mode = false;
+    bool ap_vs_mode = false;
+    bool ap_vnav = false;                // windows only
+
+    // --- Systems -------------------------------------------------------------
+    float bus_volts = 28.0f;
+    float hydraulic_psi = 3000.0f;
+    float cabin_alt_limit_ft = 7000.0f;
+    float cabin_alt_ft = 430.0f;
+    float cabin_vs_fpm = 0.0f;
+    float cabin_diff_psi = 0.0f;
+    float hypoxia = 0.0f;              // 0..1
+    bool packs_on = true;
+    std::uint8_t autobrake = 0;        // 0 off, 1 rejected take-off, 2..5
+    std::uint8_t tank_selector = 2;    // 0 off, 1 left, 2 both, 3 right
+    bool battery_on = true;
+    bool generator_on = true;
+    bool avionics_bus_on = true;       // windows only
+    bool apu_running = false;
+    bool ground_power = false;
+    bool anti_ice = false;
+    bool starter = false;
+    bool engine_running = true;
+    bool auto_spoilers_armed = false;
+    bool spoilers_deployed = false;
+
+    // --- Failures ------------------------------------------------------------
+    bool all_engines_failed = false;
+    bool left_engine_failed = false;
+    std::array<bool, 8> engine_failed{};
+    std::array<bool, 8> engine_fire{};
+    std::array<bool, 8> engine_failure_latched{};  // failures window only
+    bool electrical_failed = false;
+    bool pitot_failed = false;
+    bool flaps_jammed = false;        // also set by a flap overspeed; stays set
+    std::uint8_t pushback = 0;        // 0 off, 255 straight, 254 and 253 turning
+
+    // --- Scenario values ----------------------------------------------------
+    float airdrop_separation_m = 0.0f;
+    bool airdrop_attached = false;
+    float jato_left = 12.0f;
+    bool jato_on = false;
+    bool bird_strike = false;
+    float slung_load_kg = 450.0f;
+    bool slung_load_attached = false;
+
+    // --- Lists and rings ----------------------------------------------------
+    std::string aircraft_name;
+    std::vector<EngineState> engines;       // 1..8
+    std::vector<FuelTank> tanks;
+    std::vector<AirfoilTable> airfoils;
+    std::vector<WingElement> wing_elements;
+    std::vector<GearLeg> gear_legs;
+    RecorderRing recorder;
+    std::vector<ForceVector> force_vectors; // rebuilt by every step
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] Construction helpers
+// ---------------------------------------------------------------------------
+
+// Name → index into `airfoils`; exists only while a model is built. Each
+// name is looked up and read once; a missing or unreadable file becomes the
+// built-in symmetric polar.
+class AirfoilCache {
+public:
+    AirfoilCache(std::filesystem::path sim_root, std::filesystem::path aircraft_dir,
+                 std::vector<AirfoilTable>& airfoils)
+        : root_(std::move(sim_root)), aircraft_dir_(std::move(aircraft_dir)), airfoils_(airfoils) {}
+    std::size_t index_of(const std::string& name);
+    const std::filesystem::path& sim_root() const { return root_; }
+    const std::filesystem::path& aircraft_dir() const { return aircraft_dir_; }
+
+private:
+    std::unordered_map<std::string, std::size_t> map_;
+    std::filesystem::path root_;
+    std::filesystem::path aircraft_dir_;
+    std::vector<AirfoilTable>& airfoils_;
+};
+
+// Gear legs from the file's legs for a model of `mass_kg` with the file's CG.
+// The file's own spring and damping numbers are not used.
+std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mass_kg, const Vec3& cg);
+
+// Fuel tanks from the file's tanks: each gets its share `ratio / ratio_sum` of
+// `capacity_kg`, filled to 0.75.
+std::vector<FuelTank> build_fuel_tanks(std::span<const AcfTank> tanks, float capacity_kg, float ratio_sum,
+                                       const Vec3& cg);
+
+// True when `tank` holds fuel and the selector opens it.
+bool tank_feeds(const FuelTank& tank, std::uint8_t selector);
+
+// Indices of the tanks with fuel that the selector opens: 1 left
+// (x ≤ 0.15 m), 2 all, 3 right (x ≥ −0.15 m), anything else none. The list
+// is written into `out` (cleared first).
+void feeding_tanks(std::span<const FuelTank> tanks, std::uint8_t selector, std::vector<std::size_t>& out);
+std::vector<std::size_t> feeding_tanks(std::span<const FuelTank> tanks, std::uint8_t selector);
+
+}  // namespace corvane

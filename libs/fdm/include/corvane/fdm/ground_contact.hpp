@@ -1,0 +1,34 @@
+#pragma once
+// Forces between the aircraft and the surface: gear legs on flat ground at
+// `ground_height` (spring, damper, rolling and braking friction, side
+// friction, steering, autobrake, contamination, brake heat and fade), the
+// floats of a seaplane on water, the JATO push and arresting hook, brake
+// cooling, and the pushback tug.
+#include "corvane/fdm/control_inputs.hpp"
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/substep.hpp"
+
+namespace corvane {
+
+// JATO push while `jato_timer` runs, else the arresting hook on the ground.
+// Adds along body z.
+void jato_and_hook(FlightModel& model, SubStep& sub, const ControlInputs& copy);
+
+// Water (seaplane floats) or gear-leg contact. Adds world forces to
+// `sub.force_world` and body moments; sets `on_ground`, `on_water`, each
+// leg's compression, steering and wheel angle, and heats the brakes.
+void surface_contact(FlightModel& model, SubStep& sub, const ControlInputs& copy);
+
+// Brakes cool toward the outside air, faster with airflow.
+void brake_cooling(FlightModel& model, const SubStep& sub);
+
+// Once per step with the step's dt: the tug moves the aircraft tail first at
+// 3.5 m/s, turning at ±0.14 rad/s (states 254, 253); it lets go in the air,
+// above 0.35 throttle or with the parking brake above 0.85.
+void pushback_step(FlightModel& model, float dt_s, const ControlInputs& copy);
+
+// Friction factor of the runway surface for the weather: 1 dry, lower when
+// wet (precipitation above 0.1) and lower still on snow (below 0.5 °C).
+float surface_friction_factor(float precipitation, float oat_c);
+
+}  // namespace corvane

@@ -1,0 +1,45 @@
+#pragma once
+// Propulsion of the flight model: the engine start sequence, the propwash
+// over the tail, the propulsion models (none for a glider, a lifting rotor,
+// or per-engine jets, rockets and propellers), reaction control of rockets in
+// thin air, vectored thrust, and the fuel feed from the tanks with the mass.
+//
+// All engines share one throttle, one mixture and one running state
+// (`FlightModel::engine_running`); each EngineState has its own spool,
+// temperatures, thrust and failure.
+#include "corvane/fdm/control_inputs.hpp"
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/substep.hpp"
+
+namespace corvane {
+
+// Once per step, before the sub-steps: starter, cranking and spool of the
+// core (`core_n2_pct`, `core_egt_c`), `engine_running` and `hydraulic_psi`.
+// `pilot_throttle` is the pilot's lever before the autothrottle, `mixture`
+// the mixture lever.
+void engine_start_sequence(FlightModel& model, float dt_s, float pilot_throttle, float mixture);
+
+// Propwash speed over the inner elements (m/s) for the copy's throttle; 0
+// for jets, rockets, gliders and rotorcraft, and below 400 rpm.
+float propwash_speed(const FlightModel& model, const ControlInputs& copy);
+
+// True when the shared engine state lets the engines run (running flag, tank
+// selector open, not all failed, fuel above 0.01 kg, mixture above 0.05).
+bool engines_can_run(const FlightModel& model, float mixture);
+
+// True when engine `i` has failed (its own failure or fire, the left-engine
+// failure for engine 0, or all engines failed).
+bool engine_has_failed(const FlightModel& model, std::size_t i);
+
+// One sub-step of the propulsion model that fits the aircraft. Adds to the
+// sub-step's body force and moments, sets `thrust_total_n` and
+// `fuel_flow_total_kgs`, and updates the engines and their summary values.
+// At the last sub-step a thrust force vector is appended when the total
+// thrust exceeds 1 N.
+void propulsion_step(FlightModel& model, SubStep& sub, const ControlInputs& copy);
+
+// Burns the sub-step's fuel from the feeding tanks and sets `fuel_flow_kgs`,
+// `fuel_kg` and `mass_kg`.
+void fuel_burn(FlightModel& model, const SubStep& sub);
+
+}  // namespace corvane

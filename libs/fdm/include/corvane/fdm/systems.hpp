@@ -1,0 +1,46 @@
+#pragma once
+// Aircraft systems around the flight dynamics: the electrical bus, the
+// autopilot with its lateral and vertical modes and the autothrottle, the
+// flight-director cue, cabin pressurisation with hypoxia and blackout, wing
+// flex and skin temperature. Anything that needs power asks for a bus of at
+// least 18 V.
+#include "corvane/fdm/control_inputs.hpp"
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/substep.hpp"
+
+namespace corvane {
+
+// Bus voltage from the failure flag, generator, ground power, APU and
+// battery. Once per step, first of all.
+void electrical_bus(FlightModel& model);
+
+// Autopilot (lateral and vertical modes) and autothrottle, once per step
+// before the sub-steps, from the previous step's air data. Writes only the
+// step's input copy: yoke roll, yoke pitch and throttle.
+void autopilot_step(FlightModel& model, ControlInputs& copy, float origin_elevation_m);
+
+// Heading error `target − heading` wrapped into −180..180 (degrees).
+float heading_error_deg(float target_deg, float heading_deg);
+
+// Cabin altitude, rate, differential pressure and hypoxia; each sub-step.
+void cabin_step(FlightModel& model, const SubStep& sub, float origin_elevation_m);
+
+// Flight-director pitch and roll cues in degrees (the attitude itself while
+// the autopilot master is off).
+struct FlightDirectorCues {
+    float pitch_deg = 0.0f;
+    float roll_deg = 0.0f;
+};
+FlightDirectorCues flight_director_cues(const FlightModel& model);
+
+// What the pilot sees of hypoxia and g-load blackout, 0..1.
+float blackout_ratio(const FlightModel& model);
+
+// Wing flex spring (9.5 rad/s, damping ratio 0.28), advanced by a fixed 1/60 s
+// per step whatever the step's dt.
+void wing_flex_step(FlightModel& model);
+
+// Skin temperature from Mach number, height and outside air.
+void skin_temperature_step(FlightModel& model);
+
+}  // namespace corvane

@@ -1,0 +1,204 @@
+// Blade elements and airframe aerodynamics.
+#include "corvane/fdm/aero.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fdm_math.hpp"
+
+namespace corvane {
+
+float ground_effect_factor(float height_m, float span_m) {
+    const float g = 16.0f * std::clamp(std::max(height_m, 0.2f) / std::max(span_m, 6.0f), 0.015f, 2.0f);
+    return g * g / (g * g + 1.0f);
+}
+
+void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
+    const Vec3& v_b = sub.v_body_mps;
+    const Vec3& w = m.angular_rate;
+    const float rho = sub.atm.density;
+    const float roll_cmd = copy.yoke_roll;
+    const float yaw_cmd = copy.yoke_heading;
+    const float flap = copy.flap_request;
+    const float height_cg = std::max(m.position.y - m.ground_height, 0.0f);
+
+    for (const WingElement& el : m.wing_elements) {
+        const Vec3& r = el.position;
+        const Vec3& n = el.normal;
+        // 1. Local flow.
+        const Vec3 u = v_b + cross(w, r);
+        const float f = dot(u, n);
+        float e = -u.z;
+        if (sub.propwash_mps > 0.1f && std::fabs(r.x) < 2.4f && r.z > -1.0f) e += sub.propwash_mps;
+        const float q2 = f * f + e * e;
+        if (q2 < 0.05f) continue;
+        const float speed = std::sqrt(q2);
+
+        // 2. Angle of attack with control deflections.
+        float alpha = std::atan2(-f, std::max(e, 0.1f)) * kRadToDeg + el.incidence_deg;
+        float flap_drag = 0.0f;
+        if (el.aileron) alpha -= el.side * 14.0f * roll_cmd;
+        if (el.elevator) alpha -= 16.0f * sub.pitch_cmd;
+        if (el.rudder) alpha -= signum(n.x) * 18.0f * yaw_cmd;
+        if (el.flap) {
+            alpha += 12.0f * flap;
+            flap_drag = 0.05f * flap;
+        }
+
+        // 3. Downwash of the wing on a powered aircraft's tail.
+        if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
+            const float cw = std::clamp(0.095f * std::clamp(m.aoa_deg, -10.0f, 14.0f), -0.6f, 1.4f);
+            const float eps = std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadToDeg * 0.35f, -2.5f, 3.5f);
+            alpha -= eps;
+        }
+
+        // 4. Polar, root blended with tip.
+        AirfoilCoefficients c = m.airfoils[el.root_airfoil].coefficients(alpha);
+        if (el.tip_airfoil != el.root_airfoil) {
+            const AirfoilCoefficients tip = m.airfoils[el.tip_airfoil].coefficients(alpha);
+            const float t = el.span_fraction;
+            c.lift = c.lift + t * (tip.lift - c.lift);
+            c.drag = c.drag + t * (tip.drag - c.drag);
+            c.moment = c.moment + t * (tip.moment - c.moment);
+        }
+
+        // 5. Compressibility.
+        const float mach_e = speed / sub.sound_mps;
+        const float p_factor =
+            mach_e < 0.78f ? 1.0f / std::sqrt(std::max(1.0f - (0.85f * mach_e) * (0.85f * mach_e), 0.36f)) : 1.18f;
+        float drag_rise = 0.0f;
+        if (mach_e > 0.78f && !m.afterburner) {
+            const float d = 1.4f * (mach_e - 0.78f);
+            drag_rise = std::min(d * d, 0.12f);
+        }
+
+        // 6. Ground effect.
+        const float h_e = height_cg + rotate(m.orientation, r).y;
+        const float g_eff = ground_effect_factor(h_e, m.span_m);
+        const float near = 1.0f - g_eff;
+
+        // 7, 8. Coefficients and forces.
+        const float cl = (1.0f - 0.28f * m.ice) * (1.0f + 0.16f * near) * p_factor * c.lift;
+        const float cdi = m.unpowered ? 0.0f : g_eff * cl * cl / (m.aspect_ratio * kPi * 0.85f) * 0.12f;
+        const float q = 0.5f * rho * q2 * el.area_m2;
+        const float lift = cl * q;
+        const float drag = q * (1.0f + 0.45f * m.ice) * (1.0f - 0.24f * near) * (drag_rise + flap_drag + c.drag + cdi);
+
+        // 9. Element force and its moment about the CG.
+        const Vec3 lift_v = Vec3{e * n.x, e * n.y, e * n.z + f} * (lift / speed);
+        const Vec3 drag_v = Vec3{-f * n.x, -f * n.y, e - f * n.z} * (drag / speed);
+        const Vec3 fe = lift_v + drag_v;
+        sub.force_body += fe;
+        sub.moment_body += cross(r, fe);
+
+        // 10. The airfoil's own pitching moment on mostly horizontal surfaces.
+        if (std::fabs(n.y) > 0.5f) sub.moment_body.x += c.moment * q * el.chord_m;
+
+        // 11. Force display.
+        if (sub.last) {
+            const Vec3 origin = m.position + rotate(m.orientation, r);
+            m.force_vectors.push_back({origin, rotate(m.orientation, lift_v), ForceVector::Lift});
+            m.force_vectors.push_back({origin, rotate(m.orientation, drag_v), ForceVector::Drag});
+        }
+    }
+}
+
+void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
+    const Vec3& v_b = sub.v_body_mps;
+    const Vec3& w = m.angular_rate;
+    const float aw = sub.airspeed_mps;
+    const float mach = sub.mach;
+    const float q0 = 0.5f * sub.atm.density;
+    const float t = m.sim_time;
+    const bool jet = m.engine_kind == EngineKind::Jet;
+    Vec3& F = sub.force_body;
+    Vec3& M = sub.moment_body;
+
+    // 1. Wave drag.
+    float c_wave = 0.0f;
+    if (mach > 0.85f) {
+        const float u = (mach - 1.02f) / 0.14f;
+        const float k = m.afterburner ? 0.09f : 0.32f;
+        c_wave = k * std::exp(-(u * u)) + (mach > 1.05f ? 0.25f * k : 0.0f);
+    }
+    // 2. Airframe size.
+    const float size = std::pow(std::clamp(m.dry_mass_kg / 900.0f, 0.5f, 45.0f), 0.67f);
+    // 3. Gear.
+    const float c_gear = m.gear_retractable ? m.gear_ratio * (jet ? 0.14f : 0.35f) : 0.0f;
+    // 4. Spoilers.
+    const float throttle = copy.throttle;
+    float brake = copy.speedbrake;
+    if (aw > 15.0f && m.auto_spoilers_armed && m.on_ground && throttle < 0.15f) {
+        m.spoilers_deployed = true;
+        brake = std::max(copy.speedbrake, 1.0f);
+    } else if (m.on_ground && throttle > 0.35f) {
+        m.spoilers_deployed = false;
+    } else if (m.on_ground) {
+        if (m.spoilers_deployed) brake = std::max(copy.speedbrake, 1.0f);
+    } else {
+        m.spoilers_deployed = false;
+    }
+    const float c_spoiler = 1.8f * std::clamp(brake, 0.0f, 1.0f);
+    // 5. Base drag and drag chute.
+    const float c_base = (m.afterburner || m.unpowered) ? 0.08f : (jet ? 0.24f : 0.65f);
+    const float c_chute = copy.drag_chute ? 18.0f : 0.0f;
+    // 6. Drag along the motion and side force.
+    if (aw > 0.1f) {
+        F -= v_b * ((c_wave + c_spoiler + c_gear + c_base + c_chute) * size * q0 * aw);
+        const float side = q0 * aw * aw * std::clamp(v_b.x / aw, -1.0f, 1.0f) * size;
+        F.x -= 1.15f * side;
+        M.y -= 0.45f * side;
+    }
+    // 7. Fuel and centre of gravity.
+    const float phi = m.fuel_capacity_kg > 1.0f ? std::clamp(m.fuel_kg / m.fuel_capacity_kg, 0.0f, 1.0f) : 0.5f;
+    m.cg_shift_m = (0.5f - phi) * 0.28f;
+    float fuel_sum = 0.0f, fuel_x = 0.0f;
+    for (const FuelTank& tank : m.tanks) {
+        fuel_sum += tank.fuel_kg;
+        fuel_x += tank.fuel_kg * tank.position.x;
+    }
+    m.cg_lateral_m = fuel_sum > 1.0f ? std::clamp(fuel_x / std::max(m.mass_kg, 200.0f), -1.2f, 1.2f) : 0.0f;
+    M.x += 0.15f * m.cg_shift_m * F.y;
+    M.z -= 0.65f * m.cg_lateral_m * F.y;
+    // 8. Overspeed and flap limit, in the air only.
+    if (!m.on_ground) {
+        const float ias = std::sqrt(sub.atm.density / kSeaLevelDensity) * aw * 1.943844f;
+        m.overspeed = ias > m.vne_kt || mach > m.mmo;
+        if (m.overspeed) {
+            const float k = std::clamp(m.mass_kg / 1050.0f, 0.5f, 180.0f);
+            M.x += 240.0f * k * std::sin(48.0f * t);
+            M.z += 210.0f * k * std::cos(62.88f * t);
+        }
+        if (copy.flap_request > 0.2f && ias > m.vfe_kt + 18.0f) m.flaps_jammed = true;
+    } else {
+        m.overspeed = false;
+    }
+    // 9. Rate damping.
+    const float d = std::min(aw / 50.0f, 2.0f) + 0.25f;
+    const float k = std::clamp(m.mass_kg / 1050.0f, 0.5f, 250.0f);
+    M.z -= 1200.0f * k * d * w.z;
+    M.x -= 1400.0f * k * d * w.x;
+    M.y -= 1600.0f * k * d * w.y;
+    // 10. Stall buffet and wing drop.
+    const float stall_deg =
+        (jet && !m.afterburner) ? 16.5f + 4.5f * std::clamp(copy.flap_request, 0.0f, 1.0f) : 16.5f;
+    if (!m.on_ground && !m.rotorcraft && aw > 15.0f && m.aoa_deg > stall_deg) {
+        const float s = std::clamp((m.aoa_deg - stall_deg) / 10.0f, 0.0f, 1.5f);
+        M.z += (280.0f * std::cos(38.36f * t) + (m.slip_deg >= 0.0f ? 540.0f : -540.0f)) * s * k;
+        M.x += (-320.0f + 420.0f * std::sin(28.0f * t)) * s * k;
+    }
+    // 11. Mach tuck of jets, else the fly-by-wire law of afterburning aircraft.
+    if (!m.on_ground && jet && !m.afterburner && mach > 0.82f) {
+        const float g = std::clamp((mach - 0.82f) / 0.12f, 0.0f, 1.5f);
+        M.x -= q0 * aw * aw * size * (2.5f * g * std::sin(36.0f * t) + 14.0f * g);
+    } else if (m.afterburner && aw > 40.0f && !m.on_ground) {
+        const Vec3& I = m.inertia;
+        const float alpha_b = std::atan2(-v_b.y, std::max(-v_b.z, 10.0f));
+        const float beta_b = std::asin(std::clamp(v_b.x / aw, -1.0f, 1.0f));
+        M.x = 0.15f * M.x - 14.0f * I.x * w.x + 48.0f * I.x * (12.0f * sub.pitch_cmd * kPi / 180.0f - alpha_b);
+        M.y -= 12.0f * I.y * w.y + 32.0f * I.y * beta_b;
+        M.z -= 10.0f * I.z * (1.4f * copy.yoke_roll + w.z);
+    }
+}
+
+}  // namespace corvane

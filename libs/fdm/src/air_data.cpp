@@ -1,0 +1,78 @@
+// Air data, ILS deviations and placement of the flight model.
+#include <cmath>
+
+#include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/flight_model.hpp"
+#include "fdm_math.hpp"
+
+namespace corvane {
+
+void FlightModel::update_air_data(float origin_elevation_m) {
+    const Atmosphere atm = isa_atmosphere(origin_elevation_m + position.y);
+    // Air data follow the velocity over the ground: no wind is subtracted.
+    const Vec3 v_b = rotate_inverse(orientation, velocity);
+    tas_mps = length(v_b);
+    mach = tas_mps / std::max(atm.speed_of_sound, 250.0f);
+    if (!pitot_failed) ias_kt = std::sqrt(atm.density / kSeaLevelDensity) * tas_mps * kMpsToKt;
+    aoa_deg = std::fabs(v_b.z) > 1.0f ? std::atan2(-v_b.y, -v_b.z) * kRadToDeg : 0.0f;
+    slip_deg = tas_mps > 1.0f ? std::asin(std::clamp(v_b.x / tas_mps, -1.0f, 1.0f)) * kRadToDeg : 0.0f;
+    vs_fpm = velocity.y * 196.8504f;
+    vs_mps = velocity.y;
+
+    const Vec3 f = rotate(orientation, {0.0f, 0.0f, -1.0f});
+    heading_deg = std::fmod(std::atan2(f.x, -f.z) * kRadToDeg + 360.0f, 360.0f);
+    pitch_deg = std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRadToDeg;
+    const Vec3 r = rotate(orientation, {1.0f, 0.0f, 0.0f});
+    const Vec3 u = rotate(orientation, {0.0f, 1.0f, 0.0f});
+    roll_deg = std::atan2(-r.y, u.y) * kRadToDeg;
+}
+
+void FlightModel::update_ils(const Vec3& thr, const Vec3& far) {
+    const float dx = far.x - thr.x;
+    const float dz = far.z - thr.z;
+    const float len = std::max(std::sqrt(dx * dx + dz * dz), 100.0f);
+    const float ex = dx / len;
+    const float ez = dz / len;
+    ils_course_deg = std::fmod(std::atan2(ex, -ez) * kRadToDeg + 360.0f, 360.0f);
+
+    // The glide path starts 300 m beyond the threshold.
+    const float gx = thr.x + 300.0f * ex;
+    const float gz = thr.z + 300.0f * ez;
+    const float h = position.y - thr.y;
+    const float rx = position.x - gx;
+    const float rz = position.z - gz;
+    const float dist = std::max(-(ex * rx + ez * rz), 20.0f);
+    const float cross_track = rz * ex - rx * ez;  // positive right of the inbound course
+    loc_dev = std::clamp(std::atan(cross_track / dist) * kRadToDeg, -2.5f, 2.5f);
+    gs_dev = std::clamp((std::atan(std::max(h, 0.0f) / dist) * kRadToDeg - 3.0f) / 0.28f, -2.5f, 2.5f);
+}
+
+void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float ground) {
+    position = {point.x, gear_depth + ground - 0.02f, point.z};
+    orientation = {0.0f, std::sin(-heading_rad / 2.0f), 0.0f, std::cos(-heading_rad / 2.0f)};
+    velocity = {};
+    angular_rate = {};
+    engine_rpm = 750.0f;
+    on_ground = true;
+    on_water = false;
+    ground_height = ground;
+    update_air_data(0.0f);
+}
+
+void FlightModel::winch_launch() {
+    position.y = ground_height + 300.0f;
+    const Vec3 f = rotate(orientation, {0.0f, 0.0f, -1.0f});
+    const float horiz = std::sqrt(f.x * f.x + f.z * f.z);
+    float hx = 0.0f, hz = 0.0f;
+    if (horiz > 0.0f && std::isfinite(horiz)) {
+        hx = f.x / horiz;
+        hz = f.z / horiz;
+    }
+    velocity = {34.0f * hx, 2.5f, 34.0f * hz};
+    angular_rate = {};
+    on_ground = false;
+    on_water = false;
+    update_air_data(0.0f);
+}
+
+}  // namespace corvane

@@ -1,0 +1,292 @@
+// Construction of the flight model from an aircraft file, and the recorder
+// ring.
+#include "corvane/fdm/flight_model.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fdm_math.hpp"
+
+namespace corvane {
+
+namespace {
+
+Vec3 to_vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
+
+bool flag_at(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
+
+// Half span and lifting area gathered while the wing elements are built.
+struct WingSums {
+    float half_span_m = 5.0f;
+    float area_m2 = 0.0f;
+};
+
+void build_segment(const AcfWingSegment& seg, AirfoilCache& cache, const Vec3& cg, std::vector<WingElement>& out,
+                   WingSums& sums) {
+    const std::size_t root = cache.index_of(seg.root_airfoil);
+    std::size_t tip = root;
+    if (!seg.tip_airfoil.empty() &&
+        find_airfoil_file(cache.sim_root(), cache.aircraft_dir(), seg.tip_airfoil).has_value()) {
+        tip = cache.index_of(seg.tip_airfoil);
+    }
+    const std::size_t n = seg.element_count == 0 ? 1 : seg.element_count;
+    const float dihedral = seg.dihedral * kDegToRad;
+    const float sweep = seg.sweep * kDegToRad;
+    const float side = seg.right_mult;
+
+    const Vec3 span_dir = normalize_or_zero(
+        {side * std::cos(dihedral) * std::cos(sweep), std::sin(dihedral), std::sin(sweep)});
+    Vec3 normal{1.0f, 0.0f, 0.0f};  // a fin
+    if (std::fabs(std::cos(dihedral)) >= 0.25f) {
+        normal = normalize_or_zero({-side * std::sin(dihedral), std::cos(dihedral), 0.0f});
+    }
+
+    const Vec3 root_pos = to_vec(seg.position);
+    const float nf = static_cast<float>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / nf;
+        const float chord = seg.root_chord_m + (seg.tip_chord_m - seg.root_chord_m) * t;
+        const float dist = seg.semi_length_m * t;
+        WingElement e;
+        e.root_airfoil = root;
+        e.tip_airfoil = tip;
+        e.position = root_pos + span_dir * dist - cg;
+        e.normal = normal;
+        e.area_m2 = std::max(seg.semi_length_m / nf * chord, 0.01f);
+        e.chord_m = std::max(chord, 0.1f);
+        e.incidence_deg = i < seg.incidence.size() ? seg.incidence[i] : seg.incidence0;
+        e.side = side;
+        e.span_fraction = t;
+        e.aileron = flag_at(seg.aileron, i);
+        e.elevator = flag_at(seg.elevator, i);
+        e.rudder = flag_at(seg.rudder, i);
+        e.flap = flag_at(seg.flap, i);
+        if (e.normal.y > 0.5f) {
+            sums.half_span_m = std::max(sums.half_span_m, std::fabs(e.position.x));
+            if (std::fabs(e.position.z) < 6.0f) sums.area_m2 += e.area_m2;
+        }
+        out.push_back(e);
+    }
+}
+
+std::vector<GearLeg> default_gear_legs(float mass_kg) {
+    const float k = mass_kg * kGravity * 3.8f;
+    const float c = 2.0f * 0.75f * std::sqrt(mass_kg / 3.0f * k);
+    const auto leg = [&](Vec3 p, float r, float steer, bool brakes) {
+        GearLeg g;
+        g.contact = p;
+        g.tire_radius_m = r;
+        g.spring_n_per_m = k;
+        g.damper_ns_per_m = c;
+        g.max_steer_deg = steer;
+        g.brakes = brakes;
+        return g;
+    };
+    return {leg({0.0f, -1.35f, -1.6f}, 0.19f, 20.0f, false), leg({-1.15f, -1.35f, 0.45f}, 0.21f, 0.0f, true),
+            leg({1.15f, -1.35f, 0.45f}, 0.21f, 0.0f, true)};
+}
+
+std::vector<EngineState> build_engines(const AcfAircraft& acf, const Vec3& cg, float span_m) {
+    const std::size_t count = acf.engine_count == 0 ? 1 : std::min<std::size_t>(acf.engine_count, 8);
+    std::vector<EngineState> engines;
+    engines.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        EngineState e;
+        e.index = i;
+        const AcfEngine* rec = i < acf.engines.size() ? &acf.engines[i] : nullptr;
+        const Vec3 rec_pos = rec ? to_vec(rec->position) : Vec3{};
+        if (rec && dot(rec_pos, rec_pos) > 0.01f) {
+            e.position = rec_pos - cg;
+            e.prop_diameter_m = std::clamp(2.0f * rec->prop_radius_m, 1.1f, 6.0f);
+            e.prop_direction = rec->prop_direction;
+        } else {
+            float x = 0.0f;
+            const bool centre = count == 1 || (count % 2 == 1 && i == count - 1);
+            if (!centre) {
+                const float pair = static_cast<float>(i / 2 + 1);
+                x = std::clamp(std::min(0.16f * pair, 0.42f) * span_m, 1.8f, 18.0f);
+                if (i % 2 == 0) x = -x;
+            }
+            e.position = {x, -0.35f, -1.2f};
+            if (rec) {
+                e.prop_diameter_m = std::clamp(2.0f * rec->prop_radius_m, 1.1f, 6.0f);
+                e.prop_direction = rec->prop_direction;
+            } else {
+                e.prop_diameter_m = acf.engine_kind == EngineKind::Turboprop ? 2.55f : 1.9f;
+                e.prop_direction = 1.0f;
+            }
+        }
+        engines.push_back(e);
+    }
+    return engines;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------
+
+std::size_t AirfoilCache::index_of(const std::string& name) {
+    if (const auto it = map_.find(name); it != map_.end()) return it->second;
+    AirfoilTable table = AirfoilTable::default_symmetric();
+    if (const auto path = find_airfoil_file(root_, aircraft_dir_, name)) {
+        if (auto loaded = AirfoilTable::load(*path)) table = std::move(*loaded);
+    }
+    airfoils_.push_back(std::move(table));
+    const std::size_t index = airfoils_.size() - 1;
+    map_.emplace(name, index);
+    return index;
+}
+
+std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mass_kg, const Vec3& cg) {
+    const float k = std::max(mass_kg * kGravity * 3.8f, 18000.0f);
+    const float c = std::max(2.0f * 0.75f * std::sqrt(mass_kg / 3.0f * k), 2500.0f);
+    std::vector<GearLeg> out;
+    out.reserve(legs.size());
+    for (const AcfGearLeg& l : legs) {
+        const float lat = l.lat_e * kDegToRad;
+        const float lon = l.lon_e * kDegToRad;
+        const float len = l.leg_length_m;
+        GearLeg g;
+        g.contact = Vec3{l.position[0] + len * std::sin(lat),
+                         l.position[1] - len * std::cos(lon) * std::cos(lat) - l.tire_radius_m,
+                         l.position[2] + len * std::sin(lon)} -
+                    cg;
+        g.tire_radius_m = std::max(l.tire_radius_m, 0.15f);
+        g.spring_n_per_m = k;
+        g.damper_ns_per_m = c;
+        g.max_steer_deg = l.steer_lo_speed;
+        g.brakes = l.brakes;
+        out.push_back(g);
+    }
+    return out;
+}
+
+std::vector<FuelTank> build_fuel_tanks(std::span<const AcfTank> tanks, float capacity_kg, float ratio_sum,
+                                       const Vec3& cg) {
+    std::vector<FuelTank> out;
+    out.reserve(tanks.size());
+    for (const AcfTank& t : tanks) {
+        FuelTank f;
+        f.index = t.index;
+        f.capacity_kg = t.ratio / ratio_sum * capacity_kg;
+        f.fuel_kg = 0.75f * f.capacity_kg;
+        f.position = Vec3{t.lateral_m, t.vertical_m, t.longitudinal_m} - cg;
+        out.push_back(f);
+    }
+    return out;
+}
+
+FlightModel::FlightModel() : FlightModel(AcfAircraft{}, {}, {}) {}
+
+FlightModel::FlightModel(const AcfAircraft& acf, const std::filesystem::path& sim_root,
+                         const std::filesystem::path& aircraft_dir) {
+    cg = to_vec(acf.cg);
+
+    // 1. Wing elements, segment by segment.
+    WingSums sums;
+    {
+        AirfoilCache cache(sim_root, aircraft_dir, airfoils);
+        for (const AcfWingSegment& seg : acf.wings) build_segment(seg, cache, cg, wing_elements, sums);
+    }
+
+    // 2. Mass.
+    const float dry = std::max(acf.empty_mass_kg + 85.0f, 300.0f);
+    const float capacity = std::max(acf.max_fuel_kg, 40.0f);
+    dry_mass_kg = dry;
+    fuel_capacity_kg = capacity;
+    fuel_kg = 0.5f * capacity;
+    mass_kg = std::min(std::max(acf.max_mass_kg, 500.0f), std::max(dry + 0.5f * capacity, 350.0f));
+
+    // 3, 4. Gear legs and the CG height they give.
+    gear_legs = build_gear_legs(acf.gear, mass_kg, cg);
+    if (gear_legs.size() < 3) gear_legs = default_gear_legs(mass_kg);
+    gear_depth = 1.0f;
+    for (const GearLeg& g : gear_legs) gear_depth = std::max(gear_depth, -g.contact.y);
+
+    // 5. Span and aspect ratio.
+    span_m = std::max(2.0f * sums.half_span_m, 6.0f);
+    aspect_ratio = std::clamp(span_m * span_m / std::max(sums.area_m2, 6.0f), 6.0f, 26.0f);
+
+    // 6. Inertia about body x (pitch), y (yaw), z (roll).
+    inertia = {1800.0f * mass_kg / 1050.0f, 2600.0f * mass_kg / 1050.0f, 1300.0f * mass_kg / 1050.0f};
+
+    // 7. Engines.
+    engine_kind = acf.engine_kind;
+    engines = build_engines(acf, cg, span_m);
+
+    // 8. Tanks.
+    float ratio_sum = 0.0f;
+    for (const AcfTank& t : acf.tanks) ratio_sum += std::max(t.ratio, 0.0f);
+    ratio_sum = std::max(ratio_sum, 0.01f);
+    tanks = build_fuel_tanks(acf.tanks, capacity, ratio_sum, cg);
+    const bool all_centred =
+        std::all_of(tanks.begin(), tanks.end(), [](const FuelTank& t) { return std::fabs(t.position.x) < 0.05f; });
+    if (tanks.size() < 2 || all_centred) {
+        const float x = std::clamp(0.18f * span_m, 1.5f, 14.0f);
+        tanks.assign(2, FuelTank{});
+        for (std::size_t i = 0; i < 2; ++i) {
+            tanks[i].index = i;
+            tanks[i].capacity_kg = 0.5f * capacity;
+            tanks[i].fuel_kg = 0.375f * capacity;
+            tanks[i].position = {i == 0 ? -x : x, 0.0f, 0.0f};
+        }
+    }
+
+    // 9. Name, limits and flags; everything else keeps its initial value.
+    aircraft_name = acf.name;
+    vne_kt = acf.vne_kts;
+    vfe_kt = acf.vfe_kts;
+    mmo = acf.mmo;
+    max_power_w = acf.max_power_w;
+    max_thrust = acf.max_thrust;
+    reverse_ratio = acf.max_reverse_ratio;
+    prop_max_rpm = acf.prop_rpm;
+    gear_retractable = acf.gear_retractable;
+    afterburner = acf.afterburner;
+    vectored_thrust = acf.vectored_thrust;
+    seaplane = acf.starts_on_water;
+    unpowered = acf.unpowered;
+    rotorcraft = acf.prop_type_3_or_5;
+    engine_count = acf.engine_count;
+    position = {0.0f, gear_depth + 0.05f, 0.0f};
+    force_vectors.reserve(64);
+}
+
+// ---------------------------------------------------------------------------
+// Recorder ring
+// ---------------------------------------------------------------------------
+
+void RecorderRing::push(const RecorderFrame& f) {
+    if (frames_.size() < kLimit) {
+        frames_.push_back(f);
+        return;
+    }
+    frames_[head_] = f;
+    head_ = (head_ + 1) % kLimit;
+}
+
+// ---------------------------------------------------------------------------
+// Fuel feed
+// ---------------------------------------------------------------------------
+
+bool tank_feeds(const FuelTank& t, std::uint8_t selector) {
+    if (!(t.fuel_kg > 0.001f)) return false;
+    return (selector == 1 && t.position.x <= 0.15f) || selector == 2 || (selector == 3 && t.position.x >= -0.15f);
+}
+
+void feeding_tanks(std::span<const FuelTank> tanks, std::uint8_t selector, std::vector<std::size_t>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < tanks.size(); ++i) {
+        if (tank_feeds(tanks[i], selector)) out.push_back(i);
+    }
+}
+
+std::vector<std::size_t> feeding_tanks(std::span<const FuelTank> tanks, std::uint8_t selector) {
+    std::vector<std::size_t> out;
+    feeding_tanks(tanks, selector, out);
+    return out;
+}
+
+}  // namespace corvane

@@ -1,0 +1,161 @@
+// Ground and water contact, JATO and hook, brakes and pushback.
+#include "corvane/fdm/ground_contact.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fdm_math.hpp"
+
+namespace corvane {
+
+namespace {
+
+float autobrake_demand(std::uint8_t setting, float demand, float rolling_speed) {
+    switch (setting) {
+        case 1: return std::fabs(rolling_speed) > 35.0f ? std::max(demand, 0.95f) : demand;  // rejected take-off
+        case 2: return std::max(demand, 0.28f);
+        case 3: return std::max(demand, 0.48f);
+        case 4: return std::max(demand, 0.68f);
+        case 5: return std::max(demand, 0.9f);
+        default: return std::max(demand, 0.28f);
+    }
+}
+
+void water_contact(FlightModel& m, SubStep& sub) {
+    const float immersion = std::clamp(m.ground_height + 0.35f - (m.position.y - m.gear_depth), 0.0f, 2.0f);
+    const float mass = m.mass_kg;
+    sub.force_world.y += std::max(-2.8f * mass * m.velocity.y + 2.6f * immersion * mass * kGravity, 0.0f);
+    const float horiz = std::sqrt(m.velocity.x * m.velocity.x + m.velocity.z * m.velocity.z);
+    const float mu = horiz > 20.0f ? 0.025f : 0.06f;
+    sub.force_world.x -= mu * mass * m.velocity.x;
+    sub.force_world.z -= mu * mass * m.velocity.z;
+    const Vec3& I = m.inertia;
+    const Vec3& w = m.angular_rate;
+    const Vec3 nose = rotate(m.orientation, {0.0f, 0.0f, -1.0f});
+    const Vec3 right = rotate(m.orientation, {1.0f, 0.0f, 0.0f});
+    // The hull settles at a nose-up of asin 0.04 with the wings level.
+    sub.moment_body.x -= 3.5f * I.x * w.x + 5.0f * I.x * (nose.y - 0.04f);
+    sub.moment_body.z -= 4.5f * I.z * w.z + 8.0f * I.z * right.y;
+    m.on_water = true;
+    m.on_ground = false;
+}
+
+void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
+    const float h = sub.h_s;
+    const float c_w = surface_friction_factor(m.weather.precipitation, m.oat_c);
+    const float demand_left = std::max(copy.parking_brake, copy.left_brake);
+    const float demand_right = std::max(copy.parking_brake, copy.right_brake);
+    const float demand_centre = copy.parking_brake;
+    bool touched = false;
+    for (GearLeg& leg : m.gear_legs) {
+        const Vec3& r = leg.contact;
+        // 1. Steering.
+        const float steer_deg = leg.max_steer_deg > 1.0f ? copy.yoke_heading * leg.max_steer_deg : 0.0f;
+        leg.steer_deg = steer_deg;
+        // 2. Contact height.
+        const float y_w = m.position.y + rotate(m.orientation, r).y;
+        if (m.ground_height <= y_w) {
+            leg.compression_m = 0.0f;
+            continue;
+        }
+        touched = true;
+        // 3. Compression and contact velocity.
+        const float d = std::min(m.ground_height - y_w, 0.6f);
+        leg.compression_m = d;
+        const Vec3 v_c = m.velocity + rotate(m.orientation, cross(m.angular_rate, r));
+        const Vec3 v_cb = rotate_inverse(m.orientation, v_c);
+        // 4. Rolling and side speed along the steered wheel.
+        const float delta = steer_deg * kDegToRad;
+        const float sd = std::sin(delta), cd = std::cos(delta);
+        const float v_roll = sd * v_cb.x - cd * v_cb.z;
+        const float v_side = cd * v_cb.x + sd * v_cb.z;
+        float wheel = leg.wheel_angle_deg + v_roll / std::max(leg.tire_radius_m, 0.12f) * kRadToDeg * h;
+        wheel = std::fmod(wheel, 360.0f);
+        if (wheel < 0.0f) wheel += 360.0f;
+        leg.wheel_angle_deg = wheel;
+        // 6. Normal force: progressive spring, damper stiffer on extension.
+        const float damp_mult = v_c.y > 0.0f ? 1.35f : 1.0f;
+        const float normal = std::max(
+            d * leg.spring_n_per_m * (1.0f + 1.4f * std::min(d / 0.35f, 1.5f)) - v_c.y * leg.damper_ns_per_m * damp_mult,
+            0.0f);
+        // 7. Side friction.
+        const float side_limit = 0.85f * c_w * normal;
+        const float f_side = std::clamp(-2.5f * v_side * normal, -side_limit, side_limit);
+        // 8. Brake demand with the autobrake.
+        float demand = r.x < -0.15f ? demand_left : (r.x > 0.15f ? demand_right : demand_centre);
+        if (std::fabs(v_roll) > 2.0f && m.autobrake != 0 && copy.throttle < 0.15f) {
+            demand = autobrake_demand(m.autobrake, demand, v_roll);
+        }
+        // 9, 10. Rolling and braking friction; hot brakes fade.
+        const float fade =
+            m.brake_temp_c > 500.0f ? std::clamp(1.0f - (m.brake_temp_c - 500.0f) / 720.0f, 0.45f, 1.0f) : 1.0f;
+        const float mu = leg.brakes ? c_w * 0.55f * demand * fade + 0.025f : 0.025f;
+        const float f_roll = std::clamp(-3.0f * v_roll * normal, -mu * normal, mu * normal);
+        // 11. Brake heating.
+        if (std::fabs(v_roll) > 1.0f && demand > 0.05f && leg.brakes) {
+            m.brake_temp_c = std::min(
+                m.brake_temp_c + demand * std::fabs(v_roll * f_roll) / std::max(4.5f * m.mass_kg, 8000.0f) * h, 950.0f);
+        }
+        // 12. Wheel force into world axes and its moment about the CG.
+        const Vec3 f_body{sd * f_roll + cd * f_side, 0.0f, -cd * f_roll + sd * f_side};
+        const Vec3 f_world = rotate(m.orientation, f_body) + Vec3{0.0f, normal, 0.0f};
+        sub.force_world += f_world;
+        sub.moment_body += cross(r, rotate_inverse(m.orientation, f_world));
+    }
+    m.on_ground = touched;
+    m.on_water = false;
+}
+
+}  // namespace
+
+float surface_friction_factor(float precipitation, float oat_c) {
+    const float p = std::clamp(precipitation, 0.0f, 1.0f);
+    if (!(p > 0.1f)) return 1.0f;
+    return oat_c < 0.5f ? std::max(1.0f - 0.65f * p, 0.28f) : std::max(1.0f - 0.38f * p, 0.55f);
+}
+
+void jato_and_hook(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
+    if (m.jato_timer > 0.0f) {
+        m.jato_timer = std::max(m.jato_timer - sub.h_s, 0.0f);
+        sub.force_body.z -= 35.0f * m.mass_kg;
+    } else if (copy.tailhook && m.on_ground && sub.v_body_mps.z < -2.0f) {
+        sub.force_body.z += std::clamp(-sub.v_body_mps.z / 25.0f, 0.15f, 1.0f) * 42.0f * m.mass_kg;
+    }
+}
+
+void surface_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
+    if (m.seaplane && m.ground_height <= 0.15f && m.ground_height + 0.35f > m.position.y - m.gear_depth) {
+        water_contact(m, sub);
+    } else {
+        gear_contact(m, sub, copy);
+    }
+}
+
+void brake_cooling(FlightModel& m, const SubStep& sub) {
+    const float rate = std::min((std::min(sub.airspeed_mps / 90.0f, 0.08f) + 0.012f) * sub.h_s, 1.0f);
+    m.brake_temp_c += rate * (std::max(m.oat_c, -40.0f) - m.brake_temp_c);
+}
+
+void pushback_step(FlightModel& m, float dt, const ControlInputs& copy) {
+    if (m.pushback == 0) return;
+    if (!m.on_ground || copy.throttle > 0.35f || copy.parking_brake > 0.85f) {
+        m.pushback = 0;
+        return;
+    }
+    const Vec3 tail = rotate(m.orientation, {0.0f, 0.0f, 1.0f});
+    const Vec3 b = normalize_or_zero({tail.x, 0.0f, tail.z});
+    m.velocity = {3.5f * b.x, 0.0f, 3.5f * b.z};
+    m.position.x += m.velocity.x * dt;
+    m.position.z += m.velocity.z * dt;
+    float yaw_rate = 0.0f;
+    if (m.pushback == 254) yaw_rate = 0.14f;
+    if (m.pushback == 253) yaw_rate = -0.14f;
+    if (std::fabs(yaw_rate) > 0.001f) {
+        const float half = yaw_rate * dt / 2.0f;
+        Quat q = Quat{0.0f, std::sin(half), 0.0f, std::cos(half)} * m.orientation;
+        const float len = length(q);
+        m.orientation = Quat{q.x / len, q.y / len, q.z / len, q.w / len};
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,131 @@
+// Electrical bus, autopilot and autothrottle, flight director, cabin, wing
+// flex and skin temperature.
+#include "corvane/fdm/systems.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "corvane/fdm/atmosphere.hpp"
+#include "fdm_math.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr float kMinBusVolts = 18.0f;
+
+}  // namespace
+
+void electrical_bus(FlightModel& m) {
+    if (m.electrical_failed) {
+        m.bus_volts = 0.0f;
+    } else if ((m.generator_on && m.engine_running) || (m.ground_power && m.on_ground)) {
+        m.bus_volts = 28.0f;
+    } else if (m.apu_running) {
+        m.bus_volts = 27.5f;
+    } else if (m.battery_on) {
+        m.bus_volts = 24.0f;
+    } else {
+        m.bus_volts = 0.0f;
+    }
+}
+
+float heading_error_deg(float target_deg, float heading_deg) {
+    float e = target_deg - heading_deg;
+    if (e > 180.0f) e -= 360.0f;
+    if (e < -180.0f) e += 360.0f;
+    return e;
+}
+
+void autopilot_step(FlightModel& m, ControlInputs& copy, float origin_elevation_m) {
+    const bool powered = m.bus_volts >= kMinBusVolts;
+    if (powered && m.ap_master && !m.on_ground) {
+        // Lateral.
+        if (m.ap_approach) {
+            const float track = std::fmod(m.ils_course_deg - 10.0f * m.loc_dev + 360.0f, 360.0f);
+            const float bank = std::clamp(1.4f * heading_error_deg(track, m.heading_deg), -22.0f, 22.0f);
+            copy.yoke_roll = std::clamp(0.04f * (bank - m.roll_deg), -0.5f, 0.5f);
+        } else if (m.ap_hdg_mode || m.ap_nav_mode) {
+            const float target = m.ap_nav_mode ? m.desired_track_deg : m.ap_heading_deg;
+            const float bank = std::clamp(1.4f * heading_error_deg(target, m.heading_deg), -25.0f, 25.0f);
+            copy.yoke_roll = std::clamp(0.035f * (bank - m.roll_deg), -0.6f, 0.6f);
+        }
+        // Vertical: a vertical-speed target, a base pitch and pitch limits.
+        bool vertical = true;
+        float vs_target = 0.0f, base = 0.0f, lo = 0.0f, hi = 0.0f;
+        if (m.ap_approach) {
+            const bool high = m.position.y - m.ground_height >= 15.0f;
+            vs_target = high ? std::clamp(-280.0f * m.gs_dev - 550.0f, -1100.0f, 200.0f) : -120.0f;
+            base = 1.5f, lo = -8.0f, hi = 10.0f;
+        } else if (m.ap_vs_mode) {
+            vs_target = m.ap_vs_fpm;
+            base = 2.0f, lo = -10.0f, hi = 14.0f;
+        } else if (m.ap_alt_mode) {
+            const float altitude_ft = (m.position.y + origin_elevation_m) / 0.3048f;
+            vs_target = std::clamp(2.5f * (m.ap_altitude_ft - altitude_ft), -700.0f, 700.0f);
+            base = 2.5f, lo = -8.0f, hi = 12.0f;
+        } else {
+            vertical = false;
+        }
+        if (vertical) {
+            const float pitch_target = std::clamp(0.008f * (vs_target - m.vs_fpm) + base, lo, hi);
+            copy.yoke_pitch = std::clamp(0.05f * (pitch_target - m.pitch_deg), -0.5f, 0.5f);
+        }
+    }
+    if (powered && m.autothrottle && !m.on_ground) {
+        const float error = m.at_mach_mode ? 550.0f * (m.ap_mach - m.mach) : m.ap_ias_kt - m.ias_kt;
+        copy.throttle = std::clamp(0.55f + 0.018f * error, 0.05f, 1.0f);
+    }
+}
+
+void cabin_step(FlightModel& m, const SubStep& sub, float origin_elevation_m) {
+    const bool pressurised = m.mass_kg > 3500.0f && !m.rotorcraft && !m.unpowered;
+    const bool bleed = m.apu_running ||
+                       std::any_of(m.engines.begin(), m.engines.end(), [](const EngineState& e) { return e.running; });
+    const float altitude_ft = std::max((m.position.y + origin_elevation_m) / 0.3048f, 0.0f);
+    float target = altitude_ft, limit = pressurised ? 42000.0f : 18000.0f, gain = 12.0f;
+    if (pressurised && m.packs_on && bleed) {
+        target = std::min(altitude_ft, std::max(m.cabin_alt_limit_ft, 0.0f));
+        limit = 500.0f;
+        gain = 6.0f;
+    }
+    m.cabin_vs_fpm = std::clamp(gain * (target - m.cabin_alt_ft), -limit, limit);
+    m.cabin_alt_ft = std::max(m.cabin_alt_ft + m.cabin_vs_fpm / 60.0f * sub.h_s, 0.0f);
+    const float cabin_pa = isa_atmosphere(m.cabin_alt_ft * 0.3048f).pressure;
+    m.cabin_diff_psi = std::clamp((cabin_pa - sub.atm.pressure) / 6894.757f, 0.0f, 8.6f);
+    if (m.cabin_alt_ft > 12500.0f) {
+        const float rate = std::clamp((m.cabin_alt_ft - 12500.0f) / 15000.0f, 0.15f, 1.5f) * 0.085f;
+        m.hypoxia = std::min(m.hypoxia + rate * sub.h_s, 1.0f);
+    } else {
+        m.hypoxia = std::max(m.hypoxia - 0.12f * sub.h_s, 0.0f);
+    }
+}
+
+FlightDirectorCues flight_director_cues(const FlightModel& m) {
+    if (!m.ap_master) return {m.pitch_deg, m.roll_deg};
+    FlightDirectorCues c;
+    // Height above the local origin, not the altitude the altitude hold uses.
+    c.pitch_deg = std::clamp(0.015f * (m.ap_altitude_ft - m.position.y / 0.3048f), -10.0f, 12.0f);
+    float e = std::fmod(m.ap_heading_deg - m.heading_deg + 540.0f, 360.0f);
+    if (e < 0.0f) e += 360.0f;
+    c.roll_deg = std::clamp(0.8f * (e - 180.0f), -25.0f, 25.0f);
+    return c;
+}
+
+float blackout_ratio(const FlightModel& m) {
+    return std::max(m.hypoxia, std::clamp((m.g_load - 5.5f) / 3.5f, 0.0f, 1.0f));
+}
+
+void wing_flex_step(FlightModel& m) {
+    const float phi = std::clamp(m.fuel_kg / std::max(m.fuel_capacity_kg, 1.0f), 0.0f, 1.0f);
+    const float target = m.on_ground ? -1.2f - 0.9f * phi : (m.g_load - 0.35f) * 3.8f - 0.9f * phi;
+    m.wing_flex_rate += (-5.32f * m.wing_flex_rate + 90.25f * (target - m.wing_flex_deg)) / 60.0f;
+    m.wing_flex_deg = std::clamp(m.wing_flex_deg + m.wing_flex_rate / 60.0f, -6.0f, 18.0f);
+}
+
+void skin_temperature_step(FlightModel& m) {
+    m.skin_temp_c =
+        m.mach * m.mach * std::max(std::exp(-std::max(m.position.y, 0.0f) / 8500.0f), 0.04f) * 38.0f + m.oat_c;
+}
+
+}  // namespace corvane

@@ -1,0 +1,148 @@
+// Standard atmosphere, air data, ILS deviations, placement and winch launch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/flight_model.hpp"
+#include "fdm_fixtures.hpp"
+
+using namespace corvane;
+
+TEST(Atmosphere, StandardLayers) {
+    struct Case {
+        float altitude, used, temperature, pressure, density, sound;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 288.15f, 101325.0f, 1.225f, 340.29f},
+        {-1000.0f, -500.0f, 291.4f, 107477.0f, 1.2849f, 342.2f},
+        {11000.0f, 11000.0f, 216.65f, 22632.0f, 0.36392f, 295.07f},
+        {20000.0f, 20000.0f, 216.65f, 5474.9f, 0.08803f, 295.07f},
+        {200000.0f, 120000.0f, 200.0f, 4.38196e-3f, 7.63253e-8f, 283.5f},
+    };
+    for (const Case& c : cases) {
+        const Atmosphere a = isa_atmosphere(c.altitude);
+        EXPECT_FLOAT_EQ(a.altitude, c.used) << c.altitude;
+        EXPECT_NEAR(a.temperature, c.temperature, 0.01f) << c.altitude;
+        EXPECT_NEAR(a.pressure / c.pressure, 1.0f, 2e-4f) << c.altitude;
+        EXPECT_NEAR(a.density / c.density, 1.0f, 5e-4f) << c.altitude;
+        EXPECT_NEAR(a.speed_of_sound, c.sound, 0.05f) << c.altitude;
+    }
+    // 11000 m is still the first layer; just above uses the second, which
+    // joins it continuously.
+    EXPECT_NEAR(isa_atmosphere(11000.0f).pressure, isa_atmosphere(11000.5f).pressure, 5.0f);
+    // Density drops below 0.08 kg/m³ a little above 20.6 km.
+    EXPECT_GT(isa_atmosphere(20500.0f).density, 0.08f);
+    EXPECT_LT(isa_atmosphere(20700.0f).density, 0.08f);
+}
+
+TEST(AirData, BodyVelocityAngles) {
+    FlightModel m;
+    m.position = {0.0f, 0.0f, 0.0f};
+    m.velocity = {0.0f, 0.0f, -50.0f};
+    m.update_air_data(0.0f);
+    EXPECT_FLOAT_EQ(m.tas_mps, 50.0f);
+    EXPECT_FLOAT_EQ(m.aoa_deg, 0.0f);
+    EXPECT_FLOAT_EQ(m.heading_deg, 0.0f);
+    EXPECT_NEAR(m.ias_kt, 50.0f * 1.9438446f, 1e-3f);
+    EXPECT_NEAR(m.mach, 50.0f / 340.29f, 1e-5f);
+
+    m.velocity = {0.0f, -2.0f, -50.0f};
+    m.update_air_data(0.0f);
+    EXPECT_NEAR(m.aoa_deg, 2.2906f, 1e-3f);
+    EXPECT_NEAR(m.vs_fpm, -2.0f * 196.8504f, 1e-3f);
+    EXPECT_FLOAT_EQ(m.vs_mps, -2.0f);
+
+    // Sinking with almost no forward speed: no angle of attack.
+    m.velocity = {0.0f, -5.0f, -0.9f};
+    m.update_air_data(0.0f);
+    EXPECT_FLOAT_EQ(m.aoa_deg, 0.0f);
+
+    // Slip from a sideways component; a blocked pitot keeps the last IAS.
+    m.velocity = {5.0f, 0.0f, -50.0f};
+    m.pitot_failed = true;
+    const float kept = m.ias_kt;
+    m.update_air_data(3000.0f);
+    EXPECT_FLOAT_EQ(m.ias_kt, kept);
+    EXPECT_NEAR(m.slip_deg, std::asin(5.0f / std::sqrt(2525.0f)) * 57.29578f, 1e-4f);
+}
+
+TEST(AirData, AttitudeFromOrientation) {
+    FlightModel m;
+    // Heading 90: a turn of −90° about the vertical.
+    m.place_on_ground({10.0f, 99.0f, -20.0f}, 1.5707964f, 3.0f);
+    EXPECT_NEAR(m.heading_deg, 90.0f, 1e-3f);
+    EXPECT_NEAR(m.pitch_deg, 0.0f, 1e-4f);
+    EXPECT_NEAR(m.roll_deg, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(m.position.x, 10.0f);
+    EXPECT_FLOAT_EQ(m.position.z, -20.0f);
+    EXPECT_FLOAT_EQ(m.position.y, m.gear_depth + 3.0f - 0.02f);
+    EXPECT_FLOAT_EQ(m.ground_height, 3.0f);
+    EXPECT_TRUE(m.on_ground);
+    EXPECT_FLOAT_EQ(m.engine_rpm, 750.0f);
+
+    // Right wing down 30° about the body z axis: positive roll.
+    const float half = -30.0f * 0.017453292f / 2.0f;
+    m.orientation = {0.0f, 0.0f, std::sin(half), std::cos(half)};
+    m.update_air_data(0.0f);
+    EXPECT_NEAR(m.roll_deg, 30.0f, 1e-3f);
+    // Nose up 10° about body x.
+    const float p = 10.0f * 0.017453292f / 2.0f;
+    m.orientation = {std::sin(p), 0.0f, 0.0f, std::cos(p)};
+    m.update_air_data(0.0f);
+    EXPECT_NEAR(m.pitch_deg, 10.0f, 1e-3f);
+    EXPECT_NEAR(m.heading_deg, 0.0f, 1e-3f);
+}
+
+TEST(AirData, IlsDeviations) {
+    FlightModel m;
+    // Runway from (0, 0, 0) north to (0, 0, −3000): course 360/0.
+    const Vec3 thr{0.0f, 0.0f, 0.0f}, far{0.0f, 0.0f, -3000.0f};
+    struct Case {
+        Vec3 pos;
+        float loc, gs;
+    };
+    // G lies 300 m beyond the threshold, at z −300.
+    const Case cases[] = {
+        {{5.0f, 0.0f, 700.0f}, 0.2865f, -2.5f},       // 1000 m before G, 5 m right
+        {{0.0f, 104.8f, 1700.0f}, 0.0f, 0.0f},        // 2000 m before G on a 3° path
+        {{0.0f, 500.0f, -1000.0f}, 0.0f, 2.5f},       // beyond G: D = 20 m
+        {{0.0f, -50.0f, 1700.0f}, 0.0f, -2.5f},       // below the threshold counts as 0
+        {{-50.0f, 52.4f, 700.0f}, -2.5f, -0.0f},      // far left: clamped
+    };
+    for (const Case& c : cases) {
+        m.position = c.pos;
+        m.update_ils(thr, far);
+        EXPECT_NEAR(m.loc_dev, c.loc, 2e-3f) << c.pos.x << "," << c.pos.z;
+        EXPECT_NEAR(m.gs_dev, c.gs, 0.02f) << c.pos.x << "," << c.pos.z;
+        EXPECT_NEAR(m.ils_course_deg, 0.0f, 1e-3f);
+    }
+    // An east-west runway: course 90.
+    m.update_ils({0, 0, 0}, {2000.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(m.ils_course_deg, 90.0f, 1e-3f);
+    // A runway shorter than 100 m still gives finite deviations.
+    m.position = {3.0f, 10.0f, 40.0f};
+    m.update_ils({0, 0, 0}, {0.0f, 0.0f, -10.0f});
+    EXPECT_TRUE(std::isfinite(m.loc_dev) && std::isfinite(m.gs_dev));
+    m.update_ils({0, 0, 0}, {0, 0, 0});
+    EXPECT_TRUE(std::isfinite(m.loc_dev) && std::isfinite(m.gs_dev) && std::isfinite(m.ils_course_deg));
+}
+
+TEST(AirData, WinchLaunch) {
+    FlightModel m;
+    m.place_on_ground({0, 0, 0}, 1.5707964f, 12.0f);
+    m.winch_launch();
+    EXPECT_FLOAT_EQ(m.position.y, 312.0f);
+    EXPECT_NEAR(m.velocity.x, 34.0f, 1e-3f);
+    EXPECT_NEAR(m.velocity.z, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(m.velocity.y, 2.5f);
+    EXPECT_FALSE(m.on_ground);
+    EXPECT_NEAR(m.heading_deg, 90.0f, 1e-3f);
+    // Nose straight up: no horizontal speed.
+    const float h = 0.7853982f;
+    m.orientation = {std::sin(h), 0.0f, 0.0f, std::cos(h)};
+    m.winch_launch();
+    EXPECT_FLOAT_EQ(m.velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(m.velocity.z, 0.0f);
+    EXPECT_FLOAT_EQ(m.velocity.y, 2.5f);
+}

@@ -1,0 +1,300 @@
+// Construction of the flight model from an aircraft file.
+#include "corvane/fdm/flight_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "fdm_fixtures.hpp"
+
+using namespace corvane;
+
+namespace {
+
+void expect_vec(const Vec3& v, float x, float y, float z, float tol = 1e-4f) {
+    EXPECT_NEAR(v.x, x, tol);
+    EXPECT_NEAR(v.y, y, tol);
+    EXPECT_NEAR(v.z, z, tol);
+}
+
+}  // namespace
+
+// Figures worked out by hand from the demo trainer's file (feet and pounds
+// converted, CG at y 0.5 ft, z 6.0 ft).
+TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
+    const FlightModel m = test::demo_trainer();
+    EXPECT_EQ(m.aircraft_name, "Corvane Trainer");
+
+    // Elements: 6 + 6 wing, 3 + 3 stabiliser, 3 fin.
+    ASSERT_EQ(m.wing_elements.size(), 21u);
+    // Both demo airfoils were found and read once each.
+    ASSERT_EQ(m.airfoils.size(), 2u);
+    EXPECT_EQ(m.airfoils[0].name, "CRV_trainer_wing");
+    EXPECT_EQ(m.airfoils[1].name, "CRV_trainer_tail");
+    EXPECT_EQ(m.wing_elements[0].root_airfoil, 0u);
+    EXPECT_EQ(m.wing_elements[20].tip_airfoil, 1u);
+    // First element of the right wing (segment 9).
+    const WingElement& r0 = m.wing_elements[6];
+    expect_vec(r0.position, 1.0285155f, 0.9268331f, -0.06096f);
+    EXPECT_NEAR(r0.area_m2, 1.2603846f, 1e-5f);
+    EXPECT_FLOAT_EQ(r0.incidence_deg, 1.5f);
+    EXPECT_FLOAT_EQ(r0.span_fraction, 1.0f / 12.0f);
+    EXPECT_TRUE(r0.flap);
+    EXPECT_FALSE(r0.aileron);
+    EXPECT_TRUE(m.wing_elements[11].aileron);
+    EXPECT_FLOAT_EQ(m.wing_elements[11].incidence_deg, 0.0f);
+    // Stabiliser elements inherit the element-0 incidence; the fin's normal
+    // points sideways.
+    EXPECT_FLOAT_EQ(m.wing_elements[13].incidence_deg, -1.5f);
+    EXPECT_TRUE(m.wing_elements[13].elevator);
+    expect_vec(m.wing_elements[18].normal, 1.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(m.wing_elements[18].rudder);
+    EXPECT_GT(m.wing_elements[0].normal.x, 0.0f);  // left wing, dihedral tilts its normal inboard
+
+    EXPECT_NEAR(m.span_m, 10.435342f, 1e-4f);
+    EXPECT_NEAR(m.aspect_ratio, 6.380787f, 1e-4f);
+
+    EXPECT_NEAR(m.dry_mass_kg, 833.42739f, 1e-3f);
+    EXPECT_NEAR(m.fuel_capacity_kg, 145.14956f, 1e-3f);
+    EXPECT_NEAR(m.fuel_kg, 72.57478f, 1e-3f);
+    EXPECT_NEAR(m.mass_kg, 906.00217f, 1e-3f);
+    expect_vec(m.inertia, 1553.1466f, 2243.4339f, 1121.7170f, 0.01f);
+
+    ASSERT_EQ(m.gear_legs.size(), 3u);
+    expect_vec(m.gear_legs[0].contact, 0.0f, -1.34112f, -1.6764f);
+    expect_vec(m.gear_legs[1].contact, -1.15824f, -1.3716f, 0.48768f);
+    expect_vec(m.gear_legs[2].contact, 1.15824f, -1.3716f, 0.48768f);
+    EXPECT_NEAR(m.gear_legs[0].tire_radius_m, 0.18288f, 1e-6f);
+    EXPECT_FLOAT_EQ(m.gear_legs[0].max_steer_deg, 25.0f);
+    EXPECT_FALSE(m.gear_legs[0].brakes);
+    EXPECT_TRUE(m.gear_legs[1].brakes);
+    EXPECT_NEAR(m.gear_legs[1].spring_n_per_m, 33762.416f, 0.05f);
+    EXPECT_NEAR(m.gear_legs[1].damper_ns_per_m, 4789.741f, 0.05f);
+    EXPECT_NEAR(m.gear_depth, 1.3716f, 1e-5f);
+    EXPECT_NEAR(m.position.y, 1.4216f, 1e-5f);
+
+    ASSERT_EQ(m.engines.size(), 1u);
+    expect_vec(m.engines[0].position, 0.0f, -0.06096f, -2.40792f);
+    EXPECT_NEAR(m.engines[0].prop_diameter_m, 1.88976f, 1e-5f);
+    EXPECT_FLOAT_EQ(m.engines[0].prop_direction, 1.0f);
+
+    ASSERT_EQ(m.tanks.size(), 2u);
+    expect_vec(m.tanks[0].position, -1.2192f, 0.88392f, -0.06096f);
+    expect_vec(m.tanks[1].position, 1.2192f, 0.88392f, -0.06096f);
+    EXPECT_NEAR(m.tanks[0].capacity_kg, 72.57478f, 1e-3f);
+    EXPECT_NEAR(m.tanks[1].fuel_kg, 54.43108f, 1e-3f);
+
+    EXPECT_FLOAT_EQ(m.vne_kt, 160.0f);
+    EXPECT_FLOAT_EQ(m.vfe_kt, 85.0f);
+    EXPECT_FLOAT_EQ(m.prop_max_rpm, 2400.0f);
+    EXPECT_EQ(m.engine_kind, EngineKind::Piston);
+    EXPECT_FALSE(m.gear_retractable);
+}
+
+TEST(FlightModelNew, InitialValues) {
+    const FlightModel m = test::demo_trainer();
+    EXPECT_EQ(m.orientation, (Quat{0, 0, 0, 1}));
+    EXPECT_EQ(m.velocity, Vec3{});
+    EXPECT_FLOAT_EQ(m.engine_rpm, 750.0f);
+    EXPECT_FLOAT_EQ(m.n1_avg_pct, 22.0f);
+    EXPECT_FLOAT_EQ(m.core_n2_pct, 62.0f);
+    EXPECT_FLOAT_EQ(m.core_egt_c, 420.0f);
+    EXPECT_FLOAT_EQ(m.g_load, 1.0f);
+    EXPECT_FLOAT_EQ(m.oat_c, 15.0f);
+    EXPECT_FLOAT_EQ(m.weather.wind_speed_mps, 3.0f);
+    EXPECT_FLOAT_EQ(m.weather.wind_from_deg, 210.0f);
+    EXPECT_FLOAT_EQ(m.weather.visibility_m, 20000.0f);
+    EXPECT_FLOAT_EQ(m.brake_temp_c, 20.0f);
+    EXPECT_FLOAT_EQ(m.gear_ratio, 1.0f);
+    EXPECT_TRUE(m.on_ground);
+    EXPECT_FLOAT_EQ(m.ap_heading_deg, 160.0f);
+    EXPECT_FLOAT_EQ(m.ap_altitude_ft, 2500.0f);
+    EXPECT_TRUE(m.ap_hdg_mode);
+    EXPECT_TRUE(m.ap_alt_mode);
+    EXPECT_FALSE(m.ap_master);
+    EXPECT_FLOAT_EQ(m.bus_volts, 28.0f);
+    EXPECT_FLOAT_EQ(m.cabin_alt_ft, 430.0f);
+    EXPECT_EQ(m.tank_selector, 2);
+    EXPECT_TRUE(m.engine_running);
+    EXPECT_FLOAT_EQ(m.jato_left, 12.0f);
+    EXPECT_FLOAT_EQ(m.slung_load_kg, 450.0f);
+    EXPECT_TRUE(m.recorder.empty());
+    EXPECT_EQ(m.recorder.limit(), 3600u);
+    EXPECT_GE(m.force_vectors.capacity(), 64u);
+    const EngineState& e = m.engines[0];
+    EXPECT_FLOAT_EQ(e.oil_pressure, 52.0f);
+    EXPECT_FLOAT_EQ(e.oil_temp_c, 82.0f);
+    EXPECT_TRUE(e.running);
+}
+
+TEST(FlightModelNew, DefaultsForMissingParts) {
+    // No wings: no elements, 10 m span, aspect ratio 100/6.
+    AcfAircraft bare;
+    bare.gear.clear();
+    const FlightModel m(bare, {}, {});
+    EXPECT_TRUE(m.wing_elements.empty());
+    EXPECT_FLOAT_EQ(m.span_m, 10.0f);
+    EXPECT_NEAR(m.aspect_ratio, 100.0f / 6.0f, 1e-4f);
+    // Fewer than three legs: the three default legs.
+    ASSERT_EQ(m.gear_legs.size(), 3u);
+    expect_vec(m.gear_legs[0].contact, 0.0f, -1.35f, -1.6f);
+    EXPECT_FLOAT_EQ(m.gear_legs[0].max_steer_deg, 20.0f);
+    expect_vec(m.gear_legs[2].contact, 1.15f, -1.35f, 0.45f);
+    EXPECT_TRUE(m.gear_legs[2].brakes);
+    EXPECT_FLOAT_EQ(m.gear_legs[1].spring_n_per_m, m.mass_kg * 9.80665f * 3.8f);
+    EXPECT_FLOAT_EQ(m.gear_depth, 1.35f);
+
+    AcfAircraft two_legs = test::simple_aircraft();
+    two_legs.gear.pop_back();
+    EXPECT_FLOAT_EQ(FlightModel(two_legs, {}, {}).gear_legs[1].contact.x, -1.15f);
+    const FlightModel own(test::simple_aircraft(), {}, {});
+    EXPECT_FLOAT_EQ(own.gear_legs[1].contact.x, -1.2f);
+    EXPECT_FLOAT_EQ(own.gear_legs[1].contact.y, -0.6f - 0.5f - 0.2f);
+
+    // A tiny mass still gives at least 350 kg.
+    AcfAircraft light = test::simple_aircraft();
+    light.empty_mass_kg = 100.0f;
+    light.max_mass_kg = 100.0f;
+    light.max_fuel_kg = 0.0f;
+    const FlightModel lm(light, {}, {});
+    EXPECT_GE(lm.mass_kg, 350.0f);
+    EXPECT_FLOAT_EQ(lm.fuel_capacity_kg, 40.0f);
+    EXPECT_FLOAT_EQ(lm.dry_mass_kg, 300.0f);
+}
+
+TEST(FlightModelNew, TankReplacement) {
+    struct Case {
+        const char* what;
+        std::vector<AcfTank> tanks;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"one tank", {AcfTank{0, 1.0f, 2.0f, 0.0f, 0.0f}}, true},
+        {"centre line", {AcfTank{0, 0.5f, 0.01f, 0, 0}, AcfTank{1, 0.5f, -0.04f, 0, 0}}, true},
+        {"none", {}, true},
+        {"wing tanks", {AcfTank{0, 0.2f, -1.0f, 0, 0}, AcfTank{1, 0.6f, 1.0f, 0, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        AcfAircraft a = test::simple_aircraft();
+        a.tanks = c.tanks;
+        const FlightModel m(a, {}, {});
+        const float x = std::clamp(0.18f * m.span_m, 1.5f, 14.0f);
+        ASSERT_EQ(m.tanks.size(), c.replaced ? 2u : c.tanks.size()) << c.what;
+        if (c.replaced) {
+            EXPECT_FLOAT_EQ(m.tanks[0].position.x, -x) << c.what;
+            EXPECT_FLOAT_EQ(m.tanks[1].position.x, x) << c.what;
+            EXPECT_FLOAT_EQ(m.tanks[1].capacity_kg, 0.5f * m.fuel_capacity_kg) << c.what;
+            EXPECT_FLOAT_EQ(m.tanks[1].fuel_kg, 0.375f * m.fuel_capacity_kg) << c.what;
+        } else {
+            // Shares of the ratio sum 0.8.
+            EXPECT_FLOAT_EQ(m.tanks[0].capacity_kg, 0.2f / 0.8f * m.fuel_capacity_kg) << c.what;
+            EXPECT_FLOAT_EQ(m.tanks[1].fuel_kg, 0.75f * (0.6f / 0.8f * m.fuel_capacity_kg)) << c.what;
+        }
+    }
+}
+
+TEST(FlightModelNew, EnginePlacement) {
+    // Twelve engines in the file: eight records.
+    AcfAircraft many = test::simple_aircraft(EngineKind::Jet, 12);
+    EXPECT_EQ(FlightModel(many, {}, {}).engines.size(), 8u);
+    EXPECT_EQ(FlightModel(many, {}, {}).engine_count, 12u);
+
+    // Three engines without positions: −a, +a and 0.
+    const FlightModel three(test::simple_aircraft(EngineKind::Turboprop, 3), {}, {});
+    ASSERT_EQ(three.engines.size(), 3u);
+    const float a = std::clamp(0.16f * three.span_m, 1.8f, 18.0f);
+    EXPECT_FLOAT_EQ(three.engines[0].position.x, -a);
+    EXPECT_FLOAT_EQ(three.engines[1].position.x, a);
+    EXPECT_FLOAT_EQ(three.engines[2].position.x, 0.0f);
+    EXPECT_FLOAT_EQ(three.engines[2].position.y, -0.35f);
+    EXPECT_FLOAT_EQ(three.engines[2].position.z, -1.2f);
+    // The record exists (default radius 0.94488 m): its diameter is used.
+    EXPECT_NEAR(three.engines[0].prop_diameter_m, 1.88976f, 1e-5f);
+
+    // Four engines: the outer pair sits at 0.32 span.
+    const FlightModel four(test::simple_aircraft(EngineKind::Jet, 4), {}, {});
+    EXPECT_FLOAT_EQ(four.engines[3].position.x, std::clamp(0.32f * four.span_m, 1.8f, 18.0f));
+    // No engine record at all: 1.9 m (2.55 m for a turboprop).
+    AcfAircraft none = test::simple_aircraft(EngineKind::Turboprop, 2);
+    none.engines.clear();
+    EXPECT_FLOAT_EQ(FlightModel(none, {}, {}).engines[1].prop_diameter_m, 2.55f);
+    none.engine_kind = EngineKind::Piston;
+    EXPECT_FLOAT_EQ(FlightModel(none, {}, {}).engines[1].prop_diameter_m, 1.9f);
+}
+
+TEST(FlightModelNew, SegmentGeometryAndAirfoilFallbacks) {
+    AcfAircraft a = test::simple_aircraft();
+    // A segment with element count 0 yields one element at mid-span.
+    AcfWingSegment zero = a.wings[1];
+    zero.index = 13;
+    zero.element_count = 0;
+    zero.incidence.clear();
+    zero.incidence0 = 2.5f;
+    zero.root_airfoil = "missing_root.afl";
+    zero.tip_airfoil = "missing_tip.afl";
+    a.wings = {zero};
+    const FlightModel m(a, {}, {});
+    ASSERT_EQ(m.wing_elements.size(), 1u);
+    const WingElement& e = m.wing_elements[0];
+    EXPECT_FLOAT_EQ(e.span_fraction, 0.5f);
+    EXPECT_FLOAT_EQ(e.incidence_deg, 2.5f);
+    EXPECT_NEAR(e.position.x, 0.5f + 2.5f * std::cos(2.0f * 0.017453292f), 1e-5f);
+    // A missing root becomes the built-in polar; a missing tip falls back to
+    // the root, not to a second built-in table.
+    ASSERT_EQ(m.airfoils.size(), 1u);
+    EXPECT_EQ(m.airfoils[0].name, "default_symmetric");
+    EXPECT_EQ(e.tip_airfoil, e.root_airfoil);
+
+    // Degenerate geometry: zero span direction, no crash.
+    AcfWingSegment flat = zero;
+    flat.semi_length_m = 0.0f;
+    flat.right_mult = 0.0f;
+    flat.dihedral = 0.0f;
+    a.wings = {flat};
+    const FlightModel d(a, {}, {});
+    EXPECT_FLOAT_EQ(d.wing_elements[0].area_m2, 0.01f);
+    EXPECT_FLOAT_EQ(d.wing_elements[0].chord_m, std::max(flat.root_chord_m + (flat.tip_chord_m - flat.root_chord_m) * 0.5f, 0.1f));
+}
+
+TEST(FlightModelNew, AirfoilCacheReadsEachNameOnce) {
+    std::vector<AirfoilTable> tables;
+    AirfoilCache cache(CORVANE_DEMO_DIR, test::demo_trainer_dir(), tables);
+    EXPECT_EQ(cache.index_of("CRV_trainer_tail.afl"), 0u);
+    EXPECT_EQ(cache.index_of("nope.afl"), 1u);
+    EXPECT_EQ(cache.index_of("CRV_trainer_tail.afl"), 0u);
+    EXPECT_EQ(cache.index_of("nope.afl"), 1u);
+    EXPECT_EQ(cache.index_of("other_missing.afl"), 2u);
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(tables[0].name, "CRV_trainer_tail");
+    EXPECT_EQ(tables[1].name, "default_symmetric");
+}
+
+TEST(FlightModelNew, FeedingTanks) {
+    std::vector<FuelTank> tanks(4);
+    const float xs[] = {-2.0f, 0.1f, -0.1f, 2.0f};
+    for (std::size_t i = 0; i < 4; ++i) {
+        tanks[i].position.x = xs[i];
+        tanks[i].fuel_kg = 10.0f;
+    }
+    tanks[3].fuel_kg = 0.0005f;  // empty
+    using V = std::vector<std::size_t>;
+    EXPECT_EQ(feeding_tanks(tanks, 0), V{});
+    EXPECT_EQ(feeding_tanks(tanks, 1), (V{0, 1, 2}));
+    EXPECT_EQ(feeding_tanks(tanks, 2), (V{0, 1, 2}));
+    EXPECT_EQ(feeding_tanks(tanks, 3), (V{1, 2}));
+    EXPECT_EQ(feeding_tanks(tanks, 4), V{});
+}
+
+TEST(RecorderRing, KeepsNewestFramesOldestFirst) {
+    RecorderRing ring;
+    for (int i = 0; i < 3601; ++i) {
+        RecorderFrame f;
+        f.ias_kt = static_cast<float>(i);
+        ring.push(f);
+    }
+    ASSERT_EQ(ring.size(), 3600u);
+    EXPECT_FLOAT_EQ(ring.front().ias_kt, 1.0f);
+    EXPECT_FLOAT_EQ(ring.back().ias_kt, 3600.0f);
+    EXPECT_FLOAT_EQ(ring[1799].ias_kt, 1800.0f);
+}

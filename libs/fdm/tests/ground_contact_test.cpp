@@ -1,0 +1,290 @@
+// Gear legs, brakes, autobrake, floats, JATO and hook, pushback.
+#include "corvane/fdm/ground_contact.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fdm_fixtures.hpp"
+
+using namespace corvane;
+
+namespace {
+
+constexpr float kH = 1.0f / 240.0f;
+
+// A model with one braked leg straight below the CG (or to one side),
+// pressed `depth` into the ground, rolling forward at `speed`.
+FlightModel one_leg(float depth, float speed, float x = 0.0f, bool brakes = true, float steer = 0.0f) {
+    FlightModel m(test::simple_aircraft(), {}, {});
+    GearLeg leg;
+    leg.contact = {x, -1.0f, 0.0f};
+    leg.spring_n_per_m = 20000.0f;
+    leg.damper_ns_per_m = 3000.0f;
+    leg.tire_radius_m = 0.3f;
+    leg.brakes = brakes;
+    leg.max_steer_deg = steer;
+    m.gear_legs = {leg};
+    m.position = {0.0f, 1.0f, 0.0f};
+    m.ground_height = depth;
+    m.velocity = {0.0f, 0.0f, -speed};
+    m.oat_c = 15.0f;
+    return m;
+}
+
+SubStep contact(FlightModel& m, const ControlInputs& c) {
+    SubStep s = test::sub_step_for(m, c, kH);
+    surface_contact(m, s, c);
+    return s;
+}
+
+float normal_force(float d, float k) { return d * k * (1.0f + 1.4f * std::min(d / 0.35f, 1.5f)); }
+
+}  // namespace
+
+TEST(GearLeg, SpringDepthAndSteering) {
+    // A leg pressed 0.7 m acts as if pressed 0.6 m.
+    FlightModel deep = one_leg(0.7f, 0.0f);
+    const SubStep s = contact(deep, {});
+    EXPECT_FLOAT_EQ(deep.gear_legs[0].compression_m, 0.6f);
+    EXPECT_NEAR(s.force_world.y, normal_force(0.6f, 20000.0f), 0.5f);
+    EXPECT_TRUE(deep.on_ground);
+    EXPECT_FALSE(deep.on_water);
+
+    // A free leg: no force, compression 0, not on the ground.
+    FlightModel free = one_leg(-0.1f, 0.0f);
+    free.gear_legs[0].compression_m = 0.3f;
+    const SubStep f = contact(free, {});
+    EXPECT_EQ(f.force_world, Vec3{});
+    EXPECT_FLOAT_EQ(free.gear_legs[0].compression_m, 0.0f);
+    EXPECT_FALSE(free.on_ground);
+
+    // Damping: stiffer while the leg extends.
+    FlightModel up = one_leg(0.1f, 0.0f);
+    up.velocity.y = 0.2f;
+    FlightModel down = one_leg(0.1f, 0.0f);
+    down.velocity.y = -0.2f;
+    EXPECT_NEAR(contact(up, {}).force_world.y, normal_force(0.1f, 20000.0f) - 0.2f * 3000.0f * 1.35f, 0.5f);
+    EXPECT_NEAR(contact(down, {}).force_world.y, normal_force(0.1f, 20000.0f) + 0.2f * 3000.0f, 0.5f);
+
+    struct SteerCase {
+        float max_steer, yoke, steer;
+    };
+    const SteerCase steer[] = {{25.0f, 0.5f, 12.5f}, {1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 0.0f}, {1.01f, -1.0f, -1.01f}};
+    for (const SteerCase& c : steer) {
+        FlightModel m = one_leg(0.1f, 5.0f, 0.0f, false, c.max_steer);
+        ControlInputs in;
+        in.yoke_heading = c.yoke;
+        contact(m, in);
+        EXPECT_FLOAT_EQ(m.gear_legs[0].steer_deg, c.steer) << c.max_steer;
+    }
+    // The wheel turns with the rolling speed: 5 m/s on a 0.3 m tire.
+    FlightModel roll = one_leg(0.1f, 5.0f, 0.0f, false);
+    contact(roll, {});
+    EXPECT_NEAR(roll.gear_legs[0].wheel_angle_deg, 5.0f / 0.3f * 57.29578f * kH, 1e-4f);
+    FlightModel back = one_leg(0.1f, -5.0f, 0.0f, false);
+    contact(back, {});
+    EXPECT_NEAR(back.gear_legs[0].wheel_angle_deg, 360.0f - 5.0f / 0.3f * 57.29578f * kH, 1e-3f);
+}
+
+TEST(GearLeg, SurfaceFrictionAndSideForce) {
+    struct Case {
+        float precipitation, oat_c, factor;
+    };
+    const Case cases[] = {{0.0f, 10.0f, 1.0f}, {0.1f, 10.0f, 1.0f}, {0.6f, 10.0f, 0.772f},
+                          {0.6f, 0.0f, 0.61f},  {1.0f, -5.0f, 0.35f}, {5.0f, -5.0f, 0.35f}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(surface_friction_factor(c.precipitation, c.oat_c), c.factor, 1e-5f) << c.precipitation;
+        // Sliding sideways fast: the side force sits on its limit 0.85 c_w N.
+        FlightModel m = one_leg(0.1f, 0.0f);
+        m.velocity = {5.0f, 0.0f, 0.0f};
+        m.weather.precipitation = c.precipitation;
+        m.oat_c = c.oat_c;
+        const SubStep s = contact(m, {});
+        EXPECT_NEAR(s.force_world.x, -0.85f * c.factor * normal_force(0.1f, 20000.0f), 0.5f) << c.precipitation;
+    }
+    EXPECT_NEAR(surface_friction_factor(0.9f, 10.0f), 0.658f, 1e-5f);
+    EXPECT_NEAR(surface_friction_factor(0.9f, 0.0f), 0.415f, 1e-5f);
+}
+
+TEST(GearLeg, BrakesAndAutobrake) {
+    struct Case {
+        const char* what;
+        std::uint8_t autobrake;
+        float speed, throttle, pedal;
+        float demand;  // the leg's brake demand
+    };
+    const Case cases[] = {
+        {"pedal only", 0, 30.0f, 0.0f, 0.4f, 0.4f},
+        {"rejected take-off above 35 m/s", 1, 40.0f, 0.0f, 0.0f, 0.95f},
+        {"rejected take-off at 30 m/s keeps the pedals", 1, 30.0f, 0.0f, 0.2f, 0.2f},
+        {"setting 2", 2, 20.0f, 0.0f, 0.0f, 0.28f},
+        {"setting 3", 3, 20.0f, 0.0f, 0.0f, 0.48f},
+        {"setting 4", 4, 20.0f, 0.0f, 0.0f, 0.68f},
+        {"setting 5 (max)", 5, 20.0f, 0.0f, 0.0f, 0.9f},
+        {"unknown setting", 9, 20.0f, 0.0f, 0.0f, 0.28f},
+        {"pedal above the setting", 2, 20.0f, 0.0f, 0.7f, 0.7f},
+        {"throttle at 0.15", 5, 20.0f, 0.15f, 0.0f, 0.0f},
+        {"slower than 2 m/s", 5, 1.5f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = one_leg(0.1f, c.speed, -1.0f);  // a left leg
+        m.autobrake = c.autobrake;
+        ControlInputs in;
+        in.throttle = c.throttle;
+        in.left_brake = c.pedal;
+        const SubStep s = contact(m, in);
+        const float n = normal_force(0.1f, 20000.0f);
+        const float mu = 0.55f * c.demand + 0.025f;
+        // Rolling fast: friction at its limit μ N, opposing the motion (aft).
+        EXPECT_NEAR(s.force_world.z, mu * n, 1.0f) << c.what;
+    }
+    // The parking brake counts on every leg; a leg near the centre line uses it alone.
+    FlightModel centre = one_leg(0.1f, 20.0f, 0.1f);
+    ControlInputs park;
+    park.parking_brake = 0.3f;
+    park.right_brake = 1.0f;
+    EXPECT_NEAR(contact(centre, park).force_world.z, (0.55f * 0.3f + 0.025f) * normal_force(0.1f, 20000.0f), 1.0f);
+    FlightModel right = one_leg(0.1f, 20.0f, 0.5f);
+    EXPECT_NEAR(contact(right, park).force_world.z, (0.55f + 0.025f) * normal_force(0.1f, 20000.0f), 1.0f);
+    // A leg without brakes only rolls.
+    FlightModel nose = one_leg(0.1f, 20.0f, 0.0f, false);
+    park.parking_brake = 1.0f;
+    EXPECT_NEAR(contact(nose, park).force_world.z, 0.025f * normal_force(0.1f, 20000.0f), 0.5f);
+}
+
+TEST(GearLeg, BrakeHeatFadeAndCooling) {
+    // Heating follows w |v_r F_r| / max(4.5 m, 8000) h and stops at 950 °C.
+    FlightModel m = one_leg(0.1f, 30.0f, -1.0f);
+    ControlInputs in;
+    in.left_brake = 1.0f;
+    const float n = normal_force(0.1f, 20000.0f);
+    const float heat = 30.0f * 0.575f * n / std::max(4.5f * m.mass_kg, 8000.0f) * kH;
+    contact(m, in);
+    EXPECT_NEAR(m.brake_temp_c, 20.0f + heat, 1e-3f);
+    m.brake_temp_c = 949.99f;
+    contact(m, in);
+    EXPECT_FLOAT_EQ(m.brake_temp_c, 950.0f);
+
+    // Fade: full above 896 °C braking weakens to 45 %.
+    struct FadeCase {
+        float temp_c, fade;
+    };
+    const FadeCase fades[] = {{20.0f, 1.0f}, {500.0f, 1.0f}, {680.0f, 0.75f}, {896.0f, 0.45f}, {950.0f, 0.45f}};
+    for (const FadeCase& c : fades) {
+        FlightModel f = one_leg(0.1f, 30.0f, -1.0f);
+        f.brake_temp_c = c.temp_c;
+        const SubStep s = contact(f, in);
+        EXPECT_NEAR(s.force_world.z, (0.55f * c.fade + 0.025f) * n, 1.0f) << c.temp_c;
+    }
+
+    // Cooling toward the outside air, faster with airflow (capped at 0.08/s).
+    struct CoolCase {
+        float airspeed, rate;
+    };
+    for (const CoolCase& c : {CoolCase{0.0f, 0.012f}, CoolCase{5.0f, 5.0f / 90.0f + 0.012f}, CoolCase{45.0f, 0.092f}}) {
+        FlightModel cool = one_leg(0.1f, 0.0f);
+        cool.brake_temp_c = 600.0f;
+        cool.oat_c = -60.0f;  // counted as −40
+        SubStep s;
+        s.h_s = 1.0f;
+        s.airspeed_mps = c.airspeed;
+        brake_cooling(cool, s);
+        EXPECT_NEAR(cool.brake_temp_c, 600.0f - c.rate * 640.0f, 1e-2f) << c.airspeed;
+    }
+}
+
+TEST(Floats, SeaplaneOnWaterAndOnLand) {
+    AcfAircraft acf = test::simple_aircraft();
+    acf.starts_on_water = true;
+    FlightModel m(acf, {}, {});
+    m.ground_height = 0.0f;
+    m.position = {0.0f, m.gear_depth - 0.1f, 0.0f};  // floats 0.45 m immersed
+    m.velocity = {0.0f, -1.0f, -25.0f};
+    m.on_ground = true;
+    SubStep s = test::sub_step_for(m, {}, kH);
+    surface_contact(m, s, {});
+    EXPECT_TRUE(m.on_water);
+    EXPECT_FALSE(m.on_ground);
+    const float mass = m.mass_kg;
+    EXPECT_NEAR(s.force_world.y, 2.8f * mass * 1.0f + 2.6f * 0.45f * mass * 9.80665f, 1.0f);
+    EXPECT_NEAR(s.force_world.z, 0.025f * mass * 25.0f, 0.1f);
+    // Level hull: pitch moment settles toward 0.04 nose-up, no roll moment.
+    EXPECT_NEAR(s.moment_body.x, 5.0f * m.inertia.x * 0.04f, 1.0f);
+    EXPECT_NEAR(s.moment_body.z, 0.0f, 1e-3f);
+
+    // Ground higher than 0.15 m: the same seaplane uses its gear.
+    m.ground_height = 2.0f;
+    m.position.y = 2.0f + m.gear_depth - 0.05f;
+    m.velocity = {};
+    s = test::sub_step_for(m, {}, kH);
+    surface_contact(m, s, {});
+    EXPECT_FALSE(m.on_water);
+    EXPECT_TRUE(m.on_ground);
+}
+
+TEST(Pushes, JatoAndHook) {
+    FlightModel m(test::simple_aircraft(), {}, {});
+    m.velocity = {0.0f, 0.0f, -30.0f};
+    m.jato_timer = 0.002f;
+    ControlInputs in;
+    in.tailhook = true;
+    SubStep s = test::sub_step_for(m, in, kH);
+    jato_and_hook(m, s, in);
+    EXPECT_FLOAT_EQ(s.force_body.z, -35.0f * m.mass_kg);
+    EXPECT_FLOAT_EQ(m.jato_timer, 0.0f);
+    s = test::sub_step_for(m, in, kH);
+    jato_and_hook(m, s, in);
+    EXPECT_FLOAT_EQ(s.force_body.z, 1.0f * 42.0f * m.mass_kg);
+    m.velocity = {0.0f, 0.0f, -2.5f};
+    s = test::sub_step_for(m, in, kH);
+    jato_and_hook(m, s, in);
+    EXPECT_FLOAT_EQ(s.force_body.z, 0.15f * 42.0f * m.mass_kg);
+    m.on_ground = false;
+    s = test::sub_step_for(m, in, kH);
+    jato_and_hook(m, s, in);
+    EXPECT_FLOAT_EQ(s.force_body.z, 0.0f);
+}
+
+TEST(Pushback, MovesTailFirstAndStops) {
+    struct Case {
+        const char* what;
+        std::uint8_t state;
+        bool on_ground;
+        float throttle, parking_brake;
+        bool keeps;
+        float heading_change_deg;  // after one second
+    };
+    const Case cases[] = {
+        {"straight", 255, true, 0.0f, 0.0f, true, 0.0f},
+        {"tail left", 254, true, 0.3f, 0.85f, true, -0.14f * 57.29578f},
+        {"tail right", 253, true, 0.0f, 0.0f, true, 0.14f * 57.29578f},
+        {"throttle above 0.35", 255, true, 0.36f, 0.0f, false, 0.0f},
+        {"parking brake above 0.85", 255, true, 0.0f, 0.86f, false, 0.0f},
+        {"airborne", 254, false, 0.0f, 0.0f, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m(test::simple_aircraft(), {}, {});
+        m.place_on_ground({0, 0, 0}, 1.5707964f, 0.0f);  // nose east
+        m.on_ground = c.on_ground;
+        m.pushback = c.state;
+        ControlInputs in;
+        in.throttle = c.throttle;
+        in.parking_brake = c.parking_brake;
+        for (int i = 0; i < 10; ++i) pushback_step(m, 0.1f, in);
+        EXPECT_EQ(m.pushback != 0, c.keeps) << c.what;
+        m.update_air_data(0.0f);
+        if (!c.keeps) {
+            EXPECT_EQ(m.position.x, 0.0f) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(std::hypot(m.velocity.x, m.velocity.z), 3.5f, 1e-4f) << c.what;
+        EXPECT_FLOAT_EQ(m.velocity.y, 0.0f);
+        float change = m.heading_deg - 90.0f;
+        EXPECT_NEAR(change, c.heading_change_deg, 0.01f) << c.what;
+        if (c.state == 255) {
+            EXPECT_NEAR(m.position.x, -3.5f, 1e-4f) << c.what;  // moved west, tail first
+        }
+        EXPECT_NEAR(length(m.orientation), 1.0f, 1e-6f);
+    }
+}

@@ -1,0 +1,279 @@
+// Electrical bus, autopilot modes, autothrottle, flight director, cabin and
+// hypoxia, wing flex and skin temperature.
+#include "corvane/fdm/systems.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fdm_fixtures.hpp"
+
+using namespace corvane;
+
+namespace {
+
+FlightModel airborne() {
+    FlightModel m(test::simple_aircraft(), {}, {});
+    m.on_ground = false;
+    m.position = {0.0f, 1000.0f, 0.0f};
+    m.ground_height = 0.0f;
+    m.ap_master = true;
+    m.bus_volts = 28.0f;
+    return m;
+}
+
+}  // namespace
+
+TEST(Systems, ElectricalBus) {
+    struct Case {
+        bool failed, generator, running, ground_power, on_ground, apu, battery;
+        float volts;
+    };
+    const Case cases[] = {
+        {true, true, true, true, true, true, true, 0.0f},       {false, true, true, false, false, false, false, 28.0f},
+        {false, true, false, false, false, true, true, 27.5f},  {false, false, true, true, true, false, false, 28.0f},
+        {false, false, true, true, false, false, true, 24.0f},  {false, false, false, false, false, false, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m;
+        m.electrical_failed = c.failed;
+        m.generator_on = c.generator;
+        m.engine_running = c.running;
+        m.ground_power = c.ground_power;
+        m.on_ground = c.on_ground;
+        m.apu_running = c.apu;
+        m.battery_on = c.battery;
+        electrical_bus(m);
+        EXPECT_FLOAT_EQ(m.bus_volts, c.volts);
+    }
+}
+
+TEST(Autopilot, LateralModes) {
+    EXPECT_FLOAT_EQ(heading_error_deg(10.0f, 350.0f), 20.0f);
+    EXPECT_FLOAT_EQ(heading_error_deg(350.0f, 10.0f), -20.0f);
+    EXPECT_FLOAT_EQ(heading_error_deg(180.0f, 0.0f), 180.0f);
+
+    struct Case {
+        const char* what;
+        bool approach, hdg, nav;
+        float roll_deg;
+        float yoke_roll;
+    };
+    // Heading 100, target 130 (30° right); ILS course 130 with no deviation.
+    // With 20° of bank the yoke shows the bank target: 25° in heading
+    // mode (0.035 × 5), 22° in approach mode (0.04 × 2).
+    const Case cases[] = {
+        {"heading mode", false, true, false, 20.0f, 0.175f},
+        {"nav mode follows the desired track", false, false, true, 20.0f, 0.175f},
+        {"approach", true, false, false, 20.0f, 0.08f},
+        {"heading mode, wings level: clamped", false, true, false, 0.0f, 0.6f},
+        {"approach, wings level: clamped", true, false, false, 0.0f, 0.5f},
+        {"no lateral mode", false, false, false, 20.0f, -0.3f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = airborne();
+        m.ap_alt_mode = false;
+        m.ap_approach = c.approach;
+        m.ap_hdg_mode = c.hdg;
+        m.ap_nav_mode = c.nav;
+        m.heading_deg = 100.0f;
+        m.ap_heading_deg = c.nav ? 0.0f : 130.0f;
+        m.desired_track_deg = 130.0f;
+        m.ils_course_deg = 130.0f;
+        m.roll_deg = c.roll_deg;
+        ControlInputs copy;
+        copy.yoke_roll = -0.3f;
+        autopilot_step(m, copy, 0.0f);
+        EXPECT_NEAR(copy.yoke_roll, c.yoke_roll, 1e-5f) << c.what;
+    }
+    // The localiser deviation bends the approach track: 1 dot right of the
+    // course steers 10° left of it.
+    FlightModel m = airborne();
+    m.ap_approach = true;
+    m.heading_deg = 120.0f;
+    m.ils_course_deg = 130.0f;
+    m.loc_dev = 1.0f;
+    ControlInputs copy;
+    autopilot_step(m, copy, 0.0f);
+    EXPECT_NEAR(copy.yoke_roll, 0.0f, 1e-6f);
+}
+
+TEST(Autopilot, VerticalModesAndAutothrottle) {
+    struct Case {
+        const char* what;
+        bool approach, vs, alt;
+        float height_m, gs_dev, vs_fpm, altitude_below_ft;
+        float pitch_target_deg;
+    };
+    const Case cases[] = {
+        // 400 ft below the target asks for +700 ft/min (clamped from 1000): 8.1°.
+        {"altitude hold below", false, false, true, 1000.0f, 0.0f, 0.0f, 400.0f, 8.1f},
+        {"altitude hold above, clamped", false, false, true, 1000.0f, 0.0f, 0.0f, -1000.0f, -3.1f},
+        // Approach at 10 m: −120 ft/min whatever the glide slope says.
+        {"approach low", true, false, false, 10.0f, 2.5f, 0.0f, 0.0f, 1.5f - 0.96f},
+        {"approach on the path", true, false, false, 100.0f, 0.0f, -550.0f, 0.0f, 1.5f},
+        {"approach far above", true, false, false, 100.0f, 2.5f, 0.0f, 0.0f, 1.5f - 8.8f},
+        {"approach, pitch limit", true, false, false, 100.0f, 2.5f, 500.0f, 0.0f, -8.0f},
+        {"vertical speed mode", false, true, true, 1000.0f, 0.0f, 500.0f, 0.0f, 2.0f + 0.008f * 500.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = airborne();
+        m.ap_approach = c.approach;
+        m.ap_vs_mode = c.vs;
+        m.ap_alt_mode = c.alt;
+        m.position.y = c.height_m;
+        m.gs_dev = c.gs_dev;
+        m.vs_fpm = c.vs_fpm;
+        m.ap_vs_fpm = 1000.0f;
+        const float origin = 50.0f;
+        m.ap_altitude_ft = (c.height_m + origin) / 0.3048f + c.altitude_below_ft;
+        m.pitch_deg = 0.0f;
+        ControlInputs copy;
+        autopilot_step(m, copy, origin);
+        EXPECT_NEAR(copy.yoke_pitch, std::clamp(0.05f * c.pitch_target_deg, -0.5f, 0.5f), 1e-4f) << c.what;
+    }
+
+    struct AtCase {
+        bool mach_mode;
+        float error;  // kt (or Mach) below the target
+        float throttle;
+    };
+    for (const AtCase& c : {AtCase{false, 100.0f, 1.0f}, AtCase{false, -60.0f, 0.05f}, AtCase{false, 10.0f, 0.73f},
+                            AtCase{true, 0.02f, 0.748f}}) {
+        FlightModel m = airborne();
+        m.ap_master = false;  // the autothrottle works without the autopilot
+        m.autothrottle = true;
+        m.at_mach_mode = c.mach_mode;
+        m.ias_kt = m.ap_ias_kt - c.error;
+        m.mach = m.ap_mach - c.error;
+        ControlInputs copy;
+        copy.throttle = 0.4f;
+        autopilot_step(m, copy, 0.0f);
+        EXPECT_NEAR(copy.throttle, c.throttle, 1e-4f) << c.error;
+    }
+}
+
+TEST(Autopilot, LeavesInputsAloneOnTheGroundOrUnpowered) {
+    for (int variant = 0; variant < 3; ++variant) {
+        FlightModel m = airborne();
+        m.autothrottle = true;
+        m.heading_deg = 0.0f;
+        m.ap_heading_deg = 90.0f;
+        if (variant == 0) m.on_ground = true;
+        if (variant == 1) m.bus_volts = 17.9f;
+        if (variant == 2) {
+            m.ap_master = false;
+            m.autothrottle = false;
+        }
+        ControlInputs copy;
+        copy.yoke_pitch = 0.1f;
+        copy.yoke_roll = 0.2f;
+        copy.throttle = 0.3f;
+        autopilot_step(m, copy, 0.0f);
+        EXPECT_FLOAT_EQ(copy.yoke_pitch, 0.1f) << variant;
+        EXPECT_FLOAT_EQ(copy.yoke_roll, 0.2f) << variant;
+        EXPECT_FLOAT_EQ(copy.throttle, 0.3f) << variant;
+    }
+}
+
+TEST(Systems, FlightDirectorCues) {
+    FlightModel m = airborne();
+    m.pitch_deg = 3.0f;
+    m.roll_deg = -4.0f;
+    m.ap_master = false;
+    FlightDirectorCues fd = flight_director_cues(m);
+    EXPECT_FLOAT_EQ(fd.pitch_deg, 3.0f);
+    EXPECT_FLOAT_EQ(fd.roll_deg, -4.0f);
+    m.ap_master = true;
+    m.position.y = 304.8f;  // 1000 ft above the origin
+    m.ap_altitude_ft = 1200.0f;
+    m.ap_heading_deg = 10.0f;
+    m.heading_deg = 350.0f;
+    fd = flight_director_cues(m);
+    EXPECT_NEAR(fd.pitch_deg, 3.0f, 1e-3f);
+    EXPECT_NEAR(fd.roll_deg, 16.0f, 1e-3f);
+    m.ap_heading_deg = 200.0f;
+    m.heading_deg = 10.0f;
+    EXPECT_NEAR(flight_director_cues(m).roll_deg, -25.0f, 1e-4f);
+}
+
+TEST(Systems, CabinAndHypoxia) {
+    // A 2000 kg aircraft is never pressurised: its cabin follows the outside
+    // at up to 18000 ft/min.
+    FlightModel light = airborne();
+    light.mass_kg = 2000.0f;
+    light.position.y = 9000.0f;
+    SubStep s;
+    s.h_s = 0.01f;
+    s.atm = isa_atmosphere(9000.0f);
+    cabin_step(light, s, 0.0f);
+    EXPECT_FLOAT_EQ(light.cabin_vs_fpm, 18000.0f);
+    EXPECT_NEAR(light.cabin_alt_ft, 430.0f + 18000.0f / 60.0f * 0.01f, 1e-3f);
+
+    // A pressurised jet with bleed air holds its cabin at the limit, climbing
+    // at most 500 ft/min; its differential pressure shows.
+    FlightModel jet = airborne();
+    jet.mass_kg = 40000.0f;
+    jet.position.y = 11000.0f;
+    jet.cabin_alt_ft = 6990.0f;
+    s.atm = isa_atmosphere(11000.0f);
+    cabin_step(jet, s, 0.0f);
+    EXPECT_FLOAT_EQ(jet.cabin_vs_fpm, 60.0f);
+    EXPECT_GT(jet.cabin_diff_psi, 7.0f);
+    jet.packs_on = false;  // depressurisation at up to 42000 ft/min
+    cabin_step(jet, s, 0.0f);
+    EXPECT_FLOAT_EQ(jet.cabin_vs_fpm, 42000.0f);
+    // No bleed: the engines stopped and no APU.
+    FlightModel dead = airborne();
+    dead.mass_kg = 40000.0f;
+    for (EngineState& e : dead.engines) e.running = false;
+    dead.position.y = 3000.0f;
+    s.atm = isa_atmosphere(3000.0f);
+    cabin_step(dead, s, 0.0f);
+    EXPECT_FLOAT_EQ(dead.cabin_vs_fpm, 42000.0f);
+
+    // At a cabin of 14000 ft hypoxia grows by 0.15 × 0.085 per second.
+    FlightModel h = airborne();
+    h.mass_kg = 2000.0f;
+    h.cabin_alt_ft = 14000.0f;
+    h.position.y = 14000.0f * 0.3048f;
+    s.h_s = 1.0f;
+    s.atm = isa_atmosphere(h.position.y);
+    cabin_step(h, s, 0.0f);
+    EXPECT_NEAR(h.hypoxia, 0.01275f, 1e-5f);
+    h.cabin_alt_ft = 5000.0f;
+    h.position.y = 5000.0f * 0.3048f;
+    cabin_step(h, s, 0.0f);
+    EXPECT_FLOAT_EQ(h.hypoxia, 0.0f);
+    // Blackout: hypoxia or a g-load above 5.5.
+    h.hypoxia = 0.2f;
+    h.g_load = 7.25f;
+    EXPECT_FLOAT_EQ(blackout_ratio(h), 0.5f);
+    h.g_load = 1.0f;
+    EXPECT_FLOAT_EQ(blackout_ratio(h), 0.2f);
+}
+
+TEST(Systems, WingFlexAndSkinTemperature) {
+    FlightModel m = airborne();
+    m.fuel_kg = 0.0f;
+    m.g_load = 2.35f;  // target (2.35 − 0.35) × 3.8 = 7.6°
+    for (int i = 0; i < 600; ++i) wing_flex_step(m);
+    EXPECT_NEAR(m.wing_flex_deg, 7.6f, 1e-3f);
+    m.on_ground = true;
+    m.fuel_kg = m.fuel_capacity_kg;
+    for (int i = 0; i < 600; ++i) wing_flex_step(m);
+    EXPECT_NEAR(m.wing_flex_deg, -2.1f, 1e-3f);
+    m.g_load = 12.0f;
+    m.on_ground = false;
+    for (int i = 0; i < 100; ++i) wing_flex_step(m);
+    EXPECT_LE(m.wing_flex_deg, 18.0f);
+
+    m.mach = 2.0f;
+    m.oat_c = -56.5f;
+    m.position.y = 0.0f;
+    skin_temperature_step(m);
+    EXPECT_NEAR(m.skin_temp_c, 4.0f * 38.0f - 56.5f, 1e-3f);
+    m.position.y = 100000.0f;
+    skin_temperature_step(m);
+    EXPECT_NEAR(m.skin_temp_c, 4.0f * 0.04f * 38.0f - 56.5f, 1e-3f);
+}
