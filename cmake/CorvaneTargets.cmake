@@ -46,7 +46,7 @@ function(corvane_tests label target tests_dir)
     add_executable(${target}-tests ${pure} ${support})
     target_link_libraries(${target}-tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-tests PRIVATE ${defs})
-    target_include_directories(${target}-tests PRIVATE ${tests_dir})
+    target_include_directories(${target}-tests PRIVATE ${tests_dir} ${PROJECT_SOURCE_DIR}/testing)
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()
@@ -60,7 +60,7 @@ function(corvane_tests label target tests_dir)
     add_executable(${target}-platform-tests ${platform} ${support})
     target_link_libraries(${target}-platform-tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-platform-tests PRIVATE ${defs})
-    target_include_directories(${target}-platform-tests PRIVATE ${tests_dir})
+    target_include_directories(${target}-platform-tests PRIVATE ${tests_dir} ${PROJECT_SOURCE_DIR}/testing)
     gtest_discover_tests(${target}-platform-tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
     # gtest_discover_tests splits a list given as LABELS, so the labels are set
     # by a script that runs after the discovered tests exist.

@@ -8,7 +8,7 @@
 
 #include "corvane/audio/audio_engine.hpp"
 #include "corvane/config/user_profile.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 #include "wav_writer.hpp"
 
 using namespace corvane;

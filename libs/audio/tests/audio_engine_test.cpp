@@ -8,7 +8,7 @@
 #include "corvane/audio/audio_engine.hpp"
 #include "corvane/audio/synth.hpp"
 #include "fake_output.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 #include "wav_writer.hpp"
 
 using namespace corvane;

@@ -7,7 +7,7 @@
 
 #include "corvane/audio/wav.hpp"
 #include "corvane/formats/text.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 #include "wav_writer.hpp"
 
 using namespace corvane;

@@ -6,7 +6,7 @@
 
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/aircraft_list.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/awy_dat.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;
 

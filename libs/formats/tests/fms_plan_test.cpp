@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/fms_plan.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;
 namespace fs = std::filesystem;

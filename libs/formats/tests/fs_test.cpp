@@ -4,25 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/fs.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 #include "corvane/formats/text.hpp"
 
 using namespace corvane;
 namespace fs = std::filesystem;
 
-namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("corvane_fs_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-}  // namespace
+using TempDir = corvane::test::ScratchDir;
 
 TEST(Fs, ListingIsSortedAndWalkSkipsSymlinkedFolders) {
     TempDir t;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/lights_txt.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;
 

@@ -10,7 +10,7 @@
 
 #include "corvane/formats/obj8.hpp"
 #include "corvane/formats/text.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;
 using Cmd = ObjCommand;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/snd.hpp"
-#include "scratch_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;
 using corvane::test::ScratchDir;

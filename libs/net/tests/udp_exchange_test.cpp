@@ -6,24 +6,10 @@
 
 #include "corvane/formats/text.hpp"
 #include "corvane/net/udp_exchange.hpp"
+#include "wire_bytes.hpp"
 
 using namespace corvane;
-
-namespace {
-
-std::string le32(std::uint32_t v) {
-    std::string s(4, '\0');
-    std::memcpy(s.data(), &v, 4);
-    return s;
-}
-std::string f32(float f) {
-    std::uint32_t v;
-    std::memcpy(&v, &f, 4);
-    return le32(v);
-}
-std::string i32(std::int32_t v) { return le32(static_cast<std::uint32_t>(v)); }
-
-}  // namespace
+using namespace corvane::test;
 
 TEST(UdpPackets, Dref) {
     struct Case {

@@ -7,21 +7,13 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/net/udp_exchange.hpp"
+#include "wire_bytes.hpp"
 
 using namespace corvane;
+using namespace corvane::test;
 
 namespace {
 
-std::string le32(std::uint32_t v) {
-    std::string s(4, '\0');
-    std::memcpy(s.data(), &v, 4);
-    return s;
-}
-std::string f32(float f) {
-    std::uint32_t v;
-    std::memcpy(&v, &f, 4);
-    return le32(v);
-}
 std::string dref(const std::string& name, float v) { return std::string("DREF") + '\0' + f32(v) + name + '\0'; }
 std::string rref(std::int32_t freq, std::int32_t index, const std::string& name) {
     return std::string("RREF") + '\0' + le32(static_cast<std::uint32_t>(freq)) + le32(static_cast<std::uint32_t>(index)) +

@@ -1,0 +1,103 @@
+#include "corvane/app/data_series.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "corvane/formats/numeric.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr double kEarthRadiusM = 6378137.0;
+
+// Geographic to local east/north metres, in 64-bit, rounded to 32-bit.
+void east_north(double lat, double lon, double ref_lat, double ref_lon, float& east, float& north) {
+    const double to_rad = std::numbers::pi / 180.0;
+    east = static_cast<float>(std::cos(ref_lat * to_rad) * ((lon - ref_lon) * to_rad) * kEarthRadiusM);
+    north = static_cast<float>((lat - ref_lat) * to_rad * kEarthRadiusM);
+}
+
+std::vector<ScreenPoint> plot(std::span<const PolarPoint> samples, const PlotRect& r, bool drag) {
+    std::vector<ScreenPoint> out;
+    out.reserve(samples.size());
+    for (const PolarPoint& s : samples) {
+        const float u = std::clamp((s.alpha_deg + 12.0f) / 30.0f, 0.0f, 1.0f);
+        const float value = drag ? 6.0f * s.cd : s.cl;
+        const float v = std::clamp((value + 1.1f) / 2.9f, 0.0f, 1.0f);
+        out.push_back({r.min_x + (r.max_x - r.min_x) * u, r.max_y - (r.max_y - r.min_y) * v});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<FdrRow> flight_track_series(const RecorderRing& frames, float field_elevation_m) {
+    std::vector<FdrRow> rows;
+    rows.reserve(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const RecorderFrame& f = frames[i];
+        rows.push_back(FdrRow{static_cast<float>(i) / 60.0f, (f.position.y + field_elevation_m) / 0.3048f, f.ias_kt,
+                              f.pitch_deg, f.roll_deg, f.heading_deg, f.vs_fpm});
+    }
+    return rows;
+}
+
+std::vector<ScreenPoint> recorder_track_points(const RecorderRing& frames, std::size_t k, const MapProjection& map) {
+    const std::size_t step = std::max<std::size_t>(k, 1);
+    std::vector<ScreenPoint> out;
+    out.reserve((frames.size() + step - 1) / step);
+    for (std::size_t i = 0; i < frames.size(); i += step) out.push_back(map.project(frames[i].position.x, frames[i].position.z));
+    return out;
+}
+
+std::vector<ScreenPoint> local_map_points(std::span<const Fix> fixes, double ref_lat, double ref_lon,
+                                          const MapProjection& map) {
+    std::vector<ScreenPoint> out;
+    out.reserve(fixes.size());
+    for (const Fix& f : fixes) {
+        float east = 0.0f, north = 0.0f;
+        east_north(f.lat, f.lon, ref_lat, ref_lon, east, north);
+        out.push_back(map.project(east, -north));
+    }
+    return out;
+}
+
+std::vector<ScreenPoint> airfoil_cl_plot_points(std::span<const PolarPoint> samples, const PlotRect& rect) {
+    return plot(samples, rect, false);
+}
+
+std::vector<ScreenPoint> airfoil_cd_plot_points(std::span<const PolarPoint> samples, const PlotRect& rect) {
+    return plot(samples, rect, true);
+}
+
+std::vector<TcasTarget> tcas_targets(std::span<const Vec3> traffic, Vec3 own_position, Vec3 right_axis,
+                                     Vec3 forward_axis, float metres_per_nm) {
+    std::vector<TcasTarget> out;
+    out.reserve(traffic.size());
+    for (const Vec3& p : traffic) {
+        const Vec3 d{p.x - own_position.x, p.y - own_position.y, p.z - own_position.z};
+        out.push_back(TcasTarget{dot(d, right_axis) / metres_per_nm, dot(d, forward_axis) / metres_per_nm,
+                                 saturating_cast<std::int32_t>(std::round(d.y / 0.3048f / 100.0f))});
+    }
+    return out;
+}
+
+std::vector<WaypointOffset> route_waypoint_offsets(std::span<const FmsWaypoint> waypoints, double ref_lat,
+                                                   double ref_lon, float aircraft_x, float aircraft_z,
+                                                   Vec3 right_axis, Vec3 forward_axis, float metres_per_nm) {
+    std::vector<WaypointOffset> out;
+    out.reserve(waypoints.size());
+    for (const FmsWaypoint& w : waypoints) {
+        float east = 0.0f, north = 0.0f;
+        east_north(w.latitude, w.longitude, ref_lat, ref_lon, east, north);
+        const float dx = east - aircraft_x;
+        const float dz = -north - aircraft_z;
+        out.push_back(WaypointOffset{(dx * right_axis.x + dz * right_axis.z) / metres_per_nm,
+                                     (dx * forward_axis.x + dz * forward_axis.z) / metres_per_nm, w.ident});
+    }
+    return out;
+}
+
+}  // namespace corvane
