@@ -40,7 +40,7 @@ TEST(AiTraffic, SixBuiltInCircles) {
         EXPECT_EQ(a.kind, i == 4 ? 0 : 1);
         EXPECT_TRUE(a.taxi_path.empty());
         EXPECT_EQ(a.next_point, 0u);
-        EXPECT_NEAR(length(Quat{a.orientation}), 1.0f, 1e-6f);
+        EXPECT_NEAR(length(a.orientation), 1.0f, 1e-6f);
         EXPECT_FLOAT_EQ(a.position.y, a.altitude);
     }
     const TrafficAircraft& ual = t.aircraft[0];
