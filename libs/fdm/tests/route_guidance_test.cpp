@@ -103,7 +103,7 @@ TEST(RouteVertical, PathTable) {
         EXPECT_NEAR(g.vertical_speed_fpm, c.vertical_speed_fpm, 1e-2f);
         EXPECT_EQ(g.mode, c.mode);
     }
-    // The spec'd figures for the 5000 ft descent: top of descent 4.28 and 0.28 nm away.
+    // The 5000 ft descent in round figures: top of descent 4.28 and 0.28 nm away.
     FmsRoute r;
     r.waypoints = {{"WPT", 47.0, -122.0, 5000.0f}};
     EXPECT_NEAR(r.vertical_guidance(10000.0f, 20.0f, 120.0f).distance_nm, 4.28f, 0.005f);
