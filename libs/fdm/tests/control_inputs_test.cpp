@@ -28,7 +28,7 @@ TEST(ControlInputs, ApplyDatarefRules) {
     const Rule rules[] = {
         {"sim/cockpit2/engine/actuators/throttle_ratio_all", 0.7f, [](auto& c) { return c.throttle; }, 0.7f},
         {"sim/cockpit2/engine/actuators/throttle_ratio[3]", 1.4f, [](auto& c) { return c.throttle; }, 1.0f},
-        {"laminar/B738/engine/thrust1_leveler", 0.3f, [](auto& c) { return c.throttle; }, 0.3f},
+        {"corvane/jet/engine/thrust1_leveler", 0.3f, [](auto& c) { return c.throttle; }, 0.3f},
         {"xthrust2_leveler_extra", -1.0f, [](auto& c) { return c.throttle; }, 0.0f},
         {"sim/cockpit2/engine/actuators/mixture_ratio[7]", 0.6f, [](auto& c) { return c.mixture; }, 0.6f},
         {"my/mixture_ratio2", 0.25f, [](auto& c) { return c.mixture; }, 0.25f},
