@@ -2,22 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/numeric.hpp"
 
 namespace corvane {
 
 namespace {
-
-constexpr double kEarthRadiusM = 6378137.0;
-
-// Geographic to local east/north metres, in 64-bit, rounded to 32-bit.
-void east_north(double lat, double lon, double ref_lat, double ref_lon, float& east, float& north) {
-    const double to_rad = std::numbers::pi / 180.0;
-    east = static_cast<float>(std::cos(ref_lat * to_rad) * ((lon - ref_lon) * to_rad) * kEarthRadiusM);
-    north = static_cast<float>((lat - ref_lat) * to_rad * kEarthRadiusM);
-}
 
 std::vector<ScreenPoint> plot(std::span<const PolarPoint> samples, const PlotRect& r, bool drag) {
     std::vector<ScreenPoint> out;
@@ -57,9 +48,8 @@ std::vector<ScreenPoint> local_map_points(std::span<const Fix> fixes, double ref
     std::vector<ScreenPoint> out;
     out.reserve(fixes.size());
     for (const Fix& f : fixes) {
-        float east = 0.0f, north = 0.0f;
-        east_north(f.lat, f.lon, ref_lat, ref_lon, east, north);
-        out.push_back(map.project(east, -north));
+        const Vec3 p = geo_to_local_at(ref_lat, ref_lon, f.lat, f.lon);
+        out.push_back(map.project(p.x, p.z));
     }
     return out;
 }
@@ -90,10 +80,9 @@ std::vector<WaypointOffset> route_waypoint_offsets(std::span<const FmsWaypoint> 
     std::vector<WaypointOffset> out;
     out.reserve(waypoints.size());
     for (const FmsWaypoint& w : waypoints) {
-        float east = 0.0f, north = 0.0f;
-        east_north(w.latitude, w.longitude, ref_lat, ref_lon, east, north);
-        const float dx = east - aircraft_x;
-        const float dz = -north - aircraft_z;
+        const Vec3 p = geo_to_local_at(ref_lat, ref_lon, w.latitude, w.longitude);
+        const float dx = p.x - aircraft_x;
+        const float dz = p.z - aircraft_z;
         out.push_back(WaypointOffset{(dx * right_axis.x + dz * right_axis.z) / metres_per_nm,
                                      (dx * forward_axis.x + dz * forward_axis.z) / metres_per_nm, w.ident});
     }

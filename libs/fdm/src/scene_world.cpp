@@ -25,13 +25,6 @@ constexpr double kDefaultOriginLon = -122.309;
 constexpr float kFlatRadiusM = 450.0f;
 constexpr float kBlendOuterM = 1200.0f;
 
-// Degrees to local metres with the plain cosine of the origin latitude.
-Vec3 geo_to_local_at(double origin_lat, double origin_lon, double lat, double lon, float y) {
-    const double x = (lon - origin_lon) * kDegToRadD * std::cos(origin_lat * kDegToRadD) * kEarthRadiusM;
-    const double z = -(lat - origin_lat) * kDegToRadD * kEarthRadiusM;
-    return {static_cast<float>(x), y, static_cast<float>(z)};
-}
-
 std::int32_t whole_degree(double deg) { return saturating_cast<std::int32_t>(std::floor(deg)); }
 
 // A whole degree moved by one, held inside the 32-bit range.
@@ -65,6 +58,12 @@ DegreeList degrees_around(double deg, double margin) {
 }
 
 }  // namespace
+
+Vec3 geo_to_local_at(double origin_lat, double origin_lon, double lat, double lon, float y) {
+    const double x = (lon - origin_lon) * kDegToRadD * std::cos(origin_lat * kDegToRadD) * kEarthRadiusM;
+    const double z = -(lat - origin_lat) * kDegToRadD * kEarthRadiusM;
+    return {static_cast<float>(x), y, static_cast<float>(z)};
+}
 
 // ---------------------------------------------------------------------------
 // Building

@@ -1,6 +1,7 @@
 #include "corvane/formats/afl.hpp"
 
 #include <gtest/gtest.h>
+#include "corvane/testing/scratch_dir.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -28,22 +29,7 @@ constexpr std::string_view kSmall =
     "10 1.2 0.03 -0.07\n"
     "180 0.0 0.05 0.0\n";
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("corvane_afl_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void write(const fs::path& rel, std::string_view text) const {
-        fs::create_directories((path / rel).parent_path());
-        std::ofstream(path / rel, std::ios::binary) << text;
-    }
-};
+using TempDir = corvane::test::ScratchDir;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include "corvane/testing/scratch_dir.hpp"
 
 #include "corvane/formats/apt_dat.hpp"
 
@@ -27,27 +28,7 @@ AptAirport airport_with(const std::string& rows, const char* after = kNextHeader
 const std::string kRunwayRow =
     "100 45.72 2 0 0.25 1 2 1 16L 47.46 -122.31 0 0 3 11 1 0 34R 47.43 -122.30 0 0 3 0 1 0\n";
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("corvane_apt_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::filesystem::path write(const std::string& name, const std::string& bytes) const {
-        const auto p = path_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = corvane::test::ScratchDir;
 
 }  // namespace
 

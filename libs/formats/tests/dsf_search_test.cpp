@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include "corvane/testing/scratch_dir.hpp"
 #include <unistd.h>
 
 #include "demo_dsf.hpp"
@@ -86,35 +88,17 @@ Bytes seven_zip(std::vector<SevenZipEntry> entries, SevenZipMethod method = Seve
     return archive ? *archive : Bytes{};
 }
 
-class TempTree {
-public:
-    TempTree() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                fmt::format("corvane-dsf-{}-{}-{}", static_cast<long>(::getpid()), info->test_suite_name(), info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    ~TempTree() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    const fs::path& root() const { return root_; }
+// A scratch folder laid out as an installation root.
+struct TempTree : corvane::test::ScratchDir {
+    const fs::path& root() const { return path; }
 
     fs::path write(const fs::path& rel, const Bytes& bytes) const {
-        const fs::path p = root_ / rel;
-        fs::create_directories(p.parent_path());
-        std::ofstream f(p, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p;
+        return ScratchDir::write(rel, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     // Path of a pack's tile file for the cell holding (lat, lon).
     static fs::path tile(std::string_view scenery, std::string_view pack, double lat = 47.45, double lon = -122.31) {
         return fs::path(scenery) / pack / "Earth nav data" / dsf_tile_relative_path(lat, lon);
     }
-
-private:
-    fs::path root_;
 };
 
 float found_height(const std::optional<std::pair<fs::path, DsfTile>>& found) {

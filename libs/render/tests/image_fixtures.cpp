@@ -198,17 +198,5 @@ void write_file(const std::filesystem::path& path, std::span<const std::byte> by
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-TempDir::TempDir() {
-    static std::atomic<unsigned> counter{0};
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            fmt::format("corvane-render-{}-{}-{}", ::getpid(), counter++, rd());
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 }  // namespace corvane::test

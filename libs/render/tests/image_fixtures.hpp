@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "corvane/testing/scratch_dir.hpp"
 #include "corvane/render/image.hpp"
 
 namespace corvane::test {
@@ -38,18 +39,6 @@ std::vector<std::byte> make_dds(std::uint32_t width, std::uint32_t height, std::
 
 void write_file(const std::filesystem::path& path, std::span<const std::byte> bytes);
 
-// A fresh folder under the system temp folder, removed by the destructor.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ScratchDir;
 
 }  // namespace corvane::test

@@ -363,7 +363,7 @@ TEST(SaveGif, ShortFrameFailsAndLeavesNoFile) {
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().text, "invalid RGBA frame size");
     EXPECT_FALSE(fs::exists(out));
-    EXPECT_TRUE(fs::is_empty(dir.path()));  // no temporary file left either
+    EXPECT_TRUE(fs::is_empty(dir.path));  // no temporary file left either
 
     // An existing file is left as it was.
     const std::string old = "previous";

@@ -21,7 +21,7 @@ bool any_fixed_dataref(const DatarefMap& store) {
 TEST(ZephLuaHost, AircraftWithoutScripts) {
     test::TempDir aircraft;
     DatarefMap store;
-    ZephLuaHost host = ZephLuaHost::load(aircraft.path(), store);
+    ZephLuaHost host = ZephLuaHost::load(aircraft.path, store);
     EXPECT_TRUE(host.scripts.empty());
     host.update(0.02f, store);
     EXPECT_FALSE(host.flight_start_done);
@@ -33,14 +33,14 @@ TEST(ZephLuaHost, FixedDatarefsOnlyWhenDatarefsAreDeclared) {
     test::TempDir commands_only;
     commands_only.write(kScripts / "cmd.lua", "create_command(\"test/cmd\", \"c\", handler)\nfunction handler()\nend\n");
     DatarefMap store;
-    ZephLuaHost host = ZephLuaHost::load(commands_only.path(), store);
+    ZephLuaHost host = ZephLuaHost::load(commands_only.path, store);
     EXPECT_EQ(host.commands.size(), 1u);
     EXPECT_FALSE(any_fixed_dataref(store));
 
     test::TempDir declares;
     declares.write(kScripts / "d.lua", "local v = find_dataref(\"test/v\")\n");
     DatarefMap store2;
-    ZephLuaHost host2 = ZephLuaHost::load(declares.path(), store2);
+    ZephLuaHost host2 = ZephLuaHost::load(declares.path, store2);
     EXPECT_EQ(host2.declared_dataref_count, 1u);
     ASSERT_EQ(zephlua_fixed_datarefs().size(), 9u);
     for (const std::string_view name : zephlua_fixed_datarefs()) EXPECT_EQ(store2.get(name), 1.0f) << name;
@@ -58,7 +58,7 @@ TEST(ZephLuaHost, CallbackOrderPerScript) {
     aircraft.write(kScripts / "1.lua", script(5, 1, 2));
     aircraft.write(kScripts / "2.lua", script(6, 3, 4));
     DatarefMap store;
-    ZephLuaHost host = ZephLuaHost::load(aircraft.path(), store);
+    ZephLuaHost host = ZephLuaHost::load(aircraft.path, store);
     ASSERT_EQ(host.scripts.size(), 2u);
 
     host.update(0.02f, store);

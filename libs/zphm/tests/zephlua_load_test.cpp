@@ -200,7 +200,7 @@ TEST(ZephLuaLoad, FolderWalkOrderAndExtensions) {
 
     DatarefMap store;
     ZephLuaHost host;
-    load_zephlua_dir(host, dir.path(), store);
+    load_zephlua_dir(host, dir.path, store);
     std::vector<std::string> names;
     for (const ZephLuaScript& s : host.scripts) names.push_back(s.name);
     // Byte order of the paths: "C.Lua" < "a" < "b.lua" < "bad\xff.lua" < "folder.lua".
@@ -211,18 +211,18 @@ TEST(ZephLuaLoad, FolderWalkOrderAndExtensions) {
 
     // A missing folder loads nothing.
     ZephLuaHost empty;
-    load_zephlua_dir(empty, dir.path() / "missing", store);
+    load_zephlua_dir(empty, dir.path / "missing", store);
     EXPECT_TRUE(empty.scripts.empty());
 }
 
 TEST(ZephLuaLoad, InvalidUtf8AndSymlinkLoops) {
     test::TempDir dir;
     dir.write("noise.lua", "x = 1\xff\xfe\n\xc3(\nfunction f()\n  y\xff = 2\nend\n");
-    std::filesystem::create_directory_symlink(dir.path(), dir.path() / "loop");
+    std::filesystem::create_directory_symlink(dir.path, dir.path / "loop");
 
     DatarefMap store;
     ZephLuaHost host;
-    load_zephlua_dir(host, dir.path(), store);
+    load_zephlua_dir(host, dir.path, store);
     ASSERT_EQ(host.scripts.size(), 1u);
     const ZephLuaScript& s = host.scripts[0];
     EXPECT_FALSE(s.locals.contains("x"));  // "1\uFFFD\uFFFD" is no number

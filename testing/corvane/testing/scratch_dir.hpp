@@ -34,6 +34,8 @@ struct ScratchDir {
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
+    std::filesystem::path operator/(const std::filesystem::path& rel) const { return path / rel; }
+
     // Writes `bytes` to the relative path, creating its folders; returns the full path.
     std::filesystem::path write(const std::filesystem::path& rel, std::string_view bytes = {}) const {
         const auto full = path / rel;

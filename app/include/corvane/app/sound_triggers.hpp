@@ -1,25 +1,19 @@
 #pragma once
 // Start conditions of the aircraft's sound event triggers, tested once per
 // frame against the dataref store and the values seen on the previous test.
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "corvane/formats/snd.hpp"
+#include "corvane/formats/string_map.hpp"
 
 namespace corvane {
 
 class DatarefMap;
 
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 // Dataref name -> value recorded by the caller after its previous test.
-using PreviousValues = std::unordered_map<std::string, float, StringHash, std::equal_to<>>;
+using PreviousValues = StringMap<float>;
 
 // True when the list is not empty and every condition holds. A DELTA= or
 // ABS_DELTA= condition tests the change since `previous` (0 for a name

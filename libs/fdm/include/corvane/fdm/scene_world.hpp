@@ -180,4 +180,8 @@ SceneRunway to_local_runway(double origin_lat, double origin_lon, float origin_e
 // Points in degrees to the world's local frame (height as geo_to_local).
 std::vector<Vec3> to_local_points(const SceneWorld& world, std::span<const AptPoint> points);
 
+// Degrees to the local frame of an origin (x east, −z north, metres) with
+// the plain cosine of the origin latitude, in 64-bit arithmetic; y is given.
+Vec3 geo_to_local_at(double origin_lat, double origin_lon, double lat, double lon, float y = 0.0f);
+
 }  // namespace corvane

@@ -26,6 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corvane/formats/string_map.hpp"
+
 #include "corvane/formats/error.hpp"
 
 namespace corvane {
@@ -71,11 +73,7 @@ struct AirwayGraph {
     bool add_row(std::string_view line, const AirwayBox& box);
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> index_;
+    StringMap<std::uint32_t> index_;
 };
 
 // Great-circle distance in nautical miles (haversine, earth radius 3440.065 nm).

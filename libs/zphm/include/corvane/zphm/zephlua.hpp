@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/string_map.hpp"
 
 namespace corvane {
 
@@ -75,12 +76,8 @@ inline constexpr float kZephLuaCommandPeriod = 1.0f / 60.0f;
 // ---------------------------------------------------------------------------
 
 // Exact, case-sensitive string keys that can be looked up by string_view.
-struct ZephLuaKeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
 template <class V>
-using ZephLuaMap = std::unordered_map<std::string, V, ZephLuaKeyHash, std::equal_to<>>;
+using ZephLuaMap = StringMap<V>;
 
 // One loaded script file.
 struct ZephLuaScript {
