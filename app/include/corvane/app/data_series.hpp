@@ -18,6 +18,7 @@
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/fms_plan.hpp"
 #include "corvane/formats/navaids.hpp"
+#include "corvane/render/panel_route.hpp"
 
 namespace corvane {
 
@@ -42,18 +43,8 @@ struct PlotRect {
     float min_x = 0.0f, min_y = 0.0f, max_x = 0.0f, max_y = 0.0f;
 };
 
-// One traffic target for the cockpit map and the TCAS display.
-struct TcasTarget {
-    float right_nm = 0.0f;
-    float ahead_nm = 0.0f;
-    std::int32_t rel_alt_hundreds_ft = 0;  // positive above
-};
-
-struct WaypointOffset {
-    float right_nm = 0.0f;
-    float ahead_nm = 0.0f;
-    std::string ident;
-};
+// Route fixes for the cockpit map, nm right / ahead of the aircraft.
+using WaypointOffset = RouteFix;
 
 // One row per recorder frame, oldest first; time assumes 60 frames a second.
 std::vector<FdrRow> flight_track_series(const RecorderRing& frames, float field_elevation_m);
