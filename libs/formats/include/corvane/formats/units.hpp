@@ -1,0 +1,14 @@
+#pragma once
+// Unit conversions and physical constants used across the libraries, in
+// 32-bit float (the precision the models and the published datarefs use).
+namespace corvane {
+
+inline constexpr float kMetresPerFoot = 0.3048f;
+inline constexpr float kFeetPerMetre = 1.0f / kMetresPerFoot;
+inline constexpr float kMetresPerNauticalMile = 1852.0f;
+inline constexpr float kMpsPerKnot = 1852.0f / 3600.0f;  // 0.514444…
+inline constexpr float kKnotsPerMps = 3600.0f / 1852.0f;  // 1.943844…
+inline constexpr float kStandardGravityMps2 = 9.80665f;
+inline constexpr float kSeaLevelSpeedOfSoundMps = 340.294f;
+
+}  // namespace corvane
