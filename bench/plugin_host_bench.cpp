@@ -12,10 +12,8 @@
 // Windows binary (1), and with an 88-byte one in its place (2), which shows
 // what one more file costs whatever its size. Only the first bytes of a
 // binary are read, so the goal is a ratio 1 : 0 of at most 1.1.
-#include <atomic>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -26,22 +24,8 @@
 #include "corvane/formats/fs.hpp"
 #include "corvane/zphm/plugin_discovery.hpp"
 #include "corvane/zphm/plugin_host.hpp"
+#include "counting_allocator.hpp"
 #include "plugin_stubs.hpp"
-
-namespace {
-std::atomic<std::uint64_t> g_allocs{0};
-}
-
-// A counting global allocator; GCC cannot see that the pair below matches.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,13 +45,13 @@ void BM_FlightLoopTick(benchmark::State& state) {
     corvane::DatarefMap store = store_of(state.range(0));
     corvane::PluginHostCell cell;
     corvane::flight_loop_tick(cell, kFrameDt, store);  // fills the host's copy
-    const auto before = g_allocs.load();
+    const auto before = corvane::bench::bench_allocations();
     for (auto _ : state) {
         corvane::flight_loop_tick(cell, kFrameDt, store);
         benchmark::ClobberMemory();
     }
     state.counters["allocs_per_tick"] = benchmark::Counter(
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(corvane::bench::bench_allocations() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FlightLoopTick)->Arg(448)->Arg(5000)->Unit(benchmark::kMicrosecond);
