@@ -100,8 +100,7 @@ void scan_lua_declarations(const fs::path& folder, DatarefMap& store, BridgeCoun
         [&](const DirEntry& entry) {
             if (entry.is_dir) return true;
             const std::string extension = entry.path.extension().native();
-            if (extension.size() != kScriptExtension.size() || !is_valid_utf8(extension) ||
-                !iequals_ascii(extension, kScriptExtension))
+            if (extension.size() != kScriptExtension.size() || !iequals_ascii(extension, kScriptExtension))
                 return true;
             if (const Result<std::string> bytes = read_regular_file(entry.path))
                 scan_lua_declaration_text(*bytes, store, counts);

@@ -35,8 +35,7 @@ constexpr std::string_view kFallbackFileName = "plugin.zph";
 
 bool has_plugin_extension(const fs::path& path) {
     const std::string extension = path.extension().native();
-    return extension.size() == kPluginExtension.size() && is_valid_utf8(extension) &&
-           iequals_ascii(extension, kPluginExtension);
+    return extension.size() == kPluginExtension.size() && iequals_ascii(extension, kPluginExtension);
 }
 
 // A symbolic link whose target is a folder.
