@@ -150,10 +150,7 @@ TEST(PluginDiscovery, AdminLines) {
         {PluginStatus::Unsupported, "win_x64/a.zph — Unsupported [p] (not loaded)"},
     };
     for (const auto& c : cases) {
-        PluginInfo info;
-        info.status = c.status;
-        info.platform = "p";
-        info.display_name = "win_x64/a.zph";
+        const PluginInfo info{c.status, "p", "win_x64/a.zph", "/z/win_x64/a.zph", PluginLoadState::NotLoaded};
         EXPECT_EQ(plugin_admin_line(info), c.line);
     }
 }
