@@ -71,19 +71,10 @@ std::optional<RrefPacket> parse_rref_packet(std::span<const std::byte> bytes) {
 }
 
 std::vector<std::byte> udp_rref_reply(std::span<const std::pair<std::int32_t, float>> pairs) {
-    std::vector<std::byte> out(5 + 8 * pairs.size());
-    std::memcpy(out.data(), "RREF", 4);
-    out[4] = std::byte{0};
-    std::size_t at = 5;
-    for (const auto& [index, value] : pairs) {
-        const std::uint32_t i = static_cast<std::uint32_t>(index);
-        std::uint32_t v;
-        std::memcpy(&v, &value, 4);
-        for (int k = 0; k < 4; ++k) out[at + static_cast<std::size_t>(k)] = static_cast<std::byte>((i >> (8 * k)) & 0xff);
-        for (int k = 0; k < 4; ++k) out[at + 4 + static_cast<std::size_t>(k)] = static_cast<std::byte>((v >> (8 * k)) & 0xff);
-        at += 8;
-    }
-    return out;
+    ByteWriter w(5 + 8 * pairs.size());
+    w.raw("RREF").u8(0);
+    for (const auto& [index, value] : pairs) w.i32(index).f32(value);
+    return w.take();
 }
 
 std::string efb_gps_sentence(double longitude, double latitude, float altitude_m, float track_deg,

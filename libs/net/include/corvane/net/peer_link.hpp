@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -45,7 +46,13 @@ struct PeerState {
 // The datagram.
 struct PeerPacket {
     static constexpr std::size_t kSize = 68;
+    static constexpr std::uint8_t kVersion = 1;
     static constexpr std::size_t kMaxNameBytes = 15;
+    // Byte offsets of the layout above.
+    static constexpr std::size_t kNameOffset = 6;
+    static constexpr std::size_t kNameField = 16;
+    static constexpr std::size_t kPositionOffset = 22;
+    static constexpr std::size_t kTailOffset = 58;
 
     std::string name;  // sent as its first 15 bytes
     std::array<float, 3> position{};
