@@ -14,8 +14,6 @@ namespace corvane {
 namespace {
 
 constexpr const char* kAbout = "Corvane, a clean-room flight simulator";
-constexpr const char* kDefaultAircraft = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
-constexpr const char* kDefaultAirport = "KSEA";
 
 // Help texts of the versioned showcases, 46 to 110, in rising order.
 constexpr std::array<const char*, Cli::kShowcaseCount> kShowcaseHelp = {
@@ -96,9 +94,10 @@ const std::optional<std::filesystem::path>& Cli::showcase_v(int version) const {
 void Cli::define_options(CLI::App& app) {
     app.set_help_flag();  // re-added last, after the table's options
     value_option(app, "zephra-dir", "Path to Zephra 10 installation directory");
-    value_option(app, "aircraft", "Path to .acf file (relative to zephra_dir or absolute)")->default_val(kDefaultAircraft);
+    value_option(app, "aircraft", "Path to .acf file (relative to zephra_dir or absolute)")
+        ->default_val(std::string(Cli::kDefaultAircraft));
     value_option(app, "airport", "Starting airport ICAO code from apt.dat")
-        ->default_val(kDefaultAirport)
+        ->default_val(std::string(Cli::kDefaultAirport))
         ->check([](const std::string& v) { return is_valid_utf8(v) ? std::string() : "the value is not valid Unicode"; },
                 "");
     value_option(app, "capture-screenshots", "Render real GPU screenshots headlessly to this directory and exit");
