@@ -105,7 +105,7 @@ Result<UdpExchange> UdpExchange::open(const UdpSettings& settings) {
     x.max_per_sender_ = settings.max_subscriptions_per_sender;
     x.max_total_ = settings.max_subscriptions;
     x.reset_efb_timer(Clock::now());
-    x.efb_target_ = SocketAddress::parse("127.0.0.1:49002");
+    if (!settings.efb_target.empty()) x.efb_target_ = SocketAddress::parse(settings.efb_target);
     return x;
 }
 

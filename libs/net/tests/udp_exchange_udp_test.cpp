@@ -132,9 +132,10 @@ TEST(UdpExchangeLoopback, SubscriptionFloodStopsAtTheCapAndRepliesAreSplit) {
 }
 
 TEST(UdpExchangeLoopback, EfbSentencesEveryHalfSecond) {
-    UdpExchange x = open_local();
     UdpSocket efb = client();
-    x.set_efb_target(efb.local_address());
+    UdpSettings s;
+    s.efb_target = efb.local_address().to_string();
+    UdpExchange x = open_local(s);
     const auto t0 = UdpExchange::Clock::now();
     x.reset_efb_timer(t0);
     using std::chrono::milliseconds;

@@ -38,6 +38,9 @@ struct UdpSettings {
     std::vector<std::string> allowed_senders = {"127.0.0.0/8", "::1"};
     std::size_t max_subscriptions_per_sender = 256;
     std::size_t max_subscriptions = 1024;
+    // Where the EFB sentences go (a numeric address and port); empty, or an
+    // address that does not parse, sends none.
+    std::string efb_target = "127.0.0.1:49002";
 };
 
 struct RrefSubscription {
@@ -104,7 +107,6 @@ public:
 
     const std::vector<RrefSubscription>& subscriptions() const { return subscriptions_; }
     SocketAddress local_address() const { return socket_.local_address(); }
-    void set_efb_target(std::optional<SocketAddress> target) { efb_target_ = std::move(target); }
     // Sends one datagram from the exchange's socket; false on error.
     bool send_to(std::span<const std::byte> bytes, const SocketAddress& to) { return socket_.send_to(bytes, to); }
 
