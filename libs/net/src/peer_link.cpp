@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kReceiveBuffer = 256;
 // A flood must not hold the frame: the rest waits for the next frame.
 constexpr int kMaxDatagramsPerDrain = 1024;
+// Shorter quaternions are refused like zero-length ones: a real orientation
+// is sent at unit length.
+constexpr double kMinQuaternionLength = 1e-6;
 
 }  // namespace
 
@@ -52,9 +55,13 @@ std::optional<PeerState> PeerPacket::decode(std::span<const std::byte> bytes, Pe
     if (!std::all_of(s.position.begin(), s.position.end(), finite) || !std::all_of(q.begin(), q.end(), finite) ||
         !finite(s.airspeed_kt) || !finite(s.prop_angle_deg))
         return std::nullopt;
-    const float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-    if (!(len > 0.0f) || !finite(len)) return std::nullopt;  // no rotation to draw with
-    for (std::size_t i = 0; i < 4; ++i) s.orientation[i] = q[i] / len;
+    // In double: the squares of float components near 1e-20 fall below the
+    // float range and would give a length smaller than a component.
+    double sum = 0.0;
+    for (float v : q) sum += static_cast<double>(v) * static_cast<double>(v);
+    const double len = std::sqrt(sum);
+    if (!(len >= kMinQuaternionLength)) return std::nullopt;  // no rotation to draw with
+    for (std::size_t i = 0; i < 4; ++i) s.orientation[i] = static_cast<float>(static_cast<double>(q[i]) / len);
 
     s.name = utf8_lossy(as_text(bytes.subspan(kNameOffset, n)));
     s.last_heard = now;
