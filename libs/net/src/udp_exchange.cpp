@@ -7,9 +7,11 @@
 #include <unordered_map>
 
 #include <fmt/format.h>
+#include <spdlog/logger.h>
 
 #include "corvane/formats/binary.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 
 namespace corvane {
@@ -20,6 +22,8 @@ constexpr std::size_t kReceiveBuffer = 1024;
 // A flood must not hold the frame: the rest waits for the next frame.
 constexpr int kMaxDatagramsPerDrain = 4096;
 constexpr std::size_t kMaxRrefNameBytes = 400;
+// Senders warned about refused names; beyond this many, the rest go unwarned.
+constexpr std::size_t kMaxWarnedSenders = 256;
 
 bool has_tag(std::span<const std::byte> b, const char (&tag)[5]) {
     return b.size() >= 4 && std::memcmp(b.data(), tag, 4) == 0;
@@ -104,6 +108,7 @@ Result<UdpExchange> UdpExchange::open(const UdpSettings& settings) {
         if (auto r = AddressRule::parse(rule)) x.allowed_.push_back(*r);
     x.max_per_sender_ = settings.max_subscriptions_per_sender;
     x.max_total_ = settings.max_subscriptions;
+    x.max_new_names_ = settings.max_new_names;
     x.reset_efb_timer(Clock::now());
     if (!settings.efb_target.empty()) x.efb_target_ = SocketAddress::parse(settings.efb_target);
     return x;
@@ -127,9 +132,26 @@ void UdpExchange::subscribe(const SocketAddress& sender, RrefPacket&& req) {
     subscriptions_.push_back(RrefSubscription{sender, std::move(req.name), req.frequency, req.index});
 }
 
-UdpInput UdpExchange::receive() {
+bool UdpExchange::admit_new_name(const std::string& name, const SocketAddress& sender,
+                                 std::unordered_set<std::string>& admitted) {
+    if (admitted.contains(name)) return true;
+    if (new_names_ < max_new_names_) {
+        ++new_names_;
+        admitted.insert(name);
+        return true;
+    }
+    ++refused_new_name_writes_;
+    if (warned_senders_.size() < kMaxWarnedSenders && warned_senders_.insert(sender).second)
+        logger_for("corvane").warn(
+            "UDP: {} may add no more dataref names ({} added from the network); its writes to new names are dropped",
+            sender.to_string(), new_names_);
+    return false;
+}
+
+UdpInput UdpExchange::receive(const DatarefMap& datarefs) {
     UdpInput in;
     std::array<std::byte, kReceiveBuffer> buf{};
+    std::unordered_set<std::string> admitted;
     for (int n = 0; n < kMaxDatagramsPerDrain; ++n) {
         const UdpSocket::Received r = socket_.receive(buf);
         if (r.status == UdpSocket::Status::WouldBlock || r.status == UdpSocket::Status::Failed) break;
@@ -137,6 +159,7 @@ UdpInput UdpExchange::receive() {
         if (!allowed(r.from)) continue;
         const std::span<const std::byte> d(buf.data(), r.length);
         if (auto dref = parse_dref_packet(d)) {
+            if (!datarefs.contains(dref->name) && !admit_new_name(dref->name, r.from, admitted)) continue;
             in.writes.emplace_back(std::move(dref->name), dref->value);
         } else if (auto cmnd = parse_cmnd_packet(d)) {
             in.commands.push_back(std::move(*cmnd));
