@@ -3,9 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/formats/binary.hpp"
+
 namespace corvane::tools {
 
 namespace {
+
+// The program's little-endian writer (tools::ByteWriter is the DSF one).
+using Writer = ::corvane::ByteWriter;
 
 constexpr std::uint32_t kMachO64Magic = 0xFEEDFACFu;
 constexpr std::uint32_t kMachO32Magic = 0xFEEDFACEu;
@@ -17,18 +22,17 @@ constexpr std::uint32_t kMachBundle = 8u;          // MH_BUNDLE
 constexpr std::size_t kDosHeaderBytes = 64;
 constexpr std::uint8_t kUniversalHeader[] = {0xCA, 0xFE, 0xBA, 0xBE, 0x00, 0x00, 0x00, 0x00};
 
-Bytes text_bytes(std::string_view text) { return ByteWriter().text(text).take(); }
+Bytes text_bytes(std::string_view text) { return Writer().raw(text).take(); }
 
 }  // namespace
 
 Bytes pe_x86_64_stub() {
-    ByteWriter w;
+    Writer w;
     // DOS header: "MZ", zeros, e_lfanew pointing just past it.
-    w.text("MZ");
-    for (std::size_t i = 2; i < kPeLfanewOffset; ++i) w.u8(0);
+    w.raw("MZ").zeros(kPeLfanewOffset - 2);
     w.u32(static_cast<std::uint32_t>(kDosHeaderBytes));
     // PE signature and COFF file header.
-    w.text(std::string_view("PE\0\0", 4));
+    w.raw(std::string_view("PE\0\0", 4));
     w.u16(0x8664);  // machine: x86-64
     w.u16(0);       // number of sections
     w.u32(0);       // time stamp
@@ -40,18 +44,18 @@ Bytes pe_x86_64_stub() {
 }
 
 Bytes elf64_x86_64_stub() {
-    ByteWriter w;
-    w.u8(0x7F).text("ELF");
+    Writer w;
+    w.u8(0x7F).raw("ELF");
     w.u8(2);  // 64-bit
     w.u8(1);  // little-endian
     w.u8(1);  // ident version
-    for (int i = 7; i < 16; ++i) w.u8(0);
+    w.zeros(9);  // OS ABI and padding of the 16-byte ident
     w.u16(3);     // e_type: shared object
     w.u16(0x3E);  // e_machine: x86-64
     w.u32(1);     // e_version
-    w.u32(0).u32(0);  // e_entry
-    w.u32(0).u32(0);  // e_phoff
-    w.u32(0).u32(0);  // e_shoff
+    w.write<std::uint64_t>(0);  // e_entry
+    w.write<std::uint64_t>(0);  // e_phoff
+    w.write<std::uint64_t>(0);  // e_shoff
     w.u32(0);     // e_flags
     w.u16(64);    // e_ehsize
     w.u16(56);    // e_phentsize
@@ -63,7 +67,7 @@ Bytes elf64_x86_64_stub() {
 }
 
 Bytes macho64_stub(std::uint32_t cpu_type) {
-    ByteWriter w;
+    Writer w;
     w.u32(kMachO64Magic);
     w.u32(cpu_type);
     w.u32(cpu_type == kMachCpuArm64 ? kMachSubtypeArm64All : kMachSubtypeAll);
@@ -76,7 +80,7 @@ Bytes macho64_stub(std::uint32_t cpu_type) {
 }
 
 Bytes macho32_i386_stub() {
-    ByteWriter w;
+    Writer w;
     w.u32(kMachO32Magic);
     w.u32(kMachCpuI386);
     w.u32(kMachSubtypeAll);
@@ -89,7 +93,7 @@ Bytes macho32_i386_stub() {
 
 Bytes universal_empty_stub() {
     // Both words big-endian: the magic CA FE BA BE, then nfat_arch 0.
-    ByteWriter w;
+    Writer w;
     for (const std::uint8_t b : kUniversalHeader) w.u8(b);
     return w.take();
 }
