@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::copy_demo;
+using test::create_ok;
 using test::demo_cli;
 using test::LogCapture;
 using test::pure_env;
@@ -21,13 +22,6 @@ using test::ScratchDir;
 
 const std::string kTrainerRel = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 const std::string kWrenRel = "Extra Aircraft/Corvane Designs/Corvane Wren/Corvane_Wren.acf";
-
-App create_ok(Cli cli, AppEnv env = pure_env()) {
-    auto app = App::create(std::move(cli), std::move(env));
-    EXPECT_TRUE(app.has_value()) << (app ? "" : app.error().text);
-    if (!app) std::abort();
-    return std::move(*app);
-}
 
 bool has_traffic(const App& app, std::string_view callsign) {
     return std::any_of(app.traffic.aircraft.begin(), app.traffic.aircraft.end(),
@@ -259,11 +253,14 @@ TEST(AppCreate, StartTable) {
         EXPECT_EQ(app.aircraft_index, 0u);
         EXPECT_FALSE(app.sound_set.has_value());
     }
-    // A listed aircraft selects its own entry.
+    // A listed aircraft selects its own entry; quick-start keeps the launcher closed.
     {
         Cli cli = demo_cli(root);
         cli.aircraft = kWrenRel;
-        EXPECT_EQ(create_ok(std::move(cli)).aircraft_index, 1u);
+        cli.quick_start = true;
+        const App app = create_ok(std::move(cli));
+        EXPECT_EQ(app.aircraft_index, 1u);
+        EXPECT_FALSE(app.show_launcher);
     }
 
     // The profile's last livery is selected when listed, "Default" otherwise.

@@ -4,6 +4,8 @@
 // log records.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,6 +47,16 @@ inline AppEnv pure_env() {
     env.udp.bind_address = "";
     env.now = [] { return kFakeNow; };
     return env;
+}
+
+// App::create that must succeed; the test binary stops with the error otherwise.
+inline App create_ok(Cli cli, AppEnv env = pure_env()) {
+    auto app = App::create(std::move(cli), std::move(env));
+    if (!app) {
+        std::fprintf(stderr, "App::create failed: %s\n", app.error().text.c_str());
+        std::abort();
+    }
+    return std::move(*app);
 }
 
 // Collects the records of the "corvane" logger as "<level>|<message>" while it lives.

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::copy_demo;
+using test::create_ok;
 using test::demo_cli;
 using test::LogCapture;
 using test::ScratchDir;
@@ -25,15 +26,6 @@ AppEnv loopback_env(std::string bind = "127.0.0.1:0") {
     AppEnv env = test::pure_env();
     env.udp.bind_address = std::move(bind);
     return env;
-}
-
-App create_ok(Cli cli, AppEnv env) {
-    auto app = App::create(std::move(cli), std::move(env));
-    if (!app) {
-        ADD_FAILURE() << app.error().text;
-        std::abort();
-    }
-    return std::move(*app);
 }
 
 TEST(AppCreateUdp, BindFailureLeavesTheRestInPlace) {
