@@ -223,6 +223,24 @@ TEST(AppCreate, StartTable) {
         EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at CRVN (Corvane Test Field) — 2 aircraft, 0 scenery packs");
     }
 
+    // No tile under the first runway: the neighbour east of it is still
+    // loaded, and both searches are recorded.
+    {
+        const fs::path tiles = root / "Global Scenery/Corvane Demo Terrain/Earth nav data/+40-130";
+        fs::copy_file(tiles / "+47-123.dsf", tiles / "+47-122.dsf");
+        fs::remove(tiles / "+47-123.dsf");
+        LogCapture log;
+        const App app = create_ok(demo_cli(root));
+        EXPECT_TRUE(log.starting_with("info|Loaded DSF").empty());
+        EXPECT_EQ(log.starting_with("info|Loaded airport"),
+                  std::vector<std::string>{
+                      "info|Loaded airport KSEA (Corvane Seattle Intl) with 3 runways, 11 taxiways, 1 DSF tiles"});
+        EXPECT_EQ(app.scene.tiles.count(TileKey{47, -122}), 1u);
+        EXPECT_EQ(app.scene.handled_tiles.size(), 2u);
+        fs::copy_file(tiles / "+47-122.dsf", tiles / "+47-123.dsf");
+        fs::remove(tiles / "+47-122.dsf");
+    }
+
     // An airport without runways: ATC "16L", the model at the origin, no taxiing aircraft.
     append(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat",
            "\n1 100 0 0 NORW No Runway Field\n"
