@@ -195,12 +195,12 @@ App::App(App&&) noexcept = default;
 App& App::operator=(App&&) noexcept = default;
 App::~App() = default;
 
-// The steps run in this order; the numbers are those of the construction
-// they follow, so the order of the log records is fixed.
+// The phases run in this fixed order, which is also the order of the log
+// records and of the plug-in host's inputs.
 Result<App> App::create(Cli cli, AppEnv env) {
     auto& log = logger_for("corvane");
 
-    // 1–3. Installation root, aircraft path and folder.
+    // Installation root, aircraft path and folder.
     const fs::path working_dir = env.working_dir ? *env.working_dir : working_directory();
     const fs::path root = resolve_sim_root(cli.zephra_dir, working_dir, env.default_root);
     const fs::path aircraft_path = cli.aircraft.is_absolute() ? cli.aircraft : root / cli.aircraft;
@@ -208,7 +208,7 @@ Result<App> App::create(Cli cli, AppEnv env) {
     log.info("Zephra dir: {}", root.string());
     log.info("Loading ACF: {}", aircraft_path.string());
 
-    // 4. The aircraft: the only failure that stops start-up.
+    // The aircraft: the only failure that stops start-up.
     auto aircraft = load_acf(aircraft_path);
     if (!aircraft) return fail("Failed to parse .acf aircraft file: " + aircraft.error().fmt_debug());
 
@@ -219,34 +219,34 @@ Result<App> App::create(Cli cli, AppEnv env) {
     app.aircraft_path = aircraft_path;
     app.aircraft = std::move(*aircraft);
 
-    // 5. Start airport and terrain.
+    // Start airport and terrain.
     app.scene = load_start_scene(root, cli.airport, log);
     const SceneWorld& scene = app.scene;
 
-    // 6. Navigation data; an unreadable file gives an empty list.
+    // Navigation data; an unreadable file gives an empty list.
     if (auto n = load_navaids_near(root / kEarthNavPath, scene.origin_lat, scene.origin_lon, kNavaidRangeNm,
                                    kNavaidMax))
         app.navaids = std::move(*n);
     if (auto f = load_fixes_near(root / kEarthFixPath, scene.origin_lat, scene.origin_lon, kFixRangeNm, kFixMax))
         app.fixes = std::move(*f);
 
-    // 7. Flight model, on the ground at the runway start point.
+    // Flight model, on the ground at the runway start point.
     app.flight_model = FlightModel(app.aircraft, root, aircraft_dir);
     const StartPoint start = runway_start_point(scene.runways);
     app.flight_model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
 
-    // 8–9. Airport ICAO and profile (changed in memory only).
+    // Airport ICAO and profile (changed in memory only).
     app.airport_icao = scene.icao;
     app.profile = UserProfile::load(app.profile_path);
     app.profile.zephra_dir = root;
     app.profile.last_airport = scene.icao;
 
-    // 10. Pack list, scenery library, flight plans.
+    // Pack list, scenery library, flight plans.
     app.scenery_packs = read_scenery_packs(root);
     app.scenery_library = build_scenery_library(root);
     app.fms_plans = list_fms_plans(root);
 
-    // 11. Sound definitions; a set that can't be read is left out silently.
+    // Sound definitions; a set that can't be read is left out silently.
     if (const auto snd = find_snd_file(aircraft_dir, aircraft_stem(aircraft_path))) {
         if (auto set = SoundSet::load(*snd)) {
             log.info("Loaded FMOD .snd: {} banks, {} sound attachments, {} GUIDs", set->banks.size(),
@@ -255,7 +255,7 @@ Result<App> App::create(Cli cli, AppEnv env) {
         }
     }
 
-    // 12. Plug-in host inputs and lists.
+    // Plug-in host inputs and lists.
     set_plugin_root(root);
     set_plugin_nav_aids(to_plugin_nav_aids(app.navaids));
     set_plugin_position(scene.origin_lat, scene.origin_lon, static_cast<double>(scene.field_elevation_m));
@@ -264,12 +264,12 @@ Result<App> App::create(Cli cli, AppEnv env) {
     app.plugin_command_names = std::move(command_names);
     app.plugins = list_plugins(root);
 
-    // 13. A fresh dataref store and the aircraft's scripts, which declare
+    // A fresh dataref store and the aircraft's scripts, which declare
     // their datarefs in it.
     app.datarefs = DatarefMap();
     app.scripts = ZephLuaHost::load(aircraft_dir, app.datarefs);
 
-    // 14–15. Named lights are only counted.
+    // Named lights are only counted.
     const std::size_t light_count = load_named_lights(root).size();
     log.info(
         "Indexed {} virtual scenery assets, {} lights.txt specs, {} ZPHM DataRefs, {} Commands, {} .zph plugins, "
@@ -278,12 +278,12 @@ Result<App> App::create(Cli cli, AppEnv env) {
         app.plugins.size(), app.scripts.scripts.size(), app.scripts.declared_dataref_count,
         app.scripts.commands.size());
 
-    // 16. ATC on the first runway's first end.
+    // ATC on the first runway's first end.
     const std::string_view atc_runway =
         scene.runways.empty() ? kNoRunwayAtcRunway : std::string_view(scene.runways.front().ident_1);
     app.atc = AtcController(scene.icao, atc_runway, app.profile.callsign);
 
-    // 17. AI traffic, with one aircraft taxiing from the first start location
+    // AI traffic, with one aircraft taxiing from the first start location
     // to the first runway when a route connects them.
     app.traffic = AiTraffic();
     if (!scene.start_locations.empty() && !scene.runways.empty()) {
@@ -291,43 +291,43 @@ Result<App> App::create(Cli cli, AppEnv env) {
             app.traffic.set_taxi_path(kTaxiingCallsign, std::move(route->local_points));
     }
 
-    // 18. Liveries, the profile's last one selected when listed.
+    // Liveries, the profile's last one selected when listed.
     app.liveries = list_liveries(aircraft_dir);
     const auto livery = std::find(app.liveries.begin(), app.liveries.end(), app.profile.last_livery);
     app.livery_index = livery == app.liveries.end() ? 0 : static_cast<std::size_t>(livery - app.liveries.begin());
 
-    // 19. The launcher.
+    // The launcher.
     app.show_launcher = launcher_shown_at_start(cli);
 
-    // 20. Aircraft list; the flown aircraft's entry compared component by component.
+    // Aircraft list; the flown aircraft's entry compared component by component.
     app.aircraft_list = list_aircraft(root);
     const auto entry = std::find_if(app.aircraft_list.begin(), app.aircraft_list.end(),
                                     [&](const AircraftEntry& e) { return e.path == app.aircraft_path; });
     app.aircraft_index =
         entry == app.aircraft_list.end() ? 0 : static_cast<std::size_t>(entry - app.aircraft_list.begin());
 
-    // 21. Status line.
+    // Status line.
     app.status_text = fmt::format("Loaded {} at {} ({}) — {} aircraft, {} scenery packs", app.aircraft.name,
                                   scene.icao, scene.name, app.aircraft_list.size(), app.scenery_packs.size());
 
-    // 22. UI context.
+    // UI context.
     app.ui_ctx = create_ui_context();
 
-    // 23–25. The dataref filter, the built-in tables, no QuickFlight tile and
+    // The dataref filter, the built-in tables, no QuickFlight tile and
     // no aircraft icons yet: the start values of App().
 
-    // 26. UDP exchange. The program runs on without it; the failure is told.
+    // UDP exchange. The program runs on without it; the failure is told.
     UdpSettings udp_settings = udp_settings_with_allowed_senders(std::move(env.udp), app.profile.udp_allowed_senders);
     if (auto udp = UdpExchange::open(udp_settings))
         app.udp = std::move(*udp);
     else
         log.warn("{}", udp.error().text);
 
-    // 27–29. Fixed texts and lists (App()), held keys empty, and the time of
+    // Fixed texts and lists (App()), held keys empty, and the time of
     // the last frame is now.
     app.last_frame_time = app.now();
 
-    // 30. Window, surface, renderer, audio, UI input, online client and peer
+    // Window, surface, renderer, audio, UI input, online client and peer
     // link stay absent.
     return app;
 }
