@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         return *parsed.exit_code;
     }
 
-    auto app = corvane::App::create(std::move(*parsed.cli));
+    corvane::AppEnv env;
+    auto app = corvane::App::create(std::move(*parsed.cli), std::move(env));
     if (!app) {
         std::fprintf(stderr, "%s\n", app.error().text.c_str());
         return kFatalExit;
