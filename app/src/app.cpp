@@ -248,7 +248,7 @@ Result<App> App::create(Cli cli, AppEnv env) {
 
     // Sound definitions; a set that can't be read is left out silently.
     if (const auto snd = find_snd_file(aircraft_dir, aircraft_stem(aircraft_path))) {
-        if (auto set = SoundSet::load(*snd)) {
+        if (auto set = load_snd(*snd)) {
             log.info("Loaded FMOD .snd: {} banks, {} sound attachments, {} GUIDs", set->banks.size(),
                      set->triggers.size(), set->guids.size());
             app.sound_set = std::move(*set);
