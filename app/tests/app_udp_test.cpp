@@ -68,9 +68,10 @@ std::string dref(std::string_view name, float value) {
 // The writes the exchange hears within half a second of one datagram from `peer`.
 std::size_t writes_heard(UdpExchange& udp, UdpSocket& peer) {
     EXPECT_TRUE(peer.send_to(as_bytes(dref("sim/test/value", 2.5f)), udp.local_address()));
+    const DatarefMap store;
     std::size_t heard = 0;
     for (int i = 0; i < 25 && heard == 0; ++i) {
-        heard = udp.receive().writes.size();
+        heard = udp.receive(store).writes.size();
         if (heard == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return heard;
