@@ -3,16 +3,15 @@
 // texture units and the helpers more than one entry point uses. Each entry
 // point's file is appended to this text.
 //
-// Conventions of this port (the shading is described for a WebGPU-style
-// target; each difference is handled where it arises):
+// GL conventions these programs rely on, each handled where it arises:
 //  - Clip-space depth runs 0..1: the device sets
 //    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE) and every projection
 //    matrix is built for it, so no depth remapping happens here.
-//  - GL's window and texture origin is the lower left (y up), where the
-//    description's is the upper left (y down): see the shadow-map v
+//  - The window and texture origin is the lower left (y up), while the
+//    shading formulas are written for a y-down screen: see the shadow-map v
 //    coordinate and the screen-space y derivatives in fs_main.
 //  - smoothstep with reversed edges is undefined in GLSL: smooth_edge below.
-//  - atan2(y, x) is GLSL's two-argument atan(y, x).
+//  - A two-argument arc tangent, atan2(y, x), is GLSL's atan(y, x).
 
 // Binding 0: one CameraUniform per frame (std140, 512 bytes).
 layout(std140, binding = 0) uniform CameraUniform {
@@ -51,7 +50,7 @@ layout(binding = 4) uniform sampler2D t_normal;            // linear: rg normal,
 const float PI = 3.14159265;
 
 // Hermite step from e0 to e1. Unlike GLSL's smoothstep it is defined for
-// e0 > e1 too, where it falls from 1 to 0 (the description relies on both).
+// e0 > e1 too, where it falls from 1 to 0 (the shading uses both).
 float smooth_edge(float e0, float e1, float x) {
     float t = clamp((x - e0) / (e1 - e0), 0.0, 1.0);
     return t * t * (3.0 - 2.0 * t);

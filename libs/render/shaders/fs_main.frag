@@ -69,8 +69,9 @@ float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
 
 void main() {
     // Screen-space derivatives come first: GLSL leaves them undefined once a
-    // neighbouring fragment has been discarded. GL's window y runs up, the
-    // description's down, so its dpdy is −dFdy (position and uv alike).
+    // neighbouring fragment has been discarded. GL's window y runs up; the
+    // cotangent frame below is written for a y-down screen, so its y
+    // derivative is −dFdy (for position and uv alike).
     vec3 dp1 = dFdx(v_world_pos);
     vec3 dp2 = -dFdy(v_world_pos);
     vec2 duv1 = dFdx(v_uv);
