@@ -134,7 +134,11 @@ TEST(ControlInputs, PublishWritesTheLevers) {
     EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/mixture_ratio_all"), 0.9f);
     EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/prop_ratio_all"), 0.7f);
     for (int i = 0; i < 8; ++i) {
-        const std::string idx = "[" + std::to_string(i) + "]";
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on
+        // a literal + std::string concatenation.
+        std::string idx = "[";
+        idx += std::to_string(i);
+        idx += ']';
         EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/throttle_ratio" + idx), 0.8f);
         EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/mixture_ratio" + idx), 0.9f);
         EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/prop_ratio" + idx), 0.7f);
