@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
     const fs::path acf = cli.aircraft.is_absolute() ? cli.aircraft : root / cli.aircraft;
     log.info("Loading ACF: {}", acf.string());
-    auto aircraft = corvane::AcfAircraft::load(acf);
+    auto aircraft = corvane::load_acf(acf);
     if (!aircraft) {
         std::fprintf(stderr, "Failed to parse .acf aircraft file: %s\n", aircraft.error().fmt_debug().c_str());
         return 101;
