@@ -70,7 +70,7 @@ void build_segment(const AcfWingSegment& seg, AirfoilCache& cache, const Vec3& c
 }
 
 std::vector<GearLeg> default_gear_legs(float mass_kg) {
-    const float k = mass_kg * kGravity * 3.8f;
+    const float k = mass_kg * kStandardGravityMps2 * 3.8f;
     const float c = 2.0f * 0.75f * std::sqrt(mass_kg / 3.0f * k);
     const auto leg = [&](Vec3 p, float r, float steer, bool brakes) {
         GearLeg g;
@@ -140,7 +140,7 @@ std::size_t AirfoilCache::index_of(const std::string& name) {
 }
 
 std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mass_kg, const Vec3& cg) {
-    const float k = std::max(mass_kg * kGravity * 3.8f, 18000.0f);
+    const float k = std::max(mass_kg * kStandardGravityMps2 * 3.8f, 18000.0f);
     const float c = std::max(2.0f * 0.75f * std::sqrt(mass_kg / 3.0f * k), 2500.0f);
     std::vector<GearLeg> out;
     out.reserve(legs.size());
@@ -184,14 +184,14 @@ FlightModel::FlightModel(const AcfAircraft& acf, const std::filesystem::path& si
                          const std::filesystem::path& aircraft_dir) {
     cg = to_vec(acf.cg);
 
-    // 1. Wing elements, segment by segment.
+    // Wing elements, segment by segment.
     WingSums sums;
     {
         AirfoilCache cache(sim_root, aircraft_dir, airfoils);
         for (const AcfWingSegment& seg : acf.wings) build_segment(seg, cache, cg, wing_elements, sums);
     }
 
-    // 2. Mass.
+    // Mass.
     const float dry = std::max(acf.empty_mass_kg + 85.0f, 300.0f);
     const float capacity = std::max(acf.max_fuel_kg, 40.0f);
     dry_mass_kg = dry;
@@ -199,24 +199,24 @@ FlightModel::FlightModel(const AcfAircraft& acf, const std::filesystem::path& si
     fuel_kg = 0.5f * capacity;
     mass_kg = std::min(std::max(acf.max_mass_kg, 500.0f), std::max(dry + 0.5f * capacity, 350.0f));
 
-    // 3, 4. Gear legs and the CG height they give.
+    // Gear legs and the CG height they give.
     gear_legs = build_gear_legs(acf.gear, mass_kg, cg);
     if (gear_legs.size() < 3) gear_legs = default_gear_legs(mass_kg);
     gear_depth = 1.0f;
     for (const GearLeg& g : gear_legs) gear_depth = std::max(gear_depth, -g.contact.y);
 
-    // 5. Span and aspect ratio.
+    // Span and aspect ratio.
     span_m = std::max(2.0f * sums.half_span_m, 6.0f);
     aspect_ratio = std::clamp(span_m * span_m / std::max(sums.area_m2, 6.0f), 6.0f, 26.0f);
 
-    // 6. Inertia about body x (pitch), y (yaw), z (roll).
-    inertia = {1800.0f * mass_kg / 1050.0f, 2600.0f * mass_kg / 1050.0f, 1300.0f * mass_kg / 1050.0f};
+    // Inertia about body x (pitch), y (yaw), z (roll).
+    inertia = kInertiaPerKg * mass_kg;
 
-    // 7. Engines.
+    // Engines.
     engine_kind = acf.engine_kind;
     engines = build_engines(acf, cg, span_m);
 
-    // 8. Tanks.
+    // Tanks.
     float ratio_sum = 0.0f;
     for (const AcfTank& t : acf.tanks) ratio_sum += std::max(t.ratio, 0.0f);
     ratio_sum = std::max(ratio_sum, 0.01f);
@@ -234,13 +234,13 @@ FlightModel::FlightModel(const AcfAircraft& acf, const std::filesystem::path& si
         }
     }
 
-    // 9. Name, limits and flags; everything else keeps its initial value.
+    // Name, limits and flags; everything else keeps its initial value.
     aircraft_name = acf.name;
     vne_kt = acf.vne_kts;
     vfe_kt = acf.vfe_kts;
     mmo = acf.mmo;
     max_power_w = acf.max_power_w;
-    max_thrust = acf.max_thrust;
+    max_thrust_lbf = acf.max_thrust;
     reverse_ratio = acf.max_reverse_ratio;
     prop_max_rpm = acf.prop_rpm;
     gear_retractable = acf.gear_retractable;

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/systems.hpp"
+#include "systems_internal.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "fdm_math.hpp"
 
@@ -82,17 +82,17 @@ float auto_brake_level(std::uint8_t setting) {
 void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     const PublishedNames& n = names();
 
-    // 1. The levers and switches of the copy.
+    // The levers and switches of the copy.
     c.publish(s);
 
-    // 2. Propellers: always four entries.
+    // Propellers: always four entries.
     for (std::size_t i = 0; i < 4; ++i) {
         s.set(n.prop_angle[i], prop_angle_deg);
         s.set(n.prop_disc[i], on_off(engine_rpm > 1250.0f));
         s.set(n.tacrad[i], engine_rpm * kTwoPi / 60.0f);
     }
 
-    // 3. Control surfaces, sixteen of each.
+    // Control surfaces, sixteen of each.
     for (std::size_t i = 0; i < 16; ++i) {
         s.set(n.aileron[i], (i % 2 == 0 ? 18.0f : -18.0f) * c.yoke_roll);
         s.set(n.elevator[i], -20.0f * (c.yoke_pitch + c.elevator_trim));
@@ -100,7 +100,7 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
         s.set(n.flap[i], 35.0f * c.flap_request);
     }
 
-    // 4. Flaps, trim, brakes.
+    // Flaps, trim, brakes.
     s.set("sim/flightmodel2/controls/flap1_deploy_ratio", c.flap_request);
     s.set("sim/flightmodel2/controls/flap_handle_deploy_ratio", c.flap_request);
     s.set("sim/cockpit2/controls/flap_ratio", c.flap_request);
@@ -109,7 +109,7 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/cockpit2/controls/right_brake_ratio", std::max(c.parking_brake, c.right_brake));
     s.set("sim/cockpit2/switches/auto_brake_level", auto_brake_level(autobrake));
 
-    // 5. Yokes, first-engine levers, switches and ratios of the copy.
+    // Yokes, first-engine levers, switches and ratios of the copy.
     s.set("sim/cockpit2/controls/yoke_pitch_ratio", c.yoke_pitch);
     s.set("sim/cockpit2/controls/yoke_roll_ratio", c.yoke_roll);
     s.set("sim/cockpit2/controls/yoke_heading_ratio", c.yoke_heading);
@@ -127,7 +127,7 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/cockpit2/switches/instrument_brightness_ratio[0]", c.instrument_brightness);
     s.set("sim/cockpit2/switches/panel_brightness_ratio[0]", c.panel_brightness);
 
-    // 6. Gear legs.
+    // Gear legs.
     for (std::size_t i = 0; i < gear_legs.size(); ++i) {
         const GearLeg& g = gear_legs[i];
         set_indexed(s, n.tire_deflection, "sim/flightmodel2/gear/tire_vertical_deflection_mtr", i, g.compression_m);
@@ -136,17 +136,17 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
         set_indexed(s, n.gear_deploy, "sim/flightmodel2/gear/deploy_ratio", i, gear_ratio);
     }
 
-    // 7. Speedbrake, fully out while the spoilers are deployed.
+    // Speedbrake, fully out while the spoilers are deployed.
     const float speedbrake = spoilers_deployed ? std::max(c.speedbrake, 1.0f) : c.speedbrake;
     s.set("sim/flightmodel2/controls/speedbrake_ratio", speedbrake);
     s.set("sim/flightmodel2/wing/speedbrake1_deg[0]", 45.0f * speedbrake);
     s.set("sim/flightmodel2/wing/speedbrake1_deg[1]", 45.0f * speedbrake);
 
-    // 8. Wing flex and skin temperature (advanced by the step before this).
+    // Wing flex and skin temperature (advanced by the step before this).
     s.set("sim/flightmodel2/wing/wing_flex_deg", wing_flex_deg);
     s.set("sim/flightmodel2/misc/skin_temp_c", skin_temp_c);
 
-    // 9. Scenario values.
+    // Scenario values.
     s.set("sim/flightmodel/position/airdrop_attached", on_off(airdrop_attached));
     s.set("sim/flightmodel/position/airdrop_sep_m", airdrop_separation_m);
     s.set("sim/operation/failures/rel_bird_strike", bird_strike ? 6.0f : 0.0f);
@@ -154,7 +154,7 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/flightmodel/misc/jato_left", jato_left);
     s.set("sim/flightmodel/misc/slung_load_weight", slung_load_attached ? slung_load_kg : 0.0f);
 
-    // 10. Engines.
+    // Engines.
     // At most eight engines: the model never holds more.
     for (std::size_t i = 0; i < std::min<std::size_t>(engines.size(), 8); ++i) {
         const EngineState& e = engines[i];
@@ -165,27 +165,27 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
         s.set(n.fires[i], on_off(fire));
         s.set(n.engfir[i], fire ? 6.0f : 0.0f);
         s.set(n.fuel_flow[i], e.fuel_flow_kgs);
-        s.set(n.oil[i], e.oil_pressure);
+        s.set(n.oil[i], e.oil_pressure_psi);
         s.set(n.running[i], on_off(e.running));
         s.set(n.ind_n1[i], e.n1_pct);
         s.set(n.ind_n2[i], e.n2_pct);
         s.set(n.ind_egt[i], e.egt_c);
     }
 
-    // 11. The first engine's gauges show the average fan and the start
+    // The first engine's gauges show the average fan and the start
     //     sequence's core.
     s.set("sim/cockpit2/engine/indicators/N1_percent[0]", n1_avg_pct);
     s.set("sim/cockpit2/engine/indicators/N2_percent[0]", core_n2_pct);
     s.set("sim/cockpit2/engine/indicators/EGT_deg_C[0]", core_egt_c);
 
-    // 12. Cabin, blackout and brakes.
+    // Cabin, blackout and brakes.
     s.set("sim/cockpit2/pressurization/indicators/cabin_altitude_ft", cabin_alt_ft);
     s.set("sim/cockpit2/pressurization/indicators/cabin_vvi_fpm", cabin_vs_fpm);
     s.set("sim/cockpit2/pressurization/indicators/pressure_diffential_psi", cabin_diff_psi);
     s.set("sim/graphics/misc/blackout_ratio", blackout_ratio(*this));
     s.set("sim/flightmodel2/gear/brake_temp_c", brake_temp_c);
 
-    // 13. Air data and attitude.
+    // Air data and attitude.
     s.set("sim/flightmodel/position/indicated_airspeed", ias_kt);
     s.set("sim/flightmodel2/controls/thrust_vector_ratio", c.thrust_vector);
     s.set("sim/flightmodel/misc/machno", mach);
@@ -196,7 +196,7 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/flightmodel/position/psi", heading_deg);
     s.set("sim/flightmodel2/misc/canopy_open_ratio[0]", c.canopy);
 
-    // 14. Navigation and autopilot.
+    // Navigation and autopilot.
     const FlightDirectorCues fd = flight_director_cues(*this);
     s.set("sim/cockpit/radios/nav1_hdef_dot", loc_dev);
     s.set("sim/cockpit/radios/nav1_vdef_dot", gs_dev);

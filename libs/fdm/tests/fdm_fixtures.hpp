@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/substep.hpp"
+#include "substep_internal.hpp"
 #include "corvane/formats/acf.hpp"
 
 namespace corvane::test {

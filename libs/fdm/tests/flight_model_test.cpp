@@ -123,7 +123,7 @@ TEST(FlightModelNew, InitialValues) {
     EXPECT_EQ(m.recorder.limit(), 3600u);
     EXPECT_GE(m.force_vectors.capacity(), 64u);
     const EngineState& e = m.engines[0];
-    EXPECT_FLOAT_EQ(e.oil_pressure, 52.0f);
+    EXPECT_FLOAT_EQ(e.oil_pressure_psi, 52.0f);
     EXPECT_FLOAT_EQ(e.oil_temp_c, 82.0f);
     EXPECT_TRUE(e.running);
 }
