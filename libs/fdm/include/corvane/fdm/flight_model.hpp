@@ -26,14 +26,13 @@
 #include <vector>
 
 #include "corvane/fdm/control_inputs.hpp"
+#include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/fdm/vec.hpp"
 #include "corvane/fdm/weather.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/afl.hpp"
 
 namespace corvane {
-
-class DatarefMap;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Records of the model's parts
@@ -363,6 +362,14 @@ struct FlightModel {
     std::vector<GearLeg> gear_legs;
     RecorderRing recorder;
     std::vector<ForceVector> force_vectors; // rebuilt by every step
+
+private:
+    template <typename Writer>
+    void publish_to(Writer& out, const ControlInputs& copy) const;
+
+    // The handles of the published names in the last store published to,
+    // so that a step hashes no name.
+    mutable DatarefSlots published_slots_;
 };
 
 // ---------------------------------------------------------------------------
