@@ -4,7 +4,9 @@
 // Reported as microseconds per step and heap allocations per step (after
 // the first step, which sizes the store); each step includes the
 // publication of its datarefs and the recorder frame.
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -40,12 +42,13 @@ template <typename Step>
 void run(benchmark::State& state, Step&& step) {
     step();
     const std::size_t before = g_allocations.load();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) step();
+    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
     const double allocations = static_cast<double>(g_allocations.load() - before);
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["us_per_step"] =
-        benchmark::Counter(steps * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_step"] = benchmark::Counter(steps > 0.0 ? allocations / steps : 0.0);
+    const double steps = std::max(static_cast<double>(state.iterations()), 1.0);
+    state.counters["us_per_step"] = benchmark::Counter(elapsed.count() / steps);
+    state.counters["allocs_per_step"] = benchmark::Counter(allocations / steps);
 }
 
 AcfWingSegment segment(std::size_t index, float x, float y, float z, float semi, float chord, float dihedral,

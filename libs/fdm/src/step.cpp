@@ -107,6 +107,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
     const float dt = std::isnan(dt_s) ? kMinStepS : std::clamp(dt_s, kMinStepS, kMaxStepS);
     const float h = dt / static_cast<float>(kSubSteps);
     if (!std::isfinite(origin_elevation_m)) origin_elevation_m = 0.0f;
+    screen_outside_values();
     hold_mass_and_inertia(*this);
 
     // Bus, start sequence and hydraulics, from the pilot's throttle.
@@ -182,7 +183,9 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
     wing_flex_step(*this);
     skin_temperature_step(*this);
 
-    // Datarefs and the recorder frame.
+    // What the step leaves becomes the last finite state; then the datarefs
+    // and the recorder frame.
+    screen_outside_values();
     publish(store, copy);
     RecorderFrame frame;
     frame.orientation = orientation;

@@ -367,6 +367,21 @@ private:
     template <typename Writer>
     void publish_to(Writer& out, const ControlInputs& copy) const;
 
+    // Holds every number the step takes from outside (motion state, ground
+    // height, weather, autopilot targets, payload and fuel) to a finite value
+    // in its range: a value that is not finite takes the last finite one, an
+    // absurd one is clamped. Run by the constructor and at both ends of step.
+    void screen_outside_values();
+
+    // The last finite value of each screened number.
+    struct LastFinite {
+        Quat orientation;
+        Vec3 position;
+        Vec3 velocity;
+        std::array<float, 20> values{};
+    };
+    LastFinite last_finite_;
+
     // The handles of the published names in the last store published to,
     // so that a step hashes no name.
     mutable DatarefSlots published_slots_;
