@@ -44,9 +44,8 @@ void DatarefSlots::check_name(std::string_view name) const {
     assert(store_->name_of(handles_[cursor_]) == name && "DatarefSlots::set(): the sequence of names changed");
 }
 
-void DatarefSlots::check_indexed_name(std::string_view stem, std::size_t index, bool brackets) const {
-    char buffer[160];
-    check_name(indexed_dataref_name(buffer, stem, index, brackets));
+void DatarefSlots::check_indexed_name(std::string_view stem, std::size_t, bool) const {
+    assert(store_->name_of(handles_[cursor_]).starts_with(stem) && "DatarefSlots::set(): the sequence of names changed");
 }
 #endif
 

@@ -1,0 +1,225 @@
+// Numbers that reach the flight model from outside (the aircraft file, the
+// application's writes, snapshots) never leave it or its datarefs non-finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/formats/acf.hpp"
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/text.hpp"
+#include "fdm_fixtures.hpp"
+
+using namespace corvane;
+
+namespace {
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+// The step length of these flights: the longest the step takes, so ten
+// simulated seconds are 200 steps.
+constexpr float kLongStep = FlightModel::kMaxStepS;
+constexpr int kTenSeconds = 200;
+
+ControlInputs takeoff_controls() {
+    ControlInputs c;
+    c.mixture = 1.0f;
+    c.throttle = 1.0f;
+    c.yoke_pitch = 0.2f;
+    c.flap_request = 0.3f;
+    c.gear_down = true;
+    return c;
+}
+
+// The first published value or state member that is not finite, or "".
+std::string first_non_finite(const FlightModel& m, const DatarefMap& store) {
+    for (const DatarefEntry& e : store.iter())
+        if (!std::isfinite(e.value)) return e.name;
+    if (!is_finite(m.position) || !is_finite(m.velocity) || !is_finite(m.orientation) || !is_finite(m.angular_rate))
+        return "motion state";
+    if (!std::isfinite(m.mass_kg) || !std::isfinite(m.fuel_kg)) return "mass";
+    return "";
+}
+
+// Flies ten simulated seconds; returns what first became non-finite, or "".
+std::string fly_ten_seconds(FlightModel& m, const std::function<void(FlightModel&)>& before_each_step = {}) {
+    DatarefMap store;
+    const ControlInputs c = takeoff_controls();
+    for (int i = 0; i < kTenSeconds; ++i) {
+        if (before_each_step) before_each_step(m);
+        m.step(kLongStep, c, 132.0f, store);
+        if (std::string bad = first_non_finite(m, store); !bad.empty()) return bad + " at step " + std::to_string(i);
+    }
+    return "";
+}
+
+std::string read_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(OutsideValues, EveryNumericKeyOfTheTrainerAsNanInfOrHuge) {
+    const std::string text = read_text(test::demo_trainer_dir() / "Cessna_172SP.acf");
+    ASSERT_FALSE(text.empty());
+    // Every property line whose value is a number.
+    struct Line {
+        std::size_t value_at;
+        std::size_t value_len;
+        std::string key;
+    };
+    std::vector<Line> numeric;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + at, end - at);
+        if (line.starts_with("P ")) {
+            const std::size_t space = line.find(' ', 2);
+            if (space != std::string_view::npos && parse_f32(line.substr(space + 1)))
+                numeric.push_back({at + space + 1, line.size() - space - 1, std::string(line.substr(2, space - 2))});
+        }
+        at = end + 1;
+    }
+    ASSERT_GT(numeric.size(), 100u);
+
+    for (const Line& l : numeric) {
+        for (const char* word : {"nan", "inf", "-inf", "1e30"}) {
+            std::string patched = text;
+            patched.replace(l.value_at, l.value_len, word);
+            const auto acf = parse_acf(patched);
+            ASSERT_TRUE(acf) << l.key;
+            FlightModel m(*acf, CORVANE_DEMO_DIR, test::demo_trainer_dir());
+            m.place_on_ground({}, 0.3f, 0.0f);
+            EXPECT_EQ(fly_ten_seconds(m), "") << l.key << " = " << word;
+        }
+    }
+}
+
+TEST(OutsideValues, WrittenBetweenStepsThroughThePublicMembers) {
+    using Write = std::function<void(FlightModel&, float)>;
+    struct Case {
+        const char* what;
+        Write write;
+    };
+    const Case cases[] = {
+        {"wind speed", [](FlightModel& m, float v) { m.weather.wind_speed_mps = v; }},
+        {"wind direction", [](FlightModel& m, float v) { m.weather.wind_from_deg = v; }},
+        {"turbulence", [](FlightModel& m, float v) { m.weather.turbulence = v; }},
+        {"thermals", [](FlightModel& m, float v) { m.weather.thermal_strength = v; }},
+        {"windshear", [](FlightModel& m, float v) { m.weather.windshear_intensity = v; }},
+        {"ground height", [](FlightModel& m, float v) { m.ground_height = v; }},
+        {"heading target",
+         [](FlightModel& m, float v) {
+             m.ap_master = true;
+             m.ap_heading_deg = v;
+         }},
+        {"altitude target",
+         [](FlightModel& m, float v) {
+             m.ap_master = true;
+             m.ap_altitude_ft = v;
+         }},
+        {"track and course",
+         [](FlightModel& m, float v) {
+             m.ap_master = true;
+             m.ap_nav_mode = true;
+             m.desired_track_deg = v;
+             m.ils_course_deg = v;
+         }},
+        {"vertical speed target",
+         [](FlightModel& m, float v) {
+             m.ap_master = true;
+             m.ap_vs_mode = true;
+             m.ap_vs_fpm = v;
+         }},
+        {"speed targets",
+         [](FlightModel& m, float v) {
+             m.autothrottle = true;
+             m.ap_ias_kt = v;
+             m.ap_mach = v;
+         }},
+        {"ILS deviations",
+         [](FlightModel& m, float v) {
+             m.ap_master = true;
+             m.ap_approach = true;
+             m.loc_dev = v;
+             m.gs_dev = v;
+         }},
+        {"payload", [](FlightModel& m, float v) { m.payload_kg = v; }},
+        {"fuel", [](FlightModel& m, float v) { m.fuel_kg = v; }},
+        {"position", [](FlightModel& m, float v) { m.position.x = v; }},
+        {"velocity", [](FlightModel& m, float v) { m.velocity.y = v; }},
+        {"orientation", [](FlightModel& m, float v) { m.orientation = Quat{v, 0.0f, 0.0f, 0.0f}; }},
+    };
+    for (const Case& c : cases) {
+        for (const float v : {kNan, kInf, -kInf, 1e30f, -1e30f}) {
+            // Once on the runway, and every step in flight.
+            FlightModel m = test::demo_trainer();
+            m.place_on_ground({}, 0.3f, 0.0f);
+            c.write(m, v);
+            EXPECT_EQ(fly_ten_seconds(m), "") << c.what << " once = " << v;
+
+            FlightModel air = test::demo_trainer();
+            air.place_on_ground({}, 0.3f, 0.0f);
+            air.on_ground = false;
+            air.position.y = 600.0f;
+            air.velocity = {0.0f, 0.0f, -50.0f};
+            EXPECT_EQ(fly_ten_seconds(air, [&](FlightModel& f) { c.write(f, v); }), "")
+                << c.what << " every step = " << v;
+        }
+    }
+}
+
+TEST(OutsideValues, NonFiniteKeepsTheLastFiniteValueAndAbsurdIsClamped) {
+    FlightModel m = test::demo_trainer();
+    m.place_on_ground({}, 0.3f, 0.0f);
+    DatarefMap store;
+    m.weather.wind_speed_mps = 7.0f;
+    m.ground_height = 2.0f;
+    m.step(kLongStep, takeoff_controls(), 132.0f, store);
+    m.weather.wind_speed_mps = kNan;
+    m.ground_height = -kInf;
+    m.ap_heading_deg = 725.0f;
+    m.payload_kg = -80.0f;
+    m.fuel_kg = 1e30f;
+    m.step(kLongStep, takeoff_controls(), 132.0f, store);
+    EXPECT_EQ(m.weather.wind_speed_mps, 7.0f);
+    EXPECT_EQ(m.ground_height, 2.0f);
+    EXPECT_FLOAT_EQ(m.ap_heading_deg, 5.0f);
+    EXPECT_EQ(m.payload_kg, 0.0f);
+    EXPECT_LE(m.fuel_kg, m.fuel_capacity_kg);
+    m.weather.wind_speed_mps = 1e30f;
+    m.step(kLongStep, takeoff_controls(), 132.0f, store);
+    EXPECT_EQ(m.weather.wind_speed_mps, 45.0f);
+}
+
+TEST(OutsideValues, AircraftBuiltInCodeWithNonFiniteNumbers) {
+    // An aircraft that never went through the reader: construction screens it.
+    for (const float v : {kNan, kInf, -kInf, 1e30f, -1e30f}) {
+        AcfAircraft a = test::simple_aircraft();
+        a.empty_mass_kg = v;
+        a.max_mass_kg = v;
+        a.cg = {v, v, v};
+        a.max_power_w = v;
+        a.prop_rpm = v;
+        a.wings[0].semi_length_m = v;
+        a.wings[0].dihedral = v;
+        a.gear[0].position = {v, v, v};
+        a.gear[1].tire_radius_m = v;
+        FlightModel m(a, {}, {});
+        EXPECT_TRUE(std::isfinite(m.mass_kg) && m.mass_kg >= FlightModel::kMinMassKg) << v;
+        EXPECT_TRUE(is_finite(m.inertia) && m.inertia.x > 0.0f) << v;
+        EXPECT_TRUE(std::isfinite(m.span_m) && std::isfinite(m.aspect_ratio) && std::isfinite(m.gear_depth)) << v;
+        m.place_on_ground({}, 0.0f, 0.0f);
+        EXPECT_EQ(fly_ten_seconds(m), "") << v;
+    }
+}
