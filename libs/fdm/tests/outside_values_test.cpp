@@ -2,6 +2,7 @@
 // application's writes, snapshots) never leave it or its datarefs non-finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -59,6 +60,28 @@ std::string fly_ten_seconds(FlightModel& m, const std::function<void(FlightModel
     return "";
 }
 
+// Every number construction derives from the aircraft: two models with the
+// same fingerprint fly the same (the step is deterministic).
+std::vector<float> fingerprint(const FlightModel& m) {
+    std::vector<float> f = {m.mass_kg,      m.dry_mass_kg,   m.fuel_capacity_kg, m.fuel_kg,      m.inertia.x,
+                            m.inertia.y,    m.inertia.z,     m.cg.x,             m.cg.y,         m.cg.z,
+                            m.vne_kt,       m.vfe_kt,        m.mmo,              m.max_power_w,  m.max_thrust_lbf,
+                            m.reverse_ratio, m.prop_max_rpm, m.gear_depth,       m.span_m,       m.aspect_ratio,
+                            m.position.y,   static_cast<float>(m.engine_kind), static_cast<float>(m.unpowered)};
+    for (const WingElement& e : m.wing_elements)
+        f.insert(f.end(), {e.position.x, e.position.y, e.position.z, e.normal.x, e.normal.y, e.area_m2, e.chord_m,
+                           e.incidence_deg, e.side, e.span_fraction, static_cast<float>(e.root_airfoil),
+                           static_cast<float>(e.tip_airfoil), static_cast<float>(e.aileron + 2 * e.elevator +
+                                                                                 4 * e.rudder + 8 * e.flap)});
+    for (const GearLeg& g : m.gear_legs)
+        f.insert(f.end(), {g.contact.x, g.contact.y, g.contact.z, g.tire_radius_m, g.spring_n_per_m,
+                           g.damper_ns_per_m, g.max_steer_deg, static_cast<float>(g.brakes)});
+    for (const EngineState& e : m.engines)
+        f.insert(f.end(), {e.position.x, e.position.y, e.position.z, e.prop_diameter_m, e.prop_direction});
+    for (const FuelTank& t : m.tanks) f.insert(f.end(), {t.capacity_kg, t.fuel_kg, t.position.x, t.position.y, t.position.z});
+    return f;
+}
+
 std::string read_text(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -92,6 +115,9 @@ TEST(OutsideValues, EveryNumericKeyOfTheTrainerAsNanInfOrHuge) {
     }
     ASSERT_GT(numeric.size(), 100u);
 
+    // A model already flown is not flown again: keys the model does not
+    // read, and the words that all give the key's default, add no flight.
+    std::vector<std::vector<float>> flown;
     for (const Line& l : numeric) {
         for (const char* word : {"nan", "inf", "-inf", "1e30"}) {
             std::string patched = text;
@@ -100,6 +126,11 @@ TEST(OutsideValues, EveryNumericKeyOfTheTrainerAsNanInfOrHuge) {
             ASSERT_TRUE(acf) << l.key;
             FlightModel m(*acf, CORVANE_DEMO_DIR, test::demo_trainer_dir());
             m.place_on_ground({}, 0.3f, 0.0f);
+            std::vector<float> print = fingerprint(m);
+            ASSERT_EQ(first_non_finite(m, DatarefMap{}), "") << l.key << " = " << word;
+            for (const float v : print) ASSERT_TRUE(std::isfinite(v)) << l.key << " = " << word;
+            if (std::find(flown.begin(), flown.end(), print) != flown.end()) continue;
+            flown.push_back(std::move(print));
             EXPECT_EQ(fly_ten_seconds(m), "") << l.key << " = " << word;
         }
     }
