@@ -130,7 +130,7 @@ TEST(TrainerLegs, HandsOffAtCruiseFliesStraightForAMinute) {
 
 TEST(TrainerLegs, FullNoseWheelSteeringAtTaxiSpeedsDoesNotTipOver) {
     for (const float speed : {3.0f, 5.0f, 8.0f}) {
-        for (const float steer : {-1.0f, 1.0f}) {
+        for (const float steer : {-1.0f, 0.0f, 1.0f}) {
             FlightModel m = test::demo_trainer();
             DatarefMap store;
             m.place_on_ground({}, 0.0f, 0.0f);
