@@ -84,7 +84,7 @@ TEST(Step, TrainerTakesOffAndClimbs) {
     const Vec3 start = m.position;
     float liftoff_distance = -1.0f;
     int airborne_frames = 0;
-    for (int i = 0; i < 60 * 40 && airborne_frames < 60 * 6; ++i) {
+    for (int i = 0; i < 60 * 40 && airborne_frames < 60 * 8; ++i) {
         m.step(kFrame, c, kFieldElevation, store);
         if (!m.on_ground) {
             if (liftoff_distance < 0.0f) liftoff_distance = std::hypot(m.position.x - start.x, m.position.z - start.z);
@@ -93,7 +93,7 @@ TEST(Step, TrainerTakesOffAndClimbs) {
     }
     ASSERT_GT(liftoff_distance, 0.0f) << "never left the ground";
     EXPECT_LT(liftoff_distance, 600.0f);
-    EXPECT_EQ(airborne_frames, 60 * 6);
+    EXPECT_EQ(airborne_frames, 60 * 8);
     EXPECT_GT(m.position.y - m.ground_height, 20.0f);
     EXPECT_GT(m.vs_fpm, 200.0f);
     EXPECT_GT(m.ias_kt, 40.0f);

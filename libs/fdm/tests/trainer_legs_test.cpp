@@ -140,10 +140,13 @@ TEST(TrainerLegs, FullNoseWheelSteeringAtTaxiSpeedsDoesNotTipOver) {
             c.yoke_heading = steer;
             float max_bank = 0.0f;
             for (int i = 0; i < 60 * 10; ++i) {
-                // Hold the taxi speed along the nose.
-                const Vec3 nose = rotate(m.orientation, {0.0f, 0.0f, -1.0f});
-                m.velocity.x = nose.x * speed;
-                m.velocity.z = nose.z * speed;
+                // Hold the taxi speed along the nose and leave the sideways
+                // motion to the wheels: forcing the whole velocity onto the
+                // nose would drag the main wheels sideways in every turn and
+                // saturate their side friction at any speed.
+                Vec3 v_body = rotate_inverse(m.orientation, m.velocity);
+                v_body.z = -speed;
+                m.velocity = rotate(m.orientation, v_body);
                 m.step(1.0f / 60.0f, c, kFieldElevation, store);
                 max_bank = std::max(max_bank, std::fabs(m.roll_deg));
             }
