@@ -23,10 +23,10 @@ namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-// The step length of these flights: the longest the step takes, so ten
-// simulated seconds are 200 steps.
+// The step length of these flights: the longest the step takes, so a
+// simulated second is 20 steps.
 constexpr float kLongStep = FlightModel::kMaxStepS;
-constexpr int kTenSeconds = 200;
+constexpr int kStepsPerSecond = 20;
 
 ControlInputs takeoff_controls() {
     ControlInputs c;
@@ -48,11 +48,12 @@ std::string first_non_finite(const FlightModel& m, const DatarefMap& store) {
     return "";
 }
 
-// Flies ten simulated seconds; returns what first became non-finite, or "".
-std::string fly_ten_seconds(FlightModel& m, const std::function<void(FlightModel&)>& before_each_step = {}) {
+// Flies `seconds` simulated seconds; returns what first became non-finite,
+// or "".
+std::string fly(FlightModel& m, int seconds, const std::function<void(FlightModel&)>& before_each_step = {}) {
     DatarefMap store;
     const ControlInputs c = takeoff_controls();
-    for (int i = 0; i < kTenSeconds; ++i) {
+    for (int i = 0; i < seconds * kStepsPerSecond; ++i) {
         if (before_each_step) before_each_step(m);
         m.step(kLongStep, c, 132.0f, store);
         if (std::string bad = first_non_finite(m, store); !bad.empty()) return bad + " at step " + std::to_string(i);
@@ -91,16 +92,17 @@ std::string read_text(const std::filesystem::path& p) {
 
 }  // namespace
 
-TEST(OutsideValues, EveryNumericKeyOfTheTrainerAsNanInfOrHuge) {
-    const std::string text = read_text(test::demo_trainer_dir() / "Cessna_172SP.acf");
-    ASSERT_FALSE(text.empty());
-    // Every property line whose value is a number.
-    struct Line {
-        std::size_t value_at;
-        std::size_t value_len;
-        std::string key;
-    };
-    std::vector<Line> numeric;
+namespace {
+
+// The demo trainer's property lines whose value is a number.
+struct NumericLine {
+    std::size_t value_at = 0;
+    std::size_t value_len = 0;
+    std::string key;
+};
+
+std::vector<NumericLine> numeric_lines(const std::string& text) {
+    std::vector<NumericLine> numeric;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
@@ -113,17 +115,66 @@ TEST(OutsideValues, EveryNumericKeyOfTheTrainerAsNanInfOrHuge) {
         }
         at = end + 1;
     }
-    ASSERT_GT(numeric.size(), 100u);
+    return numeric;
+}
 
-    // A model already flown is not flown again: keys the model does not
-    // read, and the words that all give the key's default, add no flight.
+// The part of the aircraft a key describes; each part is a test of its own,
+// so the parts fly side by side.
+enum class KeyGroup { AircraftAndEngine, LeftWing, RightWing, Tailplane, Fin, GearAndObjects };
+
+KeyGroup group_of(std::string_view key) {
+    if (key.starts_with("_gear/") || key.starts_with("_obja/")) return KeyGroup::GearAndObjects;
+    for (const std::string_view part : {"_wing/", "_part/"}) {
+        if (!key.starts_with(part)) continue;
+        const std::string_view rest = key.substr(part.size());
+        const auto index = parse_u64(rest.substr(0, rest.find('/')));
+        if (index && *index >= 12) return KeyGroup::Fin;
+        if (index && *index >= 10) return KeyGroup::Tailplane;
+        if (index && *index == 9) return KeyGroup::RightWing;
+        if (index && *index == 8) return KeyGroup::LeftWing;
+    }
+    return KeyGroup::AircraftAndEngine;
+}
+
+class EveryNumericKeyOfTheTrainer : public testing::TestWithParam<KeyGroup> {};
+
+}  // namespace
+
+// Each numeric key of the group as nan, inf, -inf and 1e30 in turn: the
+// model builds with finite numbers and flies ten seconds with every published
+// value finite.
+TEST_P(EveryNumericKeyOfTheTrainer, AsNanInfOrHugeLeavesTheModelFinite) {
+    const std::string text = read_text(test::demo_trainer_dir() / "Cessna_172SP.acf");
+    ASSERT_FALSE(text.empty());
+    std::vector<NumericLine> lines = numeric_lines(text);
+    ASSERT_GT(lines.size(), 100u);
+    std::erase_if(lines, [](const NumericLine& l) { return group_of(l.key) != GetParam(); });
+    ASSERT_FALSE(lines.empty());
+
+    // A parse already built is not built again and a model already flown is
+    // not flown again (construction and the step are deterministic): keys the
+    // model does not read, and the words that all give the key's default, add
+    // no flight. The raw property texts, which the model never reads, are left
+    // out of the comparison. Each patch is compared with the unpatched file
+    // and with the other words on its own line, where equal parses come from.
+    const auto without_texts = [](AcfAircraft a) {
+        a.properties.clear();
+        return a;
+    };
+    const auto unpatched = parse_acf(text);
+    ASSERT_TRUE(unpatched);
+    const AcfAircraft unpatched_parse = without_texts(*unpatched);
     std::vector<std::vector<float>> flown;
-    for (const Line& l : numeric) {
+    for (const NumericLine& l : lines) {
+        std::vector<AcfAircraft> built = {unpatched_parse};
         for (const char* word : {"nan", "inf", "-inf", "1e30"}) {
             std::string patched = text;
             patched.replace(l.value_at, l.value_len, word);
             const auto acf = parse_acf(patched);
             ASSERT_TRUE(acf) << l.key;
+            AcfAircraft parse = without_texts(*acf);
+            if (std::find(built.begin(), built.end(), parse) != built.end()) continue;
+            built.push_back(std::move(parse));
             FlightModel m(*acf, CORVANE_DEMO_DIR, test::demo_trainer_dir());
             m.place_on_ground({}, 0.3f, 0.0f);
             std::vector<float> print = fingerprint(m);
@@ -131,9 +182,45 @@ TEST(OutsideValues, EveryNumericKeyOfTheTrainerAsNanInfOrHuge) {
             for (const float v : print) ASSERT_TRUE(std::isfinite(v)) << l.key << " = " << word;
             if (std::find(flown.begin(), flown.end(), print) != flown.end()) continue;
             flown.push_back(std::move(print));
-            EXPECT_EQ(fly_ten_seconds(m), "") << l.key << " = " << word;
+            EXPECT_EQ(fly(m, 10), "") << l.key << " = " << word;
         }
     }
+}
+
+namespace {
+
+const char* name_of(KeyGroup group) {
+    switch (group) {
+        case KeyGroup::AircraftAndEngine: return "AircraftAndEngine";
+        case KeyGroup::LeftWing: return "LeftWing";
+        case KeyGroup::RightWing: return "RightWing";
+        case KeyGroup::Tailplane: return "Tailplane";
+        case KeyGroup::Fin: return "Fin";
+        case KeyGroup::GearAndObjects: return "GearAndObjects";
+    }
+    return "Unknown";
+}
+
+void PrintTo(KeyGroup group, std::ostream* os) { *os << name_of(group); }
+
+std::string group_name(const testing::TestParamInfo<KeyGroup>& info) { return name_of(info.param); }
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Parts, EveryNumericKeyOfTheTrainer,
+                         testing::Values(KeyGroup::AircraftAndEngine, KeyGroup::LeftWing, KeyGroup::RightWing,
+                                         KeyGroup::Tailplane, KeyGroup::Fin, KeyGroup::GearAndObjects),
+                         group_name);
+
+// The comparison above leaves the raw property texts out: the model built
+// from a parse without them is the same model.
+TEST(OutsideValues, TheModelNeverReadsTheRawPropertyTexts) {
+    AcfAircraft acf = test::demo_trainer_acf();
+    ASSERT_FALSE(acf.properties.empty());
+    const FlightModel with_texts(acf, CORVANE_DEMO_DIR, test::demo_trainer_dir());
+    acf.properties.clear();
+    const FlightModel without_texts(acf, CORVANE_DEMO_DIR, test::demo_trainer_dir());
+    EXPECT_EQ(fingerprint(with_texts), fingerprint(without_texts));
 }
 
 TEST(OutsideValues, WrittenBetweenStepsThroughThePublicMembers) {
@@ -191,20 +278,25 @@ TEST(OutsideValues, WrittenBetweenStepsThroughThePublicMembers) {
         {"velocity", [](FlightModel& m, float v) { m.velocity.y = v; }},
         {"orientation", [](FlightModel& m, float v) { m.orientation = Quat{v, 0.0f, 0.0f, 0.0f}; }},
     };
+    // A value written between two steps reaches the model at the next step,
+    // which screens it: any harm shows within the first steps, so two
+    // simulated seconds are flown.
+    constexpr int kSeconds = 2;
+    FlightModel on_runway = test::demo_trainer();
+    on_runway.place_on_ground({}, 0.3f, 0.0f);
+    FlightModel in_the_air = on_runway;
+    in_the_air.on_ground = false;
+    in_the_air.position.y = 600.0f;
+    in_the_air.velocity = {0.0f, 0.0f, -50.0f};
     for (const Case& c : cases) {
         for (const float v : {kNan, kInf, -kInf, 1e30f, -1e30f}) {
             // Once on the runway, and every step in flight.
-            FlightModel m = test::demo_trainer();
-            m.place_on_ground({}, 0.3f, 0.0f);
+            FlightModel m = on_runway;
             c.write(m, v);
-            EXPECT_EQ(fly_ten_seconds(m), "") << c.what << " once = " << v;
+            EXPECT_EQ(fly(m, kSeconds), "") << c.what << " once = " << v;
 
-            FlightModel air = test::demo_trainer();
-            air.place_on_ground({}, 0.3f, 0.0f);
-            air.on_ground = false;
-            air.position.y = 600.0f;
-            air.velocity = {0.0f, 0.0f, -50.0f};
-            EXPECT_EQ(fly_ten_seconds(air, [&](FlightModel& f) { c.write(f, v); }), "")
+            FlightModel air = in_the_air;
+            EXPECT_EQ(fly(air, kSeconds, [&](FlightModel& f) { c.write(f, v); }), "")
                 << c.what << " every step = " << v;
         }
     }
@@ -251,6 +343,6 @@ TEST(OutsideValues, AircraftBuiltInCodeWithNonFiniteNumbers) {
         EXPECT_TRUE(is_finite(m.inertia) && m.inertia.x > 0.0f) << v;
         EXPECT_TRUE(std::isfinite(m.span_m) && std::isfinite(m.aspect_ratio) && std::isfinite(m.gear_depth)) << v;
         m.place_on_ground({}, 0.0f, 0.0f);
-        EXPECT_EQ(fly_ten_seconds(m), "") << v;
+        EXPECT_EQ(fly(m, 10), "") << v;
     }
 }
