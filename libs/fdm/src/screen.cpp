@@ -36,25 +36,25 @@ float wrap_deg(float v) {
 
 float clamp_each(float v, float limit) { return std::clamp(v, -limit, limit); }
 
+// A finite vector is held to ±limit on each axis and becomes the last finite
+// one; a vector with any part that is not finite takes the last finite one
+// whole.
+void hold_vector(Vec3& v, Vec3& last, float limit) {
+    if (is_finite(v)) {
+        v = {clamp_each(v.x, limit), clamp_each(v.y, limit), clamp_each(v.z, limit)};
+        last = v;
+    } else {
+        v = last;
+    }
+}
+
 }  // namespace
 
 void FlightModel::screen_outside_values() {
     // Motion state: a vector or quaternion with any part that is not finite
     // takes its last finite value whole; a zero-length orientation too.
-    if (is_finite(position)) {
-        position = {clamp_each(position.x, kMaxPositionM), clamp_each(position.y, kMaxPositionM),
-                    clamp_each(position.z, kMaxPositionM)};
-        last_finite_.position = position;
-    } else {
-        position = last_finite_.position;
-    }
-    if (is_finite(velocity)) {
-        velocity = {clamp_each(velocity.x, kMaxSpeedMps), clamp_each(velocity.y, kMaxSpeedMps),
-                    clamp_each(velocity.z, kMaxSpeedMps)};
-        last_finite_.velocity = velocity;
-    } else {
-        velocity = last_finite_.velocity;
-    }
+    hold_vector(position, last_finite_.position, kMaxPositionM);
+    hold_vector(velocity, last_finite_.velocity, kMaxSpeedMps);
     const float q_len = length(orientation);
     if (std::isfinite(q_len) && q_len > 1e-6f) {
         orientation = {orientation.x / q_len, orientation.y / q_len, orientation.z / q_len, orientation.w / q_len};

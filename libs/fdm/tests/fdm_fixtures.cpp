@@ -18,6 +18,20 @@ AcfAircraft demo_trainer_acf() {
 
 FlightModel demo_trainer() { return FlightModel(demo_trainer_acf(), CORVANE_DEMO_DIR, demo_trainer_dir()); }
 
+ControlInputs start_controls() {
+    ControlInputs c;
+    c.mixture = 1.0f;
+    c.parking_brake = 0.5f;
+    c.elevator_trim = 0.05f;
+    c.prop_lever = 1.0f;
+    c.ignition_key = 3;
+    c.fuel_tank_selector = 4;
+    c.gear_down = true;
+    c.battery = true;
+    c.avionics = true;
+    return c;
+}
+
 namespace {
 
 AcfWingSegment segment(std::size_t index, float x, float y, float z, float semi, float chord, float dihedral,

@@ -55,7 +55,7 @@ std::string fly(FlightModel& m, int seconds, const std::function<void(FlightMode
     const ControlInputs c = takeoff_controls();
     for (int i = 0; i < seconds * kStepsPerSecond; ++i) {
         if (before_each_step) before_each_step(m);
-        m.step(kLongStep, c, 132.0f, store);
+        m.step(kLongStep, c, test::kDemoFieldElevationM, store);
         if (std::string bad = first_non_finite(m, store); !bad.empty()) return bad + " at step " + std::to_string(i);
     }
     return "";
@@ -308,20 +308,20 @@ TEST(OutsideValues, NonFiniteKeepsTheLastFiniteValueAndAbsurdIsClamped) {
     DatarefMap store;
     m.weather.wind_speed_mps = 7.0f;
     m.ground_height = 2.0f;
-    m.step(kLongStep, takeoff_controls(), 132.0f, store);
+    m.step(kLongStep, takeoff_controls(), test::kDemoFieldElevationM, store);
     m.weather.wind_speed_mps = kNan;
     m.ground_height = -kInf;
     m.ap_heading_deg = 725.0f;
     m.payload_kg = -80.0f;
     m.fuel_kg = 1e30f;
-    m.step(kLongStep, takeoff_controls(), 132.0f, store);
+    m.step(kLongStep, takeoff_controls(), test::kDemoFieldElevationM, store);
     EXPECT_EQ(m.weather.wind_speed_mps, 7.0f);
     EXPECT_EQ(m.ground_height, 2.0f);
     EXPECT_FLOAT_EQ(m.ap_heading_deg, 5.0f);
     EXPECT_EQ(m.payload_kg, 0.0f);
     EXPECT_LE(m.fuel_kg, m.fuel_capacity_kg);
     m.weather.wind_speed_mps = 1e30f;
-    m.step(kLongStep, takeoff_controls(), 132.0f, store);
+    m.step(kLongStep, takeoff_controls(), test::kDemoFieldElevationM, store);
     EXPECT_EQ(m.weather.wind_speed_mps, 45.0f);
 }
 

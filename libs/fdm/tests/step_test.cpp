@@ -16,22 +16,8 @@ using namespace corvane;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kFieldElevation = 132.0f;  // the demo airport, 433 ft
-
-// The controls the application starts with.
-ControlInputs start_controls() {
-    ControlInputs c;
-    c.mixture = 1.0f;
-    c.parking_brake = 0.5f;
-    c.elevator_trim = 0.05f;
-    c.prop_lever = 1.0f;
-    c.ignition_key = 3;
-    c.fuel_tank_selector = 4;
-    c.gear_down = true;
-    c.battery = true;
-    c.avionics = true;
-    return c;
-}
+constexpr float kFieldElevation = test::kDemoFieldElevationM;
+using test::start_controls;
 
 FlightModel trainer_on_runway() {
     FlightModel m = test::demo_trainer();

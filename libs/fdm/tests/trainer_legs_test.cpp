@@ -14,26 +14,18 @@ using namespace corvane;
 
 namespace {
 
-constexpr float kFieldElevation = 132.0f;  // the demo airport, 433 ft
+constexpr float kFieldElevation = test::kDemoFieldElevationM;
 constexpr float kRunwayHeadingRad = 2.8f;
 
-// The screenshot set's default control set.
+// The screenshot set's default control set: the start controls with the
+// panel lit, the fuel pump, the beacon and the navigation lights on.
 ControlInputs default_controls() {
-    ControlInputs c;
-    c.mixture = 1.0f;
-    c.parking_brake = 0.5f;
-    c.elevator_trim = 0.05f;
+    ControlInputs c = test::start_controls();
     c.instrument_brightness = 0.85f;
     c.panel_brightness = 0.85f;
-    c.prop_lever = 1.0f;
-    c.ignition_key = 3;
-    c.fuel_tank_selector = 4;
-    c.gear_down = true;
     c.fuel_pump = true;
     c.beacon = true;
     c.nav_lights = true;
-    c.battery = true;
-    c.avionics = true;
     return c;
 }
 
