@@ -30,7 +30,7 @@ void run(benchmark::State& state, const corvane::AirfoilTable& table) {
 void BM_CoefficientsBuiltIn(benchmark::State& state) { run(state, corvane::AirfoilTable::default_symmetric()); }
 
 void BM_CoefficientsDemoWing(benchmark::State& state) {
-    const auto table = corvane::AirfoilTable::load(
+    const auto table = corvane::load_afl(
         CORVANE_DEMO_DIR "/Aircraft/General Aviation/Cessna 172SP/airfoils/CRV_trainer_wing.afl");
     if (!table) {
         state.SkipWithError("demo airfoil missing");

@@ -1,8 +1,17 @@
 // Formatting and parsing costs of the program's own small files: a full
-// recorder export (3600 rows), the user profile and the scenery pack list.
+// recorder export (3600 rows), the user profile and the scenery pack list;
+// and the cost of one save of the profile (temporary file, syncs, rename)
+// into a folder holding 0 or 500 other files, which the save's sweep for
+// stale temporary files reads.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include "corvane/formats/fs.hpp"
 
 #include "corvane/config/fdr_export.hpp"
 #include "corvane/config/scenery_packs.hpp"
@@ -46,6 +55,20 @@ void BM_SceneryPacksParse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_SceneryPacksParse)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfileSave(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("corvane_bench_save_" + std::to_string(static_cast<long>(::getpid())));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int i = 0; i < state.range(0); ++i) std::ofstream(dir / ("shot_" + std::to_string(i) + ".png")) << "x";
+    const std::string text = corvane::UserProfile{}.to_text();
+    for (auto _ : state)
+        if (!corvane::write_file_atomic(dir / "corvane.toml", text)) state.SkipWithError("save failed");
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ProfileSave)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -108,7 +108,7 @@ BENCHMARK(BM_ParseDsfPlain)->Unit(benchmark::kMillisecond);
 void BM_ReadDsf7z(benchmark::State& state) {
     const Bytes& archive = big_tile_7z();
     for (auto _ : state) {
-        auto t = read_dsf_bytes(archive);
+        auto t = parse_dsf(archive);
         if (!t) state.SkipWithError("7z tile did not read");
         benchmark::DoNotOptimize(t);
     }

@@ -126,7 +126,7 @@ AcfAircraft four_engine_jet() {
 
 void BM_StepDemoTrainer(benchmark::State& state) {
     const std::filesystem::path dir = CORVANE_DEMO_DIR "/Aircraft/General Aviation/Cessna 172SP";
-    const auto acf = AcfAircraft::load(dir / "Cessna_172SP.acf");
+    const auto acf = load_acf(dir / "Cessna_172SP.acf");
     if (!acf) {
         state.SkipWithError("demo trainer missing");
         return;

@@ -19,7 +19,7 @@ namespace {
 const SceneWorld& demo_world() {
     static const SceneWorld world = [] {
         const std::filesystem::path root = CORVANE_DEMO_DIR;
-        auto ap = AptAirport::load(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
+        auto ap = load_apt_dat(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
         if (!ap || ap->runways.empty()) {
             std::fprintf(stderr, "demo KSEA not found\n");
             std::exit(1);

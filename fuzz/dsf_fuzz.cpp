@@ -1,12 +1,11 @@
 // Fuzz target for the DSF tile reader: any bytes must parse or fail cleanly,
 // and the parsed tile must answer height lookups. Inputs that carry the 7z
-// signature also go through the archive path.
+// signature go through the archive path.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "corvane/formats/dsf.hpp"
-#include "corvane/formats/dsf_search.hpp"
 
 namespace {
 
@@ -21,8 +20,5 @@ void exercise(const corvane::DsfTile& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
     if (const auto tile = corvane::parse_dsf(bytes)) exercise(*tile);
-    if (size >= 6 && data[0] == 0x37 && data[1] == 0x7A) {
-        if (const auto tile = corvane::read_dsf_bytes(bytes)) exercise(*tile);
-    }
     return 0;
 }

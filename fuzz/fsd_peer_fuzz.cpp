@@ -1,6 +1,7 @@
 // Feeds one input to the FSD client's line handling (whole, and again cut
 // into pieces at positions taken from the input itself) and to the peer
 // datagram decoder, checking the caps the client promises.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!whole.pilots().empty()) std::abort();
 
     if (auto peer = PeerPacket::decode(bytes, now)) {
-        for (float v : peer->orientation)
-            if (!(v >= -1.0f && v <= 1.0f)) std::abort();
+        // A stored orientation is of unit length.
+        double sum = 0.0;
+        for (float v : peer->orientation) sum += static_cast<double>(v) * static_cast<double>(v);
+        if (!(std::fabs(sum - 1.0) < 1e-5)) std::abort();
     }
     return 0;
 }

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
 
-    (void)parse_for(text);
-    (void)parse_for(bytes);
+    (void)parse_forest(text);
+    (void)parse_forest(bytes);
     (void)parse_lights_txt(text);
     (void)parse_fms_plan(text);
     (void)library_key(text);

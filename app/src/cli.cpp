@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <tl/expected.hpp>
 
 #include "corvane/formats/text.hpp"
 
@@ -14,8 +16,6 @@ namespace corvane {
 namespace {
 
 constexpr const char* kAbout = "Corvane, a clean-room flight simulator";
-constexpr const char* kDefaultAircraft = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
-constexpr const char* kDefaultAirport = "KSEA";
 
 // Help texts of the versioned showcases, 46 to 110, in rising order.
 constexpr std::array<const char*, Cli::kShowcaseCount> kShowcaseHelp = {
@@ -81,6 +81,57 @@ std::optional<std::filesystem::path> path_value(const CLI::App& app, const std::
     return std::filesystem::path(o->as<std::string>());
 }
 
+// True for an argument that names an option ("--x", "-x"), which a value
+// option never takes as its value; "-" alone is a value.
+bool looks_like_option(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
+
+// The arguments as CLI11 should see them, or the text of a parse error.
+// CLI11 takes the argument after a value option as its value whatever it is,
+// also after "--name=" with nothing behind the equals sign: a value option
+// followed by another option is refused here, and "--name=" becomes the
+// empty value it stands for.
+tl::expected<std::vector<std::string>, std::string> prepare_args(const CLI::App& app,
+                                                                 std::span<const std::string> args) {
+    const auto value_option_named = [&](std::string_view name) -> const CLI::Option* {
+        const CLI::Option* o = app.get_option_no_throw("--" + std::string(name));
+        return o != nullptr && o->get_expected_max() > 0 ? o : nullptr;
+    };
+    std::vector<std::string> out;
+    out.reserve(args.size() + 1);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        if (!a.starts_with("--")) {
+            out.push_back(a);
+            continue;
+        }
+        const std::size_t eq = a.find('=');
+        const std::string_view name = std::string_view(a).substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        if (eq != std::string::npos) {
+            // The flag takes no value, not even one that matches its own.
+            if (name == "quick-start") return tl::unexpected(std::string("--quick-start: the flag takes no value"));
+            if (eq + 1 == a.size() && value_option_named(name)) {
+                out.push_back(a.substr(0, eq));
+                out.emplace_back();
+                continue;
+            }
+            out.push_back(a);
+            continue;
+        }
+        out.push_back(a);
+        const CLI::Option* o = value_option_named(name);
+        if (o == nullptr || i + 1 == args.size()) continue;  // a missing last value: CLI11 reports it
+        if (looks_like_option(args[i + 1]))
+            return tl::unexpected(fmt::format("a value is required for '--{} {}' but none was supplied", name,
+                                              o->get_type_name()));
+        out.push_back(args[++i]);
+    }
+    return out;
+}
+
 std::string usage_line(const CLI::App& app) {
     return CLI::Formatter().make_usage(&app, app.get_name());
 }
@@ -96,9 +147,10 @@ const std::optional<std::filesystem::path>& Cli::showcase_v(int version) const {
 void Cli::define_options(CLI::App& app) {
     app.set_help_flag();  // re-added last, after the table's options
     value_option(app, "zephra-dir", "Path to Zephra 10 installation directory");
-    value_option(app, "aircraft", "Path to .acf file (relative to zephra_dir or absolute)")->default_val(kDefaultAircraft);
+    value_option(app, "aircraft", "Path to .acf file (relative to zephra_dir or absolute)")
+        ->default_val(std::string(Cli::kDefaultAircraft));
     value_option(app, "airport", "Starting airport ICAO code from apt.dat")
-        ->default_val(kDefaultAirport)
+        ->default_val(std::string(Cli::kDefaultAirport))
         ->check([](const std::string& v) { return is_valid_utf8(v) ? std::string() : "the value is not valid Unicode"; },
                 "");
     value_option(app, "capture-screenshots", "Render real GPU screenshots headlessly to this directory and exit");
@@ -129,29 +181,30 @@ CliParse parse_cli(std::span<const std::string> args) {
     CliParse result;
     CLI::App app{"", "corvane"};
     Cli::define_options(app);
+    const auto parse_error = [&](std::string_view message) {
+        result.err = format_cli_error(message);
+        result.exit_code = 2;
+        return result;
+    };
 
-    // The flag takes no value, not even one that matches its own.
-    for (const std::string& a : args) {
-        if (a.starts_with("--quick-start=")) {
-            result.err = format_cli_error("--quick-start: the flag takes no value");
-            result.exit_code = 2;
-            return result;
-        }
-        if (a == "--") break;
-    }
+    auto prepared = prepare_args(app, args);
+    if (!prepared) return parse_error(prepared.error());
 
     // CLI11 parses a reversed vector of arguments.
-    std::vector<std::string> rev(args.rbegin(), args.rend());
+    std::vector<std::string> rev(prepared->rbegin(), prepared->rend());
     try {
         app.parse(rev);
     } catch (const CLI::CallForHelp&) {
         result.out = app.help();
         result.exit_code = 0;
         return result;
+    } catch (const CLI::ExtrasError&) {
+        // CLI11 lists them last to first.
+        const std::vector<std::string> extras = app.remaining();
+        return parse_error(fmt::format("The following argument{} not expected: {}",
+                                       extras.size() > 1 ? "s were" : " was", fmt::join(extras, " ")));
     } catch (const CLI::ParseError& e) {
-        result.err = format_cli_error(e.what());
-        result.exit_code = 2;
-        return result;
+        return parse_error(e.what());
     }
 
     Cli cli;

@@ -50,6 +50,12 @@ TEST(Cli, ParseErrorsExitWithStatusTwo) {
         {"-a", "x"},
         {"--version"},
         {"--airport", std::string("K\xff")},
+        // A value option never takes the next option as its value.
+        {"--airport", "--quick-start"},
+        {"--aircraft", "--quick-start"},
+        {"--zephra-dir", "-h"},
+        {"--capture-showcase-v46", "--bogus"},
+        {"--airport=", "--aircraft"},
     };
     for (const auto& c : cases) {
         const CliParse r = parse(c);
@@ -62,6 +68,30 @@ TEST(Cli, ParseErrorsExitWithStatusTwo) {
         EXPECT_NE(r.err.find("Usage: corvane"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
     }
+}
+
+TEST(Cli, EmptyValuesAndOptionLikeValues) {
+    // "--airport=" is the empty value; the next option stays an option.
+    const CliParse empty = parse({"--airport=", "--quick-start"});
+    ASSERT_TRUE(empty.cli) << empty.err;
+    EXPECT_EQ(empty.cli->airport, "");
+    EXPECT_TRUE(empty.cli->quick_start);
+    const CliParse empty_path = parse({"--zephra-dir=", "--airport", "KPDX"});
+    ASSERT_TRUE(empty_path.cli) << empty_path.err;
+    EXPECT_EQ(empty_path.cli->zephra_dir, std::filesystem::path());
+    EXPECT_EQ(empty_path.cli->airport, "KPDX");
+    // A value that starts with a dash is given after an equals sign; "-" alone is a value.
+    const CliParse dashed = parse({"--aircraft=--odd.acf", "--zephra-dir", "-"});
+    ASSERT_TRUE(dashed.cli) << dashed.err;
+    EXPECT_EQ(dashed.cli->aircraft, "--odd.acf");
+    EXPECT_EQ(dashed.cli->zephra_dir, "-");
+}
+
+TEST(Cli, UnexpectedArgumentsAreListedInTheOrderGiven) {
+    const CliParse r = parse({"first", "--airport", "KSEA", "second", "third"});
+    ASSERT_TRUE(r.exit_code);
+    EXPECT_EQ(*r.exit_code, 2);
+    EXPECT_NE(r.err.find("first second third"), std::string::npos) << r.err;
 }
 
 TEST(Cli, HelpListsOptionsInOrderAndExitsZero) {

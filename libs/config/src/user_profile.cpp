@@ -64,6 +64,7 @@ void apply(UserProfile& p, std::string_view key, std::string_view v) {
         {"vatsim_cid", &UserProfile::vatsim_cid},
         {"vatsim_server", &UserProfile::vatsim_server},
         {"vatsim_aircraft_icao", &UserProfile::vatsim_aircraft_icao},
+        {"udp_allowed_senders", &UserProfile::udp_allowed_senders},
     };
     struct FlagKey {
         std::string_view key;
@@ -163,6 +164,7 @@ std::string UserProfile::to_text() const {
     fmt::format_to(out, "vatsim_cid = \"{}\"\n", text(vatsim_cid));
     fmt::format_to(out, "vatsim_server = \"{}\"\n", text(vatsim_server));
     fmt::format_to(out, "vatsim_aircraft_icao = \"{}\"\n", text(vatsim_aircraft_icao));
+    fmt::format_to(out, "udp_allowed_senders = \"{}\"\n", text(udp_allowed_senders));
     fmt::format_to(out, "\n[logbook]\n");
     fmt::format_to(out, "total_flight_sec = {:.1f}\n", total_flight_sec);
     fmt::format_to(out, "total_landings = {}\n", total_landings);

@@ -36,6 +36,7 @@ constexpr std::string_view kDefaultText =
     "vatsim_cid = \"1000000\"\n"
     "vatsim_server = \"127.0.0.1:6809\"\n"
     "vatsim_aircraft_icao = \"B738\"\n"
+    "udp_allowed_senders = \"\"\n"
     "\n"
     "[logbook]\n"
     "total_flight_sec = 0.0\n"
@@ -81,6 +82,7 @@ void expect_same(const UserProfile& a, const UserProfile& b) {
     EXPECT_EQ(a.vatsim_cid, b.vatsim_cid);
     EXPECT_EQ(a.vatsim_server, b.vatsim_server);
     EXPECT_EQ(a.vatsim_aircraft_icao, b.vatsim_aircraft_icao);
+    EXPECT_EQ(a.udp_allowed_senders, b.udp_allowed_senders);
     EXPECT_EQ(a.total_flight_sec, b.total_flight_sec);
     EXPECT_EQ(a.total_landings, b.total_landings);
     EXPECT_EQ(a.max_mach, b.max_mach);
@@ -113,12 +115,14 @@ TEST(UserProfile, EditedRecordWritesItsValues) {
     p.max_altitude_ft = 12500.6f;
     p.joy_deadzone = 0.1f;
     p.quick_looks[3] = QuickLook{0.1234f, -0.5f, 2.0f, -179.96f, 12.25f};
+    p.udp_allowed_senders = "192.168.1.0/24, 10.0.0.7";
     const std::string text = p.to_text();
     for (const char* line :
          {"profile_name = \"Ada \"Ace\" L\"\n", "zephra_dir = \"/opt/zephra\"\n", "time_of_day_hours = 7.12\n",
           "wind_from_deg = 5.0\n", "audio_muted = true\n", "total_flight_sec = 3725.5\n", "total_landings = 12\n",
           "max_mach = 0.46\n", "max_altitude_ft = 12501\n", "joy_deadzone = 0.100\n",
-          "quick_look_3 = \"0.123,-0.500,2.000,-180.0,12.2\"\n"})
+          "quick_look_3 = \"0.123,-0.500,2.000,-180.0,12.2\"\n",
+          "udp_allowed_senders = \"192.168.1.0/24, 10.0.0.7\"\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -298,6 +302,7 @@ TEST(UserProfile, SaveCreatesTheFolderAndRoundTrips) {
     p.joy_response_curve = 2.5f;
     p.joy_invert_pitch = true;
     p.quick_looks[0] = QuickLook{0.5f, -0.25f, 0.125f, 90.5f, -45.5f};
+    p.udp_allowed_senders = "192.168.1.0/24,fd00::/8";
     ASSERT_TRUE(p.save(path));
     EXPECT_EQ(read_text(path), p.to_text());
     expect_same(UserProfile::load(path), p);

@@ -212,7 +212,7 @@ std::size_t AirfoilCache::index_of(const std::string& name) {
     if (const auto it = map_.find(name); it != map_.end()) return it->second;
     AirfoilTable table = AirfoilTable::default_symmetric();
     if (const auto path = find_airfoil_file(root_, aircraft_dir_, name)) {
-        if (auto loaded = AirfoilTable::load(*path)) table = std::move(*loaded);
+        if (auto loaded = load_afl(*path)) table = std::move(*loaded);
     }
     airfoils_.push_back(std::move(table));
     const std::size_t index = airfoils_.size() - 1;

@@ -11,7 +11,7 @@ std::filesystem::path demo_trainer_dir() {
 }
 
 AcfAircraft demo_trainer_acf() {
-    auto acf = AcfAircraft::load(demo_trainer_dir() / "Cessna_172SP.acf");
+    auto acf = load_acf(demo_trainer_dir() / "Cessna_172SP.acf");
     EXPECT_TRUE(acf.has_value()) << (acf ? "" : acf.error().display());
     return acf ? *acf : AcfAircraft{};
 }

@@ -357,7 +357,7 @@ TEST(SceneWorldTaxi, RoutesBetweenLocalPoints) {
 
 TEST(SceneWorldDemo, KseaWithItsTerrainTile) {
     const std::filesystem::path root = CORVANE_DEMO_DIR;
-    const auto ap = AptAirport::load(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
+    const auto ap = load_apt_dat(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
     ASSERT_TRUE(ap.has_value());
     ASSERT_FALSE(ap->runways.empty());
     auto found = load_dsf_tile(root, ap->runways[0].lat_1, ap->runways[0].lon_1);

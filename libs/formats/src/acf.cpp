@@ -341,7 +341,7 @@ tl::expected<AcfAircraft, AcfError> parse_acf(std::string_view text) {
     return a;
 }
 
-tl::expected<AcfAircraft, AcfError> AcfAircraft::load(const std::filesystem::path& path) {
+tl::expected<AcfAircraft, AcfError> load_acf(const std::filesystem::path& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return tl::unexpected(AcfError::io_os(errno));
     std::string text;

@@ -107,7 +107,7 @@ std::optional<AirfoilTable> parse_afl(std::string_view name, std::string_view te
     return table;
 }
 
-Result<AirfoilTable> AirfoilTable::load(const fs::path& path) {
+Result<AirfoilTable> load_afl(const fs::path& path) {
     auto text = read_file_text(path);
     if (!text) return tl::unexpected(text.error());
     if (!is_valid_utf8(*text)) return fail(path.string() + ": not valid UTF-8 text");

@@ -502,8 +502,4 @@ tl::expected<AptAirport, AptError> load_apt_dat(const std::filesystem::path& pat
     return scan(*lines, icao);
 }
 
-tl::expected<AptAirport, AptError> AptAirport::load(const std::filesystem::path& path, std::string_view icao) {
-    return load_apt_dat(path, icao);
-}
-
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "corvane/formats/binary.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/text.hpp"
+#include "seven_zip_internal.hpp"
 
 namespace corvane {
 
@@ -469,7 +470,9 @@ double unit_fraction(double v, double lo, double span) {
 
 }  // namespace
 
-tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
+namespace {
+
+tl::expected<DsfTile, DsfError> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
     if (bytes.size() < kHeaderBytes + kChecksumBytes ||
         std::memcmp(bytes.data(), kCookie.data(), kCookie.size()) != 0) {
         return tl::unexpected(DsfError{DsfError::Kind::NotDsf, "not a DSF file"});
@@ -532,6 +535,15 @@ tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes, std:
     return tile;
 }
 
+}  // namespace
+
+tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
+    if (!has_7z_signature(bytes)) return parse_plain_dsf(bytes, max_points);
+    auto unpacked = unpack_first_7z_file(bytes);
+    if (!unpacked) return tl::unexpected(std::move(unpacked.error()));
+    return parse_plain_dsf(*unpacked, max_points);
+}
+
 std::optional<float> DsfTile::height_at(double lat, double lon) const {
     if (!raster || raster->width < 2 || raster->height < 2) return std::nullopt;
     const DsfRaster& r = *raster;
@@ -553,6 +565,12 @@ std::optional<float> DsfTile::height_at(double lat, double lon) const {
     // Samples near the float range can overflow between them: no height.
     if (!std::isfinite(height)) return std::nullopt;
     return height;
+}
+
+tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path) {
+    auto bytes = read_file_bytes(path);
+    if (!bytes) return tl::unexpected(DsfError{DsfError::Kind::Io, bytes.error().text});
+    return parse_dsf(*bytes);
 }
 
 }  // namespace corvane

@@ -38,7 +38,7 @@ ForestTree read_tree(const std::vector<std::string_view>& w, float scale_x, floa
 
 }  // namespace
 
-ForestDef parse_for(std::string_view text) {
+ForestDef parse_forest(std::string_view text) {
     ForestDef def;
     float scale_x = kDefaultScale;
     float scale_y = kDefaultScale;
@@ -70,18 +70,16 @@ ForestDef parse_for(std::string_view text) {
     return def;
 }
 
-ForestDef parse_for(std::span<const std::byte> bytes) {
+ForestDef parse_forest(std::span<const std::byte> bytes) {
     std::string text = utf8_lossy(as_text(bytes));
     std::replace(text.begin(), text.end(), '\r', '\n');
-    return parse_for(std::string_view(text));
+    return parse_forest(std::string_view(text));
 }
 
-Result<ForestDef> load_for(const std::filesystem::path& path) {
+Result<ForestDef> load_forest(const std::filesystem::path& path) {
     auto bytes = read_file_bytes(path);
     if (!bytes) return tl::unexpected(bytes.error());
-    return parse_for(std::span<const std::byte>(*bytes));
+    return parse_forest(std::span<const std::byte>(*bytes));
 }
-
-Result<ForestDef> ForestDef::load(const std::filesystem::path& path) { return load_for(path); }
 
 }  // namespace corvane

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "corvane/formats/text.hpp"
@@ -54,39 +55,122 @@ void walk_tree(const fs::path& root, const std::function<bool(const DirEntry&)>&
     walk(root, visit, 0, max_depth);
 }
 
+namespace {
+
+constexpr std::string_view kTempInfix = ".tmp";
+// Fresh temporary names tried when a cleaner removed ours before we locked it.
+constexpr int kTempAttempts = 8;
+
+// True for ".<target>.tmp<digits>-<digits>", the name of one of our own
+// temporary files for `target`; nothing else ever matches.
+bool is_temp_name_of(std::string_view name, std::string_view target) {
+    if (!name.starts_with('.')) return false;
+    name.remove_prefix(1);
+    if (!name.starts_with(target)) return false;
+    name.remove_prefix(target.size());
+    if (!name.starts_with(kTempInfix)) return false;
+    name.remove_prefix(kTempInfix.size());
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return false;
+    return std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash), is_digit) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1, name.end(), is_digit);
+}
+
+// Removes the temporary files of `target` in `folder` that a writer left
+// behind when it died. A live writer holds an exclusive lock on its file
+// until the rename, and the lock ends with the writer's process, so a file
+// whose lock can be taken is stale.
+void remove_stale_temps(const fs::path& folder, std::string_view target) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!is_temp_name_of(name, target)) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
+// Creates and locks a fresh temporary file for `target` in `folder`.
+Result<std::pair<int, fs::path>> create_locked_temp(const fs::path& folder, const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        const fs::path tmp = folder / fmt::format(".{}{}{}-{}", target.filename().string(), kTempInfix,
+                                                  static_cast<long>(::getpid()), counter.fetch_add(1));
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return fail(fmt::format("{}: {}", target.string(), std::strerror(errno)));
+        }
+        struct stat st {};
+        // Another writer's cleaner may have taken it between open and lock.
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return std::pair{fd, tmp};
+        ::close(fd);
+    }
+    return fail(fmt::format("{}: cannot create a temporary file", target.string()));
+}
+
+// 0, or the errno of the first failed write.
+int write_all(int fd, std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// fsync, where "not supported here" counts as done.
+int sync_fd(int fd) {
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return 0;
+    return errno;
+}
+
+}  // namespace
+
 Result<void> write_file_atomic(const fs::path& path, std::span<const std::byte> bytes) {
     std::error_code ec;
     const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
     fs::create_directories(parent, ec);
     if (ec) return fail(fmt::format("{}: cannot create folder: {}", parent.string(), ec.message()));
 
-    static std::atomic<unsigned> counter{0};
-    const fs::path tmp = parent / fmt::format(".{}.tmp{}-{}", path.filename().string(),
-                                              static_cast<long>(::getpid()), counter.fetch_add(1));
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail(fmt::format("{}: {}", path.string(), std::strerror(errno)));
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int err = ok ? 0 : errno;
-    if (std::fflush(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::fsync(::fileno(f)) != 0) {
-        // fsync can be unsupported on some file systems; the data is still written.
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        fs::remove(tmp, ec);
+    // Sweep: temporary files of this target left by writers that died.
+    remove_stale_temps(parent, path.filename().string());
+
+    // Write and sync: the data is on disk before the rename can make it the file.
+    auto temp = create_locked_temp(parent, path);
+    if (!temp) return tl::unexpected(temp.error());
+    const auto [fd, tmp] = *temp;
+    int err = write_all(fd, bytes);
+    if (err == 0) err = sync_fd(fd);
+    if (err != 0) {
+        ::unlink(tmp.c_str());
+        ::close(fd);
         return fail(fmt::format("{}: {}", path.string(), std::strerror(err)));
     }
+
+    // Rename while still holding the lock, so no cleaner takes the file.
     fs::rename(tmp, path, ec);
     if (ec) {
-        std::error_code ec2;
-        fs::remove(tmp, ec2);
+        ::unlink(tmp.c_str());
+        ::close(fd);
         return fail(fmt::format("{}: {}", path.string(), ec.message()));
+    }
+    ::close(fd);
+
+    // Make the rename itself durable. The file is in place either way, so a
+    // folder that cannot be synced does not fail the save.
+    if (const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        sync_fd(dir);
+        ::close(dir);
     }
     return {};
 }

@@ -356,7 +356,7 @@ std::optional<ObjModel> parse_obj8(std::span<const std::byte> bytes) {
     return parse_obj8(std::string_view(utf8_lossy(raw)));
 }
 
-Result<ObjModel> ObjModel::load(const std::filesystem::path& path) {
+Result<ObjModel> load_obj8(const std::filesystem::path& path) {
     auto bytes = read_file_bytes(path);
     if (!bytes) return tl::unexpected(bytes.error());
     auto model = parse_obj8(std::span<const std::byte>(*bytes));

@@ -193,13 +193,13 @@ SoundSet parse_snd(std::string_view text) {
     return parser.finish();
 }
 
-Result<SoundSet> SoundSet::load(const fs::path& path) {
+Result<SoundSet> load_snd(const fs::path& path) {
     auto bytes = read_file_bytes(path);
     if (!bytes) return tl::unexpected(bytes.error());
     SoundSet set = parse_snd(utf8_lossy(as_text(*bytes)));
     const fs::path guids = path.parent_path() / "GUIDs.txt";
     std::error_code ec;
-    if (fs::is_regular_file(guids, ec)) set.guids = read_guids_txt(guids);
+    if (fs::is_regular_file(guids, ec)) set.guids = load_guids_txt(guids);
     return set;
 }
 
@@ -224,7 +224,7 @@ std::map<std::string, std::string> parse_guids_txt(std::string_view text) {
     return out;
 }
 
-std::map<std::string, std::string> read_guids_txt(const fs::path& path) {
+std::map<std::string, std::string> load_guids_txt(const fs::path& path) {
     auto bytes = read_file_bytes(path);
     if (!bytes) return {};
     return parse_guids_txt(utf8_lossy(as_text(*bytes)));

@@ -287,7 +287,7 @@ TEST(Acf, AcfPropertyIntegers) {
 }
 
 TEST(Acf, LoadErrors) {
-    auto missing = AcfAircraft::load("/nonexistent/corvane/plane.acf");
+    auto missing = load_acf("/nonexistent/corvane/plane.acf");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().kind, AcfError::Kind::Io);
     EXPECT_EQ(missing.error().fmt_debug(), "Io(Os { code: 2, kind: NotFound, message: \"No such file or directory\" })");
@@ -295,7 +295,7 @@ TEST(Acf, LoadErrors) {
 
     const auto path = std::filesystem::temp_directory_path() / "corvane_acf_latin1.acf";
     std::ofstream(path, std::ios::binary) << "I\n1100\nP acf/_name Caf\xE9\n";
-    auto latin1 = AcfAircraft::load(path);
+    auto latin1 = load_acf(path);
     ASSERT_FALSE(latin1);
     EXPECT_EQ(latin1.error().fmt_debug(), "Io(Custom { kind: InvalidData, error: \"stream did not contain valid UTF-8\" })");
     std::filesystem::remove(path);
@@ -320,7 +320,7 @@ TEST(Acf, HostileInputNeverCrashes) {
 }
 
 TEST(Acf, DemoTrainer) {
-    auto r = AcfAircraft::load(std::filesystem::path(CORVANE_DEMO_DIR) /
+    auto r = load_acf(std::filesystem::path(CORVANE_DEMO_DIR) /
                                "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf");
     ASSERT_TRUE(r) << r.error().display();
     const AcfAircraft& a = *r;

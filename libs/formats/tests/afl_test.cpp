@@ -170,13 +170,13 @@ TEST(Afl, LoadAndFind) {
               root.path / "Airfoils" / "root_only.afl");
     EXPECT_FALSE(find_airfoil_file(root.path, aircraft, (root.path / "elsewhere" / "x.afl").string()).has_value());
 
-    const auto loaded = AirfoilTable::load(*by_stem);
+    const auto loaded = load_afl(*by_stem);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->name, "NACA 2412 (mod) v2");
     EXPECT_EQ(loaded->version, 1000u);
     EXPECT_EQ(loaded->rows.size(), 4u);
 
-    EXPECT_FALSE(AirfoilTable::load(root.path / "Airfoils" / "broken.afl").has_value());
-    EXPECT_FALSE(AirfoilTable::load(root.path / "Airfoils" / "binary.afl").has_value());
-    EXPECT_FALSE(AirfoilTable::load(root.path / "nothing.afl").has_value());
+    EXPECT_FALSE(load_afl(root.path / "Airfoils" / "broken.afl").has_value());
+    EXPECT_FALSE(load_afl(root.path / "Airfoils" / "binary.afl").has_value());
+    EXPECT_FALSE(load_afl(root.path / "nothing.afl").has_value());
 }

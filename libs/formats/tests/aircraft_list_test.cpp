@@ -109,7 +109,7 @@ TEST(AircraftList, DemoTreeListsItsAircraft) {
     };
     const fs::path wren = demo / "Extra Aircraft/Corvane Designs/Corvane Wren/Corvane_Wren.acf";
     EXPECT_TRUE(listed(wren));
-    const auto acf = AcfAircraft::load(wren);
+    const auto acf = load_acf(wren);
     ASSERT_TRUE(acf) << acf.error().display();
     EXPECT_EQ(acf->name, "Corvane Wren");
     EXPECT_EQ(acf->engine_count, 1u);

@@ -370,7 +370,7 @@ TEST(AptDatFile, LoadsAcrossBufferBoundaries) {
     ASSERT_GT(text.size(), 262144u * 2);
     TempDir dir;
     const auto path = dir.write("apt.dat", text);
-    const auto r = AptAirport::load(path, "KTST");
+    const auto r = load_apt_dat(path, "KTST");
     ASSERT_TRUE(r.has_value()) << r.error().message();
     EXPECT_EQ(r->runways.size(), 1u);
     EXPECT_EQ(r->windsocks.size(), 1u);
@@ -416,12 +416,12 @@ TEST(AptDatFile, HeadersAtBufferEdges) {
 
 TEST(AptDatFile, IoErrors) {
     TempDir dir;
-    const auto missing = AptAirport::load(std::filesystem::temp_directory_path() / "corvane_no_such_dir/apt.dat", "KSEA");
+    const auto missing = load_apt_dat(std::filesystem::temp_directory_path() / "corvane_no_such_dir/apt.dat", "KSEA");
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error().kind, AptError::Kind::Io);
     EXPECT_EQ(missing.error().message().rfind("failed to read apt.dat: ", 0), 0u);
     // A folder opens but cannot be read.
-    const auto folder = AptAirport::load(std::filesystem::temp_directory_path(), "KSEA");
+    const auto folder = load_apt_dat(std::filesystem::temp_directory_path(), "KSEA");
     ASSERT_FALSE(folder.has_value());
     EXPECT_EQ(folder.error().kind, AptError::Kind::Io);
 }
@@ -429,7 +429,7 @@ TEST(AptDatFile, IoErrors) {
 TEST(AptDatFile, DemoAirportsLoad) {
     const auto path = std::filesystem::path(CORVANE_DEMO_DIR) /
                       "Resources/default scenery/default apt dat/Earth nav data/apt.dat";
-    const auto sea = AptAirport::load(path, "KSEA");
+    const auto sea = load_apt_dat(path, "KSEA");
     ASSERT_TRUE(sea.has_value()) << sea.error().message();
     EXPECT_EQ(sea->elevation_ft, 433.0f);
     ASSERT_GE(sea->runways.size(), 3u);
@@ -451,7 +451,7 @@ TEST(AptDatFile, DemoAirportsLoad) {
 
     for (const char* icao : {"KBFI", "KRNT", "KPAE", "KPDX", "CYVR", "CVN7"}) {
         SCOPED_TRACE(icao);
-        const auto ap = AptAirport::load(path, icao);
+        const auto ap = load_apt_dat(path, icao);
         ASSERT_TRUE(ap.has_value());
         EXPECT_FALSE(ap->runways.empty());
     }

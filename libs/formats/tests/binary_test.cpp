@@ -37,6 +37,27 @@ TEST(ByteCursor, FitsGuardsCountsFromFiles) {
     EXPECT_TRUE(c.fits(1000, 0));
 }
 
+TEST(ByteWriter, WritesWhatTheCursorReads) {
+    ByteWriter w(32);
+    w.raw("RREF").u8(0).i32(-2).f32(-0.5f).u16(0x0201).u32(0xA1B2C3D4u).f64(1.25).zeros(3);
+    const std::vector<std::byte> out = w.take();
+    EXPECT_EQ(w.size(), 0u);
+    // The byte order is fixed, whatever the host's.
+    const std::string expected = std::string("RREF", 4) + '\0' + std::string("\xfe\xff\xff\xff", 4) +
+                                 std::string("\x00\x00\x00\xbf", 4) + "\x01\x02" + "\xd4\xc3\xb2\xa1" +
+                                 std::string("\x00\x00\x00\x00\x00\x00\xf4\x3f", 8) + std::string(3, '\0');
+    EXPECT_EQ(as_text(out), expected);
+
+    ByteCursor c(out);
+    c.skip(5);
+    EXPECT_EQ(c.i32(), -2);
+    EXPECT_EQ(c.f32(), -0.5f);
+    EXPECT_EQ(c.u16(), 0x0201);
+    EXPECT_EQ(c.u32(), 0xA1B2C3D4u);
+    EXPECT_EQ(c.f64(), 1.25);
+    EXPECT_EQ(c.remaining(), 3u);
+}
+
 TEST(SaturatingCast, NanAndOutOfRange) {
     const float inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ(saturating_cast<int>(std::nanf("")), 0);

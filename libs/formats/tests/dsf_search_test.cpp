@@ -142,7 +142,7 @@ TEST(DsfTileName, FolderAndTileCorners) {
 TEST(DsfReadFile, PlainAndSevenZipGiveTheSameTile) {
     TempTree tree;
     const Bytes tile = overlay_tile("a.obj");
-    const auto plain = read_dsf_file(tree.write("plain.dsf", tile));
+    const auto plain = load_dsf(tree.write("plain.dsf", tile));
     ASSERT_TRUE(plain);
     ASSERT_EQ(plain->objects.size(), 1u);
 
@@ -154,7 +154,7 @@ TEST(DsfReadFile, PlainAndSevenZipGiveTheSameTile) {
                                          {"Earth nav data/+40-130/+47-123.dsf", false, tile},
                                          {"second.dsf", false, terrain_tile(5)}},
                                         method);
-        const auto packed = read_dsf_file(tree.write("packed.dsf", archive));
+        const auto packed = load_dsf(tree.write("packed.dsf", archive));
         ASSERT_TRUE(packed) << static_cast<int>(method);
         ASSERT_EQ(packed->objects.size(), 1u);
         EXPECT_EQ(packed->objects[0].lon, plain->objects[0].lon);
@@ -167,28 +167,28 @@ TEST(DsfReadFile, Failures) {
     const auto kind_of = [](const tl::expected<DsfTile, DsfError>& r) {
         return r ? std::optional<DsfError::Kind>() : std::optional<DsfError::Kind>(r.error().kind);
     };
-    EXPECT_EQ(kind_of(read_dsf_file(tree.root() / "missing.dsf")), DsfError::Kind::Io);
-    EXPECT_EQ(kind_of(read_dsf_file(tree.write("short.dsf", Bytes(27)))), DsfError::Kind::NotDsf);
+    EXPECT_EQ(kind_of(load_dsf(tree.root() / "missing.dsf")), DsfError::Kind::Io);
+    EXPECT_EQ(kind_of(load_dsf(tree.write("short.dsf", Bytes(27)))), DsfError::Kind::NotDsf);
 
     const Bytes only_folders = seven_zip({{"a", true, {}}, {"a/b", true, {}}});
     ASSERT_FALSE(only_folders.empty());
-    const auto folders = read_dsf_file(tree.write("folders.dsf", only_folders));
+    const auto folders = load_dsf(tree.write("folders.dsf", only_folders));
     EXPECT_EQ(kind_of(folders), DsfError::Kind::Archive);
 
     // A 7z signature followed by rubbish, and a good archive cut short.
     Bytes rubbish = {std::byte{0x37}, std::byte{0x7A}, std::byte{0xBC}, std::byte{0xAF}, std::byte{0x27}, std::byte{0x1C}};
     rubbish.resize(200, std::byte{0x5A});
-    EXPECT_EQ(kind_of(read_dsf_file(tree.write("rubbish.dsf", rubbish))), DsfError::Kind::Archive);
+    EXPECT_EQ(kind_of(load_dsf(tree.write("rubbish.dsf", rubbish))), DsfError::Kind::Archive);
     const Bytes good = seven_zip({{"t.dsf", false, terrain_tile(1)}});
     for (std::size_t keep : {std::size_t{6}, std::size_t{32}, good.size() / 2, good.size() - 1}) {
         const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
-        EXPECT_EQ(kind_of(read_dsf_bytes(cut)), DsfError::Kind::Archive) << keep;
+        EXPECT_EQ(kind_of(parse_dsf(cut)), DsfError::Kind::Archive) << keep;
     }
 
     // An archived file that is not a DSF, or an empty one, fails as NotDsf.
     const Bytes text = {std::byte{'h'}, std::byte{'i'}};
-    EXPECT_EQ(kind_of(read_dsf_bytes(seven_zip({{"t.txt", false, text}}))), DsfError::Kind::NotDsf);
-    EXPECT_EQ(kind_of(read_dsf_bytes(seven_zip({{"empty.dsf", false, {}}}))), DsfError::Kind::NotDsf);
+    EXPECT_EQ(kind_of(parse_dsf(seven_zip({{"t.txt", false, text}}))), DsfError::Kind::NotDsf);
+    EXPECT_EQ(kind_of(parse_dsf(seven_zip({{"empty.dsf", false, {}}}))), DsfError::Kind::NotDsf);
 }
 
 TEST(DsfReadFile, FuzzSeedsReadWithContent) {
@@ -197,7 +197,7 @@ TEST(DsfReadFile, FuzzSeedsReadWithContent) {
     const auto seeds = tools::dsf_fuzz_seeds();
     ASSERT_EQ(seeds.size(), 4u);
     for (const auto& seed : seeds) {
-        const auto t = read_dsf_bytes(seed.bytes);
+        const auto t = parse_dsf(seed.bytes);
         ASSERT_TRUE(t) << seed.name;
         EXPECT_TRUE(!t->objects.empty() || !t->polygons.empty() || t->raster) << seed.name;
     }

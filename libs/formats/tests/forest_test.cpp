@@ -51,7 +51,7 @@ TEST(Forest, TreeVariants) {
         {"a nan pixel position clamps to 0", "TREE nan 0 64 128 0 0 12 20", {0.0f, 0.875f, 0.0f, 1.0f, 12, 20, 0.5f}},
     };
     for (const auto& c : cases) {
-        const ForestDef def = parse_for(c.text);
+        const ForestDef def = parse_forest(c.text);
         ASSERT_EQ(def.trees.size(), 1u) << c.name;
         expect_tree(def.trees[0], c.tree, c.name);
     }
@@ -83,7 +83,7 @@ TEST(Forest, KeywordsSpacingAndIgnoredLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ForestDef def = parse_for(c.text);
+        const ForestDef def = parse_forest(c.text);
         EXPECT_EQ(def.texture, c.texture);
         EXPECT_FLOAT_EQ(def.spacing, c.spacing);
         EXPECT_EQ(def.trees.size(), c.trees);
@@ -91,7 +91,7 @@ TEST(Forest, KeywordsSpacingAndIgnoredLines) {
 }
 
 TEST(Forest, ScaleAppliesOnlyToLaterTrees) {
-    const ForestDef def = parse_for(
+    const ForestDef def = parse_forest(
         "TREE 0 0 256 256 0 0 12 20\n"
         "SCALE_X 512\nSCALE_Y 512\n"
         "TREE 0 0 256 256 0 0 12 20\n");
@@ -105,17 +105,17 @@ TEST(Forest, ScaleAppliesOnlyToLaterTrees) {
 TEST(Forest, LoadReadsLoneCarriageReturnsAndBadBytes) {
     test::ScratchDir dir;
     const auto file = dir.write("f.for", "A\r800\rFOREST\rTEXTURE tr\xff" "ees.png\rSPACING 30\rTREE 0 0 64 128 0 0 12 20");
-    const auto def = ForestDef::load(file);
+    const auto def = load_forest(file);
     ASSERT_TRUE(def);
     EXPECT_EQ(def->texture, std::optional<std::string>("tr\xEF\xBF\xBD" "ees.png"));
     EXPECT_FLOAT_EQ(def->spacing, 30.0f);
     EXPECT_EQ(def->trees.size(), 1u);
 
-    EXPECT_FALSE(ForestDef::load(dir.path / "missing.for"));
+    EXPECT_FALSE(load_forest(dir.path / "missing.for"));
 }
 
 TEST(Forest, DemoForestHasTreesAndTexture) {
-    const auto def = ForestDef::load(std::filesystem::path(CORVANE_DEMO_DIR) /
+    const auto def = load_forest(std::filesystem::path(CORVANE_DEMO_DIR) /
                                      "Resources/default scenery/1000 forests/broad_cld_wet.for");
     ASSERT_TRUE(def) << def.error().text;
     EXPECT_TRUE(def->texture.has_value());

@@ -1,5 +1,14 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -45,4 +54,94 @@ TEST(Fs, AtomicWriteReplacesWholeAndCreatesFolders) {
     fs::create_directories(t.path / "dir");
     EXPECT_FALSE(write_file_atomic(t.path / "dir", std::string_view("x")));
     EXPECT_EQ(std::distance(fs::directory_iterator(t.path), fs::directory_iterator()), 2);
+}
+
+namespace {
+
+std::size_t count_entries(const fs::path& dir) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(Fs, AtomicWriteSweepsOnlyStaleTemporariesOfItsTarget) {
+    TempDir t;
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".file.txt.tmp123-4", true},
+        {".file.txt.tmp1-0", true},
+        {".file.txt.tmp123-", false},
+        {".file.txt.tmp-4", false},
+        {".file.txt.tmp12x-4", false},
+        {".file.txt.tmp123-4.bak", false},
+        {"file.txt.tmp123-4", false},
+        {".other.txt.tmp123-4", false},
+        {".file.txt", false},
+    };
+    for (const Case& c : cases) t.write(c.name, "x");
+    // A temporary file a live writer still holds (its lock) stays.
+    const fs::path held = t.write(".file.txt.tmp999-1", "x");
+    const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    // A link named like ours is not ours: neither it nor its target goes.
+    const fs::path victim = t.write("victim", "keep");
+    fs::create_symlink(victim, t.path / ".file.txt.tmp5-5");
+
+    ASSERT_TRUE(write_file_atomic(t.path / "file.txt", std::string_view("new")));
+    for (const Case& c : cases) EXPECT_EQ(!fs::exists(t.path / c.name), c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::is_symlink(t.path / ".file.txt.tmp5-5"));
+    EXPECT_EQ(t.read("victim"), "keep");
+    EXPECT_EQ(t.read("file.txt"), "new");
+    ::close(fd);
+}
+
+TEST(Fs, SaveKilledAtAnyPointLeavesAWholeFileAndTheNextSaveSweeps) {
+    TempDir t;
+    const fs::path target = t.path / "profile.toml";
+    constexpr std::size_t kSize = 64 * 1024;
+    ASSERT_TRUE(write_file_atomic(target, std::string(kSize, 'a')));
+    std::uint64_t rng = 0x2545F4914F6CDD1DULL;
+    std::size_t most_left = 0;
+    for (int round = 0; round < 24; ++round) {
+        rng ^= rng << 13;
+        rng ^= rng >> 7;
+        rng ^= rng << 17;
+        const char fill = static_cast<char>('b' + round % 20);
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {  // saves for ever, saying when each one starts, until killed
+            const std::string content(kSize, fill);
+            for (;;) {
+                (void)!::write(started[1], "s", 1);
+                (void)write_file_atomic(target, content);
+            }
+        }
+        // Kill at a random moment of the first to third save.
+        for (std::uint64_t k = 0; k < 1 + rng % 3; ++k) {
+            char c = 0;
+            ASSERT_EQ(::read(started[0], &c, 1), 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds((rng >> 8) % 2000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(started[0]);
+        ::close(started[1]);
+        // Always one whole save's content, never a part or a mix.
+        const std::string now = t.read("profile.toml");
+        ASSERT_EQ(now.size(), kSize) << "round " << round;
+        ASSERT_EQ(now.find_first_not_of(now[0]), std::string::npos) << "round " << round;
+        most_left = std::max(most_left, count_entries(t.path) - 1);
+    }
+    EXPECT_GT(most_left, 0u) << "no kill landed inside a save";
+    ASSERT_TRUE(write_file_atomic(target, std::string_view("final")));
+    EXPECT_EQ(count_entries(t.path), 1u);
+    EXPECT_EQ(t.read("profile.toml"), "final");
 }

@@ -236,7 +236,7 @@ TEST(NavFiles, DemoDataAgreesWithDemoAirport) {
     for (const char* want : {"ZEFRA", "CVBRK"})
         EXPECT_TRUE(std::any_of(fixes->begin(), fixes->end(), [&](const Fix& f) { return f.ident == want; })) << want;
 
-    const auto sea = AptAirport::load(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
+    const auto sea = load_apt_dat(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
     bool vor = false, ndb = false, loc = false, gs = false, dme = false;
     for (const Navaid& n : *navs) {
         vor |= n.kind == NavaidKind::Vor && n.ident == "SEA" && std::abs(n.frequency - 116.8f) < 0.03f;

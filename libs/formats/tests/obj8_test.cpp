@@ -268,12 +268,12 @@ TEST(Obj8, LoadFromFile) {
     std::string text = std::string(kHeader) + std::string(kQuad) + "TRIS 0 6\n";
     for (char& c : text)
         if (c == '\n') c = '\r';
-    const auto m = ObjModel::load(dir.write("cr.obj", text));
+    const auto m = load_obj8(dir.write("cr.obj", text));
     ASSERT_TRUE(m.has_value()) << m.error().text;
     EXPECT_EQ(m->vertices.size(), 4u);
     EXPECT_EQ(m->commands.size(), 1u);
 
-    EXPECT_FALSE(ObjModel::load(dir.write("empty.obj", "A\r\n800\r\nOBJ\r\n")).has_value());
+    EXPECT_FALSE(load_obj8(dir.write("empty.obj", "A\r\n800\r\nOBJ\r\n")).has_value());
     EXPECT_FALSE(load_obj8(dir.path / "missing.obj").has_value());
 }
 
@@ -494,7 +494,7 @@ TEST(Obj8Demo, TrainerObjects) {
     const std::filesystem::path dir = std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP";
     const char* files[] = {"objects/CRV_trainer_body.obj", "objects/CRV_trainer_prop.obj", "CRV_trainer_cockpit.obj"};
     for (const char* f : files) {
-        const auto m = ObjModel::load(dir / f);
+        const auto m = load_obj8(dir / f);
         ASSERT_TRUE(m.has_value()) << f;
         EXPECT_FALSE(m->vertices.empty()) << f;
         EXPECT_EQ(m->indices.size() % 3, 0u) << f;
@@ -506,13 +506,13 @@ TEST(Obj8Demo, TrainerObjects) {
         EXPECT_EQ(depth, 0) << f;
     }
 
-    const auto prop = ObjModel::load(dir / "objects/CRV_trainer_prop.obj");
+    const auto prop = load_obj8(dir / "objects/CRV_trainer_prop.obj");
     ASSERT_TRUE(prop.has_value());
     const auto* spin = prop->commands.at(1).get<Cmd::Rotate>();
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->dataref, "sim/flightmodel2/engines/prop_rotation_angle_deg[0]");
 
-    const auto cockpit = ObjModel::load(dir / "CRV_trainer_cockpit.obj");
+    const auto cockpit = load_obj8(dir / "CRV_trainer_cockpit.obj");
     ASSERT_TRUE(cockpit.has_value());
     std::vector<std::string> names;
     for (const auto& c : cockpit->manipulators()) names.emplace_back(c.get<ObjManip>()->name());

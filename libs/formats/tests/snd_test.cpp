@@ -187,7 +187,7 @@ TEST(SndGuids, Lines) {
         {"/engine/run loop", "{22222222-0000-0000-0000-000000000002}"},
     };
     EXPECT_EQ(map, want);
-    EXPECT_TRUE(read_guids_txt(fs::temp_directory_path() / "corvane_no_such_guids.txt").empty());
+    EXPECT_TRUE(load_guids_txt(fs::temp_directory_path() / "corvane_no_such_guids.txt").empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -221,7 +221,7 @@ TEST(SndFiles, LoadWithGuids) {
     const fs::path snd = dir.write("fmod/T.snd",
                                    "1100\rREQUIRES_BANK Master.bank\rBEGIN_SOUND_ATTACHMENT\r"
                                    "EVENT_NAME /e\xff\rEND_SOUND_ATTACHMENT\r");
-    auto set = SoundSet::load(snd);
+    auto set = load_snd(snd);
     ASSERT_TRUE(set.has_value()) << set.error().text;
     EXPECT_EQ(set->version, 1100u);
     EXPECT_EQ(set->banks.size(), 1u);
@@ -234,14 +234,14 @@ TEST(SndFiles, LoadWithGuids) {
     ASSERT_TRUE(set.has_value());
     EXPECT_EQ(set->guids.at("/e"), "{abc}");
 
-    EXPECT_FALSE(SoundSet::load(dir.path / "fmod" / "missing.snd").has_value());
+    EXPECT_FALSE(load_snd(dir.path / "fmod" / "missing.snd").has_value());
 }
 
 TEST(SndFiles, DemoTrainerSoundSet) {
     const fs::path aircraft = fs::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP";
     const auto path = find_snd_file(aircraft, "Cessna_172SP");
     ASSERT_TRUE(path.has_value());
-    const auto set = SoundSet::load(*path);
+    const auto set = load_snd(*path);
     ASSERT_TRUE(set.has_value()) << set.error().text;
     EXPECT_GT(set->version, 0u);
     EXPECT_FALSE(set->banks.empty());

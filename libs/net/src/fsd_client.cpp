@@ -141,6 +141,15 @@ std::string fsd_clean_field(std::string_view field, bool last) {
     return out;
 }
 
+Result<void> fsd_check_login_fields(std::string_view callsign, std::string_view cid, std::string_view password) {
+    const auto carries = [](std::string_view v) { return v.find_first_of(":\r\n") == std::string_view::npos; };
+    const std::pair<std::string_view, const char*> fields[] = {
+        {callsign, "Callsign"}, {cid, "CID"}, {password, "Password"}};
+    for (const auto& [value, name] : fields)
+        if (!carries(value)) return fail(fmt::format("{} must not contain ':', CR or LF", name));
+    return {};
+}
+
 std::string fsd_login_line(std::string_view callsign, std::string_view cid, std::string_view password,
                            std::string_view pilot_name) {
     // Built in one allocation sized up front, so no reallocation leaves a
@@ -285,6 +294,7 @@ void FsdTraffic::push_log(std::string line) {
 
 Result<FsdClient> FsdClient::connect(std::string_view server, std::string_view callsign, std::string_view cid,
                                      std::string_view password, std::string_view pilot_name) {
+    if (auto ok = fsd_check_login_fields(callsign, cid, password); !ok) return tl::unexpected(ok.error());
     auto address = SocketAddress::resolve(server);
     if (!address) return fail(fmt::format("DNS error: {}", address.error().text));
     if (address->empty()) return fail("No address resolved");
@@ -292,7 +302,7 @@ Result<FsdClient> FsdClient::connect(std::string_view server, std::string_view c
     if (!stream) return fail(fmt::format("TCP connect failed: {}", stream.error().text));
 
     FsdClient c;
-    c.s_.callsign = fsd_clean_field(callsign);
+    c.s_.callsign = std::string(callsign);
     c.s_.traffic = FsdTraffic(c.s_.callsign);
     c.s_.stream = std::move(*stream);
     c.s_.last_report = Clock::now() - std::chrono::seconds(5);  // the first report goes at once

@@ -1,6 +1,7 @@
 #include "corvane/net/peer_link.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -16,36 +17,33 @@ namespace {
 constexpr std::size_t kReceiveBuffer = 256;
 // A flood must not hold the frame: the rest waits for the next frame.
 constexpr int kMaxDatagramsPerDrain = 1024;
-
-void put_f32(std::array<std::byte, PeerPacket::kSize>& out, std::size_t at, float v) {
-    std::uint32_t u;
-    std::memcpy(&u, &v, 4);
-    for (std::size_t k = 0; k < 4; ++k) out[at + k] = static_cast<std::byte>((u >> (8 * k)) & 0xffu);
-}
+// Shorter quaternions are refused like zero-length ones: a real orientation
+// is sent at unit length.
+constexpr double kMinQuaternionLength = 1e-6;
 
 }  // namespace
 
 std::array<std::byte, PeerPacket::kSize> PeerPacket::encode() const {
-    std::array<std::byte, kSize> out{};
-    std::memcpy(out.data(), "CRVN", 4);
-    out[4] = std::byte{1};
     const std::size_t n = std::min(name.size(), kMaxNameBytes);
-    out[5] = static_cast<std::byte>(n);
-    std::memcpy(out.data() + 6, name.data(), n);
-    for (std::size_t i = 0; i < 3; ++i) put_f32(out, 22 + 4 * i, position[i]);
-    for (std::size_t i = 0; i < 4; ++i) put_f32(out, 34 + 4 * i, orientation[i]);
-    put_f32(out, 50, airspeed_kt);
-    put_f32(out, 54, prop_angle_deg);
+    ByteWriter w(kSize);
+    w.raw("CRVN").u8(kVersion).u8(static_cast<std::uint8_t>(n));
+    w.raw(std::string_view(name).substr(0, n)).zeros(kNameField - n);
+    for (float v : position) w.f32(v);
+    for (float v : orientation) w.f32(v);
+    w.f32(airspeed_kt).f32(prop_angle_deg).zeros(kSize - kTailOffset);
+    std::array<std::byte, kSize> out{};
+    assert(w.size() == kSize && "PeerPacket::encode(): layout must fill the datagram exactly");
+    std::memcpy(out.data(), w.bytes().data(), kSize);
     return out;
 }
 
 std::optional<PeerState> PeerPacket::decode(std::span<const std::byte> bytes, PeerClock::time_point now) {
     if (bytes.size() < kSize) return std::nullopt;
-    if (std::memcmp(bytes.data(), "CRVN", 4) != 0 || bytes[4] != std::byte{1}) return std::nullopt;
+    if (std::memcmp(bytes.data(), "CRVN", 4) != 0 || bytes[4] != std::byte{kVersion}) return std::nullopt;
     const std::size_t n = std::min<std::size_t>(std::to_integer<std::size_t>(bytes[5]), kMaxNameBytes);
 
     ByteCursor c(bytes.first(kSize));
-    c.seek(22);
+    c.seek(kPositionOffset);
     PeerState s;
     for (float& v : s.position) v = *c.f32();
     std::array<float, 4> q{};
@@ -57,11 +55,15 @@ std::optional<PeerState> PeerPacket::decode(std::span<const std::byte> bytes, Pe
     if (!std::all_of(s.position.begin(), s.position.end(), finite) || !std::all_of(q.begin(), q.end(), finite) ||
         !finite(s.airspeed_kt) || !finite(s.prop_angle_deg))
         return std::nullopt;
-    const float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-    if (!(len > 0.0f) || !finite(len)) return std::nullopt;  // no rotation to draw with
-    for (std::size_t i = 0; i < 4; ++i) s.orientation[i] = q[i] / len;
+    // In double: the squares of float components near 1e-20 fall below the
+    // float range and would give a length smaller than a component.
+    double sum = 0.0;
+    for (float v : q) sum += static_cast<double>(v) * static_cast<double>(v);
+    const double len = std::sqrt(sum);
+    if (!(len >= kMinQuaternionLength)) return std::nullopt;  // no rotation to draw with
+    for (std::size_t i = 0; i < 4; ++i) s.orientation[i] = static_cast<float>(static_cast<double>(q[i]) / len);
 
-    s.name = utf8_lossy(as_text(bytes.subspan(6, n)));
+    s.name = utf8_lossy(as_text(bytes.subspan(kNameOffset, n)));
     s.last_heard = now;
     return s;
 }

@@ -7,9 +7,11 @@
 #include <unordered_map>
 
 #include <fmt/format.h>
+#include <spdlog/logger.h>
 
 #include "corvane/formats/binary.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 
 namespace corvane {
@@ -20,6 +22,8 @@ constexpr std::size_t kReceiveBuffer = 1024;
 // A flood must not hold the frame: the rest waits for the next frame.
 constexpr int kMaxDatagramsPerDrain = 4096;
 constexpr std::size_t kMaxRrefNameBytes = 400;
+// Senders warned about refused names; beyond this many, the rest go unwarned.
+constexpr std::size_t kMaxWarnedSenders = 256;
 
 bool has_tag(std::span<const std::byte> b, const char (&tag)[5]) {
     return b.size() >= 4 && std::memcmp(b.data(), tag, 4) == 0;
@@ -71,19 +75,10 @@ std::optional<RrefPacket> parse_rref_packet(std::span<const std::byte> bytes) {
 }
 
 std::vector<std::byte> udp_rref_reply(std::span<const std::pair<std::int32_t, float>> pairs) {
-    std::vector<std::byte> out(5 + 8 * pairs.size());
-    std::memcpy(out.data(), "RREF", 4);
-    out[4] = std::byte{0};
-    std::size_t at = 5;
-    for (const auto& [index, value] : pairs) {
-        const std::uint32_t i = static_cast<std::uint32_t>(index);
-        std::uint32_t v;
-        std::memcpy(&v, &value, 4);
-        for (int k = 0; k < 4; ++k) out[at + static_cast<std::size_t>(k)] = static_cast<std::byte>((i >> (8 * k)) & 0xff);
-        for (int k = 0; k < 4; ++k) out[at + 4 + static_cast<std::size_t>(k)] = static_cast<std::byte>((v >> (8 * k)) & 0xff);
-        at += 8;
-    }
-    return out;
+    ByteWriter w(5 + 8 * pairs.size());
+    w.raw("RREF").u8(0);
+    for (const auto& [index, value] : pairs) w.i32(index).f32(value);
+    return w.take();
 }
 
 std::string efb_gps_sentence(double longitude, double latitude, float altitude_m, float track_deg,
@@ -113,8 +108,9 @@ Result<UdpExchange> UdpExchange::open(const UdpSettings& settings) {
         if (auto r = AddressRule::parse(rule)) x.allowed_.push_back(*r);
     x.max_per_sender_ = settings.max_subscriptions_per_sender;
     x.max_total_ = settings.max_subscriptions;
+    x.max_new_names_ = settings.max_new_names;
     x.reset_efb_timer(Clock::now());
-    x.efb_target_ = SocketAddress::parse("127.0.0.1:49002");
+    if (!settings.efb_target.empty()) x.efb_target_ = SocketAddress::parse(settings.efb_target);
     return x;
 }
 
@@ -136,9 +132,26 @@ void UdpExchange::subscribe(const SocketAddress& sender, RrefPacket&& req) {
     subscriptions_.push_back(RrefSubscription{sender, std::move(req.name), req.frequency, req.index});
 }
 
-UdpInput UdpExchange::receive() {
+bool UdpExchange::admit_new_name(const std::string& name, const SocketAddress& sender,
+                                 std::unordered_set<std::string>& admitted) {
+    if (admitted.contains(name)) return true;
+    if (new_names_ < max_new_names_) {
+        ++new_names_;
+        admitted.insert(name);
+        return true;
+    }
+    ++refused_new_name_writes_;
+    if (warned_senders_.size() < kMaxWarnedSenders && warned_senders_.insert(sender).second)
+        logger_for("corvane").warn(
+            "UDP: {} may add no more dataref names ({} added from the network); its writes to new names are dropped",
+            sender.to_string(), new_names_);
+    return false;
+}
+
+UdpInput UdpExchange::receive(const DatarefMap& datarefs) {
     UdpInput in;
     std::array<std::byte, kReceiveBuffer> buf{};
+    std::unordered_set<std::string> admitted;
     for (int n = 0; n < kMaxDatagramsPerDrain; ++n) {
         const UdpSocket::Received r = socket_.receive(buf);
         if (r.status == UdpSocket::Status::WouldBlock || r.status == UdpSocket::Status::Failed) break;
@@ -146,6 +159,7 @@ UdpInput UdpExchange::receive() {
         if (!allowed(r.from)) continue;
         const std::span<const std::byte> d(buf.data(), r.length);
         if (auto dref = parse_dref_packet(d)) {
+            if (!datarefs.contains(dref->name) && !admit_new_name(dref->name, r.from, admitted)) continue;
             in.writes.emplace_back(std::move(dref->name), dref->value);
         } else if (auto cmnd = parse_cmnd_packet(d)) {
             in.commands.push_back(std::move(*cmnd));

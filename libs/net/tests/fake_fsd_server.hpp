@@ -56,9 +56,9 @@ public:
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
     // The client's connect completes in the kernel's backlog; this takes it.
-    bool accept() {
+    bool accept(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         pollfd p{listen_fd_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1) return false;
+        if (::poll(&p, 1, static_cast<int>(timeout.count())) != 1) return false;
         fd_ = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         return fd_ >= 0;
     }

@@ -239,4 +239,11 @@ TEST(FsdClientTcp, ConnectFailures) {
     EXPECT_FALSE(FsdClient::connect(refused, "N123AB", "1", "pw", "Jane"));
     EXPECT_FALSE(FsdClient::connect("localhost", "N123AB", "1", "pw", "Jane"));  // no port
     EXPECT_FALSE(FsdClient::connect("", "N123AB", "1", "pw", "Jane"));
+
+    // A password the protocol cannot carry is refused before any connection.
+    FakeFsdServer server;
+    const auto bad = FsdClient::connect(server.address(), "N123AB", "1234567", "se:cret", "Jane");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().text.find("se:cret"), std::string::npos);
+    EXPECT_FALSE(server.accept(std::chrono::milliseconds(50)));
 }

@@ -122,6 +122,29 @@ TEST(FsdLines, FieldsCannotBreakTheLine) {
     EXPECT_EQ(fsd_position_line("N1\r\n:", p), "@S:N1:2000:1:0.00000:0.00000:0:0:0:0\r\n");
 }
 
+TEST(FsdLines, LoginFieldsTheProtocolCannotCarryAreRefused) {
+    struct Case {
+        std::string callsign, cid, password;
+        const char* field;  // named in the error; nullptr: accepted
+    };
+    const Case cases[] = {
+        {"N123AB", "1234567", "s3cret", nullptr},
+        {"N123AB", "1234567", "pass word!#$%", nullptr},  // anything but ':', CR, LF goes
+        {"N1:23", "1234567", "s3cret", "Callsign"},
+        {"N123AB\r", "1234567", "s3cret", "Callsign"},
+        {"N123AB", "123\n4567", "s3cret", "CID"},
+        {"N123AB", "1234567", "se:cret", "Password"},
+        {"N123AB", "1234567", "secret\r\n#DPX:SERVER", "Password"},
+    };
+    for (const Case& c : cases) {
+        const auto r = fsd_check_login_fields(c.callsign, c.cid, c.password);
+        ASSERT_EQ(r.has_value(), c.field == nullptr) << c.callsign << " " << c.cid;
+        if (r) continue;
+        EXPECT_TRUE(r.error().text.starts_with(c.field)) << r.error().text;
+        EXPECT_EQ(r.error().text.find(c.password), std::string::npos) << "the password never shows";
+    }
+}
+
 TEST(FsdLines, FrequencyCode) {
     EXPECT_EQ(fsd_frequency_code(122.8f), 22800);
     EXPECT_EQ(fsd_frequency_code(118.0f), 18000);

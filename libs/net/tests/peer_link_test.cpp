@@ -88,12 +88,23 @@ TEST(PeerPacket, DecodeRefuses) {
         {"NaN quaternion", [&](auto& b) { put_f32(b, 38, nan); }, false},
         {"zero quaternion", [&](auto& b) { put_f32(b, 46, 0.0f); }, false},
         {"quaternion too small to normalise", [&](auto& b) { put_f32(b, 46, 1e-30f); }, false},
-        {"quaternion too large to normalise", [&](auto& b) { put_f32(b, 46, 1e30f); }, false},
+        // Its float squares are subnormal: a float length made w come out 1.22.
+        {"quaternion of 4.6e-23", [&](auto& b) { put_f32(b, 46, 4.56464e-23f); }, false},
+        {"tiny components together", [&](auto& b) { for (std::size_t at : {34, 38, 42, 46}) put_f32(b, at, 1e-20f); },
+         false},
+        {"quaternion just long enough", [&](auto& b) { put_f32(b, 46, 2e-6f); }, true},
+        {"quaternion of 1e30 divided down", [&](auto& b) { put_f32(b, 46, 1e30f); }, true},
+        {"largest floats", [&](auto& b) { for (std::size_t at : {34, 38, 42, 46}) put_f32(b, at, 3.4e38f); }, true},
     };
     for (const Case& c : cases) {
         auto b = packet(good);
         c.change(b);
-        EXPECT_EQ(PeerPacket::decode(b, t0).has_value(), c.ok) << c.what;
+        const auto s = PeerPacket::decode(b, t0);
+        ASSERT_EQ(s.has_value(), c.ok) << c.what;
+        if (!s) continue;
+        double sum = 0.0;
+        for (float v : s->orientation) sum += static_cast<double>(v) * v;
+        EXPECT_NEAR(std::sqrt(sum), 1.0, 1e-6) << c.what << ": a stored orientation is of unit length";
     }
 }
 

@@ -3,8 +3,11 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/net/udp_exchange.hpp"
 #include "wire_bytes.hpp"
@@ -23,10 +26,21 @@ std::string rref(std::int32_t freq, std::int32_t index, const std::string& name)
 UdpSocket client(const char* addr = "127.0.0.1:0") { return std::move(*UdpSocket::bind(*SocketAddress::parse(addr))); }
 
 // Waits briefly for loopback delivery, then drains.
-UdpInput drain(UdpExchange& x) {
+UdpInput drain(UdpExchange& x, const DatarefMap& datarefs = DatarefMap()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return x.receive();
+    return x.receive(datarefs);
 }
+
+// Warnings the "corvane" log target writes while it lives.
+struct WarningCount {
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    WarningCount() {
+        sink->set_level(spdlog::level::warn);
+        logger_for("corvane").sinks().push_back(sink);
+    }
+    ~WarningCount() { std::erase(logger_for("corvane").sinks(), sink); }
+    std::size_t count() const { return sink->last_raw().size(); }
+};
 
 std::vector<std::string> received(UdpSocket& s) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -110,6 +124,37 @@ TEST(UdpExchangeLoopback, SendersOutsideTheAllowedListChangeNothing) {
     EXPECT_TRUE(x.subscriptions().empty());
 }
 
+TEST(UdpExchangeLoopback, NewNamesFromTheNetworkAreCapped) {
+    UdpSettings s;
+    s.max_new_names = 3;
+    UdpExchange x = open_local(s);
+    UdpSocket a = client(), b = client();
+    DatarefMap m;
+    m.set("sim/known", 0.0f);
+    const WarningCount warnings;
+
+    for (const char* name : {"new/1", "new/1", "new/2", "new/3", "new/4", "sim/known", "new/5"})
+        a.send_to(as_bytes(dref(name, 1.0f)), x.local_address());
+    b.send_to(as_bytes(dref("new/6", 1.0f)), x.local_address());
+    UdpInput in = drain(x, m);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : in.writes) names.push_back(name);
+    // A name written twice counts once; a known name always passes.
+    EXPECT_EQ(names, (std::vector<std::string>{"new/1", "new/1", "new/2", "new/3", "sim/known"}));
+    EXPECT_EQ(x.new_names(), 3u);
+    EXPECT_EQ(x.refused_new_name_writes(), 3u);
+    EXPECT_EQ(warnings.count(), 2u);  // once per sender
+
+    for (const auto& [name, value] : in.writes) m.set(name, value);
+    a.send_to(as_bytes(dref("new/1", 2.0f)), x.local_address());
+    a.send_to(as_bytes(dref("new/7", 2.0f)), x.local_address());
+    in = drain(x, m);
+    ASSERT_EQ(in.writes.size(), 1u);
+    EXPECT_EQ(in.writes[0].first, "new/1");
+    EXPECT_EQ(m.size(), 4u);
+    EXPECT_EQ(warnings.count(), 2u);  // not again per datagram
+}
+
 TEST(UdpExchangeLoopback, SubscriptionFloodStopsAtTheCapAndRepliesAreSplit) {
     UdpSettings s;
     s.max_subscriptions_per_sender = 300;
@@ -132,9 +177,10 @@ TEST(UdpExchangeLoopback, SubscriptionFloodStopsAtTheCapAndRepliesAreSplit) {
 }
 
 TEST(UdpExchangeLoopback, EfbSentencesEveryHalfSecond) {
-    UdpExchange x = open_local();
     UdpSocket efb = client();
-    x.set_efb_target(efb.local_address());
+    UdpSettings s;
+    s.efb_target = efb.local_address().to_string();
+    UdpExchange x = open_local(s);
     const auto t0 = UdpExchange::Clock::now();
     x.reset_efb_timer(t0);
     using std::chrono::milliseconds;

@@ -130,8 +130,9 @@ Result<std::vector<std::byte>> encode_gif(std::span<const std::vector<std::uint8
                                           std::uint32_t frame_width, std::uint32_t frame_height,
                                           std::uint32_t output_width, std::uint32_t output_height,
                                           std::uint32_t delay_ms) {
+    // A GIF without a picture is no capture: refused rather than written.
+    if (frames.empty()) return fail("no GIF frames to write");
     std::vector<std::byte> out;
-    if (frames.empty()) return out;
     // Every frame is checked before any work: a bad one fails the whole call.
     const auto needed = frame_bytes(frame_width, frame_height);
     for (const auto& f : frames)

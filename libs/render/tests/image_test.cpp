@@ -379,10 +379,9 @@ TEST(SaveGif, ShortFrameFailsAndLeavesNoFile) {
 
 TEST(SaveGif, EdgeSizesOfFramesAndLists) {
     TempDir dir;
-    // No frames: an empty file, reported as success.
-    ASSERT_TRUE(save_gif(dir / "none.gif", {}, 16, 9, 16, 9, 90).has_value());
-    ASSERT_TRUE(fs::exists(dir / "none.gif"));
-    EXPECT_EQ(fs::file_size(dir / "none.gif"), 0u);
+    // No frames: an error, and no file written.
+    EXPECT_FALSE(save_gif(dir / "none.gif", {}, 16, 9, 16, 9, 90).has_value());
+    EXPECT_FALSE(fs::exists(dir / "none.gif"));
 
     // A longer frame counts only its first width x height x 4 bytes.
     auto frames = gradient_frames(2, 8, 8);

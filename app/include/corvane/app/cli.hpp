@@ -29,9 +29,13 @@ struct Cli {
     static constexpr int kLastShowcase = 110;
     static constexpr std::size_t kShowcaseCount = (kLastShowcase - kFirstShowcase) / 2 + 1;  // 33
 
+    // Defaults of the two options that have one (also shown in the help page).
+    static constexpr std::string_view kDefaultAircraft = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
+    static constexpr std::string_view kDefaultAirport = "KSEA";
+
     std::optional<std::filesystem::path> zephra_dir;
-    std::filesystem::path aircraft = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
-    std::string airport = "KSEA";
+    std::filesystem::path aircraft = kDefaultAircraft;
+    std::string airport = std::string(kDefaultAirport);
     std::optional<std::filesystem::path> capture_screenshots;
     std::optional<std::filesystem::path> capture_showcase;
     // capture_showcase_v[i] is the option for version 46 + 2 i.

@@ -61,6 +61,10 @@ struct UserProfile {
     std::string vatsim_cid = "1000000";
     std::string vatsim_server = "127.0.0.1:6809";
     std::string vatsim_aircraft_icao = "B738";
+    // Extra senders the UDP data exchange hears besides this machine:
+    // comma-separated addresses or prefixes ("192.168.1.20, 10.0.0.0/8").
+    // Empty: this machine only.
+    std::string udp_allowed_senders;
     // [logbook]
     float total_flight_sec = 0.0f;  // loaded not negative
     std::uint32_t total_landings = 0;

@@ -149,15 +149,13 @@ struct AcfAircraft {
     std::unordered_map<std::string, std::string> properties;
 
     bool operator==(const AcfAircraft&) const = default;
-
-    // Reads the file (Io error when unreadable or not UTF-8) and parses it.
-    static tl::expected<AcfAircraft, AcfError> load(const std::filesystem::path& path);
 };
 
+// Parses the text of an aircraft file (InvalidFormat without the two header
+// lines).
 tl::expected<AcfAircraft, AcfError> parse_acf(std::string_view text);
-inline tl::expected<AcfAircraft, AcfError> load_acf(const std::filesystem::path& path) {
-    return AcfAircraft::load(path);
-}
+// Reads the file (Io error when unreadable or not UTF-8) and parses it.
+tl::expected<AcfAircraft, AcfError> load_acf(const std::filesystem::path& path);
 
 // The integer value of a property (optional sign, digits only, no overflow),
 // or `fallback` when absent or unparsable.

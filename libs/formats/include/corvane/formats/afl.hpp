@@ -45,9 +45,6 @@ struct AirfoilTable {
     float header_a = 3.0f;
     float header_b = 0.12f;
 
-    // Reads the file (error when unreadable, not UTF-8 or without a row).
-    static Result<AirfoilTable> load(const std::filesystem::path& path);
-
     // The built-in symmetric polar: 361 rows, one per whole degree -180..180.
     static AirfoilTable default_symmetric();
 
@@ -63,7 +60,9 @@ struct AirfoilTable {
 // no first line or yields no row.
 std::optional<AirfoilTable> parse_afl(std::string_view name, std::string_view text);
 
-inline Result<AirfoilTable> load_afl(const std::filesystem::path& path) { return AirfoilTable::load(path); }
+// Reads the file (error when unreadable, not UTF-8 or without a row); the
+// table is named after the file's stem.
+Result<AirfoilTable> load_afl(const std::filesystem::path& path);
 
 // Finds the airfoil file an aircraft names: first exactly under
 // <aircraft>/airfoils, <aircraft>/Airfoils and <root>/Airfoils; then the first

@@ -108,8 +108,6 @@ struct TaxiRoute {
     float length_m = 0.0f;               // cost: runway edges count 1.35 times their length
 };
 
-struct AptError;
-
 // One airport. Every list keeps the order of the rows in the file.
 struct AptAirport {
     std::string icao;  // as written in the header
@@ -124,10 +122,6 @@ struct AptAirport {
     std::vector<AptSign> signs;
     std::vector<AptTaxiNode> taxi_nodes;
     std::vector<AptTaxiEdge> taxi_edges;
-
-    // Reads the airport `icao` (any case) from the apt.dat at `path`; the file
-    // is read on every call.
-    static tl::expected<AptAirport, AptError> load(const std::filesystem::path& path, std::string_view icao);
 
     // Taxi network queries. Both build their working data on every call and
     // keep nothing.
@@ -152,8 +146,8 @@ struct AptError {
     std::string message() const;
 };
 
-// Scans apt.dat text (or a file through a 256 KiB buffer) for the airport
-// `icao`, compared ignoring ASCII case.
+// Scans apt.dat text (or a file through a 256 KiB buffer, read anew on every
+// call) for the airport `icao`, compared ignoring ASCII case.
 tl::expected<AptAirport, AptError> parse_apt_dat(std::string_view text, std::string_view icao);
 tl::expected<AptAirport, AptError> load_apt_dat(const std::filesystem::path& path, std::string_view icao);
 

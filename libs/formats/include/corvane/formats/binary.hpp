@@ -1,8 +1,9 @@
 #pragma once
-// Bounds-checked little-endian reading over a byte span. Every read either
-// succeeds and advances, or fails and leaves the cursor where it was; nothing
-// reads past the end. Counts taken from a file are checked with `fits()`
-// before they size an allocation.
+// Little-endian binary data: `ByteCursor` reads over a byte span with bounds
+// checks (every read either succeeds and advances, or fails and leaves the
+// cursor where it was; nothing reads past the end; counts taken from a file
+// are checked with `fits()` before they size an allocation). `ByteWriter`
+// appends numbers and bytes in the same byte order to a growing buffer.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -98,6 +101,54 @@ private:
 
     std::span<const std::byte> data_;
     std::size_t pos_ = 0;
+};
+
+// Appends little-endian numbers and raw bytes; the writing side of
+// `ByteCursor`, for datagrams and other byte layouts built in memory.
+class ByteWriter {
+public:
+    ByteWriter() = default;
+    // Reserves room for `expected_size` bytes up front.
+    explicit ByteWriter(std::size_t expected_size) { out_.reserve(expected_size); }
+
+    std::size_t size() const { return out_.size(); }
+    std::span<const std::byte> bytes() const { return out_; }
+    // Hands the buffer over; the writer is empty afterwards.
+    std::vector<std::byte> take() { return std::exchange(out_, {}); }
+
+    template <class T>
+    ByteWriter& write(T v) {
+        static_assert(std::is_arithmetic_v<T>);
+        unsigned char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1)
+            for (std::size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
+        const auto* p = reinterpret_cast<const std::byte*>(b);
+        out_.insert(out_.end(), p, p + sizeof(T));
+        return *this;
+    }
+    ByteWriter& u8(std::uint8_t v) { return write(v); }
+    ByteWriter& u16(std::uint16_t v) { return write(v); }
+    ByteWriter& u32(std::uint32_t v) { return write(v); }
+    ByteWriter& i32(std::int32_t v) { return write(v); }
+    ByteWriter& f32(float v) { return write(v); }
+    ByteWriter& f64(double v) { return write(v); }
+
+    ByteWriter& raw(std::span<const std::byte> data) {
+        out_.insert(out_.end(), data.begin(), data.end());
+        return *this;
+    }
+    // The characters of `text` as bytes, without a terminator.
+    ByteWriter& raw(std::string_view text) {
+        return raw(std::span<const std::byte>(reinterpret_cast<const std::byte*>(text.data()), text.size()));
+    }
+    ByteWriter& zeros(std::size_t n) {
+        out_.insert(out_.end(), n, std::byte{0});
+        return *this;
+    }
+
+private:
+    std::vector<std::byte> out_;
 };
 
 }  // namespace corvane

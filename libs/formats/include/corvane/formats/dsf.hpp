@@ -1,5 +1,6 @@
 #pragma once
-// DSF scenery tile reader (binary, one 1° × 1° tile).
+// DSF scenery tile reader (binary, one 1° × 1° tile, plain or packed in a 7z
+// archive).
 //
 //   offset 0        "ZEPHRDSF"                cookie
 //   offset 8        u32 version               ignored
@@ -25,10 +26,12 @@
 // the command stream), 32-bit chains and comments. Only the first raster
 // that decodes is kept.
 //
-// The reader is a pure function of the bytes. Apart from a missing cookie,
-// defects never fail the parse: they leave parts of the tile empty.
+// The reader is a pure function of the bytes. Apart from a missing cookie or
+// an archive that does not unpack, defects never fail the parse: they leave
+// parts of the tile empty.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
@@ -116,10 +119,14 @@ struct DsfTile {
 // capped: a crafted tile cannot exhaust memory. Real tiles stay far below.
 inline constexpr std::size_t kDsfMaxEmittedPoints = 8'000'000;
 
-// Parses one tile from its bytes. Fails (NotDsf) only when the bytes are
-// fewer than 28 or do not begin with the cookie. Points past `max_points`
-// are dropped.
+// Parses one tile file from its bytes: a plain DSF, or a 7z archive whose
+// first entry that is not a folder is one. Fails with NotDsf when the DSF
+// bytes are fewer than 28 or do not begin with the cookie, and with Archive
+// when the archive cannot be opened, has no file entry or does not unpack.
+// Points past `max_points` are dropped.
 tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes,
                                           std::size_t max_points = kDsfMaxEmittedPoints);
+// Reads a tile file (Io error when it cannot be read) and parses it.
+tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path);
 
 }  // namespace corvane

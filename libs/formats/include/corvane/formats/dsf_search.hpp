@@ -10,12 +10,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <tl/expected.hpp>
 
 #include "corvane/formats/dsf.hpp"
 
@@ -36,13 +33,6 @@ DsfTileCoord dsf_tile_coord(double lat, double lon);
 // "+40-130/+47-123.dsf" for (47.45, -122.31): folder, then tile, signed and
 // zero-padded to 2 latitude and 3 longitude digits.
 std::string dsf_tile_relative_path(double lat, double lon);
-
-// Reads one tile file, plain or 7z (first entry that is not a folder).
-tl::expected<DsfTile, DsfError> read_dsf_file(const std::filesystem::path& path);
-
-// The same on a file's bytes already in memory: 7z archives are recognised
-// by their signature and unpacked, anything else goes to parse_dsf.
-tl::expected<DsfTile, DsfError> read_dsf_bytes(std::span<const std::byte> bytes);
 
 // Terrain search: candidates from every pack of "Custom Scenery", then of
 // "Global Scenery" (each in name order), tried largest file first (stable);

@@ -42,18 +42,16 @@ struct ForestDef {
     std::vector<ForestTree> trees;       // in file order; may be empty
     std::optional<std::string> texture;  // as written in the last TEXTURE line
     float spacing = 18.0f;               // m between trees, 8..60
-
-    // Reads a .for file; fails only when the file cannot be read. Invalid
-    // UTF-8 is replaced by U+FFFD and every CR counts as a line break.
-    static Result<ForestDef> load(const std::filesystem::path& path);
 };
 
 // Parses the text of a .for file (LF line breaks, a CR before LF dropped).
-// Never fails.
-ForestDef parse_for(std::string_view text);
-ForestDef parse_for(std::span<const std::byte> bytes);
+// Never fails. The bytes form first replaces invalid UTF-8 by U+FFFD and
+// counts every CR as a line break.
+ForestDef parse_forest(std::string_view text);
+ForestDef parse_forest(std::span<const std::byte> bytes);
 
-// Same as ForestDef::load.
-Result<ForestDef> load_for(const std::filesystem::path& path);
+// Reads a .for file and parses its bytes; fails only when the file cannot be
+// read.
+Result<ForestDef> load_forest(const std::filesystem::path& path);
 
 }  // namespace corvane

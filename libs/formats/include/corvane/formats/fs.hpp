@@ -31,9 +31,13 @@ std::vector<DirEntry> list_dir_sorted(const std::filesystem::path& dir);
 void walk_tree(const std::filesystem::path& root, const std::function<bool(const DirEntry&)>& visit,
                int max_depth = 64);
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename. Creates missing parent folders. On failure the old file (if any)
-// is untouched and the temporary file is removed.
+// Writes `bytes` to `path` through a temporary file in the same folder
+// (".<name>.tmp<pid>-<n>") and a rename. Creates missing parent folders.
+// The data is synced before the rename and the folder after it, so neither
+// a crash nor a power loss leaves an empty or half file. Temporary files of
+// the same target that a killed writer left behind are removed first; one a
+// live writer still holds is left alone. On failure the old file (if any) is
+// untouched and the temporary file is removed.
 Result<void> write_file_atomic(const std::filesystem::path& path, std::span<const std::byte> bytes);
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view text);
 

@@ -196,10 +196,6 @@ struct ObjModel {
     float specular = 1.0f;                // GLOBAL_specular, 0..2
     bool normal_metalness = false;        // NORMAL_METALNESS seen
 
-    // Reads and parses the file. Errors: the file cannot be read, or it holds
-    // neither a vertex nor a command (an empty object).
-    static Result<ObjModel> load(const std::filesystem::path& path);
-
     // Copies of the manipulator commands other than None, one per distinct
     // name (the first in file order), in file order.
     std::vector<ObjCommand> manipulators() const;
@@ -210,6 +206,8 @@ std::optional<ObjModel> parse_obj8(std::string_view text);
 // The same for raw file bytes: invalid UTF-8 sequences become U+FFFD first.
 std::optional<ObjModel> parse_obj8(std::span<const std::byte> bytes);
 
-inline Result<ObjModel> load_obj8(const std::filesystem::path& path) { return ObjModel::load(path); }
+// Reads and parses the file. Errors: the file cannot be read, or it holds
+// neither a vertex nor a command (an empty object).
+Result<ObjModel> load_obj8(const std::filesystem::path& path);
 
 }  // namespace corvane

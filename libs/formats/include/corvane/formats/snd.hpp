@@ -80,10 +80,6 @@ struct SoundSet {
     std::uint32_t version = 0;                 // 0 when the file has no version line
     bool disable_legacy_alert_sounds = false;
 
-    // Reads and parses the file (the read error is the only failure), then
-    // reads "GUIDs.txt" from the same folder when it is there.
-    static Result<SoundSet> load(const std::filesystem::path& path);
-
     bool operator==(const SoundSet&) const = default;
 };
 
@@ -105,8 +101,10 @@ std::optional<DatarefCondition> parse_sound_condition(std::string_view text);
 // GUIDs.txt text or file: event path -> GUID; a later line with the same path
 // wins. An unreadable file gives an empty map.
 std::map<std::string, std::string> parse_guids_txt(std::string_view text);
-std::map<std::string, std::string> read_guids_txt(const std::filesystem::path& path);
+std::map<std::string, std::string> load_guids_txt(const std::filesystem::path& path);
 
-inline Result<SoundSet> load_snd(const std::filesystem::path& path) { return SoundSet::load(path); }
+// Reads and parses a .snd file (the read error is the only failure), then
+// reads "GUIDs.txt" from the same folder when it is there.
+Result<SoundSet> load_snd(const std::filesystem::path& path);
 
 }  // namespace corvane

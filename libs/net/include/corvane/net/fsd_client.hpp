@@ -11,7 +11,8 @@
 //
 // Every line ends in CR LF. Fields are separated by colons, so CR and LF are
 // taken out of every field the client sends and ':' out of every field but
-// the last, free-text one. The password goes out once, in the login line, and
+// the last, free-text one; a callsign, CID or password holding one of them
+// is refused at connect instead. The password goes out once, in the login line, and
 // is wiped from memory once sent; it is never kept, logged or shown.
 //
 // The client never blocks after connecting: lines go through an outgoing
@@ -135,6 +136,11 @@ std::string fsd_flight_plan_line(const FsdFlightPlan& plan);
 std::string fsd_text_line(std::string_view callsign, float frequency_mhz, std::string_view text);
 std::string fsd_logoff_line(std::string_view callsign);
 
+// Refuses a callsign, CID or password holding a character the protocol
+// cannot carry (':', CR, LF): cleaning it would send another identity or a
+// wrong password. The error names the field, never its value.
+Result<void> fsd_check_login_fields(std::string_view callsign, std::string_view cid, std::string_view password);
+
 // nearest((MHz - 100) x 1000) in 32-bit floats, saturated: 122.8 -> 22800.
 std::int32_t fsd_frequency_code(float frequency_mhz);
 // A field as it is sent: CR and LF removed, and ':' too unless `last`.
@@ -199,10 +205,11 @@ class FsdClient {
 public:
     using Clock = FsdClock;
 
-    // Resolves "host:port", connects (blocking for name resolution and at
-    // most 3 s), sends the login line. Errors: "DNS error: {}",
-    // "No address resolved", "TCP connect failed: {}". The password is used
-    // for the login line only.
+    // Checks the login fields (`fsd_check_login_fields`) before anything
+    // goes out, resolves "host:port", connects (blocking for name resolution
+    // and at most 3 s), sends the login line. Errors: the field check's,
+    // "DNS error: {}", "No address resolved", "TCP connect failed: {}". The
+    // password is used for the login line only.
     static Result<FsdClient> connect(std::string_view server, std::string_view callsign, std::string_view cid,
                                      std::string_view password, std::string_view pilot_name);
 

@@ -13,11 +13,13 @@
 //   58-67  zero
 //
 // Only datagrams from the configured peer address are heard; datagrams with
-// a number that is not finite or a quaternion of zero length are refused.
+// a number that is not finite or a quaternion of (nearly) zero length are
+// refused, so a stored orientation is always of unit length.
 // Peers are known by name and forgotten 5 s after their last datagram.
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -45,7 +47,13 @@ struct PeerState {
 // The datagram.
 struct PeerPacket {
     static constexpr std::size_t kSize = 68;
+    static constexpr std::uint8_t kVersion = 1;
     static constexpr std::size_t kMaxNameBytes = 15;
+    // Byte offsets of the layout above.
+    static constexpr std::size_t kNameOffset = 6;
+    static constexpr std::size_t kNameField = 16;
+    static constexpr std::size_t kPositionOffset = 22;
+    static constexpr std::size_t kTailOffset = 58;
 
     std::string name;  // sent as its first 15 bytes
     std::array<float, 3> position{};
@@ -56,7 +64,8 @@ struct PeerPacket {
     std::array<std::byte, kSize> encode() const;
     // The state a datagram carries (orientation divided by its length);
     // nothing for a short datagram, a wrong code or version, a number that
-    // is not finite or a zero-length quaternion. Bytes past 68 are ignored.
+    // is not finite or a quaternion shorter than 1e-6. Bytes past 68 are
+    // ignored.
     static std::optional<PeerState> decode(std::span<const std::byte> bytes, PeerClock::time_point now);
 };
 

@@ -12,7 +12,9 @@
 // Numbers are little-endian; byte 4 of a request is ignored. Only senders
 // that an allowed-address rule matches are heard (default: this machine);
 // subscriptions are capped per sender and in total, and replies are split so
-// that each fits one datagram.
+// that each fits one datagram. The dataref store never forgets a name, so
+// the names that writes may add to it are capped too: writes to names the
+// store holds always pass.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,12 @@ struct UdpSettings {
     std::vector<std::string> allowed_senders = {"127.0.0.0/8", "::1"};
     std::size_t max_subscriptions_per_sender = 256;
     std::size_t max_subscriptions = 1024;
+    // Distinct dataref names that DREF writes may add to the store while the
+    // exchange is open; later writes to other new names are dropped.
+    std::size_t max_new_names = 4096;
+    // Where the EFB sentences go (a numeric address and port); empty, or an
+    // address that does not parse, sends none.
+    std::string efb_target = "127.0.0.1:49002";
 };
 
 struct RrefSubscription {
@@ -88,8 +97,10 @@ public:
     static Result<UdpExchange> open(std::string_view bind_address);
     static Result<UdpExchange> open(const UdpSettings& settings);
 
-    // Drains every waiting datagram; stores subscription requests.
-    UdpInput receive();
+    // Drains every waiting datagram; stores subscription requests. A DREF
+    // to a name `datarefs` does not hold counts against `max_new_names`;
+    // past the cap it is dropped and the sender is warned about once.
+    UdpInput receive(const DatarefMap& datarefs);
     // Removes every subscription of this sender with this index.
     void update_subscription(const SocketAddress& sender, std::int32_t index);
 
@@ -103,8 +114,10 @@ public:
                      float ground_speed_mps, float heading_deg, float pitch_deg, float roll_deg);
 
     const std::vector<RrefSubscription>& subscriptions() const { return subscriptions_; }
+    // New names DREF writes were allowed to add, and writes dropped past the cap.
+    std::size_t new_names() const { return new_names_; }
+    std::size_t refused_new_name_writes() const { return refused_new_name_writes_; }
     SocketAddress local_address() const { return socket_.local_address(); }
-    void set_efb_target(std::optional<SocketAddress> target) { efb_target_ = std::move(target); }
     // Sends one datagram from the exchange's socket; false on error.
     bool send_to(std::span<const std::byte> bytes, const SocketAddress& to) { return socket_.send_to(bytes, to); }
 
@@ -115,11 +128,19 @@ private:
     UdpExchange() = default;
     bool allowed(const SocketAddress& sender) const;
     void subscribe(const SocketAddress& sender, RrefPacket&& req);
+    // Whether a write may add `name`; `admitted` holds the names this drain
+    // already let in (they reach the store only after the drain).
+    bool admit_new_name(const std::string& name, const SocketAddress& sender,
+                        std::unordered_set<std::string>& admitted);
 
     UdpSocket socket_;
     std::vector<AddressRule> allowed_;
     std::size_t max_per_sender_ = 256;
     std::size_t max_total_ = 1024;
+    std::size_t max_new_names_ = 4096;
+    std::size_t new_names_ = 0;
+    std::size_t refused_new_name_writes_ = 0;
+    std::unordered_set<SocketAddress, SocketAddressHash> warned_senders_;
     std::vector<RrefSubscription> subscriptions_;
     Clock::time_point efb_last_{};
     std::optional<SocketAddress> efb_target_;

@@ -98,8 +98,8 @@ Result<void> write_rgba_image(const std::filesystem::path& path, std::span<const
 // a triangle filter and reduced to its own palette of at most 256 colours,
 // shown for delay_ms / 10 hundredths of a second (at most 65535); the
 // animation loops forever. A frame shorter than its size (or a size whose
-// byte count overflows) fails the call with "invalid RGBA frame size". No
-// frames give no bytes (`save_gif`: an empty file). `save_gif` creates
+// byte count overflows) fails the call with "invalid RGBA frame size"; an
+// empty frame list fails with "no GIF frames to write". `save_gif` creates
 // missing parent folders; on failure it leaves no file behind and an
 // existing file as it was.
 Result<std::vector<std::byte>> encode_gif(std::span<const std::vector<std::uint8_t>> frames,

@@ -1,0 +1,20 @@
+#pragma once
+// 7z archives in memory: DSF tiles may be shipped packed in one.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+#include "corvane/formats/dsf.hpp"
+
+namespace corvane {
+
+// Whether the bytes begin with the 7z signature (37 7A BC AF 27 1C).
+bool has_7z_signature(std::span<const std::byte> bytes);
+
+// The content of the first entry of a 7z archive that is not a folder,
+// decompressed whole. Failures are Archive errors with libarchive's text.
+tl::expected<std::vector<std::byte>, DsfError> unpack_first_7z_file(std::span<const std::byte> bytes);
+
+}  // namespace corvane
