@@ -41,7 +41,8 @@ function(corvane_tests label target tests_dir)
 
   set(defs CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
            CORVANE_DEMO_DIR="${PROJECT_SOURCE_DIR}/demo"
-           CORVANE_TEST_DATA_DIR="${tests_dir}/data")
+           CORVANE_TEST_DATA_DIR="${tests_dir}/data"
+           CORVANE_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test_output")
   if(pure)
     add_executable(${target}-tests ${pure} ${support})
     target_link_libraries(${target}-tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)

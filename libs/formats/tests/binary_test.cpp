@@ -72,3 +72,17 @@ TEST(SaturatingCast, NanAndOutOfRange) {
     EXPECT_EQ(saturating_cast<std::uint64_t>(1e30f), std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(saturating_cast<std::int32_t>(2147483647.0), 2147483647);
 }
+
+TEST(RoundHalfAway, HalvesAwayFromZeroThenSaturates) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float v;
+        std::int32_t want;
+    };
+    const Case cases[] = {
+        {0.5f, 1},   {-0.5f, -1}, {2.5f, 3},  {-2.5f, -3}, {0.49999997f, 0}, {-0.49999997f, 0}, {1.4f, 1},
+        {-1.6f, -2}, {inf, std::numeric_limits<std::int32_t>::max()}, {-inf, std::numeric_limits<std::int32_t>::min()},
+        {std::nanf(""), 0}, {3e9f, std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(round_half_away<std::int32_t>(c.v), c.want) << c.v;
+}

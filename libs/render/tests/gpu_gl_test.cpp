@@ -10,16 +10,13 @@
 #include "corvane/render/gl_pipeline.hpp"
 #include "corvane/render/gl_targets.hpp"
 #include "corvane/render/gpu_device.hpp"
+#include "corvane/testing/gl_device.hpp"
 
 namespace corvane::gl {
 namespace {
 
 GpuDevice& device() {
-    static GpuDevice* d = [] {
-        auto r = create_headless_device();
-        EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().text);
-        return r ? new GpuDevice(std::move(*r)) : nullptr;
-    }();
+    GpuDevice* d = test::test_gpu_device();
     if (!d) throw std::runtime_error("no GPU device");
     return *d;
 }

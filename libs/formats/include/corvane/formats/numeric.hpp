@@ -1,7 +1,8 @@
 #pragma once
 // Float-to-integer conversion with one rule for the whole program: NaN gives
 // 0 and values outside the target type give the type's nearest limit; in-range
-// values are truncated toward zero.
+// values are truncated toward zero (`saturating_cast`) or rounded to the
+// nearest integer with halves away from zero (`round_half_away`).
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -18,6 +19,13 @@ constexpr I saturating_cast(F v) noexcept {
     if (x <= lo) return std::numeric_limits<I>::min();
     if (x >= hi) return std::numeric_limits<I>::max();
     return static_cast<I>(x);
+}
+
+// round(v) with halves away from zero (2.5 → 3, −2.5 → −3), then the
+// saturating rule above.
+template <std::integral I, std::floating_point F>
+I round_half_away(F v) noexcept {
+    return saturating_cast<I>(std::round(v));
 }
 
 }  // namespace corvane

@@ -35,6 +35,13 @@ struct DebugLine {
     Rgba color{};
 };
 
+// A draped road piece (local frame, metres); car lights run along it at
+// night.
+struct RoadSegment {
+    Vec3 start;
+    Vec3 end;
+};
+
 // A camera-facing additive quad; `size` is the nominal size in metres.
 struct GlowSprite {
     Vec3 position;

@@ -1,0 +1,41 @@
+#pragma once
+// Meshes on the GPU: one vertex buffer of `Vertex`, one index buffer of
+// 32-bit indices drawn as a triangle list, and the material they use.
+#include <cstdint>
+#include <span>
+
+#include "corvane/render/gl_objects.hpp"
+#include "corvane/render/material.hpp"
+#include "corvane/render/mat4.hpp"
+#include "corvane/render/scene_types.hpp"
+
+namespace corvane {
+
+struct GpuMesh {
+    gl::Buffer vertex_buffer;  // "mesh_vb": Vertex entries
+    gl::Buffer index_buffer;   // "mesh_ib": 32-bit indices
+    MaterialRef material;      // shared; never null after upload_mesh
+    std::uint32_t index_count = 0;
+    bool alpha_blend = false;  // drawn by the alpha pipeline instead of the opaque one
+    // Terrain shading: only on terrain do blue-dominant vertex colours read
+    // as water and green ones as land cover. Set by the ground mesh's builder
+    // alone, so a blue cart or a green ribbon keeps its own colour.
+    bool terrain = false;
+};
+
+// A placed scenery object: `model` (column-major) places the mesh
+// `scenery_meshes[mesh_index]` in the local frame.
+struct MeshInstance {
+    Mat4 model = kIdentityMat4;
+    std::uint32_t mesh_index = 0;
+};
+
+// Uploads a mesh: a new "mesh_vb" with the vertices and a new "mesh_ib" with
+// the indices (each index below vertices.size(); the builders guarantee it),
+// `index_count` = the number of indices, the caller's material (for an
+// untextured mesh, the renderer's `default_material`) and alpha choice.
+// `terrain` starts false. Needs a current GPU device.
+GpuMesh upload_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, MaterialRef material,
+                    bool alpha_blend);
+
+}  // namespace corvane

@@ -1,0 +1,29 @@
+#pragma once
+// A surface material: the three textures a lit mesh samples. Shared between
+// meshes by `std::shared_ptr<const Material>`; two meshes have "the same
+// material" when they hold the same pointer.
+#include <cstdint>
+#include <memory>
+
+#include "corvane/render/gl_objects.hpp"
+
+namespace corvane {
+
+// Texture units of a material while a mesh draws (the renderer binds its
+// material sampler to all three).
+inline constexpr std::uint32_t kDiffuseUnit = 2;
+inline constexpr std::uint32_t kLitUnit = 3;
+inline constexpr std::uint32_t kNormalUnit = 4;
+
+struct Material {
+    gl::Texture diffuse;  // sRGB colour; alpha cuts out below 0.05
+    gl::Texture lit;      // sRGB emissive colour, shown at night
+    gl::Texture normal;   // linear: rg tangent-space normal, b metalness, a gloss
+};
+
+// A texture that a material lacks is a view of the renderer's 1 × 1 default
+// (`Renderer::black_lit_view`, `flat_normal_view`): `Texture::view` gives a
+// new name over the same storage, which the view keeps alive.
+using MaterialRef = std::shared_ptr<const Material>;
+
+}  // namespace corvane

@@ -1,0 +1,216 @@
+#pragma once
+// The renderer: sole owner of everything the program draws with (the GPU
+// device, the shader programs and pipelines, shadow maps, render targets,
+// uniform buffers, default textures and material) and of the scene content
+// that the world builders, the aircraft loader and the frame fill in.
+//
+// Bindings every program shares (the GL form of the bind groups):
+//   uniform block 0   camera: one CameraUniform (`camera_buffer`)
+//   uniform block 1   model: the 64-byte model matrix of the draw's slot
+//   uniform block 2   draw flags: x = 1 for terrain (set per draw by draw_mesh)
+//   texture units 0/1 near / far shadow map, with the depth-compare sampler
+//   texture units 2/3/4 diffuse / lit / normal of the material, with
+//                     `material_sampler`
+//
+// Main thread only. The scene fields are public: the other parts of the
+// renderer and the application read and write them directly.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "corvane/fdm/vec.hpp"
+#include "corvane/formats/error.hpp"
+#include "corvane/render/camera.hpp"
+#include "corvane/render/cockpit_panel.hpp"
+#include "corvane/render/gl_objects.hpp"
+#include "corvane/render/gl_pipeline.hpp"
+#include "corvane/render/gl_targets.hpp"
+#include "corvane/render/gpu_device.hpp"
+#include "corvane/render/gpu_mesh.hpp"
+#include "corvane/render/material.hpp"
+#include "corvane/render/particle.hpp"
+#include "corvane/render/scene_types.hpp"
+#include "corvane/render/ui_renderer.hpp"
+
+namespace corvane {
+
+class DatarefMap;
+struct AircraftPart;  // aircraft_part.hpp
+struct ShaderSources;  // shader_sources.hpp
+
+// Bits of `SurfaceConfig::usage`.
+enum SurfaceUsage : std::uint32_t {
+    kUsageCopySrc = 1,
+    kUsageCopyDst = 2,
+    kUsageTextureBinding = 4,
+    kUsageRenderAttachment = 16,
+};
+enum class PresentMode : std::uint8_t { Fifo, FifoRelaxed, Immediate, Mailbox, AutoVsync, AutoNoVsync };
+enum class CompositeAlphaMode : std::uint8_t { Auto, Opaque, PreMultiplied, PostMultiplied, Inherit };
+
+// The output surface as the window code configured it, or the offscreen
+// stand-in. The renderer stores it as given; width and height give the
+// aspect ratio and the size of the render targets, the format their colour.
+struct SurfaceConfig {
+    std::uint32_t usage = kUsageRenderAttachment;
+    gl::TextureFormat format = gl::TextureFormat::Rgba8UnormSrgb;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    PresentMode present_mode = PresentMode::Fifo;
+    CompositeAlphaMode alpha_mode = CompositeAlphaMode::Opaque;
+    std::uint32_t desired_maximum_frame_latency = 1;
+    std::vector<gl::TextureFormat> view_formats;
+};
+
+// The capture modes' surface: render attachment, rgba8unorm-srgb, the given
+// size, FIFO, latency 1, opaque, no extra view formats.
+SurfaceConfig offscreen_surface_config(std::uint32_t width, std::uint32_t height);
+
+// Uniform block and texture unit numbers shared with the shaders.
+inline constexpr std::uint32_t kCameraBinding = 0;
+inline constexpr std::uint32_t kModelBinding = 1;
+inline constexpr std::uint32_t kDrawFlagsBinding = 2;
+inline constexpr std::uint32_t kShadowUnit = 0;
+inline constexpr std::uint32_t kShadowFarUnit = 1;
+
+// Model slots: 2048 slots of 256 bytes, a draw sees the first 64 (one
+// column-major model matrix). Slot 0 holds the identity for the frame.
+inline constexpr std::uint32_t kModelSlotCount = 2048;
+inline constexpr std::uint32_t kModelSlotBytes = 256;
+inline constexpr std::uint32_t kModelWindowBytes = 64;
+
+inline constexpr std::uint32_t kShadowMapSize = 4096;
+inline constexpr std::uint32_t kShadowFarMapSize = 2048;
+inline constexpr std::uint32_t kSceneSamples = 4;
+
+struct Renderer {
+    // -- Construction ------------------------------------------------------
+    // Builds every GPU object for `config` on `device` (current on this
+    // thread). The one error is a shader that does not build, with its
+    // info log. The device is moved in only on success; on failure it stays
+    // with the caller.
+    static Result<Renderer> create(GpuDevice&& device, SurfaceConfig config);
+    // The interactive window's constructor: `create` unchanged, with the
+    // configuration the window surface was configured with.
+    static Result<Renderer> new_windowed(GpuDevice&& device, SurfaceConfig config);
+    // The capture modes' constructor: `create` with offscreen_surface_config.
+    static Result<Renderer> new_offscreen(GpuDevice&& device, std::uint32_t width, std::uint32_t height);
+    // `create` with other shader text (shader work and tests).
+    static Result<Renderer> create_with_shaders(GpuDevice&& device, SurfaceConfig config,
+                                                const ShaderSources& shaders);
+
+    Renderer(Renderer&& other) noexcept;
+    Renderer& operator=(Renderer&& other) noexcept;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // Adopts a new output size: `surface_config` takes it and the
+    // multisampled colour and depth targets are made anew. A zero width or
+    // height changes nothing.
+    void resize_render_targets(std::uint32_t width, std::uint32_t height);
+
+    // -- Weather inputs (written by the frame before each draw) -----------
+    void set_precipitation(float ratio) { weather_fx[0] = ratio; }  // 0..1
+    void set_lightning(float flash) { weather_fx[1] = flash; }      // 0..1
+    void set_wiper_angle(float rad) { weather_fx[2] = rad; }
+    void set_landing_light(bool on) { landing_light_on = on; }
+
+    // -- Overlay lights ----------------------------------------------------
+    // At night, street lamps and moving car lights along `road_segments`
+    // within 4500 m of `eye`, appended to `lines` (t_s: animation time).
+    void push_road_traffic_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour, float t_s) const;
+
+    // -- Frame helpers ----------------------------------------------------
+    // The camera inputs of a frame from these arguments and the renderer's
+    // settings (`time` as it stands: advance it first).
+    CameraInputs camera_inputs(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+                               const Quat& aircraft_rotation, float hour) const;
+    // camera_uniform of those inputs, written whole into `camera_buffer`;
+    // the view memory is kept for the next frame.
+    CameraFrame update_camera(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+                              const Quat& aircraft_rotation, float hour, const DatarefMap& datarefs);
+
+    // Binding for the scene pipelines: the camera block and both shadow maps.
+    void bind_camera() const;
+    // Binding for the shadow pipelines: the camera block alone.
+    void bind_shadow_camera() const;
+    // The model matrix of `slot` (< kModelSlotCount) for the next draws.
+    void bind_model_slot(std::uint32_t slot) const;
+    // The three textures of `material` with `material_sampler`.
+    void bind_material(const Material& material) const;
+    // Draws `index_count` indices of `mesh` from `first_index` with the bound
+    // `pipeline`, after setting the mesh's per-draw flags.
+    void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std::uint32_t first_index,
+                   std::uint32_t index_count) const;
+    void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh) const {
+        draw_mesh(pipeline, mesh, 0, mesh.index_count);
+    }
+
+    // -- The device ---------------------------------------------------------
+    // Device and queue in one; declared first so that it goes last, after
+    // every GL object made on it.
+    GpuDevice device;
+
+    // -- Scene content (filled by the world builders, loaders and frame) ---
+    std::vector<Vec3> beacon_glows;           // airport beacon lamps
+    UiRenderer ui_renderer;                   // draws the UI in the linear twin format
+    std::vector<GpuMesh> world_meshes;        // identity model; element 0 is the ground grid
+    std::vector<GpuMesh> scenery_meshes;      // distinct scenery object meshes
+    std::vector<MeshInstance> scenery_instances;
+    std::vector<Vec3> windsock_positions;     // pole feet (x, ground height, z)
+    std::vector<Particle> particles;          // at most kMaxParticles, oldest first
+    std::vector<RoadSegment> road_segments;
+    std::vector<GlowSprite> glow_sprites;     // extra glows of every frame (traffic lights)
+    SurfaceConfig surface_config;
+    std::optional<std::vector<AircraftPart>> aircraft_parts;  // the loaded aircraft model
+    std::optional<CockpitPanel> cockpit_panel;  // only while aircraft_parts is present
+    std::optional<GpuMesh> route_ribbon_mesh;
+    std::optional<GpuMesh> windsock_mesh;
+    std::optional<GpuMesh> traffic_mesh;
+    std::optional<GpuMesh> ground_service_mesh;
+    std::optional<GpuMesh> prop_mesh;
+
+    // -- Render targets ------------------------------------------------------
+    // "msaa_color_texture" (surface format) and "depth_texture" (32-bit
+    // float), 4 samples, at least 1 × 1, the size of `surface_config`.
+    gl::MsaaTarget msaa_target;
+    gl::DepthTarget shadow_view;      // "shadow_map_4096", near cascade
+    gl::DepthTarget shadow_far_view;  // "shadow_map_far_2048", far cascade
+
+    // -- Pipelines (one shader text, one vertex layout) ----------------------
+    gl::Pipeline shadow_pipeline;      // vs_shadow, depth only, biased
+    gl::Pipeline shadow_far_pipeline;  // vs_shadow_far, depth only, biased
+    gl::Pipeline sky_pipeline;         // vs_sky / fs_sky, no vertex buffer
+    gl::Pipeline opaque_pipeline;      // vs_main / fs_main
+    gl::Pipeline alpha_pipeline;       // vs_main / fs_main, alpha blending, no depth write
+    gl::Pipeline line_pipeline;        // vs_main / fs_unlit, line list
+    gl::Pipeline hdr_glow_pipeline;    // vs_main / fs_glow, additive
+
+    // -- Uniforms, samplers, defaults --------------------------------------
+    gl::Buffer camera_buffer;          // "camera_uniform", one CameraUniform
+    gl::UniformSlots model_buffer;     // "model_dynamic_uniform", starts zeroed
+    gl::UniformSlots draw_flags;       // "draw_flags": slot 0 ordinary, slot 1 terrain
+    gl::Sampler shadow_sampler;        // "shadow_cmp_sampler"
+    gl::Sampler material_sampler;
+    gl::Texture black_lit_view;        // "black_lit_1x1", sRGB (0, 0, 0, 255)
+    gl::Texture flat_normal_view;      // "flat_normal_1x1", linear (128, 128, 0, 110)
+    MaterialRef default_material;      // "white_1x1": white, black lit, flat normal
+    MaterialRef ground_material;       // the ground grid's; starts as default_material
+
+    // -- Settings --------------------------------------------------------
+    std::array<float, 2> grid_centre{};  // x, z of the current ground grid
+    float visibility = 20000.0f;         // fog distance, m
+    Vec4 weather_fx{};                   // precipitation, lightning, wiper angle (rad), aurora
+    float time = 0.0f;                   // animation clock, s; +1/60 per frame
+    float fov_deg = 58.0f;               // vertical, clamped to 28..95 where used
+    bool shadows_enabled = true;
+    bool landing_light_on = true;
+    ViewMemory view_memory;              // the camera's last good view
+
+private:
+    Renderer() = default;
+};
+
+}  // namespace corvane

@@ -1,0 +1,6 @@
+// vs_shadow_far: depth of the far shadow cascade.
+layout(location = 0) in vec3 in_position;
+
+void main() {
+    gl_Position = camera.light_view_proj_far * model_u.model * vec4(in_position, 1.0);
+}

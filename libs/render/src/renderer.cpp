@@ -1,0 +1,313 @@
+#include "corvane/render/renderer.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/aircraft_part.hpp"
+#include "corvane/render/shader_sources.hpp"
+#include "corvane/render/world_lights.hpp"
+#include "misuse.hpp"
+
+namespace corvane {
+
+namespace {
+
+using gl::BlendState;
+using gl::CompareFunction;
+using gl::DepthState;
+using gl::PipelineState;
+using gl::ShaderStage;
+using gl::TextureFormat;
+using gl::Topology;
+
+// The one vertex layout: `Vertex` at locations 0..3.
+gl::VertexLayout vertex_layout() {
+    return {sizeof(Vertex),
+            {{0, 3, offsetof(Vertex, position)},
+             {1, 3, offsetof(Vertex, normal)},
+             {2, 2, offsetof(Vertex, uv)},
+             {3, 4, offsetof(Vertex, color)}}};
+}
+
+// The shader stages, each compiled once and linked into every program that
+// uses it.
+struct Stages {
+    gl::Shader vs_main, fs_main, vs_shadow, vs_shadow_far, fs_unlit, fs_glow, vs_sky, fs_sky;
+};
+
+Result<gl::Shader> compile_stage(ShaderStage stage, const ShaderSources& src, std::string_view entry,
+                                 std::string_view name) {
+    // The common part comes first (it holds the version line); the entry's
+    // own file follows as source string 1, so compile errors give its lines.
+    std::string text;
+    text.reserve(src.common.size() + entry.size() + 16);
+    text.append(src.common);
+    text.append("\n#line 1 1\n");
+    text.append(entry);
+    return gl::Shader::compile(stage, text, std::string("corvane_shader/") + std::string(name));
+}
+
+Result<Stages> compile_stages(const ShaderSources& src) {
+    Stages s;
+    const struct {
+        gl::Shader* out;
+        ShaderStage stage;
+        std::string_view text;
+        std::string_view name;
+    } table[] = {
+        {&s.vs_main, ShaderStage::Vertex, src.vs_main, "vs_main"},
+        {&s.fs_main, ShaderStage::Fragment, src.fs_main, "fs_main"},
+        {&s.vs_shadow, ShaderStage::Vertex, src.vs_shadow, "vs_shadow"},
+        {&s.vs_shadow_far, ShaderStage::Vertex, src.vs_shadow_far, "vs_shadow_far"},
+        {&s.fs_unlit, ShaderStage::Fragment, src.fs_unlit, "fs_unlit"},
+        {&s.fs_glow, ShaderStage::Fragment, src.fs_glow, "fs_glow"},
+        {&s.vs_sky, ShaderStage::Vertex, src.vs_sky, "vs_sky"},
+        {&s.fs_sky, ShaderStage::Fragment, src.fs_sky, "fs_sky"},
+    };
+    for (const auto& row : table) {
+        auto shader = compile_stage(row.stage, src, row.text, row.name);
+        if (!shader) return tl::unexpected(shader.error());
+        *row.out = std::move(*shader);
+    }
+    return s;
+}
+
+Result<gl::Pipeline> make_pipeline(const gl::Shader& vs, const gl::Shader* fs, const gl::VertexLayout& layout,
+                                   const PipelineState& state, std::string_view label) {
+    const gl::Shader* both[] = {&vs, fs};
+    auto program = gl::Program::link(std::span<const gl::Shader* const>(both, fs ? 2u : 1u), label);
+    if (!program) return tl::unexpected(program.error());
+    return gl::Pipeline::create(std::move(*program), layout, state, label);
+}
+
+PipelineState scene_state(Topology topology, std::optional<BlendState> blend, bool depth_write,
+                          CompareFunction compare) {
+    PipelineState st;  // counter-clockwise front faces, no culling
+    st.topology = topology;
+    st.depth = DepthState{depth_write, compare};
+    st.color.blend = blend;
+    return st;
+}
+
+PipelineState shadow_state() {
+    PipelineState st;
+    st.depth = DepthState{true, CompareFunction::LessEqual, 2.0f, 2.0f, 0.0f};
+    return st;
+}
+
+// "white_1x1", "black_lit_1x1", "flat_normal_1x1".
+constexpr std::uint8_t kWhite[4] = {255, 255, 255, 255};
+constexpr std::uint8_t kBlackLit[4] = {0, 0, 0, 255};
+// No tilt, metalness 0, gloss 110/255.
+constexpr std::uint8_t kFlatNormal[4] = {128, 128, 0, 110};
+
+}  // namespace
+
+SurfaceConfig offscreen_surface_config(std::uint32_t width, std::uint32_t height) {
+    SurfaceConfig c;
+    c.usage = kUsageRenderAttachment;
+    c.format = TextureFormat::Rgba8UnormSrgb;
+    c.width = width;
+    c.height = height;
+    c.present_mode = PresentMode::Fifo;
+    c.alpha_mode = CompositeAlphaMode::Opaque;
+    c.desired_maximum_frame_latency = 1;
+    return c;
+}
+
+Result<Renderer> Renderer::create(GpuDevice&& device, SurfaceConfig config) {
+    return create_with_shaders(std::move(device), std::move(config), builtin_shader_sources());
+}
+
+Result<Renderer> Renderer::new_windowed(GpuDevice&& device, SurfaceConfig config) {
+    return create(std::move(device), std::move(config));
+}
+
+Result<Renderer> Renderer::new_offscreen(GpuDevice&& device, std::uint32_t width, std::uint32_t height) {
+    return create(std::move(device), offscreen_surface_config(width, height));
+}
+
+Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig config,
+                                               const ShaderSources& shaders) {
+    CORVANE_GL_EXPECT(device.valid(), "Renderer::create(): needs a valid GPU device");
+    CORVANE_GL_EXPECT(!gl::is_depth(config.format), "Renderer::create(): the surface format must be a colour format");
+    Renderer r;
+
+    // Shader stages and the seven pipelines.
+    auto stages = compile_stages(shaders);
+    if (!stages) return tl::unexpected(stages.error());
+    const gl::VertexLayout layout = vertex_layout();
+    const gl::VertexLayout no_vertices{};
+    const auto alpha = BlendState::alpha_blending();
+    const struct {
+        gl::Pipeline* out;
+        const gl::Shader* vs;
+        const gl::Shader* fs;
+        const gl::VertexLayout* layout;
+        PipelineState state;
+        std::string_view label;
+    } pipelines[] = {
+        // Blending "replace" (source × 1 + destination × 0) is blending off.
+        {&r.opaque_pipeline, &stages->vs_main, &stages->fs_main, &layout,
+         scene_state(Topology::TriangleList, std::nullopt, true, CompareFunction::Less), "opaque_pipeline"},
+        {&r.alpha_pipeline, &stages->vs_main, &stages->fs_main, &layout,
+         scene_state(Topology::TriangleList, alpha, false, CompareFunction::Less), "alpha_pipeline"},
+        {&r.line_pipeline, &stages->vs_main, &stages->fs_unlit, &layout,
+         scene_state(Topology::LineList, alpha, false, CompareFunction::Less), "line_pipeline"},
+        {&r.hdr_glow_pipeline, &stages->vs_main, &stages->fs_glow, &layout,
+         scene_state(Topology::TriangleList, BlendState::additive(), false, CompareFunction::LessEqual),
+         "hdr_glow_pipeline"},
+        {&r.shadow_pipeline, &stages->vs_shadow, nullptr, &layout, shadow_state(), "shadow_pipeline"},
+        {&r.shadow_far_pipeline, &stages->vs_shadow_far, nullptr, &layout, shadow_state(), "shadow_far_pipeline"},
+        {&r.sky_pipeline, &stages->vs_sky, &stages->fs_sky, &no_vertices,
+         scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Always), "sky_pipeline"},
+    };
+    for (const auto& p : pipelines) {
+        auto pipeline = make_pipeline(*p.vs, p.fs, *p.layout, p.state, p.label);
+        if (!pipeline) return tl::unexpected(pipeline.error());
+        *p.out = std::move(*pipeline);
+    }
+
+    // Shadow maps and their comparison sampler.
+    auto shadow = gl::DepthTarget::create(kShadowMapSize, "shadow_map_4096");
+    if (!shadow) return tl::unexpected(shadow.error());
+    auto shadow_far = gl::DepthTarget::create(kShadowFarMapSize, "shadow_map_far_2048");
+    if (!shadow_far) return tl::unexpected(shadow_far.error());
+    r.shadow_view = std::move(*shadow);
+    r.shadow_far_view = std::move(*shadow_far);
+    {
+        gl::SamplerDesc d;
+        d.mag_filter = gl::FilterMode::Linear;
+        d.min_filter = gl::FilterMode::Linear;
+        d.mipmap_filter = gl::FilterMode::Nearest;
+        d.compare = CompareFunction::LessEqual;
+        d.label = "shadow_cmp_sampler";
+        r.shadow_sampler = gl::Sampler::create(d);
+    }
+
+    // Camera uniform with its start values, model slots, draw flags.
+    const CameraUniform initial{};
+    r.camera_buffer = gl::Buffer::create_with(std::as_bytes(std::span(&initial, 1)), "camera_uniform");
+    r.model_buffer = gl::UniformSlots::create(kModelSlotCount, kModelSlotBytes, kModelWindowBytes,
+                                              "model_dynamic_uniform");
+    r.draw_flags = gl::UniformSlots::create(2, kModelSlotBytes, sizeof(Vec4), "draw_flags");
+    const Vec4 terrain_flags{1.0f, 0.0f, 0.0f, 0.0f};
+    r.draw_flags.write(1, std::as_bytes(std::span(&terrain_flags, 1)));
+
+    // Material sampler, default textures and the default material.
+    {
+        gl::SamplerDesc d;
+        d.address_u = gl::AddressMode::Repeat;
+        d.address_v = gl::AddressMode::Repeat;
+        d.address_w = gl::AddressMode::ClampToEdge;
+        d.mag_filter = gl::FilterMode::Linear;
+        d.min_filter = gl::FilterMode::Linear;
+        d.mipmap_filter = gl::FilterMode::Linear;
+        d.label = "material_sampler";
+        r.material_sampler = gl::Sampler::create(d);
+    }
+    r.black_lit_view = gl::upload_texture_srgb(1, 1, kBlackLit, "black_lit_1x1");
+    r.flat_normal_view = gl::upload_texture_linear(1, 1, kFlatNormal, "flat_normal_1x1");
+    auto white = std::make_shared<Material>();
+    white->diffuse = gl::upload_texture_srgb(1, 1, kWhite, "white_1x1");
+    white->lit = r.black_lit_view.view(TextureFormat::Rgba8UnormSrgb, "black_lit_1x1");
+    white->normal = r.flat_normal_view.view(TextureFormat::Rgba8Unorm, "flat_normal_1x1");
+    r.default_material = std::move(white);
+    r.ground_material = r.default_material;
+
+    // Multisampled scene targets at the surface size (at least 1 × 1).
+    auto targets = gl::MsaaTarget::create(config.width, config.height, config.format, kSceneSamples);
+    if (!targets) return tl::unexpected(targets.error());
+    r.msaa_target = std::move(*targets);
+
+    r.ui_renderer = UiRenderer::create(config.format);
+    r.surface_config = std::move(config);
+    r.device = std::move(device);
+    return r;
+}
+
+Renderer::Renderer(Renderer&& other) noexcept = default;
+Renderer::~Renderer() = default;
+
+Renderer& Renderer::operator=(Renderer&& other) noexcept {
+    if (this != &other) {
+        // Our GL objects go while our device is still there, then the device;
+        // dropping a device marks the thread as without one, so the adopted
+        // device is made current again.
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+        device.make_current();
+    }
+    return *this;
+}
+
+void Renderer::resize_render_targets(std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0) return;
+    if (!msaa_target.resize(width, height)) return;  // a failed resize is logged and keeps the old targets
+    surface_config.width = width;
+    surface_config.height = height;
+}
+
+CameraInputs Renderer::camera_inputs(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+                                     const Quat& aircraft_rotation, float hour) const {
+    CameraInputs in;
+    in.eye = eye;
+    in.target = target;
+    in.aircraft_position = aircraft_position;
+    in.aircraft_rotation = aircraft_rotation;
+    in.hour = hour;
+    in.fov_deg = fov_deg;
+    in.visibility_m = visibility;
+    in.time_s = time;
+    in.shadows_enabled = shadows_enabled;
+    in.landing_light_on = landing_light_on;
+    in.weather_fx = weather_fx;
+    in.surface_width = surface_config.width;
+    in.surface_height = surface_config.height;
+    in.aircraft_part_count = aircraft_parts ? aircraft_parts->size() : 0;
+    in.view = view_memory;
+    return in;
+}
+
+CameraFrame Renderer::update_camera(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+                                    const Quat& aircraft_rotation, float hour, const DatarefMap& datarefs) {
+    CameraFrame frame = camera_uniform(camera_inputs(eye, target, aircraft_position, aircraft_rotation, hour), datarefs);
+    view_memory = frame.view;
+    camera_buffer.write_value(0, frame.uniform);
+    return frame;
+}
+
+void Renderer::bind_camera() const {
+    camera_buffer.bind_uniform(kCameraBinding, 0, sizeof(CameraUniform));
+    shadow_view.texture().bind(kShadowUnit);
+    shadow_sampler.bind(kShadowUnit);
+    shadow_far_view.texture().bind(kShadowFarUnit);
+    shadow_sampler.bind(kShadowFarUnit);
+}
+
+void Renderer::bind_shadow_camera() const { camera_buffer.bind_uniform(kCameraBinding, 0, sizeof(CameraUniform)); }
+
+void Renderer::bind_model_slot(std::uint32_t slot) const { model_buffer.bind(kModelBinding, slot); }
+
+void Renderer::bind_material(const Material& material) const {
+    const std::pair<const gl::Texture*, std::uint32_t> units[] = {
+        {&material.diffuse, kDiffuseUnit}, {&material.lit, kLitUnit}, {&material.normal, kNormalUnit}};
+    for (const auto& [texture, unit] : units) {
+        texture->bind(unit);
+        material_sampler.bind(unit);
+    }
+}
+
+void Renderer::draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std::uint32_t first_index,
+                         std::uint32_t index_count) const {
+    draw_flags.bind(kDrawFlagsBinding, mesh.terrain ? 1u : 0u);
+    pipeline.draw_indexed(mesh.vertex_buffer, mesh.index_buffer, first_index, index_count);
+}
+
+void Renderer::push_road_traffic_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour, float t_s) const {
+    push_road_lights(lines, road_segments, eye, hour, t_s);
+}
+
+}  // namespace corvane
