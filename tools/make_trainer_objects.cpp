@@ -8,7 +8,7 @@
 //
 // Coordinates are the aircraft's body axes in metres: x to the right wing,
 // y up, z aft (the nose points to -z), about the reference point of the
-// aircraft file (its positions: centre of gravity 1.83 m aft of it, wing root
+// aircraft file (its positions: centre of gravity 1.68 m aft of it, wing root
 // 1.77 m aft and 1.07 m up, main wheels 2.32 m aft and touching the ground
 // 1.22 m below it). The body and the cockpit are attached at the reference
 // point; the propeller is drawn about its hub and attached at the hub
@@ -264,22 +264,26 @@ std::string body_obj() {
     b.tris(b.box({-0.04f, 0.55f, 5.75f}, {0.04f, 1.95f, 6.35f}));
     // Fixed gear: legs and wheels, the tyres touching the ground at the
     // contact points the aircraft file gives.
-    b.tris(b.beam({-0.45f, -0.40f, 2.32f}, {-1.07f, -1.006f, 2.32f}, 0.04f));
-    b.tris(b.beam({0.45f, -0.40f, 2.32f}, {1.07f, -1.006f, 2.32f}, 0.04f));
-    b.tris(b.beam({0.0f, -0.30f, 0.152f}, {0.0f, -1.006f, 0.152f}, 0.035f));
-    b.tris(b.wheel({-1.158f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
-    b.tris(b.wheel({1.158f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
-    b.tris(b.wheel({0.0f, -1.006f, 0.152f}, 0.183f, 0.06f, 12));
+    b.tris(b.beam({-0.45f, -0.40f, 2.32f}, {-1.19f, -1.006f, 2.32f}, 0.04f));
+    b.tris(b.beam({0.45f, -0.40f, 2.32f}, {1.19f, -1.006f, 2.32f}, 0.04f));
+    b.tris(b.beam({0.0f, -0.30f, -0.152f}, {0.0f, -1.006f, -0.152f}, 0.035f));
+    b.tris(b.wheel({-1.280f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
+    b.tris(b.wheel({1.280f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
+    b.tris(b.wheel({0.0f, -1.006f, -0.152f}, 0.183f, 0.06f, 12));
 
     // Control surfaces follow the flight model's surface angles.
-    hinged_surface(b, {0, 1.12f, 2.60f}, -2.90f, -0.62f, 0.31f, 0.045f, "1 0 0",
+    hinged_surface(b, {0, 1.12f, 2.60f}, -3.90f, -0.62f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/flap1_deg[0]");
-    hinged_surface(b, {0, 1.12f, 2.60f}, 0.62f, 2.90f, 0.31f, 0.045f, "1 0 0", "sim/flightmodel2/wing/flap1_deg[1]");
-    hinged_surface(b, {0, 1.12f, 2.60f}, -5.40f, -2.95f, 0.31f, 0.045f, "1 0 0",
+    hinged_surface(b, {0, 1.12f, 2.60f}, 0.62f, 3.90f, 0.31f, 0.045f, "1 0 0", "sim/flightmodel2/wing/flap1_deg[1]");
+    hinged_surface(b, {0, 1.12f, 2.60f}, -5.40f, -3.95f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/aileron1_deg[0]");
-    hinged_surface(b, {0, 1.12f, 2.60f}, 2.95f, 5.40f, 0.31f, 0.045f, "1 0 0",
+    hinged_surface(b, {0, 1.12f, 2.60f}, 3.95f, 5.40f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/aileron1_deg[1]");
-    hinged_surface(b, {0, 0.30f, 6.20f}, -1.83f, 1.83f, 0.37f, 0.025f, "1 0 0",
+    // The elevator is the outer two thirds of each tailplane half; the inner
+    // third is fixed.
+    hinged_surface(b, {0, 0.30f, 6.20f}, -1.83f, -0.71f, 0.37f, 0.025f, "1 0 0",
+                   "sim/flightmodel2/wing/elevator1_deg[0]");
+    hinged_surface(b, {0, 0.30f, 6.20f}, 0.71f, 1.83f, 0.37f, 0.025f, "1 0 0",
                    "sim/flightmodel2/wing/elevator1_deg[0]");
     // The rudder turns about the vertical hinge line at the back of the fin.
     b.cmd("ANIM_begin");
