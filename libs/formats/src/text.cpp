@@ -1,5 +1,6 @@
 #include "corvane/formats/text.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -331,6 +332,10 @@ bool istarts_with_ascii(std::string_view s, std::string_view prefix) {
 
 bool iends_with_ascii(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && iequals_ascii(s.substr(s.size() - suffix.size()), suffix);
+}
+
+bool contains_any(std::string_view s, std::span<const std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return s.find(w) != s.npos; });
 }
 
 // ---------------------------------------------------------------------------
