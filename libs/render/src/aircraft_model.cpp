@@ -1,8 +1,6 @@
 #include "corvane/render/aircraft_model.hpp"
 
-#include <algorithm>
 #include <array>
-#include <span>
 #include <system_error>
 #include <utility>
 

@@ -1,7 +1,6 @@
 #include "corvane/render/textures.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <system_error>
 #include <utility>
