@@ -16,17 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::uint8_t> flat(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
-    std::vector<std::uint8_t> px;
-    for (std::uint32_t i = 0; i < w * h; ++i) px.insert(px.end(), rgba.begin(), rgba.end());
-    return px;
-}
-
-void png(const fs::path& path, std::array<std::uint8_t, 4> rgba) {
-    fs::create_directories(path.parent_path());
-    write_file(path, *encode_png(flat(2, 2, rgba), 2, 2));
-}
-
 AcfAttachedObject attached(std::string file, std::array<float, 3> position = {}) {
     AcfAttachedObject o;
     o.file = std::move(file);
@@ -35,6 +24,17 @@ AcfAttachedObject attached(std::string file, std::array<float, 3> position = {})
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> flat_rgba(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
+    std::vector<std::uint8_t> px(std::size_t{4} * w * h);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = rgba[i % 4];
+    return px;
+}
+
+void write_flat_png(const fs::path& path, std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
+    fs::create_directories(path.parent_path());
+    write_file(path, *encode_png(flat_rgba(w, h, rgba), w, h));
+}
 
 std::string obj8_triangle(std::string_view texture, std::string_view lit, std::string_view normal) {
     std::string text = "I\n800\nOBJ\n";
@@ -56,17 +56,17 @@ FixtureAircraft make_fixture_aircraft(const ScratchDir& t) {
     f.dir = t.mkdir("root/Aircraft/Test");
     const fs::path rel = "root/Aircraft/Test";
     t.write(rel / "objects/glass_front.obj", obj8_triangle("body.png", "body_LIT.png", "body_NML.png"));
-    png(f.dir / "objects/body.png", {255, 255, 255, 255});
-    write_file(f.dir / "objects/body_LIT.dds", make_dds(4, 4, flat(4, 4, {255, 200, 0, 255}), DxtFormat::Dxt1));
+    write_flat_png(f.dir / "objects/body.png", 2, 2, {255, 255, 255, 255});
+    write_file(f.dir / "objects/body_LIT.dds", make_dds(4, 4, flat_rgba(4, 4, {255, 200, 0, 255}), DxtFormat::Dxt1));
     t.write(rel / "Objects/Glass_HUD.obj", obj8_triangle());
     t.write(rel / "objects/empty.obj", "I\n800\nOBJ\n\n# nothing here\n");
     t.write(rel / "a.obj", obj8_triangle());
     t.write(rel / "B_cockpit.obj", obj8_triangle("panel.png"));
-    png(f.dir / "panel.png", {0, 0, 255, 255});
+    write_flat_png(f.dir / "panel.png", 2, 2, {0, 0, 255, 255});
     t.write(rel / "cockpit.OBJ", obj8_triangle("cockpit_tex.png"));
-    png(f.dir / "liveries/Red/objects/cockpit_tex.png", {0, 255, 0, 255});
+    write_flat_png(f.dir / "liveries/Red/objects/cockpit_tex.png", 2, 2, {0, 255, 0, 255});
     t.write(rel / "x_cockpit_out.obj", obj8_triangle());
-    png(f.dir / "liveries/Red/objects/body.png", {255, 0, 0, 255});
+    write_flat_png(f.dir / "liveries/Red/objects/body.png", 2, 2, {255, 0, 0, 255});
 
     f.acf.name = "Fixture";
     f.acf.cg = {0.0f, 0.5f, 1.2f};
@@ -81,8 +81,8 @@ FixtureAircraft make_hostile_aircraft(const ScratchDir& t) {
     f.dir = t.mkdir("root/Aircraft/Test");
     const fs::path objects = f.dir / "objects";
     t.write("outside.obj", obj8_triangle());
-    png(t / "x.png", {255, 0, 255, 255});
-    png(f.root / "Aircraft/panel_shared.png", {10, 20, 30, 255});
+    write_flat_png(t / "x.png", 2, 2, {255, 0, 255, 255});
+    write_flat_png(f.root / "Aircraft/panel_shared.png", 2, 2, {10, 20, 30, 255});
     const struct {
         const char* file;
         const char* texture;
@@ -93,7 +93,7 @@ FixtureAircraft make_hostile_aircraft(const ScratchDir& t) {
     };
     for (const auto& o : objs) t.write(fs::path("root/Aircraft/Test/objects") / o.file, obj8_triangle(o.texture));
     t.write("root/Aircraft/Test/objects/empty.png");
-    const auto px = flat(8, 8, {1, 2, 3, 255});
+    const auto px = flat_rgba(8, 8, {1, 2, 3, 255});
     const auto dds = make_dds(8, 8, px, DxtFormat::Dxt1);
     write_file(objects / "trunc.dds", std::span(dds).first(dds.size() - 9));
     write_file(objects / "photo.png", make_jpeg(8, 8, px));

@@ -1,6 +1,8 @@
 #pragma once
 // Small aircraft folders written at test time, shared by the plan tests and
 // the GPU load tests.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +37,12 @@ struct FixtureAircraft {
     std::filesystem::path dir;   // root / "Aircraft/Test"
     AcfAircraft acf;
 };
+
+// w × h pixels of one RGBA colour, and the same written as a PNG file
+// (folders created).
+std::vector<std::uint8_t> flat_rgba(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba);
+void write_flat_png(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h,
+                    std::array<std::uint8_t, 4> rgba);
 
 // An OBJ8 text of one triangle with the given TEXTURE lines (empty: none).
 std::string obj8_triangle(std::string_view texture = {}, std::string_view lit = {}, std::string_view normal = {});

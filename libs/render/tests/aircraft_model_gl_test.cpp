@@ -45,12 +45,6 @@ std::vector<Vertex> vertices_of(const GpuMesh& mesh) {
     return out;
 }
 
-void write_png(const fs::path& path, std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
-    std::vector<std::uint8_t> px;
-    for (std::uint32_t i = 0; i < w * h; ++i) px.insert(px.end(), rgba.begin(), rgba.end());
-    test::write_file(path, *encode_png(px, w, h));
-}
-
 // One renderer for the suite (building one is the slow part); every load
 // replaces the model of the test before.
 class AircraftModelGl : public ::testing::Test {
@@ -78,8 +72,8 @@ protected:
 
 TEST_F(AircraftModelGl, BuildMaterialUploadsWhatTheRulesLeave) {
     test::ScratchDir t;
-    write_png(t / "Cockpit_Glass.PNG", 2, 2, {200, 100, 50, 255});
-    write_png(t / "g_NML.png", 2, 2, {120, 130, 140, 150});
+    test::write_flat_png(t / "Cockpit_Glass.PNG", 2, 2, {200, 100, 50, 255});
+    test::write_flat_png(t / "g_NML.png", 2, 2, {120, 130, 140, 150});
 
     // A missing lit file: black default lit, flat default normal.
     auto m = build(t / "Cockpit_Glass.PNG", t / "missing_LIT.png", std::nullopt, false);

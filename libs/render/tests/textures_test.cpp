@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/render/textures.hpp"
+#include "aircraft_fixture.hpp"
 #include "image_fixtures.hpp"
 
 namespace corvane {
@@ -17,19 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-
-// A w × h picture of one colour.
-std::vector<std::uint8_t> flat(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
-    std::vector<std::uint8_t> px;
-    for (std::uint32_t i = 0; i < w * h; ++i) px.insert(px.end(), rgba.begin(), rgba.end());
-    return px;
-}
-
-void write_png(const fs::path& path, std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
-    const auto png = encode_png(flat(w, h, rgba), w, h);
-    ASSERT_TRUE(png.has_value()) << path;
-    test::write_file(path, *png);
-}
+using test::flat_rgba;
+using test::write_flat_png;
 
 TEST(FindTextureFile, TriesEachFolderWholeBeforeTheNext) {
     TempDir t;
@@ -88,11 +78,11 @@ TEST(MaterialImages, AlphaRuleByDiffuseFileName) {
         const fs::path path = t.path / c.file;
         const std::array<std::uint8_t, 4> colour = {200, 150, 100, c.alpha_in};
         if (path.extension() == ".dds")
-            test::write_file(path, test::make_dds(4, 4, flat(4, 4, colour), DxtFormat::Dxt5));
+            test::write_file(path, test::make_dds(4, 4, flat_rgba(4, 4, colour), DxtFormat::Dxt5));
         else if (path.extension() == ".tga")
             t.write(c.file, "not decoded");
         else
-            write_png(path, 4, 4, colour);
+            write_flat_png(path, 4, 4, colour);
         const auto images = read_material_images(path, std::nullopt, std::nullopt, false, 4096);
         ASSERT_EQ(images.has_value(), c.alpha_out.has_value()) << c.file;
         if (!images) continue;
@@ -105,9 +95,9 @@ TEST(MaterialImages, AlphaRuleByDiffuseFileName) {
 
 TEST(MaterialImages, LitAndNormalImagesAreOptional) {
     TempDir t;
-    write_png(t / "body.png", 2, 2, {255, 255, 255, 255});
-    write_png(t / "body_LIT.png", 2, 2, {250, 200, 10, 255});
-    write_png(t / "body_NML.png", 2, 2, {120, 130, 140, 150});
+    write_flat_png(t / "body.png", 2, 2, {255, 255, 255, 255});
+    write_flat_png(t / "body_LIT.png", 2, 2, {250, 200, 10, 255});
+    write_flat_png(t / "body_NML.png", 2, 2, {120, 130, 140, 150});
 
     // A lit file that does not exist: no lit image, the material still stands.
     auto images = read_material_images(t / "body.png", t / "gone_LIT.png", std::nullopt, false, 4096);
@@ -119,15 +109,15 @@ TEST(MaterialImages, LitAndNormalImagesAreOptional) {
     for (const bool metalness : {false, true}) {
         images = read_material_images(t / "body.png", t / "body_LIT.png", t / "body_NML.png", metalness, 4096);
         ASSERT_TRUE(images && images->lit && images->normal);
-        EXPECT_EQ(images->lit->pixels, flat(2, 2, {250, 200, 10, 255}));
+        EXPECT_EQ(images->lit->pixels, flat_rgba(2, 2, {250, 200, 10, 255}));
         const std::uint8_t blue = metalness ? 140 : 0;
-        EXPECT_EQ(images->normal->pixels, flat(2, 2, {120, 130, blue, 150})) << metalness;
+        EXPECT_EQ(images->normal->pixels, flat_rgba(2, 2, {120, 130, blue, 150})) << metalness;
     }
 }
 
 TEST(MaterialImages, UnreadableDiffuseGivesNoMaterial) {
     TempDir t;
-    const auto opaque = flat(8, 8, {1, 2, 3, 255});
+    const auto opaque = flat_rgba(8, 8, {1, 2, 3, 255});
     t.write("empty.png");                                                  // 0 bytes
     const auto dds = test::make_dds(8, 8, opaque, DxtFormat::Dxt1);
     test::write_file(t / "truncated.dds", std::span(dds).first(dds.size() - 9));
@@ -135,7 +125,7 @@ TEST(MaterialImages, UnreadableDiffuseGivesNoMaterial) {
     for (const char* name : {"empty.png", "truncated.dds", "photo.png", "missing.png", "noext"})
         EXPECT_FALSE(read_material_images(t / name, std::nullopt, std::nullopt, false, 4096).has_value()) << name;
     // The same bytes as lit or normal images are left out.
-    write_png(t / "ok.png", 1, 1, {9, 9, 9, 255});
+    write_flat_png(t / "ok.png", 1, 1, {9, 9, 9, 255});
     const auto images = read_material_images(t / "ok.png", t / "truncated.dds", t / "photo.png", false, 4096);
     ASSERT_TRUE(images.has_value());
     EXPECT_FALSE(images->lit || images->normal);
@@ -156,13 +146,13 @@ TEST(TextureSize, FitsTheDeviceLimitKeepingTheAspect) {
 
     // Every image of a material is scaled to the limit.
     TempDir t;
-    write_png(t / "wide.png", 8, 2, {10, 20, 30, 255});
-    write_png(t / "tall_NML.png", 2, 8, {10, 20, 30, 255});
+    write_flat_png(t / "wide.png", 8, 2, {10, 20, 30, 255});
+    write_flat_png(t / "tall_NML.png", 2, 8, {10, 20, 30, 255});
     const auto images = read_material_images(t / "wide.png", std::nullopt, t / "tall_NML.png", true, 4);
     ASSERT_TRUE(images && images->normal);
     EXPECT_EQ(images->diffuse.width, 4u);
     EXPECT_EQ(images->diffuse.height, 1u);
-    EXPECT_EQ(images->diffuse.pixels, flat(4, 1, {10, 20, 30, 255}));
+    EXPECT_EQ(images->diffuse.pixels, flat_rgba(4, 1, {10, 20, 30, 255}));
     EXPECT_EQ(images->normal->width, 1u);
     EXPECT_EQ(images->normal->height, 4u);
 }
