@@ -1,13 +1,17 @@
-// Draws the pictures around the demo trainer: its aircraft icon and one
-// livery folder per paint scheme, each with the icon in that paint.
+// Draws the pictures around the demo trainer: its aircraft icon, the paint
+// texture of its body and one livery folder per paint scheme, each with the
+// icon in that paint.
 //
 //   make_demo_trainer_art "<demo>/Aircraft/General Aviation/Cessna 172SP"
 //
-// writes "Cessna_172SP_icon11.png" in the folder and
-// "liveries/<name>/Cessna_172SP_icon11.png" for every scheme below. The
-// output is the same on every run: flat-coloured shapes, no anti-aliasing,
-// encoded by the small PNG writer of this file (fixed-Huffman deflate with
-// run matches), so the tool needs no image library.
+// writes "Cessna_172SP_icon11.png" and "objects/CRV_trainer_body.png" in the
+// folder and "liveries/<name>/Cessna_172SP_icon11.png" for every scheme
+// below; a scheme with a body texture of its own also gets
+// "liveries/<name>/objects/CRV_trainer_body.png" (the others show the
+// aircraft's own body). The output is the same on every run: flat-coloured
+// shapes, no anti-aliasing, encoded by the small PNG writer of this file
+// (fixed-Huffman deflate with run matches), so the tool needs no image
+// library.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "corvane/formats/fs.hpp"
+#include "trainer_body_uv.hpp"
 
 namespace {
 
@@ -218,6 +223,7 @@ void fill_polygon(Image& img, const std::vector<std::array<float, 2>>& pts, Rgba
 struct Paint {
     const char* livery;  // folder name; nullptr for the aircraft's own paint
     Rgba body, stripe, tail;
+    bool body_texture;   // writes its own objects/CRV_trainer_body.png
 };
 
 // A side view of a high-wing single-engine trainer, nose to the right,
@@ -249,6 +255,45 @@ Image draw_trainer(const Paint& p) {
     return img;
 }
 
+// The body texture: 256 × 128, laid out as trainer_body_uv.hpp says.
+Image draw_body_texture(const Paint& p) {
+    Image img(256, 128);
+    const auto fill_uv = [&](trainer_uv::UvRect r, Rgba c) {  // t up, image rows down
+        const auto x = [&](float s) { return static_cast<int>(std::lround(s * static_cast<float>(img.w))); };
+        const auto y = [&](float t) { return static_cast<int>(std::lround((1.0f - t) * static_cast<float>(img.h))); };
+        fill_rect(img, x(r.s0), y(r.t1), x(r.s1), y(r.t0), c);
+    };
+    // A rectangle of the fuselage loft's own coordinates.
+    const auto on_fuselage = [](trainer_uv::UvRect r) {
+        const trainer_uv::UvRect f = trainer_uv::fuselage;
+        return trainer_uv::UvRect{f.s0 + r.s0 * (f.s1 - f.s0), f.t0 + r.t0 * (f.t1 - f.t0),
+                                  f.s0 + r.s1 * (f.s1 - f.s0), f.t0 + r.t1 * (f.t1 - f.t0)};
+    };
+    const Rgba glass{70, 110, 150, 255}, grey{150, 150, 158, 255}, dark{40, 44, 52, 255};
+    fill_uv(trainer_uv::fuselage, p.body);
+    fill_uv(on_fuselage(trainer_uv::stripe_right), p.stripe);
+    fill_uv(on_fuselage(trainer_uv::stripe_left), p.stripe);
+    fill_uv(on_fuselage(trainer_uv::window_right), glass);
+    fill_uv(on_fuselage(trainer_uv::window_left), glass);
+    fill_uv(trainer_uv::paint_patch, p.body);
+    fill_uv(trainer_uv::trim_patch, p.tail);
+    fill_uv(trainer_uv::metal_patch, grey);
+    fill_uv(trainer_uv::tyre_patch, dark);
+    return img;
+}
+
+bool save(const std::filesystem::path& out, const Image& img) {
+    const std::vector<std::uint8_t> png = encode_png(img);
+    const auto written = corvane::write_file_atomic(
+        out, std::span<const std::byte>(reinterpret_cast<const std::byte*>(png.data()), png.size()));
+    if (!written) {
+        std::fprintf(stderr, "%s\n", written.error().text.c_str());
+        return false;
+    }
+    std::printf("Saved %s (%zu bytes)\n", out.string().c_str(), png.size());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,21 +304,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     const std::string icon = "Cessna_172SP_icon11.png";
     const Paint paints[] = {
-        {nullptr, {244, 244, 240, 255}, {30, 70, 150, 255}, {30, 70, 150, 255}},
-        {"Club Blue", {36, 82, 168, 255}, {245, 245, 245, 255}, {245, 245, 245, 255}},
-        {"Sunset Orange", {238, 128, 36, 255}, {70, 40, 30, 255}, {70, 40, 30, 255}},
-        {"Trainer Red", {246, 246, 242, 255}, {196, 30, 36, 255}, {196, 30, 36, 255}},
+        {nullptr, {244, 244, 240, 255}, {30, 70, 150, 255}, {30, 70, 150, 255}, true},
+        {"Club Blue", {36, 82, 168, 255}, {245, 245, 245, 255}, {245, 245, 245, 255}, false},
+        {"Sunset Orange", {238, 128, 36, 255}, {70, 40, 30, 255}, {70, 40, 30, 255}, false},
+        {"Trainer Red", {246, 246, 242, 255}, {196, 30, 36, 255}, {196, 30, 36, 255}, true},
     };
     for (const Paint& p : paints) {
-        const std::filesystem::path out = p.livery ? dir / "liveries" / p.livery / icon : dir / icon;
-        const std::vector<std::uint8_t> png = encode_png(draw_trainer(p));
-        const auto written = corvane::write_file_atomic(
-            out, std::span<const std::byte>(reinterpret_cast<const std::byte*>(png.data()), png.size()));
-        if (!written) {
-            std::fprintf(stderr, "%s\n", written.error().text.c_str());
-            return 1;
-        }
-        std::printf("Saved %s (%zu bytes)\n", out.string().c_str(), png.size());
+        const std::filesystem::path folder = p.livery ? dir / "liveries" / p.livery : dir;
+        if (!save(folder / icon, draw_trainer(p))) return 1;
+        if (p.body_texture && !save(folder / "objects" / "CRV_trainer_body.png", draw_body_texture(p))) return 1;
     }
     return 0;
 }

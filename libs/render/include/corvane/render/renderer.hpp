@@ -16,7 +16,9 @@
 // renderer and the application read and write them directly.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "corvane/fdm/vec.hpp"
@@ -36,6 +38,7 @@
 namespace corvane {
 
 class DatarefMap;
+struct AcfAircraft;
 struct AircraftPart;  // aircraft_part.hpp
 struct ShaderSources;  // shader_sources.hpp
 
@@ -147,6 +150,19 @@ struct Renderer {
     void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh) const {
         draw_mesh(pipeline, mesh, 0, mesh.index_count);
     }
+
+    // -- Aircraft model (aircraft_model.hpp) --------------------------------
+    // Builds the aircraft's 3D model from its attached OBJ8 objects and the
+    // cockpit objects of `aircraft_dir` (the folder of the .acf file), with
+    // the textures of `livery` (a folder under "liveries"; none, empty or
+    // "Default" mean the aircraft's own), and creates its cockpit panel.
+    // Replaces `aircraft_parts` and `cockpit_panel` whole: after the call
+    // `aircraft_parts` is present, empty at worst. Logs "Loaded {} OBJ8
+    // parts for {} (dynamic_panel={})" on "zph_render". Blocks while files
+    // are read, decoded and uploaded.
+    void load_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
+                       std::optional<std::string_view> livery);
+    void load_aircraft_no_livery(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
 
     // -- The device ---------------------------------------------------------
     // Device and queue in one; declared first so that it goes last, after
