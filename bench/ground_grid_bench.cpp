@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <optional>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -22,6 +21,8 @@
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/render/ground_grid.hpp"
 #include "corvane/render/renderer.hpp"
+
+#include "bench_gpu.hpp"
 
 namespace {
 
@@ -102,18 +103,9 @@ void BM_BuildGroundGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildGroundGrid)->Unit(benchmark::kMillisecond);
 
-GpuDevice* device() {
-    static std::optional<GpuDevice> d = [] {
-        auto r = create_headless_device();
-        return r ? std::optional<GpuDevice>(std::move(*r)) : std::nullopt;
-    }();
-    if (!d || !d->make_current()) return nullptr;
-    return &*d;
-}
-
 // The grid build plus the upload of its buffers, finished on the GPU.
 void BM_RecenterGroundGrid(benchmark::State& state) {
-    if (!device()) {
+    if (!bench::bench_gpu_device()) {
         state.SkipWithError("no GPU device");
         return;
     }

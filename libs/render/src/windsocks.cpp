@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <utility>
 
+#include "corvane/formats/units.hpp"
 #include "corvane/render/renderer.hpp"
 
 namespace corvane {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr float kMinExtension = 0.15f;
 constexpr float kPoleHalfWidthM = 0.34f;
 constexpr float kTipHalfWidthM = 0.2f;
@@ -32,7 +32,7 @@ WindsockShape windsock_shape(float speed_mps) {
 
 MeshBuilder build_windsocks(std::span<const Vec3> positions, float from_deg, float speed_mps) {
     MeshBuilder mesh;
-    const float a = (from_deg + 180.0f) * kDegToRad;
+    const float a = (from_deg + 180.0f) * kRadiansPerDegree;
     float dx = std::sin(a);
     float dz = -std::cos(a);
     const float len = std::sqrt(dx * dx + dz * dz);

@@ -10,5 +10,6 @@ inline constexpr float kMpsPerKnot = 1852.0f / 3600.0f;  // 0.514444…
 inline constexpr float kKnotsPerMps = 3600.0f / 1852.0f;  // 1.943844…
 inline constexpr float kStandardGravityMps2 = 9.80665f;
 inline constexpr float kSeaLevelSpeedOfSoundMps = 340.294f;
+inline constexpr float kRadiansPerDegree = 0.017453292f;
 
 }  // namespace corvane
