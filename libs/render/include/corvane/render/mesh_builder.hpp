@@ -83,7 +83,6 @@ struct MeshBuilder {
 
     // The vertex count as the base of the next operation's indices.
     std::uint32_t base() const { return static_cast<std::uint32_t>(vertices.size()); }
-    bool empty() const { return indices.empty(); }
 
     // -- Boxes: 24 vertices, 36 indices each ----------------------------------
     // Axis-aligned box around `centre` with half extents `half`: faces north,
