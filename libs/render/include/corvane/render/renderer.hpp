@@ -39,6 +39,7 @@ namespace corvane {
 
 class DatarefMap;
 struct AcfAircraft;
+struct SceneWorld;  // corvane/fdm/scene_world.hpp
 struct AircraftPart;  // aircraft_part.hpp
 struct ShaderSources;  // shader_sources.hpp
 
@@ -163,6 +164,18 @@ struct Renderer {
     void load_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
                        std::optional<std::string_view> livery);
     void load_aircraft_no_livery(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
+    // -- World geometry (ground_grid.cpp, windsocks.cpp) -------------------
+    // Moves the ground under (x, z), the aircraft's position: `grid_centre`
+    // becomes (x, z); then, when world mesh 0 exists and `world` holds a
+    // terrain tile, mesh 0 is replaced in place by the ground grid of radius
+    // 16000 m around it (ground material, textured when that is not the
+    // default material, terrain flag). The other world meshes keep their
+    // places. Costs one grid build and two buffer creations.
+    void recenter_ground_grid(const SceneWorld& world, float x, float z);
+    // Rebuilds `windsock_mesh` at `windsock_positions` for a wind from
+    // `from_deg` degrees at `speed_mps` (default material); with no positions
+    // the mesh is dropped and stays absent.
+    void set_windsocks(float from_deg, float speed_mps);
 
     // -- The device ---------------------------------------------------------
     // Device and queue in one; declared first so that it goes last, after
