@@ -333,6 +333,13 @@ bool iends_with_ascii(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && iequals_ascii(s.substr(s.size() - suffix.size()), suffix);
 }
 
+bool icontains_ascii(std::string_view s, std::string_view needle) {
+    if (needle.size() > s.size()) return false;
+    for (std::size_t i = 0; i + needle.size() <= s.size(); ++i)
+        if (iequals_ascii(s.substr(i, needle.size()), needle)) return true;
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Numbers
 // ---------------------------------------------------------------------------
