@@ -123,24 +123,52 @@ float keyframe_value(std::string_view dataref, const std::optional<float>& loop,
     return value;
 }
 
-// ANIM_hide and ANIM_show only ever hide; the value is not read once the
-// block is hidden already.
-void hide_or_show(Block& block, const ObjCommand::Hide& c, const DatarefMap& datarefs) {
+// The commands both walks take alike: block begin and end, ANIM_trans, and
+// ANIM_hide / ANIM_show, which only ever hide (the value is not read once the
+// block is hidden already).
+void block_step(BlockStack& stack, const ObjCommand::AnimBegin&, const DatarefMap&) { stack.begin(); }
+void block_step(BlockStack& stack, const ObjCommand::AnimEnd&, const DatarefMap&) { stack.end(); }
+void block_step(BlockStack& stack, const ObjCommand::Translate& c, const DatarefMap& datarefs) {
+    stack.apply(translate_transform(c, datarefs));
+}
+void block_step(BlockStack& stack, const ObjCommand::Hide& c, const DatarefMap& datarefs) {
+    Block& block = stack.top();
     if (block.hidden) return;
     const float v = datarefs.get(c.dataref);
     if (c.value1 <= v && v <= c.value2) block.hidden = true;
 }
-
-void hide_or_show(Block& block, const ObjCommand::Show& c, const DatarefMap& datarefs) {
+void block_step(BlockStack& stack, const ObjCommand::Show& c, const DatarefMap& datarefs) {
+    Block& block = stack.top();
     if (block.hidden) return;
     const float v = datarefs.get(c.dataref);
     if (v < c.value1 || v > c.value2) block.hidden = true;
 }
 
+template <class T>
+constexpr bool kBlockStep = requires(BlockStack& stack, const T& c, const DatarefMap& datarefs) {
+    block_step(stack, c, datarefs);
+};
+
+// One pass over the command list: the block steps are taken here, every
+// other command goes to step(alternative, command).
+template <class Step>
+void walk_commands(const ObjModel& model, BlockStack& stack, const DatarefMap& datarefs, Step&& step) {
+    for (const ObjCommand& command : model.commands) {
+        std::visit(
+            [&](const auto& c) {
+                if constexpr (kBlockStep<std::decay_t<decltype(c)>>)
+                    block_step(stack, c, datarefs);
+                else
+                    step(c, command);
+            },
+            command.kind);
+    }
+}
+
 template <class Alternative>
 std::size_t count_of(const ObjModel& model) {
-    return static_cast<std::size_t>(
-        std::count_if(model.commands.begin(), model.commands.end(), [](const ObjCommand& c) { return c.is<Alternative>(); }));
+    return static_cast<std::size_t>(std::count_if(model.commands.begin(), model.commands.end(),
+                                                  [](const ObjCommand& c) { return c.is<Alternative>(); }));
 }
 
 // The draw walk shared by the anim and pick batches: calls
@@ -152,49 +180,37 @@ void walk_draw_batches(const ObjModel& model, const DatarefMap& datarefs, Sink&&
     bool draw_enabled = true;
     bool cockpit = false;
 
-    for (const ObjCommand& command : model.commands) {
-        std::visit(
-            [&](const auto& c) {
-                using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, ObjCommand::Tris>) {
-                    if (!draw_enabled || stack.top().hidden || c.count == 0) return;
-                    const IndexRange range = clamp_triangle_range(c.offset, c.count, model.indices.size());
-                    if (range.count > 0) sink(manipulator, stack.top().matrix, range, cockpit);
-                } else if constexpr (std::is_same_v<T, ObjManip>) {
-                    manipulator = c.is_none() ? nullptr : &command;
-                } else if constexpr (std::is_same_v<T, ObjCommand::Cockpit>) {
-                    cockpit = c.enabled;
-                } else if constexpr (std::is_same_v<T, ObjCommand::Draw>) {
-                    draw_enabled = c.enabled;
-                } else if constexpr (std::is_same_v<T, ObjCommand::AnimBegin>) {
-                    stack.begin();
-                } else if constexpr (std::is_same_v<T, ObjCommand::AnimEnd>) {
-                    stack.end();
-                } else if constexpr (std::is_same_v<T, ObjCommand::Translate>) {
-                    stack.apply(translate_transform(c, datarefs));
-                } else if constexpr (std::is_same_v<T, ObjCommand::Rotate>) {
-                    // Not clamped: values outside d1..d2 extrapolate the angle.
-                    const float len = axis_length(c.x, c.y, c.z);
-                    if (!(len > kEpsilon)) return;
-                    const auto t = raw_fraction(c.dataref, c.value1, c.value2, datarefs);
-                    const float angle = t ? c.r1 + *t * (c.r2 - c.r1) : c.r1;
-                    stack.apply(mat4_axis_angle(Vec3{c.x, c.y, c.z} / len, angle * kRadiansPerDegree));
-                } else if constexpr (std::is_same_v<T, ObjCommand::RotateKeys>) {
-                    const float len = axis_length(c.x, c.y, c.z);
-                    if (!(len > kEpsilon) || c.keys.empty()) return;
-                    const float angle = interpolate_rotate_keys(c.keys, keyframe_value(c.dataref, c.loop, datarefs));
-                    stack.apply(mat4_axis_angle(Vec3{c.x, c.y, c.z} / len, angle * kRadiansPerDegree));
-                } else if constexpr (std::is_same_v<T, ObjCommand::TranslateKeys>) {
-                    if (c.keys.empty()) return;
-                    const auto o = interpolate_trans_keys(c.keys, keyframe_value(c.dataref, c.loop, datarefs));
-                    stack.apply(mat4_translation({o[0], o[1], o[2]}));
-                } else if constexpr (std::is_same_v<T, ObjCommand::Hide> || std::is_same_v<T, ObjCommand::Show>) {
-                    hide_or_show(stack.top(), c, datarefs);
-                }
-                // Lights are the glow walk's.
-            },
-            command.kind);
-    }
+    walk_commands(model, stack, datarefs, [&](const auto& c, const ObjCommand& command) {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, ObjCommand::Tris>) {
+            if (!draw_enabled || stack.top().hidden || c.count == 0) return;
+            const IndexRange range = clamp_triangle_range(c.offset, c.count, model.indices.size());
+            if (range.count > 0) sink(manipulator, stack.top().matrix, range, cockpit);
+        } else if constexpr (std::is_same_v<T, ObjManip>) {
+            manipulator = c.is_none() ? nullptr : &command;
+        } else if constexpr (std::is_same_v<T, ObjCommand::Cockpit>) {
+            cockpit = c.enabled;
+        } else if constexpr (std::is_same_v<T, ObjCommand::Draw>) {
+            draw_enabled = c.enabled;
+        } else if constexpr (std::is_same_v<T, ObjCommand::Rotate>) {
+            // Not clamped: values outside d1..d2 extrapolate the angle.
+            const float len = axis_length(c.x, c.y, c.z);
+            if (!(len > kEpsilon)) return;
+            const auto t = raw_fraction(c.dataref, c.value1, c.value2, datarefs);
+            const float angle = t ? c.r1 + *t * (c.r2 - c.r1) : c.r1;
+            stack.apply(mat4_axis_angle(Vec3{c.x, c.y, c.z} / len, angle * kRadiansPerDegree));
+        } else if constexpr (std::is_same_v<T, ObjCommand::RotateKeys>) {
+            const float len = axis_length(c.x, c.y, c.z);
+            if (!(len > kEpsilon) || c.keys.empty()) return;
+            const float angle = interpolate_rotate_keys(c.keys, keyframe_value(c.dataref, c.loop, datarefs));
+            stack.apply(mat4_axis_angle(Vec3{c.x, c.y, c.z} / len, angle * kRadiansPerDegree));
+        } else if constexpr (std::is_same_v<T, ObjCommand::TranslateKeys>) {
+            if (c.keys.empty()) return;
+            const auto o = interpolate_trans_keys(c.keys, keyframe_value(c.dataref, c.loop, datarefs));
+            stack.apply(mat4_translation({o[0], o[1], o[2]}));
+        }
+        // Lights are the glow walk's.
+    });
 }
 
 }  // namespace
@@ -234,44 +250,32 @@ std::vector<GlowSprite> collect_light_glows(const ObjModel& model, const Dataref
     const float strobe_wave = std::sin(kStrobeRate * time_s);
     BlockStack stack;
 
-    for (const ObjCommand& command : model.commands) {
-        std::visit(
-            [&](const auto& c) {
-                using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, ObjCommand::AnimBegin>) {
-                    stack.begin();
-                } else if constexpr (std::is_same_v<T, ObjCommand::AnimEnd>) {
-                    stack.end();
-                } else if constexpr (std::is_same_v<T, ObjCommand::Translate>) {
-                    stack.apply(translate_transform(c, datarefs));
-                } else if constexpr (std::is_same_v<T, ObjCommand::Rotate>) {
-                    // Clamped here: a light stops at the end angles.
-                    const float len_sq = c.x * c.x + c.y * c.y + c.z * c.z;
-                    if (!(len_sq > kEpsilon)) return;
-                    const float t = clamped_fraction(c.dataref, c.value1, c.value2, datarefs);
-                    const float angle = c.r1 + t * (c.r2 - c.r1);
-                    if (!(std::abs(angle) > kMinGlowRotationDeg)) return;
-                    stack.apply(mat4_axis_angle(Vec3{c.x, c.y, c.z} / std::sqrt(len_sq), angle * kRadiansPerDegree));
-                } else if constexpr (std::is_same_v<T, ObjCommand::Hide> || std::is_same_v<T, ObjCommand::Show>) {
-                    hide_or_show(stack.top(), c, datarefs);
-                } else if constexpr (std::is_same_v<T, ObjCommand::LightNamed>) {
-                    const Block& block = stack.top();
-                    if (block.hidden) return;
-                    const NamedLightStyle* style = named_light_style(c.name);
-                    if (!style) return;
-                    if (style->blink == Blink::Beacon && !(beacon_wave > kBeaconThreshold)) return;
-                    if (style->blink == Blink::Strobe && !(strobe_wave > kStrobeThreshold)) return;
-                    out.push_back({mat4_transform_point(block.matrix, {c.x, c.y, c.z}), style->size, style->color});
-                } else if constexpr (std::is_same_v<T, ObjCommand::LightCustom>) {
-                    const Block& block = stack.top();
-                    if (block.hidden || c.a < kMinCustomLightAlpha) return;
-                    out.push_back({mat4_transform_point(block.matrix, {c.x, c.y, c.z}), kCustomGlowScale * c.size,
-                                   {c.r, c.g, c.b, c.a}});
-                }
-                // Key-framed animations, draws and attributes: the draw walk's.
-            },
-            command.kind);
-    }
+    walk_commands(model, stack, datarefs, [&](const auto& c, const ObjCommand&) {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, ObjCommand::Rotate>) {
+            // Clamped here: a light stops at the end angles.
+            const float len_sq = c.x * c.x + c.y * c.y + c.z * c.z;
+            if (!(len_sq > kEpsilon)) return;
+            const float t = clamped_fraction(c.dataref, c.value1, c.value2, datarefs);
+            const float angle = c.r1 + t * (c.r2 - c.r1);
+            if (!(std::abs(angle) > kMinGlowRotationDeg)) return;
+            stack.apply(mat4_axis_angle(Vec3{c.x, c.y, c.z} / std::sqrt(len_sq), angle * kRadiansPerDegree));
+        } else if constexpr (std::is_same_v<T, ObjCommand::LightNamed>) {
+            const Block& block = stack.top();
+            if (block.hidden) return;
+            const NamedLightStyle* style = named_light_style(c.name);
+            if (!style) return;
+            if (style->blink == Blink::Beacon && !(beacon_wave > kBeaconThreshold)) return;
+            if (style->blink == Blink::Strobe && !(strobe_wave > kStrobeThreshold)) return;
+            out.push_back({mat4_transform_point(block.matrix, {c.x, c.y, c.z}), style->size, style->color});
+        } else if constexpr (std::is_same_v<T, ObjCommand::LightCustom>) {
+            const Block& block = stack.top();
+            if (block.hidden || c.a < kMinCustomLightAlpha) return;
+            out.push_back({mat4_transform_point(block.matrix, {c.x, c.y, c.z}), kCustomGlowScale * c.size,
+                           {c.r, c.g, c.b, c.a}});
+        }
+        // Key-framed animations, draws and attributes: the draw walk's.
+    });
     return out;
 }
 
