@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kRadiansPerDegree = kPi / 180.0f;
 
 // Camera projection.
 constexpr float kMinFovDeg = 28.0f;

@@ -10,6 +10,7 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/obj8.hpp"
 #include "corvane/formats/text.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
@@ -18,7 +19,7 @@ namespace {
 // Ranges narrower than this, axes shorter than this and loop periods not
 // above it count as zero.
 constexpr float kEpsilon = 1e-6f;
-constexpr float kRadiansPerDegree = 0.017453292f;
+static_assert(kRadiansPerDegree == 0.017453292f, "the OBJ8 degree factor");
 // The glow walk applies rotations of at least this many degrees only.
 constexpr float kMinGlowRotationDeg = 0.0001f;
 // Custom lights fainter than this give no glow; the glow is this share of
