@@ -1,22 +1,23 @@
 #pragma once
-// A counting global allocator for benchmarks that report allocations per
-// call. It replaces the global operator new and delete, so a benchmark
-// program includes it from its one translation unit only.
+// A counting global allocator for benchmarks that check a loop allocates
+// nothing. It replaces the global operator new and delete, so include it in
+// exactly one translation unit of a benchmark program; read
+// `bench_allocations()` before and after the measured loop.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
-namespace corvane_bench {
-// Calls of operator new since the program started.
-inline std::atomic<std::uint64_t> allocations{0};
-}  // namespace corvane_bench
+namespace corvane::bench {
+inline std::atomic<std::uint64_t> g_allocations{0};
+inline std::uint64_t bench_allocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace corvane::bench
 
 // GCC cannot see that the pair below matches.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t n) {
-    corvane_bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    corvane::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

@@ -1,13 +1,13 @@
 // DatarefMap get/set on a few hundred names: hits, "[0]" fallbacks and
 // misses. The allocation counter shows that `get` and an overwriting `set`
 // allocate nothing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "corvane/formats/dataref_map.hpp"
-
 #include "counting_allocator.hpp"
 
 namespace {
@@ -27,11 +27,11 @@ corvane::DatarefMap filled(const std::vector<std::string>& keys) {
 
 template <class F>
 void run(benchmark::State& state, const std::vector<std::string>& keys, F&& op) {
-    const auto before = corvane_bench::allocations.load();
+    const auto before = corvane::bench::bench_allocations();
     for (auto _ : state)
         for (const auto& k : keys) op(k);
     state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(corvane_bench::allocations.load() - before) / static_cast<double>(state.iterations() * keys.size()));
+        static_cast<double>(corvane::bench::bench_allocations() - before) / static_cast<double>(state.iterations() * keys.size()));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * keys.size()));
 }
 

@@ -61,7 +61,7 @@ void BM_anim_walks(benchmark::State& state) {
     const corvane::ObjModel model = walk_model();
     const corvane::DatarefMap refs = bench_datarefs();
     std::size_t batches = 0, glows = 0;
-    const auto before = corvane_bench::allocations.load();
+    const auto before = corvane::bench::bench_allocations();
     for (auto _ : state) {
         auto b = corvane::build_anim_batches(model, refs);
         auto g = corvane::collect_light_glows(model, refs, 0.2f);
@@ -70,7 +70,7 @@ void BM_anim_walks(benchmark::State& state) {
         benchmark::DoNotOptimize(b.data());
         benchmark::DoNotOptimize(g.data());
     }
-    const auto allocs = corvane_bench::allocations.load() - before;
+    const auto allocs = corvane::bench::bench_allocations() - before;
     state.counters["commands"] = static_cast<double>(model.commands.size());
     state.counters["batches"] = static_cast<double>(batches);
     state.counters["glows"] = static_cast<double>(glows);
@@ -112,14 +112,14 @@ void BM_pick_cockpit(benchmark::State& state) {
     std::size_t triangles = 0;
     for (const auto& m : models) triangles += m.indices.size() / 3;
     bool hit = false;
-    const auto before = corvane_bench::allocations.load();
+    const auto before = corvane::bench::bench_allocations();
     for (auto _ : state) {
         const corvane::PickRay ray = corvane::pick_ray(640, 400, 1280, 800, 58, {0, 0, 0}, {0, 0, -1});
         auto pick = corvane::pick_parts(views, ray, {}, refs);
         hit = pick.has_value();
         benchmark::DoNotOptimize(pick);
     }
-    const auto allocs = corvane_bench::allocations.load() - before;
+    const auto allocs = corvane::bench::bench_allocations() - before;
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["hit"] = hit ? 1.0 : 0.0;
     state.counters["allocs_per_call"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
