@@ -154,6 +154,9 @@ bool istarts_with_ascii(std::string_view s, std::string_view prefix);
 bool iends_with_ascii(std::string_view s, std::string_view suffix);
 // True when `s` holds any of `words` (exact bytes).
 bool contains_any(std::string_view s, std::span<const std::string_view> words);
+// True when `needle` occurs in `s` ignoring ASCII case (an empty needle
+// always does). Allocates nothing.
+bool icontains_ascii(std::string_view s, std::string_view needle);
 
 // ---------------------------------------------------------------------------
 // Numbers

@@ -25,6 +25,7 @@
 #include "corvane/formats/error.hpp"
 #include "corvane/render/camera.hpp"
 #include "corvane/render/cockpit_panel.hpp"
+#include "corvane/render/cockpit_pick.hpp"
 #include "corvane/render/gl_objects.hpp"
 #include "corvane/render/gl_pipeline.hpp"
 #include "corvane/render/gl_targets.hpp"
@@ -176,6 +177,24 @@ struct Renderer {
     // `from_deg` degrees at `speed_mps` (default material); with no positions
     // the mesh is dropped and stays absent.
     void set_windsocks(float from_deg, float speed_mps);
+    // -- Cockpit picking (cockpit_pick.hpp) ----------------------------------
+    // Each walks `aircraft_parts` in load order, every part whatever its
+    // cockpit kind; without an aircraft model they give none, an empty list
+    // or no lines.
+    //  - pick_cockpit: the manipulator under the cursor (window pixels from
+    //    the top-left corner) for the camera from `eye` towards `target`,
+    //    seen through `surface_config`, `fov_deg` and `view_memory` exactly
+    //    as the frame draws it; nearer than 8 m, else none.
+    //  - collect_manipulators: one manipulator per dataref or command name,
+    //    the earlier part's kept.
+    //  - push_click_region_boxes: appends the green boxes of the clickable
+    //    regions, animated by `datarefs`, to `lines`.
+    std::optional<CockpitPick> pick_cockpit(float cursor_x, float cursor_y, const Vec3& eye, const Vec3& target,
+                                            const Vec3& aircraft_position, const Quat& aircraft_rotation,
+                                            const DatarefMap& datarefs) const;
+    std::vector<ObjCommand> collect_manipulators() const;
+    void push_click_region_boxes(const Vec3& aircraft_position, const Quat& aircraft_rotation,
+                                 const DatarefMap& datarefs, std::vector<DebugLine>& lines) const;
 
     // -- The device ---------------------------------------------------------
     // Device and queue in one; declared first so that it goes last, after
