@@ -17,7 +17,7 @@
 //       panel must pass over (a font sheet, a failure flag, a lamp shown
 //       only with the battery off)
 // Faces are flat-coloured with no anti-aliasing and rotating art is at most
-// 80 pixels across, so the per-frame repaint stays cheap; the output is the
+// 72 pixels across (cards 64), so the per-frame repaint stays cheap; the output is the
 // same on every run (the shapes use the C library's sin and cos).
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,7 @@ constexpr PackedColor kRedLine = pack_color(220, 40, 36);
 constexpr PackedColor kSky = pack_color(40, 130, 215);
 constexpr PackedColor kGround = pack_color(140, 88, 42);
 constexpr PackedColor kOrange = pack_color(250, 150, 30);
-constexpr PackedColor kBezel = pack_color(70, 74, 80);
+constexpr PackedColor kBezel = pack_color(48, 51, 54);  // below the lit threshold: dark at night
 constexpr PackedColor kScreen = pack_color(10, 14, 18);
 constexpr PackedColor kKey = pack_color(104, 108, 114);
 constexpr PackedColor kPlacard = pack_color(210, 206, 190);
@@ -287,15 +287,16 @@ Art horizon_face() {
     return a;
 }
 
+// Pitch bars every 5° at the panel's 2.2 pixels per degree.
 Art horizon_card() {
-    Art a(72, 72);
-    a.band(a.cx(), a.cy(), 0.0f, 36.0f, kSky, -90.0f, 90.0f);
-    a.band(a.cx(), a.cy(), 0.0f, 36.0f, kGround, 90.0f, 270.0f);
-    a.rect(0, 35, 72, 37, kInk);
-    for (int p : {-20, -10, 10, 20}) {
-        const int yy = 36 - static_cast<int>(2.2f * static_cast<float>(p));
-        const int half = p % 20 ? 6 : 11;
-        a.rect(36 - half, yy, 36 + half, yy + 1, kInk);
+    Art a(64, 64);
+    a.band(a.cx(), a.cy(), 0.0f, 32.0f, kSky, -90.0f, 90.0f);
+    a.band(a.cx(), a.cy(), 0.0f, 32.0f, kGround, 90.0f, 270.0f);
+    a.rect(0, 31, 64, 33, kInk);
+    for (int p : {-10, -5, 5, 10}) {
+        const int yy = 32 - static_cast<int>(2.2f * static_cast<float>(p));
+        const int half = p % 10 ? 5 : 10;
+        a.rect(32 - half, yy, 32 + half, yy + 1, kInk);
     }
     return a;
 }
@@ -311,25 +312,28 @@ Art horizon_aircraft() {
 // Directional gyro: the card turns under a fixed lubber line.
 Art dg_face() {
     Art a = dial_face();
-    a.text(a.cx(), 6.0f, "HDG", 1, kInk);
+    a.tick(a.cx(), a.cy(), 33.0f, 41.0f, 0.0f, kOrange, 2);
+    for (float ang : {45.0f, 135.0f, 225.0f, 315.0f}) a.tick(a.cx(), a.cy(), 35.0f, 40.0f, ang, kInk);
+    a.text(a.cx(), 77.0f, "HDG", 1, kInk);
     return a;
 }
 
 Art compass_card() {
-    Art a(72, 72);
+    Art a(64, 64);
     const float x = a.cx(), y = a.cy();
-    a.disc(x, y, 36.0f, pack_color(24, 26, 28));
-    for (int d = 0; d < 360; d += 10) a.tick(x, y, d % 30 ? 31.0f : 28.0f, 35.0f, static_cast<float>(d), kInk);
+    a.disc(x, y, 32.0f, pack_color(24, 26, 28));
+    for (int d = 0; d < 360; d += 10) a.tick(x, y, d % 30 ? 28.0f : 25.0f, 31.0f, static_cast<float>(d), kInk);
     const char* marks[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
-    for (int i = 0; i < 12; ++i) a.label(x, y, 22.0f, static_cast<float>(30 * i), marks[i], i % 3 ? kInk : kOrange);
+    for (int i = 0; i < 12; ++i) a.label(x, y, 19.0f, static_cast<float>(30 * i), marks[i], i % 3 ? kInk : kOrange);
     return a;
 }
 
-Art lubber() {
-    Art a(40, 56);
-    a.rect(19, 0, 21, 8, kOrange);
-    a.rect(12, 31, 28, 33, kOrange);
-    a.rect(19, 26, 21, 38, kOrange);
+// The small aircraft over the card's centre (the lubber line is on the face).
+Art dg_aircraft() {
+    Art a(20, 16);
+    a.rect(2, 6, 18, 8, kOrange);
+    a.rect(9, 1, 11, 14, kOrange);
+    a.rect(6, 12, 14, 14, kOrange);
     return a;
 }
 
@@ -650,7 +654,7 @@ int main(int argc, char** argv) {
         {s("horizon_ga-3"), horizon_aircraft()},
         {s("dg"), dg_face()},
         {s("dg-1"), compass_card()},
-        {s("dg-2"), lubber()},
+        {s("dg-2"), dg_aircraft()},
         {s("engine_rpm_ga"), tach_face()},
         {s("engine_rpm_ga-1"), needle(34)},
         {s("vor_1_obs"), cdi_face()},
