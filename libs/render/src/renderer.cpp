@@ -7,6 +7,7 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/shader_sources.hpp"
+#include "corvane/render/world_lights.hpp"
 #include "misuse.hpp"
 
 namespace corvane {
@@ -303,6 +304,10 @@ void Renderer::draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std:
                          std::uint32_t index_count) const {
     draw_flags.bind(kDrawFlagsBinding, mesh.terrain ? 1u : 0u);
     pipeline.draw_indexed(mesh.vertex_buffer, mesh.index_buffer, first_index, index_count);
+}
+
+void Renderer::push_road_traffic_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour, float t_s) const {
+    push_road_lights(lines, road_segments, eye, hour, t_s);
 }
 
 }  // namespace corvane

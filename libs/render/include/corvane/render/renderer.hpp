@@ -117,6 +117,11 @@ struct Renderer {
     void set_wiper_angle(float rad) { weather_fx[2] = rad; }
     void set_landing_light(bool on) { landing_light_on = on; }
 
+    // -- Overlay lights ----------------------------------------------------
+    // At night, street lamps and moving car lights along `road_segments`
+    // within 4500 m of `eye`, appended to `lines` (t_s: animation time).
+    void push_road_traffic_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour, float t_s) const;
+
     // -- Frame helpers ----------------------------------------------------
     // The camera inputs of a frame from these arguments and the renderer's
     // settings (`time` as it stands: advance it first).
