@@ -4,6 +4,7 @@
 #include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
 #include "fdm_math.hpp"
 #include "systems_internal.hpp"
 
@@ -138,6 +139,12 @@ void FlightModel::publish_to(Writer& s, const ControlInputs& c) const {
     s.set("sim/flightmodel/position/phi", roll_deg);
     s.set("sim/flightmodel/position/psi", heading_deg);
     s.set("sim/flightmodel2/misc/canopy_open_ratio[0]", c.canopy);
+    // The pilot's primary instruments and the outside-air thermometer show
+    // the model's own air data.
+    s.set("sim/cockpit2/gauges/indicators/airspeed_kts_pilot", ias_kt);
+    s.set("sim/cockpit2/gauges/indicators/altitude_ft_pilot", altitude_msl_m * kFeetPerMetre);
+    s.set("sim/cockpit2/gauges/indicators/vvi_fpm_pilot", vs_fpm);
+    s.set("sim/weather/temperature_ambient_c", oat_c);
 
     // Navigation and autopilot.
     const FlightDirectorCues fd = flight_director_cues(*this);

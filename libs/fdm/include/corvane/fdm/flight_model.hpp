@@ -231,6 +231,7 @@ struct FlightModel {
     float mach = 0.0f;
     float g_load = 1.0f;
     float oat_c = 15.0f;
+    float altitude_msl_m = 0.0f;  // field elevation of the origin + position.y
 
     // --- Engines summary ----------------------------------------------------
     float engine_rpm = 750.0f;   // mean propeller rpm, jet N1 × 30, or rotor rpm
