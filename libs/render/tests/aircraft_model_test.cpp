@@ -155,9 +155,10 @@ TEST(AircraftPlan, DemoTrainer) {
     const AircraftPlan plan = plan_aircraft(*acf, dir, std::nullopt);
     ASSERT_EQ(names_of(plan), (std::vector<std::string>{"CRV_trainer_body.obj", "CRV_trainer_prop.obj",
                                                         "CRV_trainer_cockpit.obj"}));
-    expect_near(plan.parts[0].offset, {0.0f, -0.1524f, -1.8288f}, "body");
-    expect_near(plan.parts[1].offset, {0.0f, -0.06096f, -2.40792f}, "prop");
-    expect_near(plan.parts[2].offset, {0.0f, -0.1524f, -1.8288f}, "cockpit");
+    // Attachment points less the centre of gravity (0, 0, 5.5 ft), in metres.
+    expect_near(plan.parts[0].offset, {0.0f, 0.0f, -1.6764f}, "body");
+    expect_near(plan.parts[1].offset, {0.0f, 0.09144f, -2.25552f}, "prop");
+    expect_near(plan.parts[2].offset, {0.0f, 0.0f, -1.6764f}, "cockpit");
     EXPECT_FALSE(plan.parts[0].translucent);
     EXPECT_TRUE(plan.parts[1].translucent);  // its name holds "prop"
     EXPECT_FALSE(plan.parts[2].translucent);

@@ -143,10 +143,15 @@ TEST(GroundGrid, TerrainTileGivesHeightsAndTiltedNormals) {
     }
 }
 
-TEST(GroundGrid, HeightsOrCentresThatAreNotNumbersGiveZeroNormals) {
+TEST(GroundGrid, HeightsOrCentresThatAreNotNumbersGiveNoBrokenVertices) {
+    // A raster of samples that are not numbers gives the tile no heights: the
+    // grid lies flat at the field elevation, normals straight up.
     const MeshBuilder g = build_ground_grid(test::nan_world(), 0, 0, 14000, true);
     ASSERT_EQ(g.vertices.size(), 19'881u);
-    for (const Vertex& v : g.vertices) ASSERT_EQ(v.normal, (std::array<float, 3>{0, 0, 0}));
+    for (const Vertex& v : g.vertices) {
+        ASSERT_TRUE(std::isfinite(v.position[1]));
+        ASSERT_EQ(v.normal, (std::array<float, 3>{0, 1, 0}));
+    }
 
     const MeshBuilder c = build_ground_grid(test::ramp_world(), kNan, 0, 16000, false);
     EXPECT_EQ(c.indices.size(), 117'600u);
