@@ -10,7 +10,9 @@ set(parts
   fs_unlit fs_unlit.frag
   fs_glow fs_glow.frag
   vs_sky vs_sky.vert
-  fs_sky fs_sky.frag)
+  fs_sky fs_sky.frag
+  vs_ui vs_ui.vert
+  fs_ui fs_ui.frag)
 
 set(body "// Generated from libs/render/shaders by embed_shaders.cmake. Do not edit.\n")
 string(APPEND body "#include \"corvane/render/shader_sources.hpp\"\n\nnamespace corvane {\n\nnamespace {\n\n")

@@ -34,7 +34,7 @@ gl::VertexLayout vertex_layout() {
 // The shader stages, each compiled once and linked into every program that
 // uses it.
 struct Stages {
-    gl::Shader vs_main, fs_main, vs_shadow, vs_shadow_far, fs_unlit, fs_glow, vs_sky, fs_sky;
+    gl::Shader vs_main, fs_main, vs_shadow, vs_shadow_far, fs_unlit, fs_glow, vs_sky, fs_sky, vs_ui, fs_ui;
 };
 
 Result<gl::Shader> compile_stage(ShaderStage stage, const ShaderSources& src, std::string_view entry,
@@ -65,6 +65,8 @@ Result<Stages> compile_stages(const ShaderSources& src) {
         {&s.fs_glow, ShaderStage::Fragment, src.fs_glow, "fs_glow"},
         {&s.vs_sky, ShaderStage::Vertex, src.vs_sky, "vs_sky"},
         {&s.fs_sky, ShaderStage::Fragment, src.fs_sky, "fs_sky"},
+        {&s.vs_ui, ShaderStage::Vertex, src.vs_ui, "vs_ui"},
+        {&s.fs_ui, ShaderStage::Fragment, src.fs_ui, "fs_ui"},
     };
     for (const auto& row : table) {
         auto shader = compile_stage(row.stage, src, row.text, row.name);
@@ -222,7 +224,12 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
     if (!targets) return tl::unexpected(targets.error());
     r.msaa_target = std::move(*targets);
 
-    r.ui_renderer = UiRenderer::create(config.format);
+    {
+        const gl::Shader* ui_stages[] = {&stages->vs_ui, &stages->fs_ui};
+        auto ui_program = gl::Program::link(ui_stages, "ui_pipeline");
+        if (!ui_program) return tl::unexpected(ui_program.error());
+        r.ui_renderer = UiRenderer::create(config.format, std::move(*ui_program));
+    }
     r.surface_config = std::move(config);
     r.device = std::move(device);
     return r;

@@ -39,6 +39,8 @@ constexpr Rgba kTailRed{1.0f, 0.12f, 0.1f, 1.0f};
 
 }  // namespace
 
+bool is_beacon_daytime(float hour) { return in_window(hour, kSweepDayFrom, kSweepDayTo); }
+
 // ---------------------------------------------------------------------------
 // Light stars
 // ---------------------------------------------------------------------------
@@ -98,7 +100,7 @@ void push_rain_streaks(std::vector<DebugLine>& lines, const Vec3& eye, const Vec
 // ---------------------------------------------------------------------------
 
 void push_beacon_sweep(std::vector<DebugLine>& lines, const SceneWorld& world, float hour, float t_s) {
-    if (in_window(hour, kSweepDayFrom, kSweepDayTo)) return;
+    if (is_beacon_daytime(hour)) return;
 
     constexpr std::size_t kMaxBeacons = 4;
     constexpr float kBeamLength = 260.0f;
@@ -191,7 +193,7 @@ void push_carrier_lights(std::vector<DebugLine>& lines, const Vec3& eye, float h
 
 void push_road_lights(std::vector<DebugLine>& lines, std::span<const RoadSegment> segments, const Vec3& eye,
                       float hour, float t_s) {
-    if (segments.empty() || in_window(hour, kSweepDayFrom, kSweepDayTo)) return;
+    if (segments.empty() || is_beacon_daytime(hour)) return;
 
     constexpr float kMaxDistance = 4500.0f;
     constexpr Vec3 kLampRaise{0.0f, 7.5f, 0.0f};

@@ -1,4 +1,10 @@
 #pragma once
+// [SECTION] Surface configuration and shared constants
+// [SECTION] Renderer: construction, weather inputs, overlay lights, frame
+//           helpers, aircraft model, world geometry, cockpit picking, frame
+//           rendering, offscreen capture, then its fields
+// [SECTION] Offscreen capture (capture_frame_rgba)
+//
 // The renderer: sole owner of everything the program draws with (the GPU
 // device, the shader programs and pipelines, shadow maps, render targets,
 // uniform buffers, default textures and material) and of the scene content
@@ -18,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +39,7 @@
 #include "corvane/render/gpu_device.hpp"
 #include "corvane/render/gpu_mesh.hpp"
 #include "corvane/render/material.hpp"
+#include "corvane/render/panel_route.hpp"
 #include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
 #include "corvane/render/ui_renderer.hpp"
@@ -145,6 +153,9 @@ struct Renderer {
     void bind_model_slot(std::uint32_t slot) const;
     // The three textures of `material` with `material_sampler`.
     void bind_material(const Material& material) const;
+    // The cockpit panel's base and lit textures with the flat normal, in
+    // place of a material (needs `cockpit_panel`).
+    void bind_panel_material() const;
     // Draws `index_count` indices of `mesh` from `first_index` with the bound
     // `pipeline`, after setting the mesh's per-draw flags.
     void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std::uint32_t first_index,
@@ -195,6 +206,47 @@ struct Renderer {
     std::vector<ObjCommand> collect_manipulators() const;
     void push_click_region_boxes(const Vec3& aircraft_position, const Quat& aircraft_rotation,
                                  const DatarefMap& datarefs, std::vector<DebugLine>& lines) const;
+
+    // -- Frame rendering (frame_render.cpp) ---------------------------------
+    // Draws one whole frame into `frame` (the size of `surface_config`):
+    // advances `time` by 1/60, writes the camera uniform and the frame's
+    // model slots (frame_render.hpp), repaints the cockpit panel, records the
+    // two shadow passes (when `shadows_enabled`), the scene pass (sky,
+    // opaque, alpha, the special meshes, `lines` and the glows) resolved into
+    // the frame's sRGB side, and the UI pass into its linear side, then
+    // submits. The UI's texture sets apply before recording, its frees after
+    // the submit. `rotation` turns the aircraft frame into the local frame.
+    void render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+                      const Quat& aircraft_rotation, const DatarefMap& datarefs, float hour,
+                      std::span<const DebugLine> lines, const UiPrimitives& ui, const UiTexturesDelta& ui_textures,
+                      const ScreenDescriptor& screen);
+    void render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+                      const Quat& aircraft_rotation, const DatarefMap& datarefs, float hour,
+                      std::span<const DebugLine> lines, const UiFrame& ui) {
+        render_frame(frame, eye, target, aircraft_position, aircraft_rotation, datarefs, hour, lines, ui.primitives,
+                     ui.textures, ui.screen);
+    }
+    // Hands the cockpit panel's map pages `route` (replacing the old one)
+    // while an aircraft with a panel is loaded; otherwise drops it.
+    void set_panel_route(PanelRoute route);
+
+    // -- Offscreen capture (capture.cpp) ------------------------------------
+    // Each renders one frame (capture_frame_rgba) into a fresh texture of
+    // `surface_config`'s size and reads it back: 4 × width × height bytes,
+    // rows top to bottom, sRGB-encoded RGBA. The file forms write it in the
+    // format of the path's extension (.png), creating missing folders; a
+    // capture or write error comes back as its text.
+    Result<std::vector<std::uint8_t>> render_to_rgba(const Vec3& eye, const Vec3& target,
+                                                     const Vec3& aircraft_position, const Quat& aircraft_rotation,
+                                                     const DatarefMap& datarefs, float hour,
+                                                     std::span<const DebugLine> lines);
+    Result<void> render_to_file(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+                                const Quat& aircraft_rotation, const DatarefMap& datarefs, float hour,
+                                std::span<const DebugLine> lines, const std::filesystem::path& path);
+    Result<void> render_with_ui_to_file(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+                                        const Quat& aircraft_rotation, const DatarefMap& datarefs, float hour,
+                                        std::span<const DebugLine> lines, const OffscreenUiFrame& ui,
+                                        const std::filesystem::path& path);
 
     // -- The device ---------------------------------------------------------
     // Device and queue in one; declared first so that it goes last, after
@@ -260,5 +312,16 @@ struct Renderer {
 private:
     Renderer() = default;
 };
+
+// One offscreen capture: a fresh "offscreen_color" frame target of the
+// renderer's `surface_config` size, render_frame into it with `ui` drawn on
+// a screen of that size at 1.0 pixels per point, then a fenced readback.
+// Returns 4 × width × height bytes, rows top to bottom; the texture goes with
+// the call. Advances the animation clock by one frame.
+Result<std::vector<std::uint8_t>> capture_frame_rgba(Renderer& renderer, const Vec3& eye, const Vec3& target,
+                                                     const Vec3& aircraft_position, const Quat& aircraft_rotation,
+                                                     const DatarefMap& datarefs, float hour,
+                                                     std::span<const DebugLine> lines, const UiPrimitives& ui,
+                                                     const UiTexturesDelta& ui_textures);
 
 }  // namespace corvane

@@ -16,6 +16,8 @@ struct ShaderSources {
     std::string_view fs_glow;        // light glows
     std::string_view vs_sky;         // one screen-covering triangle
     std::string_view fs_sky;         // the procedural sky
+    std::string_view vs_ui;          // UI vertices in points
+    std::string_view fs_ui;          // UI texture × vertex colour
 };
 
 // The built-in text.

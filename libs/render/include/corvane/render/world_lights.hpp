@@ -27,6 +27,10 @@ namespace corvane {
 
 struct SceneWorld;
 
+// True inside the beacon's day window (7.2 ≤ hour ≤ 17.8): no beacon sweep,
+// no beacon glow, no road lights. A NaN hour is night.
+bool is_beacon_daytime(float hour);
+
 // ---------------------------------------------------------------------------
 // Light stars
 // ---------------------------------------------------------------------------

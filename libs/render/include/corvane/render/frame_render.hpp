@@ -1,0 +1,129 @@
+#pragma once
+// The pure half of a frame: what `Renderer::render_frame` draws and where,
+// worked out without the GPU.
+//
+//  - build_draw_list: one `DrawItem` per drawable range (world meshes, then
+//    scenery instances, then aircraft batches) and the host copy of the
+//    model slots those items use.
+//  - build_overlay_vertices: the line list and the glow quads of a frame
+//    (airport beacons, aircraft lights, light stars, particles, sprites).
+//  - push_glow_quad: one camera-facing glow square.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "corvane/fdm/vec.hpp"
+#include "corvane/render/aircraft_part.hpp"
+#include "corvane/render/gpu_mesh.hpp"
+#include "corvane/render/mat4.hpp"
+#include "corvane/render/particle.hpp"
+#include "corvane/render/scene_types.hpp"
+
+namespace corvane {
+
+class DatarefMap;
+
+// "sim/graphics/view/view_is_external": above 0.5 the camera is outside the
+// aircraft (inner cockpit objects hidden), else inside (outer ones hidden).
+inline constexpr const char* kViewIsExternalDataref = "sim/graphics/view/view_is_external";
+
+// ---------------------------------------------------------------------------
+// Draw list and model slots
+// ---------------------------------------------------------------------------
+
+enum class DrawKind : std::uint8_t { WorldMesh, SceneryInstance, AircraftBatch };
+
+// One drawable range of one mesh. `index` points into `world_meshes`,
+// `scenery_meshes` or the aircraft parts by `kind`; the range lies inside
+// that mesh's index buffer.
+struct DrawItem {
+    DrawKind kind = DrawKind::WorldMesh;
+    std::uint32_t index = 0;
+    std::uint32_t first_index = 0;
+    std::uint32_t index_count = 0;
+    std::uint32_t offset = 0;  // model slot × 256 bytes
+    bool alpha = false;        // drawn by the alpha pipeline
+    bool cockpit = false;      // drawn with the cockpit panel's textures
+};
+
+struct DrawList {
+    std::vector<DrawItem> items;  // world meshes, scenery instances, aircraft batches
+    std::vector<Mat4> slots;      // the used model slots; slot 0 is the identity
+};
+
+struct DrawListInputs {
+    std::span<const GpuMesh> world_meshes;
+    std::span<const GpuMesh> scenery_meshes;
+    std::span<const MeshInstance> scenery_instances;
+    std::span<const AircraftPart> aircraft_parts;  // empty without an aircraft
+    Vec3 aircraft_position;
+    Quat aircraft_rotation;
+};
+
+// The frame's draw list. Slots are handed out in draw order (slot 0 shared
+// by the world meshes, then scenery instances, then aircraft batches), at
+// most kModelSlotCount − 1 beyond slot 0. The aircraft's batches are counted
+// first, so scenery only fills the slots the aircraft leaves: a crowded
+// scene drops scenery instances, never the aircraft. Aircraft parts follow
+// the view (kViewIsExternalDataref; missing reads as the cockpit view);
+// each batch is placed by the aircraft pose and the part's offset and cut
+// to its mesh's index buffer. Instances of a scenery mesh that does not
+// exist are left out.
+DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs);
+
+// The slots as the GPU takes them: slots.size() × 256 bytes, each matrix at
+// the start of its slot, the rest zero.
+std::vector<std::byte> model_slot_bytes(std::span<const Mat4> slots);
+
+// ---------------------------------------------------------------------------
+// Lines and glows
+// ---------------------------------------------------------------------------
+
+// The camera basis that glow squares face: forward F = normalize(target −
+// eye), right = normalize(−F.z, 0, F.x), up = normalize(right × F); a
+// vector that cannot be normalised is zero (looking straight down collapses
+// every glow to nothing).
+struct GlowBasis {
+    Vec3 eye;
+    Vec3 right;
+    Vec3 up;
+};
+GlowBasis glow_basis(const Vec3& eye, const Vec3& target);
+
+// Appends one additive glow square (two triangles, six vertices, uv ±1 at
+// the corners) at `p`. Its half width is 1.9 × size, kept between 0.42 %
+// and 2.2 % of the distance from the eye (taken as at least 2 m).
+void push_glow_quad(const GlowBasis& basis, std::vector<Vertex>& out, const Vec3& p, float size, const Rgba& color);
+
+// True when three lines form a light star: midpoints within 0.01 m, one
+// colour, the first along x, the second along y, the third along z.
+bool is_light_star(const DebugLine& l0, const DebugLine& l1, const DebugLine& l2);
+
+struct OverlayInputs {
+    Vec3 eye;
+    Vec3 target;
+    Vec3 aircraft_position;
+    Quat aircraft_rotation;
+    float hour = 12.0f;
+    float time_s = 0.0f;  // the renderer's animation clock, this frame's
+    std::span<const Vec3> beacon_glows;
+    std::span<const AircraftPart> aircraft_parts;
+    std::span<const DebugLine> lines;
+    std::span<const Particle> particles;
+    std::span<const GlowSprite> glow_sprites;
+};
+
+struct OverlayVertices {
+    std::vector<Vertex> lines;  // two per line
+    std::vector<Vertex> glows;  // six per glow
+};
+
+// The frame's lines and glows, glows in this order: airport beacons (only
+// outside the beacon's day window, is_beacon_daytime), aircraft light glows
+// (when the eye is more than 3.5 m from the aircraft), light stars among
+// `lines` (every other line stays a line), particles (faded by age over
+// life), then `glow_sprites`.
+OverlayVertices build_overlay_vertices(const OverlayInputs& in, const DatarefMap& datarefs);
+
+}  // namespace corvane

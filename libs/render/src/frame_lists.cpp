@@ -1,0 +1,198 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/frame_render.hpp"
+#include "corvane/render/obj8_anim.hpp"
+#include "corvane/render/renderer.hpp"
+#include "corvane/render/world_lights.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::uint32_t kMaxSlotsBeyondIdentity = kModelSlotCount - 1;
+constexpr float kExternalViewAbove = 0.5f;
+constexpr std::uint8_t kInnerCockpit = 1;
+constexpr std::uint8_t kOuterCockpit = 2;
+
+// Aircraft light glows only show from farther than this (m).
+constexpr float kAircraftGlowMinDistanceM = 3.5f;
+constexpr float kBeaconGlowSize = 1.15f;
+constexpr float kBeaconBlinkRate = 1.4f;  // rad/s of the white/green alternation
+constexpr Rgba kBeaconWhite{1.0f, 0.98f, 0.9f, 1.0f};
+constexpr Rgba kBeaconGreen{0.12f, 1.0f, 0.35f, 1.0f};
+
+// Glow square sizing.
+constexpr float kGlowMinDistanceM = 2.0f;
+constexpr float kGlowSizeScale = 1.9f;
+constexpr float kGlowMinFraction = 0.0042f;
+constexpr float kGlowMaxFraction = 0.022f;
+
+// Light-star recognition.
+constexpr float kStarMidpointTolerance2 = 0.0001f;
+constexpr float kStarAxisMin = 0.01f;
+constexpr float kStarFlatMax = 0.001f;
+constexpr float kParticleMinLife = 0.01f;
+
+constexpr std::array<float, 3> kUpNormal{0.0f, 1.0f, 0.0f};
+
+std::array<float, 3> arr(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+struct AircraftBatch {
+    DrawItem item;
+    Mat4 model;
+};
+
+// The visible aircraft batches in draw order, at most `limit`.
+std::vector<AircraftBatch> aircraft_batches(const DrawListInputs& in, const DatarefMap& datarefs,
+                                            std::size_t limit) {
+    std::vector<AircraftBatch> out;
+    if (in.aircraft_parts.empty()) return out;
+    const bool external = datarefs.get(kViewIsExternalDataref) > kExternalViewAbove;
+    const std::uint8_t hidden_kind = external ? kInnerCockpit : kOuterCockpit;
+    const Mat4 rotation = mat4_rotation(in.aircraft_rotation);
+    for (std::size_t i = 0; i < in.aircraft_parts.size() && out.size() < limit; ++i) {
+        const AircraftPart& part = in.aircraft_parts[i];
+        if (part.cockpit_kind == hidden_kind) continue;
+        const Vec3 origin = in.aircraft_position + rotate(in.aircraft_rotation, part.offset);
+        const Mat4 placement = mat4_mul(mat4_translation(origin), rotation);
+        for (const AnimBatch& batch : build_anim_batches(part.model, datarefs)) {
+            if (out.size() >= limit) break;
+            const IndexRange range = clamp_triangle_range(batch.first_index, batch.index_count, part.mesh.index_count);
+            if (range.count == 0) continue;
+            DrawItem item;
+            item.kind = DrawKind::AircraftBatch;
+            item.index = static_cast<std::uint32_t>(i);
+            item.first_index = range.first;
+            item.index_count = range.count;
+            item.alpha = part.mesh.alpha_blend;
+            item.cockpit = batch.cockpit;
+            out.push_back({item, mat4_mul(placement, batch.matrix)});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
+    DrawList list;
+    list.slots.push_back(kIdentityMat4);
+
+    // World meshes share the identity slot.
+    for (std::size_t i = 0; i < in.world_meshes.size(); ++i) {
+        const GpuMesh& mesh = in.world_meshes[i];
+        list.items.push_back({DrawKind::WorldMesh, static_cast<std::uint32_t>(i), 0, mesh.index_count, 0,
+                              mesh.alpha_blend, false});
+    }
+
+    // The aircraft claims its slots first; scenery fills what is left.
+    std::vector<AircraftBatch> aircraft = aircraft_batches(in, datarefs, kMaxSlotsBeyondIdentity);
+    const std::size_t scenery_room = kMaxSlotsBeyondIdentity - aircraft.size();
+
+    const auto next_offset = [&list] { return static_cast<std::uint32_t>(list.slots.size()) * kModelSlotBytes; };
+    std::size_t scenery_drawn = 0;
+    for (const MeshInstance& instance : in.scenery_instances) {
+        if (scenery_drawn >= scenery_room) break;
+        if (instance.mesh_index >= in.scenery_meshes.size()) continue;
+        const GpuMesh& mesh = in.scenery_meshes[instance.mesh_index];
+        list.items.push_back({DrawKind::SceneryInstance, instance.mesh_index, 0, mesh.index_count, next_offset(),
+                              mesh.alpha_blend, false});
+        list.slots.push_back(instance.model);
+        ++scenery_drawn;
+    }
+    for (AircraftBatch& batch : aircraft) {
+        batch.item.offset = next_offset();
+        list.items.push_back(batch.item);
+        list.slots.push_back(batch.model);
+    }
+    return list;
+}
+
+std::vector<std::byte> model_slot_bytes(std::span<const Mat4> slots) {
+    std::vector<std::byte> bytes(slots.size() * kModelSlotBytes);
+    for (std::size_t i = 0; i < slots.size(); ++i) std::memcpy(&bytes[i * kModelSlotBytes], slots[i].data(), sizeof(Mat4));
+    return bytes;
+}
+
+GlowBasis glow_basis(const Vec3& eye, const Vec3& target) {
+    const Vec3 forward = normalize_or_zero(target - eye);
+    const Vec3 right = normalize_or_zero({-forward.z, 0.0f, forward.x});
+    const Vec3 up = normalize_or_zero(cross(right, forward));
+    return {eye, right, up};
+}
+
+void push_glow_quad(const GlowBasis& basis, std::vector<Vertex>& out, const Vec3& p, float size, const Rgba& color) {
+    const float dist = std::max(length(p - basis.eye), kGlowMinDistanceM);
+    const float s = std::min(std::max(kGlowSizeScale * size, kGlowMinFraction * dist), kGlowMaxFraction * dist);
+    const Vec3 r = basis.right * s;
+    const Vec3 u = basis.up * s;
+    const auto corner = [&](const Vec3& at, float ux, float uy) {
+        out.push_back(Vertex{arr(at), kUpNormal, {ux, uy}, color});
+    };
+    corner(p - r - u, -1.0f, -1.0f);
+    corner(p + r - u, 1.0f, -1.0f);
+    corner(p + r + u, 1.0f, 1.0f);
+    corner(p - r - u, -1.0f, -1.0f);
+    corner(p + r + u, 1.0f, 1.0f);
+    corner(p - r + u, -1.0f, 1.0f);
+}
+
+bool is_light_star(const DebugLine& l0, const DebugLine& l1, const DebugLine& l2) {
+    const auto mid = [](const DebugLine& l) { return (l.start + l.end) * 0.5f; };
+    const auto dist2 = [](const Vec3& a, const Vec3& b) { return dot(a - b, a - b); };
+    const Vec3 m0 = mid(l0);
+    return dist2(m0, mid(l1)) < kStarMidpointTolerance2 && dist2(m0, mid(l2)) < kStarMidpointTolerance2 &&
+           l1.color == l0.color && l2.color == l0.color && std::abs(l0.end.x - l0.start.x) > kStarAxisMin &&
+           std::abs(l0.end.y - l0.start.y) < kStarFlatMax && std::abs(l1.end.y - l1.start.y) > kStarAxisMin &&
+           std::abs(l2.end.z - l2.start.z) > kStarAxisMin;
+}
+
+OverlayVertices build_overlay_vertices(const OverlayInputs& in, const DatarefMap& datarefs) {
+    OverlayVertices out;
+    const GlowBasis basis = glow_basis(in.eye, in.target);
+
+    // Airport beacons, alternating white and green, at night only.
+    if (!in.beacon_glows.empty() && !is_beacon_daytime(in.hour)) {
+        const Rgba color = std::sin(kBeaconBlinkRate * in.time_s) < 0.0f ? kBeaconWhite : kBeaconGreen;
+        for (const Vec3& p : in.beacon_glows) push_glow_quad(basis, out.glows, p, kBeaconGlowSize, color);
+    }
+
+    // The aircraft's own lights, every part whatever the view.
+    if (length(in.eye - in.aircraft_position) > kAircraftGlowMinDistanceM) {
+        for (const AircraftPart& part : in.aircraft_parts) {
+            for (const GlowSprite& g : collect_light_glows(part.model, datarefs, in.time_s)) {
+                const Vec3 at = rotate(in.aircraft_rotation, g.position + part.offset) + in.aircraft_position;
+                push_glow_quad(basis, out.glows, at, g.size, g.color);
+            }
+        }
+    }
+
+    // Overlay lines; a light star becomes one glow of half its x line's length.
+    const std::span<const DebugLine> lines = in.lines;
+    for (std::size_t i = 0; i < lines.size();) {
+        if (i + 2 < lines.size() && is_light_star(lines[i], lines[i + 1], lines[i + 2])) {
+            const DebugLine& l0 = lines[i];
+            push_glow_quad(basis, out.glows, (l0.start + l0.end) * 0.5f, 0.5f * length(l0.end - l0.start), l0.color);
+            i += 3;
+            continue;
+        }
+        out.lines.push_back(Vertex{arr(lines[i].start), kUpNormal, {}, lines[i].color});
+        out.lines.push_back(Vertex{arr(lines[i].end), kUpNormal, {}, lines[i].color});
+        ++i;
+    }
+
+    // Particles fade out over their life.
+    for (const Particle& p : in.particles) {
+        const float fade = std::clamp(1.0f - p.age / std::max(p.life, kParticleMinLife), 0.0f, 1.0f);
+        const Rgba c{p.color[0] * fade, p.color[1] * fade, p.color[2] * fade, p.color[3] * fade};
+        push_glow_quad(basis, out.glows, p.position, p.size, c);
+    }
+
+    for (const GlowSprite& g : in.glow_sprites) push_glow_quad(basis, out.glows, g.position, g.size, g.color);
+    return out;
+}
+
+}  // namespace corvane

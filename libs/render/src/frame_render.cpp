@@ -1,0 +1,157 @@
+// Renderer::render_frame: one frame recorded from the draw list and overlay
+// vertices of frame_lists.cpp, in the fixed pass order
+//   camera uniform → model slots → panel repaint → UI textures and buffers →
+//   shadow passes → scene pass → resolve → UI pass → submit → UI frees.
+#include <epoxy/gl.h>
+
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/aircraft_part.hpp"
+#include "corvane/render/frame_render.hpp"
+#include "corvane/render/renderer.hpp"
+
+namespace corvane {
+
+namespace {
+
+// The animation clock's step per frame, whatever the real frame time.
+constexpr float kFrameTimeStep = 1.0f / 60.0f;
+
+}  // namespace
+
+void Renderer::set_panel_route(PanelRoute route) {
+    if (aircraft_parts && cockpit_panel) cockpit_panel->set_route(std::move(route));
+}
+
+void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target,
+                            const Vec3& aircraft_position, const Quat& aircraft_rotation, const DatarefMap& datarefs,
+                            float hour, std::span<const DebugLine> lines, const UiPrimitives& ui,
+                            const UiTexturesDelta& ui_textures, const ScreenDescriptor& screen) {
+    // Clock and camera.
+    time += kFrameTimeStep;
+    const CameraFrame camera = update_camera(eye, target, aircraft_position, aircraft_rotation, hour, datarefs);
+
+    // Draw list and model slots (one write of the used slots).
+    const std::span<const AircraftPart> parts =
+        aircraft_parts ? std::span<const AircraftPart>(*aircraft_parts) : std::span<const AircraftPart>();
+    const DrawList list = build_draw_list(
+        {world_meshes, scenery_meshes, scenery_instances, parts, aircraft_position, aircraft_rotation}, datarefs);
+    if (aircraft_parts && cockpit_panel) cockpit_panel->update(datarefs);
+    const std::vector<std::byte> slot_bytes = model_slot_bytes(list.slots);
+    model_buffer.write(0, slot_bytes);
+
+    // UI textures before anything is recorded; then the UI's buffers.
+    for (const UiTextureSet& set : ui_textures.set) ui_renderer.set_texture(set);
+    ui_renderer.update_buffers(ui);
+
+    const auto mesh_of = [&](const DrawItem& item) -> const GpuMesh& {
+        switch (item.kind) {
+            case DrawKind::WorldMesh: return world_meshes[item.index];
+            case DrawKind::SceneryInstance: return scenery_meshes[item.index];
+            case DrawKind::AircraftBatch: break;
+        }
+        return parts[item.index].mesh;
+    };
+    const auto draw_items = [&](const gl::Pipeline& pipeline, bool alpha, bool with_materials) {
+        for (const DrawItem& item : list.items) {
+            if (item.alpha != alpha) continue;
+            if (!with_materials && item.kind == DrawKind::WorldMesh) continue;  // world meshes cast no shadow
+            const GpuMesh& mesh = mesh_of(item);
+            if (mesh.vertex_buffer.empty() || mesh.index_buffer.empty()) continue;
+            bind_model_slot(item.offset / kModelSlotBytes);
+            if (with_materials) {
+                if (item.cockpit && cockpit_panel)
+                    bind_panel_material();
+                else
+                    bind_material(mesh.material ? *mesh.material : *default_material);
+            }
+            draw_mesh(pipeline, mesh, item.first_index, item.index_count);
+        }
+    };
+
+    // Shadow passes: scenery and aircraft, opaque only.
+    if (shadows_enabled) {
+        const struct {
+            const gl::DepthTarget* target;
+            const gl::Pipeline* pipeline;
+            const char* label;
+        } shadow_passes[] = {{&shadow_view, &shadow_pipeline, "shadow_pass"},
+                             {&shadow_far_view, &shadow_far_pipeline, "shadow_pass_far"}};
+        for (const auto& p : shadow_passes) {
+            const gl::RenderPass pass({&p.target->framebuffer(), p.target->size(), p.target->size(), std::nullopt,
+                                       1.0f, p.label});
+            p.pipeline->bind();
+            bind_shadow_camera();
+            draw_items(*p.pipeline, false, false);
+        }
+    }
+
+    // Scene pass, resolved into the frame's sRGB side.
+    {
+        const Rgba clear = camera.clear_color;
+        const gl::RenderPass pass({&msaa_target.framebuffer(), msaa_target.width(), msaa_target.height(),
+                                   std::array<float, 4>{clear[0], clear[1], clear[2], 1.0f}, 1.0f, "scene_pass"});
+        bind_camera();
+        sky_pipeline.bind();
+        sky_pipeline.draw(nullptr, 0, 3);
+        opaque_pipeline.bind();
+        draw_items(opaque_pipeline, false, true);
+        alpha_pipeline.bind();
+        draw_items(alpha_pipeline, true, true);
+
+        const OverlayVertices overlay = build_overlay_vertices(
+            {eye, target, aircraft_position, aircraft_rotation, hour, time, beacon_glows, parts, lines, particles,
+             glow_sprites},
+            datarefs);
+
+        // Special meshes: opaque whatever their blending, identity slot.
+        opaque_pipeline.bind();
+        bind_model_slot(0);
+        for (const std::optional<GpuMesh>* special :
+             {&route_ribbon_mesh, &windsock_mesh, &traffic_mesh, &ground_service_mesh, &prop_mesh}) {
+            if (!*special || (*special)->vertex_buffer.empty() || (*special)->index_buffer.empty()) continue;
+            bind_material((*special)->material ? *(*special)->material : *default_material);
+            draw_mesh(opaque_pipeline, **special);
+        }
+
+        // Lines, then glows: one buffer and one draw each, only when there are any.
+        const struct {
+            const std::vector<Vertex>* vertices;
+            const gl::Pipeline* pipeline;
+            const char* label;
+        } overlay_draws[] = {{&overlay.lines, &line_pipeline, "debug_lines_vb"},
+                             {&overlay.glows, &hdr_glow_pipeline, "light_glow_vb"}};
+        for (const auto& o : overlay_draws) {
+            if (o.vertices->empty()) continue;
+            const gl::Buffer buffer = gl::Buffer::create_with(std::as_bytes(std::span(*o.vertices)), o.label);
+            o.pipeline->bind();
+            bind_model_slot(0);
+            bind_material(*default_material);
+            draw_flags.bind(kDrawFlagsBinding, 0);
+            o.pipeline->draw(&buffer, 0, static_cast<std::uint32_t>(o.vertices->size()));
+        }
+    }
+    msaa_target.resolve_into(frame);
+
+    // UI pass over the resolved scene, into the linear side.
+    {
+        const gl::RenderPass pass({&frame.ui_framebuffer(), frame.width(), frame.height(), std::nullopt,
+                                   std::nullopt, "ui_pass"});
+        ui_renderer.draw(ui, screen);
+    }
+
+    // Submit, then release what the UI no longer needs.
+    glFlush();
+    for (const UiTextureId id : ui_textures.free) ui_renderer.free_texture(id);
+}
+
+void Renderer::bind_panel_material() const {
+    const std::pair<const gl::Texture*, std::uint32_t> units[] = {{&cockpit_panel->base_texture(), kDiffuseUnit},
+                                                                  {&cockpit_panel->lit_texture(), kLitUnit},
+                                                                  {&flat_normal_view, kNormalUnit}};
+    for (const auto& [texture, unit] : units) {
+        texture->bind(unit);
+        material_sampler.bind(unit);
+    }
+}
+
+}  // namespace corvane

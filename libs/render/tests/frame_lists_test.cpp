@@ -1,0 +1,292 @@
+// The pure half of a frame: the draw list with its model slots, and the
+// overlay vertices (beacons, aircraft lights, light stars, particles,
+// sprites) with the glow square sizing.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/obj8.hpp"
+#include "corvane/render/frame_render.hpp"
+#include "corvane/render/renderer.hpp"
+#include "corvane/render/world_lights.hpp"
+
+namespace corvane {
+namespace {
+
+// An OBJ8 model of one triangle drawn by `tris` TRIS lines of (first, count),
+// with `extra` lines after the geometry.
+ObjModel model_with(const std::vector<std::pair<int, int>>& tris, const std::string& extra = {}) {
+    std::string text = "I\n800\nOBJ\nVT 0 0 0 0 1 0 0 0\nVT 1 0 0 0 1 0 1 0\nVT 0 1 0 0 1 0 0 1\n";
+    for (int i = 0; i < 6; ++i) text += "IDX " + std::to_string(i % 3) + "\n";
+    for (const auto& [first, count] : tris) text += "TRIS " + std::to_string(first) + " " + std::to_string(count) + "\n";
+    text += extra;
+    auto m = parse_obj8(text);
+    EXPECT_TRUE(m.has_value());
+    return m ? std::move(*m) : ObjModel{};
+}
+
+AircraftPart part_of(ObjModel model, std::uint32_t mesh_indices, std::uint8_t cockpit_kind = 0,
+                     Vec3 offset = {}) {
+    AircraftPart p;
+    p.model = std::move(model);
+    p.mesh.index_count = mesh_indices;
+    p.offset = offset;
+    p.cockpit_kind = cockpit_kind;
+    return p;
+}
+
+GpuMesh mesh_of(std::uint32_t index_count, bool alpha = false) {
+    GpuMesh m;
+    m.index_count = index_count;
+    m.alpha_blend = alpha;
+    return m;
+}
+
+std::size_t count_kind(const DrawList& l, DrawKind k) {
+    std::size_t n = 0;
+    for (const DrawItem& i : l.items) n += i.kind == k;
+    return n;
+}
+
+// -- Draw list and model slots ----------------------------------------------
+
+TEST(FrameDrawList, SlotsGoToTheAircraftFirstThenScenery) {
+    std::vector<GpuMesh> world;
+    world.push_back(mesh_of(6));
+    world.push_back(mesh_of(9, true));
+    std::vector<GpuMesh> scenery;
+    scenery.push_back(mesh_of(12));
+    std::vector<MeshInstance> instances(3000);
+    for (std::size_t i = 0; i < instances.size(); ++i) instances[i].model = mat4_translation({float(i), 0, 0});
+    std::vector<AircraftPart> parts;
+    parts.push_back(part_of(model_with({{0, 3}, {3, 3}}), 6));
+    const DatarefMap refs;
+
+    const struct {
+        const char* name;
+        bool with_aircraft;
+        std::size_t scenery, aircraft;
+    } rows[] = {{"scenery alone", false, 2047, 0}, {"scenery and aircraft", true, 2045, 2}};
+    for (const auto& row : rows) {
+        const DrawList l = build_draw_list(
+            {world, scenery, instances, row.with_aircraft ? std::span<const AircraftPart>(parts) : std::span<const AircraftPart>(),
+             {}, {}},
+            refs);
+        EXPECT_EQ(count_kind(l, DrawKind::SceneryInstance), row.scenery) << row.name;
+        EXPECT_EQ(count_kind(l, DrawKind::AircraftBatch), row.aircraft) << row.name;
+        ASSERT_EQ(l.slots.size(), kModelSlotCount) << row.name;
+        EXPECT_EQ(l.slots[0], kIdentityMat4);
+        // Draw order world, scenery, aircraft; slots handed out in that order.
+        EXPECT_EQ(l.items[0].kind, DrawKind::WorldMesh);
+        EXPECT_TRUE(l.items[1].alpha);
+        EXPECT_EQ(l.items[1].offset, 0u);
+        EXPECT_EQ(l.items[2].offset, kModelSlotBytes);
+        EXPECT_EQ(l.slots[1][12], 0.0f);
+        EXPECT_EQ(l.slots[2][12], 1.0f);
+        EXPECT_EQ(l.items.back().offset, (kModelSlotCount - 1) * kModelSlotBytes) << row.name;
+    }
+}
+
+TEST(FrameDrawList, AircraftBatchesArePlacedFilteredAndCut) {
+    std::vector<AircraftPart> parts;
+    parts.push_back(part_of(model_with({{0, 3}}), 6, 0, {0, 0, 2}));  // ordinary, 2 m aft
+    parts.push_back(part_of(model_with({{0, 6}}), 3, 1));             // inner cockpit, mesh shorter than TRIS
+    parts.push_back(part_of(model_with({{3, 3}}), 6, 2));             // outer cockpit
+    std::vector<MeshInstance> bad(1);
+    bad[0].mesh_index = 5;  // no such scenery mesh
+    const Vec3 p{100, 10, -50};
+    const Quat heading_90{0, std::sin(0.7853982f), 0, std::cos(0.7853982f)};  // +90° about y
+
+    const struct {
+        const char* name;
+        std::optional<float> external;
+        std::vector<std::uint32_t> parts;
+    } rows[] = {{"missing dataref: cockpit view", std::nullopt, {0, 1}},
+                {"inside", 0.5f, {0, 1}},
+                {"outside", 1.0f, {0, 2}}};
+    for (const auto& row : rows) {
+        DatarefMap refs;
+        if (row.external) refs.set(kViewIsExternalDataref, *row.external);
+        const DrawList l = build_draw_list({{}, {}, bad, parts, p, heading_90}, refs);
+        ASSERT_EQ(l.items.size(), row.parts.size()) << row.name;
+        for (std::size_t i = 0; i < l.items.size(); ++i) EXPECT_EQ(l.items[i].index, row.parts[i]) << row.name;
+    }
+
+    const DrawList l = build_draw_list({{}, {}, {}, parts, p, heading_90}, DatarefMap{});
+    // Part 1's TRIS 0..6 is cut to its 3-index mesh.
+    EXPECT_EQ(l.items[1].first_index, 0u);
+    EXPECT_EQ(l.items[1].index_count, 3u);
+    // Part 0 sits at P + R·(0, 0, 2): turned 90° left, +z becomes +x.
+    const Mat4& m = l.slots[1];
+    EXPECT_NEAR(m[12], 102.0f, 1e-4f);
+    EXPECT_NEAR(m[13], 10.0f, 1e-4f);
+    EXPECT_NEAR(m[14], -50.0f, 1e-4f);
+}
+
+TEST(FrameDrawList, SlotBytesPutEachMatrixAtItsSlot) {
+    const std::vector<Mat4> slots = {kIdentityMat4, mat4_translation({1, 2, 3})};
+    const auto bytes = model_slot_bytes(slots);
+    ASSERT_EQ(bytes.size(), 2 * kModelSlotBytes);
+    Mat4 second;
+    std::memcpy(second.data(), &bytes[kModelSlotBytes], sizeof(Mat4));
+    EXPECT_EQ(second, slots[1]);
+    EXPECT_EQ(bytes[kModelWindowBytes], std::byte{0});
+}
+
+// -- Glow squares -----------------------------------------------------------
+
+// Half width of the one glow square in `v` along the right vector.
+float half_width(const std::vector<Vertex>& v, const Vec3& at) {
+    EXPECT_EQ(v.size(), 6u);
+    return v.empty() ? 0.0f : std::abs(v[1].position[0] - at.x);
+}
+
+TEST(FrameGlows, HalfWidthFollowsSizeWithinItsDistanceBounds) {
+    const GlowBasis basis = glow_basis({0, 0, 0}, {0, 0, -1});  // right = +x, up = +y
+    const struct {
+        float distance, size, half;
+    } rows[] = {
+        {1000.0f, 0.1f, 4.2f},   // 0.42 % of the distance at least
+        {1000.0f, 20.0f, 22.0f}, // 2.2 % at most
+        {100.0f, 1.0f, 1.9f},    // 1.9 × size in between
+        {1.0f, 0.1f, 0.044f},    // nearer than 2 m: as at 2 m
+        {0.0f, 0.1f, 0.044f},
+    };
+    for (const auto& r : rows) {
+        std::vector<Vertex> v;
+        const Vec3 at{0, 0, -r.distance};
+        push_glow_quad(basis, v, at, r.size, {1, 1, 1, 1});
+        EXPECT_NEAR(half_width(v, at), r.half, r.half * 1e-5f) << r.distance << " m, size " << r.size;
+        EXPECT_EQ(v[0].uv, (std::array<float, 2>{-1, -1}));
+        EXPECT_EQ(v[5].uv, (std::array<float, 2>{-1, 1}));
+    }
+
+    // Looking straight down: no basis, the square collapses onto its point.
+    std::vector<Vertex> v;
+    push_glow_quad(glow_basis({0, 10, 0}, {0, 0, 0}), v, {0, 0, 0}, 1.0f, {1, 1, 1, 1});
+    for (const Vertex& c : v) EXPECT_EQ(c.position, (std::array<float, 3>{0, 0, 0}));
+}
+
+OverlayInputs looking_north() {
+    OverlayInputs in;
+    in.eye = {0, 0, 0};
+    in.target = {0, 0, -1};
+    in.aircraft_position = {0, 0, -100};
+    return in;
+}
+
+TEST(FrameGlows, LightStarsBecomeOneGlowOtherLinesStayLines) {
+    const Rgba white{1, 1, 1, 1};
+    const Rgba red{1, 0, 0, 1};
+    std::vector<DebugLine> star;
+    push_light_star(star, {0, 0, -100}, 1.0f, white);  // x line 2 m long
+    std::vector<DebugLine> mixed = star;
+    mixed[2].color = red;
+    std::vector<DebugLine> star_then_tail = star;
+    star_then_tail.push_back(star[0]);
+    star_then_tail.push_back(star[1]);
+    const std::vector<DebugLine> two_of_a_star(star.begin(), star.begin() + 2);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<DebugLine> hostile = {{{nan, 0, 0}, {1, nan, 0}, white}, {{0, 0, 0}, {nan, nan, nan}, white},
+                                            {{nan, nan, nan}, {nan, nan, nan}, white}};
+
+    const struct {
+        const char* name;
+        const std::vector<DebugLine>* lines;
+        std::size_t line_vertices, glow_vertices;
+    } rows[] = {{"one colour", &star, 0, 6},
+                {"mixed colours", &mixed, 6, 0},
+                {"last two lines", &star_then_tail, 4, 6},
+                {"two of a star", &two_of_a_star, 4, 0},
+                {"non-numbers", &hostile, 6, 0}};
+    for (const auto& row : rows) {
+        OverlayInputs in = looking_north();
+        in.lines = *row.lines;
+        const OverlayVertices out = build_overlay_vertices(in, DatarefMap{});
+        EXPECT_EQ(out.lines.size(), row.line_vertices) << row.name;
+        EXPECT_EQ(out.glows.size(), row.glow_vertices) << row.name;
+    }
+
+    OverlayInputs in = looking_north();
+    in.lines = star;
+    const OverlayVertices out = build_overlay_vertices(in, DatarefMap{});
+    EXPECT_NEAR(half_width(out.glows, {0, 0, -100}), 1.9f * 1.0f, 1e-5f);  // size = half the x line
+    EXPECT_EQ(out.glows[0].color, white);
+}
+
+TEST(FrameGlows, BeaconsGlowOnlyOutsideTheirDayWindow) {
+    const std::vector<Vec3> beacons = {{0, 10, -500}, {50, 10, -500}};
+    const struct {
+        float hour;
+        bool glow;
+    } rows[] = {{7.19f, true}, {7.2f, false}, {12.0f, false}, {17.8f, false}, {17.81f, true}, {0.0f, true}};
+    for (const auto& r : rows) {
+        OverlayInputs in = looking_north();
+        in.hour = r.hour;
+        in.beacon_glows = beacons;
+        EXPECT_EQ(build_overlay_vertices(in, DatarefMap{}).glows.size(), r.glow ? 12u : 0u) << "hour " << r.hour;
+    }
+    // White while sin(1.4 t) < 0, else green.
+    OverlayInputs in = looking_north();
+    in.hour = 22.0f;
+    in.beacon_glows = beacons;
+    in.time_s = 3.0f;  // sin(4.2) < 0
+    EXPECT_EQ(build_overlay_vertices(in, DatarefMap{}).glows[0].color, (Rgba{1.0f, 0.98f, 0.9f, 1.0f}));
+    in.time_s = 1.0f;
+    EXPECT_EQ(build_overlay_vertices(in, DatarefMap{}).glows[0].color, (Rgba{0.12f, 1.0f, 0.35f, 1.0f}));
+}
+
+TEST(FrameGlows, AircraftLightsShowFromBeyondThreeAndAHalfMetres) {
+    std::vector<AircraftPart> parts;
+    parts.push_back(part_of(model_with({{0, 3}}, "LIGHT_CUSTOM 1 0 0 1 0 0 1 0.5 0 0 1 1 0 none\n"), 6, 2, {0, 0, 1}));
+    parts.push_back(part_of(model_with({{0, 3}}, "LIGHT_CUSTOM 0 1 0 0 1 0 1 0.5 0 0 1 1 0 none\n"), 6, 1));
+    const struct {
+        float distance;
+        std::size_t glows;
+    } rows[] = {{3.5f, 0}, {3.6f, 2}, {50.0f, 2}};
+    for (const auto& r : rows) {
+        OverlayInputs in = looking_north();
+        in.aircraft_position = {0, 0, -r.distance};
+        in.aircraft_parts = parts;
+        const auto out = build_overlay_vertices(in, DatarefMap{});
+        EXPECT_EQ(out.glows.size(), 6 * r.glows) << r.distance;
+    }
+    // Placed at R·(light + offset) + P: the first part's light at (1, 0, 1) from P.
+    OverlayInputs in = looking_north();
+    in.aircraft_position = {0, 0, -50};
+    in.aircraft_parts = parts;
+    const auto out = build_overlay_vertices(in, DatarefMap{});
+    const auto& v = out.glows;
+    EXPECT_NEAR((v[0].position[0] + v[2].position[0]) / 2, 1.0f, 1e-4f);
+    EXPECT_NEAR((v[0].position[2] + v[2].position[2]) / 2, -49.0f, 1e-4f);
+}
+
+TEST(FrameGlows, ParticlesFadeOverTheirLifeThenSprites) {
+    std::vector<Particle> particles = {
+        {{1, 0.5f, 0.2f, 0.8f}, {0, 0, -10}, {}, 1, 0, 0.0f, 2.0f},
+        {{1, 1, 1, 1}, {0, 0, -10}, {}, 1, 0, 1.0f, 2.0f},
+        {{1, 1, 1, 1}, {0, 0, -10}, {}, 1, 0, 2.0f, 2.0f},  // age = life: adds nothing
+    };
+    const std::vector<GlowSprite> sprites = {{{0, 0, -20}, 1.0f, {0, 0, 1, 1}}};
+    OverlayInputs in = looking_north();
+    in.particles = particles;
+    in.glow_sprites = sprites;
+    const auto out = build_overlay_vertices(in, DatarefMap{});
+    ASSERT_EQ(out.glows.size(), 4 * 6u);
+    EXPECT_EQ(out.glows[0].color, particles[0].color);
+    EXPECT_EQ(out.glows[6].color, (Rgba{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(out.glows[12].color, (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(out.glows[18].color, sprites[0].color);
+
+    // Nothing at all: no vertices.
+    const auto none = build_overlay_vertices(looking_north(), DatarefMap{});
+    EXPECT_TRUE(none.lines.empty() && none.glows.empty());
+}
+
+}  // namespace
+}  // namespace corvane

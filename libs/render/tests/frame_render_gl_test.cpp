@@ -1,0 +1,278 @@
+// Whole frames on a real (software) GPU at 160 × 90: the demo trainer on a
+// flat ground quad at noon with and without shadows, a night scene of
+// glows and lines, and the UI drawn over the scene; the frame clock, the
+// panel route, the UI texture registry and the offscreen captures.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/aircraft_part.hpp"
+#include "corvane/render/frame_render.hpp"
+#include "corvane/render/image.hpp"
+#include "corvane/render/renderer.hpp"
+#include "corvane/render/ui_imgui.hpp"
+#include "corvane/render/world_lights.hpp"
+#include "corvane/testing/demo_panel.hpp"
+#include "corvane/testing/gl_device.hpp"
+#include "corvane/testing/golden.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+
+namespace corvane {
+namespace {
+
+constexpr std::uint32_t kW = 160, kH = 90;
+
+// The scene every picture shares: the trainer parked on a grey-green quad,
+// seen from the front left quarter.
+constexpr Vec3 kAircraft{0.0f, 1.1f, 0.0f};
+constexpr Vec3 kEye{-7.0f, 3.0f, -9.0f};
+constexpr Vec3 kTarget{0.0f, 0.9f, 0.0f};
+const Quat kNoRotation{};
+
+GpuMesh ground_quad(const Renderer& r) {
+    constexpr float h = 400.0f;
+    Vertex v[4];
+    const float corners[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {corners[i][0], 0.0f, corners[i][1]};
+        v[i].normal = {0.0f, 1.0f, 0.0f};
+        v[i].color = {0.42f, 0.46f, 0.38f, 1.0f};
+    }
+    const std::uint32_t indices[] = {0, 2, 1, 0, 3, 2};
+    return upload_mesh(v, indices, r.default_material, false);
+}
+
+// A UI of one rectangle of `rgb` (0..255) over the whole screen, drawn with
+// the 1 × 1 white texture `id`.
+UiFrame solid_rect_ui(UiTextureId id, std::array<int, 3> rgb, std::array<float, 4> rect) {
+    UiFrame ui;
+    UiDrawList list;
+    const auto unit = [](int v) { return static_cast<float>(v) / 255.0f; };
+    const std::array<float, 4> c{unit(rgb[0]), unit(rgb[1]), unit(rgb[2]), 1.0f};
+    list.vertices = {{{rect[0], rect[1]}, {0, 0}, c}, {{rect[2], rect[1]}, {1, 0}, c},
+                     {{rect[2], rect[3]}, {1, 1}, c}, {{rect[0], rect[3]}, {0, 1}, c}};
+    list.indices = {0, 1, 2, 0, 2, 3};
+    list.commands = {{{0, 0, float(kW), float(kH)}, id, 0, 6}};
+    ui.primitives.lists.push_back(std::move(list));
+    ui.textures.set.push_back({id, std::nullopt, 1, 1, {255, 255, 255, 255}});
+    ui.screen = {{kW, kH}, 1.0f};
+    return ui;
+}
+
+std::array<int, 4> pixel(const std::vector<std::uint8_t>& rgba, std::uint32_t x, std::uint32_t y,
+                         std::uint32_t w = kW) {
+    const std::size_t i = (std::size_t{y} * w + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+// One renderer for the suite with the demo trainer and the ground quad.
+class FrameRenderGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!test::test_gpu_device()) return;
+        auto device = test::adopt_test_device();
+        if (!device) return;
+        auto r = Renderer::new_offscreen(std::move(*device), kW, kH);
+        if (!r) return;
+        renderer = std::make_unique<Renderer>(std::move(*r));
+        const auto trainer = test::load_demo_trainer();
+        if (trainer) renderer->load_aircraft_no_livery(*trainer, test::demo_trainer_dir());
+        renderer->world_meshes.push_back(ground_quad(*renderer));
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        test::test_gpu_device();
+    }
+    void SetUp() override {
+        ASSERT_NE(renderer, nullptr) << "no renderer";
+        ASSERT_TRUE(renderer->aircraft_parts && !renderer->aircraft_parts->empty()) << "no demo trainer";
+        renderer->shadows_enabled = true;
+        renderer->time = 0.0f;
+        renderer->particles.clear();
+        renderer->beacon_glows.clear();
+    }
+
+    static std::vector<std::uint8_t> capture(float hour, std::span<const DebugLine> lines = {},
+                                             const UiFrame& ui = {}, const DatarefMap& refs = {}) {
+        auto rgba = capture_frame_rgba(*renderer, kEye, kTarget, kAircraft, kNoRotation, refs, hour, lines,
+                                       ui.primitives, ui.textures);
+        EXPECT_TRUE(rgba.has_value()) << rgba.error().text;
+        return rgba ? std::move(*rgba) : std::vector<std::uint8_t>(std::size_t{4} * kW * kH);
+    }
+
+    static inline std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(FrameRenderGl, TrainerAtNoonWithAndWithoutShadows) {
+    DatarefMap outside;
+    outside.set(kViewIsExternalDataref, 1.0f);
+    test::expect_image_matches("frame_trainer_noon_shadows", capture(12.0f, {}, {}, outside), kW, kH);
+    renderer->shadows_enabled = false;
+    test::expect_image_matches("frame_trainer_noon_no_shadows", capture(12.0f, {}, {}, outside), kW, kH);
+}
+
+TEST_F(FrameRenderGl, NightGlowsAndLines) {
+    // 40 lines: a fan of coloured segments on the ground and a row of light
+    // stars in front of the aircraft; two beacons, particles and a sprite.
+    std::vector<DebugLine> lines;
+    for (int i = 0; i < 28; ++i) {
+        const float a = static_cast<float>(i) * 0.11f;
+        lines.push_back({{3.0f, 0.05f, 3.0f}, {3.0f + 12.0f * std::cos(a), 0.05f, 3.0f - 12.0f * std::sin(a)},
+                         {0.2f + 0.03f * float(i), 0.9f, 1.0f - 0.03f * float(i), 1.0f}});
+    }
+    for (int i = 0; i < 4; ++i) push_light_star(lines, {-4.0f + 2.5f * float(i), 0.4f, -4.0f}, 0.3f, {1.0f, 0.75f, 0.3f, 1.0f});
+    ASSERT_EQ(lines.size(), 40u);
+    renderer->beacon_glows = {{10.0f, 6.0f, 30.0f}, {-12.0f, 5.0f, 25.0f}};
+    emit_fire_plume(renderer->particles, {4.0f, 0.5f, -3.0f}, {1.0f, 0.0f, 0.0f});
+    renderer->glow_sprites = {{{-3.0f, 2.0f, 2.0f}, 0.4f, {0.2f, 0.4f, 1.0f, 1.0f}}};
+    DatarefMap refs;
+    refs.set(kViewIsExternalDataref, 1.0f);
+    refs.set("sim/cockpit2/switches/navigation_lights_on", 1.0f);
+    const auto rgba = capture(22.0f, lines, {}, refs);
+    renderer->glow_sprites.clear();
+    test::expect_image_matches("frame_night_glows_lines", rgba, kW, kH);
+}
+
+TEST_F(FrameRenderGl, ImGuiWindowOverTheNoonScene) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGui::SetCurrentContext(ctx);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(float(kW), float(kH));
+    io.DeltaTime = 1.0f / 60.0f;
+    int font_id = 0;
+    UiFrame ui;
+    ui.textures.set.push_back(font_atlas_texture_set(*io.Fonts, &font_id));
+    for (int pass = 0; pass < 2; ++pass) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(8, 8));
+        ImGui::SetNextWindowSize(ImVec2(116, 74));
+        ImGui::Begin("Corvane");
+        ImGui::Text("IAS 95 kt");
+        ImGui::Button("Pause");
+        ImGui::End();
+        ImGui::Render();
+    }
+    ui.primitives = ui_primitives_from(ImGui::GetDrawData());
+    ui.screen = ui_screen_from(ImGui::GetDrawData());
+    ImGui::DestroyContext(ctx);
+    ImGui::SetCurrentContext(previous);
+    ASSERT_FALSE(ui.primitives.lists.empty());
+    EXPECT_EQ(ui.screen.size_px, (std::array<std::uint32_t, 2>{kW, kH}));
+
+    DatarefMap outside;
+    outside.set(kViewIsExternalDataref, 1.0f);
+    ui.textures.free.push_back(&font_id);
+    test::expect_image_matches("frame_noon_imgui_window", capture(12.0f, {}, ui, outside), kW, kH);
+    EXPECT_FALSE(renderer->ui_renderer.has_texture(&font_id));  // freed after the submit
+}
+
+TEST_F(FrameRenderGl, UiColoursAreWrittenUnencoded) {
+    int white = 0;
+    UiFrame ui = solid_rect_ui(&white, {51, 102, 153}, {0, 0, float(kW), float(kH) / 2});
+    const auto rgba = capture(12.0f, {}, ui);
+    EXPECT_EQ(pixel(rgba, 80, 20), (std::array<int, 4>{51, 102, 153, 255}));
+    EXPECT_NE(pixel(rgba, 80, 70), (std::array<int, 4>{51, 102, 153, 255}));  // the scene below the rect
+
+    // Region update of the registered texture, then an unknown id: the rect
+    // turns black, then is skipped.
+    ui.textures.set = {{&white, std::array<std::uint32_t, 2>{0, 0}, 1, 1, {0, 0, 0, 255}}};
+    EXPECT_EQ(pixel(capture(12.0f, {}, ui), 80, 20), (std::array<int, 4>{0, 0, 0, 255}));
+    int unknown = 0;
+    ui.textures.set.clear();
+    ui.primitives.lists[0].commands[0].texture = &unknown;
+    EXPECT_NE(pixel(capture(12.0f, {}, ui), 80, 20), (std::array<int, 4>{0, 0, 0, 255}));
+    renderer->ui_renderer.free_texture(&white);
+}
+
+TEST_F(FrameRenderGl, HostileInputDrawsWithoutCrashing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<DebugLine> lines = {{{nan, 0, 0}, {1, nan, 0}, {1, 1, 1, 1}},
+                                          {{0, 0, 0}, {nan, nan, nan}, {nan, 1, 1, 1}}};
+    int id = 0;
+    UiFrame ui = solid_rect_ui(&id, {255, 0, 0}, {0, 0, 10, 10});
+    ui.primitives.lists[0].indices[2] = 99;                                     // beyond the list's vertices
+    ui.primitives.lists.push_back(ui.primitives.lists[0]);
+    ui.primitives.lists[1].indices[2] = 2;
+    ui.primitives.lists[1].commands[0].index_count = 600;                       // beyond its indices
+    ui.textures.set.push_back({&id, std::nullopt, 4, 4, {1, 2, 3}});             // too few bytes
+    ui.textures.set.push_back({&id, std::array<std::uint32_t, 2>{3, 3}, 2, 2, std::vector<std::uint8_t>(16)});
+    ui.textures.free.push_back(nullptr);                                        // never registered
+    renderer->particles.push_back({{1, 1, 1, 1}, {nan, 0, 0}, {}, nan, 0, nan, nan});
+    (void)capture(nan, lines, ui);
+    renderer->particles.clear();
+
+    // An empty UI frame uploads no UI buffers.
+    (void)capture(12.0f);
+    EXPECT_TRUE(renderer->ui_renderer.vertex_buffer().empty());
+    EXPECT_TRUE(renderer->ui_renderer.index_buffer().empty());
+    renderer->ui_renderer.free_texture(&id);
+}
+
+TEST_F(FrameRenderGl, ClockAdvancesOneSixtiethPerFrame) {
+    renderer->time = 5.0f;
+    (void)capture(12.0f);
+    (void)capture(12.0f);
+    EXPECT_FLOAT_EQ(renderer->time, 5.0f + 2.0f / 60.0f);
+}
+
+TEST_F(FrameRenderGl, PanelRouteReachesOnlyALoadedPanel) {
+    ASSERT_TRUE(renderer->cockpit_panel.has_value()) << "the demo trainer has a panel";
+    PanelRoute route;
+    route.fixes = {{1.0f, 5.0f, "KSEA"}, {-2.0f, 12.0f, "SEA"}};
+    route.range_nm = 10.0f;
+    renderer->set_panel_route(route);
+    EXPECT_EQ(renderer->cockpit_panel->composite().route.fixes.size(), 2u);
+    EXPECT_EQ(renderer->cockpit_panel->composite().route.range_nm, 10.0f);
+    renderer->set_panel_route({});
+    EXPECT_TRUE(renderer->cockpit_panel->composite().route.fixes.empty());
+
+    // Without an aircraft the route is dropped.
+    auto device = test::adopt_test_device();
+    ASSERT_TRUE(device.has_value());
+    auto bare = Renderer::new_offscreen(std::move(*device), 16, 16);
+    ASSERT_TRUE(bare.has_value());
+    bare->set_panel_route(route);
+    EXPECT_FALSE(bare->cockpit_panel.has_value());
+    bare = Result<Renderer>(fail("dropped"));
+    test::test_gpu_device();
+}
+
+TEST_F(FrameRenderGl, CapturesAtFullSizeAndToFiles) {
+    auto device = test::adopt_test_device();
+    ASSERT_TRUE(device.has_value());
+    auto big = Renderer::new_offscreen(std::move(*device), 1600, 900);
+    ASSERT_TRUE(big.has_value());
+    big->shadows_enabled = false;
+    const DatarefMap refs;
+    auto rgba = big->render_to_rgba(kEye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {});
+    ASSERT_TRUE(rgba.has_value()) << rgba.error().text;
+    EXPECT_EQ(rgba->size(), 5'760'000u);
+
+    test::ScratchDir t;
+    const auto path = t / "out/sub/a.png";
+    auto written = big->render_to_file(kEye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {}, path);
+    ASSERT_TRUE(written.has_value()) << written.error().text;
+    const auto back = load_image_rgba8(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, 1600u);
+    EXPECT_EQ(back->height, 900u);
+
+    // A path that cannot be written is an error, not a crash.
+    t.write("blocker", "x");
+    EXPECT_FALSE(big->render_to_file(kEye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {}, t / "blocker/a.png"));
+    EXPECT_FALSE(big->render_with_ui_to_file(kEye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {}, {},
+                                             t / "a.bmp"));
+    big = Result<Renderer>(fail("dropped"));
+    test::test_gpu_device();
+}
+
+}  // namespace
+}  // namespace corvane
