@@ -139,9 +139,10 @@ void UiRenderer::update_buffers(const UiPrimitives& primitives) {
 void UiRenderer::draw(const UiPrimitives& primitives, const ScreenDescriptor& screen) const {
     if (pipeline_.empty() || index_buffer_.empty() || primitives.lists.size() != list_ranges_.size()) return;
     const float ppp = screen.pixels_per_point;
+    if (!(ppp > 0.0f) || !std::isfinite(ppp)) return;
     const float w_pt = static_cast<float>(screen.size_px[0]) / ppp;
     const float h_pt = static_cast<float>(screen.size_px[1]) / ppp;
-    if (!(ppp > 0.0f) || !(w_pt > 0.0f) || !(h_pt > 0.0f) || !std::isfinite(w_pt) || !std::isfinite(h_pt)) return;
+    if (!(w_pt > 0.0f) || !(h_pt > 0.0f) || !std::isfinite(w_pt) || !std::isfinite(h_pt)) return;
 
     pipeline_.bind();
     glProgramUniform4f(pipeline_.program().id(), kUiTransformLocation, 2.0f / w_pt, -2.0f / h_pt, -1.0f, 1.0f);
