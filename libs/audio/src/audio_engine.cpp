@@ -9,7 +9,6 @@
 #include <spdlog/logger.h>
 
 #include "corvane/audio/synth.hpp"
-#include "corvane/config/user_profile.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
@@ -129,8 +128,8 @@ EngineWavChoice choose_engine_wavs(const std::filesystem::path& folder) {
 // AudioEngine
 // ---------------------------------------------------------------------------
 
-AudioEngine AudioEngine::create(const UserProfile& profile) {
-    return create_with(open_default_output(), profile.audio_muted);
+AudioEngine AudioEngine::create(bool start_muted) {
+    return create_with(open_default_output(), start_muted);
 }
 
 AudioEngine AudioEngine::create_with(Result<std::unique_ptr<AudioOutput>> output, bool start_muted, NowFn now) {

@@ -472,7 +472,7 @@ TEST(DsfCommands, SkippedCommandsAndStreamEnd) {
     EXPECT_EQ(patch.object_defs.size(), 2u);
     EXPECT_TRUE(patch.objects.empty() && patch.polygons.empty() && patch.road_chains.empty());
 
-    for (std::uint8_t stop : {0, 17, 31, 35, 255}) {
+    for (const std::uint8_t stop : std::initializer_list<std::uint8_t>{0, 17, 31, 35, 255}) {
         EXPECT_TRUE(run(DsfCommands().op(stop).object(1)).objects.empty()) << int(stop);
     }
 }
