@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     log.info("Loading ACF: {}", acf.string());
     auto aircraft = corvane::load_acf(acf);
     if (!aircraft) {
-        std::fprintf(stderr, "Failed to parse .acf aircraft file: %s\n", aircraft.error().fmt_debug().c_str());
+        std::fprintf(stderr, "Failed to parse .acf aircraft file: %s\n", corvane::acf_error_debug(aircraft.error()).c_str());
         return 101;
     }
     log.info("Aircraft: {} ({} wing segments, {} gear legs, {} engines)", aircraft->name, aircraft->wings.size(),

@@ -19,6 +19,8 @@ constexpr float kFtToM = 0.3048f;
 constexpr float kLbToKg = 0.45359236f;
 constexpr float kHpToW = 745.6999f;
 
+constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
+
 using Props = std::unordered_map<std::string, std::string>;
 
 // Property values in the forms the reader needs. Keys with an index are
@@ -235,6 +237,7 @@ void read_objects(const PropReader& r, const Props& props, AcfAircraft& a) {
     }
 }
 
+// The input/output error kinds the debug text names.
 const char* io_kind_name(int code) {
     switch (code) {
     case ENOENT: return "NotFound";
@@ -251,34 +254,14 @@ const char* io_kind_name(int code) {
 
 }  // namespace
 
-AcfError AcfError::io_os(int code) {
-    AcfError e;
-    e.kind = Kind::Io;
-    e.os_code = code;
-    e.io_kind = io_kind_name(code);
-    e.io_message = std::strerror(code);
-    return e;
-}
-
-AcfError AcfError::io_custom(std::string kind, std::string message) {
-    AcfError e;
-    e.kind = Kind::Io;
-    e.io_kind = std::move(kind);
-    e.io_message = std::move(message);
-    return e;
-}
-
-std::string AcfError::display() const {
-    if (kind == Kind::InvalidFormat) return "invalid .acf format";
-    if (os_code != 0) return fmt::format("failed to read .acf file: {} (os error {})", io_message, os_code);
-    return fmt::format("failed to read .acf file: {}", io_message);
-}
-
-std::string AcfError::fmt_debug() const {
-    if (kind == Kind::InvalidFormat) return "InvalidFormat";
-    if (os_code != 0)
-        return fmt::format("Io(Os {{ code: {}, kind: {}, message: \"{}\" }})", os_code, io_kind, io_message);
-    return fmt::format("Io(Custom {{ kind: {}, error: \"{}\" }})", io_kind, io_message);
+std::string acf_error_debug(const Error& error) {
+    if (error.kind != ErrorKind::Io) return "InvalidFormat";
+    if (error.os_code != 0) {
+        return fmt::format("Io(Os {{ code: {}, kind: {}, message: \"{}\" }})", error.os_code,
+                           io_kind_name(error.os_code), std::strerror(error.os_code));
+    }
+    // The one input/output error of the reader's own.
+    return fmt::format("Io(Custom {{ kind: InvalidData, error: \"{}\" }})", kNotUtf8);
 }
 
 std::int32_t acf_property(const Props& properties, std::string_view key, std::int32_t fallback) {
@@ -298,9 +281,9 @@ EngineKind parse_engine_kind(std::string_view text) {
     return EngineKind::Piston;
 }
 
-tl::expected<AcfAircraft, AcfError> parse_acf(std::string_view text) {
+Result<AcfAircraft> parse_acf(std::string_view text) {
     const std::size_t nl1 = text.find('\n');
-    if (nl1 == std::string_view::npos || nl1 + 1 >= text.size()) return tl::unexpected(AcfError::invalid_format());
+    if (nl1 == std::string_view::npos || nl1 + 1 >= text.size()) return fail(ErrorKind::InvalidFormat, "invalid .acf format");
 
     AcfAircraft a;
     std::string_view rest = text.substr(nl1 + 1);
@@ -338,19 +321,15 @@ tl::expected<AcfAircraft, AcfError> parse_acf(std::string_view text) {
     return a;
 }
 
-tl::expected<AcfAircraft, AcfError> load_acf(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return tl::unexpected(AcfError::io_os(errno));
-    std::string text;
-    char buf[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (bad) return tl::unexpected(AcfError::io_os(err != 0 ? err : EIO));
-    if (!is_valid_utf8(text)) return tl::unexpected(AcfError::io_custom("InvalidData", "stream did not contain valid UTF-8"));
-    return parse_acf(text);
+Result<AcfAircraft> load_acf(const std::filesystem::path& path) {
+    const auto text = read_file_text(path);
+    if (!text) {
+        const int code = text.error().os_code;
+        return fail(ErrorKind::Io, fmt::format("failed to read .acf file: {} (os error {})", std::strerror(code), code),
+                    code);
+    }
+    if (!is_valid_utf8(*text)) return fail(ErrorKind::Io, fmt::format("failed to read .acf file: {}", kNotUtf8));
+    return parse_acf(*text);
 }
 
 }  // namespace corvane

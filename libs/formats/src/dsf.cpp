@@ -467,10 +467,10 @@ double unit_fraction(double v, double lo, double span) {
 
 namespace {
 
-tl::expected<DsfTile, DsfError> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
+Result<DsfTile> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
     if (bytes.size() < kHeaderBytes + kChecksumBytes ||
         std::memcmp(bytes.data(), kCookie.data(), kCookie.size()) != 0) {
-        return tl::unexpected(DsfError{DsfError::Kind::NotDsf, "not a DSF file"});
+        return fail(ErrorKind::NotDsf, "not a DSF file");
     }
 
     DsfTile tile;
@@ -532,7 +532,7 @@ tl::expected<DsfTile, DsfError> parse_plain_dsf(std::span<const std::byte> bytes
 
 }  // namespace
 
-tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
+Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
     if (!has_7z_signature(bytes)) return parse_plain_dsf(bytes, max_points);
     auto unpacked = unpack_first_7z_file(bytes);
     if (!unpacked) return tl::unexpected(std::move(unpacked.error()));
@@ -559,9 +559,9 @@ std::optional<float> DsfTile::height_at(double lat, double lon) const {
     return south_v + (north_v - south_v) * ty;
 }
 
-tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path) {
+Result<DsfTile> load_dsf(const std::filesystem::path& path) {
     auto bytes = read_file_bytes(path);
-    if (!bytes) return tl::unexpected(DsfError{DsfError::Kind::Io, bytes.error().text});
+    if (!bytes) return tl::unexpected(std::move(bytes.error()));
     return parse_dsf(*bytes);
 }
 

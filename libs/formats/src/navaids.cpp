@@ -41,15 +41,6 @@ struct Origin {
     }
 };
 
-std::string join_words(const std::vector<std::string_view>& words, std::size_t first) {
-    std::string out;
-    for (std::size_t i = first; i < words.size(); ++i) {
-        if (i > first) out.push_back(' ');
-        out.append(words[i]);
-    }
-    return out;
-}
-
 // The kind named by a row's first word, written as plain digits ("02" or
 // "+2" name no row).
 std::optional<NavaidKind> kind_of_code_word(std::string_view word) {
@@ -114,7 +105,7 @@ public:
             decoded_ = utf8_lossy(line);
             line = decoded_;
         }
-        split_into(line);
+        split_into(line, w_);
         if (w_.size() < 9) return;
         const GreatCircle gc = origin_.to(*lat, *lon);
         // Also drops a position of NaN, whose distance compares with nothing.
@@ -140,13 +131,6 @@ public:
     }
 
 private:
-    void split_into(std::string_view line) {
-        w_.clear();
-        Words it(line);
-        std::string_view w;
-        while (it.next(w)) w_.push_back(w);
-    }
-
     Origin origin_;
     float range_nm_;
     double box_deg_;
