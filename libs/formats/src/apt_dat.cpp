@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "corvane/formats/text.hpp"
+#include "apt_dat_internal.hpp"
 
 namespace corvane {
 

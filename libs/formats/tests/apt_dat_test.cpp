@@ -9,6 +9,7 @@
 
 #include "corvane/formats/apt_dat.hpp"
 #include "corvane/formats/text.hpp"
+#include "apt_dat_internal.hpp"
 
 using namespace corvane;
 

@@ -117,6 +117,23 @@ TEST(FileLineReader, SkipHookAgreesWithFilteringEveryLine) {
     EXPECT_EQ(in_memory, expected);
 }
 
+TEST(Trim, UnicodeWhiteSpaceAtBothEnds) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"\u2028\t x \u00a0\u3000", "x"},
+        {"\u3000" "1 433 KSEA", "1 433 KSEA"},
+        {"Caf\xC3\xA9 Field\u00a0", "Caf\xC3\xA9 Field"},   // é is no white space
+        {"\u1680\u2000\u200a\u202f\u205f\u0085 a b \u2029", "a b"},
+        {"\xe2\x80", "\xe2\x80"},                      // a cut sequence is not white space
+        {"\xc2", "\xc2"},
+        {"x\u200b", "x\u200b"},                          // a zero-width space is no white space
+        {"\u00a0", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trim_unicode(c.in), c.out) << c.in;
+}
+
 TEST(Utf8, LossyDecodingReplacesMaximalInvalidParts) {
     struct Case {
         std::string in, out;

@@ -147,17 +147,6 @@ Result<AptAirport> parse_apt_dat(std::string_view text, std::string_view icao);
 Result<AptAirport> load_apt_dat(const std::filesystem::path& path, std::string_view icao,
                                 std::size_t buffer_bytes = kAptDatBufferBytes);
 
-// Row readers of the scan, on one trimmed line.
-struct AptHeader {
-    float elevation_ft = 0.0f;
-    std::string icao;
-    std::string name;
-};
-// "1 <elevation> <word> <word> <ICAO> [name...]"; nothing when malformed.
-std::optional<AptHeader> parse_apt_header(std::string_view line);
-// A row 100 with at least 20 words; nothing when malformed.
-std::optional<AptRunway> parse_apt_runway(std::string_view line);
-
 // Ground distance in metres from A to B (degrees) on the flat-earth
 // approximation the taxi routing uses: east scaled by cos(latitude of A),
 // never by less than 0.1.
