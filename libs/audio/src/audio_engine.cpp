@@ -15,6 +15,13 @@
 
 namespace corvane {
 
+namespace {
+
+// The speed of sound of the Doppler factor, as the loop formula rounds it.
+constexpr float kDopplerSoundSpeedMps = 340.29f;
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Loop controls
 // ---------------------------------------------------------------------------
@@ -29,7 +36,7 @@ LoopControls compute_loop_controls(const AudioParams& p, bool muted) {
     if (p.external_view) {
         const float d = std::max(p.listener_distance_m, 4.0f) - 4.0f;
         const float c = std::clamp(p.closing_speed_mps, -220.0f, 220.0f);
-        doppler = std::clamp(340.29f / (340.29f - c), 0.55f, 1.75f);
+        doppler = std::clamp(kDopplerSoundSpeedMps / (kDopplerSoundSpeedMps - c), 0.55f, 1.75f);
         attenuation = std::clamp(18.0f / (18.0f + 0.65f * d), 0.06f, 1.0f);
     }
     const float r = std::clamp(p.engine_rpm / std::max(p.max_rpm, 1000.0f), 0.25f, 1.35f);

@@ -10,14 +10,12 @@
 #include <fmt/format.h>
 
 #include "corvane/formats/text.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
 namespace {
 
-constexpr float kFtToM = 0.3048f;
-constexpr float kLbToKg = 0.45359236f;
-constexpr float kHpToW = 745.6999f;
 
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
@@ -42,7 +40,7 @@ public:
     // Feet to metres; the fallback is already in metres.
     float metres_or(std::string_view key, float fallback_m) const {
         const auto v = f32(key);
-        return v ? *v * kFtToM : fallback_m;
+        return v ? *v * kMetresPerFoot : fallback_m;
     }
     std::optional<std::int32_t> i32(std::string_view key) const {
         const std::string* v = text(key);
@@ -83,9 +81,9 @@ std::array<float, 3> xyz_m(const PropReader& r, std::string_view fmt_x, std::str
 void read_scalars(const PropReader& r, AcfAircraft& a) {
     if (const std::string* name = r.text("acf/_name"); name && !name->empty()) a.name = *name;
     if (const std::string* d = r.text("acf/_descrip")) a.description = *d;
-    if (auto v = r.f32("acf/_m_empty")) a.empty_mass_kg = *v * kLbToKg;
-    if (auto v = r.f32("acf/_m_max")) a.max_mass_kg = *v * kLbToKg;
-    if (auto v = r.f32("acf/_m_fuel_max_tot")) a.max_fuel_kg = *v * kLbToKg;
+    if (auto v = r.f32("acf/_m_empty")) a.empty_mass_kg = *v * kKilogramsPerPound;
+    if (auto v = r.f32("acf/_m_max")) a.max_mass_kg = *v * kKilogramsPerPound;
+    if (auto v = r.f32("acf/_m_fuel_max_tot")) a.max_fuel_kg = *v * kKilogramsPerPound;
     a.cg = {0.0f, r.metres_or("acf/_cgY", 0.09144f), r.metres_or("acf/_cgZ", 1.00584f)};
     a.pilot_eye = {r.metres_or("acf/_pe_xyz/0", -0.24384f), r.metres_or("acf/_pe_xyz/1", 0.4572f),
                    r.metres_or("acf/_pe_xyz/2", 1.0668f)};
@@ -96,7 +94,7 @@ void read_scalars(const PropReader& r, AcfAircraft& a) {
     const std::string* engine_type = r.text("_engn/0/_type");
     a.engine_kind = parse_engine_kind(engine_type ? std::string_view(*engine_type) : std::string_view());
 
-    if (auto v = r.f32("acf/_power_max_limit")) a.max_power_w = fmax_f(*v, 50.0f) * kHpToW;
+    if (auto v = r.f32("acf/_power_max_limit")) a.max_power_w = fmax_f(*v, 50.0f) * kWattsPerHorsepower;
     if (auto v = r.f32("acf/_thrust_max_limit")) a.max_thrust = fmax_f(*v, 0.0f);
     if (auto v = r.f32("acf/_throt_max_rev")) a.max_reverse_ratio = std::clamp(*v, 0.0f, 1.0f);
 
@@ -184,7 +182,7 @@ void read_wings(const PropReader& r, const Props& props, AcfAircraft& a) {
         w.right_mult = r.f32_or(fmt::format("_wing/{}/_is_right_mult", n), 1.0f);
         if (const std::string* s = r.text(fmt::format("_wing/{}/_afl_file_R0", n))) w.root_airfoil = *s;
         if (const std::string* s = r.text(fmt::format("_wing/{}/_afl_file_T0", n))) w.tip_airfoil = *s;
-        w.semi_length_m = semilen_ft * kFtToM;
+        w.semi_length_m = semilen_ft * kMetresPerFoot;
         const auto flags = [&](std::string_view suffix) {
             std::vector<bool> out;
             for (std::size_t e = 0; e < w.element_count; ++e) {

@@ -16,12 +16,35 @@ namespace corvane {
 
 namespace {
 
+// The row codes the reader acts on.
+enum class AptRow : int {
+    AirportHeader = 1,
+    StartLocationOld = 15,
+    Beacon = 18,
+    Windsock = 19,
+    Sign = 20,
+    Runway = 100,
+    Pavement = 110,
+    Node = 111,
+    BezierNode = 112,
+    CloseNode = 113,
+    CloseBezierNode = 114,
+    EndNode = 115,
+    EndBezierNode = 116,
+    LinearFeature = 120,
+    TaxiNode = 1201,
+    TaxiEdge = 1202,
+    StartLocation = 1300,
+};
+
 // A row code is written as plain digits: "+15" or "015" name no row.
-std::optional<int> row_code(std::string_view head) {
+std::optional<AptRow> row_code(std::string_view head) {
     if (head.empty() || head.size() > 4 || head[0] == '0') return std::nullopt;
     for (char c : head)
         if (c < '0' || c > '9') return std::nullopt;
-    return parse_i32(head);
+    const auto code = parse_i32(head);
+    if (!code) return std::nullopt;
+    return static_cast<AptRow>(*code);
 }
 
 // "failed to read apt.dat: {}" with the line reader's own text.
@@ -127,8 +150,8 @@ private:
     }
 
     void runway(std::string_view line);
-    void pavement_node(int code);
-    void feature_node(int code);
+    void pavement_node(AptRow code);
+    void feature_node(AptRow code);
 
     AptAirport ap_;
     NodeState state_ = NodeState::Idle;
@@ -145,8 +168,8 @@ void AirportCollector::row(std::string_view line) {
     if (!code) return;
 
     switch (*code) {
-    case 100: runway(line); return;
-    case 110: {
+    case AptRow::Runway: runway(line); return;
+    case AptRow::Pavement: {
         split_into(line, w_);
         finish_pavement();
         finish_feature();
@@ -156,27 +179,35 @@ void AirportCollector::row(std::string_view line) {
         state_ = NodeState::Pavement;
         return;
     }
-    case 120:
+    case AptRow::LinearFeature:
         finish_feature();
         feature_ = AptLinearFeature{};
         state_ = NodeState::Feature;
         return;
-    case 111: case 112: case 113: case 114: case 115: case 116:
-        if (state_ == NodeState::Pavement && *code <= 114) {
+    case AptRow::Node:
+    case AptRow::BezierNode:
+    case AptRow::CloseNode:
+    case AptRow::CloseBezierNode:
+    case AptRow::EndNode:
+    case AptRow::EndBezierNode: {
+        const bool closes_loop = *code == AptRow::CloseNode || *code == AptRow::CloseBezierNode;
+        const bool ends_line = *code == AptRow::EndNode || *code == AptRow::EndBezierNode;
+        if (state_ == NodeState::Pavement && !ends_line) {
             split_into(line, w_);
             pavement_node(*code);
-        } else if (state_ == NodeState::Feature && *code != 113 && *code != 114) {
+        } else if (state_ == NodeState::Feature && !closes_loop) {
             split_into(line, w_);
             feature_node(*code);
         }
         return;
+    }
     default: break;
     }
 
     split_into(line, w_);
     const auto& w = w_;
     switch (*code) {
-    case 15: {
+    case AptRow::StartLocationOld: {
         if (w.size() < 5) return;
         const auto p = point_at(w, 1);
         const auto hdg = parse_f32(w[3]);
@@ -184,7 +215,7 @@ void AirportCollector::row(std::string_view line) {
         ap_.start_locations.push_back({join_words(w, 4), p->lat, p->lon, *hdg});
         return;
     }
-    case 1300: {
+    case AptRow::StartLocation: {
         if (w.size() < 7) return;
         const auto p = point_at(w, 1);
         const auto hdg = parse_f32(w[3]);
@@ -192,14 +223,14 @@ void AirportCollector::row(std::string_view line) {
         ap_.start_locations.push_back({join_words(w, 6), p->lat, p->lon, *hdg});
         return;
     }
-    case 18: {
+    case AptRow::Beacon: {
         if (w.size() < 4) return;
         const auto p = point_at(w, 1);
         if (!p) return;
         ap_.beacons.push_back({p->lat, p->lon, parse_i32(w[3]).value_or(1)});
         return;
     }
-    case 19: {
+    case AptRow::Windsock: {
         if (w.size() < 4) return;
         const auto p = point_at(w, 1);
         if (!p) return;
@@ -207,7 +238,7 @@ void AirportCollector::row(std::string_view line) {
         ap_.windsocks.push_back({p->lat, p->lon, lit.has_value() && *lit != 0});
         return;
     }
-    case 20: {
+    case AptRow::Sign: {
         if (w.size() < 7) return;
         const auto p = point_at(w, 1);
         const auto hdg = parse_f32(w[3]);
@@ -215,7 +246,7 @@ void AirportCollector::row(std::string_view line) {
         ap_.signs.push_back({join_words(w, 6), p->lat, p->lon, *hdg});
         return;
     }
-    case 1201: {
+    case AptRow::TaxiNode: {
         if (w.size() < 5) return;
         const auto p = point_at(w, 1);
         const auto id = parse_i32(w[4]);
@@ -223,7 +254,7 @@ void AirportCollector::row(std::string_view line) {
         ap_.taxi_nodes.push_back({std::string(w[3]), join_words(w, 5), p->lat, p->lon, *id});
         return;
     }
-    case 1202: {
+    case AptRow::TaxiEdge: {
         if (w.size() < 5) return;
         const auto from = parse_i32(w[1]);
         const auto to = parse_i32(w[2]);
@@ -249,20 +280,20 @@ void AirportCollector::runway(std::string_view line) {
     if (state_ == NodeState::Pavement) state_ = NodeState::Idle;
 }
 
-void AirportCollector::pavement_node(int code) {
+void AirportCollector::pavement_node(AptRow code) {
     if (const auto p = point_at(w_, 1)) pavement_->points.push_back(*p);
-    if (code == 113 || code == 114) {
+    if (code == AptRow::CloseNode || code == AptRow::CloseBezierNode) {
         finish_pavement();
         state_ = NodeState::Idle;
     }
 }
 
-void AirportCollector::feature_node(int code) {
+void AirportCollector::feature_node(AptRow code) {
     if (w_.size() >= 3) {
         if (const auto p = point_at(w_, 1)) {
             if (feature_->points.empty()) {
                 // Rows 112 and 116 carry the control point before the type.
-                const std::size_t ti = (code == 111 || code == 115) ? 3 : 5;
+                const std::size_t ti = (code == AptRow::Node || code == AptRow::EndNode) ? 3 : 5;
                 if (w_.size() > ti) {
                     const auto t = parse_i32(w_[ti]);
                     if (t && *t > 0) feature_->line_type = *t;
@@ -271,7 +302,7 @@ void AirportCollector::feature_node(int code) {
             feature_->points.push_back(*p);
         }
     }
-    if (code == 115 || code == 116) {
+    if (code == AptRow::EndNode || code == AptRow::EndBezierNode) {
         finish_feature();
         state_ = NodeState::Idle;
     }

@@ -229,8 +229,8 @@ std::optional<float> eval_expr(std::string_view text, const EvalContext& ctx, in
         return -*rest;
     }
 
-    if (s.size() >= 5 && s.starts_with("math.")) {
-        const std::string_view rest = s.substr(5);
+    if (s.starts_with(kMathPrefix)) {
+        const std::string_view rest = s.substr(kMathPrefix.size());
         const std::size_t open = rest.find('(');
         const std::size_t close = rest.rfind(')');
         if (open != std::string_view::npos && close != std::string_view::npos && close > open) {
@@ -265,10 +265,10 @@ bool eval_comparison(std::string_view c, const EvalContext& ctx) {
 bool eval_or_chain(std::string_view text, const EvalContext& ctx) {
     std::string_view c = trim_unicode(text);
     while (true) {
-        const std::size_t at = c.find(" or ");
+        const std::size_t at = c.find(kOrOperator);
         if (at == std::string_view::npos) return eval_comparison(c, ctx);
         if (eval_comparison(trim_unicode(c.substr(0, at)), ctx)) return true;
-        c = trim_unicode(c.substr(at + 4));
+        c = trim_unicode(c.substr(at + kOrOperator.size()));
     }
 }
 
@@ -279,10 +279,10 @@ bool eval_condition(std::string_view text, const EvalContext& ctx) {
     std::string_view c = trim_unicode(text);
     while (true) {
         if (ctx.meter.exhausted()) return false;
-        const std::size_t at = c.find(" and ");
+        const std::size_t at = c.find(kAndOperator);
         if (at == std::string_view::npos) return eval_or_chain(c, ctx);
         if (!eval_or_chain(c.substr(0, at), ctx)) return false;
-        c = trim_unicode(c.substr(at + 5));
+        c = trim_unicode(c.substr(at + kAndOperator.size()));
     }
 }
 

@@ -53,11 +53,12 @@ void exec_assignment(std::string_view target, std::string_view expr, Run& run) {
     }
 }
 
-// Text after `prefix_len` characters, with a trailing " then" dropped when
-// the line is at least `min_len` long and ends with it; trimmed.
-std::string_view branch_condition(std::string_view line, std::size_t prefix_len, std::size_t min_len) {
-    std::string_view rest = line.substr(prefix_len);
-    if (line.size() >= min_len && line.ends_with(" then")) rest.remove_suffix(5);
+// The condition of an "if" or "elseif" line that begins with `keyword`: the
+// text after it, with a trailing " then" dropped where it does not overlap
+// the keyword; trimmed.
+std::string_view branch_condition(std::string_view line, std::string_view keyword) {
+    std::string_view rest = line.substr(keyword.size());
+    if (rest.ends_with(kThenKeyword)) rest.remove_suffix(kThenKeyword.size());
     return trim_unicode(rest);
 }
 
@@ -73,9 +74,7 @@ std::size_t exec_if(std::span<const std::string> lines, std::size_t at, Run& run
     const std::string_view header = trim_unicode(lines[at]);
     const EvalContext ctx = run.eval();
 
-    std::string_view cond = header.substr(3);
-    if (cond.size() >= 5 && header.ends_with(" then")) cond.remove_suffix(5);
-    bool current_taken = eval_condition(trim_unicode(cond), ctx);
+    bool current_taken = eval_condition(branch_condition(header, kIfKeyword), ctx);
 
     bool chosen = false;
     std::size_t chosen_begin = 0, chosen_end = 0;
@@ -96,9 +95,9 @@ std::size_t exec_if(std::span<const std::string> lines, std::size_t at, Run& run
         if (!run.meter.spend(line.size())) return lines.size();
         const BlockTokens tokens = count_block_tokens(line);
         if (depth == 0) {
-            if (line.size() >= 7 && line.starts_with("elseif ")) {
+            if (line.starts_with(kElseifKeyword)) {
                 close_branch(i);
-                current_taken = !chosen && eval_condition(branch_condition(line, 7, 12), ctx);
+                current_taken = !chosen && eval_condition(branch_condition(line, kElseifKeyword), ctx);
                 branch_begin = i + 1;
                 continue;
             }
@@ -132,7 +131,7 @@ void exec_block(std::span<const std::string> lines, Run& run, int nesting) {
         const std::string_view line = trim_unicode(lines[pos]);
         if (!run.meter.spend(line.size())) return;
 
-        if (line.size() >= 3 && line.starts_with("if ")) {
+        if (line.starts_with(kIfKeyword)) {
             pos = exec_if(lines, pos, run, nesting);
             continue;
         }

@@ -85,6 +85,18 @@ bool is_zephlua_identifier(std::string_view text);
 
 namespace corvane::zephlua_detail {
 
+// Keywords and operators as lines are matched against them, with the white
+// space that must stand beside them.
+inline constexpr std::string_view kIfKeyword = "if ";
+inline constexpr std::string_view kElseifKeyword = "elseif ";
+inline constexpr std::string_view kThenKeyword = " then";
+inline constexpr std::string_view kFunctionKeyword = "function ";
+inline constexpr std::string_view kLocalFunctionKeyword = "local function ";
+inline constexpr std::string_view kLocalKeyword = "local ";
+inline constexpr std::string_view kMathPrefix = "math.";
+inline constexpr std::string_view kAndOperator = " and ";
+inline constexpr std::string_view kOrOperator = " or ";
+
 // Letter or number in the Unicode sense (ASCII letters and digits included).
 bool is_unicode_alnum(char32_t cp);
 

@@ -24,15 +24,14 @@ constexpr std::string_view kReplaceCommand = "replace_command(";
 // The name of a function header line, when the line is one ("function f(" or
 // "local function f("). The name is taken as written, dotted or not.
 std::optional<std::string_view> function_header_name(std::string_view line) {
-    std::size_t prefix = 0;
-    if (line.size() >= 9 && line.starts_with("function ")) {
-        prefix = 9;
-    } else if (line.size() >= 15 && line.starts_with("local function ")) {
-        prefix = 15;
+    std::string_view rest;
+    if (line.starts_with(kFunctionKeyword)) {
+        rest = line.substr(kFunctionKeyword.size());
+    } else if (line.starts_with(kLocalFunctionKeyword)) {
+        rest = line.substr(kLocalFunctionKeyword.size());
     } else {
         return std::nullopt;
     }
-    const std::string_view rest = line.substr(prefix);
     const std::size_t paren = rest.find('(');
     if (paren == std::string_view::npos) return std::nullopt;
     return trim_unicode(rest.substr(0, paren));

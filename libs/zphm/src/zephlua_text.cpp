@@ -109,7 +109,7 @@ std::optional<std::string_view> zephlua_name_literal(std::string_view text) {
 namespace {
 
 std::string_view drop_local(std::string_view s) {
-    if (s.size() >= 6 && s.starts_with("local ")) return trim_unicode(s.substr(6));
+    if (s.starts_with(kLocalKeyword)) return trim_unicode(s.substr(kLocalKeyword.size()));
     return s;
 }
 

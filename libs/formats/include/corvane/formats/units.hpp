@@ -1,6 +1,8 @@
 #pragma once
 // Unit conversions and physical constants used across the libraries, in
 // 32-bit float (the precision the models and the published datarefs use).
+#include <numbers>
+
 namespace corvane {
 
 inline constexpr float kMetresPerFoot = 0.3048f;
@@ -10,5 +12,13 @@ inline constexpr float kMpsPerKnot = 1852.0f / 3600.0f;  // 0.514444…
 inline constexpr float kKnotsPerMps = 3600.0f / 1852.0f;  // 1.943844…
 inline constexpr float kStandardGravityMps2 = 9.80665f;
 inline constexpr float kSeaLevelSpeedOfSoundMps = 340.294f;
+inline constexpr float kKilogramsPerPound = 0.45359236f;
+inline constexpr float kWattsPerHorsepower = 745.6999f;
+
+// The earth as a sphere for great-circle distances, and angle units, in
+// 64-bit float as the navigation readers compute.
+inline constexpr double kEarthRadiusNm = 3440.065;
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+inline constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 }  // namespace corvane
