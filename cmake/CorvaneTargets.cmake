@@ -7,6 +7,26 @@ target_compile_options(corvane-warnings INTERFACE -Wall -Wextra -Wpedantic -Wsha
   $<$<BOOL:${CORVANE_WERROR}>:-Werror>)
 add_library(corvane::warnings ALIAS corvane-warnings)
 
+# Precompiled headers: every library and test executable of ours compiles
+# the standard headers most of its sources include, tl::expected and {fmt}
+# once per target (tests add GoogleTest). Programs built from a single
+# source (tools, benchmarks, fuzz targets) gain nothing from them and go
+# without. CORVANE_PCH=OFF builds without any, which shows a source that
+# forgot an include.
+option(CORVANE_PCH "Precompile the common headers of each target" ON)
+set(CORVANE_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <filesystem> <functional> <limits>
+  <map> <memory> <optional> <span> <string> <string_view> <unordered_map> <utility> <vector>
+  <tl/expected.hpp> <fmt/format.h>)
+
+# corvane_precompile(<target> [extra headers...])
+function(corvane_precompile target)
+  if(CORVANE_PCH)
+    target_link_libraries(${target} PRIVATE corvane::expected fmt::fmt)
+    target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # corvane_library(<short> [DEPENDS targets...] [PRIVATE targets...]
 #                 [TEST_DEPENDS targets...])
 #
@@ -30,6 +50,7 @@ function(corvane_library short)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE} corvane::warnings)
+    corvane_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${dir}/include)
@@ -63,6 +84,7 @@ function(corvane_tests label target tests_dir)
       GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-tests PRIVATE ${defs})
     target_include_directories(${target}-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
+    corvane_precompile(${target}-tests <gtest/gtest.h>)
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()
@@ -78,6 +100,7 @@ function(corvane_tests label target tests_dir)
       GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-platform-tests PRIVATE ${defs})
     target_include_directories(${target}-platform-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
+    corvane_precompile(${target}-platform-tests <gtest/gtest.h>)
     gtest_discover_tests(${target}-platform-tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
     # gtest_discover_tests splits a list given as LABELS, so the labels are set
     # by a script that runs after the discovered tests exist.
