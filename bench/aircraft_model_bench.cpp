@@ -15,21 +15,13 @@
 #include "corvane/render/aircraft_model.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/renderer.hpp"
+#include "bench_gpu.hpp"
 
 namespace {
 
 using namespace corvane;
 
 const std::filesystem::path kTrainerDir = std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP";
-
-GpuDevice* device() {
-    static std::optional<GpuDevice> d = [] {
-        auto r = create_headless_device();
-        return r ? std::optional<GpuDevice>(std::move(*r)) : std::nullopt;
-    }();
-    if (!d || !d->make_current()) return nullptr;
-    return &*d;
-}
 
 const AcfAircraft* trainer() {
     static const std::optional<AcfAircraft> acf = [] {
@@ -40,20 +32,12 @@ const AcfAircraft* trainer() {
 }
 
 void load_trainer(benchmark::State& state, std::optional<std::string_view> livery) {
-    if (!device() || !trainer()) {
-        state.SkipWithError("no GPU device or no demo trainer");
+    if (!trainer()) {
+        state.SkipWithError("no demo trainer");
         return;
     }
-    auto adopted = GpuDevice::adopt_current_context("bench_device");
-    if (!adopted) {
-        state.SkipWithError(adopted.error().text.c_str());
-        return;
-    }
-    auto renderer = Renderer::new_offscreen(std::move(*adopted), 320, 180);
-    if (!renderer) {
-        state.SkipWithError(renderer.error().text.c_str());
-        return;
-    }
+    std::optional<Renderer> renderer = bench::bench_renderer(state, 320, 180);
+    if (!renderer) return;
     for (auto _ : state) {
         renderer->load_aircraft(*trainer(), kTrainerDir, livery);
         glFinish();

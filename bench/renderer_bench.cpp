@@ -18,24 +18,12 @@ namespace {
 using namespace corvane;
 
 void BM_NewOffscreen1600x900(benchmark::State& state) {
-    if (!bench::bench_gpu_device()) {
-        state.SkipWithError("no GPU device");
-        return;
-    }
     for (auto _ : state) {
-        auto adopted = GpuDevice::adopt_current_context("bench_device");
-        if (!adopted) {
-            state.SkipWithError(adopted.error().text.c_str());
-            return;
-        }
-        auto renderer = Renderer::new_offscreen(std::move(*adopted), 1600, 900);
-        if (!renderer) {
-            state.SkipWithError(renderer.error().text.c_str());
-            return;
-        }
+        std::optional<Renderer> renderer = bench::bench_renderer(state, 1600, 900);
+        if (!renderer) return;
         glFinish();
         state.PauseTiming();
-        renderer = Result<Renderer>(fail("dropped"));  // frees the GPU objects
+        renderer.reset();  // frees the GPU objects
         bench::bench_gpu_device();
         state.ResumeTiming();
     }
