@@ -88,11 +88,8 @@ struct Scene {
     DatarefMap refs;
 };
 
-std::unique_ptr<Scene> make_scene(std::uint32_t w, std::uint32_t h) {
-    if (!bench::bench_gpu_device()) return nullptr;
-    auto device = GpuDevice::adopt_current_context("bench_device");
-    if (!device) return nullptr;
-    auto r = Renderer::new_offscreen(std::move(*device), w, h);
+std::unique_ptr<Scene> make_scene(benchmark::State& state, std::uint32_t w, std::uint32_t h) {
+    auto r = bench::bench_renderer(state, w, h);
     if (!r) return nullptr;
     auto s = std::make_unique<Scene>();
     s->renderer = std::make_unique<Renderer>(std::move(*r));
@@ -122,11 +119,8 @@ void drop_scene(std::unique_ptr<Scene>& s) {
 
 void BM_RenderFrame(benchmark::State& state) {
     const auto w = static_cast<std::uint32_t>(state.range(0)), h = static_cast<std::uint32_t>(state.range(1));
-    auto scene = make_scene(w, h);
-    if (!scene) {
-        state.SkipWithError("no GPU device or renderer");
-        return;
-    }
+    auto scene = make_scene(state, w, h);
+    if (!scene) return;
     Renderer& r = *scene->renderer;
     r.shadows_enabled = state.range(2) != 0;
     auto frame = gl::FrameTarget::create(w, h, r.surface_config.format);
@@ -151,11 +145,8 @@ BENCHMARK(BM_RenderFrame)
     ->UseRealTime();
 
 void BM_RenderToRgba1600x900(benchmark::State& state) {
-    auto scene = make_scene(1600, 900);
-    if (!scene) {
-        state.SkipWithError("no GPU device or renderer");
-        return;
-    }
+    auto scene = make_scene(state, 1600, 900);
+    if (!scene) return;
     for (auto _ : state) {
         auto rgba = scene->renderer->render_to_rgba(kEye, kTarget, kAircraft, Quat{}, scene->refs, 17.0f, scene->lines);
         benchmark::DoNotOptimize(rgba);
@@ -165,11 +156,8 @@ void BM_RenderToRgba1600x900(benchmark::State& state) {
 BENCHMARK(BM_RenderToRgba1600x900)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameLists(benchmark::State& state) {
-    auto scene = make_scene(160, 90);
-    if (!scene) {
-        state.SkipWithError("no GPU device or renderer");
-        return;
-    }
+    auto scene = make_scene(state, 160, 90);
+    if (!scene) return;
     const Renderer& r = *scene->renderer;
     const std::span<const AircraftPart> parts = *r.aircraft_parts;
     for (auto _ : state) {
