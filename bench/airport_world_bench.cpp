@@ -48,20 +48,8 @@ void BM_BuildAirportWorldDemoKsea(benchmark::State& state) {
         state.SkipWithError("demo KSEA not found");
         return;
     }
-    if (!bench::bench_gpu_device()) {
-        state.SkipWithError("no GPU device");
-        return;
-    }
-    auto adopted = GpuDevice::adopt_current_context("bench_device");
-    if (!adopted) {
-        state.SkipWithError(adopted.error().text.c_str());
-        return;
-    }
-    auto renderer = Renderer::new_offscreen(std::move(*adopted), 64, 36);
-    if (!renderer) {
-        state.SkipWithError(renderer.error().text.c_str());
-        return;
-    }
+    auto renderer = bench::bench_offscreen_renderer(state, 64, 36);
+    if (!renderer) return;
     const std::optional<std::filesystem::path> root = test::demo_root();
     for (auto _ : state) {
         renderer->build_airport_world(*world, root);

@@ -105,20 +105,8 @@ BENCHMARK(BM_BuildGroundGrid)->Unit(benchmark::kMillisecond);
 
 // The grid build plus the upload of its buffers, finished on the GPU.
 void BM_RecenterGroundGrid(benchmark::State& state) {
-    if (!bench::bench_gpu_device()) {
-        state.SkipWithError("no GPU device");
-        return;
-    }
-    auto adopted = GpuDevice::adopt_current_context("bench_device");
-    if (!adopted) {
-        state.SkipWithError(adopted.error().text.c_str());
-        return;
-    }
-    auto renderer = Renderer::new_offscreen(std::move(*adopted), 64, 36);
-    if (!renderer) {
-        state.SkipWithError(renderer.error().text.c_str());
-        return;
-    }
+    auto renderer = bench::bench_offscreen_renderer(state, 64, 36);
+    if (!renderer) return;
     const SceneWorld world = two_tile_world();
     renderer->recenter_ground_grid(world, 0.0f, 0.0f);  // no world meshes yet: centre only
     MeshBuilder stand_in;

@@ -64,57 +64,59 @@ std::uint8_t byte(float c) { return corvane::saturating_cast<std::uint8_t>(std::
 struct Picture {
     std::uint32_t width, height;
     std::vector<std::uint8_t> rgba;
-    Picture(std::uint32_t w, std::uint32_t h) : width(w), height(h), rgba(std::size_t{w} * h * 4, 255) {}
-    void put(std::uint32_t x, std::uint32_t y, float r, float g, float b) {
-        std::uint8_t* p = &rgba[(std::size_t{y} * width + x) * 4];
-        p[0] = byte(r);
-        p[1] = byte(g);
-        p[2] = byte(b);
-    }
 };
+
+struct Rgb {
+    float r, g, b;
+};
+
+// A width × height opaque picture whose pixel at (u, v) (0..1 over the
+// picture, v down) is shade(u, v).
+template <class Shade>
+Picture paint(std::uint32_t width, std::uint32_t height, Shade shade) {
+    Picture p{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 255)};
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const Rgb c = shade(static_cast<float>(x) / static_cast<float>(width),
+                                static_cast<float>(y) / static_cast<float>(height));
+            std::uint8_t* px = &p.rgba[(std::size_t{y} * width + x) * 4];
+            px[0] = byte(c.r);
+            px[1] = byte(c.g);
+            px[2] = byte(c.b);
+        }
+    return p;
+}
 
 // Woodland from above: tree crowns of two greens over darker gaps, with
 // patches of brown clearings.
 Picture mixed_woodland() {
-    Picture p(256, 256);
-    for (std::uint32_t y = 0; y < p.height; ++y)
-        for (std::uint32_t x = 0; x < p.width; ++x) {
-            const float u = static_cast<float>(x) / static_cast<float>(p.width);
-            const float v = static_cast<float>(y) / static_cast<float>(p.height);
-            const float crowns = fractal(u, v, 16, 16, 3, 11);
-            const float kind = fractal(u, v, 4, 4, 2, 23);
-            const float clearing = fractal(u, v, 3, 3, 3, 37);
-            const float light = 0.55f + 0.65f * crowns;
-            // Broadleaf (yellow-green) and conifer (blue-green) stands.
-            float r = (0.26f + 0.10f * kind) * light;
-            float g = (0.40f + 0.06f * kind) * light;
-            float b = (0.20f - 0.06f * kind) * light;
-            if (clearing > 0.62f) {
-                const float t = std::min((clearing - 0.62f) * 8.0f, 1.0f);
-                r += (0.46f * light - r) * t;
-                g += (0.40f * light - g) * t;
-                b += (0.28f * light - b) * t;
-            }
-            p.put(x, y, r, g, b);
+    return paint(256, 256, [](float u, float v) {
+        const float crowns = fractal(u, v, 16, 16, 3, 11);
+        const float kind = fractal(u, v, 4, 4, 2, 23);
+        const float clearing = fractal(u, v, 3, 3, 3, 37);
+        const float light = 0.55f + 0.65f * crowns;
+        // Broadleaf (yellow-green) and conifer (blue-green) stands.
+        Rgb c{(0.26f + 0.10f * kind) * light, (0.40f + 0.06f * kind) * light, (0.20f - 0.06f * kind) * light};
+        if (clearing > 0.62f) {
+            const float t = std::min((clearing - 0.62f) * 8.0f, 1.0f);
+            c.r += (0.46f * light - c.r) * t;
+            c.g += (0.40f * light - c.g) * t;
+            c.b += (0.28f * light - c.b) * t;
         }
-    return p;
+        return c;
+    });
 }
 
 // Asphalt: fine grain, darker rubbered bands down the middle of the width,
 // faint lengthwise streaks.
 Picture asphalt() {
-    Picture p(128, 256);
-    for (std::uint32_t y = 0; y < p.height; ++y)
-        for (std::uint32_t x = 0; x < p.width; ++x) {
-            const float u = static_cast<float>(x) / static_cast<float>(p.width);
-            const float v = static_cast<float>(y) / static_cast<float>(p.height);
-            const float grain = fractal(u, v, 32, 64, 2, 51);
-            const float streak = fractal(u, v, 24, 2, 2, 63);
-            const float wear = std::exp(-std::pow((u - 0.5f) / 0.18f, 2.0f));
-            const float grey = 0.40f + 0.10f * grain + 0.05f * streak - 0.08f * wear;
-            p.put(x, y, grey, grey * 1.01f, grey * 1.04f);
-        }
-    return p;
+    return paint(128, 256, [](float u, float v) {
+        const float grain = fractal(u, v, 32, 64, 2, 51);
+        const float streak = fractal(u, v, 24, 2, 2, 63);
+        const float wear = std::exp(-std::pow((u - 0.5f) / 0.18f, 2.0f));
+        const float grey = 0.40f + 0.10f * grain + 0.05f * streak - 0.08f * wear;
+        return Rgb{grey, grey * 1.01f, grey * 1.04f};
+    });
 }
 
 bool write(const std::filesystem::path& path, const Picture& p) {

@@ -310,7 +310,7 @@ void push_runway_paint(MeshBuilder& m, const RunwayFrame& f, const SceneRunway& 
     }
 
     // Threshold bars: seven at each end.
-    for (const auto [s0, s1] : {std::pair{kThresholdBarNearM, kThresholdBarFarM},
+    for (const auto& [s0, s1] : {std::pair{kThresholdBarNearM, kThresholdBarFarM},
                                 std::pair{lc - kThresholdBarFarM, lc - kThresholdBarNearM}}) {
         for (int j = -3; j <= 3; ++j)
             f.paint(m, s0, s1, static_cast<float>(j) * kThresholdBarSpacing * w, kThresholdBarHalfWidthM, kPaintLiftM,
