@@ -210,8 +210,8 @@ TEST_F(AirportWorldGl, ANewAirportLeavesNothingOfTheOld) {
     EXPECT_FALSE(r().windsock_mesh.has_value());
 }
 
-// The demo KSEA world straight down from 1400 m over the middle runway at
-// noon, with shadows, drawn with the renderer's shadow and opaque pipelines.
+// The demo KSEA world straight down from 1000 m at noon, with shadows,
+// drawn with the renderer's shadow and opaque pipelines.
 TEST_F(AirportWorldGl, DemoKseaFromAboveMatchesTheReference) {
     const std::optional<SceneWorld> world = test::load_demo_ksea_world();
     ASSERT_TRUE(world.has_value());
@@ -220,8 +220,9 @@ TEST_F(AirportWorldGl, DemoKseaFromAboveMatchesTheReference) {
     ASSERT_FALSE(r().beacon_glows.empty());
 
     r().landing_light_on = false;
-    const Vec3 centre = world->runways[1].center;
-    const Vec3 eye = centre + Vec3{0.0f, 1400.0f, 0.0f};
+    // Over the first runway's middle, a little east towards the apron.
+    const Vec3 centre = world->runways[0].center + Vec3{150.0f, 0.0f, 0.0f};
+    const Vec3 eye = centre + Vec3{0.0f, 1000.0f, 0.0f};
     // The shadow cascades centre on the aircraft: put it at the beacon.
     const Vec3 aircraft{r().beacon_glows[0].x, 0.0f, r().beacon_glows[0].z};
     const DatarefMap datarefs;

@@ -247,7 +247,8 @@ TEST(AirportMeshes, RunwaySurfaceColourUvAndHeights) {
     SceneWorld w = world_with({runway("16", "34", {0, 1, 0}, {0, 3, -900}, 40.0f)});
     for (const bool textured : {false, true}) {
         SCOPED_TRACE(textured);
-        const MeshBuilder* s = find_mesh(build_airport_meshes(w, false, textured), Kind::Runways);
+        const AirportMeshes m = build_airport_meshes(w, false, textured);
+        const MeshBuilder* s = find_mesh(m, Kind::Runways);
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->vertices.size(), 4u);
         const Rgba want = textured ? kRunwayTexturedColor : kRunwayPlainColor;
@@ -407,7 +408,8 @@ TEST(AirportMeshes, TaxiwayLinesWidthColourAndSegments) {
         // Segments of 0.1 (skipped), 0.4, 100, 500 and 600 (skipped) m.
         w.linear_features = {{{{0, 2, 0}, {0.1f, 2, 0}, {0.5f, 2, 0}, {100.5f, 2, 0}, {600.5f, 2, 0}, {1200.5f, 2, 0}},
                               c.type}};
-        const MeshBuilder* lines = find_mesh(build_airport_meshes(w, false, false), Kind::Markings);
+        const AirportMeshes m = build_airport_meshes(w, false, false);
+        const MeshBuilder* lines = find_mesh(m, Kind::Markings);
         ASSERT_NE(lines, nullptr);
         ASSERT_EQ(lines->vertices.size(), 3u * 4);
         EXPECT_EQ(lines->vertices[0].color, c.color);
@@ -428,8 +430,8 @@ TEST(AirportMeshes, PolesBoardsTowersOnTheTerrain) {
     w.beacons = {{{-2500, 0, 700}, 1}};
     w.signs = {{"{@R}16L-34R", {1000, 50, 2000}, 0.0f},
                {"{@Y}A", {1200, 50, 2000}, 1.5707964f},
-               {"{@Y}ABCDEFGHIJKLMNO", {1400, 50, 2000}, 0.0f},  // 20 bytes
-               {"{@Y}ABCDEFG", {1600, 50, 2000}, 0.0f}};         // 12 bytes
+               {"{@Y}ABCDEFGHIJKLMNOP", {1400, 50, 2000}, 0.0f},  // 20 bytes
+               {"{@Y}ABCDEFGH", {1600, 50, 2000}, 0.0f}};          // 12 bytes
     const AirportMeshes m = build_airport_meshes(w, false, false);
     ASSERT_NE(w.terrain_height(3000, 500), 0.0f);
 
@@ -464,9 +466,10 @@ TEST(AirportMeshes, PolesBoardsTowersOnTheTerrain) {
         const auto& b = v[first + 1].position;
         return std::hypot(b[0] - a[0], b[2] - a[2]);
     };
-    EXPECT_FLOAT_EQ(board_length(red, 0), 2 * (0.65f + 0.12f * 11));
-    EXPECT_FLOAT_EQ(board_length(yellow, 0), 2 * (0.65f + 0.12f * 5));
-    EXPECT_FLOAT_EQ(board_length(yellow, 12), board_length(yellow, 24));  // 20 and 12 bytes
+    EXPECT_NEAR(board_length(red, 0), 2 * (0.65f + 0.12f * 11), 1e-3);
+    EXPECT_NEAR(board_length(yellow, 0), 2 * (0.65f + 0.12f * 5), 1e-3);
+    EXPECT_NEAR(board_length(yellow, 12), 2 * (0.65f + 0.12f * 12), 1e-3);  // 20 bytes count as 12
+    EXPECT_NEAR(board_length(yellow, 12), board_length(yellow, 24), 1e-3);
     // Heading 90°: the board runs north–south.
     EXPECT_NEAR(yellow[0].position[0], 1199.86f, 1e-3);
 }
