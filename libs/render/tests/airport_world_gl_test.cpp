@@ -210,8 +210,8 @@ TEST_F(AirportWorldGl, ANewAirportLeavesNothingOfTheOld) {
     EXPECT_FALSE(r().windsock_mesh.has_value());
 }
 
-// The demo KSEA world straight down from 1000 m at noon, with shadows,
-// drawn with the renderer's shadow and opaque pipelines.
+// The demo KSEA world straight down at noon, with shadows, drawn with the
+// renderer's shadow and opaque pipelines.
 TEST_F(AirportWorldGl, DemoKseaFromAboveMatchesTheReference) {
     const std::optional<SceneWorld> world = test::load_demo_ksea_world();
     ASSERT_TRUE(world.has_value());
@@ -220,11 +220,17 @@ TEST_F(AirportWorldGl, DemoKseaFromAboveMatchesTheReference) {
     ASSERT_FALSE(r().beacon_glows.empty());
 
     r().landing_light_on = false;
-    // Over the first runway's middle, a little east towards the apron.
-    const Vec3 centre = world->runways[0].center + Vec3{150.0f, 0.0f, 0.0f};
-    const Vec3 eye = centre + Vec3{0.0f, 1000.0f, 0.0f};
-    // The shadow cascades centre on the aircraft: put it at the beacon.
-    const Vec3 aircraft{r().beacon_glows[0].x, 0.0f, r().beacon_glows[0].z};
+    // From 200 m over the first runway, 90 m past its threshold 16L: the
+    // threshold bars, the designator, edge stripes and dashes, the taxiway
+    // and its lines, the windsock and a sign. (From much higher up the
+    // depth buffer no longer tells paint from the ground beneath it.) The
+    // aircraft hangs 120 m up, so its contact shadow stays off the ground
+    // and the near shadow cascade covers the view.
+    const SceneRunway& rw = world->runways[0];
+    const Vec3 along = normalize_or_zero(rw.end_2 - rw.end_1);
+    const Vec3 centre = rw.end_1 + along * 90.0f;
+    const Vec3 eye = centre + Vec3{0.0f, 200.0f, 0.0f};
+    const Vec3 aircraft = centre + Vec3{0.0f, 120.0f, 0.0f};
     const DatarefMap datarefs;
     const CameraFrame cf = r().update_camera(eye, centre, aircraft, Quat{}, 12.0f, datarefs);
     r().model_buffer.write(0, std::as_bytes(std::span(&kIdentityMat4, 1)));
