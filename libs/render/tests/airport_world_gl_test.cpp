@@ -18,6 +18,7 @@
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
 #include "image_fixtures.hpp"
+#include "scene_pass.hpp"
 #include "world_fixtures.hpp"
 
 namespace corvane {
@@ -254,20 +255,8 @@ TEST_F(AirportWorldGl, DemoKseaFromAboveMatchesTheReference) {
 
     auto frame = gl::FrameTarget::create(kW, kH, gl::TextureFormat::Rgba8UnormSrgb);
     ASSERT_TRUE(frame.has_value()) << frame.error().text;
-    {
-        gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, 1.0f, "scene_pass"});
-        r().opaque_pipeline.bind();
-        r().bind_camera();
-        r().bind_model_slot(0);
-        for (const GpuMesh* m : meshes) {
-            r().bind_material(*m->material);
-            r().draw_mesh(r().opaque_pipeline, *m);
-        }
-    }
-    r().msaa_target.resolve_into(*frame);
-    auto px = frame->read_rgba8();
-    ASSERT_TRUE(px.has_value()) << px.error().text;
-    test::expect_image_matches("airport_ksea_above", *px, kW, kH);
+    const std::vector<std::uint8_t> px = test::draw_scene_pass(r(), *frame, cf, false, meshes);
+    test::expect_image_matches("airport_ksea_above", px, kW, kH);
 }
 
 }  // namespace
