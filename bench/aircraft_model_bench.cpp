@@ -36,7 +36,7 @@ void load_trainer(benchmark::State& state, std::optional<std::string_view> liver
         state.SkipWithError("no demo trainer");
         return;
     }
-    std::optional<Renderer> renderer = bench::bench_renderer(state, 320, 180);
+    std::optional<Renderer> renderer = bench::bench_offscreen_renderer(state, 320, 180);
     if (!renderer) return;
     for (auto _ : state) {
         renderer->load_aircraft(*trainer(), kTrainerDir, livery);

@@ -23,9 +23,10 @@ inline GpuDevice* bench_gpu_device() {
     return &*d;
 }
 
-// An offscreen renderer of width × height on the benchmark's device; none,
-// with the benchmark marked as failed, when it cannot be made.
-inline std::optional<Renderer> bench_renderer(benchmark::State& state, std::uint32_t width, std::uint32_t height) {
+// An offscreen renderer of width × height over that device; none, with the
+// benchmark skipped and the reason given, when it cannot be made.
+inline std::optional<Renderer> bench_offscreen_renderer(benchmark::State& state, std::uint32_t width,
+                                                        std::uint32_t height) {
     if (!bench_gpu_device()) {
         state.SkipWithError("no GPU device");
         return std::nullopt;

@@ -105,7 +105,7 @@ BENCHMARK(BM_BuildGroundGrid)->Unit(benchmark::kMillisecond);
 
 // The grid build plus the upload of its buffers, finished on the GPU.
 void BM_RecenterGroundGrid(benchmark::State& state) {
-    std::optional<Renderer> renderer = bench::bench_renderer(state, 64, 36);
+    auto renderer = bench::bench_offscreen_renderer(state, 64, 36);
     if (!renderer) return;
     const SceneWorld world = two_tile_world();
     renderer->recenter_ground_grid(world, 0.0f, 0.0f);  // no world meshes yet: centre only

@@ -89,7 +89,7 @@ struct Scene {
 };
 
 std::unique_ptr<Scene> make_scene(benchmark::State& state, std::uint32_t w, std::uint32_t h) {
-    auto r = bench::bench_renderer(state, w, h);
+    auto r = bench::bench_offscreen_renderer(state, w, h);
     if (!r) return nullptr;
     auto s = std::make_unique<Scene>();
     s->renderer = std::make_unique<Renderer>(std::move(*r));

@@ -19,7 +19,7 @@ using namespace corvane;
 
 void BM_NewOffscreen1600x900(benchmark::State& state) {
     for (auto _ : state) {
-        std::optional<Renderer> renderer = bench::bench_renderer(state, 1600, 900);
+        std::optional<Renderer> renderer = bench::bench_offscreen_renderer(state, 1600, 900);
         if (!renderer) return;
         glFinish();
         state.PauseTiming();

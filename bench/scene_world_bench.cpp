@@ -8,8 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "corvane/fdm/scene_world.hpp"
-#include "corvane/formats/apt_dat.hpp"
-#include "corvane/formats/dsf_search.hpp"
+#include "corvane/testing/demo_world.hpp"
 
 using namespace corvane;
 
@@ -18,18 +17,12 @@ namespace {
 // The demo KSEA with its terrain tile, as the application builds it.
 const SceneWorld& demo_world() {
     static const SceneWorld world = [] {
-        const std::filesystem::path root = CORVANE_DEMO_DIR;
-        auto ap = load_apt_dat(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
-        if (!ap || ap->runways.empty()) {
-            std::fprintf(stderr, "demo KSEA not found\n");
+        auto w = test::load_demo_ksea_world();
+        if (!w) {
+            std::fprintf(stderr, "demo KSEA or its terrain tile not found\n");
             std::exit(1);
         }
-        auto tile = load_dsf_tile(root, ap->runways[0].lat_1, ap->runways[0].lon_1);
-        if (!tile) {
-            std::fprintf(stderr, "demo terrain tile not found\n");
-            std::exit(1);
-        }
-        return SceneWorld::build(*ap, std::move(tile->second));
+        return std::move(*w);
     }();
     return world;
 }

@@ -186,7 +186,7 @@ void MeshBuilder::push_bird_flock(const Vec3& centre, float phase_s, std::uint32
     }
 }
 
-void MeshBuilder::push_walls(std::span<const Vec3> points, float height_m, std::uint32_t preset) {
+void MeshBuilder::push_walls(std::span<const Vec3> points, float height_m, std::uint32_t preset, float min_side_m) {
     const std::size_t n = points.size();
     if (n < 3) return;
     const Rgba& color = kWallColors[preset % kWallColors.size()];
@@ -200,7 +200,7 @@ void MeshBuilder::push_walls(std::span<const Vec3> points, float height_m, std::
         const float dx = e.x - a.x;
         const float dz = e.z - a.z;
         const float len = std::sqrt(dx * dx + dz * dz);
-        if (!(len >= kMinWallLengthM)) continue;  // short, or not a number
+        if (!(len >= min_side_m)) continue;  // short, or not a number
         const float u_max = std::clamp(len / 18.0f, 0.5f, 4.0f);
         const std::array<float, 3> normal{-dz / len, 0.0f, dx / len};
         const std::uint32_t b = base();

@@ -14,6 +14,7 @@
 #include "corvane/render/renderer.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
+#include "scene_pass.hpp"
 
 namespace corvane {
 namespace {
@@ -156,25 +157,7 @@ protected:
     // One scene pass: cleared to the haze, the sky when asked, then `meshes`
     // with the opaque pipeline; resolved and read back (rows top to bottom).
     std::vector<std::uint8_t> draw(const CameraFrame& cf, bool sky, std::span<const GpuMesh* const> meshes) {
-        {
-            gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, 1.0f, "scene_pass"});
-            if (sky) {
-                r().sky_pipeline.bind();
-                r().bind_camera();
-                r().sky_pipeline.draw(nullptr, 0, 3);
-            }
-            r().opaque_pipeline.bind();
-            r().bind_camera();
-            r().bind_model_slot(0);
-            for (const GpuMesh* mesh : meshes) {
-                r().bind_material(*mesh->material);
-                r().draw_mesh(r().opaque_pipeline, *mesh);
-            }
-        }
-        r().msaa_target.resolve_into(*frame_);
-        auto px = frame_->read_rgba8();
-        EXPECT_TRUE(px.has_value()) << px.error().text;
-        return px ? std::move(*px) : std::vector<std::uint8_t>(4 * kW * kH);
+        return test::draw_scene_pass(r(), *frame_, cf, sky, meshes);
     }
 
     // Every 8th pixel that sees the quad away from its edges, with its

@@ -115,15 +115,17 @@ struct MeshBuilder {
     // at its own y, so walls follow sloping ground) in wall colour `preset`
     // mod 5, and a flat roof over the outline at each point's y + height.
     //  - Fewer than 3 points: nothing.
-    //  - A side shorter than kMinWallLengthM (in x, z) gets no wall; every
-    //    point keeps its roof vertex.
+    //  - A side shorter than `min_side_m` (in x, z; kMinWallLengthM unless
+    //    given) gets no wall; every point keeps its roof vertex. Slender
+    //    columns (windsock poles) pass 0 to keep all their sides.
     //  - Wall uv: u 0..clamp(length / 18, 0.5, 4) along the side, v
     //    clamp(height / 24, 0.5, 4) at the foot to 0 at the top. The normal
     //    (−dz, 0, dx) / length points outward for an outline that runs
     //    counter-clockwise seen from above.
     //  - The roof is triangulated by triangulate_outline (n − 2 triangles),
     //    so concave outlines keep their roof inside the walls.
-    void push_walls(std::span<const Vec3> points, float height_m, std::uint32_t preset);
+    void push_walls(std::span<const Vec3> points, float height_m, std::uint32_t preset,
+                    float min_side_m = kMinWallLengthM);
     // One quad p0 p1 p2 p3 (uv (0, 0), (1, 0), (1, 1), (0, 1)), normal
     // (0, 1, 0) whatever its orientation: 4 vertices, 6 indices.
     void push_quad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Rgba& color);

@@ -176,7 +176,18 @@ struct Renderer {
     void load_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
                        std::optional<std::string_view> livery);
     void load_aircraft_no_livery(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
-    // -- World geometry (ground_grid.cpp, windsocks.cpp) -------------------
+    // -- World geometry (airport_world.cpp, ground_grid.cpp, windsocks.cpp) --
+    // Replaces the static world geometry with the airport of `world`:
+    // `world_meshes` rebuilt whole in the order of airport_world.hpp (mesh 0
+    // the ground, with the terrain flag), `grid_centre` (0, 0), the ground
+    // material (the first ground texture under `root`, else the default
+    // material), `windsock_positions` and `beacon_glows` refilled, and the
+    // windsocks built for a wind from 210° at 5 m/s. Without `root` no
+    // texture is looked up; a texture that cannot be read leaves its
+    // material the default one. Never fails; blocks while the textures are
+    // read and the meshes uploaded. Scenery, the other optional meshes,
+    // particles and the aircraft are left alone.
+    void build_airport_world(const SceneWorld& world, const std::optional<std::filesystem::path>& root);
     // Moves the ground under (x, z), the aircraft's position: `grid_centre`
     // becomes (x, z); then, when world mesh 0 exists and `world` holds a
     // terrain tile, mesh 0 is replaced in place by the ground grid of radius
