@@ -1,11 +1,15 @@
 // The cockpit panel's per-frame cost.
 //
 // BM_DemoPanelRepaint: `repaint_panel` of the demo trainer's 1024 × 556
-// panel on the CPU, the flight state moving from one frame to the next.
+// panel on the CPU (every instrument kind of it drawn, the map display with
+// the demo route), the flight state moving from one frame to the next.
 // Items are the pixels its bitmap drawing visits (the box of side 2R + 3
 // around each blit, R the bitmap's reach, cut to the panel: on both images
-// for needles and cards, on the base image for overlays); the restore of
-// the two images from their pristine copies is not counted.
+// for needles and cards, on the base image for overlays; the target
+// rectangle of a frame strip and the cells of a digit strip) plus the
+// pixels of the displays' filled screens and boxes; texts, lines and arcs
+// are not counted, nor the restore of the two images from their pristine
+// copies. The counters split them: bitmap_px and screen_px.
 //
 // BM_PanelUpload: writing both panel images into their sRGB textures on the
 // windowless GPU (Mesa llvmpipe), 1024 × 556 and 2048², finished.
@@ -23,6 +27,7 @@
 #include "corvane/render/gl_objects.hpp"
 #include "corvane/render/gpu_device.hpp"
 #include "corvane/render/panel_composite.hpp"
+#include "corvane/render/panel_instruments.hpp"
 #include "corvane/render/panel_repaint.hpp"
 #include "corvane/testing/demo_panel.hpp"
 
@@ -65,17 +70,87 @@ std::optional<KindBlits> kind_blits(PanelInstrumentKind kind) {
     case K::Tachometer: return KindBlits{{}, {}, true};
     case K::CourseIndicator: return KindBlits{{false, true, true, false, false}, {false, false, false, true, false}, false};
     case K::EngineGauge: return KindBlits{{false, false, true, true, false}, {false, false, false, false, true}, false};
+    case K::Attitude:
+    case K::EfisAttitude: return KindBlits{{false, true, true, true, false}, {false, false, false, false, true}, false};
+    case K::Heading: return KindBlits{{false, true, true, true, false}, {false, false, false, false, true}, false};
+    case K::KeyedNeedle: return KindBlits{{false, true, false, false, false}, {}, false};
     default: return std::nullopt;
     }
 }
 
-std::int64_t visited_pixels(const PanelComposite& panel) {
-    std::int64_t total = 0;
+// A heading indicator leaves out strip-shaped layers (digit and frame strips).
+bool strip_shaped(const PanelBitmap& b) {
+    return b.width >= 5ull * b.height && b.width >= 60 && b.height >= 1 && b.height <= 48;
+}
+
+// Pixels of a w × h rectangle with its top-left at (left, top), cut to the panel.
+std::int64_t rect_area(const PanelComposite& panel, double left, double top, double w, double h) {
+    const double x0 = std::max(left, 0.0), y0 = std::max(top, 0.0);
+    const double x1 = std::min(left + w, static_cast<double>(panel.width));
+    const double y1 = std::min(top + h, static_cast<double>(panel.height));
+    return x1 > x0 && y1 > y0 ? static_cast<std::int64_t>((x1 - x0) * (y1 - y0)) : 0;
+}
+
+// The strips of the generic counters and frame strips, on both images.
+std::int64_t strip_pixels(const PanelComposite& panel, const PanelInstrument& inst) {
+    const auto& strip = inst.layers[1];
+    if (!strip) return 0;
+    const double s = inst.scale, w = strip->width, h = strip->height;
+    if (inst.kind == PanelInstrumentKind::FrameStrip) {
+        const auto frames = static_cast<double>(strip_frame_count(strip->width, strip->height, inst.key_frames.size()));
+        const double fw = std::max(std::floor(w / frames), 1.0);
+        return 2 * rect_area(panel, inst.x - fw * s / 2, inst.y - h * s / 2, fw * s, h * s);
+    }
+    if (inst.kind != PanelInstrumentKind::DigitCounter) return 0;
+    const double cells = w >= 11 * h ? 14 : w >= 7 * h ? 10 : 0;
+    if (cells == 0) return 0;
+    const double chars = counter_digits(inst.digits) + (counter_decimals(inst.digits, inst.decimals) > 0 ? 1 : 0);
+    const double cw = std::floor(w / cells) * s;
+    return 2 * rect_area(panel, inst.x - chars * cw / 2, inst.y - h * s / 2, chars * cw, h * s);
+}
+
+// The filled screens and boxes of the electronic displays and readouts.
+std::int64_t screen_pixels(const PanelComposite& panel, const PanelInstrument& inst, float radius) {
+    using K = PanelInstrumentKind;
+    const auto& l0 = inst.layers[0];
+    const double w0 = l0 ? inst.scale * static_cast<double>(l0->width) : 0.0;
+    const double h0 = l0 ? inst.scale * static_cast<double>(l0->height) : 0.0;
+    switch (inst.kind) {
+    case K::Compass: {
+        const double w = l0 ? w0 : 72.0, h = l0 ? h0 : 36.0;
+        return 2 * rect_area(panel, inst.x - 0.36 * w, inst.y - 0.24 * h, 0.72 * w, 0.48 * h);
+    }
+    case K::HobbsMeter: return rect_area(panel, inst.x - 14.0 * inst.scale - 2, inst.y - 5, 30, 9);
+    case K::FmsCdu: {
+        const double w = l0 ? w0 : 180.0, h = l0 ? h0 : 140.0;
+        return 2 * rect_area(panel, inst.x - 0.4 * w, inst.y - 0.42 * h, 0.8 * w, 0.56 * h);
+    }
+    case K::AudioPanel: return 2 * (2 * 25 + 3 * 16);
+    case K::EfisHsi:
+        return 2 * rect_area(panel, inst.x - 1.05 * radius, inst.y - 1.05 * radius, 2.1 * radius, 2.1 * radius);
+    default: return 0;
+    }
+}
+
+struct Visits {
+    std::int64_t bitmap = 0;
+    std::int64_t screen = 0;
+};
+
+Visits visited_pixels(const PanelComposite& panel) {
+    Visits visits;
+    std::int64_t& total = visits.bitmap;
     for (const PanelInstrument& inst : panel.instruments) {
+        const auto& layer0 = inst.layers[0];
+        const float radius = (layer0 ? 0.45f * static_cast<float>(std::min(layer0->width, layer0->height)) : 52.0f) *
+                             inst.scale;
+        visits.screen += screen_pixels(panel, inst, radius);
+        total += strip_pixels(panel, inst);
         const std::optional<KindBlits> blits = kind_blits(inst.kind);
         if (!blits) continue;
         for (std::size_t k = 0; k < kPanelLayerCount; ++k) {
             if (!inst.layers[k]) continue;
+            if (inst.kind == PanelInstrumentKind::Heading && k >= 3 && strip_shaped(*inst.layers[k])) continue;
             if (blits->both[k]) total += 2 * blit_box(panel, inst, *inst.layers[k]);
             if (blits->base_only[k]) total += blit_box(panel, inst, *inst.layers[k]);
         }
@@ -84,7 +159,7 @@ std::int64_t visited_pixels(const PanelComposite& panel) {
             if (needle) total += 2 * blit_box(panel, inst, *needle);
         }
     }
-    return total;
+    return visits;
 }
 
 // ---------------------------------------------------------------------------
@@ -101,7 +176,8 @@ void BM_DemoPanelRepaint(benchmark::State& state) {
     std::vector<DatarefMap> frames(60);
     for (std::size_t i = 0; i < frames.size(); ++i)
         test::set_demo_flight_state(frames[i], static_cast<float>(i) / 60.0f);
-    const std::int64_t visits = visited_pixels(*panel);
+    panel->route = test::demo_route();
+    const Visits visits = visited_pixels(*panel);
     std::size_t frame = 0;
     for (auto _ : state) {
         repaint_panel(*panel, frames[frame]);
@@ -110,8 +186,10 @@ void BM_DemoPanelRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(panel->lit.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * visits);
-    state.counters["visited_px"] = static_cast<double>(visits);
+    state.SetItemsProcessed(state.iterations() * (visits.bitmap + visits.screen));
+    state.counters["visited_px"] = static_cast<double>(visits.bitmap + visits.screen);
+    state.counters["bitmap_px"] = static_cast<double>(visits.bitmap);
+    state.counters["screen_px"] = static_cast<double>(visits.screen);
     state.counters["instruments"] = static_cast<double>(panel->instruments.size());
 }
 BENCHMARK(BM_DemoPanelRepaint)->Unit(benchmark::kMicrosecond);

@@ -69,6 +69,7 @@ constexpr PackedColor kKey = pack_color(104, 108, 114);
 constexpr PackedColor kPlacard = pack_color(210, 206, 190);
 constexpr PackedColor kPlacardInk = pack_color(30, 30, 34);
 constexpr PackedColor kAmberLamp = pack_color(255, 176, 40);
+constexpr PackedColor kLcd = pack_color(110, 140, 100);  // a liquid-crystal window, dark digits on it
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -164,8 +165,10 @@ Art faceplate(std::uint32_t w, std::uint32_t h, int wx0, int wy0, int wx1, int w
     return a;
 }
 
-// Cells of 10 × 14 pixels with the glyphs "0"–"9" (and "-", "." for 14
-// cells) in amber on black; the last two of 14 cells stay black.
+// Cells of cell_width × height pixels with the glyphs "0"–"9" (and "-", "."
+// for 14 cells) in amber on black; the last two of 14 cells stay black. A
+// 14-cell strip is read as one only when it is at least 11 times as wide as
+// high.
 Art digit_strip(std::uint32_t cells, std::uint32_t cell_width, std::uint32_t height) {
     Art a(cells * cell_width, height, pack_color(8, 8, 8));
     const char glyphs[] = "0123456789-.";
@@ -423,13 +426,18 @@ Art compass_strip_bezel() { return faceplate(72, 36, 8, 8, 64, 28); }
 
 Art clock_face() {
     Art a = dial_face(56);
-    a.rect(14, 22, 42, 34, pack_color(110, 140, 100));
+    a.rect(14, 22, 42, 34, kLcd);
     a.text(a.cx(), 10.0f, "CLOCK", 1, kInk);
     return a;
 }
 
-Art readout(std::uint32_t w, std::string_view title) {
-    Art a = faceplate(w, 24, 3, 9, static_cast<int>(w) - 3, 21);
+// A titled window 26 pixels high: the panel writes its text (7 rows from
+// 4 above the centre) or the hour meter's box inside the window, clear of
+// the title.
+Art readout(std::uint32_t w, std::string_view title, PackedColor window = kScreen) {
+    Art a(w, 26, kBezel);
+    a.frame(0, 0, static_cast<int>(w), 26, kRim);
+    a.rect(3, 8, static_cast<int>(w) - 3, 23, window);
     a.text(a.cx(), 1.0f, title, 1, kLabel);
     return a;
 }
@@ -461,6 +469,14 @@ Art small_radio(std::string_view name) {
     return a;
 }
 
+// The transponder's window holds the mode word, the code and "IDNT".
+Art transponder_head() {
+    Art a = faceplate(176, 44, 40, 8, 146, 30);
+    a.text(20.0f, 16.0f, "XPDR", 1, kLabel);
+    a.disc(161.0f, 22.0f, 7.0f, kKey);
+    return a;
+}
+
 // A GNS 530: the screen window where the panel draws the unit's pages.
 Art gns_unit() {
     Art a(200, 110, kBezel);
@@ -482,9 +498,9 @@ Art gns_screen() {
 Art fms_cdu() {
     Art a(180, 150, kBezel);
     a.frame(0, 0, 180, 150, kRim);
-    a.rect(14, 8, 166, 90, kScreen);
+    a.rect(14, 8, 166, 98, kScreen);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 6; ++c) a.rect(12 + 27 * c, 98 + 12 * r, 32 + 27 * c, 106 + 12 * r, kKey);
+        for (int c = 0; c < 6; ++c) a.rect(12 + 27 * c, 101 + 12 * r, 32 + 27 * c, 109 + 12 * r, kKey);
     return a;
 }
 
@@ -518,11 +534,19 @@ Art switch_frames() {
     return a;
 }
 
+// The digit strip is drawn centred on the bezel, inside its window.
 Art counter_bezel(std::string_view title) {
-    Art a(64, 30, kBezel);
-    a.frame(0, 0, 64, 30, kRim);
-    a.rect(4, 12, 60, 28, pack_color(8, 8, 8));
-    a.text(32.0f, 3.0f, title, 1, kLabel);
+    Art a(64, 32, kBezel);
+    a.frame(0, 0, 64, 32, kRim);
+    a.rect(4, 9, 60, 30, pack_color(8, 8, 8));
+    a.text(32.0f, 1.0f, title, 1, kLabel);
+    return a;
+}
+
+// A dark registration plate for the panel's light lettering.
+Art registration_plate() {
+    Art a(56, 18, kScreen);
+    a.frame(0, 0, 56, 18, kRim);
     return a;
 }
 
@@ -666,8 +690,8 @@ int main(int argc, char** argv) {
         // Readouts and lamps.
         {s("compass_ga"), compass_strip_bezel()},
         {s("chrono_ga"), clock_face()},
-        {s("thermo_digital"), readout(48, "OAT")},
-        {s("tailnum"), placard(64, 18, "", "")},
+        {s("thermo_digital"), readout(48, "OAT", kLcd)},
+        {s("tailnum"), registration_plate()},
         {s("hobbs"), readout(44, "HOURS")},
         {s("ann_low_volts"), lamp("LOW V", pack_color(255, 60, 40))},
         // Radios and displays.
@@ -675,7 +699,7 @@ int main(int argc, char** argv) {
         {s("navcom1_ga"), radio_head("COM 1", "NAV 1")},
         {s("navcom2_ga"), radio_head("COM 2", "NAV 2")},
         {s("rad_adf1_ga"), small_radio("ADF")},
-        {s("transponder_ga"), small_radio("XPDR")},
+        {s("transponder_ga"), transponder_head()},
         {s("garmin_530"), gns_unit()},
         {s("garmin_430_screen"), gns_screen()},
         {s("fms"), fms_cdu()},
@@ -688,7 +712,7 @@ int main(int argc, char** argv) {
         // Generic instruments: counters with a 14- and a 10-glyph strip, a
         // keyed needle, a two-frame switch.
         {s("led_volts"), counter_bezel("VOLTS")},
-        {s("led_volts-1"), digit_strip(14, 10, 14)},
+        {s("led_volts-1"), digit_strip(14, 10, 12)},
         {s("led_fuel"), counter_bezel("FUEL GAL")},
         {s("led_fuel-1"), digit_strip(10, 10, 14)},
         {s("needle_fuel_press"), fuel_press_face()},

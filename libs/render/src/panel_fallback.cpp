@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/text.hpp"
 
 namespace corvane {
@@ -46,6 +47,12 @@ float fallback_dataref_value(std::string_view name) {
     for (const FallbackRule& rule : kFallbackRules)
         if (lowered.find(rule.substring) != std::string::npos) return rule.value;
     return 0.0f;
+}
+
+bool dataref_is_absent(const DatarefMap& store, std::string_view name) {
+    if (store.contains(name)) return false;
+    constexpr std::string_view kFirstElement = "[0]";
+    return !(name.ends_with(kFirstElement) && store.contains(name.substr(0, name.size() - kFirstElement.size())));
 }
 
 }  // namespace corvane

@@ -78,6 +78,35 @@ void paint_course_indicator(PanelFrame& frame, const InstrumentPaint& paint);
 void paint_engine_gauge(PanelFrame& frame, const InstrumentPaint& paint);
 
 // ---------------------------------------------------------------------------
+// Attitude and heading (panel_attitude.cpp), text readouts, radios, lamps
+// and transponder (panel_readouts.cpp), generic dataref instruments
+// (panel_generic.cpp)
+// ---------------------------------------------------------------------------
+void paint_attitude(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_efis_attitude(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_heading(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_efis_hsi(PanelFrame& frame, const InstrumentPaint& paint);
+
+void paint_compass(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_clock(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_outside_air_temperature(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_registration(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_hobbs_meter(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_audio_panel(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_navcom1(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_navcom2(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_adf_receiver(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_transponder(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_efis_readout(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_fms_cdu(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_efis_airspeed(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_efis_altitude(PanelFrame& frame, const InstrumentPaint& paint);
+
+void paint_digit_counter(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_keyed_needle(PanelFrame& frame, const InstrumentPaint& paint);
+void paint_frame_strip(PanelFrame& frame, const InstrumentPaint& paint);
+
+// ---------------------------------------------------------------------------
 // Built-in glass cockpit
 // ---------------------------------------------------------------------------
 

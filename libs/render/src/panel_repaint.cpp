@@ -46,35 +46,35 @@ constexpr float kRadiusShare = 0.45f;
 constexpr std::array<PanelPainter, kPanelInstrumentKindCount> kPanelPainters = {
     paint_nothing,               // 0  Static: baked at load
     paint_airspeed,              // 1  Airspeed
-    paint_nothing,               // 2  Attitude
+    paint_attitude,              // 2  Attitude
     paint_altimeter,             // 3  Altimeter
     paint_vertical_speed,        // 4  VerticalSpeed
-    paint_nothing,               // 5  Heading
+    paint_heading,               // 5  Heading
     paint_turn_coordinator,      // 6  TurnCoordinator
     paint_tachometer,            // 7  Tachometer
     paint_course_indicator,      // 8  CourseIndicator
     paint_engine_gauge,          // 9  EngineGauge
-    paint_nothing,               // 10 Compass
-    paint_nothing,               // 11 Clock
-    paint_nothing,               // 12 OutsideAirTemperature
-    paint_nothing,               // 13 Registration
-    paint_nothing,               // 14 HobbsMeter
-    paint_nothing,               // 15 AudioPanel
-    paint_nothing,               // 16 NavCom1
-    paint_nothing,               // 17 NavCom2
-    paint_nothing,               // 18 AdfReceiver
-    paint_nothing,               // 19 Transponder
-    paint_nothing,               // 20 EfisReadout
+    paint_compass,               // 10 Compass
+    paint_clock,                 // 11 Clock
+    paint_outside_air_temperature,  // 12 OutsideAirTemperature
+    paint_registration,          // 13 Registration
+    paint_hobbs_meter,           // 14 HobbsMeter
+    paint_audio_panel,           // 15 AudioPanel
+    paint_navcom1,               // 16 NavCom1
+    paint_navcom2,               // 17 NavCom2
+    paint_adf_receiver,          // 18 AdfReceiver
+    paint_transponder,           // 19 Transponder
+    paint_efis_readout,          // 20 EfisReadout
     paint_nothing,               // 21 GnsUnit
     paint_nothing,               // 22 GnsScreen
-    paint_nothing,               // 23 FmsCdu
-    paint_nothing,               // 24 EfisAttitude
-    paint_nothing,               // 25 EfisHsi
-    paint_nothing,               // 26 EfisAirspeed
-    paint_nothing,               // 27 EfisAltitude
-    paint_nothing,               // 28 DigitCounter
-    paint_nothing,               // 29 KeyedNeedle
-    paint_nothing,               // 30 FrameStrip
+    paint_fms_cdu,               // 23 FmsCdu
+    paint_efis_attitude,         // 24 EfisAttitude
+    paint_efis_hsi,              // 25 EfisHsi
+    paint_efis_airspeed,         // 26 EfisAirspeed
+    paint_efis_altitude,         // 27 EfisAltitude
+    paint_digit_counter,         // 28 DigitCounter
+    paint_keyed_needle,          // 29 KeyedNeedle
+    paint_frame_strip,           // 30 FrameStrip
 };
 
 std::uint8_t tint_byte(float v) { return saturating_cast<std::uint8_t>(std::min(255.0f, v)); }

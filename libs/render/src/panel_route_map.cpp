@@ -11,6 +11,7 @@
 
 #include "corvane/formats/numeric.hpp"
 #include "corvane/render/panel_font.hpp"
+#include "corvane/render/panel_instruments.hpp"
 
 namespace corvane {
 
@@ -106,7 +107,7 @@ void draw_route_map(PanelLayer layer, float center_x, float center_y, float radi
             const std::int32_t left = trunc_i(p.x - kAdvisoryHalfSide * sym.traffic);
             const std::int32_t top = trunc_i(p.y - kAdvisoryHalfSide * sym.traffic);
             const std::int32_t side = trunc_i(kAdvisorySide * sym.traffic);
-            fill_rect(layer, left, top, left + side, top + side, color);
+            fill_rect(layer, left, top, shift_px(left, side), shift_px(top, side), color);
         } else {
             diamond(layer, p.x, p.y, sym.traffic, color);
         }

@@ -57,6 +57,7 @@ TEST(PanelGolden, DemoPanelInFlight) {
     ASSERT_TRUE(panel);
     DatarefMap store;
     test::set_demo_flight_state(store, 0.0f);
+    panel->route = test::demo_route();
     repaint_panel(*panel, store);
     expect_crops(*panel, "flight");
 }

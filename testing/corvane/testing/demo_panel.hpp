@@ -1,6 +1,6 @@
 #pragma once
 // The demo trainer's cockpit panel for tests and benchmarks: composited from
-// the demo tree, and a flight state to repaint it with.
+// the demo tree, and a flight state and a route to repaint it with.
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -8,6 +8,7 @@
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/panel_composite.hpp"
+#include "corvane/render/panel_route.hpp"
 
 namespace corvane::test {
 
@@ -60,6 +61,15 @@ inline void set_demo_flight_state(DatarefMap& s, float t) {
     s.set("sim/cockpit2/fuel/fuel_quantity[0]", 21.4f);
     s.set("sim/cockpit2/engine/indicators/fuel_pressure_psi[0]", 4.2f);
     s.set("sim/cockpit2/electrical/battery_on", 1.0f);
+}
+
+// The route the frame would hand the panel on that flight: the leg ahead
+// to the next two fixes, and one traffic target close by (an advisory) and
+// one far off, on the default 20 nm map.
+inline PanelRoute demo_route() {
+    return PanelRoute{{{-0.8f, 0.0f, "CRVN"}, {1.5f, 6.0f, "ALPHA"}, {-2.0f, 14.0f, "BRAVO"}},
+                      {{1.2f, 2.5f, 4}, {-6.0f, 11.0f, -23}},
+                      kDefaultPanelMapRangeNm};
 }
 
 }  // namespace corvane::test

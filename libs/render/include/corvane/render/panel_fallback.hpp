@@ -2,10 +2,12 @@
 // Plausible values for datarefs the simulation does not publish, so a panel
 // shows a running aircraft where it would otherwise show zeros: the loader
 // tests instruments' show conditions against them, the generic instruments
-// draw them in place of a value that reads near zero.
+// draw them in place of a dataref the store does not hold.
 #include <string_view>
 
 namespace corvane {
+
+class DatarefMap;
 
 // The value for a dataref name, chosen by substrings of the ASCII-lowered
 // name in a fixed order of groups (bus volts 28, power and display switches
@@ -14,5 +16,10 @@ namespace corvane {
 // air temperature 15, HUD switches 1); the first group that matches wins,
 // none gives 0.0.
 float fallback_dataref_value(std::string_view name);
+
+// True when `store` holds neither `name` nor, for a name ending in "[0]",
+// the name without that suffix: exactly when DatarefMap::get answers 0.0
+// for want of an entry rather than from a stored value.
+bool dataref_is_absent(const DatarefMap& store, std::string_view name);
 
 }  // namespace corvane
