@@ -49,6 +49,28 @@ inline AppEnv pure_env() {
     return env;
 }
 
+// A monotonic clock moved by hand, starting at kFakeNow; every copy of
+// `fn()` reads the same instant.
+class FakeClock {
+public:
+    AppEnv::NowFn fn() const {
+        auto t = t_;
+        return [t] { return *t; };
+    }
+    void advance(std::chrono::nanoseconds d) { *t_ += d; }
+    AppClock::time_point now() const { return *t_; }
+
+private:
+    std::shared_ptr<AppClock::time_point> t_ = std::make_shared<AppClock::time_point>(kFakeNow);
+};
+
+// pure_env() on `clock`.
+inline AppEnv clock_env(const FakeClock& clock) {
+    AppEnv env = pure_env();
+    env.now = clock.fn();
+    return env;
+}
+
 // App::create that must succeed; the test binary stops with the error otherwise.
 inline App create_ok(Cli cli, AppEnv env = pure_env()) {
     auto app = App::create(std::move(cli), std::move(env));
