@@ -1,30 +1,14 @@
 // DatarefMap get/set on a few hundred names: hits, "[0]" fallbacks and
 // misses. The allocation counter shows that `get` and an overwriting `set`
 // allocate nothing.
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "corvane/formats/dataref_map.hpp"
-
-namespace {
-std::atomic<std::uint64_t> g_allocs{0};
-}
-
-// A counting global allocator; GCC cannot see that the pair below matches.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "counting_allocator.hpp"
 
 namespace {
 
@@ -43,11 +27,11 @@ corvane::DatarefMap filled(const std::vector<std::string>& keys) {
 
 template <class F>
 void run(benchmark::State& state, const std::vector<std::string>& keys, F&& op) {
-    const auto before = g_allocs.load();
+    const auto before = corvane::bench::bench_allocations();
     for (auto _ : state)
         for (const auto& k : keys) op(k);
     state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations() * keys.size()));
+        static_cast<double>(corvane::bench::bench_allocations() - before) / static_cast<double>(state.iterations() * keys.size()));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * keys.size()));
 }
 

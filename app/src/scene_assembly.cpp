@@ -245,7 +245,7 @@ void push_online_pilot_placements(std::vector<TrafficPlacement>& out, const std:
 void push_plugin_placements(std::vector<TrafficPlacement>& out, std::span<const PluginObjectInstance> instances) {
     for (const PluginObjectInstance& i : instances)
         out.push_back({attitude_from_degrees(i.heading_deg, i.pitch_deg, i.roll_deg), kPluginTint,
-                       Vec3{i.x, i.y, i.z}, true});
+                       Vec3{i.x_m, i.y_m, i.z_m}, true});
 }
 
 std::vector<TrafficPlacement> traffic_placements(const App& app) {

@@ -44,7 +44,7 @@ TEST(AppCreate, DemoTree) {
             (root / "Global Scenery/Corvane Demo Terrain/Earth nav data/+40-130/+47-123.dsf").string(),
         "info|Loaded airport KSEA (Corvane Seattle Intl) with 3 runways, 11 taxiways, 1 DSF tiles",
         "info|Loaded FMOD .snd: 2 banks, 7 sound attachments, 9 GUIDs",
-        "info|Indexed 3 virtual scenery assets, 10 lights.txt specs, 0 ZPHM DataRefs, 0 Commands, 0 .zph plugins, "
+        "info|Indexed 3 virtual scenery assets, 10 lights.txt specs, 27 ZPHM DataRefs, 16 Commands, 4 .zph plugins, "
         "1 ZephLua scripts (5 DRs, 1 cmds)",
         // The socket-free environment's bind address.
         "warning|UDP bind failed: invalid socket address: ",
@@ -70,12 +70,11 @@ TEST(AppCreate, DemoTree) {
     EXPECT_EQ(app.profile.zephra_dir, root);
     EXPECT_EQ(app.profile.last_airport, "KSEA");
     // The plug-in host got the root and one nav aid per navaid.
-    {
-        std::lock_guard lock(plugin_host_mutex());
-        EXPECT_EQ(plugin_host().root, root.string() + "/");
-        EXPECT_EQ(plugin_host().nav_aids.size(), app.navaids.size());
-        EXPECT_EQ(plugin_host().latitude, app.scene.origin_lat);
-    }
+    EXPECT_TRUE(plugin_host().with_state([&](const PluginHostState& host) {
+        EXPECT_EQ(host.root, root.string() + "/");
+        EXPECT_EQ(host.nav_aids.size(), app.navaids.size());
+        EXPECT_EQ(host.latitude_deg, app.scene.origin_lat);
+    }));
 
     // The flight model stands 35 m down runway 16L on its heading.
     const SceneRunway& rwy = app.scene.runways.front();
@@ -344,8 +343,7 @@ TEST(AppCreate, MalformedInputs) {
     EXPECT_EQ(app.scene.runways.size(), 3u);
     EXPECT_TRUE(app.navaids.empty());
     EXPECT_TRUE(app.fixes.empty());
-    std::lock_guard lock(plugin_host_mutex());
-    EXPECT_TRUE(plugin_host().nav_aids.empty());
+    EXPECT_TRUE(plugin_host().with_state([](const PluginHostState& host) { EXPECT_TRUE(host.nav_aids.empty()); }));
 }
 
 TEST(AppCreate, UdpAllowedSendersFromProfile) {

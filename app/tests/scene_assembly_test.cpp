@@ -215,7 +215,7 @@ TEST(TrafficPlacements, GroupsTintsAndSizes) {
 
     // A plug-in object heading east, level: its nose points +x.
     PluginObjectInstance obj;
-    obj.x = 5.0f;
+    obj.x_m = 5.0f;
     obj.heading_deg = 90.0f;
     std::vector<TrafficPlacement> obj_out;
     push_plugin_placements(obj_out, std::span(&obj, 1));

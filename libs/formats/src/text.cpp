@@ -1,5 +1,6 @@
 #include "corvane/formats/text.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -8,6 +9,9 @@
 
 #include <fmt/format.h>
 #include <fmt/std.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -44,6 +48,40 @@ Result<Container> read_whole(const std::filesystem::path& path) {
 }  // namespace
 
 Result<std::string> read_file_text(const std::filesystem::path& path) { return read_whole<std::string>(path); }
+
+Result<std::string> read_regular_file(const std::filesystem::path& path, std::size_t max_bytes) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer. It changes nothing for the regular files that get read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(fmt::format("{}: {}", path.string(), std::strerror(errno)));
+    struct ::stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(fmt::format("{}: {}", path.string(), std::strerror(err)));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(fmt::format("{}: not a regular file", path.string()));
+    }
+    std::string out;
+    if (st.st_size > 0) out.reserve(std::min(max_bytes, static_cast<std::size_t>(st.st_size)));
+    char chunk[65536];
+    while (out.size() < max_bytes) {
+        const std::size_t want = std::min(sizeof chunk, max_bytes - out.size());
+        const ::ssize_t n = ::read(fd, chunk, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return fail(fmt::format("{}: {}", path.string(), std::strerror(err)));
+        }
+        if (n == 0) break;
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
 
 Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path) {
     return read_whole<std::vector<std::byte>>(path);
@@ -282,6 +320,18 @@ std::string_view trim_unicode(std::string_view s) {
     while (std::size_t n = unicode_space_len(s, false)) s.remove_prefix(n);
     while (std::size_t n = unicode_space_len(s, true)) s.remove_suffix(n);
     return s;
+}
+
+std::string_view first_word_unicode(std::string_view s) {
+    while (std::size_t n = unicode_space_len(s, false)) s.remove_prefix(n);
+    std::size_t end = 0;
+    while (end < s.size()) {
+        const auto c = static_cast<unsigned char>(s[end]);
+        // Every multi-byte white-space character starts with a byte >= 0x80.
+        if (c < 0x80 ? is_ascii_space(s[end]) : unicode_space_len(s.substr(end), false) != 0) break;
+        ++end;
+    }
+    return s.substr(0, end);
 }
 
 bool Words::next(std::string_view& word) {

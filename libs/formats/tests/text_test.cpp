@@ -4,8 +4,10 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "corvane/formats/text.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;
 
@@ -69,6 +71,24 @@ TEST(FileLineReader, ReadsLinesAcrossBufferBoundaries) {
     EXPECT_FALSE(FileLineReader::open(path));
 }
 
+TEST(ReadRegularFile, ReadsOnlyRegularFilesAndStopsAtTheLimit) {
+    test::ScratchDir dir;
+    const auto file = dir.write("data.bin", std::string("0123456789"));
+    EXPECT_EQ(read_regular_file(file).value(), "0123456789");
+    EXPECT_EQ(read_regular_file(file, 8).value(), "01234567");
+    EXPECT_EQ(read_regular_file(dir.write("empty.bin")).value(), "");
+
+    std::filesystem::create_symlink(file, dir / "link.bin");
+    EXPECT_EQ(read_regular_file(dir / "link.bin", 4).value(), "0123");
+
+    // None of these may block or read anything.
+    ASSERT_EQ(::mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "missing", dir / "dangling.bin");
+    std::filesystem::create_symlink(dir / "self.bin", dir / "self.bin");
+    for (const char* name : {"pipe.bin", "dangling.bin", "self.bin", "missing.bin", "."})
+        EXPECT_FALSE(read_regular_file(dir / name)) << name;
+}
+
 TEST(Utf8, LossyDecodingReplacesMaximalInvalidParts) {
     struct Case {
         std::string in, out;
@@ -103,6 +123,22 @@ TEST(Words, SplitsAtAsciiWhiteSpace) {
     EXPECT_EQ(k, "KEY");
     EXPECT_EQ(w.rest(), "value with  spaces ");
     EXPECT_EQ(trim("  x y \r\n"), "x y");
+}
+
+TEST(Words, FirstWordStopsAtUnicodeWhiteSpace) {
+    const struct {
+        std::string_view text, word;
+    } cases[] = {
+        {"sim/a/b int y", "sim/a/b"},
+        {" \t sim/a\tfloat", "sim/a"},
+        {"\xE3\x80\x80sim/a\xC2\xA0int", "sim/a"},        // ideographic space, no-break space
+        {"sim/a\xE2\x80\xAFx", "sim/a"},                    // narrow no-break space
+        {"sim/\xC3\xA9t\xC3\xA9 x", "sim/\xC3\xA9t\xC3\xA9"},  // letters outside ASCII stay in the word
+        {"sim/a\r", "sim/a"},
+        {"", ""},
+        {" \xC2\x85 ", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(first_word_unicode(c.text), c.word) << c.text;
 }
 
 TEST(Ascii, CaseInsensitiveMatching) {

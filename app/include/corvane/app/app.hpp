@@ -34,7 +34,6 @@
 
 #include "corvane/app/camera.hpp"
 #include "corvane/app/cli.hpp"
-#include "corvane/app/plugin_host_standin.hpp"
 #include "corvane/app/sound_triggers.hpp"
 #include "corvane/app/surface.hpp"
 #include "corvane/audio/audio_engine.hpp"
@@ -63,6 +62,9 @@
 #include "corvane/net/peer_link.hpp"
 #include "corvane/net/udp_exchange.hpp"
 #include "corvane/render/renderer.hpp"
+#include "corvane/zphm/name_lists.hpp"
+#include "corvane/zphm/plugin_discovery.hpp"
+#include "corvane/zphm/plugin_host.hpp"
 #include "corvane/zphm/zephlua.hpp"
 
 struct SDL_Window;

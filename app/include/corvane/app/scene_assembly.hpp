@@ -24,7 +24,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/camera.hpp"
-#include "corvane/app/plugin_host_standin.hpp"
+#include "corvane/zphm/plugin_host.hpp"
 #include "corvane/app/sound_triggers.hpp"
 #include "corvane/fdm/ai_traffic.hpp"
 #include "corvane/fdm/flight_model.hpp"

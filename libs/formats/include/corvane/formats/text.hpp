@@ -32,6 +32,15 @@ namespace corvane {
 Result<std::string> read_file_text(const std::filesystem::path& path);
 Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path);
 
+// Reads at most `max_bytes` from the start of a regular file (or a link to
+// one), for files found by name in user folders. The file is opened without
+// blocking and checked with fstat before anything is read, so a pipe, device
+// or folder that merely carries the right name fails at once instead of
+// blocking start-up. Error text: "<path>: <system message>" or
+// "<path>: not a regular file".
+Result<std::string> read_regular_file(const std::filesystem::path& path,
+                                      std::size_t max_bytes = static_cast<std::size_t>(-1));
+
 inline std::span<const std::byte> as_bytes(std::string_view s) {
     return {reinterpret_cast<const std::byte*>(s.data()), s.size()};
 }
@@ -116,6 +125,10 @@ std::string_view trim_end(std::string_view s);
 // U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) from a
 // UTF-8 text.
 std::string_view trim_unicode(std::string_view s);
+// The first word of a UTF-8 text with that same white-space set: leading
+// white space skipped, then everything up to the next white space; empty
+// when the text holds only white space.
+std::string_view first_word_unicode(std::string_view s);
 
 // Iterates the white-space separated words of a text without copying.
 class Words {
