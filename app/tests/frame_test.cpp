@@ -244,7 +244,8 @@ TEST(FrameAudio, WindshearTextWithOrWithoutSound) {
     update_audio(f.app);
     EXPECT_EQ(f.app.alert_text, "WINDSHEAR! WINDSHEAR!");
     EXPECT_EQ(log.one_shots.size(), 1u);
-    ASSERT_TRUE(f.app.audio->loop(SoundLoop::Wind));
+    ASSERT_FALSE(log.loops.empty());
+    for (const auto& [id, voice] : log.loops) EXPECT_EQ(voice.volume_writes, 1) << id;
 }
 
 TEST(FramePublishing, GnsUnitsAndTheViewFlag) {

@@ -11,6 +11,7 @@
 
 #include "app_test_support.hpp"
 #include "corvane/app/frame.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/net/udp_socket.hpp"
@@ -154,6 +155,37 @@ TEST(FrameUdp, BadDatagramsChangeNothing) {
     EXPECT_FALSE(f.app.datarefs.contains("sim/test/not_a_number"));
     EXPECT_FALSE(f.app.datarefs.contains("sim/test/unknown_tag"));
     EXPECT_TRUE(std::isfinite(f.app.datarefs.get(kFlapRatio)));
+}
+
+TEST(FramePeers, PoseGoesOutAndPeersBecomeTraffic) {
+    LoopbackFrame f;
+    f.app.paused = true;
+    auto link = PeerLink::open("127.0.0.1:0", f.peer.local_address().to_string());
+    ASSERT_TRUE(link) << link.error().text;
+    f.app.peer_link = std::move(*link);
+    const std::size_t ai = f.app.traffic.aircraft.size();
+
+    // Another simulator's aircraft, heard by the link.
+    PeerPacket other;
+    other.name = "WINGMAN";
+    other.position = {120.0f, 300.0f, -40.0f};
+    ASSERT_TRUE(f.peer.send_to(other.encode(), f.app.peer_link->local_address()));
+    ASSERT_TRUE(f.frames_until([&] { return f.app.peer_link->peers().contains("WINGMAN"); }));
+
+    // Each frame sends the own pose under the profile's callsign.
+    std::array<std::byte, 256> buf{};
+    const auto r = f.peer.receive(buf);
+    ASSERT_EQ(r.status, UdpSocket::Status::Datagram);
+    const auto mine = PeerPacket::decode(std::span(buf.data(), r.length), PeerClock::now());
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->name, f.app.profile.callsign.substr(0, PeerPacket::kMaxNameBytes));
+    EXPECT_FLOAT_EQ(mine->position[0], f.app.flight_model.position.x);
+
+    // The peer follows the AI traffic in the frame's placements.
+    const auto placements = traffic_placements(f.app);
+    ASSERT_EQ(placements.size(), ai + 1);
+    EXPECT_EQ(placements[ai].position, (Vec3{120.0f, 300.0f, -40.0f}));
+    EXPECT_FALSE(placements[ai].large);
 }
 
 }  // namespace
