@@ -1,9 +1,15 @@
 // FlightModel::step at 60 steps per simulated second: the demo trainer on
 // its take-off run and in the climb, and a four-engine jet built in code
 // (four engines, 2 × 8 wing elements, tail and fin, six gear legs) cruising.
-// Reported as steps per second; each step includes the publication of its
-// datarefs and the recorder frame.
+// Reported as microseconds per step and heap allocations per step (after
+// the first step, which sizes the store); each step includes the
+// publication of its datarefs and the recorder frame.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +17,42 @@
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 
+// Every heap allocation of the program is counted.
+namespace {
+std::atomic<std::size_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// GCC 12 takes the free() of a replaced operator delete for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
 namespace {
 
 using namespace corvane;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void report(benchmark::State& state) {
-    state.counters["steps_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+// Runs `step` once outside the timing (the store gets its names), then times
+// it; reports µs per step and allocations per step.
+template <typename Step>
+void run(benchmark::State& state, Step&& step) {
+    step();
+    const std::size_t before = g_allocations.load();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) step();
+    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    const double allocations = static_cast<double>(g_allocations.load() - before);
+    const double steps = std::max(static_cast<double>(state.iterations()), 1.0);
+    state.counters["us_per_step"] = benchmark::Counter(elapsed.count() / steps);
+    state.counters["allocs_per_step"] = benchmark::Counter(allocations / steps);
 }
 
 AcfWingSegment segment(std::size_t index, float x, float y, float z, float semi, float chord, float dihedral,
@@ -106,14 +139,13 @@ void BM_StepDemoTrainer(benchmark::State& state) {
     c.yoke_pitch = 0.2f;
     DatarefMap store;
     int n = 0;
-    for (auto _ : state) {
+    run(state, [&] {
         m.step(kFrame, c, 132.0f, store);
         if (++n == 60 * 30) {  // every 30 s back to the runway
             m.place_on_ground({}, 0.0f, 0.0f);
             n = 0;
         }
-    }
-    report(state);
+    });
 }
 
 void BM_StepFourEngineJet(benchmark::State& state) {
@@ -130,8 +162,7 @@ void BM_StepFourEngineJet(benchmark::State& state) {
     c.throttle = 0.8f;
     c.gear_down = false;
     DatarefMap store;
-    for (auto _ : state) m.step(kFrame, c, 0.0f, store);
-    report(state);
+    run(state, [&] { m.step(kFrame, c, 0.0f, store); });
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +11,8 @@
 #include "corvane/render/gl_targets.hpp"
 #include "corvane/render/gpu_device.hpp"
 #include "corvane/render/image.hpp"
+
+#include "bench_gpu.hpp"
 
 namespace {
 
@@ -46,16 +47,8 @@ std::vector<std::uint8_t> scene_picture(std::uint32_t w, std::uint32_t h, int fr
     return px;
 }
 
-GpuDevice* device() {
-    static std::optional<GpuDevice> d = [] {
-        auto r = create_headless_device();
-        return r ? std::optional<GpuDevice>(std::move(*r)) : std::nullopt;
-    }();
-    return d ? &*d : nullptr;
-}
-
 void BM_Readback1600x900(benchmark::State& state) {
-    if (!device()) {
+    if (!bench::bench_gpu_device()) {
         state.SkipWithError("no GPU device");
         return;
     }
@@ -73,7 +66,7 @@ void BM_Readback1600x900(benchmark::State& state) {
 BENCHMARK(BM_Readback1600x900)->Unit(benchmark::kMillisecond);
 
 void BM_ResolveAndReadback1600x900(benchmark::State& state) {
-    if (!device()) {
+    if (!bench::bench_gpu_device()) {
         state.SkipWithError("no GPU device");
         return;
     }

@@ -4,7 +4,6 @@
 // multisampled colour and depth, uniforms, default textures), finished on
 // the GPU. Mesa keeps compiled shaders in a disk cache: run with
 // MESA_SHADER_CACHE_DISABLE=true for the cost of a cold start.
-#include <optional>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -12,21 +11,14 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/renderer.hpp"
 
+#include "bench_gpu.hpp"
+
 namespace {
 
 using namespace corvane;
 
-GpuDevice* device() {
-    static std::optional<GpuDevice> d = [] {
-        auto r = create_headless_device();
-        return r ? std::optional<GpuDevice>(std::move(*r)) : std::nullopt;
-    }();
-    if (!d || !d->make_current()) return nullptr;
-    return &*d;
-}
-
 void BM_NewOffscreen1600x900(benchmark::State& state) {
-    if (!device()) {
+    if (!bench::bench_gpu_device()) {
         state.SkipWithError("no GPU device");
         return;
     }
@@ -44,7 +36,7 @@ void BM_NewOffscreen1600x900(benchmark::State& state) {
         glFinish();
         state.PauseTiming();
         renderer = Result<Renderer>(fail("dropped"));  // frees the GPU objects
-        device();
+        bench::bench_gpu_device();
         state.ResumeTiming();
     }
 }

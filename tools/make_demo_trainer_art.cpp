@@ -1,13 +1,16 @@
-// Draws the pictures around the demo trainer: its aircraft icon and one
-// livery folder per paint scheme, each with the icon in that paint.
+// Draws the pictures around the demo trainer: its aircraft icon, the paint
+// texture of its body and one livery folder per paint scheme, each with the
+// icon in that paint.
 //
 //   make_demo_trainer_art "<demo>/Aircraft/General Aviation/Cessna 172SP"
 //
-// writes "Cessna_172SP_icon11.png" in the folder and
-// "liveries/<name>/Cessna_172SP_icon11.png" for every scheme below. The
-// output is the same on every run: flat-coloured shapes, no anti-aliasing,
-// encoded by the small PNG writer of this file (fixed-Huffman deflate with
-// run matches), so the tool needs no image library.
+// writes "Cessna_172SP_icon11.png" and "objects/CRV_trainer_body.png" in the
+// folder and "liveries/<name>/Cessna_172SP_icon11.png" for every scheme
+// below; a scheme with a body texture of its own also gets
+// "liveries/<name>/objects/CRV_trainer_body.png" (the others show the
+// aircraft's own body). The output is the same on every run: flat-coloured
+// shapes, no anti-aliasing, encoded by the small PNG writer of tools/lib, so the tool needs no
+// image library.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -17,134 +20,10 @@
 #include <vector>
 
 #include "corvane/formats/fs.hpp"
+#include "png_writer.hpp"
+#include "trainer_body_uv.hpp"
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// PNG writer
-// ---------------------------------------------------------------------------
-
-std::uint32_t crc32(const std::uint8_t* p, std::size_t n, std::uint32_t crc = 0) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-class BitWriter {
-public:
-    void bits(std::uint32_t value, int count) {  // LSB first
-        for (int i = 0; i < count; ++i) {
-            acc_ |= ((value >> i) & 1u) << n_;
-            if (++n_ == 8) flush_byte();
-        }
-    }
-    void huffman(std::uint32_t code, int len) {  // Huffman codes go MSB first
-        for (int i = len - 1; i >= 0; --i) bits((code >> i) & 1u, 1);
-    }
-    std::vector<std::uint8_t> finish() {
-        if (n_ > 0) flush_byte();
-        return std::move(out_);
-    }
-
-private:
-    void flush_byte() {
-        out_.push_back(static_cast<std::uint8_t>(acc_));
-        acc_ = 0;
-        n_ = 0;
-    }
-    std::vector<std::uint8_t> out_;
-    std::uint32_t acc_ = 0;
-    int n_ = 0;
-};
-
-void put_literal(BitWriter& w, unsigned v) {
-    if (v <= 143) w.huffman(0x30 + v, 8);
-    else if (v <= 255) w.huffman(0x190 + (v - 144), 9);
-    else if (v <= 279) w.huffman(v - 256, 7);
-    else w.huffman(0xC0 + (v - 280), 8);
-}
-
-void put_match(BitWriter& w, unsigned length, unsigned distance) {
-    static constexpr unsigned len_base[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr unsigned len_extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr unsigned dist_base[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                             33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    static constexpr unsigned dist_extra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
-                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-    unsigned li = 28;
-    while (len_base[li] > length) --li;
-    put_literal(w, 257 + li);
-    w.bits(length - len_base[li], static_cast<int>(len_extra[li]));
-    unsigned di = 29;
-    while (dist_base[di] > distance) --di;
-    w.huffman(di, 5);
-    w.bits(distance - dist_base[di], static_cast<int>(dist_extra[di]));
-}
-
-// zlib stream of one fixed-Huffman block; matches are looked for at a few
-// distances only (one pixel back, one row back), which is all flat pictures need.
-std::vector<std::uint8_t> zlib_compress(const std::vector<std::uint8_t>& data, unsigned row_bytes) {
-    BitWriter w;
-    w.bits(1, 1);  // final block
-    w.bits(1, 2);  // fixed Huffman
-    const unsigned distances[] = {4, row_bytes};
-    std::size_t i = 0;
-    while (i < data.size()) {
-        unsigned best_len = 0, best_dist = 0;
-        for (unsigned d : distances) {
-            if (d == 0 || d > i || d > 32768) continue;
-            unsigned len = 0;
-            while (len < 258 && i + len < data.size() && data[i + len] == data[i + len - d]) ++len;
-            if (len > best_len) {
-                best_len = len;
-                best_dist = d;
-            }
-        }
-        if (best_len >= 3) {
-            put_match(w, best_len, best_dist);
-            i += best_len;
-        } else {
-            put_literal(w, data[i]);
-            ++i;
-        }
-    }
-    put_literal(w, 256);  // end of block
-    std::vector<std::uint8_t> out = {0x78, 0x01};
-    const std::vector<std::uint8_t> body = w.finish();
-    out.insert(out.end(), body.begin(), body.end());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t c : data) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    const std::uint32_t adler = (b << 16) | a;
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(adler >> s));
-    return out;
-}
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-void put_chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    put_u32(out, static_cast<std::uint32_t>(data.size()));
-    std::vector<std::uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    put_u32(out, crc32(body.data(), body.size()));
-}
 
 struct Rgba {
     std::uint8_t r, g, b, a;
@@ -160,25 +39,10 @@ struct Image {
 };
 
 std::vector<std::uint8_t> encode_png(const Image& img) {
-    const unsigned row_bytes = static_cast<unsigned>(img.w) * 4 + 1;
-    std::vector<std::uint8_t> raw;
-    raw.reserve(row_bytes * static_cast<unsigned>(img.h));
-    for (int y = 0; y < img.h; ++y) {
-        raw.push_back(0);  // filter: none
-        for (int x = 0; x < img.w; ++x) {
-            const Rgba& c = img.px[static_cast<std::size_t>(y * img.w + x)];
-            raw.insert(raw.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put_u32(ihdr, static_cast<std::uint32_t>(img.w));
-    put_u32(ihdr, static_cast<std::uint32_t>(img.h));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no interlace
-    put_chunk(out, "IHDR", ihdr);
-    put_chunk(out, "IDAT", zlib_compress(raw, row_bytes));
-    put_chunk(out, "IEND", {});
-    return out;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(img.px.size() * 4);
+    for (const Rgba& c : img.px) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    return corvane::tools::encode_png_rgba(rgba, static_cast<std::uint32_t>(img.w), static_cast<std::uint32_t>(img.h));
 }
 
 // ---------------------------------------------------------------------------
@@ -218,6 +82,7 @@ void fill_polygon(Image& img, const std::vector<std::array<float, 2>>& pts, Rgba
 struct Paint {
     const char* livery;  // folder name; nullptr for the aircraft's own paint
     Rgba body, stripe, tail;
+    bool body_texture;   // writes its own objects/CRV_trainer_body.png
 };
 
 // A side view of a high-wing single-engine trainer, nose to the right,
@@ -249,6 +114,45 @@ Image draw_trainer(const Paint& p) {
     return img;
 }
 
+// The body texture: 256 × 128, laid out as trainer_body_uv.hpp says.
+Image draw_body_texture(const Paint& p) {
+    Image img(256, 128);
+    const auto fill_uv = [&](trainer_uv::UvRect r, Rgba c) {  // t up, image rows down
+        const auto x = [&](float s) { return static_cast<int>(std::lround(s * static_cast<float>(img.w))); };
+        const auto y = [&](float t) { return static_cast<int>(std::lround((1.0f - t) * static_cast<float>(img.h))); };
+        fill_rect(img, x(r.s0), y(r.t1), x(r.s1), y(r.t0), c);
+    };
+    // A rectangle of the fuselage loft's own coordinates.
+    const auto on_fuselage = [](trainer_uv::UvRect r) {
+        const trainer_uv::UvRect f = trainer_uv::fuselage;
+        return trainer_uv::UvRect{f.s0 + r.s0 * (f.s1 - f.s0), f.t0 + r.t0 * (f.t1 - f.t0),
+                                  f.s0 + r.s1 * (f.s1 - f.s0), f.t0 + r.t1 * (f.t1 - f.t0)};
+    };
+    const Rgba glass{70, 110, 150, 255}, grey{150, 150, 158, 255}, dark{40, 44, 52, 255};
+    fill_uv(trainer_uv::fuselage, p.body);
+    fill_uv(on_fuselage(trainer_uv::stripe_right), p.stripe);
+    fill_uv(on_fuselage(trainer_uv::stripe_left), p.stripe);
+    fill_uv(on_fuselage(trainer_uv::window_right), glass);
+    fill_uv(on_fuselage(trainer_uv::window_left), glass);
+    fill_uv(trainer_uv::paint_patch, p.body);
+    fill_uv(trainer_uv::trim_patch, p.tail);
+    fill_uv(trainer_uv::metal_patch, grey);
+    fill_uv(trainer_uv::tyre_patch, dark);
+    return img;
+}
+
+bool save(const std::filesystem::path& out, const Image& img) {
+    const std::vector<std::uint8_t> png = encode_png(img);
+    const auto written = corvane::write_file_atomic(
+        out, std::span<const std::byte>(reinterpret_cast<const std::byte*>(png.data()), png.size()));
+    if (!written) {
+        std::fprintf(stderr, "%s\n", written.error().text.c_str());
+        return false;
+    }
+    std::printf("Saved %s (%zu bytes)\n", out.string().c_str(), png.size());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,21 +163,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     const std::string icon = "Cessna_172SP_icon11.png";
     const Paint paints[] = {
-        {nullptr, {244, 244, 240, 255}, {30, 70, 150, 255}, {30, 70, 150, 255}},
-        {"Club Blue", {36, 82, 168, 255}, {245, 245, 245, 255}, {245, 245, 245, 255}},
-        {"Sunset Orange", {238, 128, 36, 255}, {70, 40, 30, 255}, {70, 40, 30, 255}},
-        {"Trainer Red", {246, 246, 242, 255}, {196, 30, 36, 255}, {196, 30, 36, 255}},
+        {nullptr, {244, 244, 240, 255}, {30, 70, 150, 255}, {30, 70, 150, 255}, true},
+        {"Club Blue", {36, 82, 168, 255}, {245, 245, 245, 255}, {245, 245, 245, 255}, false},
+        {"Sunset Orange", {238, 128, 36, 255}, {70, 40, 30, 255}, {70, 40, 30, 255}, false},
+        {"Trainer Red", {246, 246, 242, 255}, {196, 30, 36, 255}, {196, 30, 36, 255}, true},
     };
     for (const Paint& p : paints) {
-        const std::filesystem::path out = p.livery ? dir / "liveries" / p.livery / icon : dir / icon;
-        const std::vector<std::uint8_t> png = encode_png(draw_trainer(p));
-        const auto written = corvane::write_file_atomic(
-            out, std::span<const std::byte>(reinterpret_cast<const std::byte*>(png.data()), png.size()));
-        if (!written) {
-            std::fprintf(stderr, "%s\n", written.error().text.c_str());
-            return 1;
-        }
-        std::printf("Saved %s (%zu bytes)\n", out.string().c_str(), png.size());
+        const std::filesystem::path folder = p.livery ? dir / "liveries" / p.livery : dir;
+        if (!save(folder / icon, draw_trainer(p))) return 1;
+        if (p.body_texture && !save(folder / "objects" / "CRV_trainer_body.png", draw_body_texture(p))) return 1;
     }
     return 0;
 }

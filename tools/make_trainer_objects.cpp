@@ -8,11 +8,13 @@
 //
 // Coordinates are the aircraft's body axes in metres: x to the right wing,
 // y up, z aft (the nose points to -z), about the reference point of the
-// aircraft file (its positions: centre of gravity 1.83 m aft of it, wing root
+// aircraft file (its positions: centre of gravity 1.68 m aft of it, wing root
 // 1.77 m aft and 1.07 m up, main wheels 2.32 m aft and touching the ground
 // 1.22 m below it). The body and the cockpit are attached at the reference
 // point; the propeller is drawn about its hub and attached at the hub
-// (0, 0.09, -0.58). No textures: every part uses the default material, except
+// (0, 0.09, -0.58). The body carries the paint texture "CRV_trainer_body.png"
+// (drawn by make_demo_trainer_art; its layout is in trainer_body_uv.hpp); the
+// propeller and the cockpit have none: they use the default material, except
 // the panel face, which carries the cockpit panel.
 #include <array>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include <fmt/format.h>
 
 #include "corvane/formats/fs.hpp"
+#include "trainer_body_uv.hpp"
 
 namespace {
 
@@ -49,6 +52,7 @@ struct Range {
     std::uint32_t offset = 0, count = 0;
 };
 
+
 // Geometry and the command list of one object. Every shape appends its
 // vertices and triangles (counter-clockwise seen from outside) and returns
 // its index range for a TRIS line.
@@ -60,8 +64,13 @@ public:
         return r;
     }
 
+    // The TEXTURE line of the header.
+    void texture(std::string name) { texture_ = std::move(name); }
+    // Texture coordinates of the shapes that follow go into `rect`.
+    void uv_rect(trainer_uv::UvRect rect) { uv_ = rect; }
+
     std::uint32_t vertex(V3 p, V3 n, float s, float t) {
-        verts_.push_back({p, n, s, t});
+        verts_.push_back({p, n, uv_.s0 + s * (uv_.s1 - uv_.s0), uv_.t0 + t * (uv_.t1 - uv_.t0)});
         return static_cast<std::uint32_t>(verts_.size() - 1);
     }
     void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) { idx_.insert(idx_.end(), {a, b, c}); }
@@ -185,8 +194,9 @@ public:
     }
 
     std::string text(std::string_view comment) const {
-        std::string out = fmt::format("I\n800\nOBJ\n\n# {}\n\nPOINT_COUNTS {} 0 0 {}\n\n", comment, verts_.size(),
-                                      idx_.size());
+        std::string out = fmt::format("I\n800\nOBJ\n\n# {}\n\n", comment);
+        if (!texture_.empty()) out += fmt::format("TEXTURE {}\n", texture_);
+        out += fmt::format("POINT_COUNTS {} 0 0 {}\n\n", verts_.size(), idx_.size());
         for (const Vert& v : verts_)
             out += fmt::format("VT {:.4f} {:.4f} {:.4f} {:.4f} {:.4f} {:.4f} {:.4f} {:.4f}\n", v.p.x, v.p.y, v.p.z,
                                v.n.x, v.n.y, v.n.z, v.s, v.t);
@@ -230,6 +240,8 @@ private:
     std::vector<Vert> verts_;
     std::vector<std::uint32_t> idx_;
     std::string cmds_;
+    std::string texture_;
+    trainer_uv::UvRect uv_;
 };
 
 // A control surface hinged along x at `hinge`, drawn aft of it and turned
@@ -246,7 +258,9 @@ void hinged_surface(ObjBuilder& b, V3 hinge, float x0, float x1, float chord, fl
 
 std::string body_obj() {
     ObjBuilder b;
+    b.texture("CRV_trainer_body.png");
     // Fuselage: cowling behind the spinner, cabin under the wing, tail cone.
+    b.uv_rect(trainer_uv::fuselage);
     b.tris(b.loft({{-0.50f, 0.10f, 0.28f, 0.28f},
                    {-0.20f, 0.12f, 0.45f, 0.45f},
                    {0.60f, 0.22f, 0.55f, 0.60f},
@@ -256,32 +270,44 @@ std::string body_obj() {
                    {6.50f, 0.50f, 0.10f, 0.14f}},
                   16, true));
     // Wing on top of the cabin, with its struts.
+    b.uv_rect(trainer_uv::paint);
     b.tris(b.box({-5.64f, 1.06f, 1.39f}, {5.64f, 1.18f, 2.60f}));
+    b.uv_rect(trainer_uv::metal);
     b.tris(b.beam({-0.55f, -0.20f, 1.85f}, {-2.90f, 1.06f, 1.85f}, 0.03f));
     b.tris(b.beam({0.55f, -0.20f, 1.85f}, {2.90f, 1.06f, 1.85f}, 0.03f));
     // Fixed tailplane and fin.
+    b.uv_rect(trainer_uv::paint);
     b.tris(b.box({-1.83f, 0.27f, 5.53f}, {1.83f, 0.33f, 6.20f}));
+    b.uv_rect(trainer_uv::trim);
     b.tris(b.box({-0.04f, 0.55f, 5.75f}, {0.04f, 1.95f, 6.35f}));
     // Fixed gear: legs and wheels, the tyres touching the ground at the
     // contact points the aircraft file gives.
-    b.tris(b.beam({-0.45f, -0.40f, 2.32f}, {-1.07f, -1.006f, 2.32f}, 0.04f));
-    b.tris(b.beam({0.45f, -0.40f, 2.32f}, {1.07f, -1.006f, 2.32f}, 0.04f));
-    b.tris(b.beam({0.0f, -0.30f, 0.152f}, {0.0f, -1.006f, 0.152f}, 0.035f));
-    b.tris(b.wheel({-1.158f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
-    b.tris(b.wheel({1.158f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
-    b.tris(b.wheel({0.0f, -1.006f, 0.152f}, 0.183f, 0.06f, 12));
+    b.uv_rect(trainer_uv::metal);
+    b.tris(b.beam({-0.45f, -0.40f, 2.32f}, {-1.19f, -1.006f, 2.32f}, 0.04f));
+    b.tris(b.beam({0.45f, -0.40f, 2.32f}, {1.19f, -1.006f, 2.32f}, 0.04f));
+    b.tris(b.beam({0.0f, -0.30f, -0.152f}, {0.0f, -1.006f, -0.152f}, 0.035f));
+    b.uv_rect(trainer_uv::tyre);
+    b.tris(b.wheel({-1.280f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
+    b.tris(b.wheel({1.280f, -1.006f, 2.316f}, 0.213f, 0.07f, 12));
+    b.tris(b.wheel({0.0f, -1.006f, -0.152f}, 0.183f, 0.06f, 12));
 
     // Control surfaces follow the flight model's surface angles.
-    hinged_surface(b, {0, 1.12f, 2.60f}, -2.90f, -0.62f, 0.31f, 0.045f, "1 0 0",
+    b.uv_rect(trainer_uv::paint);
+    hinged_surface(b, {0, 1.12f, 2.60f}, -3.90f, -0.62f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/flap1_deg[0]");
-    hinged_surface(b, {0, 1.12f, 2.60f}, 0.62f, 2.90f, 0.31f, 0.045f, "1 0 0", "sim/flightmodel2/wing/flap1_deg[1]");
-    hinged_surface(b, {0, 1.12f, 2.60f}, -5.40f, -2.95f, 0.31f, 0.045f, "1 0 0",
+    hinged_surface(b, {0, 1.12f, 2.60f}, 0.62f, 3.90f, 0.31f, 0.045f, "1 0 0", "sim/flightmodel2/wing/flap1_deg[1]");
+    hinged_surface(b, {0, 1.12f, 2.60f}, -5.40f, -3.95f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/aileron1_deg[0]");
-    hinged_surface(b, {0, 1.12f, 2.60f}, 2.95f, 5.40f, 0.31f, 0.045f, "1 0 0",
+    hinged_surface(b, {0, 1.12f, 2.60f}, 3.95f, 5.40f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/aileron1_deg[1]");
-    hinged_surface(b, {0, 0.30f, 6.20f}, -1.83f, 1.83f, 0.37f, 0.025f, "1 0 0",
+    // The elevator is the outer two thirds of each tailplane half; the inner
+    // third is fixed.
+    hinged_surface(b, {0, 0.30f, 6.20f}, -1.83f, -0.71f, 0.37f, 0.025f, "1 0 0",
+                   "sim/flightmodel2/wing/elevator1_deg[0]");
+    hinged_surface(b, {0, 0.30f, 6.20f}, 0.71f, 1.83f, 0.37f, 0.025f, "1 0 0",
                    "sim/flightmodel2/wing/elevator1_deg[0]");
     // The rudder turns about the vertical hinge line at the back of the fin.
+    b.uv_rect(trainer_uv::trim);
     b.cmd("ANIM_begin");
     b.cmd("ANIM_trans 0 0 6.35 0 0 6.35 0 0 none");
     b.cmd("ANIM_rotate 0 1 0 -90 90 -90 90 sim/flightmodel2/wing/rudder1_deg[0]");

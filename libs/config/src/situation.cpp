@@ -1,5 +1,7 @@
 #include "corvane/config/situation.hpp"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "corvane/formats/fs.hpp"
@@ -49,7 +51,8 @@ Situation Situation::parse(std::string_view text) {
         } else {
             for (const FloatKey& f : kFloatKeys)
                 if (kv->key == f.key) {
-                    if (const auto v = parse_f32(kv->value)) s.*f.field = *v;
+                    // A value that is not a finite number is refused like one that does not parse.
+                    if (const auto v = parse_f32(kv->value); v && std::isfinite(*v)) s.*f.field = *v;
                     break;
                 }
         }

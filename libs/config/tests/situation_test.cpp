@@ -96,6 +96,15 @@ TEST(Situation, ParseDefaultsAndOddValues) {
     EXPECT_EQ(b.pos_y, 0.0f);
     EXPECT_EQ(b.pos_z, -7.5f);
     EXPECT_TRUE(b.gear_down);
+
+    // Values that are not finite numbers are refused: the field keeps what it had.
+    const Situation c = Situation::parse(
+        "pos_x = 4\npos_x = nan\nvel_y = inf\nquat_w = -inf\nwind_speed_mps = 1e39\nfuel_kg = NaN\n");
+    EXPECT_EQ(c.pos_x, 4.0f);
+    EXPECT_EQ(c.vel_y, 0.0f);
+    EXPECT_EQ(c.quat_w, 1.0f);
+    EXPECT_EQ(c.wind_speed_mps, 3.0f);
+    EXPECT_EQ(c.fuel_kg, 100.0f);
 }
 
 TEST(Situation, SaveAndLoadRoundTrip) {

@@ -1,5 +1,5 @@
 // Blade elements and airframe aerodynamics.
-#include "corvane/fdm/aero.hpp"
+#include "aero_internal.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +14,9 @@ float ground_effect_factor(float height_m, float span_m) {
 }
 
 void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
-    const Vec3& v_b = sub.v_body_mps;
+    const Vec3& air_body = sub.air_velocity_body_mps;
     const Vec3& w = m.angular_rate;
-    const float rho = sub.atm.density;
+    const float rho = sub.atmosphere.density_kgm3;
     const float roll_cmd = copy.yoke_roll;
     const float yaw_cmd = copy.yoke_heading;
     const float flap = copy.flap_request;
@@ -25,8 +25,8 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
     for (const WingElement& el : m.wing_elements) {
         const Vec3& r = el.position;
         const Vec3& n = el.normal;
-        // 1. Local flow.
-        const Vec3 u = v_b + cross(w, r);
+        // Local flow.
+        const Vec3 u = air_body + cross(w, r);
         const float f = dot(u, n);
         float e = -u.z;
         if (sub.propwash_mps > 0.1f && std::fabs(r.x) < 2.4f && r.z > -1.0f) e += sub.propwash_mps;
@@ -34,25 +34,25 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         if (q2 < 0.05f) continue;
         const float speed = std::sqrt(q2);
 
-        // 2. Angle of attack with control deflections.
+        // Angle of attack with control deflections.
         float alpha = std::atan2(-f, std::max(e, 0.1f)) * kRadToDeg + el.incidence_deg;
         float flap_drag = 0.0f;
         if (el.aileron) alpha -= el.side * 14.0f * roll_cmd;
-        if (el.elevator) alpha -= 16.0f * sub.pitch_cmd;
+        if (el.elevator) alpha -= 16.0f * sub.pitch_command;
         if (el.rudder) alpha -= signum(n.x) * 18.0f * yaw_cmd;
         if (el.flap) {
             alpha += 12.0f * flap;
             flap_drag = 0.05f * flap;
         }
 
-        // 3. Downwash of the wing on a powered aircraft's tail.
+        // Downwash of the wing on a powered aircraft's tail.
         if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
             const float cw = std::clamp(0.095f * std::clamp(m.aoa_deg, -10.0f, 14.0f), -0.6f, 1.4f);
             const float eps = std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadToDeg * 0.35f, -2.5f, 3.5f);
             alpha -= eps;
         }
 
-        // 4. Polar, root blended with tip.
+        // Polar, root blended with tip.
         AirfoilCoefficients c = m.airfoils[el.root_airfoil].coefficients(alpha);
         if (el.tip_airfoil != el.root_airfoil) {
             const AirfoilCoefficients tip = m.airfoils[el.tip_airfoil].coefficients(alpha);
@@ -62,8 +62,8 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
             c.moment = c.moment + t * (tip.moment - c.moment);
         }
 
-        // 5. Compressibility.
-        const float mach_e = speed / sub.sound_mps;
+        // Compressibility.
+        const float mach_e = speed / sub.speed_of_sound_mps;
         const float p_factor =
             mach_e < 0.78f ? 1.0f / std::sqrt(std::max(1.0f - (0.85f * mach_e) * (0.85f * mach_e), 0.36f)) : 1.18f;
         float drag_rise = 0.0f;
@@ -72,30 +72,30 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
             drag_rise = std::min(d * d, 0.12f);
         }
 
-        // 6. Ground effect.
+        // Ground effect.
         const float h_e = height_cg + rotate(m.orientation, r).y;
         const float g_eff = ground_effect_factor(h_e, m.span_m);
         const float near = 1.0f - g_eff;
 
-        // 7, 8. Coefficients and forces.
-        const float cl = (1.0f - 0.28f * m.ice) * (1.0f + 0.16f * near) * p_factor * c.lift;
+        // Coefficients and forces.
+        const float cl = (1.0f - 0.28f * m.ice_ratio) * (1.0f + 0.16f * near) * p_factor * c.lift;
         const float cdi = m.unpowered ? 0.0f : g_eff * cl * cl / (m.aspect_ratio * kPi * 0.85f) * 0.12f;
         const float q = 0.5f * rho * q2 * el.area_m2;
         const float lift = cl * q;
-        const float drag = q * (1.0f + 0.45f * m.ice) * (1.0f - 0.24f * near) * (drag_rise + flap_drag + c.drag + cdi);
+        const float drag = q * (1.0f + 0.45f * m.ice_ratio) * (1.0f - 0.24f * near) * (drag_rise + flap_drag + c.drag + cdi);
 
-        // 9. Element force and its moment about the CG.
+        // Element force and its moment about the CG.
         const Vec3 lift_v = Vec3{e * n.x, e * n.y, e * n.z + f} * (lift / speed);
         const Vec3 drag_v = Vec3{-f * n.x, -f * n.y, e - f * n.z} * (drag / speed);
         const Vec3 fe = lift_v + drag_v;
-        sub.force_body += fe;
-        sub.moment_body += cross(r, fe);
+        sub.force_body_n += fe;
+        sub.moment_body_nm += cross(r, fe);
 
-        // 10. The airfoil's own pitching moment on mostly horizontal surfaces.
-        if (std::fabs(n.y) > 0.5f) sub.moment_body.x += c.moment * q * el.chord_m;
+        // The airfoil's own pitching moment on mostly horizontal surfaces.
+        if (std::fabs(n.y) > 0.5f) sub.moment_body_nm.x += c.moment * q * el.chord_m;
 
-        // 11. Force display.
-        if (sub.last) {
+        // Force display.
+        if (sub.records_force_vectors) {
             const Vec3 origin = m.position + rotate(m.orientation, r);
             m.force_vectors.push_back({origin, rotate(m.orientation, lift_v), ForceVector::Lift});
             m.force_vectors.push_back({origin, rotate(m.orientation, drag_v), ForceVector::Drag});
@@ -104,28 +104,28 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
 }
 
 void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
-    const Vec3& v_b = sub.v_body_mps;
+    const Vec3& air_body = sub.air_velocity_body_mps;
     const Vec3& w = m.angular_rate;
     const float aw = sub.airspeed_mps;
     const float mach = sub.mach;
-    const float q0 = 0.5f * sub.atm.density;
+    const float q0 = 0.5f * sub.atmosphere.density_kgm3;
     const float t = m.sim_time;
     const bool jet = m.engine_kind == EngineKind::Jet;
-    Vec3& F = sub.force_body;
-    Vec3& M = sub.moment_body;
+    Vec3& F = sub.force_body_n;
+    Vec3& M = sub.moment_body_nm;
 
-    // 1. Wave drag.
+    // Wave drag.
     float c_wave = 0.0f;
     if (mach > 0.85f) {
         const float u = (mach - 1.02f) / 0.14f;
         const float k = m.afterburner ? 0.09f : 0.32f;
         c_wave = k * std::exp(-(u * u)) + (mach > 1.05f ? 0.25f * k : 0.0f);
     }
-    // 2. Airframe size.
+    // Airframe size.
     const float size = std::pow(std::clamp(m.dry_mass_kg / 900.0f, 0.5f, 45.0f), 0.67f);
-    // 3. Gear.
+    // Gear.
     const float c_gear = m.gear_retractable ? m.gear_ratio * (jet ? 0.14f : 0.35f) : 0.0f;
-    // 4. Spoilers.
+    // Spoilers.
     const float throttle = copy.throttle;
     float brake = copy.speedbrake;
     if (aw > 15.0f && m.auto_spoilers_armed && m.on_ground && throttle < 0.15f) {
@@ -139,17 +139,17 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         m.spoilers_deployed = false;
     }
     const float c_spoiler = 1.8f * std::clamp(brake, 0.0f, 1.0f);
-    // 5. Base drag and drag chute.
+    // Base drag and drag chute.
     const float c_base = (m.afterburner || m.unpowered) ? 0.08f : (jet ? 0.24f : 0.65f);
     const float c_chute = copy.drag_chute ? 18.0f : 0.0f;
-    // 6. Drag along the motion and side force.
+    // Drag along the motion and side force.
     if (aw > 0.1f) {
-        F -= v_b * ((c_wave + c_spoiler + c_gear + c_base + c_chute) * size * q0 * aw);
-        const float side = q0 * aw * aw * std::clamp(v_b.x / aw, -1.0f, 1.0f) * size;
+        F -= air_body * ((c_wave + c_spoiler + c_gear + c_base + c_chute) * size * q0 * aw);
+        const float side = q0 * aw * aw * std::clamp(air_body.x / aw, -1.0f, 1.0f) * size;
         F.x -= 1.15f * side;
         M.y -= 0.45f * side;
     }
-    // 7. Fuel and centre of gravity.
+    // Fuel and centre of gravity.
     const float phi = m.fuel_capacity_kg > 1.0f ? std::clamp(m.fuel_kg / m.fuel_capacity_kg, 0.0f, 1.0f) : 0.5f;
     m.cg_shift_m = (0.5f - phi) * 0.28f;
     float fuel_sum = 0.0f, fuel_x = 0.0f;
@@ -160,9 +160,9 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     m.cg_lateral_m = fuel_sum > 1.0f ? std::clamp(fuel_x / std::max(m.mass_kg, 200.0f), -1.2f, 1.2f) : 0.0f;
     M.x += 0.15f * m.cg_shift_m * F.y;
     M.z -= 0.65f * m.cg_lateral_m * F.y;
-    // 8. Overspeed and flap limit, in the air only.
+    // Overspeed and flap limit, in the air only.
     if (!m.on_ground) {
-        const float ias = std::sqrt(sub.atm.density / kSeaLevelDensity) * aw * 1.943844f;
+        const float ias = std::sqrt(sub.atmosphere.density_kgm3 / kSeaLevelDensityKgm3) * aw * kKnotsPerMps;
         m.overspeed = ias > m.vne_kt || mach > m.mmo;
         if (m.overspeed) {
             const float k = std::clamp(m.mass_kg / 1050.0f, 0.5f, 180.0f);
@@ -173,13 +173,13 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     } else {
         m.overspeed = false;
     }
-    // 9. Rate damping.
+    // Rate damping.
     const float d = std::min(aw / 50.0f, 2.0f) + 0.25f;
     const float k = std::clamp(m.mass_kg / 1050.0f, 0.5f, 250.0f);
     M.z -= 1200.0f * k * d * w.z;
     M.x -= 1400.0f * k * d * w.x;
     M.y -= 1600.0f * k * d * w.y;
-    // 10. Stall buffet and wing drop.
+    // Stall buffet and wing drop.
     const float stall_deg =
         (jet && !m.afterburner) ? 16.5f + 4.5f * std::clamp(copy.flap_request, 0.0f, 1.0f) : 16.5f;
     if (!m.on_ground && !m.rotorcraft && aw > 15.0f && m.aoa_deg > stall_deg) {
@@ -187,15 +187,15 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         M.z += (280.0f * std::cos(38.36f * t) + (m.slip_deg >= 0.0f ? 540.0f : -540.0f)) * s * k;
         M.x += (-320.0f + 420.0f * std::sin(28.0f * t)) * s * k;
     }
-    // 11. Mach tuck of jets, else the fly-by-wire law of afterburning aircraft.
+    // Mach tuck of jets, else the fly-by-wire law of afterburning aircraft.
     if (!m.on_ground && jet && !m.afterburner && mach > 0.82f) {
         const float g = std::clamp((mach - 0.82f) / 0.12f, 0.0f, 1.5f);
         M.x -= q0 * aw * aw * size * (2.5f * g * std::sin(36.0f * t) + 14.0f * g);
     } else if (m.afterburner && aw > 40.0f && !m.on_ground) {
         const Vec3& I = m.inertia;
-        const float alpha_b = std::atan2(-v_b.y, std::max(-v_b.z, 10.0f));
-        const float beta_b = std::asin(std::clamp(v_b.x / aw, -1.0f, 1.0f));
-        M.x = 0.15f * M.x - 14.0f * I.x * w.x + 48.0f * I.x * (12.0f * sub.pitch_cmd * kPi / 180.0f - alpha_b);
+        const float alpha_b = std::atan2(-air_body.y, std::max(-air_body.z, 10.0f));
+        const float beta_b = std::asin(std::clamp(air_body.x / aw, -1.0f, 1.0f));
+        M.x = 0.15f * M.x - 14.0f * I.x * w.x + 48.0f * I.x * (12.0f * sub.pitch_command * kPi / 180.0f - alpha_b);
         M.y -= 12.0f * I.y * w.y + 32.0f * I.y * beta_b;
         M.z -= 10.0f * I.z * (1.4f * copy.yoke_roll + w.z);
     }

@@ -18,8 +18,6 @@ constexpr float kMinTurnRadiusM = 200.0f;
 constexpr float kSinHalfBank = 0.10452846f;
 constexpr float kCosHalfBank = 0.9945219f;
 
-constexpr float kMPerFt = 0.3048f;
-constexpr float kMPerNm = 1852.0f;
 constexpr float kTaRangeNm = 3.0f;
 constexpr float kTaHeightFt = 1200.0f;
 constexpr float kRaRangeNm = 1.2f;
@@ -136,10 +134,10 @@ std::optional<TcasAdvisory> AiTraffic::tcas_advisory(const Vec3& own) const {
     float best_altitude_ft = 0.0f;
     bool best_resolution = false;
     for (const TrafficAircraft& a : aircraft) {
-        const float alt_ft = (a.position.y - own.y) / kMPerFt;
+        const float alt_ft = (a.position.y - own.y) / kMetresPerFoot;
         const float dx = a.position.x - own.x;
         const float dz = a.position.z - own.z;
-        const float dist_nm = std::sqrt(dx * dx + dz * dz) / kMPerNm;
+        const float dist_nm = std::sqrt(dx * dx + dz * dz) / kMetresPerNauticalMile;
         if (!(std::fabs(alt_ft) < kTaHeightFt && dist_nm < kTaRangeNm)) continue;
         const bool resolution = dist_nm < kRaRangeNm && std::fabs(alt_ft) < kRaHeightFt;
         // A resolution advisory always outranks a traffic advisory; within

@@ -8,15 +8,16 @@
 namespace corvane {
 
 void FlightModel::update_air_data(float origin_elevation_m) {
-    const Atmosphere atm = isa_atmosphere(origin_elevation_m + position.y);
+    altitude_msl_m = origin_elevation_m + position.y;
+    const Atmosphere atm = isa_atmosphere(altitude_msl_m);
     // Air data follow the velocity over the ground: no wind is subtracted.
-    const Vec3 v_b = rotate_inverse(orientation, velocity);
-    tas_mps = length(v_b);
-    mach = tas_mps / std::max(atm.speed_of_sound, 250.0f);
-    if (!pitot_failed) ias_kt = std::sqrt(atm.density / kSeaLevelDensity) * tas_mps * kMpsToKt;
-    aoa_deg = std::fabs(v_b.z) > 1.0f ? std::atan2(-v_b.y, -v_b.z) * kRadToDeg : 0.0f;
-    slip_deg = tas_mps > 1.0f ? std::asin(std::clamp(v_b.x / tas_mps, -1.0f, 1.0f)) * kRadToDeg : 0.0f;
-    vs_fpm = velocity.y * 196.8504f;
+    const Vec3 air_body = rotate_inverse(orientation, velocity);
+    tas_mps = length(air_body);
+    mach = tas_mps / std::max(atm.speed_of_sound_mps, 250.0f);
+    if (!pitot_failed) ias_kt = std::sqrt(atm.density_kgm3 / kSeaLevelDensityKgm3) * tas_mps * kKnotsPerMps;
+    aoa_deg = std::fabs(air_body.z) > 1.0f ? std::atan2(-air_body.y, -air_body.z) * kRadToDeg : 0.0f;
+    slip_deg = tas_mps > 1.0f ? std::asin(std::clamp(air_body.x / tas_mps, -1.0f, 1.0f)) * kRadToDeg : 0.0f;
+    vs_fpm = velocity.y * kFpmPerMps;
     vs_mps = velocity.y;
 
     const Vec3 f = rotate(orientation, {0.0f, 0.0f, -1.0f});

@@ -1,12 +1,9 @@
 #include "corvane/fdm/control_inputs.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string>
 
-#include <fmt/format.h>
-
+#include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/numeric.hpp"
 
@@ -117,40 +114,36 @@ void ControlInputs::apply_dataref(std::string_view name, float value) {
     }
 }
 
-void ControlInputs::publish(DatarefMap& store) const {
-    store.set("sim/cockpit2/engine/actuators/throttle_ratio_all", throttle);
-    store.set("sim/cockpit2/engine/actuators/mixture_ratio_all", mixture);
-    store.set("sim/cockpit2/engine/actuators/prop_ratio_all", prop_lever);
-    // The per-engine lever names, formatted once per process.
-    struct LeverNames {
-        std::array<std::string, 8> throttle, mixture, prop;
-        LeverNames() {
-            for (std::size_t i = 0; i < 8; ++i) {
-                throttle[i] = fmt::format("sim/cockpit2/engine/actuators/throttle_ratio[{}]", i);
-                mixture[i] = fmt::format("sim/cockpit2/engine/actuators/mixture_ratio[{}]", i);
-                prop[i] = fmt::format("sim/cockpit2/engine/actuators/prop_ratio[{}]", i);
-            }
-        }
-    };
-    static const LeverNames names;
+template <typename Writer>
+void ControlInputs::publish_to(Writer& out) const {
+    out.set("sim/cockpit2/engine/actuators/throttle_ratio_all", throttle);
+    out.set("sim/cockpit2/engine/actuators/mixture_ratio_all", mixture);
+    out.set("sim/cockpit2/engine/actuators/prop_ratio_all", prop_lever);
     for (std::size_t i = 0; i < 8; ++i) {
-        store.set(names.throttle[i], throttle);
-        store.set(names.mixture[i], mixture);
-        store.set(names.prop[i], prop_lever);
+        out.set_indexed("sim/cockpit2/engine/actuators/throttle_ratio", i, throttle);
+        out.set_indexed("sim/cockpit2/engine/actuators/mixture_ratio", i, mixture);
+        out.set_indexed("sim/cockpit2/engine/actuators/prop_ratio", i, prop_lever);
     }
-    store.set("sim/cockpit2/controls/flap_ratio", flap_request);
-    store.set("sim/cockpit2/controls/flap_handle_deploy_ratio", flap_request);
-    store.set("sim/cockpit2/controls/gear_handle_down", gear_down ? 1.0f : 0.0f);
-    store.set("sim/cockpit/switches/gear_handle_status", gear_down ? 1.0f : 0.0f);
-    store.set("sim/cockpit2/controls/speedbrake_ratio", speedbrake);
-    store.set("sim/cockpit2/controls/parking_brake_ratio", parking_brake);
-    store.set("sim/cockpit2/controls/elevator_trim", elevator_trim);
-    store.set("sim/cockpit2/controls/aileron_trim", aileron_trim);
-    store.set("sim/cockpit2/controls/rudder_trim", rudder_trim);
-    store.set("sim/cockpit2/electrical/battery_on[0]", battery ? 1.0f : 0.0f);
-    store.set("sim/cockpit2/switches/avionics_power_on", avionics ? 1.0f : 0.0f);
-    store.set("sim/cockpit2/engine/actuators/ignition_key[0]", static_cast<float>(ignition_key));
-    store.set("sim/cockpit2/fuel/fuel_tank_selector", static_cast<float>(fuel_tank_selector));
+    out.set("sim/cockpit2/controls/flap_ratio", flap_request);
+    out.set("sim/cockpit2/controls/flap_handle_deploy_ratio", flap_request);
+    out.set("sim/cockpit2/controls/gear_handle_down", gear_down ? 1.0f : 0.0f);
+    out.set("sim/cockpit/switches/gear_handle_status", gear_down ? 1.0f : 0.0f);
+    out.set("sim/cockpit2/controls/speedbrake_ratio", speedbrake);
+    out.set("sim/cockpit2/controls/parking_brake_ratio", parking_brake);
+    out.set("sim/cockpit2/controls/elevator_trim", elevator_trim);
+    out.set("sim/cockpit2/controls/aileron_trim", aileron_trim);
+    out.set("sim/cockpit2/controls/rudder_trim", rudder_trim);
+    out.set("sim/cockpit2/electrical/battery_on[0]", battery ? 1.0f : 0.0f);
+    out.set("sim/cockpit2/switches/avionics_power_on", avionics ? 1.0f : 0.0f);
+    out.set("sim/cockpit2/engine/actuators/ignition_key[0]", static_cast<float>(ignition_key));
+    out.set("sim/cockpit2/fuel/fuel_tank_selector", static_cast<float>(fuel_tank_selector));
 }
+
+void ControlInputs::publish(DatarefMap& store) const {
+    DirectDatarefWriter writer(store);
+    publish_to(writer);
+}
+
+void ControlInputs::publish(DatarefSlots& out) const { publish_to(out); }
 
 }  // namespace corvane

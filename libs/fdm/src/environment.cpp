@@ -1,5 +1,5 @@
 // Icing, wind field and rotational turbulence.
-#include "corvane/fdm/environment.hpp"
+#include "environment_internal.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@ namespace corvane {
 
 void update_icing(FlightModel& m, float h) {
     if (m.anti_ice && m.bus_volts >= 18.0f) {
-        m.ice = std::max(m.ice - 0.08f * h, 0.0f);
+        m.ice_ratio = std::max(m.ice_ratio - 0.08f * h, 0.0f);
     } else if (m.weather.precipitation > 0.15f && m.oat_c < 1.0f && !m.on_ground) {
-        m.ice = std::min(m.ice + 0.025f * m.weather.precipitation * h, 1.0f);
+        m.ice_ratio = std::min(m.ice_ratio + 0.025f * m.weather.precipitation * h, 1.0f);
     } else if (m.oat_c > 2.5f) {
-        m.ice = std::max(m.ice - 0.03f * h, 0.0f);
+        m.ice_ratio = std::max(m.ice_ratio - 0.03f * h, 0.0f);
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Constants and small helpers shared by the flight model's sources, all in
-// 32-bit float.
+// 32-bit float. Unit conversions and physical constants shared with the
+// other libraries come from units.hpp.
 #include <algorithm>
 #include <cmath>
+
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
@@ -10,12 +13,19 @@ inline constexpr float kPi = 3.14159265f;
 inline constexpr float kTwoPi = 6.2831855f;
 inline constexpr float kDegToRad = 0.017453292f;
 inline constexpr float kRadToDeg = 57.29578f;
-inline constexpr float kGravity = 9.80665f;      // m/s²
-inline constexpr float kSeaLevelDensity = 1.225f;  // kg/m³
-inline constexpr float kMpsToKt = 1.9438446f;
+inline constexpr float kSeaLevelDensityKgm3 = 1.225f;
+inline constexpr float kZeroCelsiusK = 273.15f;
+inline constexpr float kFpmPerMps = 196.8504f;  // feet per minute in one metre per second
 
 // +1 for zero and positive values, −1 for negative ones (also −0), the sign
 // rule of the control deflections.
 inline float signum(float v) { return std::signbit(v) ? -1.0f : 1.0f; }
+
+// `v` when it is a number at least `lo`, else `lo`: the larger of the two
+// that never returns NaN, whichever operand is NaN.
+inline float at_least(float v, float lo) { return v >= lo ? v : lo; }
+
+// `v` when it is finite, else `fallback`.
+inline float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 }  // namespace corvane

@@ -13,6 +13,87 @@ namespace {
 
 Vec3 to_vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 
+// ---------------------------------------------------------------------------
+// Screening of the aircraft file's numbers
+// ---------------------------------------------------------------------------
+
+// Bounds past any aircraft: a number beyond them in a file is absurd and is
+// held to them, so no product of the model's formulas leaves the float range.
+constexpr float kMaxExtentM = 150.0f;         // positions, lengths and chords
+constexpr float kMaxAngleDeg = 360.0f;        // dihedral, sweep, incidence, gear angles
+constexpr float kMaxFileMassKg = 1.0e6f;      // masses and fuel
+constexpr float kMaxPowerW = 1.0e8f;
+constexpr float kMaxThrustLbf = 1.0e6f;
+constexpr float kMaxSpeedKt = 5000.0f;        // speed limits
+constexpr float kMaxMach = 10.0f;
+constexpr float kMaxPropRpm = 30000.0f;
+constexpr float kMaxSideMultiplier = 10.0f;
+constexpr float kMaxTankRatio = 1.0e6f;
+
+// `v` within lo..hi; a value that is not finite takes `fallback`.
+float bounded(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+float extent(float v, float fallback) { return bounded(v, -kMaxExtentM, kMaxExtentM, fallback); }
+float length_m(float v, float fallback) { return bounded(v, 0.0f, kMaxExtentM, fallback); }
+float angle(float v, float fallback) { return bounded(v, -kMaxAngleDeg, kMaxAngleDeg, fallback); }
+void hold_position(std::array<float, 3>& p, const std::array<float, 3>& fallback) {
+    for (std::size_t i = 0; i < 3; ++i) p[i] = extent(p[i], fallback[i]);
+}
+
+// The aircraft's numbers as construction uses them: a number that is not
+// finite takes the reader's default, an absurd one is held to the bounds
+// above. An aircraft read from a file holds no non-finite number, but one
+// built in code may.
+AcfAircraft screened(const AcfAircraft& in) {
+    const AcfAircraft d;
+    AcfAircraft a = in;
+    a.empty_mass_kg = bounded(a.empty_mass_kg, -kMaxFileMassKg, kMaxFileMassKg, d.empty_mass_kg);
+    a.max_mass_kg = bounded(a.max_mass_kg, -kMaxFileMassKg, kMaxFileMassKg, d.max_mass_kg);
+    a.max_fuel_kg = bounded(a.max_fuel_kg, -kMaxFileMassKg, kMaxFileMassKg, d.max_fuel_kg);
+    hold_position(a.cg, d.cg);
+    a.max_power_w = bounded(a.max_power_w, 0.0f, kMaxPowerW, d.max_power_w);
+    a.max_thrust = bounded(a.max_thrust, 0.0f, kMaxThrustLbf, d.max_thrust);
+    a.max_reverse_ratio = bounded(a.max_reverse_ratio, 0.0f, 1.0f, d.max_reverse_ratio);
+    a.prop_rpm = bounded(a.prop_rpm, 1000.0f, kMaxPropRpm, d.prop_rpm);
+    a.vne_kts = bounded(a.vne_kts, 90.0f, kMaxSpeedKt, d.vne_kts);
+    a.vfe_kts = bounded(a.vfe_kts, 65.0f, kMaxSpeedKt, d.vfe_kts);
+    a.vso_kts = bounded(a.vso_kts, 0.0f, kMaxSpeedKt, d.vso_kts);
+    a.mmo = bounded(a.mmo, 0.25f, kMaxMach, d.mmo);
+    const AcfEngine de;
+    for (AcfEngine& e : a.engines) {
+        hold_position(e.position, de.position);
+        e.prop_radius_m = bounded(e.prop_radius_m, 0.45f, 4.5f, de.prop_radius_m);
+        e.prop_direction = std::isfinite(e.prop_direction) && e.prop_direction < 0.0f ? -1.0f : 1.0f;
+    }
+    for (AcfTank& t : a.tanks) {
+        t.ratio = bounded(t.ratio, -kMaxTankRatio, kMaxTankRatio, 0.0f);
+        t.lateral_m = extent(t.lateral_m, 0.0f);
+        t.vertical_m = extent(t.vertical_m, a.cg[1]);
+        t.longitudinal_m = extent(t.longitudinal_m, a.cg[2]);
+    }
+    const AcfWingSegment dw;
+    for (AcfWingSegment& w : a.wings) {
+        hold_position(w.position, dw.position);
+        w.root_chord_m = length_m(w.root_chord_m, dw.root_chord_m);
+        w.tip_chord_m = length_m(w.tip_chord_m, dw.tip_chord_m);
+        w.semi_length_m = length_m(w.semi_length_m, dw.semi_length_m);
+        w.dihedral = angle(w.dihedral, 0.0f);
+        w.sweep = angle(w.sweep, 0.0f);
+        w.incidence0 = angle(w.incidence0, 0.0f);
+        for (float& i : w.incidence) i = angle(i, w.incidence0);
+        w.right_mult = bounded(w.right_mult, -kMaxSideMultiplier, kMaxSideMultiplier, dw.right_mult);
+    }
+    const AcfGearLeg dg;
+    for (AcfGearLeg& g : a.gear) {
+        hold_position(g.position, dg.position);
+        g.leg_length_m = length_m(g.leg_length_m, dg.leg_length_m);
+        g.tire_radius_m = length_m(g.tire_radius_m, dg.tire_radius_m);
+        g.lat_e = angle(g.lat_e, 0.0f);
+        g.lon_e = angle(g.lon_e, 0.0f);
+        g.steer_lo_speed = angle(g.steer_lo_speed, 0.0f);
+    }
+    return a;
+}
+
 bool flag_at(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
 
 // Half span and lifting area gathered while the wing elements are built.
@@ -70,7 +151,7 @@ void build_segment(const AcfWingSegment& seg, AirfoilCache& cache, const Vec3& c
 }
 
 std::vector<GearLeg> default_gear_legs(float mass_kg) {
-    const float k = mass_kg * kGravity * 3.8f;
+    const float k = mass_kg * kStandardGravityMps2 * 3.8f;
     const float c = 2.0f * 0.75f * std::sqrt(mass_kg / 3.0f * k);
     const auto leg = [&](Vec3 p, float r, float steer, bool brakes) {
         GearLeg g;
@@ -140,7 +221,7 @@ std::size_t AirfoilCache::index_of(const std::string& name) {
 }
 
 std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mass_kg, const Vec3& cg) {
-    const float k = std::max(mass_kg * kGravity * 3.8f, 18000.0f);
+    const float k = std::max(mass_kg * kStandardGravityMps2 * 3.8f, 18000.0f);
     const float c = std::max(2.0f * 0.75f * std::sqrt(mass_kg / 3.0f * k), 2500.0f);
     std::vector<GearLeg> out;
     out.reserve(legs.size());
@@ -180,43 +261,44 @@ std::vector<FuelTank> build_fuel_tanks(std::span<const AcfTank> tanks, float cap
 
 FlightModel::FlightModel() : FlightModel(AcfAircraft{}, {}, {}) {}
 
-FlightModel::FlightModel(const AcfAircraft& acf, const std::filesystem::path& sim_root,
+FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem::path& sim_root,
                          const std::filesystem::path& aircraft_dir) {
+    const AcfAircraft acf = screened(file_aircraft);
     cg = to_vec(acf.cg);
 
-    // 1. Wing elements, segment by segment.
+    // Wing elements, segment by segment.
     WingSums sums;
     {
         AirfoilCache cache(sim_root, aircraft_dir, airfoils);
         for (const AcfWingSegment& seg : acf.wings) build_segment(seg, cache, cg, wing_elements, sums);
     }
 
-    // 2. Mass.
-    const float dry = std::max(acf.empty_mass_kg + 85.0f, 300.0f);
-    const float capacity = std::max(acf.max_fuel_kg, 40.0f);
+    // Mass.
+    const float dry = at_least(acf.empty_mass_kg + 85.0f, kMinMassKg);
+    const float capacity = at_least(acf.max_fuel_kg, 40.0f);
     dry_mass_kg = dry;
     fuel_capacity_kg = capacity;
     fuel_kg = 0.5f * capacity;
-    mass_kg = std::min(std::max(acf.max_mass_kg, 500.0f), std::max(dry + 0.5f * capacity, 350.0f));
+    mass_kg = std::min(at_least(acf.max_mass_kg, 500.0f), at_least(dry + 0.5f * capacity, 350.0f));
 
-    // 3, 4. Gear legs and the CG height they give.
+    // Gear legs and the CG height they give.
     gear_legs = build_gear_legs(acf.gear, mass_kg, cg);
     if (gear_legs.size() < 3) gear_legs = default_gear_legs(mass_kg);
     gear_depth = 1.0f;
     for (const GearLeg& g : gear_legs) gear_depth = std::max(gear_depth, -g.contact.y);
 
-    // 5. Span and aspect ratio.
+    // Span and aspect ratio.
     span_m = std::max(2.0f * sums.half_span_m, 6.0f);
     aspect_ratio = std::clamp(span_m * span_m / std::max(sums.area_m2, 6.0f), 6.0f, 26.0f);
 
-    // 6. Inertia about body x (pitch), y (yaw), z (roll).
-    inertia = {1800.0f * mass_kg / 1050.0f, 2600.0f * mass_kg / 1050.0f, 1300.0f * mass_kg / 1050.0f};
+    // Inertia about body x (pitch), y (yaw), z (roll).
+    inertia = kInertiaPerKg * mass_kg;
 
-    // 7. Engines.
+    // Engines.
     engine_kind = acf.engine_kind;
     engines = build_engines(acf, cg, span_m);
 
-    // 8. Tanks.
+    // Tanks.
     float ratio_sum = 0.0f;
     for (const AcfTank& t : acf.tanks) ratio_sum += std::max(t.ratio, 0.0f);
     ratio_sum = std::max(ratio_sum, 0.01f);
@@ -234,13 +316,13 @@ FlightModel::FlightModel(const AcfAircraft& acf, const std::filesystem::path& si
         }
     }
 
-    // 9. Name, limits and flags; everything else keeps its initial value.
+    // Name, limits and flags; everything else keeps its initial value.
     aircraft_name = acf.name;
     vne_kt = acf.vne_kts;
     vfe_kt = acf.vfe_kts;
     mmo = acf.mmo;
     max_power_w = acf.max_power_w;
-    max_thrust = acf.max_thrust;
+    max_thrust_lbf = acf.max_thrust;
     reverse_ratio = acf.max_reverse_ratio;
     prop_max_rpm = acf.prop_rpm;
     gear_retractable = acf.gear_retractable;
@@ -252,6 +334,7 @@ FlightModel::FlightModel(const AcfAircraft& acf, const std::filesystem::path& si
     engine_count = acf.engine_count;
     position = {0.0f, gear_depth + 0.05f, 0.0f};
     force_vectors.reserve(64);
+    screen_outside_values();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Ground and water contact, JATO and hook, brakes and pushback.
-#include "corvane/fdm/ground_contact.hpp"
+#include "ground_contact_internal.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,24 +24,24 @@ float autobrake_demand(std::uint8_t setting, float demand, float rolling_speed) 
 void water_contact(FlightModel& m, SubStep& sub) {
     const float immersion = std::clamp(m.ground_height + 0.35f - (m.position.y - m.gear_depth), 0.0f, 2.0f);
     const float mass = m.mass_kg;
-    sub.force_world.y += std::max(-2.8f * mass * m.velocity.y + 2.6f * immersion * mass * kGravity, 0.0f);
+    sub.force_world_n.y += std::max(-2.8f * mass * m.velocity.y + 2.6f * immersion * mass * kStandardGravityMps2, 0.0f);
     const float horiz = std::sqrt(m.velocity.x * m.velocity.x + m.velocity.z * m.velocity.z);
     const float mu = horiz > 20.0f ? 0.025f : 0.06f;
-    sub.force_world.x -= mu * mass * m.velocity.x;
-    sub.force_world.z -= mu * mass * m.velocity.z;
+    sub.force_world_n.x -= mu * mass * m.velocity.x;
+    sub.force_world_n.z -= mu * mass * m.velocity.z;
     const Vec3& I = m.inertia;
     const Vec3& w = m.angular_rate;
     const Vec3 nose = rotate(m.orientation, {0.0f, 0.0f, -1.0f});
     const Vec3 right = rotate(m.orientation, {1.0f, 0.0f, 0.0f});
     // The hull settles at a nose-up of asin 0.04 with the wings level.
-    sub.moment_body.x -= 3.5f * I.x * w.x + 5.0f * I.x * (nose.y - 0.04f);
-    sub.moment_body.z -= 4.5f * I.z * w.z + 8.0f * I.z * right.y;
+    sub.moment_body_nm.x -= 3.5f * I.x * w.x + 5.0f * I.x * (nose.y - 0.04f);
+    sub.moment_body_nm.z -= 4.5f * I.z * w.z + 8.0f * I.z * right.y;
     m.on_water = true;
     m.on_ground = false;
 }
 
 void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
-    const float h = sub.h_s;
+    const float h = sub.length_s;
     const float c_w = surface_friction_factor(m.weather.precipitation, m.oat_c);
     const float demand_left = std::max(copy.parking_brake, copy.left_brake);
     const float demand_right = std::max(copy.parking_brake, copy.right_brake);
@@ -49,22 +49,22 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     bool touched = false;
     for (GearLeg& leg : m.gear_legs) {
         const Vec3& r = leg.contact;
-        // 1. Steering.
+        // Steering.
         const float steer_deg = leg.max_steer_deg > 1.0f ? copy.yoke_heading * leg.max_steer_deg : 0.0f;
         leg.steer_deg = steer_deg;
-        // 2. Contact height.
+        // Contact height.
         const float y_w = m.position.y + rotate(m.orientation, r).y;
         if (m.ground_height <= y_w) {
             leg.compression_m = 0.0f;
             continue;
         }
         touched = true;
-        // 3. Compression and contact velocity.
+        // Compression and contact velocity.
         const float d = std::min(m.ground_height - y_w, 0.6f);
         leg.compression_m = d;
         const Vec3 v_c = m.velocity + rotate(m.orientation, cross(m.angular_rate, r));
         const Vec3 v_cb = rotate_inverse(m.orientation, v_c);
-        // 4. Rolling and side speed along the steered wheel.
+        // Rolling and side speed along the steered wheel.
         const float delta = steer_deg * kDegToRad;
         const float sd = std::sin(delta), cd = std::cos(delta);
         const float v_roll = sd * v_cb.x - cd * v_cb.z;
@@ -73,34 +73,34 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         wheel = std::fmod(wheel, 360.0f);
         if (wheel < 0.0f) wheel += 360.0f;
         leg.wheel_angle_deg = wheel;
-        // 6. Normal force: progressive spring, damper stiffer on extension.
+        // Normal force: progressive spring, damper stiffer on extension.
         const float damp_mult = v_c.y > 0.0f ? 1.35f : 1.0f;
         const float normal = std::max(
             d * leg.spring_n_per_m * (1.0f + 1.4f * std::min(d / 0.35f, 1.5f)) - v_c.y * leg.damper_ns_per_m * damp_mult,
             0.0f);
-        // 7. Side friction.
+        // Side friction.
         const float side_limit = 0.85f * c_w * normal;
         const float f_side = std::clamp(-2.5f * v_side * normal, -side_limit, side_limit);
-        // 8. Brake demand with the autobrake.
+        // Brake demand with the autobrake.
         float demand = r.x < -0.15f ? demand_left : (r.x > 0.15f ? demand_right : demand_centre);
         if (std::fabs(v_roll) > 2.0f && m.autobrake != 0 && copy.throttle < 0.15f) {
             demand = autobrake_demand(m.autobrake, demand, v_roll);
         }
-        // 9, 10. Rolling and braking friction; hot brakes fade.
+        // Rolling and braking friction; hot brakes fade.
         const float fade =
             m.brake_temp_c > 500.0f ? std::clamp(1.0f - (m.brake_temp_c - 500.0f) / 720.0f, 0.45f, 1.0f) : 1.0f;
         const float mu = leg.brakes ? c_w * 0.55f * demand * fade + 0.025f : 0.025f;
         const float f_roll = std::clamp(-3.0f * v_roll * normal, -mu * normal, mu * normal);
-        // 11. Brake heating.
+        // Brake heating.
         if (std::fabs(v_roll) > 1.0f && demand > 0.05f && leg.brakes) {
             m.brake_temp_c = std::min(
                 m.brake_temp_c + demand * std::fabs(v_roll * f_roll) / std::max(4.5f * m.mass_kg, 8000.0f) * h, 950.0f);
         }
-        // 12. Wheel force into world axes and its moment about the CG.
+        // Wheel force into world axes and its moment about the CG.
         const Vec3 f_body{sd * f_roll + cd * f_side, 0.0f, -cd * f_roll + sd * f_side};
         const Vec3 f_world = rotate(m.orientation, f_body) + Vec3{0.0f, normal, 0.0f};
-        sub.force_world += f_world;
-        sub.moment_body += cross(r, rotate_inverse(m.orientation, f_world));
+        sub.force_world_n += f_world;
+        sub.moment_body_nm += cross(r, rotate_inverse(m.orientation, f_world));
     }
     m.on_ground = touched;
     m.on_water = false;
@@ -116,10 +116,10 @@ float surface_friction_factor(float precipitation, float oat_c) {
 
 void jato_and_hook(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     if (m.jato_timer > 0.0f) {
-        m.jato_timer = std::max(m.jato_timer - sub.h_s, 0.0f);
-        sub.force_body.z -= 35.0f * m.mass_kg;
-    } else if (copy.tailhook && m.on_ground && sub.v_body_mps.z < -2.0f) {
-        sub.force_body.z += std::clamp(-sub.v_body_mps.z / 25.0f, 0.15f, 1.0f) * 42.0f * m.mass_kg;
+        m.jato_timer = std::max(m.jato_timer - sub.length_s, 0.0f);
+        sub.force_body_n.z -= 35.0f * m.mass_kg;
+    } else if (copy.tailhook && m.on_ground && sub.air_velocity_body_mps.z < -2.0f) {
+        sub.force_body_n.z += std::clamp(-sub.air_velocity_body_mps.z / 25.0f, 0.15f, 1.0f) * 42.0f * m.mass_kg;
     }
 }
 
@@ -132,7 +132,7 @@ void surface_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
 }
 
 void brake_cooling(FlightModel& m, const SubStep& sub) {
-    const float rate = std::min((std::min(sub.airspeed_mps / 90.0f, 0.08f) + 0.012f) * sub.h_s, 1.0f);
+    const float rate = std::min((std::min(sub.airspeed_mps / 90.0f, 0.08f) + 0.012f) * sub.length_s, 1.0f);
     m.brake_temp_c += rate * (std::max(m.oat_c, -40.0f) - m.brake_temp_c);
 }
 

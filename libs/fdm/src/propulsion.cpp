@@ -1,5 +1,5 @@
 // Engines, propellers, rotor and fuel.
-#include "corvane/fdm/propulsion.hpp"
+#include "propulsion_internal.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -59,18 +59,18 @@ void unpowered_step(FlightModel& m) {
 }
 
 void rotor_step(FlightModel& m, SubStep& sub, const ControlInputs& copy, bool can_run, float power_setting) {
-    approach(m.engine_rpm, can_run ? 395.0f : 0.0f, 2.5f * sub.h_s);
+    approach(m.engine_rpm, can_run ? 395.0f : 0.0f, 2.5f * sub.length_s);
     const float cushion = 1.0f - std::min(std::max(m.position.y - m.ground_height, 0.0f) / 10.0f, 1.0f);
     const float rpm_ratio = std::clamp(m.engine_rpm / 395.0f, 0.0f, 1.0f);
-    const float lift = power_setting * (1.0f + 0.18f * cushion) * sub.sigma * m.mass_kg * kGravity * 1.48f *
+    const float lift = power_setting * (1.0f + 0.18f * cushion) * sub.density_ratio * m.mass_kg * kStandardGravityMps2 * 1.48f *
                        (rpm_ratio * rpm_ratio);
     const float a_p = 0.14f * copy.yoke_pitch;
     const float a_r = 0.14f * copy.yoke_roll;
-    sub.force_body += Vec3{a_r * lift, lift * (1.0f - (a_r * a_r + a_p * a_p) / 2.0f), a_p * lift};
+    sub.force_body_n += Vec3{a_r * lift, lift * (1.0f - (a_r * a_r + a_p * a_p) / 2.0f), a_p * lift};
     const float h = 1.8f * m.mass_kg;
-    sub.moment_body.x += copy.yoke_pitch * h;
-    sub.moment_body.y -= 1.2f * h * copy.yoke_heading;
-    sub.moment_body.z -= h * copy.yoke_roll;
+    sub.moment_body_nm.x += copy.yoke_pitch * h;
+    sub.moment_body_nm.y -= 1.2f * h * copy.yoke_heading;
+    sub.moment_body_nm.z -= h * copy.yoke_roll;
     const float flow = can_run ? 0.025f * power_setting + 0.012f : 0.0f;
     sub.fuel_flow_total_kgs = flow;
     sub.thrust_total_n = 0.0f;
@@ -95,9 +95,9 @@ struct EngineSums {
 
 void jet_engine(FlightModel& m, EngineState& e, const SubStep& sub, const ControlInputs& copy, bool runs,
                 float thrust_max, float density_factor, float ram_factor) {
-    const float h = sub.h_s;
+    const float h = sub.length_s;
     const float pe = e.throttle;
-    // 1. Fan spool.
+    // Fan spool.
     const float target = runs ? 22.0f + 78.0f * pe : 0.0f;
     float rate = 1.45f;
     if (e.failed) {
@@ -107,14 +107,14 @@ void jet_engine(FlightModel& m, EngineState& e, const SubStep& sub, const Contro
         rate = n * n * 1.95f + 0.65f;
     }
     approach(e.n1_pct, target, rate * h);
-    // 2. Core and temperature.
+    // Core and temperature.
     approach(e.n2_pct, runs ? 58.0f + 41.0f * pe : 0.0f, 1.2f * h);
     approach(e.egt_c, runs ? 390.0f + 490.0f * pe : std::max(m.oat_c, 15.0f), 0.9f * h);
-    // 3. Oil and rpm.
-    e.oil_pressure = runs ? 42.0f + 0.28f * e.n2_pct : 0.0f;
+    // Oil and rpm.
+    e.oil_pressure_psi = runs ? 42.0f + 0.28f * e.n2_pct : 0.0f;
     e.oil_temp_c = runs ? 78.0f + 28.0f * pe : 25.0f;
     e.rpm = 30.0f * e.n1_pct;
-    // 4. Thrust, afterburner and reverse.
+    // Thrust, afterburner and reverse.
     float thrust = 0.0f;
     if (!e.failed) {
         thrust = std::pow(std::clamp((e.n1_pct - 20.0f) / 80.0f, 0.0f, 1.0f), 1.6f) * thrust_max * density_factor *
@@ -127,17 +127,17 @@ void jet_engine(FlightModel& m, EngineState& e, const SubStep& sub, const Contro
         m.afterburner_lit = true;
     }
     if (copy.reversers && m.on_ground) thrust = m.reverse_ratio > 0.01f ? -thrust * m.reverse_ratio : 0.0f;
-    // 5. Fuel.
+    // Fuel.
     e.fuel_flow_kgs = (runs ? 0.04f : 0.0f) + 1.6e-5f * std::fabs(thrust) * (lit ? 2.4f : 1.0f);
     e.thrust_n = thrust;
 }
 
 void propeller_engine(FlightModel& m, EngineState& e, const SubStep& sub, bool runs, EngineSums& sums) {
-    const float h = sub.h_s;
+    const float h = sub.length_s;
     const float pe = e.throttle;
-    const float forward = std::max(-sub.v_body_mps.z, 0.0f);
+    const float forward = std::max(-sub.air_velocity_body_mps.z, 0.0f);
     const float max_rpm = m.prop_max_rpm;
-    // 1. Propeller speed: governed while running, else windmilling.
+    // Propeller speed: governed while running, else windmilling.
     float target = 0.0f;
     if (runs) {
         target = 700.0f + (max_rpm - 700.0f) * pe;
@@ -145,37 +145,37 @@ void propeller_engine(FlightModel& m, EngineState& e, const SubStep& sub, bool r
         target = std::min(14.0f * forward, 0.45f * max_rpm);
     }
     approach(e.rpm, target, 3.0f * h);
-    // 2. Diameter and shaft power.
+    // Diameter and shaft power.
     const float diameter =
         std::max(e.prop_diameter_m, m.engine_kind == EngineKind::Turboprop ? 1.53f : 1.14f);
-    const float power = pe * m.max_power_w * sub.sigma;
-    // 3. Thrust, or the drag of a stopped or windmilling propeller.
+    const float power = pe * m.max_power_w * sub.density_ratio;
+    // Thrust, or the drag of a stopped or windmilling propeller.
     float thrust = 0.0f;
     if (runs) {
         const float advance = forward / (std::max(e.rpm / 60.0f, 1.0f) * diameter);
         const float j = (std::min(advance, 1.8f) - 0.65f) / 0.75f;
         const float eta = std::clamp(0.72f + 0.14f * (1.0f - j * j), 0.58f, 0.86f);
-        thrust = eta * power / std::max(-sub.v_body_mps.z, 16.0f);
+        thrust = eta * power / std::max(-sub.air_velocity_body_mps.z, 16.0f);
     } else {
-        thrust = -(kPi / 4.0f) * diameter * diameter * (0.5f * sub.atm.density) * (forward * forward) *
+        thrust = -(kPi / 4.0f) * diameter * diameter * (0.5f * sub.atmosphere.density_kgm3) * (forward * forward) *
                  (e.feathered ? 0.04f : 0.22f);
     }
-    // 4. Gauges.
+    // Gauges.
     e.n1_pct = std::clamp(e.rpm / std::max(max_rpm, 1000.0f) * 100.0f, 0.0f, 110.0f);
     e.n2_pct = e.n1_pct;
-    // 5. Temperatures, fuel and oil.
+    // Temperatures, fuel and oil.
     if (runs) {
         e.egt_c = 340.0f + 420.0f * pe;
         e.oil_temp_c = 75.0f + 30.0f * pe;
         e.fuel_flow_kgs = 7.5e-8f * power + 0.0012f;
-        e.oil_pressure = 45.0f + 0.35f * e.n1_pct;
+        e.oil_pressure_psi = 45.0f + 0.35f * e.n1_pct;
     } else {
         e.egt_c = 30.0f;
         e.fuel_flow_kgs = 0.0f;
-        e.oil_pressure = 0.0f;
+        e.oil_pressure_psi = 0.0f;
         e.oil_temp_c = 25.0f;
     }
-    // 6. Gyroscopic moment, torque and P-factor.
+    // Gyroscopic moment, torque and P-factor.
     if (runs && e.rpm > 500.0f) {
         const Vec3& w = m.angular_rate;
         const float omega = std::max(e.rpm * kTwoPi / 60.0f, 50.0f);
@@ -194,11 +194,11 @@ void propeller_engine(FlightModel& m, EngineState& e, const SubStep& sub, bool r
 
 void engines_step(FlightModel& m, SubStep& sub, const ControlInputs& copy, bool can_run, float power_setting) {
     const std::size_t count = m.engines.size();
-    const float thrust_max = m.max_thrust > 10.0f
-                                 ? kLbfToN * m.max_thrust
-                                 : 0.3f * m.mass_kg * kGravity / static_cast<float>(std::max<std::size_t>(count, 1));
+    const float thrust_max = m.max_thrust_lbf > 10.0f
+                                 ? kLbfToN * m.max_thrust_lbf
+                                 : 0.3f * m.mass_kg * kStandardGravityMps2 / static_cast<float>(std::max<std::size_t>(count, 1));
     const bool rocket = m.engine_kind == EngineKind::Rocket;
-    const float density_factor = rocket ? 1.0f : std::pow(sub.sigma, 0.75f);
+    const float density_factor = rocket ? 1.0f : std::pow(sub.density_ratio, 0.75f);
     const float ram_factor = (!rocket && m.afterburner) ? 1.0f + 0.42f * std::min(sub.mach, 2.0f) : 1.0f;
 
     // Engines that start with a spooled fan take the average at once.
@@ -246,27 +246,27 @@ void engines_step(FlightModel& m, SubStep& sub, const ControlInputs& copy, bool 
     const float theta = std::clamp(copy.thrust_vector, 0.0f, 1.0f) * kPi / 2.0f;
     if (m.vectored_thrust && theta > 0.05f) {
         const float lift_thrust = std::pow(std::clamp((m.n1_avg_pct - 20.0f) / 80.0f, 0.0f, 1.0f), 1.4f) *
-                                  m.mass_kg * kGravity * 1.32f;
+                                  m.mass_kg * kStandardGravityMps2 * 1.32f;
         const float tv = std::max(sums.thrust_n, lift_thrust);
-        sub.force_body.y += std::sin(theta) * tv;
-        sub.force_body.z -= std::cos(theta) * tv;
+        sub.force_body_n.y += std::sin(theta) * tv;
+        sub.force_body_n.z -= std::cos(theta) * tv;
         const float a = std::min(theta / (kPi / 2.0f), 1.0f);
         const float hm = 3.2f * m.mass_kg * a;
         const Vec3& w = m.angular_rate;
-        sub.moment_body.x += copy.yoke_pitch * hm - 6.0f * a * I.x * w.x;
-        sub.moment_body.y -= 5.0f * a * I.y * w.y + copy.yoke_heading * hm;
-        sub.moment_body.z -= 6.0f * a * I.z * w.z + copy.yoke_roll * hm;
+        sub.moment_body_nm.x += copy.yoke_pitch * hm - 6.0f * a * I.x * w.x;
+        sub.moment_body_nm.y -= 5.0f * a * I.y * w.y + copy.yoke_heading * hm;
+        sub.moment_body_nm.z -= 6.0f * a * I.z * w.z + copy.yoke_roll * hm;
     } else {
-        sub.force_body.z += sums.force_z;
-        sub.moment_body += sums.moment;
+        sub.force_body_n.z += sums.force_z;
+        sub.moment_body_nm += sums.moment;
     }
 
     // Reaction control of a rocket in thin air.
-    if (sub.atm.density < 0.08f && rocket && !m.on_ground) {
+    if (sub.atmosphere.density_kgm3 < 0.08f && rocket && !m.on_ground) {
         const Vec3& w = m.angular_rate;
-        sub.moment_body.y -= 3.0f * I.y * w.y + 2.2f * m.mass_kg * copy.yoke_heading;
-        sub.moment_body.z -= 3.5f * I.z * w.z + 2.2f * m.mass_kg * copy.yoke_roll;
-        sub.moment_body.x += 2.2f * m.mass_kg * copy.yoke_pitch - 3.5f * I.x * w.x;
+        sub.moment_body_nm.y -= 3.0f * I.y * w.y + 2.2f * m.mass_kg * copy.yoke_heading;
+        sub.moment_body_nm.z -= 3.5f * I.z * w.z + 2.2f * m.mass_kg * copy.yoke_roll;
+        sub.moment_body_nm.x += 2.2f * m.mass_kg * copy.yoke_pitch - 3.5f * I.x * w.x;
     }
 }
 
@@ -343,14 +343,14 @@ void propulsion_step(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         engines_step(m, sub, copy, can_run, power_setting);
     }
     // Thrust display.
-    if (sub.last && sub.thrust_total_n > 1.0f) {
+    if (sub.records_force_vectors && sub.thrust_total_n > 1.0f) {
         m.force_vectors.push_back({m.position + rotate(m.orientation, {0.0f, 0.0f, -1.5f}),
                                    rotate(m.orientation, {0.0f, 0.0f, -sub.thrust_total_n}), ForceVector::Thrust});
     }
 }
 
 void fuel_burn(FlightModel& m, const SubStep& sub) {
-    const float burn = sub.fuel_flow_total_kgs * sub.h_s;
+    const float burn = sub.fuel_flow_total_kgs * sub.length_s;
     m.fuel_flow_kgs = sub.fuel_flow_total_kgs;
     if (burn > 0.0f && !m.tanks.empty()) {
         float sum = 0.0f;
@@ -374,7 +374,7 @@ void fuel_burn(FlightModel& m, const SubStep& sub) {
     } else if (burn > 0.0f) {
         m.fuel_kg = std::max(m.fuel_kg - burn, 0.0f);
     }
-    m.mass_kg = m.dry_mass_kg + m.payload_kg + m.fuel_kg;
+    m.mass_kg = at_least(m.dry_mass_kg + m.payload_kg + m.fuel_kg, FlightModel::kMinMassKg);
 }
 
 }  // namespace corvane

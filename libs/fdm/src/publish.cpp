@@ -1,74 +1,18 @@
 // The flight model's public datarefs, in their fixed order.
 #include <algorithm>
-#include <array>
-#include <string>
 
-#include <fmt/format.h>
-
+#include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/systems.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
 #include "fdm_math.hpp"
+#include "systems_internal.hpp"
 
 namespace corvane {
 
 namespace {
 
 float on_off(bool v) { return v ? 1.0f : 0.0f; }
-
-// The array names are formatted once per process; gear legs beyond the
-// cached count are formatted as they come.
-template <std::size_t N>
-std::array<std::string, N> indexed(std::string_view stem, bool brackets = true) {
-    std::array<std::string, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = brackets ? fmt::format("{}[{}]", stem, i) : fmt::format("{}{}", stem, i);
-    return out;
-}
-
-constexpr std::size_t kCachedLegs = 16;
-
-struct PublishedNames {
-    std::array<std::string, 4> prop_angle = indexed<4>("sim/flightmodel2/engines/prop_rotation_angle_deg");
-    std::array<std::string, 4> prop_disc = indexed<4>("sim/flightmodel2/engines/prop_is_disc");
-    std::array<std::string, 4> tacrad = indexed<4>("sim/flightmodel/engine/POINT_tacrad");
-    std::array<std::string, 16> aileron = indexed<16>("sim/flightmodel2/wing/aileron1_deg");
-    std::array<std::string, 16> elevator = indexed<16>("sim/flightmodel2/wing/elevator1_deg");
-    std::array<std::string, 16> rudder = indexed<16>("sim/flightmodel2/wing/rudder1_deg");
-    std::array<std::string, 16> flap = indexed<16>("sim/flightmodel2/wing/flap1_deg");
-    std::array<std::string, kCachedLegs> tire_deflection =
-        indexed<kCachedLegs>("sim/flightmodel2/gear/tire_vertical_deflection_mtr");
-    std::array<std::string, kCachedLegs> tire_steer = indexed<kCachedLegs>("sim/flightmodel2/gear/tire_steer_actual_deg");
-    std::array<std::string, kCachedLegs> tire_rotation =
-        indexed<kCachedLegs>("sim/flightmodel2/gear/tire_rotation_angle_deg");
-    std::array<std::string, kCachedLegs> gear_deploy = indexed<kCachedLegs>("sim/flightmodel2/gear/deploy_ratio");
-    std::array<std::string, 8> n1 = indexed<8>("sim/flightmodel/engine/ENGN_N1_");
-    std::array<std::string, 8> n2 = indexed<8>("sim/flightmodel/engine/ENGN_N2_");
-    std::array<std::string, 8> egt = indexed<8>("sim/flightmodel/engine/ENGN_EGT_c");
-    std::array<std::string, 8> fires = indexed<8>("sim/cockpit2/annunciators/engine_fires");
-    std::array<std::string, 8> engfir = indexed<8>("sim/operation/failures/rel_engfir", false);
-    std::array<std::string, 8> fuel_flow = indexed<8>("sim/flightmodel/engine/ENGN_FF_");
-    std::array<std::string, 8> oil = indexed<8>("sim/flightmodel/engine/ENGN_oil_press_psi");
-    std::array<std::string, 8> running = indexed<8>("sim/flightmodel/engine/ENGN_running");
-    std::array<std::string, 8> ind_n1 = indexed<8>("sim/cockpit2/engine/indicators/N1_percent");
-    std::array<std::string, 8> ind_n2 = indexed<8>("sim/cockpit2/engine/indicators/N2_percent");
-    std::array<std::string, 8> ind_egt = indexed<8>("sim/cockpit2/engine/indicators/EGT_deg_C");
-};
-
-const PublishedNames& names() {
-    static const PublishedNames n;
-    return n;
-}
-
-// A cached name, or the name formatted now for indices beyond the cache.
-template <std::size_t N>
-void set_indexed(DatarefMap& s, const std::array<std::string, N>& cached, std::string_view stem, std::size_t i,
-                 float v) {
-    if (i < N) {
-        s.set(cached[i], v);
-    } else {
-        s.set(fmt::format("{}[{}]", stem, i), v);
-    }
-}
 
 // "sim/cockpit2/switches/auto_brake_level": off is 1, rejected take-off 0.
 float auto_brake_level(std::uint8_t setting) {
@@ -79,28 +23,28 @@ float auto_brake_level(std::uint8_t setting) {
 
 }  // namespace
 
-void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
-    const PublishedNames& n = names();
-
-    // 1. The levers and switches of the copy.
+// The whole public surface of the model, written once for any writer.
+template <typename Writer>
+void FlightModel::publish_to(Writer& s, const ControlInputs& c) const {
+    // The levers and switches of the copy.
     c.publish(s);
 
-    // 2. Propellers: always four entries.
+    // Propellers: always four entries.
     for (std::size_t i = 0; i < 4; ++i) {
-        s.set(n.prop_angle[i], prop_angle_deg);
-        s.set(n.prop_disc[i], on_off(engine_rpm > 1250.0f));
-        s.set(n.tacrad[i], engine_rpm * kTwoPi / 60.0f);
+        s.set_indexed("sim/flightmodel2/engines/prop_rotation_angle_deg", i, prop_angle_deg);
+        s.set_indexed("sim/flightmodel2/engines/prop_is_disc", i, on_off(engine_rpm > 1250.0f));
+        s.set_indexed("sim/flightmodel/engine/POINT_tacrad", i, engine_rpm * kTwoPi / 60.0f);
     }
 
-    // 3. Control surfaces, sixteen of each.
+    // Control surfaces, sixteen of each.
     for (std::size_t i = 0; i < 16; ++i) {
-        s.set(n.aileron[i], (i % 2 == 0 ? 18.0f : -18.0f) * c.yoke_roll);
-        s.set(n.elevator[i], -20.0f * (c.yoke_pitch + c.elevator_trim));
-        s.set(n.rudder[i], 22.0f * c.yoke_heading);
-        s.set(n.flap[i], 35.0f * c.flap_request);
+        s.set_indexed("sim/flightmodel2/wing/aileron1_deg", i, (i % 2 == 0 ? 18.0f : -18.0f) * c.yoke_roll);
+        s.set_indexed("sim/flightmodel2/wing/elevator1_deg", i, -20.0f * (c.yoke_pitch + c.elevator_trim));
+        s.set_indexed("sim/flightmodel2/wing/rudder1_deg", i, 22.0f * c.yoke_heading);
+        s.set_indexed("sim/flightmodel2/wing/flap1_deg", i, 35.0f * c.flap_request);
     }
 
-    // 4. Flaps, trim, brakes.
+    // Flaps, trim, brakes.
     s.set("sim/flightmodel2/controls/flap1_deploy_ratio", c.flap_request);
     s.set("sim/flightmodel2/controls/flap_handle_deploy_ratio", c.flap_request);
     s.set("sim/cockpit2/controls/flap_ratio", c.flap_request);
@@ -109,7 +53,7 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/cockpit2/controls/right_brake_ratio", std::max(c.parking_brake, c.right_brake));
     s.set("sim/cockpit2/switches/auto_brake_level", auto_brake_level(autobrake));
 
-    // 5. Yokes, first-engine levers, switches and ratios of the copy.
+    // Yokes, first-engine levers, switches and ratios of the copy.
     s.set("sim/cockpit2/controls/yoke_pitch_ratio", c.yoke_pitch);
     s.set("sim/cockpit2/controls/yoke_roll_ratio", c.yoke_roll);
     s.set("sim/cockpit2/controls/yoke_heading_ratio", c.yoke_heading);
@@ -127,26 +71,26 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/cockpit2/switches/instrument_brightness_ratio[0]", c.instrument_brightness);
     s.set("sim/cockpit2/switches/panel_brightness_ratio[0]", c.panel_brightness);
 
-    // 6. Gear legs.
+    // Gear legs.
     for (std::size_t i = 0; i < gear_legs.size(); ++i) {
         const GearLeg& g = gear_legs[i];
-        set_indexed(s, n.tire_deflection, "sim/flightmodel2/gear/tire_vertical_deflection_mtr", i, g.compression_m);
-        set_indexed(s, n.tire_steer, "sim/flightmodel2/gear/tire_steer_actual_deg", i, g.steer_deg);
-        set_indexed(s, n.tire_rotation, "sim/flightmodel2/gear/tire_rotation_angle_deg", i, g.wheel_angle_deg);
-        set_indexed(s, n.gear_deploy, "sim/flightmodel2/gear/deploy_ratio", i, gear_ratio);
+        s.set_indexed("sim/flightmodel2/gear/tire_vertical_deflection_mtr", i, g.compression_m);
+        s.set_indexed("sim/flightmodel2/gear/tire_steer_actual_deg", i, g.steer_deg);
+        s.set_indexed("sim/flightmodel2/gear/tire_rotation_angle_deg", i, g.wheel_angle_deg);
+        s.set_indexed("sim/flightmodel2/gear/deploy_ratio", i, gear_ratio);
     }
 
-    // 7. Speedbrake, fully out while the spoilers are deployed.
+    // Speedbrake, fully out while the spoilers are deployed.
     const float speedbrake = spoilers_deployed ? std::max(c.speedbrake, 1.0f) : c.speedbrake;
     s.set("sim/flightmodel2/controls/speedbrake_ratio", speedbrake);
     s.set("sim/flightmodel2/wing/speedbrake1_deg[0]", 45.0f * speedbrake);
     s.set("sim/flightmodel2/wing/speedbrake1_deg[1]", 45.0f * speedbrake);
 
-    // 8. Wing flex and skin temperature (advanced by the step before this).
+    // Wing flex and skin temperature (advanced by the step before this).
     s.set("sim/flightmodel2/wing/wing_flex_deg", wing_flex_deg);
     s.set("sim/flightmodel2/misc/skin_temp_c", skin_temp_c);
 
-    // 9. Scenario values.
+    // Scenario values.
     s.set("sim/flightmodel/position/airdrop_attached", on_off(airdrop_attached));
     s.set("sim/flightmodel/position/airdrop_sep_m", airdrop_separation_m);
     s.set("sim/operation/failures/rel_bird_strike", bird_strike ? 6.0f : 0.0f);
@@ -154,38 +98,38 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/flightmodel/misc/jato_left", jato_left);
     s.set("sim/flightmodel/misc/slung_load_weight", slung_load_attached ? slung_load_kg : 0.0f);
 
-    // 10. Engines.
+    // Engines.
     // At most eight engines: the model never holds more.
     for (std::size_t i = 0; i < std::min<std::size_t>(engines.size(), 8); ++i) {
         const EngineState& e = engines[i];
         const bool fire = i < 8 && engine_fire[i];
-        s.set(n.n1[i], e.n1_pct);
-        s.set(n.n2[i], e.n2_pct);
-        s.set(n.egt[i], fire ? std::max(e.egt_c, 980.0f) : e.egt_c);
-        s.set(n.fires[i], on_off(fire));
-        s.set(n.engfir[i], fire ? 6.0f : 0.0f);
-        s.set(n.fuel_flow[i], e.fuel_flow_kgs);
-        s.set(n.oil[i], e.oil_pressure);
-        s.set(n.running[i], on_off(e.running));
-        s.set(n.ind_n1[i], e.n1_pct);
-        s.set(n.ind_n2[i], e.n2_pct);
-        s.set(n.ind_egt[i], e.egt_c);
+        s.set_indexed("sim/flightmodel/engine/ENGN_N1_", i, e.n1_pct);
+        s.set_indexed("sim/flightmodel/engine/ENGN_N2_", i, e.n2_pct);
+        s.set_indexed("sim/flightmodel/engine/ENGN_EGT_c", i, fire ? std::max(e.egt_c, 980.0f) : e.egt_c);
+        s.set_indexed("sim/cockpit2/annunciators/engine_fires", i, on_off(fire));
+        s.set_indexed("sim/operation/failures/rel_engfir", i, fire ? 6.0f : 0.0f, false);
+        s.set_indexed("sim/flightmodel/engine/ENGN_FF_", i, e.fuel_flow_kgs);
+        s.set_indexed("sim/flightmodel/engine/ENGN_oil_press_psi", i, e.oil_pressure_psi);
+        s.set_indexed("sim/flightmodel/engine/ENGN_running", i, on_off(e.running));
+        s.set_indexed("sim/cockpit2/engine/indicators/N1_percent", i, e.n1_pct);
+        s.set_indexed("sim/cockpit2/engine/indicators/N2_percent", i, e.n2_pct);
+        s.set_indexed("sim/cockpit2/engine/indicators/EGT_deg_C", i, e.egt_c);
     }
 
-    // 11. The first engine's gauges show the average fan and the start
+    // The first engine's gauges show the average fan and the start
     //     sequence's core.
     s.set("sim/cockpit2/engine/indicators/N1_percent[0]", n1_avg_pct);
     s.set("sim/cockpit2/engine/indicators/N2_percent[0]", core_n2_pct);
     s.set("sim/cockpit2/engine/indicators/EGT_deg_C[0]", core_egt_c);
 
-    // 12. Cabin, blackout and brakes.
+    // Cabin, blackout and brakes.
     s.set("sim/cockpit2/pressurization/indicators/cabin_altitude_ft", cabin_alt_ft);
     s.set("sim/cockpit2/pressurization/indicators/cabin_vvi_fpm", cabin_vs_fpm);
     s.set("sim/cockpit2/pressurization/indicators/pressure_diffential_psi", cabin_diff_psi);
     s.set("sim/graphics/misc/blackout_ratio", blackout_ratio(*this));
     s.set("sim/flightmodel2/gear/brake_temp_c", brake_temp_c);
 
-    // 13. Air data and attitude.
+    // Air data and attitude.
     s.set("sim/flightmodel/position/indicated_airspeed", ias_kt);
     s.set("sim/flightmodel2/controls/thrust_vector_ratio", c.thrust_vector);
     s.set("sim/flightmodel/misc/machno", mach);
@@ -195,8 +139,14 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/flightmodel/position/phi", roll_deg);
     s.set("sim/flightmodel/position/psi", heading_deg);
     s.set("sim/flightmodel2/misc/canopy_open_ratio[0]", c.canopy);
+    // The pilot's primary instruments and the outside-air thermometer show
+    // the model's own air data.
+    s.set("sim/cockpit2/gauges/indicators/airspeed_kts_pilot", ias_kt);
+    s.set("sim/cockpit2/gauges/indicators/altitude_ft_pilot", altitude_msl_m * kFeetPerMetre);
+    s.set("sim/cockpit2/gauges/indicators/vvi_fpm_pilot", vs_fpm);
+    s.set("sim/weather/temperature_ambient_c", oat_c);
 
-    // 14. Navigation and autopilot.
+    // Navigation and autopilot.
     const FlightDirectorCues fd = flight_director_cues(*this);
     s.set("sim/cockpit/radios/nav1_hdef_dot", loc_dev);
     s.set("sim/cockpit/radios/nav1_vdef_dot", gs_dev);
@@ -204,6 +154,11 @@ void FlightModel::publish(DatarefMap& s, const ControlInputs& c) const {
     s.set("sim/cockpit2/autopilot/altitude_dial_ft", ap_altitude_ft);
     s.set("sim/cockpit2/autopilot/flight_director_pitch_deg", fd.pitch_deg);
     s.set("sim/cockpit2/autopilot/flight_director_roll_deg", fd.roll_deg);
+}
+
+void FlightModel::publish(DatarefMap& store, const ControlInputs& copy) const {
+    published_slots_.begin(store);
+    publish_to(published_slots_, copy);
 }
 
 }  // namespace corvane

@@ -73,7 +73,7 @@ SceneWorld::SceneWorld(const AptAirport& airport) : SceneWorld(build(airport)) {
 
 SceneWorld SceneWorld::build(const AptAirport& ap, std::optional<DsfTile> first_tile) {
     SceneWorld w;
-    w.field_elevation_m = ap.elevation_ft * 0.3048f;
+    w.field_elevation_m = ap.elevation_ft * kMetresPerFoot;
     w.origin_elevation_m = w.field_elevation_m;
     if (!ap.runways.empty()) {
         w.origin_lat = ap.runways.front().lat_1;

@@ -2,20 +2,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "corvane/fdm/aero.hpp"
+#include "aero_internal.hpp"
 #include "corvane/fdm/atmosphere.hpp"
-#include "corvane/fdm/environment.hpp"
+#include "environment_internal.hpp"
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/ground_contact.hpp"
-#include "corvane/fdm/propulsion.hpp"
-#include "corvane/fdm/systems.hpp"
+#include "ground_contact_internal.hpp"
+#include "propulsion_internal.hpp"
+#include "systems_internal.hpp"
 #include "fdm_math.hpp"
 
 namespace corvane {
 
 namespace {
-
-float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 // The step's own copy of the pilot's inputs. Values written straight into
 // ControlInputs (not through apply_dataref) may be anything: a value that
@@ -48,10 +46,25 @@ ControlInputs screened(const ControlInputs& in) {
     return c;
 }
 
+// Inertia of the lightest model the construction can make, about body x,
+// y and z: the floor of the step's divisions by inertia.
+constexpr Vec3 kMinInertiaKgm2{FlightModel::kInertiaPerKg.x * FlightModel::kMinMassKg,
+                               FlightModel::kInertiaPerKg.y * FlightModel::kMinMassKg,
+                               FlightModel::kInertiaPerKg.z * FlightModel::kMinMassKg};
+
+// Mass and inertia are public members that anyone may write between two
+// steps; every division of the step relies on them being at least those of
+// the lightest model.
+void hold_mass_and_inertia(FlightModel& m) {
+    m.mass_kg = at_least(m.mass_kg, FlightModel::kMinMassKg);
+    m.inertia = {at_least(m.inertia.x, kMinInertiaKgm2.x), at_least(m.inertia.y, kMinInertiaKgm2.y),
+                 at_least(m.inertia.z, kMinInertiaKgm2.z)};
+}
+
 void integrate(FlightModel& m, const SubStep& sub) {
-    const float h = sub.h_s;
+    const float h = sub.length_s;
     // Linear motion, semi-implicit: the new velocity moves the position.
-    m.velocity += sub.force_world * (h / m.mass_kg);
+    m.velocity += sub.force_world_n * (h / m.mass_kg);
     m.position += m.velocity * h;
     // Hard floor half a metre above the terrain.
     if (m.position.y < m.ground_height + 0.5f) {
@@ -59,11 +72,13 @@ void integrate(FlightModel& m, const SubStep& sub) {
         if (m.velocity.y < 0.0f) m.velocity.y = 0.0f;
     }
     // Angular motion about each body axis, no coupling between the axes.
-    const Vec3& I = m.inertia;
+    const Vec3& inertia = m.inertia;
+    const Vec3& M = sub.moment_body_nm;
+    constexpr float kMaxRate = FlightModel::kMaxAngularRateRadps;
     Vec3& w = m.angular_rate;
-    w.x = std::clamp(w.x + sub.moment_body.x / I.x * h, -3.5f, 3.5f);
-    w.y = std::clamp(w.y + sub.moment_body.y / I.y * h, -3.5f, 3.5f);
-    w.z = std::clamp(w.z + sub.moment_body.z / I.z * h, -3.5f, 3.5f);
+    w.x = std::clamp(w.x + M.x / inertia.x * h, -kMaxRate, kMaxRate);
+    w.y = std::clamp(w.y + M.y / inertia.y * h, -kMaxRate, kMaxRate);
+    w.z = std::clamp(w.z + M.z / inertia.z * h, -kMaxRate, kMaxRate);
     // q += (h / 2) (q ⊗ (ω, 0)), then back to unit length.
     const Quat& q = m.orientation;
     const Quat dq = q * Quat{w.x, w.y, w.z, 0.0f};
@@ -88,51 +103,57 @@ void integrate(FlightModel& m, const SubStep& sub) {
 //  - pushback after the sub-steps overrides the integrated velocity;
 //  - the air data before publication and the recorder, which show them.
 void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_elevation_m, DatarefMap& store) {
-    // 1. Step length.
-    const float dt = std::isnan(dt_s) ? 0.0001f : std::clamp(dt_s, 0.0001f, 0.05f);
-    const float h = dt / 4.0f;
+    // Step length: a NaN or too short step counts as the shortest one.
+    const float dt = std::isnan(dt_s) ? kMinStepS : std::clamp(dt_s, kMinStepS, kMaxStepS);
+    const float h = dt / static_cast<float>(kSubSteps);
     if (!std::isfinite(origin_elevation_m)) origin_elevation_m = 0.0f;
+    screen_outside_values();
+    hold_mass_and_inertia(*this);
 
-    // 2. Bus, start sequence and hydraulics (pilot's throttle).
+    // Bus, start sequence and hydraulics, from the pilot's throttle.
     ControlInputs copy = screened(inputs);
     electrical_bus(*this);
     engine_start_sequence(*this, dt, copy.throttle, copy.mixture);
 
-    // 3. Autopilot and autothrottle on the copy.
+    // Autopilot and autothrottle, on the copy only.
     autopilot_step(*this, copy, origin_elevation_m);
 
-    // 4. Flap jam holds the flaps where they were.
+    // Flap jam: jammed flaps hold where they were.
     if (flaps_jammed) {
         copy.flap_request = flap_hold;
     } else {
         flap_hold = copy.flap_request;
     }
 
-    // 5. Gear travel, 4 s end to end.
+    // Gear travel, 4 s end to end.
     const float gear_target = (copy.gear_down || on_ground || !gear_retractable) ? 1.0f : 0.0f;
     const float travel = 0.25f * dt;
     gear_ratio = gear_ratio < gear_target ? std::min(gear_ratio + travel, gear_target)
                                           : std::max(gear_ratio - travel, gear_target);
 
-    // 7. Four sub-steps.
-    for (int k = 0; k < 4; ++k) {
+    // Sub-steps: forces and moments, then the rigid body.
+    for (int k = 0; k < kSubSteps; ++k) {
         SubStep sub;
-        sub.h_s = h;
-        sub.last = k == 3;
-        sub.atm = isa_atmosphere(position.y + origin_elevation_m);
-        oat_c = sub.atm.temperature - 273.15f;
-        sub.sigma = sub.atm.density / kSeaLevelDensity;
-        sub.sound_mps = std::max(sub.atm.speed_of_sound, 250.0f);
+        sub.length_s = h;
+        sub.records_force_vectors = k == kSubSteps - 1;
+
+        // Air around the aircraft: atmosphere, icing, wind field.
+        sub.atmosphere = isa_atmosphere(position.y + origin_elevation_m);
+        oat_c = sub.atmosphere.temperature_k - kZeroCelsiusK;
+        sub.density_ratio = sub.atmosphere.density_kgm3 / kSeaLevelDensityKgm3;
+        sub.speed_of_sound_mps = std::max(sub.atmosphere.speed_of_sound_mps, 250.0f);
         update_icing(*this, h);
         sim_time += h;
-        sub.wind_mps = wind_velocity(*this);
-        sub.moment_body = turbulence_moment(*this);
-        if (sub.last) force_vectors.clear();
-        sub.v_body_mps = rotate_inverse(orientation, velocity - sub.wind_mps);
-        sub.airspeed_mps = length(sub.v_body_mps);
-        sub.mach = sub.airspeed_mps / sub.sound_mps;
-        sub.pitch_cmd = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
+        sub.wind_world_mps = wind_velocity(*this);
+        sub.moment_body_nm = turbulence_moment(*this);
+        if (sub.records_force_vectors) force_vectors.clear();
+        sub.air_velocity_body_mps = rotate_inverse(orientation, velocity - sub.wind_world_mps);
+        sub.airspeed_mps = length(sub.air_velocity_body_mps);
+        sub.mach = sub.airspeed_mps / sub.speed_of_sound_mps;
+        sub.pitch_command = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
 
+        // Body forces: propwash before the wing elements that feel it, the
+        // airframe, then the engines, cabin, JATO and hook, and the fuel burnt.
         sub.propwash_mps = propwash_speed(*this, copy);
         aero_blade_elements(*this, sub, copy);
         aero_airframe(*this, sub, copy);
@@ -141,25 +162,31 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         jato_and_hook(*this, sub, copy);
         fuel_burn(*this, sub);
 
-        const Vec3 weight{0.0f, -mass_kg * kGravity, 0.0f};
-        sub.force_world = rotate(orientation, sub.force_body) + weight;
+        // World forces: weight, then ground or water contact and the brakes.
+        const Vec3 weight{0.0f, -mass_kg * kStandardGravityMps2, 0.0f};
+        sub.force_world_n = rotate(orientation, sub.force_body_n) + weight;
         surface_contact(*this, sub, copy);
         brake_cooling(*this, sub);
-        const Vec3 non_weight_body = rotate_inverse(orientation, sub.force_world - weight);
-        g_load = std::clamp(non_weight_body.y / mass_kg / kGravity, -4.0f, 12.0f);
+        const Vec3 non_weight_body = rotate_inverse(orientation, sub.force_world_n - weight);
+        g_load = std::clamp(non_weight_body.y / mass_kg / kStandardGravityMps2, -4.0f, 12.0f);
+
+        // Rigid body.
         integrate(*this, sub);
     }
 
-    // 8, 9. Pushback and the propeller's turn.
+    // Pushback tug and the propeller's turn, once per step.
     pushback_step(*this, dt, copy);
     prop_angle_deg = std::fmod(prop_angle_deg + engine_rpm * 6.0f * dt, 360.0f);
 
-    // 10 to 12. Air data, systems shown per step, datarefs and the recorder.
+    // Air data and the systems shown per step.
     update_air_data(origin_elevation_m);
     wing_flex_step(*this);
     skin_temperature_step(*this);
-    publish(store, copy);
 
+    // What the step leaves becomes the last finite state; then the datarefs
+    // and the recorder frame.
+    screen_outside_values();
+    publish(store, copy);
     RecorderFrame frame;
     frame.orientation = orientation;
     frame.position = position;

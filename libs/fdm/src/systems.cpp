@@ -1,6 +1,6 @@
 // Electrical bus, autopilot and autothrottle, flight director, cabin, wing
 // flex and skin temperature.
-#include "corvane/fdm/systems.hpp"
+#include "systems_internal.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,7 @@ void autopilot_step(FlightModel& m, ControlInputs& copy, float origin_elevation_
             vs_target = m.ap_vs_fpm;
             base = 2.0f, lo = -10.0f, hi = 14.0f;
         } else if (m.ap_alt_mode) {
-            const float altitude_ft = (m.position.y + origin_elevation_m) / 0.3048f;
+            const float altitude_ft = (m.position.y + origin_elevation_m) / kMetresPerFoot;
             vs_target = std::clamp(2.5f * (m.ap_altitude_ft - altitude_ft), -700.0f, 700.0f);
             base = 2.5f, lo = -8.0f, hi = 12.0f;
         } else {
@@ -82,7 +82,7 @@ void cabin_step(FlightModel& m, const SubStep& sub, float origin_elevation_m) {
     const bool pressurised = m.mass_kg > 3500.0f && !m.rotorcraft && !m.unpowered;
     const bool bleed = m.apu_running ||
                        std::any_of(m.engines.begin(), m.engines.end(), [](const EngineState& e) { return e.running; });
-    const float altitude_ft = std::max((m.position.y + origin_elevation_m) / 0.3048f, 0.0f);
+    const float altitude_ft = std::max((m.position.y + origin_elevation_m) / kMetresPerFoot, 0.0f);
     float target = altitude_ft, limit = pressurised ? 42000.0f : 18000.0f, gain = 12.0f;
     if (pressurised && m.packs_on && bleed) {
         target = std::min(altitude_ft, std::max(m.cabin_alt_limit_ft, 0.0f));
@@ -90,14 +90,14 @@ void cabin_step(FlightModel& m, const SubStep& sub, float origin_elevation_m) {
         gain = 6.0f;
     }
     m.cabin_vs_fpm = std::clamp(gain * (target - m.cabin_alt_ft), -limit, limit);
-    m.cabin_alt_ft = std::max(m.cabin_alt_ft + m.cabin_vs_fpm / 60.0f * sub.h_s, 0.0f);
-    const float cabin_pa = isa_atmosphere(m.cabin_alt_ft * 0.3048f).pressure;
-    m.cabin_diff_psi = std::clamp((cabin_pa - sub.atm.pressure) / 6894.757f, 0.0f, 8.6f);
+    m.cabin_alt_ft = std::max(m.cabin_alt_ft + m.cabin_vs_fpm / 60.0f * sub.length_s, 0.0f);
+    const float cabin_pa = isa_atmosphere(m.cabin_alt_ft * kMetresPerFoot).pressure_pa;
+    m.cabin_diff_psi = std::clamp((cabin_pa - sub.atmosphere.pressure_pa) / 6894.757f, 0.0f, 8.6f);
     if (m.cabin_alt_ft > 12500.0f) {
         const float rate = std::clamp((m.cabin_alt_ft - 12500.0f) / 15000.0f, 0.15f, 1.5f) * 0.085f;
-        m.hypoxia = std::min(m.hypoxia + rate * sub.h_s, 1.0f);
+        m.hypoxia = std::min(m.hypoxia + rate * sub.length_s, 1.0f);
     } else {
-        m.hypoxia = std::max(m.hypoxia - 0.12f * sub.h_s, 0.0f);
+        m.hypoxia = std::max(m.hypoxia - 0.12f * sub.length_s, 0.0f);
     }
 }
 
@@ -105,7 +105,7 @@ FlightDirectorCues flight_director_cues(const FlightModel& m) {
     if (!m.ap_master) return {m.pitch_deg, m.roll_deg};
     FlightDirectorCues c;
     // Height above the local origin, not the altitude the altitude hold uses.
-    c.pitch_deg = std::clamp(0.015f * (m.ap_altitude_ft - m.position.y / 0.3048f), -10.0f, 12.0f);
+    c.pitch_deg = std::clamp(0.015f * (m.ap_altitude_ft - m.position.y / kMetresPerFoot), -10.0f, 12.0f);
     float e = std::fmod(m.ap_heading_deg - m.heading_deg + 540.0f, 360.0f);
     if (e < 0.0f) e += 360.0f;
     c.roll_deg = std::clamp(0.8f * (e - 180.0f), -25.0f, 25.0f);

@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "corvane/formats/text.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
 namespace {
 
-constexpr float kKnotToMps = 0.514444f;
 
 // A number in decimal notation (sign, digits, point, exponent). The words
 // inf and nan are not numbers in a METAR.
@@ -58,15 +58,15 @@ Result<std::string> WeatherState::apply_metar(std::string_view metar) {
             const std::size_t g = rest.find('G');
             if (g != std::string_view::npos) {
                 if (const auto kt = read_number(rest.substr(0, g))) {
-                    wind_speed_mps = std::clamp(*kt * kKnotToMps, 0.0f, 45.0f);
+                    wind_speed_mps = std::clamp(*kt * kMpsPerKnot, 0.0f, 45.0f);
                     recognised = true;
                 }
                 if (const auto gust = read_number(rest.substr(g + 1))) {
-                    const float spread = std::max(*gust - wind_speed_mps / kKnotToMps, 0.0f);
+                    const float spread = std::max(*gust - wind_speed_mps / kMpsPerKnot, 0.0f);
                     turbulence = std::min(std::max(spread / 18.0f, 0.15f), 1.0f);
                 }
             } else if (const auto kt = read_number(rest)) {
-                wind_speed_mps = std::clamp(*kt * kKnotToMps, 0.0f, 45.0f);
+                wind_speed_mps = std::clamp(*kt * kMpsPerKnot, 0.0f, 45.0f);
                 turbulence = std::clamp(*kt / 40.0f, 0.0f, 0.5f);
                 recognised = true;
             }
@@ -97,7 +97,7 @@ Result<std::string> WeatherState::apply_metar(std::string_view metar) {
     if (!recognised) return fail("No valid METAR weather tokens recognized");
     precipitation = precip;
     return fmt::format("METAR applied: wind {:03.0f}°/{:.0f}kt, vis {:.0f}m, precip {:.0f}%, turb {:.0f}%", wind_from_deg,
-                       wind_speed_mps * 1.94384f, visibility_m, precipitation * 100.0f, turbulence * 100.0f);
+                       wind_speed_mps * kKnotsPerMps, visibility_m, precipitation * 100.0f, turbulence * 100.0f);
 }
 
 }  // namespace corvane

@@ -1,6 +1,6 @@
 // Blade elements and airframe aerodynamics.
-#include "corvane/fdm/aero.hpp"
-#include "corvane/fdm/propulsion.hpp"
+#include "aero_internal.hpp"
+#include "propulsion_internal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ ElementResult run_elements(FlightModel& m, const ControlInputs& c = {}) {
 }
 
 float dynamic_pressure(const FlightModel& m, float speed) {
-    return 0.5f * isa_atmosphere(m.position.y).density * speed * speed * m.wing_elements[0].area_m2;
+    return 0.5f * isa_atmosphere(m.position.y).density_kgm3 * speed * speed * m.wing_elements[0].area_m2;
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ TEST(BladeElements, TooSlowAddsNothing) {
     FlightModel m = one_element(element({0, 0, 0}, {0, 1, 0}), linear_polar());
     m.velocity = {0.0f, 0.0f, -0.2f};  // q² = 0.04
     const ElementResult r = run_elements(m);
-    EXPECT_EQ(r.sub.force_body, Vec3{});
-    EXPECT_EQ(r.sub.moment_body, Vec3{});
+    EXPECT_EQ(r.sub.force_body_n, Vec3{});
+    EXPECT_EQ(r.sub.moment_body_nm, Vec3{});
     EXPECT_EQ(r.vectors, 0u);
     m.velocity = {0.0f, 0.0f, -0.25f};  // q² = 0.0625
     EXPECT_EQ(run_elements(m).vectors, 2u);
@@ -131,7 +131,7 @@ TEST(BladeElements, ControlDeflections) {
         EXPECT_NEAR(cl, std::fabs(0.1f * c.alpha_deg), 1e-3f) << c.what;
         if (c.flags.rudder) {
             // Right rudder pushes the tail left with either normal.
-            EXPECT_LT(r.sub.force_body.x, 0.0f) << c.what;
+            EXPECT_LT(r.sub.force_body_n.x, 0.0f) << c.what;
         }
         if (c.flags.flap) {
             EXPECT_NEAR(r.drag_n / dynamic_pressure(m, 50.0f), 0.05f * 0.5f * (1.0f - 0.24f * (1.0f - g)), 1e-4f);
@@ -154,12 +154,12 @@ TEST(BladeElements, DownwashAndPitchingMoment) {
     const float q = dynamic_pressure(glider, 50.0f);
     const float near = 1.0f - ground_effect_factor(1000.0f, powered.span_m);
     const float pf = 1.0f / std::sqrt(1.0f - std::pow(0.85f * 50.0f / 340.294f, 2.0f));
-    EXPECT_LT(p.sub.force_body.y, 0.0f);
+    EXPECT_LT(p.sub.force_body_n.y, 0.0f);
     EXPECT_NEAR(p.lift_n, 0.1f * eps * q * (1.0f + 0.16f * near) * pf, 1e-3f * p.lift_n);
     EXPECT_EQ(g.lift_n, 0.0f);
     // The airfoil moment acts on the horizontal tail: c_m Q c on top of r × F.
-    const Vec3 rf = cross(tail.position, g.sub.force_body);
-    EXPECT_NEAR(g.sub.moment_body.x - rf.x, 0.1f * q * tail.chord_m, 1e-2f);
+    const Vec3 rf = cross(tail.position, g.sub.force_body_n);
+    EXPECT_NEAR(g.sub.moment_body_nm.x - rf.x, 0.1f * q * tail.chord_m, 1e-2f);
 
     // A fin gets neither downwash nor airfoil moment.
     WingElement fin = element({0.0f, 1.0f, 3.0f}, {1, 0, 0});
@@ -168,9 +168,9 @@ TEST(BladeElements, DownwashAndPitchingMoment) {
     f.aoa_deg = 10.0f;
     f.velocity = {0.0f, 0.0f, -50.0f};
     const ElementResult fr = run_elements(f);
-    EXPECT_NEAR(fr.sub.force_body.x, 0.0f, 1e-3f);
-    const Vec3 frf = cross(fin.position, fr.sub.force_body);
-    EXPECT_NEAR(fr.sub.moment_body.x, frf.x, 1e-3f);
+    EXPECT_NEAR(fr.sub.force_body_n.x, 0.0f, 1e-3f);
+    const Vec3 frf = cross(fin.position, fr.sub.force_body_n);
+    EXPECT_NEAR(fr.sub.moment_body_nm.x, frf.x, 1e-3f);
 }
 
 TEST(BladeElements, GroundEffect) {
@@ -209,7 +209,7 @@ TEST(BladeElements, Compressibility) {
         wing.incidence_deg = 2.0f;
         FlightModel m = one_element(wing, linear_polar(0.01f));
         m.afterburner = c.afterburner;
-        const float a = isa_atmosphere(0.0f).speed_of_sound;
+        const float a = isa_atmosphere(0.0f).speed_of_sound_mps;
         const float v = c.mach * a;
         m.velocity = {0.0f, 0.0f, -v};
         const ElementResult r = run_elements(m);
@@ -288,7 +288,7 @@ TEST(Airframe, Spoilers) {
         // Drag along z: (C_s + C_base) A q0 aw v_z with the fixture's fixed gear.
         const float size = std::pow(std::clamp(m.dry_mass_kg / 900.0f, 0.5f, 45.0f), 0.67f);
         const float coeff = 1.8f * c.brake + 0.65f;
-        EXPECT_NEAR(s.force_body.z, coeff * size * 0.5f * 1.225f * 30.0f * 30.0f, 0.5f) << c.what;
+        EXPECT_NEAR(s.force_body_n.z, coeff * size * 0.5f * 1.225f * 30.0f * 30.0f, 0.5f) << c.what;
     }
 }
 
@@ -303,9 +303,9 @@ TEST(Airframe, DampingStallMachTuckAndFlyByWire) {
     SubStep s = test::sub_step_for(m, in);
     aero_airframe(m, s, in);
     const float k = std::clamp(m.mass_kg / 1050.0f, 0.5f, 250.0f);
-    EXPECT_NEAR(s.moment_body.x, -1400.0f * k * 0.25f * 0.1f, 1e-2f);
-    EXPECT_NEAR(s.moment_body.y, -1600.0f * k * 0.25f * 0.2f, 1e-2f);
-    EXPECT_NEAR(s.moment_body.z, -1200.0f * k * 0.25f * 0.3f, 1e-2f);
+    EXPECT_NEAR(s.moment_body_nm.x, -1400.0f * k * 0.25f * 0.1f, 1e-2f);
+    EXPECT_NEAR(s.moment_body_nm.y, -1600.0f * k * 0.25f * 0.2f, 1e-2f);
+    EXPECT_NEAR(s.moment_body_nm.z, -1200.0f * k * 0.25f * 0.3f, 1e-2f);
 
     // Stall at 20° in the air at t = 0: wing drop to the right and nose down.
     m.angular_rate = {};
@@ -316,8 +316,8 @@ TEST(Airframe, DampingStallMachTuckAndFlyByWire) {
     s = test::sub_step_for(m, in);
     aero_airframe(m, s, in);
     const float st = 0.35f;
-    EXPECT_NEAR(s.moment_body.z, (280.0f + 540.0f) * st * k, 0.05f);
-    EXPECT_NEAR(s.moment_body.x, -320.0f * st * k, 0.05f);
+    EXPECT_NEAR(s.moment_body_nm.z, (280.0f + 540.0f) * st * k, 0.05f);
+    EXPECT_NEAR(s.moment_body_nm.x, -320.0f * st * k, 0.05f);
 
     // Mach tuck of a jet at M 0.9, t = 0.
     FlightModel j(test::simple_aircraft(EngineKind::Jet, 2), {}, {});
@@ -327,14 +327,14 @@ TEST(Airframe, DampingStallMachTuckAndFlyByWire) {
     j.on_ground = false;
     j.vne_kt = 2000.0f;
     j.mmo = 2.0f;
-    const float a = isa_atmosphere(0.0f).speed_of_sound;
+    const float a = isa_atmosphere(0.0f).speed_of_sound_mps;
     j.velocity = {0.0f, 0.0f, -0.9f * a};
     s = test::sub_step_for(j, in);
     aero_airframe(j, s, in);
     const float size = std::pow(std::clamp(j.dry_mass_kg / 900.0f, 0.5f, 45.0f), 0.67f);
     const float g = (0.9f - 0.82f) / 0.12f;
     const float aw = 0.9f * a;
-    EXPECT_NEAR(s.moment_body.x / (-0.5f * 1.225f * aw * aw * size * 14.0f * g), 1.0f, 1e-3f);
+    EXPECT_NEAR(s.moment_body_nm.x / (-0.5f * 1.225f * aw * aw * size * 14.0f * g), 1.0f, 1e-3f);
 
     // Fly-by-wire of an afterburning aircraft at 50 m/s holds 12° × p.
     FlightModel f(test::simple_aircraft(EngineKind::Jet, 1), {}, {});
@@ -350,7 +350,7 @@ TEST(Airframe, DampingStallMachTuckAndFlyByWire) {
         s = test::sub_step_for(f, in);
         aero_airframe(f, s, in);
         const float expected = 48.0f * f.inertia.x * (6.0f - alpha_deg) * 0.017453292f;
-        EXPECT_NEAR(s.moment_body.x, expected, 1e-3f * 48.0f * f.inertia.x) << alpha_deg;
+        EXPECT_NEAR(s.moment_body_nm.x, expected, 1e-3f * 48.0f * f.inertia.x) << alpha_deg;
     }
 }
 
@@ -392,7 +392,7 @@ TEST(AeroAndPropulsion, FiniteOverInputRanges) {
                                 m.aoa_deg = 90.0f * ctl;
                                 m.slip_deg = -30.0f * ctl;
                                 m.auto_spoilers_armed = true;
-                                m.ice = ctl > 0.0f ? 1.0f : 0.0f;
+                                m.ice_ratio = ctl > 0.0f ? 1.0f : 0.0f;
                                 m.update_air_data(0.0f);
                                 ControlInputs in;
                                 in.yoke_pitch = ctl;
@@ -407,13 +407,13 @@ TEST(AeroAndPropulsion, FiniteOverInputRanges) {
                                 in.reversers = ctl < 0.0f;
                                 in.drag_chute = ctl > 0.0f;
                                 SubStep s = test::sub_step_for(m, in, 0.05f / 4.0f, true);
-                                if (alt > 100000.0f) s.atm.density = 0.0f;  // zero density
+                                if (alt > 100000.0f) s.atmosphere.density_kgm3 = 0.0f;  // zero density
                                 s.propwash_mps = propwash_speed(m, in);
                                 aero_blade_elements(m, s, in);
                                 aero_airframe(m, s, in);
                                 propulsion_step(m, s, in);
                                 fuel_burn(m, s);
-                                ASSERT_TRUE(is_finite(s.force_body) && is_finite(s.moment_body))
+                                ASSERT_TRUE(is_finite(s.force_body_n) && is_finite(s.moment_body_nm))
                                     << int(kind) << " v" << variant << " alt " << alt << " speed " << speed;
                                 ASSERT_TRUE(std::isfinite(m.mass_kg) && std::isfinite(m.engine_rpm) &&
                                             std::isfinite(m.n1_avg_pct) && std::isfinite(m.fuel_kg));

@@ -22,18 +22,18 @@ TEST(Atmosphere, StandardLayers) {
     };
     for (const Case& c : cases) {
         const Atmosphere a = isa_atmosphere(c.altitude);
-        EXPECT_FLOAT_EQ(a.altitude, c.used) << c.altitude;
-        EXPECT_NEAR(a.temperature, c.temperature, 0.01f) << c.altitude;
-        EXPECT_NEAR(a.pressure / c.pressure, 1.0f, 2e-4f) << c.altitude;
-        EXPECT_NEAR(a.density / c.density, 1.0f, 5e-4f) << c.altitude;
-        EXPECT_NEAR(a.speed_of_sound, c.sound, 0.05f) << c.altitude;
+        EXPECT_FLOAT_EQ(a.altitude_m, c.used) << c.altitude;
+        EXPECT_NEAR(a.temperature_k, c.temperature, 0.01f) << c.altitude;
+        EXPECT_NEAR(a.pressure_pa / c.pressure, 1.0f, 2e-4f) << c.altitude;
+        EXPECT_NEAR(a.density_kgm3 / c.density, 1.0f, 5e-4f) << c.altitude;
+        EXPECT_NEAR(a.speed_of_sound_mps, c.sound, 0.05f) << c.altitude;
     }
     // 11000 m is still the first layer; just above uses the second, which
     // joins it continuously.
-    EXPECT_NEAR(isa_atmosphere(11000.0f).pressure, isa_atmosphere(11000.5f).pressure, 5.0f);
+    EXPECT_NEAR(isa_atmosphere(11000.0f).pressure_pa, isa_atmosphere(11000.5f).pressure_pa, 5.0f);
     // Density drops below 0.08 kg/m³ a little above 20.6 km.
-    EXPECT_GT(isa_atmosphere(20500.0f).density, 0.08f);
-    EXPECT_LT(isa_atmosphere(20700.0f).density, 0.08f);
+    EXPECT_GT(isa_atmosphere(20500.0f).density_kgm3, 0.08f);
+    EXPECT_LT(isa_atmosphere(20700.0f).density_kgm3, 0.08f);
 }
 
 TEST(AirData, BodyVelocityAngles) {

@@ -18,6 +18,20 @@ AcfAircraft demo_trainer_acf() {
 
 FlightModel demo_trainer() { return FlightModel(demo_trainer_acf(), CORVANE_DEMO_DIR, demo_trainer_dir()); }
 
+ControlInputs start_controls() {
+    ControlInputs c;
+    c.mixture = 1.0f;
+    c.parking_brake = 0.5f;
+    c.elevator_trim = 0.05f;
+    c.prop_lever = 1.0f;
+    c.ignition_key = 3;
+    c.fuel_tank_selector = 4;
+    c.gear_down = true;
+    c.battery = true;
+    c.avionics = true;
+    return c;
+}
+
 namespace {
 
 AcfWingSegment segment(std::size_t index, float x, float y, float z, float semi, float chord, float dihedral,
@@ -83,15 +97,15 @@ AcfAircraft simple_aircraft(EngineKind kind, std::size_t engines) {
 
 SubStep sub_step_for(const FlightModel& m, const ControlInputs& copy, float h_s, bool last) {
     SubStep s;
-    s.h_s = h_s;
-    s.last = last;
-    s.atm = isa_atmosphere(m.position.y);
-    s.sigma = s.atm.density / 1.225f;
-    s.sound_mps = std::max(s.atm.speed_of_sound, 250.0f);
-    s.v_body_mps = rotate_inverse(m.orientation, m.velocity);
-    s.airspeed_mps = length(s.v_body_mps);
-    s.mach = s.airspeed_mps / s.sound_mps;
-    s.pitch_cmd = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
+    s.length_s = h_s;
+    s.records_force_vectors = last;
+    s.atmosphere = isa_atmosphere(m.position.y);
+    s.density_ratio = s.atmosphere.density_kgm3 / 1.225f;
+    s.speed_of_sound_mps = std::max(s.atmosphere.speed_of_sound_mps, 250.0f);
+    s.air_velocity_body_mps = rotate_inverse(m.orientation, m.velocity);
+    s.airspeed_mps = length(s.air_velocity_body_mps);
+    s.mach = s.airspeed_mps / s.speed_of_sound_mps;
+    s.pitch_command = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
     return s;
 }
 

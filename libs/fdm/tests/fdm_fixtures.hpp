@@ -3,10 +3,17 @@
 #include <filesystem>
 
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/substep.hpp"
+#include "substep_internal.hpp"
 #include "corvane/formats/acf.hpp"
 
 namespace corvane::test {
+
+// Height of the demo airport above sea level (433 ft), the origin elevation
+// of flights at the demo field.
+inline constexpr float kDemoFieldElevationM = 132.0f;
+
+// The controls the application starts with.
+ControlInputs start_controls();
 
 // The demo trainer's folder and its parsed aircraft file.
 std::filesystem::path demo_trainer_dir();

@@ -21,7 +21,7 @@ void expect_vec(const Vec3& v, float x, float y, float z, float tol = 1e-4f) {
 }  // namespace
 
 // Figures worked out by hand from the demo trainer's file (feet and pounds
-// converted, CG at y 0.5 ft, z 6.0 ft).
+// converted, CG at y 0.0 ft, z 5.5 ft).
 TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     const FlightModel m = test::demo_trainer();
     EXPECT_EQ(m.aircraft_name, "Corvane Trainer");
@@ -36,24 +36,27 @@ TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     EXPECT_EQ(m.wing_elements[20].tip_airfoil, 1u);
     // First element of the right wing (segment 9).
     const WingElement& r0 = m.wing_elements[6];
-    expect_vec(r0.position, 1.0285155f, 0.9268331f, -0.06096f);
+    expect_vec(r0.position, 1.0271052f, 1.1033270f, 0.09144f);
     EXPECT_NEAR(r0.area_m2, 1.2603846f, 1e-5f);
-    EXPECT_FLOAT_EQ(r0.incidence_deg, 1.5f);
+    EXPECT_FLOAT_EQ(r0.incidence_deg, 3.0f);
     EXPECT_FLOAT_EQ(r0.span_fraction, 1.0f / 12.0f);
     EXPECT_TRUE(r0.flap);
     EXPECT_FALSE(r0.aileron);
     EXPECT_TRUE(m.wing_elements[11].aileron);
-    EXPECT_FLOAT_EQ(m.wing_elements[11].incidence_deg, 0.0f);
+    EXPECT_FLOAT_EQ(m.wing_elements[11].incidence_deg, 1.5f);
+    EXPECT_TRUE(m.wing_elements[9].flap);
+    EXPECT_FALSE(m.wing_elements[9].aileron);
     // Stabiliser elements inherit the element-0 incidence; the fin's normal
     // points sideways.
-    EXPECT_FLOAT_EQ(m.wing_elements[13].incidence_deg, -1.5f);
+    EXPECT_FLOAT_EQ(m.wing_elements[13].incidence_deg, -0.5f);
+    EXPECT_FALSE(m.wing_elements[12].elevator);
     EXPECT_TRUE(m.wing_elements[13].elevator);
     expect_vec(m.wing_elements[18].normal, 1.0f, 0.0f, 0.0f);
     EXPECT_TRUE(m.wing_elements[18].rudder);
     EXPECT_GT(m.wing_elements[0].normal.x, 0.0f);  // left wing, dihedral tilts its normal inboard
 
-    EXPECT_NEAR(m.span_m, 10.435342f, 1e-4f);
-    EXPECT_NEAR(m.aspect_ratio, 6.380787f, 1e-4f);
+    EXPECT_NEAR(m.span_m, 10.404314f, 1e-4f);
+    EXPECT_NEAR(m.aspect_ratio, 6.342900f, 1e-4f);
 
     EXPECT_NEAR(m.dry_mass_kg, 833.42739f, 1e-3f);
     EXPECT_NEAR(m.fuel_capacity_kg, 145.14956f, 1e-3f);
@@ -62,26 +65,26 @@ TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     expect_vec(m.inertia, 1553.1466f, 2243.4339f, 1121.7170f, 0.01f);
 
     ASSERT_EQ(m.gear_legs.size(), 3u);
-    expect_vec(m.gear_legs[0].contact, 0.0f, -1.34112f, -1.6764f);
-    expect_vec(m.gear_legs[1].contact, -1.15824f, -1.3716f, 0.48768f);
-    expect_vec(m.gear_legs[2].contact, 1.15824f, -1.3716f, 0.48768f);
+    expect_vec(m.gear_legs[0].contact, 0.0f, -1.18872f, -1.8288f);
+    expect_vec(m.gear_legs[1].contact, -1.28016f, -1.2192f, 0.64008f);
+    expect_vec(m.gear_legs[2].contact, 1.28016f, -1.2192f, 0.64008f);
     EXPECT_NEAR(m.gear_legs[0].tire_radius_m, 0.18288f, 1e-6f);
-    EXPECT_FLOAT_EQ(m.gear_legs[0].max_steer_deg, 25.0f);
+    EXPECT_FLOAT_EQ(m.gear_legs[0].max_steer_deg, 10.0f);
     EXPECT_FALSE(m.gear_legs[0].brakes);
     EXPECT_TRUE(m.gear_legs[1].brakes);
     EXPECT_NEAR(m.gear_legs[1].spring_n_per_m, 33762.416f, 0.05f);
     EXPECT_NEAR(m.gear_legs[1].damper_ns_per_m, 4789.741f, 0.05f);
-    EXPECT_NEAR(m.gear_depth, 1.3716f, 1e-5f);
-    EXPECT_NEAR(m.position.y, 1.4216f, 1e-5f);
+    EXPECT_NEAR(m.gear_depth, 1.2192f, 1e-5f);
+    EXPECT_NEAR(m.position.y, 1.2692f, 1e-5f);
 
     ASSERT_EQ(m.engines.size(), 1u);
-    expect_vec(m.engines[0].position, 0.0f, -0.06096f, -2.40792f);
+    expect_vec(m.engines[0].position, 0.0f, 0.09144f, -2.25552f);
     EXPECT_NEAR(m.engines[0].prop_diameter_m, 1.88976f, 1e-5f);
     EXPECT_FLOAT_EQ(m.engines[0].prop_direction, 1.0f);
 
     ASSERT_EQ(m.tanks.size(), 2u);
-    expect_vec(m.tanks[0].position, -1.2192f, 0.88392f, -0.06096f);
-    expect_vec(m.tanks[1].position, 1.2192f, 0.88392f, -0.06096f);
+    expect_vec(m.tanks[0].position, -1.2192f, 1.03632f, 0.09144f);
+    expect_vec(m.tanks[1].position, 1.2192f, 1.03632f, 0.09144f);
     EXPECT_NEAR(m.tanks[0].capacity_kg, 72.57478f, 1e-3f);
     EXPECT_NEAR(m.tanks[1].fuel_kg, 54.43108f, 1e-3f);
 
@@ -123,7 +126,7 @@ TEST(FlightModelNew, InitialValues) {
     EXPECT_EQ(m.recorder.limit(), 3600u);
     EXPECT_GE(m.force_vectors.capacity(), 64u);
     const EngineState& e = m.engines[0];
-    EXPECT_FLOAT_EQ(e.oil_pressure, 52.0f);
+    EXPECT_FLOAT_EQ(e.oil_pressure_psi, 52.0f);
     EXPECT_FLOAT_EQ(e.oil_temp_c, 82.0f);
     EXPECT_TRUE(e.running);
 }

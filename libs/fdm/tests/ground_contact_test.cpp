@@ -1,5 +1,5 @@
 // Gear legs, brakes, autobrake, floats, JATO and hook, pushback.
-#include "corvane/fdm/ground_contact.hpp"
+#include "ground_contact_internal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST(GearLeg, SpringDepthAndSteering) {
     FlightModel deep = one_leg(0.7f, 0.0f);
     const SubStep s = contact(deep, {});
     EXPECT_FLOAT_EQ(deep.gear_legs[0].compression_m, 0.6f);
-    EXPECT_NEAR(s.force_world.y, normal_force(0.6f, 20000.0f), 0.5f);
+    EXPECT_NEAR(s.force_world_n.y, normal_force(0.6f, 20000.0f), 0.5f);
     EXPECT_TRUE(deep.on_ground);
     EXPECT_FALSE(deep.on_water);
 
@@ -55,7 +55,7 @@ TEST(GearLeg, SpringDepthAndSteering) {
     FlightModel free = one_leg(-0.1f, 0.0f);
     free.gear_legs[0].compression_m = 0.3f;
     const SubStep f = contact(free, {});
-    EXPECT_EQ(f.force_world, Vec3{});
+    EXPECT_EQ(f.force_world_n, Vec3{});
     EXPECT_FLOAT_EQ(free.gear_legs[0].compression_m, 0.0f);
     EXPECT_FALSE(free.on_ground);
 
@@ -64,8 +64,8 @@ TEST(GearLeg, SpringDepthAndSteering) {
     up.velocity.y = 0.2f;
     FlightModel down = one_leg(0.1f, 0.0f);
     down.velocity.y = -0.2f;
-    EXPECT_NEAR(contact(up, {}).force_world.y, normal_force(0.1f, 20000.0f) - 0.2f * 3000.0f * 1.35f, 0.5f);
-    EXPECT_NEAR(contact(down, {}).force_world.y, normal_force(0.1f, 20000.0f) + 0.2f * 3000.0f, 0.5f);
+    EXPECT_NEAR(contact(up, {}).force_world_n.y, normal_force(0.1f, 20000.0f) - 0.2f * 3000.0f * 1.35f, 0.5f);
+    EXPECT_NEAR(contact(down, {}).force_world_n.y, normal_force(0.1f, 20000.0f) + 0.2f * 3000.0f, 0.5f);
 
     struct SteerCase {
         float max_steer, yoke, steer;
@@ -101,7 +101,7 @@ TEST(GearLeg, SurfaceFrictionAndSideForce) {
         m.weather.precipitation = c.precipitation;
         m.oat_c = c.oat_c;
         const SubStep s = contact(m, {});
-        EXPECT_NEAR(s.force_world.x, -0.85f * c.factor * normal_force(0.1f, 20000.0f), 0.5f) << c.precipitation;
+        EXPECT_NEAR(s.force_world_n.x, -0.85f * c.factor * normal_force(0.1f, 20000.0f), 0.5f) << c.precipitation;
     }
     EXPECT_NEAR(surface_friction_factor(0.9f, 10.0f), 0.658f, 1e-5f);
     EXPECT_NEAR(surface_friction_factor(0.9f, 0.0f), 0.415f, 1e-5f);
@@ -137,20 +137,20 @@ TEST(GearLeg, BrakesAndAutobrake) {
         const float n = normal_force(0.1f, 20000.0f);
         const float mu = 0.55f * c.demand + 0.025f;
         // Rolling fast: friction at its limit μ N, opposing the motion (aft).
-        EXPECT_NEAR(s.force_world.z, mu * n, 1.0f) << c.what;
+        EXPECT_NEAR(s.force_world_n.z, mu * n, 1.0f) << c.what;
     }
     // The parking brake counts on every leg; a leg near the centre line uses it alone.
     FlightModel centre = one_leg(0.1f, 20.0f, 0.1f);
     ControlInputs park;
     park.parking_brake = 0.3f;
     park.right_brake = 1.0f;
-    EXPECT_NEAR(contact(centre, park).force_world.z, (0.55f * 0.3f + 0.025f) * normal_force(0.1f, 20000.0f), 1.0f);
+    EXPECT_NEAR(contact(centre, park).force_world_n.z, (0.55f * 0.3f + 0.025f) * normal_force(0.1f, 20000.0f), 1.0f);
     FlightModel right = one_leg(0.1f, 20.0f, 0.5f);
-    EXPECT_NEAR(contact(right, park).force_world.z, (0.55f + 0.025f) * normal_force(0.1f, 20000.0f), 1.0f);
+    EXPECT_NEAR(contact(right, park).force_world_n.z, (0.55f + 0.025f) * normal_force(0.1f, 20000.0f), 1.0f);
     // A leg without brakes only rolls.
     FlightModel nose = one_leg(0.1f, 20.0f, 0.0f, false);
     park.parking_brake = 1.0f;
-    EXPECT_NEAR(contact(nose, park).force_world.z, 0.025f * normal_force(0.1f, 20000.0f), 0.5f);
+    EXPECT_NEAR(contact(nose, park).force_world_n.z, 0.025f * normal_force(0.1f, 20000.0f), 0.5f);
 }
 
 TEST(GearLeg, BrakeHeatFadeAndCooling) {
@@ -175,7 +175,7 @@ TEST(GearLeg, BrakeHeatFadeAndCooling) {
         FlightModel f = one_leg(0.1f, 30.0f, -1.0f);
         f.brake_temp_c = c.temp_c;
         const SubStep s = contact(f, in);
-        EXPECT_NEAR(s.force_world.z, (0.55f * c.fade + 0.025f) * n, 1.0f) << c.temp_c;
+        EXPECT_NEAR(s.force_world_n.z, (0.55f * c.fade + 0.025f) * n, 1.0f) << c.temp_c;
     }
 
     // Cooling toward the outside air, faster with airflow (capped at 0.08/s).
@@ -187,7 +187,7 @@ TEST(GearLeg, BrakeHeatFadeAndCooling) {
         cool.brake_temp_c = 600.0f;
         cool.oat_c = -60.0f;  // counted as −40
         SubStep s;
-        s.h_s = 1.0f;
+        s.length_s = 1.0f;
         s.airspeed_mps = c.airspeed;
         brake_cooling(cool, s);
         EXPECT_NEAR(cool.brake_temp_c, 600.0f - c.rate * 640.0f, 1e-2f) << c.airspeed;
@@ -207,11 +207,11 @@ TEST(Floats, SeaplaneOnWaterAndOnLand) {
     EXPECT_TRUE(m.on_water);
     EXPECT_FALSE(m.on_ground);
     const float mass = m.mass_kg;
-    EXPECT_NEAR(s.force_world.y, 2.8f * mass * 1.0f + 2.6f * 0.45f * mass * 9.80665f, 1.0f);
-    EXPECT_NEAR(s.force_world.z, 0.025f * mass * 25.0f, 0.1f);
+    EXPECT_NEAR(s.force_world_n.y, 2.8f * mass * 1.0f + 2.6f * 0.45f * mass * 9.80665f, 1.0f);
+    EXPECT_NEAR(s.force_world_n.z, 0.025f * mass * 25.0f, 0.1f);
     // Level hull: pitch moment settles toward 0.04 nose-up, no roll moment.
-    EXPECT_NEAR(s.moment_body.x, 5.0f * m.inertia.x * 0.04f, 1.0f);
-    EXPECT_NEAR(s.moment_body.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(s.moment_body_nm.x, 5.0f * m.inertia.x * 0.04f, 1.0f);
+    EXPECT_NEAR(s.moment_body_nm.z, 0.0f, 1e-3f);
 
     // Ground higher than 0.15 m: the same seaplane uses its gear.
     m.ground_height = 2.0f;
@@ -231,19 +231,19 @@ TEST(Pushes, JatoAndHook) {
     in.tailhook = true;
     SubStep s = test::sub_step_for(m, in, kH);
     jato_and_hook(m, s, in);
-    EXPECT_FLOAT_EQ(s.force_body.z, -35.0f * m.mass_kg);
+    EXPECT_FLOAT_EQ(s.force_body_n.z, -35.0f * m.mass_kg);
     EXPECT_FLOAT_EQ(m.jato_timer, 0.0f);
     s = test::sub_step_for(m, in, kH);
     jato_and_hook(m, s, in);
-    EXPECT_FLOAT_EQ(s.force_body.z, 1.0f * 42.0f * m.mass_kg);
+    EXPECT_FLOAT_EQ(s.force_body_n.z, 1.0f * 42.0f * m.mass_kg);
     m.velocity = {0.0f, 0.0f, -2.5f};
     s = test::sub_step_for(m, in, kH);
     jato_and_hook(m, s, in);
-    EXPECT_FLOAT_EQ(s.force_body.z, 0.15f * 42.0f * m.mass_kg);
+    EXPECT_FLOAT_EQ(s.force_body_n.z, 0.15f * 42.0f * m.mass_kg);
     m.on_ground = false;
     s = test::sub_step_for(m, in, kH);
     jato_and_hook(m, s, in);
-    EXPECT_FLOAT_EQ(s.force_body.z, 0.0f);
+    EXPECT_FLOAT_EQ(s.force_body_n.z, 0.0f);
 }
 
 TEST(Pushback, MovesTailFirstAndStops) {

@@ -1,5 +1,5 @@
 // Engines, propellers, rotor, start sequence and fuel feed.
-#include "corvane/fdm/propulsion.hpp"
+#include "propulsion_internal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(Jet, IdleSettles) {
         EXPECT_NEAR(e.n1_pct, 22.0f, 1e-3f);
         EXPECT_NEAR(e.n2_pct, 58.0f, 1e-3f);
         EXPECT_NEAR(e.egt_c, 390.0f, 1e-2f);
-        EXPECT_NEAR(e.oil_pressure, 42.0f + 0.28f * 58.0f, 1e-3f);
+        EXPECT_NEAR(e.oil_pressure_psi, 42.0f + 0.28f * 58.0f, 1e-3f);
         EXPECT_NEAR(e.oil_temp_c, 78.0f, 1e-4f);
         EXPECT_NEAR(e.rpm, 660.0f, 0.05f);
         EXPECT_TRUE(e.running);
@@ -96,7 +96,7 @@ TEST(Jet, FailureFireAndSpoolDown) {
     EXPECT_TRUE(m.engines[3].failed);
     EXPECT_TRUE(m.engines[0].running);
     EXPECT_GT(m.engines[2].n1_pct, 99.0f);
-    EXPECT_FLOAT_EQ(m.engines[3].oil_pressure, 0.0f);
+    EXPECT_FLOAT_EQ(m.engines[3].oil_pressure_psi, 0.0f);
 
     // Left-engine failure is engine 0; all engines failed stops every engine.
     FlightModel l = at_sea_level(jet(2));
@@ -246,7 +246,7 @@ TEST(Propulsion, UnpoweredGliderNeverBurns) {
     const SubStep s = run(m, rich(1.0f), 240);
     EXPECT_FLOAT_EQ(m.fuel_kg, fuel);
     EXPECT_FLOAT_EQ(m.engine_rpm, 0.0f);
-    EXPECT_EQ(s.force_body, Vec3{});
+    EXPECT_EQ(s.force_body_n, Vec3{});
     for (const EngineState& e : m.engines) {
         EXPECT_FALSE(e.running);
         EXPECT_FLOAT_EQ(e.n1_pct, 0.0f);
@@ -277,7 +277,7 @@ TEST(Propulsion, ReactionControlOnlyInThinAir) {
         SubStep b = test::sub_step_for(m2, rolled);
         propulsion_step(m2, b, rolled);
         const float expected = c.active ? -2.2f * m.mass_kg : 0.0f;
-        EXPECT_NEAR(b.moment_body.z - a.moment_body.z, expected, 0.01f) << c.altitude_m;
+        EXPECT_NEAR(b.moment_body_nm.z - a.moment_body_nm.z, expected, 0.01f) << c.altitude_m;
     }
     // A rocket's thrust does not fall with density.
     FlightModel high = at_sea_level(rocket);
@@ -300,19 +300,19 @@ TEST(Propulsion, VectoredThrustPointsUp) {
     const float lift_thrust =
         std::pow(std::clamp((m.n1_avg_pct - 20.0f) / 80.0f, 0.0f, 1.0f), 1.4f) * m.mass_kg * 9.80665f * 1.32f;
     const float tv = std::max(s.thrust_total_n, lift_thrust);
-    EXPECT_NEAR(s.force_body.y, tv, 1.0f);
-    EXPECT_NEAR(s.force_body.z, 0.0f, 1e-3f * tv);
+    EXPECT_NEAR(s.force_body_n.y, tv, 1.0f);
+    EXPECT_NEAR(s.force_body_n.z, 0.0f, 1e-3f * tv);
     // Half-way: thrust split between up and forward.
     c.thrust_vector = 0.5f;
     SubStep h = test::sub_step_for(m, c);
     propulsion_step(m, h, c);
-    EXPECT_NEAR(h.force_body.y, -h.force_body.z, 1.0f);
+    EXPECT_NEAR(h.force_body_n.y, -h.force_body_n.z, 1.0f);
     // Below the threshold angle the engines push along the nose.
     c.thrust_vector = 0.03f;
     SubStep z = test::sub_step_for(m, c);
     propulsion_step(m, z, c);
-    EXPECT_FLOAT_EQ(z.force_body.y, 0.0f);
-    EXPECT_FLOAT_EQ(z.force_body.z, -z.thrust_total_n);
+    EXPECT_FLOAT_EQ(z.force_body_n.y, 0.0f);
+    EXPECT_FLOAT_EQ(z.force_body_n.z, -z.thrust_total_n);
 }
 
 TEST(Propulsion, RotorLiftAndPropwash) {
@@ -325,7 +325,7 @@ TEST(Propulsion, RotorLiftAndPropwash) {
     SubStep s = test::sub_step_for(m, c);
     propulsion_step(m, s, c);
     const float ps = 0.8f * (0.35f + 0.65f);
-    EXPECT_NEAR(s.force_body.y, ps * 1.18f * m.mass_kg * 9.80665f * 1.48f, 1.0f);
+    EXPECT_NEAR(s.force_body_n.y, ps * 1.18f * m.mass_kg * 9.80665f * 1.48f, 1.0f);
     EXPECT_FLOAT_EQ(m.engines[0].n1_pct, 100.0f);
     EXPECT_NEAR(m.engines[0].fuel_flow_kgs, 0.025f * ps + 0.012f, 1e-6f);
     EXPECT_FLOAT_EQ(propwash_speed(m, c), 0.0f);

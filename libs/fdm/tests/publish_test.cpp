@@ -55,7 +55,9 @@ TEST(Publish, EveryNameAfterAStep) {
         "sim/flightmodel2/misc/canopy_open_ratio[0]", "sim/cockpit/radios/nav1_hdef_dot",
         "sim/cockpit/radios/nav1_vdef_dot", "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",
         "sim/cockpit2/autopilot/altitude_dial_ft", "sim/cockpit2/autopilot/flight_director_pitch_deg",
-        "sim/cockpit2/autopilot/flight_director_roll_deg",
+        "sim/cockpit2/autopilot/flight_director_roll_deg", "sim/cockpit2/gauges/indicators/airspeed_kts_pilot",
+        "sim/cockpit2/gauges/indicators/altitude_ft_pilot", "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",
+        "sim/weather/temperature_ambient_c",
         // Written by the control inputs' own publication.
         "sim/cockpit2/engine/actuators/throttle_ratio_all", "sim/cockpit2/engine/actuators/prop_ratio[7]",
         "sim/cockpit/switches/gear_handle_status", "sim/cockpit2/fuel/fuel_tank_selector",
@@ -80,6 +82,27 @@ TEST(Publish, EveryNameAfterAStep) {
     // About 150 names in all.
     EXPECT_GT(store.size(), 150u);
     for (const DatarefEntry& e : store.iter()) EXPECT_TRUE(std::isfinite(e.value)) << e.name;
+}
+
+TEST(Publish, PrimaryInstrumentsShowTheFlight) {
+    FlightModel m = test::demo_trainer();
+    m.place_on_ground({}, 0.0f, 0.0f);
+    m.position.y = 600.0f;
+    m.velocity = {0.0f, 4.0f, -50.0f};
+    DatarefMap store;
+    ControlInputs c;
+    c.mixture = 1.0f;
+    c.throttle = 1.0f;
+    m.step(1.0f / 60.0f, c, 120.0f, store);
+    EXPECT_FLOAT_EQ(store.get("sim/cockpit2/gauges/indicators/airspeed_kts_pilot"), m.ias_kt);
+    EXPECT_GT(m.ias_kt, 80.0f);
+    EXPECT_NEAR(store.get("sim/cockpit2/gauges/indicators/altitude_ft_pilot"), (120.0f + m.position.y) / 0.3048f,
+                0.01f);
+    EXPECT_GT(store.get("sim/cockpit2/gauges/indicators/altitude_ft_pilot"), 2300.0f);
+    EXPECT_FLOAT_EQ(store.get("sim/cockpit2/gauges/indicators/vvi_fpm_pilot"), m.vs_fpm);
+    EXPECT_GT(m.vs_fpm, 300.0f);
+    EXPECT_FLOAT_EQ(store.get("sim/weather/temperature_ambient_c"), m.oat_c);
+    EXPECT_LT(m.oat_c, 15.0f);
 }
 
 TEST(Publish, ValuesFromTheCopyAndTheModel) {

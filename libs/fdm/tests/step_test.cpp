@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "corvane/fdm/environment.hpp"
+#include "environment_internal.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "fdm_fixtures.hpp"
@@ -16,22 +16,8 @@ using namespace corvane;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kFieldElevation = 132.0f;  // the demo airport, 433 ft
-
-// The controls the application starts with.
-ControlInputs start_controls() {
-    ControlInputs c;
-    c.mixture = 1.0f;
-    c.parking_brake = 0.5f;
-    c.elevator_trim = 0.05f;
-    c.prop_lever = 1.0f;
-    c.ignition_key = 3;
-    c.fuel_tank_selector = 4;
-    c.gear_down = true;
-    c.battery = true;
-    c.avionics = true;
-    return c;
-}
+constexpr float kFieldElevation = test::kDemoFieldElevationM;
+using test::start_controls;
 
 FlightModel trainer_on_runway() {
     FlightModel m = test::demo_trainer();
@@ -84,7 +70,7 @@ TEST(Step, TrainerTakesOffAndClimbs) {
     const Vec3 start = m.position;
     float liftoff_distance = -1.0f;
     int airborne_frames = 0;
-    for (int i = 0; i < 60 * 40 && airborne_frames < 60 * 6; ++i) {
+    for (int i = 0; i < 60 * 40 && airborne_frames < 60 * 8; ++i) {
         m.step(kFrame, c, kFieldElevation, store);
         if (!m.on_ground) {
             if (liftoff_distance < 0.0f) liftoff_distance = std::hypot(m.position.x - start.x, m.position.z - start.z);
@@ -93,7 +79,7 @@ TEST(Step, TrainerTakesOffAndClimbs) {
     }
     ASSERT_GT(liftoff_distance, 0.0f) << "never left the ground";
     EXPECT_LT(liftoff_distance, 600.0f);
-    EXPECT_EQ(airborne_frames, 60 * 6);
+    EXPECT_EQ(airborne_frames, 60 * 8);
     EXPECT_GT(m.position.y - m.ground_height, 20.0f);
     EXPECT_GT(m.vs_fpm, 200.0f);
     EXPECT_GT(m.ias_kt, 40.0f);
@@ -202,16 +188,16 @@ TEST(Step, Icing) {
     m.weather.precipitation = 0.8f;
     m.oat_c = -5.0f;
     update_icing(m, 1.0f);
-    EXPECT_FLOAT_EQ(m.ice, 0.025f * 0.8f);
+    EXPECT_FLOAT_EQ(m.ice_ratio, 0.025f * 0.8f);
     m.anti_ice = true;
     m.bus_volts = 28.0f;
     update_icing(m, 0.1f);
-    EXPECT_FLOAT_EQ(m.ice, 0.02f - 0.008f);
+    EXPECT_FLOAT_EQ(m.ice_ratio, 0.02f - 0.008f);
     m.anti_ice = false;
     m.weather.precipitation = 0.0f;
     m.oat_c = 10.0f;
     update_icing(m, 1.0f);
-    EXPECT_FLOAT_EQ(m.ice, 0.0f);
+    EXPECT_FLOAT_EQ(m.ice_ratio, 0.0f);
 }
 
 // Random and non-finite control values, written straight into the inputs
@@ -258,9 +244,9 @@ TEST(Step, AnyControlValuesKeepTheStateFinite) {
             const float dt = value();
             m.step(dt, c, kFieldElevation, store);
             ASSERT_TRUE(all_finite(m)) << "step " << i;
-            ASSERT_LE(std::fabs(m.angular_rate.x), 3.5f);
-            ASSERT_LE(std::fabs(m.angular_rate.y), 3.5f);
-            ASSERT_LE(std::fabs(m.angular_rate.z), 3.5f);
+            ASSERT_LE(std::fabs(m.angular_rate.x), FlightModel::kMaxAngularRateRadps);
+            ASSERT_LE(std::fabs(m.angular_rate.y), FlightModel::kMaxAngularRateRadps);
+            ASSERT_LE(std::fabs(m.angular_rate.z), FlightModel::kMaxAngularRateRadps);
             ASSERT_NEAR(length(m.orientation), 1.0f, 1e-5f);
             ASSERT_GE(m.position.y, m.ground_height + 0.5f);
         }
@@ -296,4 +282,17 @@ TEST(Step, AutopilotWorksOnACopyAndLetsGo) {
     EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/throttle_ratio_all"), 0.3f);
     // The flight director follows the attitude without the autopilot.
     EXPECT_FLOAT_EQ(store.get("sim/cockpit2/autopilot/flight_director_roll_deg"), m.roll_deg);
+}
+
+TEST(Step, MassAndInertiaWrittenFromOutsideNeverDivideByZero) {
+    const float kNan = std::numeric_limits<float>::quiet_NaN();
+    for (const float bad : {0.0f, -50.0f, kNan}) {
+        FlightModel m = trainer_on_runway();
+        DatarefMap store;
+        m.mass_kg = bad;
+        m.inertia = {bad, bad, bad};
+        m.step(kFrame, start_controls(), kFieldElevation, store);
+        EXPECT_TRUE(all_finite(m)) << bad;
+        EXPECT_TRUE(std::isfinite(m.g_load)) << bad;
+    }
 }

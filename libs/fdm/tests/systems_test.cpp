@@ -1,6 +1,6 @@
 // Electrical bus, autopilot modes, autothrottle, flight director, cabin and
 // hypoxia, wing flex and skin temperature.
-#include "corvane/fdm/systems.hpp"
+#include "systems_internal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -204,8 +204,8 @@ TEST(Systems, CabinAndHypoxia) {
     light.mass_kg = 2000.0f;
     light.position.y = 9000.0f;
     SubStep s;
-    s.h_s = 0.01f;
-    s.atm = isa_atmosphere(9000.0f);
+    s.length_s = 0.01f;
+    s.atmosphere = isa_atmosphere(9000.0f);
     cabin_step(light, s, 0.0f);
     EXPECT_FLOAT_EQ(light.cabin_vs_fpm, 18000.0f);
     EXPECT_NEAR(light.cabin_alt_ft, 430.0f + 18000.0f / 60.0f * 0.01f, 1e-3f);
@@ -216,7 +216,7 @@ TEST(Systems, CabinAndHypoxia) {
     jet.mass_kg = 40000.0f;
     jet.position.y = 11000.0f;
     jet.cabin_alt_ft = 6990.0f;
-    s.atm = isa_atmosphere(11000.0f);
+    s.atmosphere = isa_atmosphere(11000.0f);
     cabin_step(jet, s, 0.0f);
     EXPECT_FLOAT_EQ(jet.cabin_vs_fpm, 60.0f);
     EXPECT_GT(jet.cabin_diff_psi, 7.0f);
@@ -228,7 +228,7 @@ TEST(Systems, CabinAndHypoxia) {
     dead.mass_kg = 40000.0f;
     for (EngineState& e : dead.engines) e.running = false;
     dead.position.y = 3000.0f;
-    s.atm = isa_atmosphere(3000.0f);
+    s.atmosphere = isa_atmosphere(3000.0f);
     cabin_step(dead, s, 0.0f);
     EXPECT_FLOAT_EQ(dead.cabin_vs_fpm, 42000.0f);
 
@@ -237,8 +237,8 @@ TEST(Systems, CabinAndHypoxia) {
     h.mass_kg = 2000.0f;
     h.cabin_alt_ft = 14000.0f;
     h.position.y = 14000.0f * 0.3048f;
-    s.h_s = 1.0f;
-    s.atm = isa_atmosphere(h.position.y);
+    s.length_s = 1.0f;
+    s.atmosphere = isa_atmosphere(h.position.y);
     cabin_step(h, s, 0.0f);
     EXPECT_NEAR(h.hypoxia, 0.01275f, 1e-5f);
     h.cabin_alt_ft = 5000.0f;

@@ -32,9 +32,12 @@ public:
         const auto it = props_.find(key_);
         return it == props_.end() ? nullptr : &it->second;
     }
+    // A value that is not a finite number ("nan", "inf", or one beyond the
+    // float range) is malformed: the key takes its default.
     std::optional<float> f32(std::string_view key) const {
         const std::string* v = text(key);
-        return v ? parse_f32(*v) : std::nullopt;
+        const std::optional<float> f = v ? parse_f32(*v) : std::nullopt;
+        return f && std::isfinite(*f) ? f : std::nullopt;
     }
     float f32_or(std::string_view key, float fallback) const { return f32(key).value_or(fallback); }
     // Feet to metres; the fallback is already in metres.

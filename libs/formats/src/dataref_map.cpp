@@ -1,7 +1,9 @@
 #include "corvane/formats/dataref_map.hpp"
 
+#include <atomic>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace corvane {
 
@@ -18,13 +20,58 @@ inline std::uint64_t mix(std::uint64_t x) {
     return x;
 }
 
+std::uint64_t next_store_id() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-DatarefMap::DatarefMap() : slots_(kInitialSlots) {
+DatarefMap::DatarefMap() { reset_empty(); }
+
+void DatarefMap::reset_empty() {
+    id_ = next_store_id();
     std::random_device rd;
     key0_ = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
     key1_ = (static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^ 0x9e3779b97f4a7c15ULL;
+    slots_.assign(kInitialSlots, Slot{});
+    entries_.clear();
     entries_.reserve(capacity());
+}
+
+DatarefMap::DatarefMap(const DatarefMap& other)
+    : id_(next_store_id()), key0_(other.key0_), key1_(other.key1_), slots_(other.slots_), entries_(other.entries_) {}
+
+DatarefMap& DatarefMap::operator=(const DatarefMap& other) {
+    if (this != &other) {
+        id_ = next_store_id();
+        key0_ = other.key0_;
+        key1_ = other.key1_;
+        slots_ = other.slots_;
+        entries_ = other.entries_;
+    }
+    return *this;
+}
+
+DatarefMap::DatarefMap(DatarefMap&& other) noexcept
+    : id_(other.id_),
+      key0_(other.key0_),
+      key1_(other.key1_),
+      slots_(std::move(other.slots_)),
+      entries_(std::move(other.entries_)) {
+    other.reset_empty();
+}
+
+DatarefMap& DatarefMap::operator=(DatarefMap&& other) noexcept {
+    if (this != &other) {
+        id_ = other.id_;
+        key0_ = other.key0_;
+        key1_ = other.key1_;
+        slots_ = std::move(other.slots_);
+        entries_ = std::move(other.entries_);
+        other.reset_empty();
+    }
+    return *this;
 }
 
 std::uint64_t DatarefMap::hash(std::string_view name) const {
@@ -71,6 +118,14 @@ void DatarefMap::grow() {
         if (s.hash != 0) place(s.hash, s.index);
 }
 
+std::uint32_t DatarefMap::insert(std::uint64_t h, std::string_view name, float value) {
+    if (entries_.size() >= capacity()) grow();
+    entries_.push_back(DatarefEntry{std::string(name), value});
+    const auto index = static_cast<std::uint32_t>(entries_.size() - 1);
+    place(h, index);
+    return index;
+}
+
 void DatarefMap::set(std::string_view name, float value) {
     const std::uint64_t h = hash(name);
     const std::uint32_t idx = find_index(h, name);
@@ -78,9 +133,17 @@ void DatarefMap::set(std::string_view name, float value) {
         entries_[idx].value = value;
         return;
     }
-    if (entries_.size() >= capacity()) grow();
-    entries_.push_back(DatarefEntry{std::string(name), value});
-    place(h, static_cast<std::uint32_t>(entries_.size() - 1));
+    insert(h, name, value);
+}
+
+DatarefHandle DatarefMap::handle(std::string_view name) {
+    const std::uint64_t h = hash(name);
+    const std::uint32_t idx = find_index(h, name);
+    return DatarefHandle{idx != npos ? idx : insert(h, name, 0.0f)};
+}
+
+std::string_view DatarefMap::name_of(DatarefHandle handle) const {
+    return handle.index < entries_.size() ? std::string_view(entries_[handle.index].name) : std::string_view();
 }
 
 float DatarefMap::get(std::string_view name) const {

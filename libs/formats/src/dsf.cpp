@@ -217,6 +217,11 @@ std::optional<DsfRaster> decode_demd(const DemHeader& h, std::span<const std::by
         if (type == 0) convert_samples<float>(c, h, r.samples);
         else convert_samples<std::int32_t>(c, h, r.samples);
     }
+    // A raster with a scale, an offset or a sample that is not finite gives
+    // no heights: it does not decode.
+    if (!std::isfinite(h.scale) || !std::isfinite(h.offset)) return std::nullopt;
+    for (const float s : r.samples)
+        if (!std::isfinite(s)) return std::nullopt;
     return r;
 }
 
@@ -556,7 +561,10 @@ std::optional<float> DsfTile::height_at(double lat, double lon) const {
     const auto s = [&](std::size_t rr, std::size_t cc) { return r.samples[rr * w + cc]; };
     const float south_v = s(row, c) + (s(row, c + 1) - s(row, c)) * tx;
     const float north_v = s(row + 1, c) + (s(row + 1, c + 1) - s(row + 1, c)) * tx;
-    return south_v + (north_v - south_v) * ty;
+    const float height = south_v + (north_v - south_v) * ty;
+    // Samples near the float range can overflow between them: no height.
+    if (!std::isfinite(height)) return std::nullopt;
+    return height;
 }
 
 tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path) {

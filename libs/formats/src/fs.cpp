@@ -185,4 +185,35 @@ std::optional<fs::path> find_child_ci(const fs::path& dir, std::string_view name
     return std::nullopt;
 }
 
+namespace {
+
+// `p` absolute and normalised, without the empty last element a trailing
+// separator leaves; none when the working folder cannot be read.
+std::optional<fs::path> absolute_normal(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) return std::nullopt;
+    abs = abs.lexically_normal();
+    if (!abs.has_filename() && abs.has_relative_path()) abs = abs.parent_path();
+    return abs;
+}
+
+}  // namespace
+
+std::optional<fs::path> confine_asset_path(const fs::path& root, const fs::path& base, const fs::path& name) {
+    // A NUL ends the name early for the system while the check below sees
+    // all of it: refuse it rather than judge two different paths.
+    if (name.has_root_name() || name.has_root_directory() || name.native().find('\0') != std::string::npos)
+        return std::nullopt;
+    const fs::path joined = (base / name).lexically_normal();
+    const auto abs_root = absolute_normal(root);
+    const auto abs_joined = absolute_normal(joined);
+    if (!abs_root || !abs_joined) return std::nullopt;
+    auto r = abs_root->begin();
+    auto j = abs_joined->begin();
+    for (; r != abs_root->end(); ++r, ++j)
+        if (j == abs_joined->end() || *r != *j) return std::nullopt;
+    return joined;
+}
+
 }  // namespace corvane

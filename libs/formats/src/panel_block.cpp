@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "corvane/formats/text.hpp"
 
@@ -96,7 +97,10 @@ void apply(AcfPanelInstrument& inst, Attr attr, Words& words) {
         return;
     }
     case Attr::Size:
-        if (const auto s = has_a ? parse_f32(a) : std::nullopt) inst.scale = std::clamp(*s, 0.1f, 4.0f);
+        // A size that is not a number keeps the default: clamping would let
+        // NaN through and make infinity the largest size.
+        if (const auto s = has_a ? parse_f32(a) : std::nullopt; s && std::isfinite(*s))
+            inst.scale = std::clamp(*s, 0.1f, 4.0f);
         return;
     case Attr::Image:
         if (has_a) inst.image = std::string(a);

@@ -111,7 +111,13 @@ TEST(Acf, ScalarConversionsAndLimits) {
         {"P _engn/0/_type JET\n", &AcfAircraft::mmo, 0.86f},
         {"P acf/_Mmo 0.1\n", &AcfAircraft::mmo, 0.25f},
         {"P _prop/0/_des_rpm_prp 500\n", &AcfAircraft::prop_rpm, 1000.0f},
-        {"P _prop/0/_des_rpm_prp nan\n", &AcfAircraft::prop_rpm, 1000.0f},
+        // A value that is not a finite number is malformed: the default.
+        {"P _prop/0/_des_rpm_prp nan\n", &AcfAircraft::prop_rpm, 2550.0f},
+        {"P _prop/0/_des_rpm_prp -inf\n", &AcfAircraft::prop_rpm, 2550.0f},
+        {"P acf/_m_empty inf\n", &AcfAircraft::empty_mass_kg, 780.63245f},
+        {"P acf/_m_max 1e39\n", &AcfAircraft::max_mass_kg, 1160.2893f},
+        {"P acf/_Vne_kts -inf\n", &AcfAircraft::vne_kts, 170.0f},
+        {"P acf/_Vfem_kts 100\nP acf/_Vfe1_kts NaN\n", &AcfAircraft::vfe_kts, 100.0f},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(parse_ok(c.props).*c.field, c.want) << c.props;
     const AcfAircraft cg = parse_ok("P acf/_cgY 1\nP acf/_cgZ -2\nP acf/_pe_xyz/1 10\n");
@@ -119,6 +125,15 @@ TEST(Acf, ScalarConversionsAndLimits) {
     EXPECT_FLOAT_EQ(cg.cg[1], 0.3048f);
     EXPECT_FLOAT_EQ(cg.cg[2], -0.6096f);
     EXPECT_FLOAT_EQ(cg.pilot_eye[1], 3.048f);
+    const AcfAircraft bad = parse_ok(
+        "P acf/_cgZ nan\nP _wing/8/_Croot inf\nP _part/8/_part_specs_eq 1\nP _wing/8/_semilen_SEG 10\n"
+        "P _gear/0/_gear_type 1\nP _gear/0/_tire_radius -inf\nP acf/_tank_rat/0 inf\n");
+    EXPECT_FLOAT_EQ(bad.cg[2], 1.00584f);
+    ASSERT_EQ(bad.wings.size(), 1u);
+    EXPECT_FLOAT_EQ(bad.wings[0].root_chord_m, 1.2192f);
+    ASSERT_EQ(bad.gear.size(), 1u);
+    EXPECT_FLOAT_EQ(bad.gear[0].tire_radius_m, 0.1524f);
+    EXPECT_EQ(bad.tanks.size(), 2u);  // no tank above the ratio floor: the two defaults
 }
 
 TEST(Acf, EnginesAndFlags) {
@@ -320,6 +335,6 @@ TEST(Acf, DemoTrainer) {
     EXPECT_EQ(a.gear.size(), 3u);
     ASSERT_EQ(a.attached_objects.size(), 2u);
     EXPECT_EQ(a.attached_objects[1].file, "CRV_trainer_prop.obj");
-    EXPECT_EQ(a.panel_instruments.size(), 8u);
+    EXPECT_EQ(a.panel_instruments.size(), 35u);
     EXPECT_FALSE(a.panel_has_negative_y);
 }

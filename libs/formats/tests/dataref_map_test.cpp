@@ -58,3 +58,34 @@ TEST(DatarefMap, GrowsAfter448AndKeepsValues) {
     }
     EXPECT_EQ(visited, 449u);
 }
+
+TEST(DatarefMap, HandlesStayValidAcrossGrowthAndBelongToTheirStore) {
+    DatarefMap m;
+    m.set("sim/kept", 1.0f);
+    const DatarefHandle kept = m.handle("sim/kept");
+    const DatarefHandle fresh = m.handle("sim/fresh");
+    EXPECT_TRUE(m.contains("sim/fresh"));
+    EXPECT_EQ(m.get("sim/fresh"), 0.0f);
+    EXPECT_EQ(m.get("sim/kept"), 1.0f);
+    // Grow well past the first capacity; the handles still name their entries.
+    for (int i = 0; i < 2000; ++i) m.set("sim/filler/" + std::to_string(i), static_cast<float>(i));
+    m.set(kept, 2.5f);
+    m.set(fresh, -4.0f);
+    EXPECT_EQ(m.get("sim/kept"), 2.5f);
+    EXPECT_EQ(m.get("sim/fresh"), -4.0f);
+    EXPECT_EQ(m.name_of(kept), "sim/kept");
+    EXPECT_EQ(m.handle("sim/kept").index, kept.index);
+    EXPECT_EQ(m.size(), 2002u);
+
+    // A copy is another store; a moved-to store keeps the id and the entries.
+    const DatarefMap copy = m;
+    EXPECT_NE(copy.id(), m.id());
+    EXPECT_EQ(copy.get("sim/kept"), 2.5f);
+    const std::uint64_t id = m.id();
+    DatarefMap moved = std::move(m);
+    EXPECT_EQ(moved.id(), id);
+    EXPECT_EQ(moved.name_of(fresh), "sim/fresh");
+    EXPECT_NE(m.id(), id);  // NOLINT(bugprone-use-after-move): a moved-from store is empty and new
+    EXPECT_TRUE(m.empty());
+    EXPECT_EQ(m.name_of(fresh), "");
+}

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <limits>
 #include <random>
 
@@ -644,6 +648,54 @@ TEST(DsfHeight, DegenerateBoundsAndNonNumbersStayFinite) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FLOAT_EQ(*n.height_at(nan, nan), 10.0f);
     EXPECT_FLOAT_EQ(*n.height_at(std::numeric_limits<double>::infinity(), -1e300), 30.0f);
+}
+
+TEST(DsfHeight, NonFiniteRasterCountsAsMissing) {
+    // One float of the demo tile's raster header patched: the tile keeps its
+    // bounds but gives no heights.
+    const std::filesystem::path demo =
+        CORVANE_DEMO_DIR "/Global Scenery/Corvane Demo Terrain/Earth nav data/+40-130/+47-123.dsf";
+    std::ifstream in(demo, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    Bytes demo_bytes(text.size());
+    std::memcpy(demo_bytes.data(), text.data(), text.size());
+    const DsfTile intact = parse_ok(demo_bytes);
+    ASSERT_TRUE(intact.height_at(47.5, -122.5));
+
+    const std::size_t demi_at = text.find("IMED");  // DEMI, letters reversed on disk
+    ASSERT_NE(demi_at, std::string::npos);
+    const std::size_t scale_at = demi_at + 8 + 12;
+    struct Case {
+        const char* what;
+        std::size_t at;
+        float value;
+    };
+    const Case cases[] = {
+        {"scale nan", scale_at, std::numeric_limits<float>::quiet_NaN()},
+        {"scale inf", scale_at, std::numeric_limits<float>::infinity()},
+        {"offset -inf", scale_at + 4, -std::numeric_limits<float>::infinity()},
+        {"scale overflows the samples", scale_at, 3e38f},
+    };
+    for (const Case& c : cases) {
+        Bytes patched = demo_bytes;
+        std::memcpy(patched.data() + c.at, &c.value, sizeof(float));
+        const DsfTile t = parse_ok(patched);
+        EXPECT_FALSE(t.raster) << c.what;
+        EXPECT_FALSE(t.height_at(47.5, -122.5)) << c.what;
+        EXPECT_EQ(t.west, intact.west) << c.what;
+    }
+
+    // A float sample that is not a number spoils its raster; a later raster
+    // that decodes is taken instead.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const DsfTile later = parse_ok(file({dsf_atom(
+        "DEMS", join({demi(4, 0, 2, 2), demd(4, 0, {1, nan, 3, 4}), demd(4, 0, {1, 2, 3, 4})}))}));
+    ASSERT_TRUE(later.raster);
+    EXPECT_EQ(later.raster->samples, (std::vector<float>{1, 2, 3, 4}));
+    // Finite samples whose differences overflow give no height.
+    const DsfTile extreme = raster_tile(2, 2, {-3e38, 3e38, -3e38, 3e38});
+    EXPECT_FALSE(extreme.height_at(47.5, -122.5));
 }
 
 // ---------------------------------------------------------------------------

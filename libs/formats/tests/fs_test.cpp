@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,38 @@ TEST(Fs, ListingIsSortedAndWalkSkipsSymlinkedFolders) {
     EXPECT_EQ(walked, (std::vector<std::string>{"a", "b", "b/inner", "b/inner/f.txt", "b/loop", "c.txt"}));
     EXPECT_TRUE(list_dir_sorted(t.path / "missing").empty());
     EXPECT_EQ(find_child_ci(t.path, "C.TXT"), t.path / "c.txt");
+}
+
+TEST(Fs, AssetPathsStayInsideTheRoot) {
+    const fs::path root = "/zephra";
+    const fs::path base = "/zephra/Aircraft/Test";
+    // Lexically inside the root, but the system reads only up to the NUL:
+    // "/etc/passwd".
+    static constexpr char kNulName[] = "../../../etc/passwd\0/../../zephra/Aircraft/Test/x";
+    const struct {
+        std::string name;
+        std::optional<fs::path> want;
+    } cases[] = {
+        {"objects/body.obj", "/zephra/Aircraft/Test/objects/body.obj"},
+        {"./objects//body.obj", "/zephra/Aircraft/Test/objects/body.obj"},
+        {"../Shared/tex.png", "/zephra/Aircraft/Shared/tex.png"},      // ".." inside the root
+        {"../../Resources/x.png", "/zephra/Resources/x.png"},
+        {"../../../x.png", std::nullopt},                              // one level above the root
+        {"a/../../../../etc/passwd", std::nullopt},
+        {"../../../zephra/x.png", "/zephra/x.png"},                    // out and back in: lexically inside
+        {"../../../zephra2/x.png", std::nullopt},                      // a sibling sharing the prefix
+        {"/etc/x.obj", std::nullopt},                                  // absolute
+        {std::string(kNulName, sizeof kNulName - 1), std::nullopt},
+        {"", "/zephra/Aircraft/Test/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(confine_asset_path(root, base, c.name), c.want) << c.name;
+
+    // A base outside the root confines nothing; a trailing separator on the
+    // root changes nothing; relative paths are judged from the working folder.
+    EXPECT_EQ(confine_asset_path(root, "/elsewhere", "x.png"), std::nullopt);
+    EXPECT_EQ(confine_asset_path("/zephra/", base, "x.png"), fs::path("/zephra/Aircraft/Test/x.png"));
+    EXPECT_EQ(confine_asset_path("demo", "demo/Aircraft", "../x.png"), fs::path("demo/x.png"));
+    EXPECT_EQ(confine_asset_path("demo", "demo/Aircraft", "../../x.png"), std::nullopt);
 }
 
 TEST(Fs, AtomicWriteReplacesWholeAndCreatesFolders) {

@@ -46,7 +46,8 @@ TEST(PanelBlock, DigitsDecimalsAndSize) {
         {"DIGITS 0", 1, 0, 1.0f},   {"DIGITS 20", 8, 0, 1.0f},  {"DIGITS 300", 3, 0, 1.0f},
         {"DIGITS -1", 3, 0, 1.0f},  {"DIGITS +5", 5, 0, 1.0f},  {"DECIMALS 9", 3, 4, 1.0f},
         {"DECIMALS 2", 3, 2, 1.0f}, {"SIZE 0.01", 3, 0, 0.1f},  {"SIZE abc", 3, 0, 1.0f},
-        {"SIZE", 3, 0, 1.0f},
+        {"SIZE", 3, 0, 1.0f},       {"SIZE nan", 3, 0, 1.0f},   {"SIZE inf", 3, 0, 1.0f},
+        {"SIZE -inf", 3, 0, 1.0f},
     };
     for (const auto& c : cases) {
         const auto list = block3d(std::string("lamp l\n") + c.line + "\n");

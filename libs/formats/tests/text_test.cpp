@@ -146,6 +146,11 @@ TEST(Ascii, CaseInsensitiveMatching) {
     EXPECT_FALSE(iequals_ascii("abc", "abcd"));
     EXPECT_TRUE(iends_with_ascii("plane.ACF", ".acf"));
     EXPECT_TRUE(istarts_with_ascii("JET_lob", "jet"));
+    EXPECT_TRUE(icontains_ascii("airliner_NAV_Left_beacon", "nav_left"));
+    EXPECT_TRUE(icontains_ascii("taxi", "taxi"));
+    EXPECT_TRUE(icontains_ascii("", ""));
+    EXPECT_FALSE(icontains_ascii("tax", "taxi"));
+    EXPECT_FALSE(icontains_ascii("nav-left", "nav_left"));
     EXPECT_EQ(to_upper_ascii("jet_\xC3\xA9"), "JET_\xC3\xA9");
 }
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kRadiansPerDegree = kPi / 180.0f;
 
 // Camera projection.
 constexpr float kMinFovDeg = 28.0f;
@@ -51,6 +51,13 @@ Mat4 cascade_matrix(const Cascade& c, const Vec3& sun) {
 
 }  // namespace
 
+Mat4 camera_view_proj(const Vec3& eye, const Vec3& target, float fov_deg, std::uint32_t width,
+                      std::uint32_t height, ViewMemory& view) {
+    const float fov_rad = std::clamp(fov_deg, kMinFovDeg, kMaxFovDeg) * kRadiansPerDegree;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max<std::uint32_t>(height, 1));
+    return mat4_mul(perspective_rh_zo(fov_rad, aspect, kNearM, kFarM), look_at_guarded(eye, target, view));
+}
+
 CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs) {
     CameraFrame out;
     CameraUniform& u = out.uniform;
@@ -61,12 +68,8 @@ CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs) {
     const auto place = [&](const Vec3& v) { return rotate(q, v) + P; };
 
     // Camera.
-    const float fov_rad = std::clamp(in.fov_deg, kMinFovDeg, kMaxFovDeg) * kRadiansPerDegree;
-    const float aspect =
-        static_cast<float>(in.surface_width) / static_cast<float>(std::max<std::uint32_t>(in.surface_height, 1));
     out.view = in.view;
-    const Mat4 view = look_at_guarded(E, in.target, out.view);
-    u.view_proj = mat4_mul(perspective_rh_zo(fov_rad, aspect, kNearM, kFarM), view);
+    u.view_proj = camera_view_proj(E, in.target, in.fov_deg, in.surface_width, in.surface_height, out.view);
     u.inv_view_proj = invert_mat4(u.view_proj);
 
     // Sun: it rises in the east at 6 h and sets at 18 h.

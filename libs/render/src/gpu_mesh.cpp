@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "corvane/render/mesh_builder.hpp"
+
 namespace corvane {
 
 GpuMesh upload_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, MaterialRef material,
@@ -16,6 +18,10 @@ GpuMesh upload_mesh(std::span<const Vertex> vertices, std::span<const std::uint3
         std::min<std::size_t>(indices.size(), std::numeric_limits<std::uint32_t>::max()));
     mesh.alpha_blend = alpha_blend;
     return mesh;
+}
+
+GpuMesh upload_mesh(const MeshBuilder& mesh, MaterialRef material, bool alpha_blend) {
+    return upload_mesh(mesh.vertices, mesh.indices, std::move(material), alpha_blend);
 }
 
 }  // namespace corvane

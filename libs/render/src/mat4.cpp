@@ -22,6 +22,37 @@ Vec4 mat4_transform(const Mat4& m, const Vec4& v) {
     return r;
 }
 
+Mat4 mat4_translation(const Vec3& t) {
+    Mat4 m = kIdentityMat4;
+    m[12] = t.x;
+    m[13] = t.y;
+    m[14] = t.z;
+    return m;
+}
+
+Mat4 mat4_rotation(const Quat& q) {
+    const Vec3 x = rotate(q, Vec3{1.0f, 0.0f, 0.0f});
+    const Vec3 y = rotate(q, Vec3{0.0f, 1.0f, 0.0f});
+    const Vec3 z = rotate(q, Vec3{0.0f, 0.0f, 1.0f});
+    return {x.x, x.y, x.z, 0.0f, y.x, y.y, y.z, 0.0f, z.x, z.y, z.z, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+Mat4 mat4_axis_angle(const Vec3& axis, float angle_rad) {
+    const float c = std::cos(angle_rad);
+    const float s = std::sin(angle_rad);
+    const float k = 1.0f - c;
+    const float x = axis.x, y = axis.y, z = axis.z;
+    return {c + x * x * k,     x * y * k + z * s, x * z * k - y * s, 0.0f,
+            x * y * k - z * s, c + y * y * k,     y * z * k + x * s, 0.0f,
+            x * z * k + y * s, y * z * k - x * s, c + z * z * k,     0.0f,
+            0.0f,              0.0f,              0.0f,              1.0f};
+}
+
+Vec3 mat4_transform_point(const Mat4& m, const Vec3& p) {
+    const Vec4 r = mat4_transform(m, {p.x, p.y, p.z, 1.0f});
+    return {r[0], r[1], r[2]};
+}
+
 Mat4 invert_mat4(const Mat4& m) {
     // Cofactors of the transpose (the adjugate), written out.
     Mat4 inv{};

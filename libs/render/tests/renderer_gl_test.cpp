@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/render/shader_sources.hpp"
@@ -232,6 +233,35 @@ TEST_F(RendererGl, UploadedMeshesShareTheirMaterialAndRenderersMove) {
     EXPECT_TRUE(glIsBuffer(other_camera));
     EXPECT_TRUE(r.world_meshes.empty());
     EXPECT_EQ(r.surface_config.width, 16u);
+}
+
+TEST_F(RendererGl, CockpitPickingMembersSeeTheLoadedPartsThroughTheFrameCamera) {
+    Renderer r = offscreen(160, 90);
+    const DatarefMap refs;
+    std::vector<DebugLine> lines;
+    EXPECT_FALSE(r.pick_cockpit(80, 0, {}, {0, 0, -1}, {}, {}, refs));
+    EXPECT_TRUE(r.collect_manipulators().empty());
+    r.push_click_region_boxes({}, {}, refs, lines);
+    EXPECT_TRUE(lines.empty());
+
+    // A small switch 3 m ahead, 14° up: the top edge of a 28° view, which is
+    // where a 10° setting picks once clamped. The part sits 1 m forward.
+    AircraftPart part;
+    part.model.vertices = {{-0.1f, 0.65f, -2}, {0.1f, 0.65f, -2}, {0, 0.85f, -2}};
+    part.model.indices = {0, 1, 2};
+    part.model.commands = {{ObjManip{ObjManip::Toggle{"hand", "sim/switch", 1, 0}}}, {ObjCommand::Tris{0, 3}}};
+    part.offset = {0, 0, -1};
+    r.aircraft_parts.emplace();
+    r.aircraft_parts->push_back(std::move(part));
+    r.fov_deg = 10;
+
+    const auto hit = r.pick_cockpit(80, 0, {}, {0, 0, -1}, {}, {}, refs);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->manipulator.get<ObjManip>()->name(), "sim/switch");
+    EXPECT_FALSE(r.pick_cockpit(80, 45, {}, {0, 0, -1}, {}, {}, refs));  // the centre passes below it
+    EXPECT_EQ(r.collect_manipulators().size(), 1u);
+    r.push_click_region_boxes({}, {}, refs, lines);
+    EXPECT_EQ(lines.size(), 12u);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 namespace corvane {
 
 struct Atmosphere {
-    float altitude = 0.0f;        // m, the input clamped to -500..120000
-    float temperature = 288.15f;  // K
-    float pressure = 101325.0f;   // Pa
-    float density = 1.225f;       // kg/m³
-    float speed_of_sound = 340.29f;  // m/s
+    float altitude_m = 0.0f;            // the input clamped to -500..120000
+    float temperature_k = 288.15f;
+    float pressure_pa = 101325.0f;
+    float density_kgm3 = 1.225f;
+    float speed_of_sound_mps = 340.29f;
 };
 
 // The atmosphere at `altitude_m` above sea level. A NaN altitude is taken

@@ -7,6 +7,7 @@
 namespace corvane {
 
 class DatarefMap;
+class DatarefSlots;
 
 // Held by the application; changed by the keyboard, joystick, windows,
 // scripts and network; read (never written) by each flight-model step.
@@ -57,6 +58,12 @@ struct ControlInputs {
     // Writes the levers, flaps, gear handle, speedbrake, brakes, trims,
     // battery, avionics, ignition key and tank selector into the store.
     void publish(DatarefMap& store) const;
+    // The same names through resolved slots (the flight model's publication).
+    void publish(DatarefSlots& out) const;
+
+private:
+    template <typename Writer>
+    void publish_to(Writer& out) const;
 };
 
 }  // namespace corvane

@@ -26,14 +26,13 @@
 #include <vector>
 
 #include "corvane/fdm/control_inputs.hpp"
+#include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/fdm/vec.hpp"
 #include "corvane/fdm/weather.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/afl.hpp"
 
 namespace corvane {
-
-class DatarefMap;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Records of the model's parts
@@ -51,7 +50,7 @@ struct EngineState {
     float n2_pct = 62.0f;
     float egt_c = 420.0f;
     float fuel_flow_kgs = 0.0f;
-    float oil_pressure = 52.0f;
+    float oil_pressure_psi = 52.0f;
     float oil_temp_c = 82.0f;
     float rpm = 750.0f;
     float thrust_n = 0.0f;
@@ -155,6 +154,18 @@ private:
 // ---------------------------------------------------------------------------
 
 struct FlightModel {
+    // --- Fixed numbers of the model -----------------------------------------
+    static constexpr int kSubSteps = 4;                  // rigid-body sub-steps per step
+    static constexpr float kMinStepS = 0.0001f;          // a step's dt is held to this range
+    static constexpr float kMaxStepS = 0.05f;
+    static constexpr float kMaxAngularRateRadps = 3.5f;  // per body axis
+    // The lowest dry mass the construction gives, so the lowest mass in
+    // flight (no fuel, no payload): the step never divides by a smaller mass
+    // or by the inertia of a smaller one.
+    static constexpr float kMinMassKg = 300.0f;
+    // Inertia per kilogram of mass about body x (pitch), y (yaw), z (roll).
+    static constexpr Vec3 kInertiaPerKg{1800.0f / 1050.0f, 2600.0f / 1050.0f, 1300.0f / 1050.0f};
+
     // Builds the model from a parsed aircraft file. `sim_root` is the
     // installation root and `aircraft_dir` the folder holding the aircraft
     // file (both only for the airfoil search). Never fails: what the file
@@ -220,6 +231,7 @@ struct FlightModel {
     float mach = 0.0f;
     float g_load = 1.0f;
     float oat_c = 15.0f;
+    float altitude_msl_m = 0.0f;  // field elevation of the origin + position.y
 
     // --- Engines summary ----------------------------------------------------
     float engine_rpm = 750.0f;   // mean propeller rpm, jet N1 × 30, or rotor rpm
@@ -246,7 +258,7 @@ struct FlightModel {
     float vfe_kt = 110.0f;
     float mmo = 0.45f;
     float max_power_w = 0.0f;
-    float max_thrust = 0.0f;     // the file's number; pound-force when above 10
+    float max_thrust_lbf = 0.0f; // the file's number; at 10 or below the engines take a share of the weight
     float reverse_ratio = 0.0f;
     float prop_max_rpm = 2550.0f;
     EngineKind engine_kind = EngineKind::Piston;
@@ -263,7 +275,7 @@ struct FlightModel {
 
     // --- Environment and airframe state -------------------------------------
     WeatherState weather;
-    float ice = 0.0f;            // 0..1
+    float ice_ratio = 0.0f;      // 0 clean .. 1 fully iced
     float brake_temp_c = 20.0f;
     float wing_flex_deg = 0.0f;
     float wing_flex_rate = 0.0f; // deg/s
@@ -351,6 +363,29 @@ struct FlightModel {
     std::vector<GearLeg> gear_legs;
     RecorderRing recorder;
     std::vector<ForceVector> force_vectors; // rebuilt by every step
+
+private:
+    template <typename Writer>
+    void publish_to(Writer& out, const ControlInputs& copy) const;
+
+    // Holds every number the step takes from outside (motion state, ground
+    // height, weather, autopilot targets, payload and fuel) to a finite value
+    // in its range: a value that is not finite takes the last finite one, an
+    // absurd one is clamped. Run by the constructor and at both ends of step.
+    void screen_outside_values();
+
+    // The last finite value of each screened number.
+    struct LastFinite {
+        Quat orientation;
+        Vec3 position;
+        Vec3 velocity;
+        std::array<float, 20> values{};
+    };
+    LastFinite last_finite_;
+
+    // The handles of the published names in the last store published to,
+    // so that a step hashes no name.
+    mutable DatarefSlots published_slots_;
 };
 
 // ---------------------------------------------------------------------------

@@ -36,6 +36,8 @@ struct AcfEngine {
     float prop_radius_m = 0.94488f;   // 0.45..4.5
     float prop_direction = 1.0f;      // +1 or -1
     float blade_count = 2.0f;         // 2..8
+
+    bool operator==(const AcfEngine&) const = default;
 };
 
 struct AcfTank {
@@ -44,6 +46,8 @@ struct AcfTank {
     float lateral_m = 0.0f;
     float vertical_m = 0.0f;
     float longitudinal_m = 0.0f;
+
+    bool operator==(const AcfTank&) const = default;
 };
 
 struct AcfWingSegment {
@@ -61,6 +65,8 @@ struct AcfWingSegment {
     std::string root_airfoil;
     std::string tip_airfoil;
     std::vector<bool> aileron, elevator, rudder, flap;  // one flag per element
+
+    bool operator==(const AcfWingSegment&) const = default;
 };
 
 struct AcfGearLeg {
@@ -75,6 +81,8 @@ struct AcfGearLeg {
     float damping = 450.0f;            // damp, as written
     float steer_lo_speed = 0.0f;       // degrees, as written
     bool brakes = false;
+
+    bool operator==(const AcfGearLeg&) const = default;
 };
 
 struct AcfAttachedObject {
@@ -82,6 +90,8 @@ struct AcfAttachedObject {
     std::size_t index = 0;
     std::array<float, 3> position{};   // m
     float phi = 0.0f, theta = 0.0f, psi = 0.0f;  // as written (degrees)
+
+    bool operator==(const AcfAttachedObject&) const = default;
 };
 
 struct AcfError {
@@ -137,6 +147,8 @@ struct AcfAircraft {
     std::vector<AcfAttachedObject> attached_objects;
     std::vector<AcfPanelInstrument> panel_instruments;
     std::unordered_map<std::string, std::string> properties;
+
+    bool operator==(const AcfAircraft&) const = default;
 };
 
 // Parses the text of an aircraft file (InvalidFormat without the two header

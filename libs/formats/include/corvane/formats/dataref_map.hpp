@@ -11,6 +11,13 @@
 // at random for each store; `get` and an overwriting `set` allocate nothing.
 // A new store holds 448 entries before it first grows (512 slots at a load
 // factor of 7/8).
+//
+// A writer that sets the same names every frame resolves each name once to a
+// `DatarefHandle` and then writes through it without hashing. A handle stays
+// valid for the life of the store that gave it (entries are never removed,
+// so growth does not move them); `id()` tells stores apart, and a copy of a
+// store has an id of its own.
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,10 +32,22 @@ struct DatarefEntry {
     float value = 0.0f;
 };
 
+// The resolved position of one name in one store.
+struct DatarefHandle {
+    std::uint32_t index = 0xffffffffu;
+};
+
 class DatarefMap {
 public:
     // An empty store with room for 448 entries and a fresh random hasher key.
     DatarefMap();
+    // A copy holds the same entries under a new id; a move keeps the id and
+    // leaves the source an empty store with a new one.
+    DatarefMap(const DatarefMap& other);
+    DatarefMap& operator=(const DatarefMap& other);
+    DatarefMap(DatarefMap&& other) noexcept;
+    DatarefMap& operator=(DatarefMap&& other) noexcept;
+    ~DatarefMap() = default;
 
     // Inserts or overwrites. On overwrite the stored name is kept; on insert
     // the name is copied. "[0]" suffixes are not interpreted here.
@@ -37,6 +56,20 @@ public:
     // The stored value; else, for a name of 3 or more bytes ending in "[0]",
     // the value stored under the name without it; else 0.0.
     float get(std::string_view name) const;
+
+    // The handle of `name`, inserting the name with the value 0.0 when it is
+    // absent (so a handle always names an entry).
+    DatarefHandle handle(std::string_view name);
+    // Overwrites the entry of a handle this store gave; a handle of another
+    // store is misuse (asserts; ignored when it lies outside the entries).
+    void set(DatarefHandle handle, float value) {
+        assert(handle.index < entries_.size() && "DatarefMap::set(): handle of another store");
+        if (handle.index < entries_.size()) entries_[handle.index].value = value;
+    }
+    // The name of a handle this store gave (empty for an unknown handle).
+    std::string_view name_of(DatarefHandle handle) const;
+    // Tells this store apart from every other store of the process.
+    std::uint64_t id() const { return id_; }
 
     // True when an entry with exactly this name exists (no fallback).
     bool contains(std::string_view name) const { return find_index(hash(name), name) != npos; }
@@ -60,7 +93,10 @@ private:
     std::uint32_t find_index(std::uint64_t h, std::string_view name) const;
     void grow();
     void place(std::uint64_t h, std::uint32_t index);
+    std::uint32_t insert(std::uint64_t h, std::string_view name, float value);
+    void reset_empty();
 
+    std::uint64_t id_ = 0;
     std::uint64_t key0_ = 0, key1_ = 0;
     std::vector<Slot> slots_;
     std::vector<DatarefEntry> entries_;

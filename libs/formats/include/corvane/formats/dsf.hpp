@@ -109,7 +109,8 @@ struct DsfTile {
 
     // Terrain height in metres at a point (degrees), interpolated bilinearly
     // from the raster; points beyond the tile take the nearest edge's value.
-    // Nothing without a raster or when the raster is under 2 × 2 samples.
+    // Nothing without a raster or when the raster is under 2 × 2 samples;
+    // never a value that is not finite.
     std::optional<float> height_at(double lat, double lon) const;
 };
 

@@ -45,4 +45,15 @@ Result<void> write_file_atomic(const std::filesystem::path& path, std::string_vi
 // taking the first match in sorted order.
 std::optional<std::filesystem::path> find_child_ci(const std::filesystem::path& dir, std::string_view name);
 
+// Joins a name read from a data file (an object path, a texture name, a
+// livery name) to `base` and keeps the result inside the installation
+// `root`: the joined path, normalised lexically (no file-system access), or
+// none when the name is absolute, holds a NUL byte, or its ".." components
+// lead outside `root`. ".." that stays inside `root` is fine. Callers treat
+// none as a missing file. Relative `root` and `base` are taken from the
+// working folder.
+std::optional<std::filesystem::path> confine_asset_path(const std::filesystem::path& root,
+                                                        const std::filesystem::path& base,
+                                                        const std::filesystem::path& name);
+
 }  // namespace corvane

@@ -30,6 +30,8 @@ struct AcfShowCondition {
     std::string dataref;
     float value = 0.0f;
     ShowCompare compare = ShowCompare::Equal;
+
+    bool operator==(const AcfShowCondition&) const = default;
 };
 
 struct AcfPanelInstrument {
@@ -43,6 +45,8 @@ struct AcfPanelInstrument {
     float scale = 1.0f;           // 0.1..4.0
     std::uint8_t digits = 3;      // 1..8
     std::uint8_t decimals = 0;    // 0..4
+
+    bool operator==(const AcfPanelInstrument&) const = default;
 };
 
 // The instruments of the block between `begin_marker` and `end_marker`.

@@ -152,6 +152,11 @@ std::string to_upper_ascii(std::string_view s);
 bool iequals_ascii(std::string_view a, std::string_view b);
 bool istarts_with_ascii(std::string_view s, std::string_view prefix);
 bool iends_with_ascii(std::string_view s, std::string_view suffix);
+// True when `s` holds any of `words` (exact bytes).
+bool contains_any(std::string_view s, std::span<const std::string_view> words);
+// True when `needle` occurs in `s` ignoring ASCII case (an empty needle
+// always does). Allocates nothing.
+bool icontains_ascii(std::string_view s, std::string_view needle);
 
 // ---------------------------------------------------------------------------
 // Numbers

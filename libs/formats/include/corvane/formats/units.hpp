@@ -13,5 +13,6 @@ inline constexpr float kKnotsPerMps = 3600.0f / 1852.0f;  // 1.943844…
 inline constexpr float kStandardGravityMps2 = 9.80665f;
 inline constexpr float kSeaLevelSpeedOfSoundMps = 340.294f;
 inline constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
+inline constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;  // 0.017453292
 
 }  // namespace corvane

@@ -86,4 +86,11 @@ inline constexpr const char* kBeaconDataref = "sim/cockpit2/switches/beacon_on";
 // Pure: the same inputs always give the same result, in 32-bit float.
 CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs);
 
+// The frame camera's projection × view: vertical field of view `fov_deg`
+// clamped to 28..95 degrees, aspect width / max(height, 1), near 0.25 m,
+// far 45000 m, looking through look_at_guarded (which updates `view`).
+// camera_uniform and cockpit picking share it, so a pick sees what is drawn.
+Mat4 camera_view_proj(const Vec3& eye, const Vec3& target, float fov_deg, std::uint32_t width,
+                      std::uint32_t height, ViewMemory& view);
+
 }  // namespace corvane

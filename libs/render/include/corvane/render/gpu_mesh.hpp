@@ -11,6 +11,8 @@
 
 namespace corvane {
 
+struct MeshBuilder;  // mesh_builder.hpp
+
 struct GpuMesh {
     gl::Buffer vertex_buffer;  // "mesh_vb": Vertex entries
     gl::Buffer index_buffer;   // "mesh_ib": 32-bit indices
@@ -37,5 +39,7 @@ struct MeshInstance {
 // `terrain` starts false. Needs a current GPU device.
 GpuMesh upload_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, MaterialRef material,
                     bool alpha_blend);
+// The same for a procedural mesh: its vertices and indices.
+GpuMesh upload_mesh(const MeshBuilder& mesh, MaterialRef material, bool alpha_blend);
 
 }  // namespace corvane

@@ -20,6 +20,17 @@ Mat4 mat4_mul(const Mat4& a, const Mat4& b);
 // m × v.
 Vec4 mat4_transform(const Mat4& m, const Vec4& v);
 
+// Translation by `t`.
+Mat4 mat4_translation(const Vec3& t);
+// Rotation by the quaternion `q` as the rotate() of vec.hpp turns vectors
+// (no renormalisation): column i is rotate(q, axis i).
+Mat4 mat4_rotation(const Quat& q);
+// Right-handed rotation by `angle_rad` about the unit vector `axis`
+// (Rodrigues form).
+Mat4 mat4_axis_angle(const Vec3& axis, float angle_rad);
+// The point (w = 1) `p` transformed by `m`, w dropped (affine `m`).
+Vec3 mat4_transform_point(const Mat4& m, const Vec3& p);
+
 // The inverse as the adjugate over the determinant. No test for a singular
 // matrix: the view-projection matrices it serves are always invertible
 // (a singular one gives non-finite elements, never a trap).

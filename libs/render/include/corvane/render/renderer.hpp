@@ -16,13 +16,16 @@
 // renderer and the application read and write them directly.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/error.hpp"
 #include "corvane/render/camera.hpp"
 #include "corvane/render/cockpit_panel.hpp"
+#include "corvane/render/cockpit_pick.hpp"
 #include "corvane/render/gl_objects.hpp"
 #include "corvane/render/gl_pipeline.hpp"
 #include "corvane/render/gl_targets.hpp"
@@ -36,6 +39,8 @@
 namespace corvane {
 
 class DatarefMap;
+struct AcfAircraft;
+struct SceneWorld;  // corvane/fdm/scene_world.hpp
 struct AircraftPart;  // aircraft_part.hpp
 struct ShaderSources;  // shader_sources.hpp
 
@@ -147,6 +152,49 @@ struct Renderer {
     void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh) const {
         draw_mesh(pipeline, mesh, 0, mesh.index_count);
     }
+
+    // -- Aircraft model (aircraft_model.hpp) --------------------------------
+    // Builds the aircraft's 3D model from its attached OBJ8 objects and the
+    // cockpit objects of `aircraft_dir` (the folder of the .acf file), with
+    // the textures of `livery` (a folder under "liveries"; none, empty or
+    // "Default" mean the aircraft's own), and creates its cockpit panel.
+    // Replaces `aircraft_parts` and `cockpit_panel` whole: after the call
+    // `aircraft_parts` is present, empty at worst. Logs "Loaded {} OBJ8
+    // parts for {} (dynamic_panel={})" on "zph_render". Blocks while files
+    // are read, decoded and uploaded.
+    void load_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
+                       std::optional<std::string_view> livery);
+    void load_aircraft_no_livery(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
+    // -- World geometry (ground_grid.cpp, windsocks.cpp) -------------------
+    // Moves the ground under (x, z), the aircraft's position: `grid_centre`
+    // becomes (x, z); then, when world mesh 0 exists and `world` holds a
+    // terrain tile, mesh 0 is replaced in place by the ground grid of radius
+    // 16000 m around it (ground material, textured when that is not the
+    // default material, terrain flag). The other world meshes keep their
+    // places. Costs one grid build and two buffer creations.
+    void recenter_ground_grid(const SceneWorld& world, float x, float z);
+    // Rebuilds `windsock_mesh` at `windsock_positions` for a wind from
+    // `from_deg` degrees at `speed_mps` (default material); with no positions
+    // the mesh is dropped and stays absent.
+    void set_windsocks(float from_deg, float speed_mps);
+    // -- Cockpit picking (cockpit_pick.hpp) ----------------------------------
+    // Each walks `aircraft_parts` in load order, every part whatever its
+    // cockpit kind; without an aircraft model they give none, an empty list
+    // or no lines.
+    //  - pick_cockpit: the manipulator under the cursor (window pixels from
+    //    the top-left corner) for the camera from `eye` towards `target`,
+    //    seen through `surface_config`, `fov_deg` and `view_memory` exactly
+    //    as the frame draws it; nearer than 8 m, else none.
+    //  - collect_manipulators: one manipulator per dataref or command name,
+    //    the earlier part's kept.
+    //  - push_click_region_boxes: appends the green boxes of the clickable
+    //    regions, animated by `datarefs`, to `lines`.
+    std::optional<CockpitPick> pick_cockpit(float cursor_x, float cursor_y, const Vec3& eye, const Vec3& target,
+                                            const Vec3& aircraft_position, const Quat& aircraft_rotation,
+                                            const DatarefMap& datarefs) const;
+    std::vector<ObjCommand> collect_manipulators() const;
+    void push_click_region_boxes(const Vec3& aircraft_position, const Quat& aircraft_rotation,
+                                 const DatarefMap& datarefs, std::vector<DebugLine>& lines) const;
 
     // -- The device ---------------------------------------------------------
     // Device and queue in one; declared first so that it goes last, after

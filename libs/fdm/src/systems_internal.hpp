@@ -6,7 +6,7 @@
 // least 18 V.
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/substep.hpp"
+#include "substep_internal.hpp"
 
 namespace corvane {
 

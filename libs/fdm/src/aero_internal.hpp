@@ -4,14 +4,14 @@
 // moments.
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/substep.hpp"
+#include "substep_internal.hpp"
 
 namespace corvane {
 
 // Lift, drag and pitching moment of every wing element with control
 // deflections, downwash on the tail, compressibility, ground effect and ice.
 // At the last sub-step each contributing element appends a lift and a drag
-// force vector. Reads `copy` (yokes, flap request), the sub-step's v_b,
+// force vector. Reads `copy` (yokes, flap request), the sub-step's air-relative velocity,
 // density, sound speed and propwash, and the model's geometry and air data.
 void aero_blade_elements(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 

@@ -6,7 +6,7 @@
 // cooling, and the pushback tug.
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/substep.hpp"
+#include "substep_internal.hpp"
 
 namespace corvane {
 
@@ -15,7 +15,7 @@ namespace corvane {
 void jato_and_hook(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
 // Water (seaplane floats) or gear-leg contact. Adds world forces to
-// `sub.force_world` and body moments; sets `on_ground`, `on_water`, each
+// `sub.force_world_n` and body moments; sets `on_ground`, `on_water`, each
 // leg's compression, steering and wheel angle, and heats the brakes.
 void surface_contact(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 

@@ -9,7 +9,7 @@
 // temperatures, thrust and failure.
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
-#include "corvane/fdm/substep.hpp"
+#include "substep_internal.hpp"
 
 namespace corvane {
 

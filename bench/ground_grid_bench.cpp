@@ -1,0 +1,138 @@
+// The ground grid as the frame pays for it while flying: build_ground_grid
+// (19,881 terrain queries, radius 16000 m) on a world holding two terrain
+// tiles and two runways, centred so that the grid straddles the tiles'
+// common edge; and Renderer::recenter_ground_grid, which adds the upload of
+// the two buffers. It runs inside a frame at most once per 4 km of flight or
+// per added tile.
+//
+// The "allocations" counter is the number of heap allocations per grid
+// build (counted by this program's operator new): the builder's two lists,
+// reserved once, and nothing else.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "corvane/fdm/scene_world.hpp"
+#include "corvane/render/ground_grid.hpp"
+#include "corvane/render/renderer.hpp"
+
+#include "bench_gpu.hpp"
+
+namespace {
+
+std::atomic<std::size_t> g_allocations{0};
+
+}  // namespace
+
+// GCC takes the malloc/free pair of a replaced operator new and delete for
+// a mismatch once both are inlined; they are this program's own pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace corvane;
+
+// A 1° tile with a 121 × 121 raster of rolling hills (0 to about 600 m).
+DsfTile hills_tile(int south, int west) {
+    DsfTile t;
+    t.south = south;
+    t.north = south + 1;
+    t.west = west;
+    t.east = west + 1;
+    DsfRaster r;
+    r.width = 121;
+    r.height = 121;
+    r.samples.resize(std::size_t{r.width} * r.height);
+    for (std::uint32_t row = 0; row < r.height; ++row) {
+        for (std::uint32_t col = 0; col < r.width; ++col) {
+            const float u = static_cast<float>(col) + static_cast<float>(west) * 120.0f;
+            const float v = static_cast<float>(row);
+            r.samples[row * r.width + col] = 300.0f + 150.0f * std::sin(u * 0.21f) + 150.0f * std::cos(v * 0.17f);
+        }
+    }
+    t.raster = std::move(r);
+    return t;
+}
+
+// The world: origin at (47.5, −122.1), 0.1° west of the edge between tiles
+// (47, −123) and (47, −122), field elevation 130 m, two crossing runways.
+SceneWorld two_tile_world() {
+    SceneWorld w;
+    w.origin_lat = 47.5;
+    w.origin_lon = -122.1;
+    w.field_elevation_m = 130.0f;
+    SceneRunway a;
+    a.end_1 = {0, 0, 0};
+    a.end_2 = {0, 0, 3000};
+    SceneRunway b;
+    b.end_1 = {-1200, 0, 600};
+    b.end_2 = {1000, 0, 2100};
+    w.runways = {a, b};
+    w.insert_tile(47, -123, hills_tile(47, -123));
+    w.insert_tile(47, -122, hills_tile(47, -122));
+    return w;
+}
+
+void BM_BuildGroundGrid(benchmark::State& state) {
+    const SceneWorld world = two_tile_world();
+    const std::size_t before = g_allocations.load();
+    for (auto _ : state) {
+        MeshBuilder grid = build_ground_grid(world, 2000.0f, -1000.0f, kRecentredGroundRadiusM, true);
+        benchmark::DoNotOptimize(grid.vertices.data());
+        benchmark::ClobberMemory();
+    }
+    const std::size_t allocations = g_allocations.load() - before;
+    state.counters["allocations"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["terrain_queries"] = kGroundGridVertices;
+}
+BENCHMARK(BM_BuildGroundGrid)->Unit(benchmark::kMillisecond);
+
+// The grid build plus the upload of its buffers, finished on the GPU.
+void BM_RecenterGroundGrid(benchmark::State& state) {
+    if (!bench::bench_gpu_device()) {
+        state.SkipWithError("no GPU device");
+        return;
+    }
+    auto adopted = GpuDevice::adopt_current_context("bench_device");
+    if (!adopted) {
+        state.SkipWithError(adopted.error().text.c_str());
+        return;
+    }
+    auto renderer = Renderer::new_offscreen(std::move(*adopted), 64, 36);
+    if (!renderer) {
+        state.SkipWithError(renderer.error().text.c_str());
+        return;
+    }
+    const SceneWorld world = two_tile_world();
+    renderer->recenter_ground_grid(world, 0.0f, 0.0f);  // no world meshes yet: centre only
+    MeshBuilder stand_in;
+    stand_in.push_quad({}, {}, {}, {}, {1, 1, 1, 1});
+    renderer->world_meshes.push_back(upload_mesh(stand_in, renderer->default_material, false));
+    bool east = false;
+    for (auto _ : state) {
+        east = !east;  // to and fro over the tiles' edge
+        renderer->recenter_ground_grid(world, east ? 4000.0f : 0.0f, -1000.0f);
+        glFinish();
+    }
+}
+BENCHMARK(BM_RecenterGroundGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

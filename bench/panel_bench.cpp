@@ -1,0 +1,156 @@
+// The cockpit panel's per-frame cost.
+//
+// BM_DemoPanelRepaint: `repaint_panel` of the demo trainer's 1024 × 556
+// panel on the CPU, the flight state moving from one frame to the next.
+// Items are the pixels its bitmap drawing visits (the box of side 2R + 3
+// around each blit, R the bitmap's reach, cut to the panel: on both images
+// for needles and cards, on the base image for overlays); the restore of
+// the two images from their pristine copies is not counted.
+//
+// BM_PanelUpload: writing both panel images into their sRGB textures on the
+// windowless GPU (Mesa llvmpipe), 1024 × 556 and 2048², finished.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/gl_objects.hpp"
+#include "corvane/render/gpu_device.hpp"
+#include "corvane/render/panel_composite.hpp"
+#include "corvane/render/panel_repaint.hpp"
+#include "corvane/testing/demo_panel.hpp"
+
+namespace {
+
+using namespace corvane;
+
+// ---------------------------------------------------------------------------
+// Visited pixels
+// ---------------------------------------------------------------------------
+
+std::int64_t blit_box(const PanelComposite& panel, const PanelInstrument& inst, const PanelBitmap& b) {
+    const float hw = inst.scale * static_cast<float>(b.width) / 2.0f;
+    const float hh = inst.scale * static_cast<float>(b.height) / 2.0f;
+    const auto reach = static_cast<std::int64_t>(std::ceil(std::sqrt(hw * hw + hh * hh)));
+    const auto cx = static_cast<std::int64_t>(inst.x), cy = static_cast<std::int64_t>(inst.y);
+    const std::int64_t columns =
+        std::min<std::int64_t>(cx + reach + 1, panel.width - 1) - std::max<std::int64_t>(cx - reach - 1, 0) + 1;
+    const std::int64_t rows =
+        std::min<std::int64_t>(cy + reach + 1, panel.height - 1) - std::max<std::int64_t>(cy - reach - 1, 0) + 1;
+    return std::max<std::int64_t>(columns, 0) * std::max<std::int64_t>(rows, 0);
+}
+
+// Which layers each painted kind blits: on both images, and on the base
+// image only (its overlay). Airspeed and tachometer needles are layer 2,
+// else layer 1.
+struct KindBlits {
+    std::array<bool, kPanelLayerCount> both{};
+    std::array<bool, kPanelLayerCount> base_only{};
+    bool needle = false;
+};
+
+std::optional<KindBlits> kind_blits(PanelInstrumentKind kind) {
+    using K = PanelInstrumentKind;
+    switch (kind) {
+    case K::Airspeed: return KindBlits{{}, {false, false, false, false, true}, true};
+    case K::Altimeter: return KindBlits{{false, false, true, true, false}, {false, false, false, false, true}, false};
+    case K::VerticalSpeed: return KindBlits{{false, true, false, false, false}, {false, false, false, false, true}, false};
+    case K::TurnCoordinator: return KindBlits{{false, true, true, true, false}, {false, false, false, false, true}, false};
+    case K::Tachometer: return KindBlits{{}, {}, true};
+    case K::CourseIndicator: return KindBlits{{false, true, true, false, false}, {false, false, false, true, false}, false};
+    case K::EngineGauge: return KindBlits{{false, false, true, true, false}, {false, false, false, false, true}, false};
+    default: return std::nullopt;
+    }
+}
+
+std::int64_t visited_pixels(const PanelComposite& panel) {
+    std::int64_t total = 0;
+    for (const PanelInstrument& inst : panel.instruments) {
+        const std::optional<KindBlits> blits = kind_blits(inst.kind);
+        if (!blits) continue;
+        for (std::size_t k = 0; k < kPanelLayerCount; ++k) {
+            if (!inst.layers[k]) continue;
+            if (blits->both[k]) total += 2 * blit_box(panel, inst, *inst.layers[k]);
+            if (blits->base_only[k]) total += blit_box(panel, inst, *inst.layers[k]);
+        }
+        if (blits->needle) {
+            const auto& needle = inst.layers[2] ? inst.layers[2] : inst.layers[1];
+            if (needle) total += 2 * blit_box(panel, inst, *needle);
+        }
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------------------
+// Repaint
+// ---------------------------------------------------------------------------
+
+void BM_DemoPanelRepaint(benchmark::State& state) {
+    std::optional<PanelComposite> panel = test::load_demo_panel();
+    if (!panel) {
+        state.SkipWithError("the demo trainer's panel does not load");
+        return;
+    }
+    // One second of frames at 60 Hz, prepared outside the timing.
+    std::vector<DatarefMap> frames(60);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        test::set_demo_flight_state(frames[i], static_cast<float>(i) / 60.0f);
+    const std::int64_t visits = visited_pixels(*panel);
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        repaint_panel(*panel, frames[frame]);
+        frame = (frame + 1) % frames.size();
+        benchmark::DoNotOptimize(panel->base.data());
+        benchmark::DoNotOptimize(panel->lit.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * visits);
+    state.counters["visited_px"] = static_cast<double>(visits);
+    state.counters["instruments"] = static_cast<double>(panel->instruments.size());
+}
+BENCHMARK(BM_DemoPanelRepaint)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------
+// Upload
+// ---------------------------------------------------------------------------
+
+GpuDevice* device() {
+    static std::optional<GpuDevice> d = [] {
+        auto r = create_headless_device();
+        return r ? std::optional<GpuDevice>(std::move(*r)) : std::nullopt;
+    }();
+    return d ? &*d : nullptr;
+}
+
+void BM_PanelUpload(benchmark::State& state) {
+    if (!device() || !device()->make_current()) {
+        state.SkipWithError("no GPU device");
+        return;
+    }
+    const auto w = static_cast<std::uint32_t>(state.range(0)), h = static_cast<std::uint32_t>(state.range(1));
+    std::vector<std::uint8_t> base(4ull * w * h), lit(4ull * w * h);
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        base[i] = static_cast<std::uint8_t>(i * 7);
+        lit[i] = static_cast<std::uint8_t>(i * 13);
+    }
+    gl::Texture base_texture = gl::upload_texture_srgb(w, h, base, "dynamic_cockpit_panel");
+    gl::Texture lit_texture = gl::upload_texture_srgb(w, h, lit, "dynamic_cockpit_panel_lit");
+    glFinish();
+    for (auto _ : state) {
+        base_texture.write_rgba8(base);
+        lit_texture.write_rgba8(lit);
+        glFinish();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(base.size() + lit.size()));
+}
+BENCHMARK(BM_PanelUpload)->Args({1024, 556})->Args({2048, 2048})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+#pragma once
+// The shared terms of one flight-model sub-step (a quarter of a step), handed
+// from model to model by FlightModel::step. Forces from the blade elements,
+// the airframe, the engines and the propwash are summed in body axes
+// (`force_body_n`); weight, gear and water forces in world axes
+// (`force_world_n`). Moments are body moments about x (pitch), y (yaw) and
+// z (roll).
+#include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/vec.hpp"
+
+namespace corvane {
+
+struct SubStep {
+    float length_s = 0.0f;              // a quarter of the step's dt
+    bool records_force_vectors = false; // the step's last sub-step fills the force display
+    Atmosphere atmosphere;              // at the aircraft's altitude
+    float density_ratio = 1.0f;         // air density over sea-level density
+    float speed_of_sound_mps = 340.0f;  // not below 250, so Mach numbers stay bounded
+    Vec3 wind_world_mps;                // the wind field at the aircraft, world axes
+    Vec3 air_velocity_body_mps;         // velocity relative to the air, body axes
+    float airspeed_mps = 0.0f;          // length of air_velocity_body_mps
+    float mach = 0.0f;                  // airspeed over speed_of_sound_mps
+    float pitch_command = 0.0f;         // yoke pitch plus elevator trim, −1..1
+    float propwash_mps = 0.0f;          // slipstream speed over the inner elements
+    Vec3 force_body_n;                  // aerodynamic and engine forces, body axes
+    Vec3 moment_body_nm;                // moments about body x (pitch), y (yaw), z (roll)
+    Vec3 force_world_n;                 // body forces turned to world axes, plus weight and contact
+    float thrust_total_n = 0.0f;
+    float fuel_flow_total_kgs = 0.0f;
+};
+
+}  // namespace corvane

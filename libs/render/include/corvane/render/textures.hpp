@@ -1,0 +1,101 @@
+#pragma once
+// Image files of the data tree turned into materials: the texture file
+// search of the aircraft and scenery loaders, and `build_material`, which
+// reads a diffuse image with optional lit (emissive) and normal images and
+// uploads them as one `Material`.
+//
+// The CPU half (`read_material_images`) is apart from the upload, so its
+// rules are testable without a GPU:
+//  - alpha rule: a diffuse file whose name (ASCII-lowercased) contains
+//    "glass", "windshield", "tint", "dirt" or "_hud" has every alpha a
+//    replaced by floor(a × D / 100), D = 10 for "_hud", "tint" or "dirt",
+//    else 28 (an opaque glass pixel ends at 71, a HUD one at 25);
+//  - blue-byte rule: a normal map of a model without NORMAL_METALNESS has
+//    the blue byte (metalness) of every pixel set to 0;
+//  - images larger than the device's texture limit are scaled down to fit,
+//    aspect kept.
+// Nothing here logs or caches: every call reads and uploads its files again.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "corvane/render/gl_objects.hpp"
+#include "corvane/render/image.hpp"
+#include "corvane/render/material.hpp"
+
+namespace corvane {
+
+class GpuDevice;
+
+// The first existing regular file (a folder is no hit) among folder / name
+// for each folder in order and, within a folder, each name in order. Every
+// path is confined to `root` (confine_asset_path): an absolute name or one
+// that leads outside the root is found nowhere.
+std::optional<std::filesystem::path> find_file_in_folders(std::span<const std::filesystem::path> folders,
+                                                          std::span<const std::filesystem::path> names,
+                                                          const std::filesystem::path& root);
+
+// The texture search: the first existing regular file among, for each
+// folder in order: folder / name, folder / name with its last extension set
+// to "dds", then to "png" ("a.b.png" tries "a.b.png", "a.dds", "a.png").
+// Confined to `root` like find_file_in_folders.
+std::optional<std::filesystem::path> find_texture_file(std::span<const std::filesystem::path> folders,
+                                                       const std::filesystem::path& name,
+                                                       const std::filesystem::path& root);
+
+// The alpha divisor D of the alpha rule for a diffuse file (28 or 10), none
+// when its name calls for no scaling or is not valid UTF-8.
+std::optional<std::uint32_t> material_alpha_percent(const std::filesystem::path& diffuse);
+// a → floor(a × percent / 100) for every pixel; colour untouched.
+void scale_alpha(RgbaImage& image, std::uint32_t percent);
+// Blue byte of every pixel → 0.
+void clear_blue(RgbaImage& image);
+
+// The size a w × h image is uploaded at under a device limit of `limit`
+// texels a side: unchanged when it fits (or the limit is 0, unknown);
+// otherwise the longer side becomes `limit` and the other is scaled by the
+// same factor, rounded, at least 1.
+struct TextureSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const TextureSize&) const = default;
+};
+TextureSize fit_texture_size(std::uint32_t width, std::uint32_t height, std::uint32_t limit);
+
+// A texture's label: the path as text, else `fallback` when the path is not
+// valid UTF-8 ("obj8_tex", "obj8_lit", "obj8_nml").
+std::string texture_label(const std::filesystem::path& path, std::string_view fallback);
+
+// The pixels of one material as they go to the GPU, rules applied.
+struct MaterialImages {
+    RgbaImage diffuse;
+    std::optional<RgbaImage> lit;     // none: the default lit texture
+    std::optional<RgbaImage> normal;  // none: the default flat normal
+};
+
+// Reads the three images (one `load_image_rgba8` each) and applies the
+// rules above; `max_side` is the device's texture limit. None only when the
+// diffuse image cannot be read; a lit or normal image that cannot be read
+// is left out.
+std::optional<MaterialImages> read_material_images(const std::filesystem::path& diffuse,
+                                                   const std::optional<std::filesystem::path>& lit,
+                                                   const std::optional<std::filesystem::path>& normal,
+                                                   bool normal_metalness, std::uint32_t max_side);
+
+// Reads and uploads a material: the diffuse texture (sRGB), the lit texture
+// (sRGB) or a view of `black_lit_view`, the normal texture (linear) or a
+// view of `flat_normal_view`; labelled by texture_label. The two defaults
+// are the renderer's. `normal_metalness` is the owning model's
+// NORMAL_METALNESS (false for textures from no OBJ8 file). None only when
+// the diffuse image cannot be read; then no GPU object is made. Needs
+// `device` current.
+std::optional<MaterialRef> build_material(const GpuDevice& device, const gl::Texture& black_lit_view,
+                                          const gl::Texture& flat_normal_view,
+                                          const std::filesystem::path& diffuse,
+                                          const std::optional<std::filesystem::path>& lit,
+                                          const std::optional<std::filesystem::path>& normal, bool normal_metalness);
+
+}  // namespace corvane

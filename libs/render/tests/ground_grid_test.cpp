@@ -1,0 +1,233 @@
+// The ground grid (layout, heights, normals, palettes) and the windsock
+// geometry, built on the CPU from in-code worlds.
+#include "corvane/render/ground_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "corvane/render/windsocks.hpp"
+#include "world_fixtures.hpp"
+
+namespace corvane {
+namespace {
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+
+const Vertex& at(const MeshBuilder& g, std::size_t i, std::size_t j) { return g.vertices.at(141 * i + j); }
+
+void expect_rgb_near(const Rgba& c, float r, float g, float b, const std::string& what) {
+    EXPECT_NEAR(c[0], r, 1e-6f) << what;
+    EXPECT_NEAR(c[1], g, 1e-6f) << what;
+    EXPECT_NEAR(c[2], b, 1e-6f) << what;
+    EXPECT_EQ(c[3], 1.0f) << what;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+// ---------------------------------------------------------------------------
+
+TEST(GroundGrid, LayoutCornersCellsAndIndices) {
+    const SceneWorld world = test::flat_world(1.0f);
+    const MeshBuilder g = build_ground_grid(world, 0, 0, 14000, false);
+    ASSERT_EQ(g.vertices.size(), 19'881u);
+    ASSERT_EQ(g.indices.size(), 117'600u);
+    EXPECT_EQ(at(g, 0, 0).position, (std::array<float, 3>{-14000, -0.06f, -14000}));
+    EXPECT_EQ(at(g, 0, 140).position, (std::array<float, 3>{14000, -0.06f, -14000}));
+    EXPECT_EQ(at(g, 140, 0).position, (std::array<float, 3>{-14000, -0.06f, 14000}));
+    EXPECT_EQ(at(g, 0, 1).position[0] - at(g, 0, 0).position[0], 200.0f);  // j runs along x
+    EXPECT_EQ(at(g, 1, 0).position[2] - at(g, 0, 0).position[2], 200.0f);  // i along z
+    EXPECT_FLOAT_EQ(at(g, 3, 7).uv[0], (-14000.0f + 7 * 200.0f) / 210.0f);
+    EXPECT_FLOAT_EQ(at(g, 3, 7).uv[1], (-14000.0f + 3 * 200.0f) / 210.0f);
+    EXPECT_EQ(std::vector<std::uint32_t>(g.indices.begin(), g.indices.begin() + 6),
+              (std::vector<std::uint32_t>{0, 1, 142, 0, 142, 141}));
+    const std::uint32_t last = 141 * 139 + 139;
+    EXPECT_EQ(std::vector<std::uint32_t>(g.indices.end() - 6, g.indices.end()),
+              (std::vector<std::uint32_t>{last, last + 1, last + 142, last, last + 142, last + 141}));
+    EXPECT_EQ(*std::max_element(g.indices.begin(), g.indices.end()), 19'880u);
+
+    // The recentred size around another centre.
+    const MeshBuilder r = build_ground_grid(world, 500, -300, 16000, false);
+    const float cell = 32000.0f / 140.0f;
+    EXPECT_NEAR(at(r, 0, 1).position[0] - at(r, 0, 0).position[0], cell, 1e-3f);
+    EXPECT_FLOAT_EQ(at(r, 0, 0).position[0], -15500.0f);
+    EXPECT_FLOAT_EQ(at(r, 0, 0).position[2], -16300.0f);
+    EXPECT_NEAR(at(r, 140, 140).position[0], 16500.0f, 0.01f);
+    EXPECT_NEAR(at(r, 140, 140).position[2], 15700.0f, 0.01f);
+}
+
+// ---------------------------------------------------------------------------
+// Colours
+// ---------------------------------------------------------------------------
+
+TEST(GroundGrid, FlatWorldsTakeOneColourAndLieLevel) {
+    const struct {
+        float field_elevation_m;
+        bool textured;
+        Rgba color;
+    } cases[] = {
+        {1.0f, false, {0.11f, 0.27f, 0.44f, 1}},  // water
+        {1.0f, true, {0.14f, 0.36f, 0.62f, 1}},
+        {2.0f, false, ground_color(2.0f, false)},  // lowland, checked below
+        {1050.0f, true, {0.72f, 0.92f, 0.64f, 1}},
+        {1050.5f, true, {1.15f, 1.18f, 1.22f, 1}},
+        {1100.0f, false, {0.86f, 0.89f, 0.93f, 1}},
+    };
+    for (const auto& c : cases) {
+        const MeshBuilder g = build_ground_grid(test::flat_world(c.field_elevation_m), 0, 0, 14000, c.textured);
+        for (const Vertex& v : g.vertices) {
+            ASSERT_EQ(v.color, c.color) << c.field_elevation_m;
+            ASSERT_EQ(v.normal, (std::array<float, 3>{0, 1, 0}));
+            ASSERT_EQ(v.position[1], -0.06f);
+        }
+    }
+    const float s = 0.5f / 108.5f;
+    expect_rgb_near(ground_color(2.0f, false), 0.24f - 0.05f * s, 0.42f - 0.07f * s, 0.22f - 0.04f * s, "lowland");
+}
+
+TEST(GroundGrid, PaletteBands) {
+    const struct {
+        float elevation_m;
+        bool textured;
+        std::array<float, 3> rgb;
+    } cases[] = {
+        {-20.0f, false, {0.11f, 0.27f, 0.44f}},
+        {1.5f, false, {0.11f, 0.27f, 0.44f}},
+        {1.5f, true, {0.14f, 0.36f, 0.62f}},
+        {1.6f, true, {0.72f, 0.92f, 0.64f}},
+        {110.0f, false, {0.19f, 0.35f, 0.18f}},  // upland, s = 0
+        {280.0f, false, {0.19f - 0.015f, 0.35f - 0.035f, 0.18f - 0.01f}},
+        {450.0f, false, {0.16f, 0.28f, 0.16f}},  // mountain, s = 0
+        {775.0f, false, {0.16f + 0.12f, 0.28f + 0.045f, 0.16f + 0.09f}},
+        {1100.0f, true, {1.15f, 1.18f, 1.22f}},
+        {8000.0f, false, {0.86f, 0.89f, 0.93f}},
+    };
+    for (const auto& c : cases) {
+        expect_rgb_near(ground_color(c.elevation_m, c.textured), c.rgb[0], c.rgb[1], c.rgb[2],
+                        std::to_string(c.elevation_m) + (c.textured ? " textured" : " plain"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Terrain
+// ---------------------------------------------------------------------------
+
+TEST(GroundGrid, TerrainTileGivesHeightsAndTiltedNormals) {
+    const SceneWorld world = test::ramp_world();
+    const MeshBuilder g = build_ground_grid(world, 0, 0, 14000, false);
+    // Heights follow the terrain query, 0.06 m lower.
+    for (const auto& [i, j] : {std::pair{0, 0}, std::pair{70, 70}, std::pair{140, 33}}) {
+        const Vertex& v = at(g, i, j);
+        EXPECT_FLOAT_EQ(v.position[1], world.terrain_height(v.position[0], v.position[2]) - 0.06f);
+        EXPECT_EQ(v.color, ground_color(world.terrain_elevation(v.position[0], v.position[2]), false));
+    }
+    // The ground rises eastwards: normals lean west, unit length, level in z.
+    // At the west and east borders the height difference spans one cell
+    // against the same 2f, so the lean is half as steep there.
+    const float rise_per_m = (at(g, 70, 140).position[1] - at(g, 70, 0).position[1]) / 28000.0f;
+    ASSERT_GT(rise_per_m, 0.005f);
+    const float half_rise = rise_per_m / 2;
+    const struct {
+        int i, j;
+        float slope;
+    } cases[] = {{70, 70, rise_per_m}, {0, 1, rise_per_m}, {0, 0, half_rise}, {140, 140, half_rise}};
+    for (const auto& [i, j, slope] : cases) {
+        const std::array<float, 3>& n = at(g, i, j).normal;
+        EXPECT_NEAR(n[0], -slope / std::sqrt(1 + slope * slope), 1e-5f) << i << ", " << j;
+        EXPECT_NEAR(n[2], 0.0f, 1e-5f);
+        EXPECT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0f, 1e-5f);
+    }
+}
+
+TEST(GroundGrid, HeightsOrCentresThatAreNotNumbersGiveNoBrokenVertices) {
+    // A raster of samples that are not numbers gives the tile no heights: the
+    // grid lies flat at the field elevation, normals straight up.
+    const MeshBuilder g = build_ground_grid(test::nan_world(), 0, 0, 14000, true);
+    ASSERT_EQ(g.vertices.size(), 19'881u);
+    for (const Vertex& v : g.vertices) {
+        ASSERT_TRUE(std::isfinite(v.position[1]));
+        ASSERT_EQ(v.normal, (std::array<float, 3>{0, 1, 0}));
+    }
+
+    const MeshBuilder c = build_ground_grid(test::ramp_world(), kNan, 0, 16000, false);
+    EXPECT_EQ(c.indices.size(), 117'600u);
+}
+
+// ---------------------------------------------------------------------------
+// Windsocks
+// ---------------------------------------------------------------------------
+
+TEST(Windsocks, ShapeFollowsTheWindSpeed) {
+    const struct {
+        float speed;
+        WindsockShape want;
+    } cases[] = {
+        {0.0f, {0.15f, 1.6055f, 0.935f, 0.234f}},
+        {5.0f, {2.0f / 3.0f, 2.21f, 1.1f / 3.0f, 0.52f * 2.0f / 3.0f}},
+        {7.5f, {1.0f, 2.6f, 0.0f, 0.52f}},
+        {40.0f, {1.0f, 2.6f, 0.0f, 0.52f}},
+        {-3.0f, {0.15f, 1.6055f, 0.935f, 0.234f}},
+        {kNan, {0.15f, 1.6055f, 0.935f, 0.234f}},
+        {std::numeric_limits<float>::infinity(), {1.0f, 2.6f, 0.0f, 0.52f}},
+    };
+    for (const auto& c : cases) {
+        const WindsockShape s = windsock_shape(c.speed);
+        EXPECT_NEAR(s.extension, c.want.extension, 1e-6f) << c.speed;
+        EXPECT_NEAR(s.length_m, c.want.length_m, 1e-5f) << c.speed;
+        EXPECT_NEAR(s.droop_m, c.want.droop_m, 1e-5f) << c.speed;
+        EXPECT_NEAR(s.height_m, c.want.height_m, 1e-5f) << c.speed;
+    }
+}
+
+TEST(Windsocks, SocksPointDownwindFromTheirPoles) {
+    const std::vector<Vec3> poles{{10, 2, -4}, {-300, 7, 50}};
+    const struct {
+        float from_deg;
+        float dx, dz;  // downwind
+    } cases[] = {{0, 0, 1}, {90, -1, 0}, {180, 0, -1}, {270, 1, 0}};
+    for (const auto& c : cases) {
+        const MeshBuilder m = build_windsocks(poles, c.from_deg, 7.5f);
+        // Three walls (the 0.4 m tip is open) and a four-point top per sock.
+        ASSERT_EQ(m.vertices.size(), 2u * 16u) << c.from_deg;
+        ASSERT_EQ(m.indices.size(), 2u * 24u) << c.from_deg;
+        for (std::size_t s = 0; s < 2; ++s) {
+            const Vec3& p = poles[s];
+            float reach = -1e9f;
+            for (std::size_t k = 16 * s; k < 16 * (s + 1); ++k) {
+                const Vertex& v = m.vertices[k];
+                EXPECT_EQ(v.color, kWindsockColor);
+                reach = std::max(reach, (v.position[0] - p.x) * c.dx + (v.position[2] - p.z) * c.dz);
+                EXPECT_GE(v.position[1], p.y + 4.35f - 1e-4f);  // fully stretched: no droop
+                EXPECT_LE(v.position[1], p.y + 4.35f + 0.52f + 1e-4f);
+            }
+            EXPECT_NEAR(reach, 2.6f, 1e-4f) << c.from_deg;
+        }
+    }
+
+    // At rest the tip sags by D below the sock's foot at the pole.
+    const MeshBuilder calm = build_windsocks(poles, 0, 0);
+    float lowest = 1e9f;
+    for (std::size_t k = 0; k < 16; ++k) lowest = std::min(lowest, calm.vertices[k].position[1]);
+    EXPECT_NEAR(lowest, 2 + 4.35f - 0.935f, 1e-4f);
+}
+
+TEST(Windsocks, NoPolesOrNoDirection) {
+    EXPECT_TRUE(build_windsocks({}, 210, 5).vertices.empty());
+    // A direction that is not a number folds the sock onto its pole: no
+    // walls, only its top.
+    const std::vector<Vec3> pole{{10, 2, -4}};
+    const MeshBuilder m = build_windsocks(pole, kNan, 5);
+    EXPECT_EQ(m.vertices.size(), 4u);
+    EXPECT_EQ(m.indices.size(), 6u);
+    for (const Vertex& v : m.vertices) {
+        EXPECT_EQ(v.position[0], 10.0f);
+        EXPECT_EQ(v.position[2], -4.0f);
+    }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,81 @@
+// The demo trainer's panel, loaded from the demo tree and repainted from an
+// empty store and from a flight state, compared byte for byte with committed
+// crops (see panel_golden.hpp).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corvane/formats/acf.hpp"
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/panel_composite.hpp"
+#include "corvane/render/panel_repaint.hpp"
+#include "corvane/testing/demo_panel.hpp"
+#include "panel_golden.hpp"
+
+namespace corvane {
+namespace {
+
+// The left half (six-pack, engine row, switches) and the right half (radio
+// stack, displays) below the glare shield.
+struct Crop {
+    const char* name;
+    std::uint32_t x, y, width, height;
+};
+constexpr Crop kCrops[] = {{"left", 0, 44, 512, 512}, {"right", 512, 44, 512, 512}};
+
+std::vector<std::uint8_t> crop(const std::vector<std::uint8_t>& image, std::uint32_t image_width, const Crop& c) {
+    std::vector<std::uint8_t> out;
+    out.reserve(4 * std::size_t{c.width} * c.height);
+    for (std::uint32_t row = c.y; row < c.y + c.height; ++row) {
+        const auto first = image.begin() + static_cast<std::ptrdiff_t>(4 * (std::size_t{row} * image_width + c.x));
+        out.insert(out.end(), first, first + 4 * static_cast<std::ptrdiff_t>(c.width));
+    }
+    return out;
+}
+
+void expect_crops(PanelComposite& panel, const std::string& state) {
+    for (const Crop& c : kCrops) {
+        EXPECT_TRUE(test::matches_panel_golden("demo_" + state + "_" + c.name + "_base", crop(panel.base, panel.width, c),
+                                               c.width, c.height));
+        EXPECT_TRUE(test::matches_panel_golden("demo_" + state + "_" + c.name + "_lit", crop(panel.lit, panel.width, c),
+                                               c.width, c.height));
+    }
+}
+
+TEST(PanelGolden, DemoPanelEmptyStore) {
+    auto panel = test::load_demo_panel();
+    ASSERT_TRUE(panel);
+    repaint_panel(*panel, DatarefMap{});
+    expect_crops(*panel, "empty");
+}
+
+TEST(PanelGolden, DemoPanelInFlight) {
+    auto panel = test::load_demo_panel();
+    ASSERT_TRUE(panel);
+    DatarefMap store;
+    test::set_demo_flight_state(store, 0.0f);
+    repaint_panel(*panel, store);
+    expect_crops(*panel, "flight");
+}
+
+TEST(PanelDemo, TheTrainersPanelResolvesAllButItsSkippedInstruments) {
+    const auto panel = test::load_demo_panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->width, 1024u);
+    EXPECT_EQ(panel->height, 556u);
+    EXPECT_FALSE(panel->preview);
+    // 35 instruments: the low-volts lamp (its condition), the font sheet and
+    // the failure flag are skipped; the fuel placard is baked.
+    EXPECT_EQ(panel->instrument_count, 35u);
+    EXPECT_EQ(panel->resolved_count, 32u);
+    ASSERT_EQ(panel->instruments.size(), 31u);
+    std::vector<bool> seen(kPanelInstrumentKindCount);
+    for (const PanelInstrument& i : panel->instruments) seen[static_cast<std::size_t>(i.kind)] = true;
+    for (std::size_t kind = 1; kind < kPanelInstrumentKindCount; ++kind) EXPECT_TRUE(seen[kind]) << "kind " << kind;
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,65 @@
+#pragma once
+// The demo trainer's cockpit panel for tests and benchmarks: composited from
+// the demo tree, and a flight state to repaint it with.
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "corvane/formats/acf.hpp"
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/panel_composite.hpp"
+
+namespace corvane::test {
+
+inline std::filesystem::path demo_trainer_dir() {
+    return std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP";
+}
+
+inline std::optional<AcfAircraft> load_demo_trainer() {
+    auto a = load_acf(demo_trainer_dir() / "Cessna_172SP.acf");
+    return a ? std::optional<AcfAircraft>(std::move(*a)) : std::nullopt;
+}
+
+inline std::optional<PanelComposite> load_demo_panel() {
+    const auto aircraft = load_demo_trainer();
+    if (!aircraft) return std::nullopt;
+    return compose_panel(*aircraft, demo_trainer_dir(), find_panel_root(demo_trainer_dir()), 16384);
+}
+
+// A climbing turn t seconds in: every reading the panel shares moves with t,
+// from (t = 0) 95 kt, pitch 4°, bank 12° left, heading 127°, 2350 rpm,
+// +650 ft/min at 3,480 ft, slightly off the localiser, radios tuned, squawk
+// 4512, panel lights at 0.6.
+inline void set_demo_flight_state(DatarefMap& s, float t) {
+    const float wave = std::sin(0.7f * t);
+    s.set("sim/flightmodel/position/indicated_airspeed", 95.0f + 8.0f * wave);
+    s.set("sim/flightmodel/position/theta", 4.0f + 2.0f * wave);
+    s.set("sim/flightmodel/position/phi", -12.0f + 6.0f * wave);
+    s.set("sim/flightmodel/position/psi", std::fmod(127.0f + 3.0f * t, 360.0f));
+    s.set("sim/flightmodel/engine/POINT_tacrad[0]", (2350.0f + 40.0f * wave) * 6.2831855f / 60.0f);
+    s.set("sim/cockpit2/gauges/indicators/vvi_fpm_pilot", 650.0f + 200.0f * wave);
+    s.set("sim/cockpit2/gauges/indicators/altitude_ft_pilot", 3480.0f + 11.0f * t);
+    s.set("sim/cockpit2/gauges/indicators/slip_deg", 2.5f * wave);
+    s.set("sim/cockpit/radios/nav1_hdef_dot", 0.8f + 0.3f * wave);
+    s.set("sim/cockpit/radios/nav1_vdef_dot", -0.4f);
+    s.set("sim/cockpit2/autopilot/heading_dial_deg_mag_pilot", 150.0f);
+    s.set("sim/cockpit2/autopilot/flight_director_pitch_deg", 6.0f);
+    s.set("sim/cockpit2/autopilot/flight_director_roll_deg", -8.0f);
+    s.set("sim/cockpit2/engine/indicators/N1_percent[0]", 62.0f);
+    s.set("sim/cockpit2/engine/indicators/N2_percent[0]", 78.0f);
+    s.set("sim/cockpit2/engine/indicators/EGT_deg_C[0]", 610.0f);
+    s.set("sim/cockpit/radios/com1_freq_hz", 11830.0f);
+    s.set("sim/cockpit/radios/nav1_freq_hz", 11030.0f);
+    s.set("sim/cockpit/radios/com2_freq_hz", 12490.0f);
+    s.set("sim/cockpit/radios/nav2_freq_hz", 11680.0f);
+    s.set("sim/cockpit/radios/transponder_code", 4512.0f);
+    s.set("sim/cockpit/radios/transponder_mode", 3.0f);
+    s.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.6f);
+    s.set("sim/weather/temperature_ambient_c", 8.0f);
+    s.set("sim/cockpit2/electrical/bus_volts[0]", 27.6f);
+    s.set("sim/cockpit2/fuel/fuel_quantity[0]", 21.4f);
+    s.set("sim/cockpit2/engine/indicators/fuel_pressure_psi[0]", 4.2f);
+    s.set("sim/cockpit2/electrical/battery_on", 1.0f);
+}
+
+}  // namespace corvane::test
