@@ -24,15 +24,26 @@
 // Presentation and the UI's requests (airport move, aircraft switch) come
 // after step 9 with the window.
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "corvane/app/app.hpp"
 #include "corvane/app/key_codes.hpp"
 
 namespace corvane {
 
 // The event loop's exit request, owned by the loop and lent to each frame.
+// A failure (a surface out of memory) also ends the loop, and the program
+// stops with its text and status 101.
 struct EventLoopControl {
     bool exit_requested = false;
+    std::optional<std::string> failure;
     void exit() { exit_requested = true; }
+    void fail(std::string text) {
+        failure = std::move(text);
+        exit_requested = true;
+    }
 };
 
 // Runs one frame (steps above). May ask `loop` to exit (a UI quit request).
