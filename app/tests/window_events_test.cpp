@@ -100,7 +100,7 @@ TEST_F(WindowEvents, YokeToggleAndLoopEnders) {
 }
 
 TEST_F(WindowEvents, QuickLookStoreSavesOrSaysWhyNot) {
-    ScratchDir dir;
+    test::ScratchDir dir;
     app.profile_path = dir / "corvane/corvane.toml";
     app.head_offset = Vec3{0.1f, 0.2f, 0.3f};
     app.head_yaw = 12.0f;
