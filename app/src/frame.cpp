@@ -10,6 +10,7 @@
 #include <spdlog/logger.h>
 
 #include "corvane/app/gns_datarefs.hpp"
+#include "corvane/app/presentation.hpp"
 #include "corvane/app/ground_grid_standin.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/app/ui/ui_pass.hpp"
@@ -338,6 +339,10 @@ void frame_update(App& app, EventLoopControl& loop) {
     stream_scenery(app);
     const SceneAssembly scene = assemble_scene(app, camera, light_animation_time(app));
     if (app.surface && app.renderer) assemble_scene_with_renderer(app, *app.renderer, scene, dt);
+
+    // Presentation, then the UI's requests (presentation.hpp).
+    present_frame(app, camera, scene.lines, loop);
+    apply_ui_requests(app, requests);
 }
 
 }  // namespace corvane

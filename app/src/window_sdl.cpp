@@ -46,8 +46,6 @@ constexpr int kGlMinor = 5;
 
 // The user event that carries a redraw request; registered with the loop.
 Uint32 g_redraw_event = static_cast<Uint32>(-1);
-// One redraw in the queue at a time.
-bool g_redraw_pending = false;
 // At most one event loop per process.
 bool g_loop_created = false;
 
@@ -191,10 +189,7 @@ float pixel_scale(SDL_Window* window) {
 }
 
 std::optional<WindowEvent> translate(const SDL_Event& e, SDL_Window* window) {
-    if (e.type == g_redraw_event) {
-        g_redraw_pending = false;
-        return WindowEvent::redraw_requested();
-    }
+    if (e.type == g_redraw_event) return WindowEvent::redraw_requested();
     switch (e.type) {
     case SDL_QUIT: return WindowEvent::close_requested();
     case SDL_WINDOWEVENT:
@@ -341,11 +336,13 @@ Result<void> on_resume(App& app) {
 }
 
 void request_next_frame(App& app) {
-    if (!app.window || g_redraw_pending || g_redraw_event == static_cast<Uint32>(-1)) return;
+    if (!app.window || g_redraw_event == static_cast<Uint32>(-1)) return;
+    // One redraw waits in the queue at a time.
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, g_redraw_event, g_redraw_event) > 0) return;
     SDL_Event e{};
     e.type = g_redraw_event;
     e.user.windowID = SDL_GetWindowID(app.window.get());
-    if (SDL_PushEvent(&e) == 1) g_redraw_pending = true;
+    SDL_PushEvent(&e);
 }
 
 // ---------------------------------------------------------------------------

@@ -21,8 +21,8 @@
 //                         a surface and a renderer also the flight events
 //                         and the renderer's inputs (scene_assembly.hpp)
 //
-// Presentation and the UI's requests (airport move, aircraft switch) come
-// after step 9 with the window.
+//  10. presentation      with the surface and the renderer: draw and present
+//  11. UI requests       airport move, aircraft switch (presentation.hpp)
 
 #include <optional>
 #include <string>
