@@ -23,8 +23,6 @@ constexpr std::string_view kAptDatPath = "Resources/default scenery/default apt 
 constexpr std::string_view kEarthNavPath = "Resources/default data/earth_nav.dat";
 constexpr float kNavaidRangeNm = 30.0f;
 constexpr std::size_t kNavaidMax = 12;
-constexpr float kSceneryRadiusM = 6000.0f;
-constexpr std::size_t kSceneryLimit = 250;
 constexpr float kParkingBrakeStart = 0.5f;
 
 fs::path aircraft_folder(const fs::path& path, const fs::path& sim_root) {

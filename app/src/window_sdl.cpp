@@ -306,8 +306,6 @@ Result<void> on_resume(App& app) {
     // Renderer, world, scenery, aircraft model and its manipulators.
     auto renderer = Renderer::new_windowed(std::move(*device), *config);
     if (!renderer) return fail("Failed to request GPU device: " + renderer.error().text);
-    constexpr float kSceneryRadiusM = 6000.0f;
-    constexpr std::size_t kSceneryLimit = 250;
     build_airport_world(*renderer, app.scene, app.sim_root);
     const std::size_t scenery = load_scenery(*renderer, app.scene, app.sim_root, app.scenery_library,
                                              kSceneryRadiusM, kSceneryLimit);

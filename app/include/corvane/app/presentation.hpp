@@ -6,6 +6,7 @@
 // Presentation runs only while the surface and the renderer exist; the
 // requests are applied in every frame that was not ended by a quit request,
 // whether or not anything was drawn.
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -17,6 +18,10 @@
 #include "corvane/render/scene_types.hpp"
 
 namespace corvane {
+
+// The scenery loaded around a new airport (first resume, airport move).
+inline constexpr float kSceneryRadiusM = 6000.0f;
+inline constexpr std::size_t kSceneryLimit = 250;
 
 // Takes the surface's next frame. On failure, by the error: lost → the
 // surface is configured again with `config`'s size; out of memory → the
