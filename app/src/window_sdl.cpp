@@ -378,15 +378,24 @@ LoopResult run_event_loop_for(EventLoop& loop, App& app, std::size_t max_passes)
     auto stop = [](std::string text) { return tl::unexpected(LoopError{true, Error(std::move(text))}); };
     EventLoopControl control;
     if (auto resumed = on_resume(app); !resumed) return stop(resumed.error().text);
+    const Uint64 started = SDL_GetPerformanceCounter();
+    std::size_t frames = 0;
     for (std::size_t pass = 0; pass < max_passes && !control.exit_requested; ++pass) {
         SDL_Event e;
         while (!control.exit_requested && SDL_PollEvent(&e)) {
             if (auto* bridge = dynamic_cast<SdlUiBridge*>(app.ui_input.get())) bridge->process(e);
-            if (auto event = translate(e, app.window.get())) handle_window_event(app, control, *event);
+            if (auto event = translate(e, app.window.get())) {
+                if (event->kind == WindowEventKind::RedrawRequested) ++frames;
+                handle_window_event(app, control, *event);
+            }
         }
         if (control.exit_requested) break;
         request_next_frame(app);
     }
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    logger_for("corvane").debug("Event loop: {} frames in {:.1f} s ({:.1f} frames/s)", frames, seconds,
+                                seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0);
     if (control.failure) return stop(*control.failure);
     return {};
 }
