@@ -14,6 +14,8 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
+# Window tests need the X display: no silent fallback to an invisible driver.
+export SDL_VIDEODRIVER=x11
 jobs="$(nproc)"
 xvfb-run -a -s "-screen 0 1280x800x24" \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

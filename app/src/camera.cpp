@@ -37,16 +37,6 @@ constexpr float kTowerHeightM = 42.0f;
 constexpr std::string_view kCanopyRatioDataref = "sim/flightmodel2/misc/canopy_open_ratio[0]";
 constexpr std::string_view kCanopySwitchDataref = "sim/cockpit2/switches/canopy_open";
 
-// Rotation by `angle_rad` about +y and about +x.
-Quat quat_about_y(float angle_rad) {
-    const float h = 0.5f * angle_rad;
-    return Quat{0.0f, std::sin(h), 0.0f, std::cos(h)};
-}
-Quat quat_about_x(float angle_rad) {
-    const float h = 0.5f * angle_rad;
-    return Quat{std::sin(h), 0.0f, 0.0f, std::cos(h)};
-}
-
 Vec3 to_vec3(const std::array<float, 3>& a) { return Vec3{a[0], a[1], a[2]}; }
 
 CameraPose chase_pose(const Vec3& p, const Quat& q) {

@@ -63,24 +63,32 @@ std::vector<ScreenPoint> airfoil_cd_plot_points(std::span<const PolarPoint> samp
     return plot(samples, rect, true);
 }
 
-std::vector<TcasTarget> tcas_targets(std::span<const Vec3> traffic, Vec3 own_position, Vec3 right_axis,
-                                     Vec3 forward_axis, float metres_per_nm) {
+namespace {
+
+Vec3 position_of(const Vec3& p) { return p; }
+Vec3 position_of(const TrafficPlacement& p) { return p.position; }
+
+template <class Traffic>
+std::vector<TcasTarget> tcas_targets_of(std::span<const Traffic> traffic, Vec3 own_position, Vec3 right_axis,
+                                        Vec3 forward_axis, float metres_per_nm) {
     std::vector<TcasTarget> out;
     out.reserve(traffic.size());
-    for (const Vec3& p : traffic) {
-        const Vec3 d{p.x - own_position.x, p.y - own_position.y, p.z - own_position.z};
+    for (const Traffic& t : traffic) {
+        const Vec3 d = position_of(t) - own_position;
         out.push_back(TcasTarget{dot(d, right_axis) / metres_per_nm, dot(d, forward_axis) / metres_per_nm,
                                  saturating_cast<std::int32_t>(std::round(d.y / kMetresPerFoot / 100.0f))});
     }
     return out;
 }
 
-std::vector<WaypointOffset> route_waypoint_offsets(std::span<const FmsWaypoint> waypoints, double ref_lat,
-                                                   double ref_lon, float aircraft_x, float aircraft_z,
-                                                   Vec3 right_axis, Vec3 forward_axis, float metres_per_nm) {
+// Any waypoint record with `ident`, `latitude` and `longitude`.
+template <class Waypoint>
+std::vector<WaypointOffset> route_waypoint_offsets_of(std::span<const Waypoint> waypoints, double ref_lat,
+                                                      double ref_lon, float aircraft_x, float aircraft_z,
+                                                      Vec3 right_axis, Vec3 forward_axis, float metres_per_nm) {
     std::vector<WaypointOffset> out;
     out.reserve(waypoints.size());
-    for (const FmsWaypoint& w : waypoints) {
+    for (const Waypoint& w : waypoints) {
         const Vec3 p = geo_to_local_at(ref_lat, ref_lon, w.latitude, w.longitude);
         const float dx = p.x - aircraft_x;
         const float dz = p.z - aircraft_z;
@@ -88,6 +96,32 @@ std::vector<WaypointOffset> route_waypoint_offsets(std::span<const FmsWaypoint> 
                                      (dx * forward_axis.x + dz * forward_axis.z) / metres_per_nm, w.ident});
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<TcasTarget> tcas_targets(std::span<const Vec3> traffic, Vec3 own_position, Vec3 right_axis,
+                                     Vec3 forward_axis, float metres_per_nm) {
+    return tcas_targets_of(traffic, own_position, right_axis, forward_axis, metres_per_nm);
+}
+
+std::vector<TcasTarget> tcas_targets(std::span<const TrafficPlacement> traffic, Vec3 own_position, Vec3 right_axis,
+                                     Vec3 forward_axis, float metres_per_nm) {
+    return tcas_targets_of(traffic, own_position, right_axis, forward_axis, metres_per_nm);
+}
+
+std::vector<WaypointOffset> route_waypoint_offsets(std::span<const FmsWaypoint> waypoints, double ref_lat,
+                                                   double ref_lon, float aircraft_x, float aircraft_z,
+                                                   Vec3 right_axis, Vec3 forward_axis, float metres_per_nm) {
+    return route_waypoint_offsets_of(waypoints, ref_lat, ref_lon, aircraft_x, aircraft_z, right_axis, forward_axis,
+                                     metres_per_nm);
+}
+
+std::vector<WaypointOffset> route_waypoint_offsets(std::span<const RouteWaypoint> waypoints, double ref_lat,
+                                                   double ref_lon, float aircraft_x, float aircraft_z,
+                                                   Vec3 right_axis, Vec3 forward_axis, float metres_per_nm) {
+    return route_waypoint_offsets_of(waypoints, ref_lat, ref_lon, aircraft_x, aircraft_z, right_axis, forward_axis,
+                                     metres_per_nm);
 }
 
 }  // namespace corvane

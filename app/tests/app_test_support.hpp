@@ -3,7 +3,9 @@
 // the command line and environment for it, and a capture of the "corvane"
 // log records.
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +51,28 @@ inline AppEnv pure_env() {
     return env;
 }
 
+// A monotonic clock moved by hand, starting at kFakeNow; every copy of
+// `fn()` reads the same instant.
+class FakeClock {
+public:
+    AppEnv::NowFn fn() const {
+        auto t = t_;
+        return [t] { return *t; };
+    }
+    void advance(std::chrono::nanoseconds d) { *t_ += d; }
+    AppClock::time_point now() const { return *t_; }
+
+private:
+    std::shared_ptr<AppClock::time_point> t_ = std::make_shared<AppClock::time_point>(kFakeNow);
+};
+
+// pure_env() on `clock`.
+inline AppEnv clock_env(const FakeClock& clock) {
+    AppEnv env = pure_env();
+    env.now = clock.fn();
+    return env;
+}
+
 // App::create that must succeed; the test binary stops with the error otherwise.
 inline App create_ok(Cli cli, AppEnv env = pure_env()) {
     auto app = App::create(std::move(cli), std::move(env));
@@ -57,6 +81,32 @@ inline App create_ok(Cli cli, AppEnv env = pure_env()) {
         std::abort();
     }
     return std::move(*app);
+}
+
+// Datagrams as a peer of the UDP exchange sends them (little-endian numbers).
+inline void append_le32(std::string& d, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+inline std::string dref_datagram(std::string_view name, float value) {
+    std::string d = std::string("DREF") + '\0';
+    append_le32(d, std::bit_cast<std::uint32_t>(value));
+    d.append(name);
+    d.push_back('\0');
+    return d;
+}
+inline std::string cmnd_datagram(std::string_view name) {
+    std::string d = std::string("CMND") + '\0';
+    d.append(name);
+    d.push_back('\0');
+    return d;
+}
+inline std::string rref_datagram(std::int32_t frequency, std::int32_t index, std::string_view name) {
+    std::string d = std::string("RREF") + '\0';
+    append_le32(d, static_cast<std::uint32_t>(frequency));
+    append_le32(d, static_cast<std::uint32_t>(index));
+    d.append(name);
+    d.push_back('\0');
+    return d;
 }
 
 // Collects the records of the "corvane" logger as "<level>|<message>" while it lives.

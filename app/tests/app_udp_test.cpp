@@ -2,7 +2,6 @@
 // is present after a good bind, absent (with a warning) after a bad one, and
 // hears the senders the profile adds.
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -54,20 +53,9 @@ TEST(AppCreateUdp, BindFailureLeavesTheRestInPlace) {
     EXPECT_TRUE(second.ui_ctx);
 }
 
-// DREF "<name>" = value, as a peer sends it.
-std::string dref(std::string_view name, float value) {
-    std::string d = std::string("DREF") + '\0';
-    char bytes[4];
-    std::memcpy(bytes, &value, 4);
-    d.append(bytes, 4);
-    d.append(name);
-    d.push_back('\0');
-    return d;
-}
-
 // The writes the exchange hears within half a second of one datagram from `peer`.
 std::size_t writes_heard(UdpExchange& udp, UdpSocket& peer) {
-    EXPECT_TRUE(peer.send_to(as_bytes(dref("sim/test/value", 2.5f)), udp.local_address()));
+    EXPECT_TRUE(peer.send_to(as_bytes(test::dref_datagram("sim/test/value", 2.5f)), udp.local_address()));
     const DatarefMap store;
     std::size_t heard = 0;
     for (int i = 0; i < 25 && heard == 0; ++i) {

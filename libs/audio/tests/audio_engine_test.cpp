@@ -7,7 +7,7 @@
 
 #include "corvane/audio/audio_engine.hpp"
 #include "corvane/audio/synth.hpp"
-#include "fake_output.hpp"
+#include "corvane/testing/fake_audio_output.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "wav_writer.hpp"
 

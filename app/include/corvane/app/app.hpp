@@ -34,7 +34,6 @@
 
 #include "corvane/app/camera.hpp"
 #include "corvane/app/cli.hpp"
-#include "corvane/app/renderer_standin.hpp"
 #include "corvane/app/sound_triggers.hpp"
 #include "corvane/app/surface.hpp"
 #include "corvane/audio/audio_engine.hpp"
@@ -62,6 +61,7 @@
 #include "corvane/net/fsd_client.hpp"
 #include "corvane/net/peer_link.hpp"
 #include "corvane/net/udp_exchange.hpp"
+#include "corvane/render/renderer.hpp"
 #include "corvane/zphm/name_lists.hpp"
 #include "corvane/zphm/plugin_discovery.hpp"
 #include "corvane/zphm/plugin_host.hpp"
@@ -69,6 +69,7 @@
 
 struct SDL_Window;
 struct ImGuiContext;
+struct ImGuiIO;
 
 namespace corvane {
 
@@ -169,11 +170,29 @@ struct UiContextDeleter {
 };
 using UiContextPtr = std::unique_ptr<ImGuiContext, UiContextDeleter>;
 
+// The screen a UI pass is laid out for: the window's inner size in physical
+// pixels and its scale factor (pixels per point). Without a window the frame
+// uses 1280 × 800 at scale 1.
+struct UiScreen {
+    std::uint32_t width_px = 1280;
+    std::uint32_t height_px = 800;
+    float scale = 1.0f;
+};
+
 // The UI toolkit's bridge to the window library (input, cursor, clipboard).
-// The window code derives its SDL2 bridge from it.
+// The window code derives its SDL2 bridge from it; the frame calls it once
+// per UI pass, in this order: screen, take_input, (the pass), apply_output.
 class UiInputBridge {
 public:
     virtual ~UiInputBridge() = default;
+    // The window's inner size (a zero side is made 1 by the frame) and scale.
+    virtual UiScreen screen() const = 0;
+    // Moves the raw input gathered since the last pass into `io` (pointer,
+    // buttons, wheel, keys, text); the frame has set the display size and
+    // time step.
+    virtual void take_input(ImGuiIO& io) = 0;
+    // Applies the finished pass's platform output (cursor shape, clipboard).
+    virtual void apply_output(ImGuiIO& io) = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@ namespace corvane {
 namespace gl {
 class FrameTarget;
 }
+struct SurfaceConfig;
 
 // Why a surface could not hand out the next frame. The frame reacts to each
 // differently: lost → reconfigure and skip the frame; out of memory → end the
@@ -41,6 +42,13 @@ public:
     virtual void present(const gl::FrameTarget& frame) = 0;
     // Adopts a new size in physical pixels (after a resize or a lost surface).
     virtual void configure(std::uint32_t width, std::uint32_t height) = 0;
+    // The frame target the renderer draws the acquired frame into: the size
+    // and format of `config`, made anew when either changed. Null when it
+    // can't be made (the frame is then skipped; the default makes none).
+    virtual gl::FrameTarget* frame_target(const SurfaceConfig& config) {
+        (void)config;
+        return nullptr;
+    }
 };
 
 }  // namespace corvane
