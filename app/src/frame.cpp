@@ -11,7 +11,6 @@
 
 #include "corvane/app/gns_datarefs.hpp"
 #include "corvane/app/presentation.hpp"
-#include "corvane/app/ground_grid_standin.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/app/ui/ui_pass.hpp"
 #include "corvane/formats/dsf_search.hpp"
@@ -297,7 +296,7 @@ bool stream_scenery(App& app) {
         const float dx = p.x - app.renderer->grid_centre[0];
         const float dz = p.z - app.renderer->grid_centre[1];
         if (added || std::sqrt(dx * dx + dz * dz) > kGridRecentreM)
-            recenter_ground_grid(*app.renderer, app.scene, p.x, p.z);
+            app.renderer->recenter_ground_grid(app.scene, p.x, p.z);
     }
     return added;
 }

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "corvane/app/app.hpp"
-#include "corvane/app/cockpit_picking_standin.hpp"
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/effect_lines.hpp"
 #include "corvane/app/frame_rendering_standin.hpp"
@@ -304,7 +303,7 @@ SceneAssembly assemble_scene(App& app, const CameraPose& camera, float light_tim
 
     // Force display and cockpit click regions.
     if (app.show_force_vectors) lines = force_vectors_to_lines(fm.force_vectors);
-    if (app.show_click_regions && app.renderer) push_click_region_boxes(*app.renderer, p, q, app.datarefs, lines);
+    if (app.show_click_regions && app.renderer) app.renderer->push_click_region_boxes(p, q, app.datarefs, lines);
 
     // World lights, then rain and snow streaks around the aircraft.
     push_papi_lights(lines, app.scene, p, hour);

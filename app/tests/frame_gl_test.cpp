@@ -9,6 +9,7 @@
 
 #include "app_test_support.hpp"
 #include "corvane/app/frame.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/testing/gl_device.hpp"
 
@@ -114,6 +115,41 @@ TEST_F(FrameGl, TouchdownSmokeAndTheGroundGrid) {
     frame(app);
     EXPECT_EQ(app.renderer->grid_centre[0], fm.position.x);
     EXPECT_EQ(app.renderer->grid_centre[1], fm.position.z);
+}
+
+TEST_F(FrameGl, LoadedAircraftGetsTheMapRouteAndShowsClickRegions) {
+    App app = demo_with_renderer();
+    ASSERT_TRUE(app.renderer);
+    Renderer& r = *app.renderer;
+    app.paused = true;
+
+    // Without an aircraft model the route is dropped and no boxes show.
+    app.show_click_regions = true;
+    const SceneAssembly bare = assemble_scene(app, camera_pose(app), 0.0f);
+    app.show_click_regions = false;
+    EXPECT_EQ(assemble_scene(app, camera_pose(app), 0.0f).lines.size(), bare.lines.size());
+
+    r.load_aircraft_no_livery(app.aircraft, app.aircraft_path.parent_path());
+    ASSERT_TRUE(r.cockpit_panel);
+    EXPECT_TRUE(r.cockpit_panel->composite().route.fixes.empty());
+
+    // The frame hands the panel the demo route once the surface exists.
+    frame(app);
+    EXPECT_TRUE(r.cockpit_panel->composite().route.fixes.empty());
+    app.surface = std::make_unique<FakeSurface>();
+    frame(app);
+    const PanelRoute& route = r.cockpit_panel->composite().route;
+    ASSERT_EQ(route.fixes.size(), 2u);
+    EXPECT_EQ(route.fixes[1].ident, "PAE");
+    EXPECT_EQ(route.range_nm, 20.0f);
+    EXPECT_EQ(route.traffic.size(), app.traffic.enabled ? app.traffic.aircraft.size() : 0u);
+
+    // The click regions of the loaded cockpit join the lines after the force display.
+    app.show_click_regions = true;
+    const SceneAssembly boxes = assemble_scene(app, camera_pose(app), 0.0f);
+    app.show_click_regions = false;
+    const SceneAssembly plain = assemble_scene(app, camera_pose(app), 0.0f);
+    EXPECT_GT(boxes.lines.size(), plain.lines.size());
 }
 
 }  // namespace

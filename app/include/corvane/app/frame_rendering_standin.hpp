@@ -3,8 +3,8 @@
 // map hand-over, under the names they will have in libs/render. The
 // emitters and the update behave as the particle list is meant to (at most
 // 256, oldest dropped first, removed once their age reaches their life), so
-// the frame's effects can be tested now; `set_panel_route` drops the route,
-// as the renderer does while no aircraft panel is loaded. The file goes away
+// the frame's effects can be tested now; `set_panel_route` hands the route
+// to the loaded cockpit panel and drops it without one. The file goes away
 // when the renderer's own versions land; callers keep their calls except
 // that `set_panel_route(r, route)` becomes `r.set_panel_route(route)`.
 #include <algorithm>
@@ -70,7 +70,10 @@ inline void update_particles(std::vector<Particle>& list, float dt_s) {
     std::erase_if(list, [](const Particle& p) { return !(p.life > p.age); });
 }
 
-// Hands the cockpit map its route; dropped here.
-inline void set_panel_route(Renderer& /*renderer*/, PanelRoute route) { PanelRoute dropped = std::move(route); }
+// Hands the cockpit panel's map displays `route`; dropped while no aircraft
+// or no panel is loaded.
+inline void set_panel_route(Renderer& renderer, PanelRoute route) {
+    if (renderer.aircraft_parts && renderer.cockpit_panel) renderer.cockpit_panel->set_route(std::move(route));
+}
 
 }  // namespace corvane
