@@ -1,7 +1,8 @@
 #pragma once
 // Records shared by the renderer and the scene builders: the one vertex
-// layout of every mesh, and the per-frame overlay lines and glow sprites.
-// Plain data, no GL header.
+// layout of every mesh, the per-frame overlay lines and glow sprites, and the
+// traffic and ground-service inputs the frame hands the renderer. Plain data,
+// no GL header.
 #include <array>
 #include <cstddef>
 
@@ -47,6 +48,24 @@ struct GlowSprite {
     Vec3 position;
     float size = 0.0f;
     Rgba color{};
+};
+
+// One other aircraft to draw (AI traffic, peers, online pilots, plug-in
+// objects), rebuilt by the frame every frame.
+struct TrafficPlacement {
+    Quat rotation;      // aircraft frame (nose −z, y up, x right wing) to local frame
+    Rgba tint{};        // fin and engine pods
+    Vec3 position;      // local frame, m: centre of the fuselage box
+    bool large = false; // true: airliner shape at scale 1 with two pods; false: light aircraft at 0.3
+};
+
+// The ground vehicles serving the parked aircraft.
+struct GroundServiceState {
+    Quat rotation;              // the aircraft's attitude, as drawn
+    Vec3 position;              // the aircraft's reference point, local frame, m
+    float fuel_truck = 0.0f;    // 0 away .. 1 in place
+    bool pushback_tug = false;  // the tug is attached
+    bool ground_power = false;  // the ground power unit is connected
 };
 
 }  // namespace corvane
