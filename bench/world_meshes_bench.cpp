@@ -9,11 +9,8 @@
 //  - grew: 1 when a traffic build ended with more room than it reserved up
 //    front (144 vertices, 216 indices, 3 glows per placement), else 0.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -25,25 +22,7 @@
 #include "corvane/render/traffic_meshes.hpp"
 
 #include "bench_gpu.hpp"
-
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// GCC takes the malloc/free pair of a replaced operator new and delete for
-// a mismatch once both are inlined; they are this program's own pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "counting_allocator.hpp"
 
 namespace {
 
@@ -74,7 +53,7 @@ void set_per_build(benchmark::State& state, std::size_t allocations) {
 void BM_BuildTraffic50(benchmark::State& state) {
     const std::vector<TrafficPlacement> placements = fifty_placements();
     bool grew = false;
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = bench::bench_allocations();
     for (auto _ : state) {
         TrafficMesh t = build_traffic(placements);
         grew = grew || t.mesh.vertices.capacity() != kTrafficVerticesPerPlacement * kPlacements ||
@@ -83,19 +62,19 @@ void BM_BuildTraffic50(benchmark::State& state) {
         benchmark::DoNotOptimize(t.mesh.vertices.data());
         benchmark::ClobberMemory();
     }
-    set_per_build(state, g_allocations.load() - before);
+    set_per_build(state, bench::bench_allocations() - before);
     state.counters["grew"] = grew ? 1.0 : 0.0;
 }
 BENCHMARK(BM_BuildTraffic50)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildGroundServices(benchmark::State& state) {
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = bench::bench_allocations();
     for (auto _ : state) {
         MeshBuilder m = build_ground_services(kAllServices);
         benchmark::DoNotOptimize(m.vertices.data());
         benchmark::ClobberMemory();
     }
-    set_per_build(state, g_allocations.load() - before);
+    set_per_build(state, bench::bench_allocations() - before);
 }
 BENCHMARK(BM_BuildGroundServices)->Unit(benchmark::kMicrosecond);
 
