@@ -12,6 +12,8 @@ namespace corvane {
 namespace {
 
 constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr std::size_t kVerticesPerBox = 24;
+constexpr std::size_t kIndicesPerBox = 36;
 
 // One box of a vehicle: centre offset along the aircraft's forward, right
 // and up directions, half extents in the aircraft's axes, colour.
@@ -101,7 +103,10 @@ void push_fuel_truck(VehicleBoxBuilder& boxes, const Vec3& p, const ServiceAxes&
 }  // namespace
 
 MeshBuilder build_ground_services(const GroundServiceState& state) {
+    // Room for every vehicle at once, so the per-frame build never grows.
     MeshBuilder mesh;
+    mesh.vertices.reserve(kGroundServiceMaxBoxes * kVerticesPerBox);
+    mesh.indices.reserve(kGroundServiceMaxBoxes * kIndicesPerBox);
     VehicleBoxBuilder boxes{mesh, state.rotation};
     const ServiceAxes axes = service_axes(state.rotation);
     const Vec3& p = state.position;

@@ -20,7 +20,8 @@
 //    the ground level under T whatever the aircraft's pitch and bank;
 //  - ground power unit (when connected): a blue cart at
 //    P + 14.5 F + 5.2 R − 1.88 U with its cable towards the aircraft.
-// At most 11 boxes (264 vertices, 396 indices).
+// At most kGroundServiceMaxBoxes boxes (264 vertices, 396 indices).
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -34,6 +35,8 @@ namespace corvane {
 inline constexpr float kServiceGroundDropM = 2.6f;
 // Fuel-truck ratios at or below this draw no truck.
 inline constexpr float kFuelTruckMinRatio = 0.02f;
+// Tug 4, fuel truck 5, ground power unit 2.
+inline constexpr std::size_t kGroundServiceMaxBoxes = 11;
 // Steps shorter than this (horizontally) get no ribbon quad, m.
 inline constexpr float kRibbonMinStepM = 0.2f;
 inline constexpr float kRibbonHalfWidthM = 0.85f;
