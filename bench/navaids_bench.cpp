@@ -19,8 +19,8 @@ using namespace corvane;
 
 namespace {
 
-constexpr std::size_t kNavRows = 1'700'000;
-constexpr std::size_t kFixRows = 3'000'000;
+constexpr std::size_t kNavRows = 1'400'000;
+constexpr std::size_t kFixRows = 2'000'000;
 
 void warm(const fs::path& p) {
     std::vector<char> buf(1 << 20);
