@@ -34,6 +34,8 @@
 
 namespace corvane {
 
+struct PropPlacement;  // showcase_props.hpp
+
 // ---------------------------------------------------------------------------
 // [SECTION] MeshBuilder
 // ---------------------------------------------------------------------------
@@ -99,6 +101,12 @@ struct MeshBuilder {
     // rotated face normals normalised (zero when that is impossible); uv
     // (0.5, 0.5).
     void push_oriented_box(const Vec3& centre, const Quat& rotation, const Vec3& half, const Rgba& color);
+    // One box of a traffic aircraft (traffic_meshes.cpp): corners
+    // `position` + rotate(rotation, offset + corner offset), so `offset` is
+    // measured in the aircraft's own axes; normals and uv as
+    // push_oriented_box; faces top, bottom, east, west, north, south.
+    void push_traffic_box(const Vec3& position, const Quat& rotation, const Vec3& offset, const Vec3& half,
+                          const Rgba& color);
 
     // -- Set pieces ---------------------------------------------------------
     // The fixed airport building group around `anchor`: twelve push_box
@@ -129,6 +137,12 @@ struct MeshBuilder {
     // One quad p0 p1 p2 p3 (uv (0, 0), (1, 0), (1, 1), (0, 1)), normal
     // (0, 1, 0) whatever its orientation: 4 vertices, 6 indices.
     void push_quad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Rgba& color);
+    // The translucent vapour cone of a showcase prop (showcase_props.cpp),
+    // turned by `angle_rad` about +y around the prop's position: apex 3.5 m
+    // ahead (−z), open rim of radius 7.4 m 4.2 m behind; 30 vertices (apex,
+    // then 29 rim points, the last repeating the first) and 168 indices
+    // (every side triangle in both windings).
+    void push_vapor_cone(const PropPlacement& prop, float angle_rad);
 };
 
 // ---------------------------------------------------------------------------

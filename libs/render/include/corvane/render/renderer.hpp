@@ -51,6 +51,7 @@ struct AcfAircraft;
 struct SceneWorld;  // corvane/fdm/scene_world.hpp
 struct AircraftPart;  // aircraft_part.hpp
 struct ShaderSources;  // shader_sources.hpp
+struct PropPlacement;  // showcase_props.hpp
 
 // Bits of `SurfaceConfig::usage`.
 enum SurfaceUsage : std::uint32_t {
@@ -199,6 +200,22 @@ struct Renderer {
     // `from_deg` degrees at `speed_mps` (default material); with no positions
     // the mesh is dropped and stays absent.
     void set_windsocks(float from_deg, float speed_mps);
+    // -- Traffic, ground services, route ribbon, props -----------------------
+    // Each rebuilds its slot whole from its input (traffic_meshes.hpp,
+    // ground_services.hpp, showcase_props.hpp) with the default material,
+    // opaque, not terrain; an input that builds nothing leaves the slot
+    // absent. Two buffer creations per call.
+    //  - set_traffic: `traffic_mesh` and `glow_sprites` (exactly the traffic
+    //    lights of this call); an empty list removes both.
+    //  - set_ground_services: `ground_service_mesh`; no state, or a state
+    //    with no service active, removes it.
+    //  - set_route_ribbon: `route_ribbon_mesh`; fewer than two points, or no
+    //    step of at least 0.2 m, removes it.
+    //  - set_props: `prop_mesh`; an empty list removes it.
+    void set_traffic(std::span<const TrafficPlacement> placements);
+    void set_ground_services(const std::optional<GroundServiceState>& state);
+    void set_route_ribbon(std::span<const Vec3> points);
+    void set_props(std::span<const PropPlacement> props);
     // -- Cockpit picking (cockpit_pick.hpp) ----------------------------------
     // Each walks `aircraft_parts` in load order, every part whatever its
     // cockpit kind; without an aircraft model they give none, an empty list
