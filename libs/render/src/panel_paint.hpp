@@ -78,7 +78,12 @@ void paint_course_indicator(PanelFrame& frame, const InstrumentPaint& paint);
 void paint_engine_gauge(PanelFrame& frame, const InstrumentPaint& paint);
 
 // ---------------------------------------------------------------------------
-// Built-in glass cockpit
+// GNS unit screens (panel_gns.cpp)
+// ---------------------------------------------------------------------------
+void paint_gns(PanelFrame& frame, const InstrumentPaint& paint);
+
+// ---------------------------------------------------------------------------
+// Built-in glass cockpit (panel_glass.cpp)
 // ---------------------------------------------------------------------------
 
 // Paints the glass cockpit of a blank 2048 × 2048 sheet without
