@@ -7,6 +7,12 @@
 // for needles and cards, on the base image for overlays); the restore of
 // the two images from their pristine copies is not counted.
 //
+// BM_GlassCockpitRepaint: `repaint_panel` of the Wren's blank 2048² sheet,
+// which gets the built-in glass cockpit on both images, with six route
+// fixes and four traffic targets on its maps and a moving flight state.
+// Restoring the two 16 MiB images from their pristine copies is part of
+// every repaint and dominates it; items are the bytes restored.
+//
 // BM_PanelUpload: writing both panel images into their sRGB textures on the
 // windowless GPU (Mesa llvmpipe), 1024 × 556 and 2048², finished.
 #include <algorithm>
@@ -91,30 +97,46 @@ std::int64_t visited_pixels(const PanelComposite& panel) {
 // Repaint
 // ---------------------------------------------------------------------------
 
+// Repaints `panel` once per iteration from one second of frames at 60 Hz
+// of the flight state `set_state` makes (prepared outside the timing).
+void repaint_frames(benchmark::State& state, PanelComposite& panel, void (*set_state)(DatarefMap&, float)) {
+    std::vector<DatarefMap> frames(60);
+    for (std::size_t i = 0; i < frames.size(); ++i) set_state(frames[i], static_cast<float>(i) / 60.0f);
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        repaint_panel(panel, frames[frame]);
+        frame = (frame + 1) % frames.size();
+        benchmark::DoNotOptimize(panel.base.data());
+        benchmark::DoNotOptimize(panel.lit.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_DemoPanelRepaint(benchmark::State& state) {
     std::optional<PanelComposite> panel = test::load_demo_panel();
     if (!panel) {
         state.SkipWithError("the demo trainer's panel does not load");
         return;
     }
-    // One second of frames at 60 Hz, prepared outside the timing.
-    std::vector<DatarefMap> frames(60);
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        test::set_demo_flight_state(frames[i], static_cast<float>(i) / 60.0f);
     const std::int64_t visits = visited_pixels(*panel);
-    std::size_t frame = 0;
-    for (auto _ : state) {
-        repaint_panel(*panel, frames[frame]);
-        frame = (frame + 1) % frames.size();
-        benchmark::DoNotOptimize(panel->base.data());
-        benchmark::DoNotOptimize(panel->lit.data());
-        benchmark::ClobberMemory();
-    }
+    repaint_frames(state, *panel, test::set_demo_flight_state);
     state.SetItemsProcessed(state.iterations() * visits);
     state.counters["visited_px"] = static_cast<double>(visits);
     state.counters["instruments"] = static_cast<double>(panel->instruments.size());
 }
 BENCHMARK(BM_DemoPanelRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_GlassCockpitRepaint(benchmark::State& state) {
+    std::optional<PanelComposite> panel = test::load_demo_glass_panel();
+    if (!panel) {
+        state.SkipWithError("the Wren's blank panel sheet does not load");
+        return;
+    }
+    panel->route = test::demo_glass_route();
+    repaint_frames(state, *panel, test::set_demo_airliner_state);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(panel->base.size() + panel->lit.size()));
+}
+BENCHMARK(BM_GlassCockpitRepaint)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------
 // Upload
