@@ -5,7 +5,8 @@
 // Items are the pixels its bitmap drawing visits (the box of side 2R + 3
 // around each blit, R the bitmap's reach, cut to the panel: on both images
 // for needles and cards, on the base image for overlays); the restore of
-// the two images from their pristine copies is not counted.
+// the two images from their pristine copies and the two GNS screens (drawn
+// without bitmaps, on both images) are not counted.
 //
 // BM_GlassCockpitRepaint: `repaint_panel` of the Wren's blank 2048² sheet,
 // which gets the built-in glass cockpit on both images, with six route
