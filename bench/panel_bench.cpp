@@ -14,6 +14,9 @@
 // Restoring the two 16 MiB images from their pristine copies is part of
 // every repaint and dominates it; items are the bytes restored.
 //
+// BM_GnsScreen: `draw_gns430` of one 200 × 90 unit screen, its eight pages
+// in turn with a five-fix route; items are screens drawn.
+//
 // BM_PanelUpload: writing both panel images into their sRGB textures on the
 // windowless GPU (Mesa llvmpipe), 1024 × 556 and 2048², finished.
 #include <algorithm>
@@ -30,6 +33,7 @@
 #include "corvane/render/gl_objects.hpp"
 #include "corvane/render/gpu_device.hpp"
 #include "corvane/render/panel_composite.hpp"
+#include "corvane/render/panel_gns.hpp"
 #include "corvane/render/panel_repaint.hpp"
 #include "corvane/testing/demo_panel.hpp"
 
@@ -138,6 +142,37 @@ void BM_GlassCockpitRepaint(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(panel->base.size() + panel->lit.size()));
 }
 BENCHMARK(BM_GlassCockpitRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_GnsScreen(benchmark::State& state) {
+    constexpr std::int32_t kWidth = 208, kHeight = 98;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(4 * kWidth * kHeight));
+    const PanelLayer layer{pixels, kWidth, kHeight};
+    const std::vector<RouteFix> route = {{0.6f, 3.9f, "KSEA"}, {-1.8f, 8.2f, "SEA"}, {4.0f, 17.5f, "ALKIA"},
+                                         {9.5f, 30.2f, "PAE"}, {12.0f, 61.0f, "BLI"}};
+    GnsScreenInputs in;
+    in.x = in.y = 4;
+    in.w = 200;
+    in.h = 90;
+    in.com_active = 11830.0f;
+    in.com_standby = 12450.0f;
+    in.nav_active = 11030.0f;
+    in.nav_standby = 11390.0f;
+    in.heading_deg = 127.0f;
+    in.airspeed_kt = 96.0f;
+    in.deviation_dot = 0.8f;
+    in.range_nm = 10.0f;
+    in.route_fixes = route;
+    std::uint8_t page = 0;
+    for (auto _ : state) {
+        in.page = page;
+        page = static_cast<std::uint8_t>((page + 1) & 7u);
+        draw_gns430(layer, in);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GnsScreen)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------
 // Upload
