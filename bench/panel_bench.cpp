@@ -11,6 +11,15 @@
 // are not counted, nor the restore of the two images from their pristine
 // copies. The counters split them: bitmap_px and screen_px.
 //
+// BM_GlassCockpitRepaint: `repaint_panel` of the Wren's blank 2048² sheet,
+// which gets the built-in glass cockpit on both images, with six route
+// fixes and four traffic targets on its maps and a moving flight state.
+// Restoring the two 16 MiB images from their pristine copies is part of
+// every repaint and dominates it; items are the bytes restored.
+//
+// BM_GnsScreen: `draw_gns430` of one 200 × 90 unit screen, its eight pages
+// in turn with a five-fix route; items are screens drawn.
+//
 // BM_PanelUpload: writing both panel images into their sRGB textures on the
 // windowless GPU (Mesa llvmpipe), 1024 × 556 and 2048², finished.
 #include <algorithm>
@@ -28,6 +37,7 @@
 #include "corvane/render/gpu_device.hpp"
 #include "corvane/render/panel_composite.hpp"
 #include "corvane/render/panel_instruments.hpp"
+#include "corvane/render/panel_gns.hpp"
 #include "corvane/render/panel_repaint.hpp"
 #include "corvane/testing/demo_panel.hpp"
 
@@ -166,6 +176,21 @@ Visits visited_pixels(const PanelComposite& panel) {
 // Repaint
 // ---------------------------------------------------------------------------
 
+// Repaints `panel` once per iteration from one second of frames at 60 Hz
+// of the flight state `set_state` makes (prepared outside the timing).
+void repaint_frames(benchmark::State& state, PanelComposite& panel, void (*set_state)(DatarefMap&, float)) {
+    std::vector<DatarefMap> frames(60);
+    for (std::size_t i = 0; i < frames.size(); ++i) set_state(frames[i], static_cast<float>(i) / 60.0f);
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        repaint_panel(panel, frames[frame]);
+        frame = (frame + 1) % frames.size();
+        benchmark::DoNotOptimize(panel.base.data());
+        benchmark::DoNotOptimize(panel.lit.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_DemoPanelRepaint(benchmark::State& state) {
     std::optional<PanelComposite> panel = test::load_demo_panel();
     if (!panel) {
@@ -193,6 +218,49 @@ void BM_DemoPanelRepaint(benchmark::State& state) {
     state.counters["instruments"] = static_cast<double>(panel->instruments.size());
 }
 BENCHMARK(BM_DemoPanelRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_GlassCockpitRepaint(benchmark::State& state) {
+    std::optional<PanelComposite> panel = test::load_demo_glass_panel();
+    if (!panel) {
+        state.SkipWithError("the Wren's blank panel sheet does not load");
+        return;
+    }
+    panel->route = test::demo_glass_route();
+    repaint_frames(state, *panel, test::set_demo_airliner_state);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(panel->base.size() + panel->lit.size()));
+}
+BENCHMARK(BM_GlassCockpitRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_GnsScreen(benchmark::State& state) {
+    constexpr std::int32_t kWidth = 208, kHeight = 98;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(4 * kWidth * kHeight));
+    const PanelLayer layer{pixels, kWidth, kHeight};
+    const std::vector<RouteFix> route = {{0.6f, 3.9f, "KSEA"}, {-1.8f, 8.2f, "SEA"}, {4.0f, 17.5f, "ALKIA"},
+                                         {9.5f, 30.2f, "PAE"}, {12.0f, 61.0f, "BLI"}};
+    GnsScreenInputs in;
+    in.x = in.y = 4;
+    in.w = 200;
+    in.h = 90;
+    in.com_active = 11830.0f;
+    in.com_standby = 12450.0f;
+    in.nav_active = 11030.0f;
+    in.nav_standby = 11390.0f;
+    in.heading_deg = 127.0f;
+    in.airspeed_kt = 96.0f;
+    in.deviation_dot = 0.8f;
+    in.range_nm = 10.0f;
+    in.route_fixes = route;
+    std::uint8_t page = 0;
+    for (auto _ : state) {
+        in.page = page;
+        page = static_cast<std::uint8_t>((page + 1) & 7u);
+        draw_gns430(layer, in);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GnsScreen)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------
 // Upload

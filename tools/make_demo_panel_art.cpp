@@ -16,6 +16,9 @@
 //       strip, a frame strip, placards, a "_lit" companion, and bitmaps the
 //       panel must pass over (a font sheet, a failure flag, a lamp shown
 //       only with the battery off)
+//   Extra Aircraft/Corvane Designs/Corvane Wren/cockpit_3d/-PANELS-/Panel.png
+//       a blank 2048 × 2048 sheet of one colour for the Wren, which has no
+//       panel block: the panel paints its built-in glass cockpit on it
 // Faces are flat-coloured with no anti-aliasing and rotating art is at most
 // 72 pixels across (cards 64), so the per-frame repaint stays cheap; the output is the
 // same on every run (the shapes use the C library's sin and cos).
@@ -32,6 +35,7 @@
 #include "corvane/formats/fs.hpp"
 #include "corvane/render/panel_font.hpp"
 #include "corvane/render/panel_raster.hpp"
+#include "corvane/render/panel_repaint.hpp"
 #include "png_writer.hpp"
 
 namespace {
@@ -593,6 +597,10 @@ Art font_sheet() {
 // The panel sheet
 // ---------------------------------------------------------------------------
 
+// The Wren's blank sheet, in the dark grey of a glass cockpit's surround
+// and of the side the panel's glass cockpit asks for.
+constexpr std::uint8_t kGlassSheet[3] = {34, 37, 42};
+
 constexpr std::uint32_t kPanelWidth = 1024;
 constexpr std::uint32_t kPanelHeight = 556;
 
@@ -629,8 +637,10 @@ struct Output {
     std::size_t bytes = 0;
 
     bool write(const fs::path& rel, const Art& art) {
-        const std::vector<std::uint8_t> png =
-            corvane::tools::encode_png_rgba(art.bitmap.pixels, art.bitmap.width, art.bitmap.height);
+        return write_png(rel, corvane::tools::encode_png_rgba(art.bitmap.pixels, art.bitmap.width, art.bitmap.height));
+    }
+
+    bool write_png(const fs::path& rel, const std::vector<std::uint8_t>& png) {
         const fs::path out = root / rel;
         const auto written = corvane::write_file_atomic(
             out, std::span<const std::byte>(reinterpret_cast<const std::byte*>(png.data()), png.size()));
@@ -731,6 +741,10 @@ int main(int argc, char** argv) {
     };
     for (const auto& [rel, art] : files)
         if (!out.write(rel, art)) return 1;
-    std::printf("%zu files, %zu bytes\n", files.size(), out.bytes);
+    const fs::path wren_sheet = "Extra Aircraft/Corvane Designs/Corvane Wren/cockpit_3d/-PANELS-/Panel.png";
+    if (!out.write_png(wren_sheet, corvane::tools::encode_png_one_colour(kGlassSheet[0], kGlassSheet[1], kGlassSheet[2],
+                                                                         kGlassCockpitSide, kGlassCockpitSide)))
+        return 1;
+    std::printf("%zu files, %zu bytes\n", files.size() + 1, out.bytes);
     return 0;
 }

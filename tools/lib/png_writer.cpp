@@ -152,4 +152,22 @@ std::vector<std::uint8_t> encode_png_rgba(std::span<const std::uint8_t> rgba, st
     return out;
 }
 
+std::vector<std::uint8_t> encode_png_one_colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                                std::uint32_t width, std::uint32_t height) {
+    // Every pixel is palette entry 0, so every byte of the raw rows (filter
+    // "none" included) is zero.
+    const std::uint32_t row_bytes = (width + 7) / 8 + 1;
+    const std::vector<std::uint8_t> raw(std::size_t{row_bytes} * height, 0);
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    put_u32(ihdr, width);
+    put_u32(ihdr, height);
+    ihdr.insert(ihdr.end(), {1, 3, 0, 0, 0});  // 1-bit palette, deflate, no interlace
+    put_chunk(out, "IHDR", ihdr);
+    put_chunk(out, "PLTE", {red, green, blue});
+    put_chunk(out, "IDAT", zlib_compress(raw, row_bytes));
+    put_chunk(out, "IEND", {});
+    return out;
+}
+
 }  // namespace corvane::tools

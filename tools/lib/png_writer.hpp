@@ -13,4 +13,9 @@ namespace corvane::tools {
 std::vector<std::uint8_t> encode_png_rgba(std::span<const std::uint8_t> rgba, std::uint32_t width,
                                           std::uint32_t height);
 
+// The PNG file bytes of an opaque picture of one colour: a one-entry
+// palette at one bit per pixel, so a large blank sheet stays a few KB.
+std::vector<std::uint8_t> encode_png_one_colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                                std::uint32_t width, std::uint32_t height);
+
 }  // namespace corvane::tools

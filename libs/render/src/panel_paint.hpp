@@ -107,7 +107,12 @@ void paint_keyed_needle(PanelFrame& frame, const InstrumentPaint& paint);
 void paint_frame_strip(PanelFrame& frame, const InstrumentPaint& paint);
 
 // ---------------------------------------------------------------------------
-// Built-in glass cockpit
+// GNS unit screens (panel_gns.cpp)
+// ---------------------------------------------------------------------------
+void paint_gns(PanelFrame& frame, const InstrumentPaint& paint);
+
+// ---------------------------------------------------------------------------
+// Built-in glass cockpit (panel_glass.cpp)
 // ---------------------------------------------------------------------------
 
 // Paints the glass cockpit of a blank 2048 × 2048 sheet without

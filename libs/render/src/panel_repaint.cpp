@@ -65,8 +65,8 @@ constexpr std::array<PanelPainter, kPanelInstrumentKindCount> kPanelPainters = {
     paint_adf_receiver,          // 18 AdfReceiver
     paint_transponder,           // 19 Transponder
     paint_efis_readout,          // 20 EfisReadout
-    paint_nothing,               // 21 GnsUnit
-    paint_nothing,               // 22 GnsScreen
+    paint_gns,                   // 21 GnsUnit
+    paint_gns,                   // 22 GnsScreen
     paint_fms_cdu,               // 23 FmsCdu
     paint_efis_attitude,         // 24 EfisAttitude
     paint_efis_hsi,              // 25 EfisHsi
@@ -209,8 +209,6 @@ void draw_overlay(PanelFrame& frame, const InstrumentPaint& paint, std::size_t l
 }
 
 void paint_nothing(PanelFrame&, const InstrumentPaint&) {}
-
-void draw_glass_cockpit(PanelFrame&) {}
 
 // ---------------------------------------------------------------------------
 // Repaint

@@ -26,21 +26,14 @@ struct Crop {
 };
 constexpr Crop kCrops[] = {{"left", 0, 44, 512, 512}, {"right", 512, 44, 512, 512}};
 
-std::vector<std::uint8_t> crop(const std::vector<std::uint8_t>& image, std::uint32_t image_width, const Crop& c) {
-    std::vector<std::uint8_t> out;
-    out.reserve(4 * std::size_t{c.width} * c.height);
-    for (std::uint32_t row = c.y; row < c.y + c.height; ++row) {
-        const auto first = image.begin() + static_cast<std::ptrdiff_t>(4 * (std::size_t{row} * image_width + c.x));
-        out.insert(out.end(), first, first + 4 * static_cast<std::ptrdiff_t>(c.width));
-    }
-    return out;
-}
-
 void expect_crops(PanelComposite& panel, const std::string& state) {
     for (const Crop& c : kCrops) {
-        EXPECT_TRUE(test::matches_panel_golden("demo_" + state + "_" + c.name + "_base", crop(panel.base, panel.width, c),
+        const std::string name = "demo_" + state + "_" + c.name;
+        EXPECT_TRUE(test::matches_panel_golden(name + "_base",
+                                               test::crop_rgba(panel.base, panel.width, c.x, c.y, c.width, c.height),
                                                c.width, c.height));
-        EXPECT_TRUE(test::matches_panel_golden("demo_" + state + "_" + c.name + "_lit", crop(panel.lit, panel.width, c),
+        EXPECT_TRUE(test::matches_panel_golden(name + "_lit",
+                                               test::crop_rgba(panel.lit, panel.width, c.x, c.y, c.width, c.height),
                                                c.width, c.height));
     }
 }

@@ -68,4 +68,15 @@ bool updating() {
                                  want[3]));
 }
 
+std::vector<std::uint8_t> crop_rgba(std::span<const std::uint8_t> image, std::uint32_t image_width, std::uint32_t x,
+                                    std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out;
+    out.reserve(4 * std::size_t{width} * height);
+    for (std::uint32_t row = y; row < y + height; ++row) {
+        const auto first = image.subspan(4 * (std::size_t{row} * image_width + x), 4 * std::size_t{width});
+        out.insert(out.end(), first.begin(), first.end());
+    }
+    return out;
+}
+
 }  // namespace corvane::test

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,5 +21,10 @@ namespace corvane::test {
 
 ::testing::AssertionResult matches_panel_golden(std::string_view name, std::span<const std::uint8_t> rgba,
                                                 std::uint32_t width, std::uint32_t height);
+
+// The RGBA bytes of columns x … x + width − 1 and rows y … y + height − 1 of
+// an image `image_width` pixels wide; the rectangle must lie inside it.
+std::vector<std::uint8_t> crop_rgba(std::span<const std::uint8_t> image, std::uint32_t image_width, std::uint32_t x,
+                                    std::uint32_t y, std::uint32_t width, std::uint32_t height);
 
 }  // namespace corvane::test

@@ -1,6 +1,8 @@
 #pragma once
 // The demo trainer's cockpit panel for tests and benchmarks: composited from
-// the demo tree, and a flight state and a route to repaint it with.
+// the demo tree, a flight state and a route to repaint it with. Also the
+// Wren's blank sheet, which gets the built-in glass cockpit, with an
+// airliner's flight state and a route for its maps.
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -70,6 +72,53 @@ inline PanelRoute demo_route() {
     return PanelRoute{{{-0.8f, 0.0f, "CRVN"}, {1.5f, 6.0f, "ALPHA"}, {-2.0f, 14.0f, "BRAVO"}},
                       {{1.2f, 2.5f, 4}, {-6.0f, 11.0f, -23}},
                       kDefaultPanelMapRangeNm};
+}
+
+inline std::filesystem::path demo_wren_dir() {
+    return std::filesystem::path(CORVANE_DEMO_DIR) / "Extra Aircraft/Corvane Designs/Corvane Wren";
+}
+
+// The Wren's panel: a blank 2048 × 2048 sheet without instruments.
+inline std::optional<PanelComposite> load_demo_glass_panel() {
+    const auto aircraft = load_acf(demo_wren_dir() / "Corvane_Wren.acf");
+    if (!aircraft) return std::nullopt;
+    return compose_panel(*aircraft, demo_wren_dir(), find_panel_root(demo_wren_dir()), 16384);
+}
+
+// A twin-jet climbing out t seconds in: from (t = 0) 250 kt, pitch 6°, bank
+// 15° right, heading 163°, climbing 1,800 ft/min through 8,200 ft; N1 86 %
+// and 84 %, EGT 640 °C and 655 °C; the autopilot set to 280 kt, heading
+// 170°, 15,000 ft; COM1 121.80, NAV1 116.80, squawk 4512.
+inline void set_demo_airliner_state(DatarefMap& s, float t) {
+    const float wave = std::sin(0.7f * t);
+    s.set("sim/flightmodel/position/indicated_airspeed", 250.0f + 6.0f * wave);
+    s.set("sim/flightmodel/position/theta", 6.0f + 1.5f * wave);
+    s.set("sim/flightmodel/position/phi", 15.0f - 5.0f * wave);
+    s.set("sim/flightmodel/position/psi", std::fmod(163.0f + 2.0f * t, 360.0f));
+    s.set("sim/cockpit2/gauges/indicators/vvi_fpm_pilot", 1800.0f + 150.0f * wave);
+    s.set("sim/cockpit2/gauges/indicators/altitude_ft_pilot", 8200.0f + 30.0f * t);
+    s.set("sim/cockpit2/autopilot/flight_director_pitch_deg", 8.0f);
+    s.set("sim/cockpit2/autopilot/heading_dial_deg_mag_pilot", 170.0f);
+    s.set("sim/cockpit2/autopilot/airspeed_dial_kts_mach", 280.0f);
+    s.set("sim/cockpit2/autopilot/altitude_dial_ft", 15000.0f);
+    s.set("sim/flightmodel/engine/ENGN_N1_[0]", 86.0f + wave);
+    s.set("sim/flightmodel/engine/ENGN_N1_[1]", 84.0f + wave);
+    s.set("sim/cockpit2/engine/indicators/EGT_deg_C[0]", 640.0f);
+    s.set("sim/cockpit2/engine/indicators/EGT_deg_C[1]", 655.0f);
+    s.set("sim/cockpit/radios/com1_freq_hz", 12180.0f);
+    s.set("sim/cockpit/radios/nav1_freq_hz", 11680.0f);
+    s.set("sim/cockpit/radios/transponder_code", 4512.0f);
+    s.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.6f);
+}
+
+// Six fixes ahead of the aircraft and four traffic targets, two of them
+// advisories, on the panel's default 20 nm range.
+inline PanelRoute demo_glass_route() {
+    PanelRoute r;
+    r.fixes = {{0.4f, 2.5f, "RW16"}, {1.2f, 7.8f, "SEA"}, {-2.0f, 12.5f, "ALKIA"},
+               {-5.5f, 16.0f, "OLM"}, {-9.0f, 24.0f, "JAWBN"}, {-30.0f, 85.0f, "YKM"}};
+    r.traffic = {{2.0f, 3.0f, 5}, {-3.5f, 1.5f, -8}, {6.0f, 9.0f, 24}, {-8.0f, -4.0f, -31}};
+    return r;
 }
 
 }  // namespace corvane::test
