@@ -537,9 +537,10 @@ tl::expected<DsfTile, DsfError> parse_plain_dsf(std::span<const std::byte> bytes
 
 }  // namespace
 
-tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
+tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points,
+                                          std::size_t max_unpacked_bytes) {
     if (!has_7z_signature(bytes)) return parse_plain_dsf(bytes, max_points);
-    auto unpacked = unpack_first_7z_file(bytes);
+    auto unpacked = unpack_first_7z_file(bytes, max_unpacked_bytes);
     if (!unpacked) return tl::unexpected(std::move(unpacked.error()));
     return parse_plain_dsf(*unpacked, max_points);
 }
@@ -567,10 +568,10 @@ std::optional<float> DsfTile::height_at(double lat, double lon) const {
     return height;
 }
 
-tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path) {
+tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes) {
     auto bytes = read_file_bytes(path);
     if (!bytes) return tl::unexpected(DsfError{DsfError::Kind::Io, bytes.error().text});
-    return parse_dsf(*bytes);
+    return parse_dsf(*bytes, kDsfMaxEmittedPoints, max_unpacked_bytes);
 }
 
 }  // namespace corvane

@@ -8,9 +8,10 @@
 
 #include <fmt/format.h>
 #include <gif_lib.h>
-#include <squish.h>
 #include <stb_image_write.h>
 #include <unistd.h>
+
+#include "dds_writer.hpp"
 
 namespace corvane::test {
 
@@ -18,9 +19,6 @@ namespace {
 
 void put_be32(std::vector<std::byte>& out, std::uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::byte>((v >> s) & 0xFF));
-}
-void put_le32(std::vector<std::byte>& out, std::uint32_t v) {
-    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<std::byte>((v >> s) & 0xFF));
 }
 
 std::uint32_t crc32(std::span<const std::byte> data) {
@@ -141,56 +139,10 @@ std::vector<std::byte> make_gif(std::uint32_t width, std::uint32_t height, std::
 
 std::vector<std::byte> make_dds(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
                                 DxtFormat format, bool dx10) {
-    const int flags = format == DxtFormat::Dxt1 ? squish::kDxt1 : format == DxtFormat::Dxt3 ? squish::kDxt3
-                                                                                               : squish::kDxt5;
-    // Block by block (squish's CompressImage starts an OpenMP team per call).
-    const std::size_t block_bytes = format == DxtFormat::Dxt1 ? 8 : 16;
-    std::vector<std::byte> blocks;
-    for (std::uint32_t by = 0; by < height; by += 4)
-        for (std::uint32_t bx = 0; bx < width; bx += 4) {
-            squish::u8 texels[64] = {};
-            int mask = 0;
-            for (std::uint32_t y = 0; y < 4; ++y)
-                for (std::uint32_t x = 0; x < 4; ++x) {
-                    if (bx + x >= width || by + y >= height) continue;
-                    std::memcpy(texels + (y * 4 + x) * 4, rgba.data() + ((by + y) * width + bx + x) * 4, 4);
-                    mask |= 1 << (y * 4 + x);
-                }
-            std::byte block[16];
-            squish::CompressMasked(texels, mask, block, flags | squish::kColourClusterFit);
-            blocks.insert(blocks.end(), block, block + block_bytes);
-        }
-
-    std::vector<std::byte> out;
-    put_le32(out, 0x20534444);  // "DDS "
-    std::vector<std::byte> header;
-    put_le32(header, 124);
-    put_le32(header, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000);  // caps, height, width, pixel format, linear size
-    put_le32(header, height);
-    put_le32(header, width);
-    put_le32(header, static_cast<std::uint32_t>(blocks.size()));
-    put_le32(header, 0);  // depth
-    put_le32(header, 1);  // mip count
-    for (int i = 0; i < 11; ++i) put_le32(header, 0);
-    put_le32(header, 32);   // pixel format size
-    put_le32(header, 0x4);  // FourCC
-    const char* cc = dx10 ? "DX10" : format == DxtFormat::Dxt1 ? "DXT1" : format == DxtFormat::Dxt3 ? "DXT3" : "DXT5";
-    std::uint32_t code = 0;
-    std::memcpy(&code, cc, 4);
-    put_le32(header, code);
-    for (int i = 0; i < 5; ++i) put_le32(header, 0);  // bit count, masks
-    put_le32(header, 0x1000);                         // caps: texture
-    for (int i = 0; i < 4; ++i) put_le32(header, 0);
-    out.insert(out.end(), header.begin(), header.end());
-    if (dx10) {
-        put_le32(out, format == DxtFormat::Dxt1 ? 71 : format == DxtFormat::Dxt3 ? 74 : 77);
-        put_le32(out, 3);  // 2D
-        put_le32(out, 0);
-        put_le32(out, 1);  // array size
-        put_le32(out, 0);
-    }
-    out.insert(out.end(), blocks.begin(), blocks.end());
-    return out;
+    const tools::DdsBlocks blocks = format == DxtFormat::Dxt1   ? tools::DdsBlocks::Dxt1
+                                    : format == DxtFormat::Dxt3 ? tools::DdsBlocks::Dxt3
+                                                                : tools::DdsBlocks::Dxt5;
+    return tools::encode_dds(width, height, rgba, blocks, dx10);
 }
 
 void write_file(const std::filesystem::path& path, std::span<const std::byte> bytes) {

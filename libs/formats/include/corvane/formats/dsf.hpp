@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -119,14 +120,20 @@ struct DsfTile {
 // capped: a crafted tile cannot exhaust memory. Real tiles stay far below.
 inline constexpr std::size_t kDsfMaxEmittedPoints = 8'000'000;
 
+// No limit on the unpacked size of a 7z tile.
+inline constexpr std::size_t kDsfNoUnpackCap = std::numeric_limits<std::size_t>::max() - 1;
+
 // Parses one tile file from its bytes: a plain DSF, or a 7z archive whose
 // first entry that is not a folder is one. Fails with NotDsf when the DSF
 // bytes are fewer than 28 or do not begin with the cookie, and with Archive
-// when the archive cannot be opened, has no file entry or does not unpack.
-// Points past `max_points` are dropped.
+// when the archive cannot be opened, has no file entry, does not unpack or
+// unpacks to more than `max_unpacked_bytes`. Points past `max_points` are
+// dropped.
 tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes,
-                                          std::size_t max_points = kDsfMaxEmittedPoints);
+                                          std::size_t max_points = kDsfMaxEmittedPoints,
+                                          std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
 // Reads a tile file (Io error when it cannot be read) and parses it.
-tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path);
+tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path,
+                                         std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
 
 }  // namespace corvane
