@@ -11,6 +11,7 @@
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/zphm/zephlua.hpp"
+#include "zephlua_internal.hpp"
 
 namespace {
 

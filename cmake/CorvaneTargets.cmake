@@ -1,8 +1,40 @@
-# corvane_library(<short> [DEPENDS targets...] [PRIVATE targets...])
+# Warnings of our own code. Every target built from our sources links this
+# target privately; third-party sources compiled into the program (such as
+# the ImGui backends) go into targets of their own that do not, so they are
+# not held to our flags.
+add_library(corvane-warnings INTERFACE)
+target_compile_options(corvane-warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+  $<$<BOOL:${CORVANE_WERROR}>:-Werror>)
+add_library(corvane::warnings ALIAS corvane-warnings)
+
+# Precompiled headers: every library and test executable of ours compiles
+# the standard headers most of its sources include, tl::expected and {fmt}
+# once per target (tests add GoogleTest). Programs built from a single
+# source (tools, benchmarks, fuzz targets) gain nothing from them and go
+# without. CORVANE_PCH=OFF builds without any, which shows a source that
+# forgot an include.
+option(CORVANE_PCH "Precompile the common headers of each target" ON)
+set(CORVANE_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <filesystem> <functional> <limits>
+  <map> <memory> <optional> <span> <string> <string_view> <unordered_map> <utility> <vector>
+  <tl/expected.hpp> <fmt/format.h>)
+
+# corvane_precompile(<target> [extra headers...])
+function(corvane_precompile target)
+  if(CORVANE_PCH)
+    target_link_libraries(${target} PRIVATE corvane::expected fmt::fmt)
+    target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
+# corvane_library(<short> [DEPENDS targets...] [PRIVATE targets...]
+#                 [TEST_DEPENDS targets...])
 #
 # Declares the library zph-<short> from libs/<short>/src/**/*.cpp with its
-# public headers in libs/<short>/include. Its tests come from
-# libs/<short>/tests:
+# public headers in libs/<short>/include. DEPENDS are what its public headers
+# include, PRIVATE what only its sources include. Its tests come from
+# libs/<short>/tests; they may include the library's own src/*_internal.hpp
+# headers and link its private dependencies, plus TEST_DEPENDS:
 #   *_test.cpp                 need no platform: one executable zph-<short>-tests
 #   *_{gl,al,udp,tcp}_test.cpp need the GPU, the audio device or sockets: one
 #                              executable zph-<short>-platform-tests, labelled
@@ -10,27 +42,31 @@
 #   other *.cpp in tests/      test support, compiled into both executables
 # Every test carries the CTest label <short>.
 function(corvane_library short)
-  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS" ${ARGN})
   set(target zph-${short})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
-    target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE})
+    target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE} corvane::warnings)
+    corvane_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${dir}/include)
     target_link_libraries(${target} INTERFACE ${A_DEPENDS})
   endif()
-  corvane_tests(${short} ${target} ${dir}/tests)
+  corvane_tests(${short} ${target} ${dir}/tests
+    INCLUDE ${dir}/src DEPENDS ${A_PRIVATE} ${A_TEST_DEPENDS})
 endfunction()
 
-# corvane_tests(<label> <target-under-test> <tests-dir>)
+# corvane_tests(<label> <target-under-test> <tests-dir>
+#               [INCLUDE dirs...] [DEPENDS targets...])
 function(corvane_tests label target tests_dir)
   if(NOT CORVANE_BUILD_TESTS)
     return()
   endif()
+  cmake_parse_arguments(T "" "" "INCLUDE;DEPENDS" ${ARGN})
   file(GLOB all_tests CONFIGURE_DEPENDS ${tests_dir}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${tests_dir}/*.cpp)
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
@@ -45,9 +81,11 @@ function(corvane_tests label target tests_dir)
            CORVANE_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test_output")
   if(pure)
     add_executable(${target}-tests ${pure} ${support})
-    target_link_libraries(${target}-tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target}-tests PRIVATE ${target} ${T_DEPENDS} corvane::warnings
+      GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-tests PRIVATE ${defs})
-    target_include_directories(${target}-tests PRIVATE ${tests_dir} ${PROJECT_SOURCE_DIR}/testing)
+    target_include_directories(${target}-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
+    corvane_precompile(${target}-tests <gtest/gtest.h>)
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()
@@ -59,9 +97,11 @@ function(corvane_tests label target tests_dir)
     endforeach()
     list(REMOVE_DUPLICATES kinds)
     add_executable(${target}-platform-tests ${platform} ${support})
-    target_link_libraries(${target}-platform-tests PRIVATE ${target} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target}-platform-tests PRIVATE ${target} ${T_DEPENDS} corvane::warnings
+      GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-platform-tests PRIVATE ${defs})
-    target_include_directories(${target}-platform-tests PRIVATE ${tests_dir} ${PROJECT_SOURCE_DIR}/testing)
+    target_include_directories(${target}-platform-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
+    corvane_precompile(${target}-platform-tests <gtest/gtest.h>)
     gtest_discover_tests(${target}-platform-tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
     # gtest_discover_tests splits a list given as LABELS, so the labels are set
     # by a script that runs after the discovered tests exist.

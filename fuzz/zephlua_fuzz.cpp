@@ -11,6 +11,7 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/zphm/zephlua.hpp"
+#include "zephlua_internal.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;

@@ -5,6 +5,7 @@
 
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/numeric.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
@@ -29,7 +30,7 @@ std::vector<FdrRow> flight_track_series(const RecorderRing& frames, float field_
     rows.reserve(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const RecorderFrame& f = frames[i];
-        rows.push_back(FdrRow{static_cast<float>(i) / 60.0f, (f.position.y + field_elevation_m) / 0.3048f, f.ias_kt,
+        rows.push_back(FdrRow{static_cast<float>(i) / 60.0f, (f.position.y + field_elevation_m) / kMetresPerFoot, f.ias_kt,
                               f.pitch_deg, f.roll_deg, f.heading_deg, f.vs_fpm});
     }
     return rows;
@@ -69,7 +70,7 @@ std::vector<TcasTarget> tcas_targets(std::span<const Vec3> traffic, Vec3 own_pos
     for (const Vec3& p : traffic) {
         const Vec3 d{p.x - own_position.x, p.y - own_position.y, p.z - own_position.z};
         out.push_back(TcasTarget{dot(d, right_axis) / metres_per_nm, dot(d, forward_axis) / metres_per_nm,
-                                 saturating_cast<std::int32_t>(std::round(d.y / 0.3048f / 100.0f))});
+                                 saturating_cast<std::int32_t>(std::round(d.y / kMetresPerFoot / 100.0f))});
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "corvane/formats/numeric.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
@@ -26,7 +27,7 @@ void to_plugin_nav_aids(std::span<const Navaid> navaids, std::vector<PluginNavAi
         p.nav_type = plugin_nav_type(n.kind);
         p.latitude = static_cast<float>(n.lat);
         p.longitude = static_cast<float>(n.lon);
-        p.elevation_m = n.elevation_ft * 0.3048f;
+        p.elevation_m = n.elevation_ft * kMetresPerFoot;
         // std::round rounds halves away from zero.
         p.frequency = saturating_cast<std::int32_t>(std::round(n.frequency * 100.0f));
         out.push_back(std::move(p));

@@ -65,7 +65,7 @@ Bytes png_bytes(const Picture& p) {
     return out;
 }
 
-Bytes dds_bytes(const Picture& p) { return encode_dds(p.width, p.height, p.rgba, DdsBlocks::Dxt1); }
+Bytes dds_bytes(const Picture& p) { return encode_dds_rgba(p.rgba, p.width, p.height, DdsBlocks::Dxt1); }
 
 // The objects' atlas, 64 × 64 in four quadrants: corrugated grey walls (top
 // left), dark red roofing (top right), white tank steel with a band (bottom
@@ -111,16 +111,6 @@ Picture building_skin(std::array<double, 3> wall, std::array<double, 3> glass, s
             } else {
                 p.put(x, y, wall[0] * n, wall[1] * n, wall[2] * n);
             }
-        }
-    return p;
-}
-
-Picture asphalt() {
-    Picture p(64, 64);
-    for (std::uint32_t y = 0; y < 64; ++y)
-        for (std::uint32_t x = 0; x < 64; ++x) {
-            const double v = 0.30 + 0.08 * grain(x, y, 17) + 0.04 * grain(x / 4, y / 4, 19);
-            p.put(x, y, v, v, v * 1.03);
         }
     return p;
 }
@@ -395,7 +385,6 @@ std::vector<DemoFile> demo_scenery_files() {
                    png_bytes(building_skin({0.86, 0.82, 0.72}, {0.30, 0.32, 0.36}, 32, false, 41))});
     out.push_back({autogen / "suburban/textures/sub_res_SW_LIT.dds",
                    dds_bytes(building_skin({0, 0, 0}, {0, 0, 0}, 32, true, 41))});
-    out.push_back({"Resources/bitmaps/runways/asphalt/rway_pave.dds", dds_bytes(asphalt())});
     out.push_back({"Resources/bitmaps/world/clouds/cloud_puff0.png", png_bytes(cloud_puffs())});
     return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The demo tree's scenery around the demo airport KSEA: an invented
 // business park north-east of the field in a Custom Scenery pack, and the
-// default-scenery textures the procedural scenery reads.
+// default-scenery textures the procedural scenery reads (the road asphalt
+// is the airport's, made by make_demo_airport_textures).
 //
 //   Custom Scenery/Corvane Seattle Park/
 //     library.txt                              exports the hangar and the facades
@@ -10,7 +11,6 @@
 //     objects/park_objects.png                 their texture atlas
 //     facades/office.fac, chainlink_fence.fac  facade definitions
 //   Resources/default scenery/1000 autogen/US/...  autogen albedo and lit textures
-//   Resources/bitmaps/runways/asphalt/rway_pave.dds
 //   Resources/bitmaps/world/clouds/cloud_puff0.png  4 × 4 cloud puffs
 //
 // The park: 300 object placements in rows (hangars, fuel tanks, sheds),

@@ -17,7 +17,7 @@ DsfPoolSpec pool_of(std::size_t n, std::uint8_t planes, PlaneEncoding enc) {
     p.scales = {{{1.0f, -123.0f}, {1.0f, 47.0f}, {360.0f, 0.0f}}};
     for (std::size_t i = 0; i < n; ++i) {
         const double f = static_cast<double>(i) / static_cast<double>(n);
-        p.points.push_back({-123.0 + f, 47.0 + (i % 3) * 0.1, (i % 4) * 90.0});
+        p.points.push_back({-123.0 + f, 47.0 + static_cast<double>(i % 3) * 0.1, static_cast<double>(i % 4) * 90.0});
     }
     return p;
 }

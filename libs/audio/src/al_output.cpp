@@ -34,8 +34,8 @@ constexpr std::size_t kMaxOneShots = 32;
 
 class AlOutput final : public LoopbackOutput {
 public:
-    AlOutput(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render, int rate_hz)
-        : device_(device), context_(context), render_(render), rate_hz_(rate_hz) {
+    AlOutput(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render_samples, int rate_hz)
+        : device_(device), context_(context), render_(render_samples), rate_hz_(rate_hz) {
         make_current();
         float_formats_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
     }

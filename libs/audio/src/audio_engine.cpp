@@ -9,12 +9,18 @@
 #include <spdlog/logger.h>
 
 #include "corvane/audio/synth.hpp"
-#include "corvane/config/user_profile.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 
 namespace corvane {
+
+namespace {
+
+// The speed of sound of the Doppler factor, as the loop formula rounds it.
+constexpr float kDopplerSoundSpeedMps = 340.29f;
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Loop controls
@@ -30,7 +36,7 @@ LoopControls compute_loop_controls(const AudioParams& p, bool muted) {
     if (p.external_view) {
         const float d = std::max(p.listener_distance_m, 4.0f) - 4.0f;
         const float c = std::clamp(p.closing_speed_mps, -220.0f, 220.0f);
-        doppler = std::clamp(340.29f / (340.29f - c), 0.55f, 1.75f);
+        doppler = std::clamp(kDopplerSoundSpeedMps / (kDopplerSoundSpeedMps - c), 0.55f, 1.75f);
         attenuation = std::clamp(18.0f / (18.0f + 0.65f * d), 0.06f, 1.0f);
     }
     const float r = std::clamp(p.engine_rpm / std::max(p.max_rpm, 1000.0f), 0.25f, 1.35f);
@@ -129,8 +135,8 @@ EngineWavChoice choose_engine_wavs(const std::filesystem::path& folder) {
 // AudioEngine
 // ---------------------------------------------------------------------------
 
-AudioEngine AudioEngine::create(const UserProfile& profile) {
-    return create_with(open_default_output(), profile.audio_muted);
+AudioEngine AudioEngine::create(bool start_muted) {
+    return create_with(open_default_output(), start_muted);
 }
 
 AudioEngine AudioEngine::create_with(Result<std::unique_ptr<AudioOutput>> output, bool start_muted, NowFn now) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "corvane/audio/audio_engine.hpp"
-#include "corvane/config/user_profile.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "wav_writer.hpp"
 
@@ -167,16 +166,13 @@ TEST(AudioEngineAl, TonesPlayOnceToTheirEnd) {
 TEST(AudioEngineAl, DefaultOutputOrSilentEngineWithSavedMute) {
     // With the null driver the default device may or may not open; either
     // way the engine exists, takes every call and keeps the saved mute.
-    UserProfile profile;
-    profile.audio_muted = true;
-    auto engine = AudioEngine::create(profile);
+    auto engine = AudioEngine::create(true);
     EXPECT_TRUE(engine.muted());
     engine.update(full_power());
     engine.play_alert();
     engine.play_touchdown();
 
-    profile.audio_muted = false;
-    auto loud = AudioEngine::create(profile);
+    auto loud = AudioEngine::create(false);
     EXPECT_EQ(loud.muted(), !loud.has_output());
     if (loud.has_output()) {
         EXPECT_NE(loud.loop(SoundLoop::Wind), nullptr);

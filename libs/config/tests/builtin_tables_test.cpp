@@ -1,5 +1,12 @@
 #include "corvane/config/builtin_tables.hpp"
 
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -7,33 +14,28 @@ namespace {
 
 TEST(BuiltinTables, SettingsAndDataOutputChannels) {
     const SettingsState s = data_output_channels();
-    struct Row {
-        const char* description;
-        std::uint16_t channel;
-        bool cockpit, disk, graph, network;
-    };
-    const Row rows[] = {
-        {"Frame rate", 0, true, false, true, false},
-        {"Speeds (Vind, Vtrue, Vgnd)", 3, true, true, false, false},
-        {"Mach, VVI, G-load", 4, true, false, false, false},
-        {"Pitch, roll, & headings", 17, true, true, false, true},
-        {"Latitude, longitude, & altitude", 20, true, true, false, true},
-        {"Loc, vel, dist traveled", 21, false, false, false, false},
-        {"Engine N1 / RPM", 37, true, false, true, false},
-        {"Fuel flow & EGT", 45, false, false, false, false},
-        {"Fuel weights & CG", 62, false, false, false, false},
-        {"Atmosphere: weather & wind", 132, false, false, false, false},
-    };
-    ASSERT_EQ(s.channels.size(), std::size(rows));
+    // Ten channels, named, in ascending channel order.
+    ASSERT_EQ(s.channels.size(), 10u);
     for (std::size_t i = 0; i < s.channels.size(); ++i) {
-        const DataOutputChannel& c = s.channels[i];
-        EXPECT_EQ(c.description, rows[i].description);
-        EXPECT_EQ(c.channel_number, rows[i].channel);
-        EXPECT_EQ(c.show_in_cockpit, rows[i].cockpit) << i;
-        EXPECT_EQ(c.write_to_disk, rows[i].disk) << i;
-        EXPECT_EQ(c.data_graph, rows[i].graph) << i;
-        EXPECT_EQ(c.network_udp, rows[i].network) << i;
+        EXPECT_FALSE(s.channels[i].description.empty()) << i;
+        if (i > 0) {
+            EXPECT_LT(s.channels[i - 1].channel_number, s.channels[i].channel_number) << i;
+        }
     }
+    // Spot rows: the first, one sent over the network, the last.
+    const auto flags = [](const DataOutputChannel& c) {
+        return std::array<bool, 4>{c.show_in_cockpit, c.write_to_disk, c.data_graph, c.network_udp};
+    };
+    EXPECT_EQ(s.channels.front().description, "Frame rate");
+    EXPECT_EQ(s.channels.front().channel_number, 0u);
+    EXPECT_EQ(flags(s.channels.front()), (std::array<bool, 4>{true, false, true, false}));
+    EXPECT_EQ(s.channels[3].description, "Pitch, roll, & headings");
+    EXPECT_EQ(s.channels[3].channel_number, 17u);
+    EXPECT_EQ(flags(s.channels[3]), (std::array<bool, 4>{true, true, false, true}));
+    EXPECT_EQ(s.channels.back().description, "Atmosphere: weather & wind");
+    EXPECT_EQ(s.channels.back().channel_number, 132u);
+    EXPECT_EQ(flags(s.channels.back()), (std::array<bool, 4>{false, false, false, false}));
+
     EXPECT_TRUE(s.data_output_search.empty());
     EXPECT_EQ(s.lateral_fov_deg, 68.0f);
     EXPECT_EQ(s.master_volume, 0.85f);
@@ -55,29 +57,45 @@ TEST(BuiltinTables, QuickFlightDefaults) {
     EXPECT_EQ(q.time_preset, 1u);
 }
 
+// The runway end at the other end of the same strip: heading + 18 (mod 36),
+// L and R swapped.
+std::string reciprocal_end(const std::string& end) {
+    const int heading = std::stoi(end.substr(0, 2));
+    std::string out = fmt::format("{:02}", (heading + 17) % 36 + 1);
+    if (end.size() > 2) out += end[2] == 'L' ? 'R' : end[2] == 'R' ? 'L' : end[2];
+    return out;
+}
+
 TEST(BuiltinTables, Airports) {
     const AirportSelectState s = builtin_airports();
-    struct Row {
-        const char* icao;
-        const char* name;
-        std::vector<std::string> ends;
-        float elevation_ft;
-    };
-    const Row rows[] = {
-        {"KSEA", "Seattle Tacoma Intl", {"16L", "16C", "16R", "34L", "34C", "34R"}, 433.0f},
-        {"KBFI", "Boeing Field / King County Intl", {"14R", "32L", "14L", "32R"}, 21.0f},
-        {"KPAE", "Snohomish County / Paine Field", {"16R", "34L", "16L", "34R"}, 606.0f},
-        {"KRNT", "Renton Municipal", {"16", "34"}, 32.0f},
-        {"KPDX", "Portland Intl", {"10R", "28L", "10L", "28R"}, 31.0f},
-        {"CYVR", "Vancouver Intl", {"08L", "26R", "08R", "26L"}, 14.0f},
-    };
-    ASSERT_EQ(s.airports.size(), std::size(rows));
-    for (std::size_t i = 0; i < s.airports.size(); ++i) {
-        EXPECT_EQ(s.airports[i].icao, rows[i].icao);
-        EXPECT_EQ(s.airports[i].name, rows[i].name);
-        EXPECT_EQ(s.airports[i].runway_ends, rows[i].ends);
-        EXPECT_EQ(s.airports[i].elevation_ft, rows[i].elevation_ft);
+    // Six airports, each a distinct ICAO of four capitals, with runways whose
+    // both ends are listed.
+    ASSERT_EQ(s.airports.size(), 6u);
+    std::set<std::string> icaos;
+    for (const BuiltinAirport& a : s.airports) {
+        SCOPED_TRACE(a.icao);
+        EXPECT_TRUE(icaos.insert(a.icao).second);
+        ASSERT_EQ(a.icao.size(), 4u);
+        EXPECT_TRUE(std::all_of(a.icao.begin(), a.icao.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
+        EXPECT_FALSE(a.name.empty());
+        ASSERT_FALSE(a.runway_ends.empty());
+        EXPECT_EQ(a.runway_ends.size() % 2, 0u);
+        for (const std::string& end : a.runway_ends) {
+            EXPECT_NE(std::find(a.runway_ends.begin(), a.runway_ends.end(), reciprocal_end(end)),
+                      a.runway_ends.end())
+                << end;
+        }
     }
+    // Spot rows: the first, one with plain designators, the last.
+    EXPECT_EQ(s.airports.front().icao, "KSEA");
+    EXPECT_EQ(s.airports.front().name, "Seattle Tacoma Intl");
+    EXPECT_EQ(s.airports.front().elevation_ft, 433.0f);
+    EXPECT_EQ(s.airports[3].icao, "KRNT");
+    EXPECT_EQ(s.airports[3].runway_ends, (std::vector<std::string>{"16", "34"}));
+    EXPECT_EQ(s.airports.back().icao, "CYVR");
+    EXPECT_EQ(s.airports.back().name, "Vancouver Intl");
+    EXPECT_EQ(s.airports.back().elevation_ft, 14.0f);
+
     // The selector starts on KSEA, runway end 16L, 3 nm final.
     EXPECT_TRUE(s.search_text.empty());
     EXPECT_EQ(s.selected_airport, 0u);

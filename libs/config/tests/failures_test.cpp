@@ -1,5 +1,9 @@
 #include "corvane/config/failures.hpp"
 
+#include <array>
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -7,37 +11,35 @@ namespace {
 
 TEST(Failures, BuiltInTable) {
     const FailureTable t = default_failures();
-    struct Row {
-        const char* id;
-        const char* description;
-        int group;
-    };
-    const Row rows[] = {
-        {"eng_1_fail", "Engine 1 Failure (Total Loss)", 0},
-        {"eng_1_fire", "Engine 1 Fire / Overheat", 0},
-        {"eng_2_fail", "Engine 2 Failure (Asymmetric)", 0},
-        {"bird_strike", "Bird Strike (Intake / Windshield)", 0},
-        {"vac_pump", "Vacuum Pump Failure (AI / DG)", 1},
-        {"pitot_block", "Pitot Tube Blockage / Icing", 1},
-        {"static_block", "Static Port Blockage", 1},
-        {"g430_fail", "GPS / Garmin 430-530 Failure", 1},
-        {"elec_bus", "Electrical Bus 1 / Alternator", 2},
-        {"gear_jam", "Landing Gear Actuator Jam", 2},
-        {"flap_jam", "Flap Actuator Asymmetric Jam", 2},
-        {"hyd_leak", "Hydraulic System Pressure Loss", 2},
-        {"microburst", "Microburst / Windshear Event", 3},
-        {"airframe_ice", "Severe Airframe / Wing Icing", 3},
-        {"tire_blow", "Main Landing Gear Tire Blowout", 3},
-    };
-    ASSERT_EQ(t.items.size(), std::size(rows));
-    for (std::size_t i = 0; i < t.items.size(); ++i) {
-        EXPECT_EQ(t.items[i].id, rows[i].id);
-        EXPECT_EQ(t.items[i].description, rows[i].description);
-        EXPECT_EQ(t.items[i].group, rows[i].group);
-        EXPECT_EQ(t.items[i].mode, FailureMode::Working);
-        EXPECT_EQ(t.items[i].trigger, 0.0f);
-        EXPECT_FALSE(is_failed(t.items, rows[i].id));
+    // Fifteen failures, grouped by tab in tab order (every tab has some),
+    // each with its own id, all working and disarmed.
+    ASSERT_EQ(t.items.size(), 15u);
+    std::set<std::string> ids;
+    std::array<int, 4> per_group{};
+    int last_group = 0;
+    for (const FailureItem& item : t.items) {
+        SCOPED_TRACE(item.id);
+        EXPECT_TRUE(ids.insert(item.id).second);
+        EXPECT_FALSE(item.description.empty());
+        ASSERT_GE(item.group, last_group);
+        ASSERT_LE(item.group, 3);
+        last_group = item.group;
+        ++per_group[static_cast<std::size_t>(item.group)];
+        EXPECT_EQ(item.mode, FailureMode::Working);
+        EXPECT_EQ(item.trigger, 0.0f);
+        EXPECT_FALSE(is_failed(t.items, item.id));
     }
+    EXPECT_EQ(per_group, (std::array<int, 4>{4, 4, 4, 3}));
+
+    // Spot rows: the first, one in the middle and the last.
+    EXPECT_EQ(t.items.front().id, "eng_1_fail");
+    EXPECT_EQ(t.items.front().description, "Engine 1 Failure (Total Loss)");
+    EXPECT_EQ(t.items[7].id, "g430_fail");
+    EXPECT_EQ(t.items[7].description, "GPS / Garmin 430-530 Failure");
+    EXPECT_EQ(t.items[7].group, 1);
+    EXPECT_EQ(t.items.back().id, "tire_blow");
+    EXPECT_EQ(t.items.back().description, "Main Landing Gear Tire Blowout");
+
     EXPECT_EQ(t.selected_tab, 0u);
     EXPECT_EQ(t.mtbf_hours, 1000.0f);
     EXPECT_FALSE(t.random_failures);

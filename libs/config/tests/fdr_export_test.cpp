@@ -4,15 +4,13 @@
 
 #include <vector>
 
-#include "temp_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace corvane {
 namespace {
 
-using test::read_text;
-using test::TempDir;
 
 constexpr std::string_view kAircraft = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
@@ -42,16 +40,16 @@ TEST(FdrExport, TimeColumnAssumesSixtyFramesASecond) {
 }
 
 TEST(FdrExport, WritesTheFileAndKeepsTheAircraftLineWhole) {
-    TempDir t;
+    test::ScratchDir t;
     const fs::path path = t.path / "corvane" / "corvane.fdr";
     const std::vector<FdrRow> rows(3600, FdrRow{12.5f, 1000.0f, 100.0f, 1.0f, 2.0f, 3.0f, 4.0f});
     ASSERT_TRUE(export_fdr(path, kAircraft, rows));
-    const std::string text = read_text(path);
+    const std::string text = t.read("corvane/corvane.fdr");
     EXPECT_EQ(text, format_fdr(kAircraft, rows));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3604);
 
     ASSERT_TRUE(export_fdr(path, "two\r\nlines", {}));  // replaces the old export
-    EXPECT_EQ(read_text(path), "A\n2\nACFT,twolines\nCOMM,Corvane Flight Data Recorder Export\n");
+    EXPECT_EQ(t.read("corvane/corvane.fdr"), "A\n2\nACFT,twolines\nCOMM,Corvane Flight Data Recorder Export\n");
 
     fs::create_directories(t.path / "dir.fdr" / "x");
     EXPECT_FALSE(export_fdr(t.path / "dir.fdr", kAircraft, rows));

@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace corvane {
 namespace {
 
-using test::read_text;
-using test::TempDir;
-using test::write_text;
 
 constexpr std::string_view kHeader = "I\n1000 Version\nSCENERY\n\n";
 
@@ -48,30 +45,30 @@ TEST(SceneryPacks, WritesHeaderAndPackLines) {
 }
 
 TEST(SceneryPacks, FileRoundTrip) {
-    TempDir t;
+    test::ScratchDir t;
     EXPECT_TRUE(read_scenery_packs(t.path).empty());
 
     // Without "Custom Scenery" the write fails and creates nothing.
     EXPECT_FALSE(write_scenery_packs(t.path, {{"Custom Scenery/A/", true}}));
     EXPECT_FALSE(fs::exists(t.path / "Custom Scenery"));
 
-    const fs::path file = t.path / "Custom Scenery" / "scenery_packs.ini";
-    write_text(file,
-               "I\n1000 Version\nSCENERY\n\n# my note\nSCENERY_PACK Custom Scenery/Z/\n"
-               "SCENERY_PACK_DISABLED Custom Scenery/A/\nFOO bar\nSCENERY_PACK Custom Scenery/M/\n");
+    const fs::path file = "Custom Scenery/scenery_packs.ini";
+    t.write(file,
+            "I\n1000 Version\nSCENERY\n\n# my note\nSCENERY_PACK Custom Scenery/Z/\n"
+            "SCENERY_PACK_DISABLED Custom Scenery/A/\nFOO bar\nSCENERY_PACK Custom Scenery/M/\n");
     auto packs = read_scenery_packs(t.path);
     ASSERT_EQ(packs.size(), 3u);
     packs[1].enabled = true;
     ASSERT_TRUE(write_scenery_packs(t.path, packs));
-    EXPECT_EQ(read_text(file),
+    EXPECT_EQ(t.read(file),
               "I\n1000 Version\nSCENERY\n\nSCENERY_PACK Custom Scenery/Z/\nSCENERY_PACK Custom Scenery/A/\n"
               "SCENERY_PACK Custom Scenery/M/\n");
     EXPECT_EQ(read_scenery_packs(t.path), packs);
 
     ASSERT_TRUE(write_scenery_packs(t.path, {}));
-    EXPECT_EQ(read_text(file), kHeader);
+    EXPECT_EQ(t.read(file), kHeader);
 
-    write_text(file, "SCENERY_PACK Custom Scenery/Caf\xe9/\n");  // not UTF-8
+    t.write(file, "SCENERY_PACK Custom Scenery/Caf\xe9/\n");  // not UTF-8
     EXPECT_TRUE(read_scenery_packs(t.path).empty());
 }
 

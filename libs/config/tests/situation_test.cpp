@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace corvane {
 namespace {
 
-using test::read_text;
-using test::TempDir;
-using test::write_text;
 
 void expect_defaults(const Situation& s) {
     EXPECT_EQ(s.airport_icao, "KSEA");
@@ -108,7 +105,7 @@ TEST(Situation, ParseDefaultsAndOddValues) {
 }
 
 TEST(Situation, SaveAndLoadRoundTrip) {
-    TempDir t;
+    test::ScratchDir t;
     const fs::path path = t.path / "corvane" / "corvane.sit";
     Situation s;
     s.airport_icao = "CYVR";
@@ -121,7 +118,7 @@ TEST(Situation, SaveAndLoadRoundTrip) {
     s.wind_from_deg = 12.34f;
     s.flaps = 0.6666f;
     ASSERT_TRUE(s.save(path));  // creates the folder
-    EXPECT_EQ(read_text(path), s.to_text());
+    EXPECT_EQ(t.read("corvane/corvane.sit"), s.to_text());
 
     const auto back = Situation::load(path);
     ASSERT_TRUE(back);
@@ -140,10 +137,10 @@ TEST(Situation, SaveAndLoadRoundTrip) {
 }
 
 TEST(Situation, LoadErrorsAndSafeSaves) {
-    TempDir t;
+    test::ScratchDir t;
     EXPECT_FALSE(Situation::load(t.path / "missing.sit"));
     EXPECT_FALSE(Situation::load(t.path));
-    write_text(t.path / "bad.sit", "airport_icao = \"K\xff\"\n");
+    t.write("bad.sit", "airport_icao = \"K\xff\"\n");
     EXPECT_FALSE(Situation::load(t.path / "bad.sit"));
 
     // A line break in the airport text cannot add lines of its own.
@@ -159,7 +156,7 @@ TEST(Situation, LoadErrorsAndSafeSaves) {
     // A failed save is reported and leaves the old file whole.
     fs::create_directories(t.path / "dir.sit" / "x");
     EXPECT_FALSE(s.save(t.path / "dir.sit"));
-    EXPECT_EQ(read_text(path), s.to_text());
+    EXPECT_EQ(t.read("a.sit"), s.to_text());
 }
 
 }  // namespace

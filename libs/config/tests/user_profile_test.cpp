@@ -5,16 +5,13 @@
 #include <cmath>
 #include <optional>
 
-#include "temp_dir.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace corvane {
 namespace {
 
-using test::read_text;
-using test::TempDir;
-using test::write_text;
 
 constexpr std::string_view kDefaultText =
     "# Corvane User Profile\n"
@@ -250,17 +247,16 @@ TEST(UserProfile, SectionsAreNotTracked) {
 }
 
 TEST(UserProfile, MissingOrDamagedFiles) {
-    TempDir t;
+    test::ScratchDir t;
     expect_same(UserProfile::load(t.path / "nope.toml"), UserProfile{});
     expect_same(UserProfile::load(t.path), UserProfile{});  // a folder, not a file
 
     // CR LF line ends, a damaged byte and a write cut off in mid-line: what
     // can be read is kept, the rest stays at the defaults.
-    const fs::path f = t.path / "corvane.toml";
-    write_text(f,
-               "# Corvane User Profile\r\n[profile]\r\ncallsign = \"G-ABCD\"\r\n"
-               "profile_name = \"Bad \xff\xfe byte\"\r\nlast_airport = \"EGLL\"\r\n"
-               "max_altitude_ft = 9000\r\ntotal_lan");
+    const fs::path f = t.write("corvane.toml",
+                               "# Corvane User Profile\r\n[profile]\r\ncallsign = \"G-ABCD\"\r\n"
+                               "profile_name = \"Bad \xff\xfe byte\"\r\nlast_airport = \"EGLL\"\r\n"
+                               "max_altitude_ft = 9000\r\ntotal_lan");
     const UserProfile p = UserProfile::load(f);
     EXPECT_EQ(p.callsign, "G-ABCD");
     EXPECT_EQ(p.last_airport, "EGLL");
@@ -272,12 +268,12 @@ TEST(UserProfile, MissingOrDamagedFiles) {
     // Binary junk loads as the defaults without stopping.
     std::string junk;
     for (int i = 0; i < 4096; ++i) junk.push_back(static_cast<char>((i * 7919) & 0xFF));
-    write_text(f, junk);
+    t.write("corvane.toml", junk);
     (void)UserProfile::load(f);
 }
 
 TEST(UserProfile, SaveCreatesTheFolderAndRoundTrips) {
-    TempDir t;
+    test::ScratchDir t;
     const fs::path path = profile_path(t.path);
     EXPECT_EQ(path, t.path / "corvane" / "corvane.toml");
     ASSERT_FALSE(fs::exists(t.path / "corvane"));
@@ -304,7 +300,7 @@ TEST(UserProfile, SaveCreatesTheFolderAndRoundTrips) {
     p.quick_looks[0] = QuickLook{0.5f, -0.25f, 0.125f, 90.5f, -45.5f};
     p.udp_allowed_senders = "192.168.1.0/24,fd00::/8";
     ASSERT_TRUE(p.save(path));
-    EXPECT_EQ(read_text(path), p.to_text());
+    EXPECT_EQ(t.read("corvane/corvane.toml"), p.to_text());
     expect_same(UserProfile::load(path), p);
 
     // Saving again replaces the file whole, and leaves no temporary file behind.
@@ -330,7 +326,7 @@ TEST(UserProfile, LineBreaksInTextsCannotBreakTheFile) {
 }
 
 TEST(UserProfile, FailedSaveKeepsTheOldFile) {
-    TempDir t;
+    test::ScratchDir t;
     const fs::path path = profile_path(t.path);
     UserProfile p;
     p.callsign = "FIRST";
@@ -341,7 +337,7 @@ TEST(UserProfile, FailedSaveKeepsTheOldFile) {
     fs::create_directories(blocked / "inside");
     EXPECT_FALSE(p.save(blocked));
     // A file standing where the folder should go.
-    write_text(t.path / "file", "x");
+    t.write("file", "x");
     EXPECT_FALSE(p.save(t.path / "file" / "corvane.toml"));
 
     EXPECT_EQ(UserProfile::load(path).callsign, "FIRST");

@@ -69,7 +69,7 @@ Vec3 geo_to_local_at(double origin_lat, double origin_lon, double lat, double lo
 // Building
 // ---------------------------------------------------------------------------
 
-SceneWorld::SceneWorld(const AptAirport& airport) : SceneWorld(build(airport)) {}
+SceneWorld::SceneWorld(const AptAirport& ap) : SceneWorld(build(ap)) {}
 
 SceneWorld SceneWorld::build(const AptAirport& ap, std::optional<DsfTile> first_tile) {
     SceneWorld w;

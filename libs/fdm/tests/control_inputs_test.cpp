@@ -134,9 +134,12 @@ TEST(ControlInputs, PublishWritesTheLevers) {
     EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/mixture_ratio_all"), 0.9f);
     EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/prop_ratio_all"), 0.7f);
     for (int i = 0; i < 8; ++i) {
-        std::string idx = "[";  // built in steps: GCC 12 warns falsely (-Wrestrict) on "[" + std::string
-        idx += std::to_string(i);
-        idx += ']';
+        // GCC 12 warns about an overlap inside the inlined concatenation that
+        // cannot happen (a known -Wrestrict false positive in optimised builds).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+        const std::string idx = "[" + std::to_string(i) + "]";
+#pragma GCC diagnostic pop
         EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/throttle_ratio" + idx), 0.8f);
         EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/mixture_ratio" + idx), 0.9f);
         EXPECT_FLOAT_EQ(store.get("sim/cockpit2/engine/actuators/prop_ratio" + idx), 0.7f);

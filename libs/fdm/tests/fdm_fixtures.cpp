@@ -12,7 +12,7 @@ std::filesystem::path demo_trainer_dir() {
 
 AcfAircraft demo_trainer_acf() {
     auto acf = load_acf(demo_trainer_dir() / "Cessna_172SP.acf");
-    EXPECT_TRUE(acf.has_value()) << (acf ? "" : acf.error().display());
+    EXPECT_TRUE(acf.has_value()) << (acf ? "" : acf.error().message());
     return acf ? *acf : AcfAircraft{};
 }
 

@@ -10,14 +10,14 @@
 #include <fmt/format.h>
 
 #include "corvane/formats/text.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
 namespace {
 
-constexpr float kFtToM = 0.3048f;
-constexpr float kLbToKg = 0.45359236f;
-constexpr float kHpToW = 745.6999f;
+
+constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
 using Props = std::unordered_map<std::string, std::string>;
 
@@ -43,7 +43,7 @@ public:
     // Feet to metres; the fallback is already in metres.
     float metres_or(std::string_view key, float fallback_m) const {
         const auto v = f32(key);
-        return v ? *v * kFtToM : fallback_m;
+        return v ? *v * kMetresPerFoot : fallback_m;
     }
     std::optional<std::int32_t> i32(std::string_view key) const {
         const std::string* v = text(key);
@@ -84,9 +84,9 @@ std::array<float, 3> xyz_m(const PropReader& r, std::string_view fmt_x, std::str
 void read_scalars(const PropReader& r, AcfAircraft& a) {
     if (const std::string* name = r.text("acf/_name"); name && !name->empty()) a.name = *name;
     if (const std::string* d = r.text("acf/_descrip")) a.description = *d;
-    if (auto v = r.f32("acf/_m_empty")) a.empty_mass_kg = *v * kLbToKg;
-    if (auto v = r.f32("acf/_m_max")) a.max_mass_kg = *v * kLbToKg;
-    if (auto v = r.f32("acf/_m_fuel_max_tot")) a.max_fuel_kg = *v * kLbToKg;
+    if (auto v = r.f32("acf/_m_empty")) a.empty_mass_kg = *v * kKilogramsPerPound;
+    if (auto v = r.f32("acf/_m_max")) a.max_mass_kg = *v * kKilogramsPerPound;
+    if (auto v = r.f32("acf/_m_fuel_max_tot")) a.max_fuel_kg = *v * kKilogramsPerPound;
     a.cg = {0.0f, r.metres_or("acf/_cgY", 0.09144f), r.metres_or("acf/_cgZ", 1.00584f)};
     a.pilot_eye = {r.metres_or("acf/_pe_xyz/0", -0.24384f), r.metres_or("acf/_pe_xyz/1", 0.4572f),
                    r.metres_or("acf/_pe_xyz/2", 1.0668f)};
@@ -97,7 +97,7 @@ void read_scalars(const PropReader& r, AcfAircraft& a) {
     const std::string* engine_type = r.text("_engn/0/_type");
     a.engine_kind = parse_engine_kind(engine_type ? std::string_view(*engine_type) : std::string_view());
 
-    if (auto v = r.f32("acf/_power_max_limit")) a.max_power_w = fmax_f(*v, 50.0f) * kHpToW;
+    if (auto v = r.f32("acf/_power_max_limit")) a.max_power_w = fmax_f(*v, 50.0f) * kWattsPerHorsepower;
     if (auto v = r.f32("acf/_thrust_max_limit")) a.max_thrust = fmax_f(*v, 0.0f);
     if (auto v = r.f32("acf/_throt_max_rev")) a.max_reverse_ratio = std::clamp(*v, 0.0f, 1.0f);
 
@@ -185,7 +185,7 @@ void read_wings(const PropReader& r, const Props& props, AcfAircraft& a) {
         w.right_mult = r.f32_or(fmt::format("_wing/{}/_is_right_mult", n), 1.0f);
         if (const std::string* s = r.text(fmt::format("_wing/{}/_afl_file_R0", n))) w.root_airfoil = *s;
         if (const std::string* s = r.text(fmt::format("_wing/{}/_afl_file_T0", n))) w.tip_airfoil = *s;
-        w.semi_length_m = semilen_ft * kFtToM;
+        w.semi_length_m = semilen_ft * kMetresPerFoot;
         const auto flags = [&](std::string_view suffix) {
             std::vector<bool> out;
             for (std::size_t e = 0; e < w.element_count; ++e) {
@@ -238,6 +238,7 @@ void read_objects(const PropReader& r, const Props& props, AcfAircraft& a) {
     }
 }
 
+// The input/output error kinds the debug text names.
 const char* io_kind_name(int code) {
     switch (code) {
     case ENOENT: return "NotFound";
@@ -254,34 +255,14 @@ const char* io_kind_name(int code) {
 
 }  // namespace
 
-AcfError AcfError::io_os(int code) {
-    AcfError e;
-    e.kind = Kind::Io;
-    e.os_code = code;
-    e.io_kind = io_kind_name(code);
-    e.io_message = std::strerror(code);
-    return e;
-}
-
-AcfError AcfError::io_custom(std::string kind, std::string message) {
-    AcfError e;
-    e.kind = Kind::Io;
-    e.io_kind = std::move(kind);
-    e.io_message = std::move(message);
-    return e;
-}
-
-std::string AcfError::display() const {
-    if (kind == Kind::InvalidFormat) return "invalid .acf format";
-    if (os_code != 0) return fmt::format("failed to read .acf file: {} (os error {})", io_message, os_code);
-    return fmt::format("failed to read .acf file: {}", io_message);
-}
-
-std::string AcfError::fmt_debug() const {
-    if (kind == Kind::InvalidFormat) return "InvalidFormat";
-    if (os_code != 0)
-        return fmt::format("Io(Os {{ code: {}, kind: {}, message: \"{}\" }})", os_code, io_kind, io_message);
-    return fmt::format("Io(Custom {{ kind: {}, error: \"{}\" }})", io_kind, io_message);
+std::string acf_error_debug(const Error& error) {
+    if (error.kind != ErrorKind::Io) return "InvalidFormat";
+    if (error.os_code != 0) {
+        return fmt::format("Io(Os {{ code: {}, kind: {}, message: \"{}\" }})", error.os_code,
+                           io_kind_name(error.os_code), std::strerror(error.os_code));
+    }
+    // The one input/output error of the reader's own.
+    return fmt::format("Io(Custom {{ kind: InvalidData, error: \"{}\" }})", kNotUtf8);
 }
 
 std::int32_t acf_property(const Props& properties, std::string_view key, std::int32_t fallback) {
@@ -301,9 +282,9 @@ EngineKind parse_engine_kind(std::string_view text) {
     return EngineKind::Piston;
 }
 
-tl::expected<AcfAircraft, AcfError> parse_acf(std::string_view text) {
+Result<AcfAircraft> parse_acf(std::string_view text) {
     const std::size_t nl1 = text.find('\n');
-    if (nl1 == std::string_view::npos || nl1 + 1 >= text.size()) return tl::unexpected(AcfError::invalid_format());
+    if (nl1 == std::string_view::npos || nl1 + 1 >= text.size()) return fail(ErrorKind::InvalidFormat, "invalid .acf format");
 
     AcfAircraft a;
     std::string_view rest = text.substr(nl1 + 1);
@@ -341,19 +322,15 @@ tl::expected<AcfAircraft, AcfError> parse_acf(std::string_view text) {
     return a;
 }
 
-tl::expected<AcfAircraft, AcfError> load_acf(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return tl::unexpected(AcfError::io_os(errno));
-    std::string text;
-    char buf[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (bad) return tl::unexpected(AcfError::io_os(err != 0 ? err : EIO));
-    if (!is_valid_utf8(text)) return tl::unexpected(AcfError::io_custom("InvalidData", "stream did not contain valid UTF-8"));
-    return parse_acf(text);
+Result<AcfAircraft> load_acf(const std::filesystem::path& path) {
+    const auto text = read_file_text(path);
+    if (!text) {
+        const int code = text.error().os_code;
+        return fail(ErrorKind::Io, fmt::format("failed to read .acf file: {} (os error {})", std::strerror(code), code),
+                    code);
+    }
+    if (!is_valid_utf8(*text)) return fail(ErrorKind::Io, fmt::format("failed to read .acf file: {}", kNotUtf8));
+    return parse_acf(*text);
 }
 
 }  // namespace corvane

@@ -1,8 +1,6 @@
 #include "corvane/formats/apt_dat.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -12,36 +10,46 @@
 #include <fmt/format.h>
 
 #include "corvane/formats/text.hpp"
+#include "apt_dat_internal.hpp"
 
 namespace corvane {
 
 namespace {
 
-constexpr std::size_t kReadBufferBytes = 262144;
-
-// Words of a row from index `first` on, joined by single spaces.
-std::string join_words(const std::vector<std::string_view>& words, std::size_t first) {
-    std::string out;
-    for (std::size_t i = first; i < words.size(); ++i) {
-        if (i > first) out.push_back(' ');
-        out.append(words[i]);
-    }
-    return out;
-}
-
-void split_into(std::string_view line, std::vector<std::string_view>& words) {
-    words.clear();
-    Words it(line);
-    std::string_view w;
-    while (it.next(w)) words.push_back(w);
-}
+// The row codes the reader acts on.
+enum class AptRow : int {
+    AirportHeader = 1,
+    StartLocationOld = 15,
+    Beacon = 18,
+    Windsock = 19,
+    Sign = 20,
+    Runway = 100,
+    Pavement = 110,
+    Node = 111,
+    BezierNode = 112,
+    CloseNode = 113,
+    CloseBezierNode = 114,
+    EndNode = 115,
+    EndBezierNode = 116,
+    LinearFeature = 120,
+    TaxiNode = 1201,
+    TaxiEdge = 1202,
+    StartLocation = 1300,
+};
 
 // A row code is written as plain digits: "+15" or "015" name no row.
-std::optional<int> row_code(std::string_view head) {
+std::optional<AptRow> row_code(std::string_view head) {
     if (head.empty() || head.size() > 4 || head[0] == '0') return std::nullopt;
     for (char c : head)
         if (c < '0' || c > '9') return std::nullopt;
-    return parse_i32(head);
+    const auto code = parse_i32(head);
+    if (!code) return std::nullopt;
+    return static_cast<AptRow>(*code);
+}
+
+// "failed to read apt.dat: {}" with the line reader's own text.
+tl::unexpected<Error> io_failure(std::string_view reader_text, int os_code) {
+    return fail(ErrorKind::Io, fmt::format("failed to read apt.dat: {}", reader_text), os_code);
 }
 
 bool is_header_line(std::string_view trimmed) {
@@ -57,18 +65,18 @@ std::optional<AptPoint> point_at(const std::vector<std::string_view>& w, std::si
 }
 
 // ---------------------------------------------------------------------------
-// Line source
+// Skipping to the next header
 // ---------------------------------------------------------------------------
 
-// Whether a line whose first bytes are `d[0]` (and `d[1]` when `more`) may be
-// an airport header: "1" and a blank, or leading white space that trimming
-// removes (any byte up to 0x20 is let through; the caller checks the line).
-// Most rows begin with a "1" (100, 110 to 116, 120, 1201 ...), so the second
-// byte matters.
-inline bool may_be_header(const char* d, bool more) {
+// Whether a line whose first bytes are d[0, n) may be an airport header: "1"
+// and a blank, or leading white space that trimming removes (any byte up to
+// 0x20 is let through; the scan checks the line). Most rows begin with a "1"
+// (100, 110 to 116, 120, 1201 ...), so the second byte matters. A line cut
+// off before it can be judged is let through.
+inline bool may_be_header(const char* d, std::size_t n) {
     const auto c = static_cast<unsigned char>(d[0]);
     if (c <= 0x20) return true;
-    return c == '1' && (!more || d[1] == ' ' || d[1] == '\t');
+    return c == '1' && (n < 2 || d[1] == ' ' || d[1] == '\t');
 }
 
 // Index of the first line feed in [from, to - 1) whose line may be a header,
@@ -94,146 +102,19 @@ std::size_t find_header_break(const char* d, std::size_t from, std::size_t to) {
     }
 #endif
     for (; i + 1 < to; ++i)
-        if (d[i] == '\n' && may_be_header(d + i + 1, i + 2 < to)) return i;
+        if (d[i] == '\n' && may_be_header(d + i + 1, to - i - 1)) return i;
     return to;
 }
 
-// Lines of apt.dat text, from memory or from a file through a fixed buffer
-// (LF breaks, a CR before the LF dropped). Besides handing out every line it
-// can skip ahead to the next line that may be an airport header, which is
-// what makes the search for an airport near the end of a world file cheap:
-// the lines in between are never split or looked at one by one.
-class AptLines {
-public:
-    explicit AptLines(std::string_view text) : data_(text.data()), end_(text.size()), eof_(true) {}
-
-    static tl::expected<AptLines, std::string> open(const std::filesystem::path& path) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return tl::unexpected(fmt::format("{}: {}", path.string(), std::strerror(errno)));
-        AptLines lines;
-        lines.file_ = f;
-        lines.buf_.resize(kReadBufferBytes);
-        lines.data_ = lines.buf_.data();
-        return lines;
-    }
-
-    AptLines(AptLines&& o) noexcept { *this = std::move(o); }
-    AptLines& operator=(AptLines&& o) noexcept {
-        if (this != &o) {
-            close();
-            file_ = std::exchange(o.file_, nullptr);
-            const bool own = !o.buf_.empty();
-            buf_ = std::move(o.buf_);
-            data_ = own ? buf_.data() : o.data_;
-            begin_ = o.begin_;
-            end_ = o.end_;
-            eof_ = o.eof_;
-            mid_line_ = o.mid_line_;
-            error_ = std::move(o.error_);
-        }
-        return *this;
-    }
-    AptLines(const AptLines&) = delete;
-    AptLines& operator=(const AptLines&) = delete;
-    ~AptLines() { close(); }
-
-    // The next line; false at the end of the text or after a read failure.
-    bool next(std::string_view& line) {
-        std::size_t scanned = 0;
-        for (;;) {
-            const char* start = data_ + begin_;
-            const std::size_t avail = end_ - begin_;
-            const void* nl = avail > scanned ? std::memchr(start + scanned, '\n', avail - scanned) : nullptr;
-            if (nl) {
-                const auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-                line = std::string_view(start, len);
-                begin_ += len + 1;
-                break;
-            }
-            scanned = avail;
-            if (!refill()) {
-                if (end_ == begin_) return false;
-                line = std::string_view(data_ + begin_, end_ - begin_);
-                begin_ = end_;
-                break;
-            }
-        }
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return true;
-    }
-
-    // Like next(), but passes over lines whose first byte cannot begin an
-    // airport header; every header line is handed out.
-    bool next_header_candidate(std::string_view& line) {
-        for (;;) {
-            if (mid_line_) {
-                // Inside a skipped line that ran past the previous buffer.
-                const void* nl = begin_ < end_ ? std::memchr(data_ + begin_, '\n', end_ - begin_) : nullptr;
-                if (!nl) {
-                    begin_ = end_;
-                    if (!refill()) return false;
-                    continue;
-                }
-                begin_ = static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1;
-                mid_line_ = false;
-            }
-            if (begin_ == end_) {
-                if (!refill()) return false;
-                continue;
-            }
-            if (may_be_header(data_ + begin_, begin_ + 1 < end_)) return next(line);
-            const std::size_t br = find_header_break(data_, begin_, end_);
-            if (br != end_) {
-                begin_ = br + 1;
-                return next(line);
-            }
-            // Nothing in the rest of the buffer; unless it ends with a line
-            // feed, its last line continues in the next one.
-            mid_line_ = data_[end_ - 1] != '\n';
-            begin_ = end_;
-            if (!refill()) return false;
-        }
-    }
-
-    const std::optional<std::string>& error() const { return error_; }
-
-private:
-    AptLines() = default;
-
-    void close() {
-        if (file_) std::fclose(file_);
-        file_ = nullptr;
-    }
-
-    // Keeps the unconsumed bytes, grows the buffer when one line fills it,
-    // and reads more. False at the end of the file or on a read failure.
-    bool refill() {
-        if (eof_ || !file_) return false;
-        if (begin_ > 0) {
-            std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
-            end_ -= begin_;
-            begin_ = 0;
-        }
-        if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
-        data_ = buf_.data();
-        const std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
-        end_ += n;
-        if (n == 0) {
-            if (std::ferror(file_)) error_ = fmt::format("read failed: {}", std::strerror(errno));
-            eof_ = true;
-            return false;
-        }
-        return true;
-    }
-
-    std::FILE* file_ = nullptr;
-    std::vector<char> buf_;
-    const char* data_ = nullptr;
-    std::size_t begin_ = 0, end_ = 0;
-    bool eof_ = false;
-    bool mid_line_ = false;
-    std::optional<std::string> error_;
-};
+// The line readers' skip hook while searching: passes over every line that
+// cannot be an airport header, so the lines between two headers are never
+// split or looked at one by one. This is what makes the search for an
+// airport near the end of a world file cheap.
+std::size_t skip_to_header(const char* d, std::size_t n) {
+    if (may_be_header(d, n)) return 0;
+    const std::size_t br = find_header_break(d, 0, n);
+    return br == n ? n : br + 1;
+}
 
 // ---------------------------------------------------------------------------
 // Rows of the requested airport
@@ -269,8 +150,8 @@ private:
     }
 
     void runway(std::string_view line);
-    void pavement_node(int code);
-    void feature_node(int code);
+    void pavement_node(AptRow code);
+    void feature_node(AptRow code);
 
     AptAirport ap_;
     NodeState state_ = NodeState::Idle;
@@ -287,8 +168,8 @@ void AirportCollector::row(std::string_view line) {
     if (!code) return;
 
     switch (*code) {
-    case 100: runway(line); return;
-    case 110: {
+    case AptRow::Runway: runway(line); return;
+    case AptRow::Pavement: {
         split_into(line, w_);
         finish_pavement();
         finish_feature();
@@ -298,27 +179,35 @@ void AirportCollector::row(std::string_view line) {
         state_ = NodeState::Pavement;
         return;
     }
-    case 120:
+    case AptRow::LinearFeature:
         finish_feature();
         feature_ = AptLinearFeature{};
         state_ = NodeState::Feature;
         return;
-    case 111: case 112: case 113: case 114: case 115: case 116:
-        if (state_ == NodeState::Pavement && *code <= 114) {
+    case AptRow::Node:
+    case AptRow::BezierNode:
+    case AptRow::CloseNode:
+    case AptRow::CloseBezierNode:
+    case AptRow::EndNode:
+    case AptRow::EndBezierNode: {
+        const bool closes_loop = *code == AptRow::CloseNode || *code == AptRow::CloseBezierNode;
+        const bool ends_line = *code == AptRow::EndNode || *code == AptRow::EndBezierNode;
+        if (state_ == NodeState::Pavement && !ends_line) {
             split_into(line, w_);
             pavement_node(*code);
-        } else if (state_ == NodeState::Feature && *code != 113 && *code != 114) {
+        } else if (state_ == NodeState::Feature && !closes_loop) {
             split_into(line, w_);
             feature_node(*code);
         }
         return;
+    }
     default: break;
     }
 
     split_into(line, w_);
     const auto& w = w_;
     switch (*code) {
-    case 15: {
+    case AptRow::StartLocationOld: {
         if (w.size() < 5) return;
         const auto p = point_at(w, 1);
         const auto hdg = parse_f32(w[3]);
@@ -326,7 +215,7 @@ void AirportCollector::row(std::string_view line) {
         ap_.start_locations.push_back({join_words(w, 4), p->lat, p->lon, *hdg});
         return;
     }
-    case 1300: {
+    case AptRow::StartLocation: {
         if (w.size() < 7) return;
         const auto p = point_at(w, 1);
         const auto hdg = parse_f32(w[3]);
@@ -334,14 +223,14 @@ void AirportCollector::row(std::string_view line) {
         ap_.start_locations.push_back({join_words(w, 6), p->lat, p->lon, *hdg});
         return;
     }
-    case 18: {
+    case AptRow::Beacon: {
         if (w.size() < 4) return;
         const auto p = point_at(w, 1);
         if (!p) return;
         ap_.beacons.push_back({p->lat, p->lon, parse_i32(w[3]).value_or(1)});
         return;
     }
-    case 19: {
+    case AptRow::Windsock: {
         if (w.size() < 4) return;
         const auto p = point_at(w, 1);
         if (!p) return;
@@ -349,7 +238,7 @@ void AirportCollector::row(std::string_view line) {
         ap_.windsocks.push_back({p->lat, p->lon, lit.has_value() && *lit != 0});
         return;
     }
-    case 20: {
+    case AptRow::Sign: {
         if (w.size() < 7) return;
         const auto p = point_at(w, 1);
         const auto hdg = parse_f32(w[3]);
@@ -357,7 +246,7 @@ void AirportCollector::row(std::string_view line) {
         ap_.signs.push_back({join_words(w, 6), p->lat, p->lon, *hdg});
         return;
     }
-    case 1201: {
+    case AptRow::TaxiNode: {
         if (w.size() < 5) return;
         const auto p = point_at(w, 1);
         const auto id = parse_i32(w[4]);
@@ -365,7 +254,7 @@ void AirportCollector::row(std::string_view line) {
         ap_.taxi_nodes.push_back({std::string(w[3]), join_words(w, 5), p->lat, p->lon, *id});
         return;
     }
-    case 1202: {
+    case AptRow::TaxiEdge: {
         if (w.size() < 5) return;
         const auto from = parse_i32(w[1]);
         const auto to = parse_i32(w[2]);
@@ -391,20 +280,20 @@ void AirportCollector::runway(std::string_view line) {
     if (state_ == NodeState::Pavement) state_ = NodeState::Idle;
 }
 
-void AirportCollector::pavement_node(int code) {
+void AirportCollector::pavement_node(AptRow code) {
     if (const auto p = point_at(w_, 1)) pavement_->points.push_back(*p);
-    if (code == 113 || code == 114) {
+    if (code == AptRow::CloseNode || code == AptRow::CloseBezierNode) {
         finish_pavement();
         state_ = NodeState::Idle;
     }
 }
 
-void AirportCollector::feature_node(int code) {
+void AirportCollector::feature_node(AptRow code) {
     if (w_.size() >= 3) {
         if (const auto p = point_at(w_, 1)) {
             if (feature_->points.empty()) {
                 // Rows 112 and 116 carry the control point before the type.
-                const std::size_t ti = (code == 111 || code == 115) ? 3 : 5;
+                const std::size_t ti = (code == AptRow::Node || code == AptRow::EndNode) ? 3 : 5;
                 if (w_.size() > ti) {
                     const auto t = parse_i32(w_[ti]);
                     if (t && *t > 0) feature_->line_type = *t;
@@ -413,20 +302,22 @@ void AirportCollector::feature_node(int code) {
             feature_->points.push_back(*p);
         }
     }
-    if (code == 115 || code == 116) {
+    if (code == AptRow::EndNode || code == AptRow::EndBezierNode) {
         finish_feature();
         state_ = NodeState::Idle;
     }
 }
 
-// One pass over the lines: while searching, only lines that may be headers
-// are looked at; once the airport is found, every line.
-tl::expected<AptAirport, AptError> scan(AptLines& lines, std::string_view icao) {
+// One pass over the lines (a LineSplitter or a FileLineReader): while
+// searching, only lines that may be headers are looked at; once the airport
+// is found, every line.
+template <class Lines>
+Result<AptAirport> scan(Lines& lines, std::string_view icao) {
     const std::string wanted = to_upper_ascii(icao);
     std::optional<AirportCollector> collecting;
     std::string decoded;  // a line that was not UTF-8, decoded lossily
     std::string_view raw;
-    while (collecting ? lines.next(raw) : lines.next_header_candidate(raw)) {
+    while (collecting ? lines.next(raw) : lines.next_candidate(raw, skip_to_header)) {
         std::string_view line = trim(raw);
         if (line.size() < 2) continue;
         const bool header = is_header_line(line);
@@ -450,17 +341,14 @@ tl::expected<AptAirport, AptError> scan(AptLines& lines, std::string_view icao) 
         collecting->row(line);
     }
     // A read failure ends the lines early: what was collected is incomplete.
-    if (lines.error()) return tl::unexpected(AptError{AptError::Kind::Io, *lines.error()});
+    if constexpr (std::is_same_v<Lines, FileLineReader>) {
+        if (const auto& e = lines.error()) return io_failure(e->text, e->os_code);
+    }
     if (collecting) return std::move(*collecting).finish();
-    return tl::unexpected(AptError{AptError::Kind::NotFound, wanted});
+    return fail(ErrorKind::NotFound, fmt::format("airport '{}' not found in apt.dat", wanted));
 }
 
 }  // namespace
-
-std::string AptError::message() const {
-    if (kind == Kind::NotFound) return fmt::format("airport '{}' not found in apt.dat", detail);
-    return fmt::format("failed to read apt.dat: {}", detail);
-}
 
 std::optional<AptHeader> parse_apt_header(std::string_view line) {
     std::vector<std::string_view> w;
@@ -491,14 +379,15 @@ std::optional<AptRunway> parse_apt_runway(std::string_view line) {
     return r;
 }
 
-tl::expected<AptAirport, AptError> parse_apt_dat(std::string_view text, std::string_view icao) {
-    AptLines lines(text);
+Result<AptAirport> parse_apt_dat(std::string_view text, std::string_view icao) {
+    LineSplitter lines(text, LineBreaks::Lf);
     return scan(lines, icao);
 }
 
-tl::expected<AptAirport, AptError> load_apt_dat(const std::filesystem::path& path, std::string_view icao) {
-    auto lines = AptLines::open(path);
-    if (!lines) return tl::unexpected(AptError{AptError::Kind::Io, lines.error()});
+Result<AptAirport> load_apt_dat(const std::filesystem::path& path, std::string_view icao,
+                                std::size_t buffer_bytes) {
+    auto lines = FileLineReader::open(path, buffer_bytes);
+    if (!lines) return io_failure(lines.error().text, lines.error().os_code);
     return scan(*lines, icao);
 }
 

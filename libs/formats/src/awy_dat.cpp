@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "corvane/formats/text.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kEarthDiameterNm = 6880.13;  // twice 3440.065 nm
+constexpr double kEarthDiameterNm = 2.0 * kEarthRadiusNm;  // 6880.13
 constexpr double kMinEdgeNm = 0.5;
 constexpr double kStaleEpsilon = 1e-6;
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -54,10 +54,10 @@ std::uint32_t nearest_fix(const AirwayGraph& graph, double lat, double lon) {
 }  // namespace
 
 double airway_distance_nm(double lat_a, double lon_a, double lat_b, double lon_b) {
-    const double phi_a = lat_a * kDegToRad;
-    const double phi_b = lat_b * kDegToRad;
+    const double phi_a = lat_a * kRadiansPerDegreeF64;
+    const double phi_b = lat_b * kRadiansPerDegreeF64;
     const double s_lat = std::sin((phi_b - phi_a) / 2.0);
-    const double s_lon = std::sin((lon_b - lon_a) * kDegToRad / 2.0);
+    const double s_lon = std::sin((lon_b - lon_a) * kRadiansPerDegreeF64 / 2.0);
     const double h = s_lat * s_lat + std::cos(phi_a) * std::cos(phi_b) * s_lon * s_lon;
     // Rounding can push h of nearly antipodal points a hair above 1.
     return kEarthDiameterNm * std::asin(std::sqrt(std::min(h, 1.0)));

@@ -238,6 +238,28 @@ std::optional<double> bound_property(const std::map<std::string, std::string>& p
 // Command stream
 // ---------------------------------------------------------------------------
 
+// Opcodes of the command stream.
+enum class DsfOp : std::uint8_t {
+    PoolSelect = 1,          // u16 pool
+    JunctionOffset = 2,      // u32, skipped
+    DefinitionU8 = 3,        // u8 definition
+    DefinitionU16 = 4,       // u16 definition
+    DefinitionU32 = 5,       // u32 definition
+    RoadSubtype = 6,         // u8 subtype
+    Object = 7,              // u16 index
+    ObjectRange = 8,         // u16 first, u16 end
+    Chain = 9,               // u8 count, count x u16 index
+    ChainRange = 10,         // u16 first, u16 end
+    Chain32 = 11,            // u8 count, count x u32 index, skipped
+    Polygon = 12,            // u16 param, u8 count, count x u16 index
+    PolygonRange = 13,       // u16 param, u16 first, u16 end
+    PolygonWindings = 14,    // u16 param, u8 windings, each u8 count and count x u16 index
+    PolygonWindingRanges = 15,  // u16 param, u8 count, (count + 1) x u16 index
+    CommentU8 = 32,          // u8 length, bytes
+    CommentU16 = 33,         // u16 length, bytes
+    CommentU32 = 34,         // u32 length, bytes
+};
+
 class CommandRunner {
 public:
     CommandRunner(const std::vector<Pool>& pools, const std::vector<ScaleList>& scales, DsfTile& tile,
@@ -254,44 +276,44 @@ public:
 private:
     // One command; false ends the stream (unknown opcode, or cut off).
     bool step(std::uint8_t op, ByteCursor& c) {
-        switch (op) {
-        case 1: {
+        switch (static_cast<DsfOp>(op)) {
+        case DsfOp::PoolSelect: {
             const auto v = c.u16();
             if (!v) return false;
             pool_ = *v;
             return true;
         }
-        case 2:
+        case DsfOp::JunctionOffset:
             return c.skip(4);
-        case 3: return select_def(c.u8());
-        case 4: return select_def(c.u16());
-        case 5: return select_def(c.u32());
-        case 6: {
+        case DsfOp::DefinitionU8: return select_def(c.u8());
+        case DsfOp::DefinitionU16: return select_def(c.u16());
+        case DsfOp::DefinitionU32: return select_def(c.u32());
+        case DsfOp::RoadSubtype: {
             const auto v = c.u8();
             if (!v) return false;
             subtype_ = *v;
             return true;
         }
-        case 7: {
+        case DsfOp::Object: {
             const auto i = c.u16();
             if (!i) return false;
             place_object(*i);
             return true;
         }
-        case 8: {
+        case DsfOp::ObjectRange: {
             const auto first = c.u16();
             const auto end = first ? c.u16() : std::nullopt;
             if (!end) return false;
             for (std::uint32_t i = *first; i < *end; ++i) place_object(i);
             return true;
         }
-        case 9: {
+        case DsfOp::Chain: {
             std::vector<DsfPoint> pts;
             const bool whole = read_index_list(c, pts);
             keep_chain(std::move(pts));
             return whole;
         }
-        case 10: {
+        case DsfOp::ChainRange: {
             const auto first = c.u16();
             const auto end = first ? c.u16() : std::nullopt;
             if (!end) return false;
@@ -300,11 +322,11 @@ private:
             keep_chain(std::move(pts));
             return true;
         }
-        case 11: {
+        case DsfOp::Chain32: {
             const auto n = c.u8();
             return n && c.skip(std::size_t{*n} * 4);
         }
-        case 12: {
+        case DsfOp::Polygon: {
             const auto param = c.u16();
             if (!param) return false;
             std::vector<std::vector<DsfPoint>> windings(1);
@@ -312,7 +334,7 @@ private:
             keep_polygon(*param, std::move(windings));
             return whole;
         }
-        case 13: {
+        case DsfOp::PolygonRange: {
             const auto param = c.u16();
             const auto first = param ? c.u16() : std::nullopt;
             const auto end = first ? c.u16() : std::nullopt;
@@ -322,7 +344,7 @@ private:
             keep_polygon(*param, std::move(windings));
             return true;
         }
-        case 14: {
+        case DsfOp::PolygonWindings: {
             const auto param = c.u16();
             const auto count = param ? c.u8() : std::nullopt;
             if (!count) return false;
@@ -335,7 +357,7 @@ private:
             keep_polygon(*param, std::move(windings));
             return whole;
         }
-        case 15: {
+        case DsfOp::PolygonWindingRanges: {
             const auto param = c.u16();
             const auto count = param ? c.u8() : std::nullopt;
             if (!count) return false;
@@ -355,9 +377,9 @@ private:
             keep_polygon(*param, std::move(windings));
             return whole;
         }
-        case 32: return skip_comment(c.u8(), c);
-        case 33: return skip_comment(c.u16(), c);
-        case 34: return skip_comment(c.u32(), c);
+        case DsfOp::CommentU8: return skip_comment(c.u8(), c);
+        case DsfOp::CommentU16: return skip_comment(c.u16(), c);
+        case DsfOp::CommentU32: return skip_comment(c.u32(), c);
         default:
             return false;
         }
@@ -472,10 +494,10 @@ double unit_fraction(double v, double lo, double span) {
 
 namespace {
 
-tl::expected<DsfTile, DsfError> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
+Result<DsfTile> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
     if (bytes.size() < kHeaderBytes + kChecksumBytes ||
         std::memcmp(bytes.data(), kCookie.data(), kCookie.size()) != 0) {
-        return tl::unexpected(DsfError{DsfError::Kind::NotDsf, "not a DSF file"});
+        return fail(ErrorKind::NotDsf, "not a DSF file");
     }
 
     DsfTile tile;
@@ -537,8 +559,8 @@ tl::expected<DsfTile, DsfError> parse_plain_dsf(std::span<const std::byte> bytes
 
 }  // namespace
 
-tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points,
-                                          std::size_t max_unpacked_bytes) {
+Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points,
+                          std::size_t max_unpacked_bytes) {
     if (!has_7z_signature(bytes)) return parse_plain_dsf(bytes, max_points);
     auto unpacked = unpack_first_7z_file(bytes, max_unpacked_bytes);
     if (!unpacked) return tl::unexpected(std::move(unpacked.error()));
@@ -568,9 +590,9 @@ std::optional<float> DsfTile::height_at(double lat, double lon) const {
     return height;
 }
 
-tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes) {
+Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes) {
     auto bytes = read_file_bytes(path);
-    if (!bytes) return tl::unexpected(DsfError{DsfError::Kind::Io, bytes.error().text});
+    if (!bytes) return tl::unexpected(std::move(bytes.error()));
     return parse_dsf(*bytes, kDsfMaxEmittedPoints, max_unpacked_bytes);
 }
 

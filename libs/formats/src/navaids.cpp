@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "corvane/formats/text.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
 namespace {
 
-constexpr double kEarthRadiusNm = 3440.065;
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr std::size_t kNavBufferBytes = 262144;
 constexpr std::size_t kFixBufferBytes = 8192;
 
@@ -22,12 +19,12 @@ struct Origin {
     double sin_lat, cos_lat;
 
     Origin(double lat_deg, double lon_deg)
-        : lat(lat_deg), lon(lon_deg), sin_lat(std::sin(lat_deg * kDegToRad)), cos_lat(std::cos(lat_deg * kDegToRad)) {}
+        : lat(lat_deg), lon(lon_deg), sin_lat(std::sin(lat_deg * kRadiansPerDegreeF64)), cos_lat(std::cos(lat_deg * kRadiansPerDegreeF64)) {}
 
     GreatCircle to(double lat2, double lon2) const {
-        const double phi2 = lat2 * kDegToRad;
-        const double dphi = (lat2 - lat) * kDegToRad;
-        const double dlambda = (lon2 - lon) * kDegToRad;
+        const double phi2 = lat2 * kRadiansPerDegreeF64;
+        const double dphi = (lat2 - lat) * kRadiansPerDegreeF64;
+        const double dlambda = (lon2 - lon) * kRadiansPerDegreeF64;
         const double cos2 = std::cos(phi2);
         const double s_phi = std::sin(dphi / 2.0);
         const double s_lambda = std::sin(dlambda / 2.0);
@@ -36,19 +33,10 @@ struct Origin {
         const double distance = 2.0 * std::atan2(std::sqrt(a), std::sqrt(1.0 - a)) * kEarthRadiusNm;
         const double y = std::sin(dlambda) * cos2;
         const double x = cos_lat * std::sin(phi2) - sin_lat * cos2 * std::cos(dlambda);
-        const double bearing = std::fmod(std::atan2(y, x) * kRadToDeg + 360.0, 360.0);
+        const double bearing = std::fmod(std::atan2(y, x) * kDegreesPerRadianF64 + 360.0, 360.0);
         return {static_cast<float>(distance), static_cast<float>(bearing)};
     }
 };
-
-std::string join_words(const std::vector<std::string_view>& words, std::size_t first) {
-    std::string out;
-    for (std::size_t i = first; i < words.size(); ++i) {
-        if (i > first) out.push_back(' ');
-        out.append(words[i]);
-    }
-    return out;
-}
 
 // The kind named by a row's first word, written as plain digits ("02" or
 // "+2" name no row).
@@ -114,7 +102,7 @@ public:
             decoded_ = utf8_lossy(line);
             line = decoded_;
         }
-        split_into(line);
+        split_into(line, w_);
         if (w_.size() < 9) return;
         const GreatCircle gc = origin_.to(*lat, *lon);
         // Also drops a position of NaN, whose distance compares with nothing.
@@ -140,13 +128,6 @@ public:
     }
 
 private:
-    void split_into(std::string_view line) {
-        w_.clear();
-        Words it(line);
-        std::string_view w;
-        while (it.next(w)) w_.push_back(w);
-    }
-
     Origin origin_;
     float range_nm_;
     double box_deg_;

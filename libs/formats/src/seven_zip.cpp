@@ -17,28 +17,27 @@ struct ArchiveFree {
     void operator()(archive* a) const { archive_read_free(a); }
 };
 
-DsfError archive_error(archive* a, const char* fallback) {
+tl::unexpected<Error> archive_error(archive* a, const char* fallback) {
     const char* text = archive_error_string(a);
-    return DsfError{DsfError::Kind::Archive, text && *text ? text : fallback};
+    return fail(ErrorKind::Archive, text && *text ? text : fallback);
 }
 
 }  // namespace
 
-tl::expected<std::vector<std::byte>, DsfError> unpack_first_7z_file(std::span<const std::byte> bytes,
-                                                                    std::size_t max_bytes) {
+Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> bytes, std::size_t max_bytes) {
     std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
-    if (!a) return tl::unexpected(DsfError{DsfError::Kind::Archive, "cannot create 7z reader"});
+    if (!a) return fail(ErrorKind::Archive, "cannot create 7z reader");
     archive_read_support_format_7zip(a.get());
     if (archive_read_open_memory(a.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
-        return tl::unexpected(archive_error(a.get(), "cannot open 7z archive"));
+        return archive_error(a.get(), "cannot open 7z archive");
     }
     for (;;) {
         archive_entry* entry = nullptr;
         const int r = archive_read_next_header(a.get(), &entry);
         if (r == ARCHIVE_EOF) {
-            return tl::unexpected(DsfError{DsfError::Kind::Archive, "no file entry in 7z archive"});
+            return fail(ErrorKind::Archive, "no file entry in 7z archive");
         }
-        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return tl::unexpected(archive_error(a.get(), "cannot read 7z entry"));
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return archive_error(a.get(), "cannot read 7z entry");
         if (archive_entry_filetype(entry) == AE_IFDIR) continue;
 
         // Grow with what the stream really yields: the size stored in the
@@ -48,13 +47,11 @@ tl::expected<std::vector<std::byte>, DsfError> unpack_first_7z_file(std::span<co
         std::vector<std::byte> out;
         for (;;) {
             const std::size_t used = out.size();
-            if (used > max_bytes) {
-                return tl::unexpected(DsfError{DsfError::Kind::Archive, "7z entry larger than the unpack limit"});
-            }
+            if (used > max_bytes) return fail(ErrorKind::Archive, "7z entry larger than the unpack limit");
             const std::size_t want = std::min(kChunk, max_bytes - used + 1);
             out.resize(used + want);
             const la_ssize_t n = archive_read_data(a.get(), out.data() + used, want);
-            if (n < 0) return tl::unexpected(archive_error(a.get(), "cannot decompress 7z entry"));
+            if (n < 0) return archive_error(a.get(), "cannot decompress 7z entry");
             out.resize(used + static_cast<std::size_t>(n));
             if (n == 0) break;
         }

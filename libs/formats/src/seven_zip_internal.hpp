@@ -4,9 +4,7 @@
 #include <span>
 #include <vector>
 
-#include <tl/expected.hpp>
-
-#include "corvane/formats/dsf.hpp"
+#include "corvane/formats/error.hpp"
 
 namespace corvane {
 
@@ -16,7 +14,7 @@ bool has_7z_signature(std::span<const std::byte> bytes);
 // The content of the first entry of a 7z archive that is not a folder,
 // decompressed whole. Failures are Archive errors with libarchive's text,
 // or an entry that inflates past `max_bytes` (never held beyond that).
-tl::expected<std::vector<std::byte>, DsfError> unpack_first_7z_file(std::span<const std::byte> bytes,
-                                                                    std::size_t max_bytes = kDsfNoUnpackCap);
+Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> bytes,
+                                                    std::size_t max_bytes = kDsfNoUnpackCap);
 
 }  // namespace corvane

@@ -21,10 +21,16 @@ namespace corvane {
 
 namespace {
 
+// An Io error naming the file and the system's message.
+tl::unexpected<Error> io_error(const std::filesystem::path& path, int code) {
+    if (code == 0) code = EIO;
+    return fail(ErrorKind::Io, fmt::format("{}: {}", path.string(), std::strerror(code)), code);
+}
+
 template <class Container>
 Result<Container> read_whole(const std::filesystem::path& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return fail(fmt::format("{}: {}", path.string(), std::strerror(errno)));
+    if (!f) return io_error(path, errno);
     Container out;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -41,7 +47,7 @@ Result<Container> read_whole(const std::filesystem::path& path) {
     const bool bad = std::ferror(f) != 0;
     const int err = errno;
     std::fclose(f);
-    if (bad) return fail(fmt::format("{}: {}", path.string(), std::strerror(err)));
+    if (bad) return io_error(path, err);
     return out;
 }
 
@@ -127,8 +133,8 @@ bool LineSplitter::next(std::string_view& line) {
 Result<FileLineReader> FileLineReader::open(const std::filesystem::path& path, std::size_t buffer_bytes) {
     FileLineReader r;
     r.file_ = std::fopen(path.c_str(), "rb");
-    if (!r.file_) return fail(fmt::format("{}: {}", path.string(), std::strerror(errno)));
-    r.buf_.resize(buffer_bytes < 4096 ? 4096 : buffer_bytes);
+    if (!r.file_) return io_error(path, errno);
+    r.buf_.resize(buffer_bytes < kMinBufferBytes ? kMinBufferBytes : buffer_bytes);
     return r;
 }
 
@@ -143,6 +149,7 @@ FileLineReader& FileLineReader::operator=(FileLineReader&& o) noexcept {
         begin_ = o.begin_;
         end_ = o.end_;
         eof_ = o.eof_;
+        mid_line_ = o.mid_line_;
         consumed_ = o.consumed_;
         error_ = std::move(o.error_);
     }
@@ -165,9 +172,27 @@ bool FileLineReader::refill() {
     const std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
     end_ += n;
     if (n == 0) {
-        if (std::ferror(file_)) error_ = Error{fmt::format("read failed: {}", std::strerror(errno))};
+        if (std::ferror(file_)) {
+            const int code = errno != 0 ? errno : EIO;
+            error_ = Error{ErrorKind::Io, fmt::format("read failed: {}", std::strerror(code)), code};
+        }
         eof_ = true;
         return false;
+    }
+    return true;
+}
+
+bool FileLineReader::finish_skipped_line() {
+    while (mid_line_) {
+        const char* start = buf_.data() + begin_;
+        const void* nl = begin_ < end_ ? std::memchr(start, '\n', end_ - begin_) : nullptr;
+        if (nl) {
+            advance(static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1);
+            mid_line_ = false;
+            return true;
+        }
+        advance(end_ - begin_);
+        if (!refill()) return false;
     }
     return true;
 }
@@ -299,7 +324,9 @@ std::string_view trim(std::string_view s) { return trim_end(trim_start(s)); }
 namespace {
 
 // Byte length of a Unicode white-space character at the start (or, with
-// `at_end`, the end) of s; 0 when there is none.
+// `at_end`, the end) of s; 0 when there is none. Every one of them is ASCII
+// or begins with one of the lead bytes C2, E1, E2 and E3, so other lines
+// cost one test per end.
 std::size_t unicode_space_len(std::string_view s, bool at_end) {
     static constexpr std::string_view kMulti[] = {
         "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
@@ -309,6 +336,13 @@ std::size_t unicode_space_len(std::string_view s, bool at_end) {
     };
     if (s.empty()) return 0;
     if (is_ascii_space(at_end ? s.back() : s.front())) return 1;
+    if (at_end) {
+        // The last byte of a multi-byte character is a continuation byte.
+        if ((static_cast<unsigned char>(s.back()) & 0xC0) != 0x80) return 0;
+    } else {
+        const auto lead = static_cast<unsigned char>(s.front());
+        if (lead != 0xC2 && (lead < 0xE1 || lead > 0xE3)) return 0;
+    }
     for (std::string_view m : kMulti)
         if (at_end ? s.ends_with(m) : s.starts_with(m)) return m.size();
     return 0;
@@ -350,9 +384,23 @@ bool Words::next(std::string_view& word) {
 
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> out;
+    split_into(text, out);
+    return out;
+}
+
+void split_into(std::string_view text, std::vector<std::string_view>& words) {
+    words.clear();
     Words w(text);
     std::string_view word;
-    while (w.next(word)) out.push_back(word);
+    while (w.next(word)) words.push_back(word);
+}
+
+std::string join_words(std::span<const std::string_view> words, std::size_t first) {
+    std::string out;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (i > first) out.push_back(' ');
+        out.append(words[i]);
+    }
     return out;
 }
 

@@ -40,9 +40,9 @@ TEST(Acf, HeaderRules) {
         if (r) {
             EXPECT_EQ(r->version, c.version) << c.text;
         } else {
-            EXPECT_EQ(r.error().kind, AcfError::Kind::InvalidFormat);
-            EXPECT_EQ(r.error().display(), "invalid .acf format");
-            EXPECT_EQ(r.error().fmt_debug(), "InvalidFormat");
+            EXPECT_EQ(r.error().kind, ErrorKind::InvalidFormat);
+            EXPECT_EQ(r.error().message(), "invalid .acf format");
+            EXPECT_EQ(acf_error_debug(r.error()), "InvalidFormat");
         }
     }
 }
@@ -289,15 +289,19 @@ TEST(Acf, AcfPropertyIntegers) {
 TEST(Acf, LoadErrors) {
     auto missing = load_acf("/nonexistent/corvane/plane.acf");
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().kind, AcfError::Kind::Io);
-    EXPECT_EQ(missing.error().fmt_debug(), "Io(Os { code: 2, kind: NotFound, message: \"No such file or directory\" })");
-    EXPECT_EQ(missing.error().display(), "failed to read .acf file: No such file or directory (os error 2)");
+    EXPECT_EQ(missing.error().kind, ErrorKind::Io);
+    EXPECT_EQ(acf_error_debug(missing.error()),
+              "Io(Os { code: 2, kind: NotFound, message: \"No such file or directory\" })");
+    EXPECT_EQ(missing.error().message(), "failed to read .acf file: No such file or directory (os error 2)");
 
     const auto path = std::filesystem::temp_directory_path() / "corvane_acf_latin1.acf";
     std::ofstream(path, std::ios::binary) << "I\n1100\nP acf/_name Caf\xE9\n";
     auto latin1 = load_acf(path);
     ASSERT_FALSE(latin1);
-    EXPECT_EQ(latin1.error().fmt_debug(), "Io(Custom { kind: InvalidData, error: \"stream did not contain valid UTF-8\" })");
+    EXPECT_EQ(latin1.error().kind, ErrorKind::Io);
+    EXPECT_EQ(acf_error_debug(latin1.error()),
+              "Io(Custom { kind: InvalidData, error: \"stream did not contain valid UTF-8\" })");
+    EXPECT_EQ(latin1.error().message(), "failed to read .acf file: stream did not contain valid UTF-8");
     std::filesystem::remove(path);
 }
 
@@ -322,7 +326,7 @@ TEST(Acf, HostileInputNeverCrashes) {
 TEST(Acf, DemoTrainer) {
     auto r = load_acf(std::filesystem::path(CORVANE_DEMO_DIR) /
                                "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf");
-    ASSERT_TRUE(r) << r.error().display();
+    ASSERT_TRUE(r) << r.error().message();
     const AcfAircraft& a = *r;
     EXPECT_EQ(a.name, "Corvane Trainer");
     EXPECT_EQ(a.engine_kind, EngineKind::Piston);

@@ -110,7 +110,7 @@ TEST(AircraftList, DemoTreeListsItsAircraft) {
     const fs::path wren = demo / "Extra Aircraft/Corvane Designs/Corvane Wren/Corvane_Wren.acf";
     EXPECT_TRUE(listed(wren));
     const auto acf = load_acf(wren);
-    ASSERT_TRUE(acf) << acf.error().display();
+    ASSERT_TRUE(acf) << acf.error().message();
     EXPECT_EQ(acf->name, "Corvane Wren");
     EXPECT_EQ(acf->engine_count, 1u);
     EXPECT_NEAR(acf->max_mass_kg, 1320 * 0.45359236f, 1e-3);

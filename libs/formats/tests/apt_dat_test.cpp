@@ -8,6 +8,8 @@
 #include "corvane/testing/scratch_dir.hpp"
 
 #include "corvane/formats/apt_dat.hpp"
+#include "corvane/formats/text.hpp"
+#include "apt_dat_internal.hpp"
 
 using namespace corvane;
 
@@ -62,7 +64,7 @@ TEST(AptDatHeader, MatchingRules) {
         const auto r = parse_apt_dat(std::string(kFileHead) + c.text + "99\n", c.request);
         ASSERT_EQ(r.has_value(), c.found);
         if (!c.found) {
-            EXPECT_EQ(r.error().kind, AptError::Kind::NotFound);
+            EXPECT_EQ(r.error().kind, ErrorKind::NotFound);
             continue;
         }
         EXPECT_EQ(r->icao, c.icao);
@@ -91,8 +93,7 @@ TEST(AptDatHeader, AirportEndsAtNextHeaderOnly) {
 TEST(AptDatHeader, NotFoundReportsUpperCaseIcao) {
     const auto r = parse_apt_dat(std::string(kFileHead) + kHeader + "99\n", "kxyz");
     ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error().kind, AptError::Kind::NotFound);
-    EXPECT_EQ(r.error().detail, "KXYZ");
+    EXPECT_EQ(r.error().kind, ErrorKind::NotFound);
     EXPECT_EQ(r.error().message(), "airport 'KXYZ' not found in apt.dat");
 }
 
@@ -367,7 +368,7 @@ TEST(AptDatFile, LoadsAcrossBufferBoundaries) {
         text += "110 1 0.25 0 Apron\n111 47.1 -122.1\n111 47.2 -122.1\n113 47.2 -122.2\n";
     }
     text += std::string(kHeader) + kRunwayRow + "19 47.4 -122.4 1 WS\n99\n";
-    ASSERT_GT(text.size(), 262144u * 2);
+    ASSERT_GT(text.size(), kAptDatBufferBytes * 2);
     TempDir dir;
     const auto path = dir.write("apt.dat", text);
     const auto r = load_apt_dat(path, "KTST");
@@ -381,36 +382,37 @@ TEST(AptDatFile, LoadsAcrossBufferBoundaries) {
 
 TEST(AptDatFile, HeadersAtBufferEdges) {
     // The search skips whole stretches of lines; the requested header must
-    // be found wherever it falls relative to the 262144-byte read buffer,
-    // after a line longer than the buffer, and when it is longer itself.
-    constexpr std::size_t kBuf = 262144;
+    // be found wherever it falls relative to the read buffer (the reader's
+    // own size and the smallest one), after a line longer than the buffer,
+    // and when it is longer itself.
     const std::string filler_line = "111 47.123456 -122.123456\n";  // 26 bytes, never a header
     struct Case {
         std::size_t at;  // offset of the requested header
         bool long_line;  // a line longer than the buffer before it
     };
-    const std::vector<Case> cases = {
-        {kBuf - 3, false}, {kBuf - 2, false}, {kBuf - 1, false}, {kBuf, false}, {kBuf + 1, false}, {3 * kBuf - 2, true},
-    };
     TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(fmt::format("header at {}", c.at));
-        std::string text = "I\n";
-        if (c.long_line) text += "2 " + std::string(kBuf + 1000, 'x') + "\n";
-        while (text.size() + filler_line.size() <= c.at) text += filler_line;
-        text += std::string(c.at - text.size() - 1, ' ') + "\n";
-        ASSERT_EQ(text.size(), c.at);
-        text += "1 433 1 0 KTST Test\n19 1 2 1 WS\n1 0 0 0 KLNG " + std::string(kBuf + 7, 'n') + "\n19 3 4 0 WS\n";
-        const auto path = dir.write("apt.dat", text);
-        const auto r = load_apt_dat(path, "KTST");
-        ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(r->name, "Test");
-        EXPECT_EQ(r->windsocks.size(), 1u);
-        const auto lng = load_apt_dat(path, "KLNG");
-        ASSERT_TRUE(lng.has_value());
-        EXPECT_EQ(lng->name.size(), kBuf + 7);
-        EXPECT_EQ(lng->windsocks.size(), 1u);
-        EXPECT_EQ(load_apt_dat(path, "KNONE").error().kind, AptError::Kind::NotFound);
+    for (const std::size_t buf : {FileLineReader::kMinBufferBytes, kAptDatBufferBytes}) {
+        const std::vector<Case> cases = {{buf - 3, false}, {buf - 2, false}, {buf - 1, false},
+                                         {buf, false},     {buf + 1, false}, {3 * buf - 2, true}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fmt::format("buffer {}, header at {}", buf, c.at));
+            std::string text = "I\n";
+            if (c.long_line) text += "2 " + std::string(buf + 1000, 'x') + "\n";
+            while (text.size() + filler_line.size() <= c.at) text += filler_line;
+            text += std::string(c.at - text.size() - 1, ' ') + "\n";
+            ASSERT_EQ(text.size(), c.at);
+            text += "1 433 1 0 KTST Test\n19 1 2 1 WS\n1 0 0 0 KLNG " + std::string(buf + 7, 'n') + "\n19 3 4 0 WS\n";
+            const auto path = dir.write("apt.dat", text);
+            const auto r = load_apt_dat(path, "KTST", buf);
+            ASSERT_TRUE(r.has_value());
+            EXPECT_EQ(r->name, "Test");
+            EXPECT_EQ(r->windsocks.size(), 1u);
+            const auto lng = load_apt_dat(path, "KLNG", buf);
+            ASSERT_TRUE(lng.has_value());
+            EXPECT_EQ(lng->name.size(), buf + 7);
+            EXPECT_EQ(lng->windsocks.size(), 1u);
+            EXPECT_EQ(load_apt_dat(path, "KNONE", buf).error().kind, ErrorKind::NotFound);
+        }
     }
 }
 
@@ -418,12 +420,12 @@ TEST(AptDatFile, IoErrors) {
     TempDir dir;
     const auto missing = load_apt_dat(std::filesystem::temp_directory_path() / "corvane_no_such_dir/apt.dat", "KSEA");
     ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error().kind, AptError::Kind::Io);
+    EXPECT_EQ(missing.error().kind, ErrorKind::Io);
     EXPECT_EQ(missing.error().message().rfind("failed to read apt.dat: ", 0), 0u);
     // A folder opens but cannot be read.
     const auto folder = load_apt_dat(std::filesystem::temp_directory_path(), "KSEA");
     ASSERT_FALSE(folder.has_value());
-    EXPECT_EQ(folder.error().kind, AptError::Kind::Io);
+    EXPECT_EQ(folder.error().kind, ErrorKind::Io);
 }
 
 TEST(AptDatFile, DemoAirportsLoad) {

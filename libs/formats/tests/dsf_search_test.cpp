@@ -164,31 +164,31 @@ TEST(DsfReadFile, PlainAndSevenZipGiveTheSameTile) {
 
 TEST(DsfReadFile, Failures) {
     TempTree tree;
-    const auto kind_of = [](const tl::expected<DsfTile, DsfError>& r) {
-        return r ? std::optional<DsfError::Kind>() : std::optional<DsfError::Kind>(r.error().kind);
+    const auto kind_of = [](const Result<DsfTile>& r) {
+        return r ? std::optional<ErrorKind>() : std::optional<ErrorKind>(r.error().kind);
     };
-    EXPECT_EQ(kind_of(load_dsf(tree.root() / "missing.dsf")), DsfError::Kind::Io);
-    EXPECT_EQ(kind_of(load_dsf(tree.write("short.dsf", Bytes(27)))), DsfError::Kind::NotDsf);
+    EXPECT_EQ(kind_of(load_dsf(tree.root() / "missing.dsf")), ErrorKind::Io);
+    EXPECT_EQ(kind_of(load_dsf(tree.write("short.dsf", Bytes(27)))), ErrorKind::NotDsf);
 
     const Bytes only_folders = seven_zip({{"a", true, {}}, {"a/b", true, {}}});
     ASSERT_FALSE(only_folders.empty());
     const auto folders = load_dsf(tree.write("folders.dsf", only_folders));
-    EXPECT_EQ(kind_of(folders), DsfError::Kind::Archive);
+    EXPECT_EQ(kind_of(folders), ErrorKind::Archive);
 
     // A 7z signature followed by rubbish, and a good archive cut short.
     Bytes rubbish = {std::byte{0x37}, std::byte{0x7A}, std::byte{0xBC}, std::byte{0xAF}, std::byte{0x27}, std::byte{0x1C}};
     rubbish.resize(200, std::byte{0x5A});
-    EXPECT_EQ(kind_of(load_dsf(tree.write("rubbish.dsf", rubbish))), DsfError::Kind::Archive);
+    EXPECT_EQ(kind_of(load_dsf(tree.write("rubbish.dsf", rubbish))), ErrorKind::Archive);
     const Bytes good = seven_zip({{"t.dsf", false, terrain_tile(1)}});
     for (std::size_t keep : {std::size_t{6}, std::size_t{32}, good.size() / 2, good.size() - 1}) {
         const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
-        EXPECT_EQ(kind_of(parse_dsf(cut)), DsfError::Kind::Archive) << keep;
+        EXPECT_EQ(kind_of(parse_dsf(cut)), ErrorKind::Archive) << keep;
     }
 
     // An archived file that is not a DSF, or an empty one, fails as NotDsf.
     const Bytes text = {std::byte{'h'}, std::byte{'i'}};
-    EXPECT_EQ(kind_of(parse_dsf(seven_zip({{"t.txt", false, text}}))), DsfError::Kind::NotDsf);
-    EXPECT_EQ(kind_of(parse_dsf(seven_zip({{"empty.dsf", false, {}}}))), DsfError::Kind::NotDsf);
+    EXPECT_EQ(kind_of(parse_dsf(seven_zip({{"t.txt", false, text}}))), ErrorKind::NotDsf);
+    EXPECT_EQ(kind_of(parse_dsf(seven_zip({{"empty.dsf", false, {}}}))), ErrorKind::NotDsf);
 }
 
 TEST(DsfReadFile, FuzzSeedsReadWithContent) {
@@ -332,7 +332,7 @@ TEST(DsfOverlaySearch, PackedTilesUnpackingPastTheCapArePassedOver) {
     EXPECT_TRUE(parse_dsf(small, kDsfMaxEmittedPoints, 5000).has_value());
     const auto over = parse_dsf(small, kDsfMaxEmittedPoints, 4999);
     ASSERT_FALSE(over.has_value());
-    EXPECT_EQ(over.error().kind, DsfError::Kind::Archive);
+    EXPECT_EQ(over.error().kind, ErrorKind::Archive);
     EXPECT_TRUE(parse_dsf(small).has_value());  // no cap by default
 
     // The overlay search: files far below the file cap, one inflating past

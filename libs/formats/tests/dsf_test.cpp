@@ -89,12 +89,12 @@ TEST(DsfParse, CookieAndMinimumSize) {
 
     const Bytes short_one(b.begin(), b.end() - 1);
     ASSERT_FALSE(parse_dsf(short_one));
-    EXPECT_EQ(parse_dsf(short_one).error().kind, DsfError::Kind::NotDsf);
+    EXPECT_EQ(parse_dsf(short_one).error().kind, ErrorKind::NotDsf);
 
     Bytes wrong = b;
     wrong[7] = std::byte{'X'};
     ASSERT_FALSE(parse_dsf(wrong));
-    EXPECT_EQ(parse_dsf(wrong).error().kind, DsfError::Kind::NotDsf);
+    EXPECT_EQ(parse_dsf(wrong).error().kind, ErrorKind::NotDsf);
     EXPECT_FALSE(parse_dsf(Bytes{}));
 }
 
@@ -476,7 +476,7 @@ TEST(DsfCommands, SkippedCommandsAndStreamEnd) {
     EXPECT_EQ(patch.object_defs.size(), 2u);
     EXPECT_TRUE(patch.objects.empty() && patch.polygons.empty() && patch.road_chains.empty());
 
-    for (std::uint8_t stop : {0, 17, 31, 35, 255}) {
+    for (const std::uint8_t stop : std::initializer_list<std::uint8_t>{0, 17, 31, 35, 255}) {
         EXPECT_TRUE(run(DsfCommands().op(stop).object(1)).objects.empty()) << int(stop);
     }
 }

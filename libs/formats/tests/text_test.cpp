@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -87,6 +88,68 @@ TEST(ReadRegularFile, ReadsOnlyRegularFilesAndStopsAtTheLimit) {
     std::filesystem::create_symlink(dir / "self.bin", dir / "self.bin");
     for (const char* name : {"pipe.bin", "dangling.bin", "self.bin", "missing.bin", "."})
         EXPECT_FALSE(read_regular_file(dir / name)) << name;
+}
+
+TEST(FileLineReader, SkipHookAgreesWithFilteringEveryLine) {
+    // The hook passes over lines that do not begin with "#", judging only the
+    // lines it can see whole up to their first byte; every buffer edge must
+    // give the same lines as testing each line on its own.
+    const auto wanted = [](std::string_view line) { return !line.empty() && line.front() == '#'; };
+    const auto skip = [](const char* d, std::size_t n) {
+        std::size_t at = 0;
+        for (;;) {
+            if (d[at] == '#') return at;
+            const void* nl = std::memchr(d + at, '\n', n - at);
+            if (!nl) return n;
+            at = static_cast<std::size_t>(static_cast<const char*>(nl) - d) + 1;
+            if (at == n) return n;
+        }
+    };
+    std::string text;
+    for (int i = 0; i < 2500; ++i) {
+        text += (i % 7 == 0 ? "#" : "x") + std::string(static_cast<std::size_t>((i * 37) % 150), 'a') + "\r\n";
+        if (i % 500 == 0) text += std::string(FileLineReader::kMinBufferBytes + 3, 'z') + "\n";  // longer than the buffer
+    }
+    text += "#last line without a break";
+    std::vector<std::string> expected;
+    LineSplitter all(text);
+    for (std::string_view line; all.next(line);)
+        if (wanted(line)) expected.emplace_back(line);
+
+    test::ScratchDir dir;
+    const auto path = dir.write("lines.txt", text);
+    for (std::size_t buffer : {FileLineReader::kMinBufferBytes, FileLineReader::kMinBufferBytes + 1, std::size_t{65536}}) {
+        SCOPED_TRACE(buffer);
+        auto r = FileLineReader::open(path, buffer);
+        ASSERT_TRUE(r);
+        std::vector<std::string> got;
+        for (std::string_view line; r->next_candidate(line, skip);)
+            if (wanted(line)) got.emplace_back(line);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(r->bytes_consumed(), text.size());
+    }
+    std::vector<std::string> in_memory;
+    LineSplitter splitter(text);
+    for (std::string_view line; splitter.next_candidate(line, skip);)
+        if (wanted(line)) in_memory.emplace_back(line);
+    EXPECT_EQ(in_memory, expected);
+}
+
+TEST(Trim, UnicodeWhiteSpaceAtBothEnds) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"\u2028\t x \u00a0\u3000", "x"},
+        {"\u3000" "1 433 KSEA", "1 433 KSEA"},
+        {"Caf\xC3\xA9 Field\u00a0", "Caf\xC3\xA9 Field"},   // é is no white space
+        {"\u1680\u2000\u200a\u202f\u205f\u0085 a b \u2029", "a b"},
+        {"\xe2\x80", "\xe2\x80"},                      // a cut sequence is not white space
+        {"\xc2", "\xc2"},
+        {"x\u200b", "x\u200b"},                          // a zero-width space is no white space
+        {"\u00a0", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trim_unicode(c.in), c.out) << c.in;
 }
 
 TEST(Utf8, LossyDecodingReplacesMaximalInvalidParts) {

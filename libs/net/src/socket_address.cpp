@@ -178,7 +178,7 @@ bool AddressRule::matches(const SocketAddress& addr) const {
     if (ip.size() != bytes_.size()) return false;
     int bits = prefix_bits_;
     for (std::size_t i = 0; i < ip.size() && bits > 0; ++i, bits -= 8) {
-        const std::uint8_t mask = bits >= 8 ? 0xff : static_cast<std::uint8_t>(0xff << (8 - bits));
+        const auto mask = static_cast<std::uint8_t>(bits >= 8 ? 0xff : 0xff << (8 - bits));
         if ((ip[i] & mask) != (bytes_[i] & mask)) return false;
     }
     return true;

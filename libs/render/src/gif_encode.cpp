@@ -108,19 +108,19 @@ std::optional<Palettised> palettise(const RgbaImage& image) {
         sum_b[k] += b[i];
         ++count[k];
     }
-    int used = 0;
-    for (int k = 0; k < 256; ++k) {
+    std::size_t used = 0;
+    for (std::size_t k = 0; k < count.size(); ++k) {
         if (count[k] == 0) continue;
         used = k + 1;
         out.colors[k].Red = static_cast<GifByteType>((sum_r[k] + count[k] / 2) / count[k]);
         out.colors[k].Green = static_cast<GifByteType>((sum_g[k] + count[k] / 2) / count[k]);
         out.colors[k].Blue = static_cast<GifByteType>((sum_b[k] + count[k] / 2) / count[k]);
     }
-    used = std::max(used, 1);
-    int pow2 = 2;
+    used = std::max<std::size_t>(used, 1);
+    std::size_t pow2 = 2;
     while (pow2 < used) pow2 *= 2;
-    for (int k = used; k < pow2; ++k) out.colors[k] = GifColorType{0, 0, 0};
-    out.color_count = pow2;
+    for (std::size_t k = used; k < pow2; ++k) out.colors[k] = GifColorType{0, 0, 0};
+    out.color_count = static_cast<int>(pow2);
     return out;
 }
 

@@ -382,12 +382,12 @@ void update_draw_buffers(GLuint fb, std::uint32_t mask) {
         glNamedFramebufferReadBuffer(fb, GL_NONE);
         return;
     }
-    GLenum bufs[8];
+    GLenum bufs[Framebuffer::kMaxColorAttachments];
     GLsizei n = 0;
-    for (std::uint32_t i = 0; i < 8; ++i)
+    for (std::uint32_t i = 0; i < Framebuffer::kMaxColorAttachments; ++i)
         if (mask >> i) bufs[n++] = (mask >> i) & 1u ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
     glNamedFramebufferDrawBuffers(fb, n, bufs);
-    for (std::uint32_t i = 0; i < 8; ++i)
+    for (std::uint32_t i = 0; i < Framebuffer::kMaxColorAttachments; ++i)
         if ((mask >> i) & 1u) {
             glNamedFramebufferReadBuffer(fb, GL_COLOR_ATTACHMENT0 + i);
             break;
@@ -421,7 +421,7 @@ Framebuffer Framebuffer::create(std::string_view label) {
 
 void Framebuffer::attach_color(std::uint32_t index, const Texture& texture, std::uint32_t level) {
     CORVANE_GL_EXPECT(id_ != 0, "gl::Framebuffer::attach_color(): empty framebuffer (the window's is fixed)");
-    CORVANE_GL_EXPECT(index < 8, "gl::Framebuffer::attach_color(): index must be below 8");
+    CORVANE_GL_EXPECT(index < kMaxColorAttachments, "gl::Framebuffer::attach_color(): index must be below 8");
     CORVANE_GL_EXPECT(!texture.empty() && !is_depth(texture.format()),
                       "gl::Framebuffer::attach_color(): needs a colour texture");
     glNamedFramebufferTexture(id_, GL_COLOR_ATTACHMENT0 + index, texture.id(), static_cast<GLint>(level));
@@ -447,7 +447,7 @@ Result<void> Framebuffer::check_complete() const {
 
 void Framebuffer::clear_color(std::uint32_t index, const std::array<float, 4>& rgba) const {
     CORVANE_GL_EXPECT(context_ready(), "gl::Framebuffer::clear_color(): no GPU device current");
-    CORVANE_GL_EXPECT(id_ == 0 ? index == 0 : index < 8 && ((info_.color_mask >> index) & 1u),
+    CORVANE_GL_EXPECT(id_ == 0 ? index == 0 : index < kMaxColorAttachments && ((info_.color_mask >> index) & 1u),
                       "gl::Framebuffer::clear_color(): no colour attachment at that index");
     // Clears obey the colour mask and scissor: open both so a clear is whole.
     glDisable(GL_SCISSOR_TEST);

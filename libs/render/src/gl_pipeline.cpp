@@ -187,7 +187,7 @@ RenderPass::RenderPass(const RenderPassDesc& desc) {
         if (target.empty()) {
             target.clear_color(0, *desc.clear_color);
         } else {
-            for (std::uint32_t i = 0; i < 8; ++i)
+            for (std::uint32_t i = 0; i < Framebuffer::kMaxColorAttachments; ++i)
                 if ((target.color_attachments() >> i) & 1u) target.clear_color(i, *desc.clear_color);
         }
     }

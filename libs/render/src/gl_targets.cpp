@@ -164,7 +164,8 @@ void UniformSlots::bind(std::uint32_t binding, std::uint32_t slot) const {
 Result<std::vector<std::uint8_t>> read_rgba8(const Framebuffer& source, std::uint32_t index, std::uint32_t width,
                                              std::uint32_t height) {
     CORVANE_GL_EXPECT(detail::context_ready(), "gl::read_rgba8(): no GPU device current");
-    CORVANE_GL_EXPECT(source.empty() || (index < 8 && ((source.color_attachments() >> index) & 1u)),
+    CORVANE_GL_EXPECT(source.empty() || (index < Framebuffer::kMaxColorAttachments &&
+                                         ((source.color_attachments() >> index) & 1u)),
                       "gl::read_rgba8(): no colour attachment at that index");
     CORVANE_GL_EXPECT(width <= (1u << 30) && height <= (1u << 30), "gl::read_rgba8(): size too large");
     if (width == 0 || height == 0) return std::vector<std::uint8_t>{};

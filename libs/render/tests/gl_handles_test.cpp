@@ -65,8 +65,9 @@ TEST(GlHandles, FormatsKnowTheirLinearTwin) {
 }
 
 TEST(GlHandlesDeathTest, CreatingWithoutADeviceIsMisuse) {
-    EXPECT_DEATH(Texture::create({4, 4, TextureFormat::Rgba8Unorm, 1, 1, "t"}), "");
-    EXPECT_DEATH(Buffer::create(16, "b"), "");
+    EXPECT_DEATH(Texture::create({4, 4, TextureFormat::Rgba8Unorm, 1, 1, "t"}),
+                 "gl::Texture::create\\(\\): no GPU device current");
+    EXPECT_DEATH(Buffer::create(16, "b"), "gl::Buffer::create\\(\\): no GPU device current");
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ std::vector<std::byte> make_dds(std::uint32_t width, std::uint32_t height, std::
     const tools::DdsBlocks blocks = format == DxtFormat::Dxt1   ? tools::DdsBlocks::Dxt1
                                     : format == DxtFormat::Dxt3 ? tools::DdsBlocks::Dxt3
                                                                 : tools::DdsBlocks::Dxt5;
-    return tools::encode_dds(width, height, rgba, blocks, dx10);
+    return tools::encode_dds_rgba(rgba, width, height, blocks, dx10);
 }
 
 void write_file(const std::filesystem::path& path, std::span<const std::byte> bytes) {

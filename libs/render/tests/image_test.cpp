@@ -144,9 +144,9 @@ TEST(ImageDecode, SurvivesTruncatedAndCorruptedFiles) {
             }
         }
         for (std::size_t i = 0; i < good.size(); ++i) {
-            for (std::uint8_t flip : {0x01, 0x80, 0xFF}) {
+            for (const std::byte flip : {std::byte{0x01}, std::byte{0x80}, std::byte{0xFF}}) {
                 auto bad = good;
-                bad[i] ^= std::byte{flip};
+                bad[i] ^= flip;
                 const auto r = decode_image(bad, type);
                 if (r) {
                 EXPECT_EQ(r->pixels.size(), std::size_t{4} * r->width * r->height);

@@ -46,7 +46,7 @@ TEST(Readback, FullCaptureSizeHasNoPadding) {
 
 TEST(ReadbackDeathTest, BufferTooShortForItsRowsIsMisuse) {
     const std::vector<std::uint8_t> padded(27, 0);
-    EXPECT_DEATH(unpad_rows(padded, 3, 2, 16, true), "");
+    EXPECT_DEATH(unpad_rows(padded, 3, 2, 16, true), "unpad_rows\\(\\): padded rows do not fit the buffer");
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ std::int32_t eval_index(std::string_view index_text, const EvalContext& ctx, int
 }
 
 std::optional<float> eval_expr(std::string_view text, const EvalContext& ctx, int depth) {
-    const std::string_view s = zephlua_trim(text);
+    const std::string_view s = trim_unicode(text);
     if (depth > kZephLuaMaxExprDepth || !ctx.meter.spend(s.size())) return std::nullopt;
     if (s.empty()) return std::nullopt;
 
@@ -229,8 +229,8 @@ std::optional<float> eval_expr(std::string_view text, const EvalContext& ctx, in
         return -*rest;
     }
 
-    if (s.size() >= 5 && s.starts_with("math.")) {
-        const std::string_view rest = s.substr(5);
+    if (s.starts_with(kMathPrefix)) {
+        const std::string_view rest = s.substr(kMathPrefix.size());
         const std::size_t open = rest.find('(');
         const std::size_t close = rest.rfind(')');
         if (open != std::string_view::npos && close != std::string_view::npos && close > open) {
@@ -263,12 +263,12 @@ bool eval_comparison(std::string_view c, const EvalContext& ctx) {
 
 // A condition without " and ": "or" chains, then one comparison or value.
 bool eval_or_chain(std::string_view text, const EvalContext& ctx) {
-    std::string_view c = zephlua_trim(text);
+    std::string_view c = trim_unicode(text);
     while (true) {
-        const std::size_t at = c.find(" or ");
+        const std::size_t at = c.find(kOrOperator);
         if (at == std::string_view::npos) return eval_comparison(c, ctx);
-        if (eval_comparison(zephlua_trim(c.substr(0, at)), ctx)) return true;
-        c = zephlua_trim(c.substr(at + 4));
+        if (eval_comparison(trim_unicode(c.substr(0, at)), ctx)) return true;
+        c = trim_unicode(c.substr(at + kOrOperator.size()));
     }
 }
 
@@ -276,13 +276,13 @@ bool eval_or_chain(std::string_view text, const EvalContext& ctx) {
 
 bool eval_condition(std::string_view text, const EvalContext& ctx) {
     // a and b or c is a and (b or c); a or b and c is (a or b) and c.
-    std::string_view c = zephlua_trim(text);
+    std::string_view c = trim_unicode(text);
     while (true) {
         if (ctx.meter.exhausted()) return false;
-        const std::size_t at = c.find(" and ");
+        const std::size_t at = c.find(kAndOperator);
         if (at == std::string_view::npos) return eval_or_chain(c, ctx);
         if (!eval_or_chain(c.substr(0, at), ctx)) return false;
-        c = zephlua_trim(c.substr(at + 5));
+        c = trim_unicode(c.substr(at + kAndOperator.size()));
     }
 }
 

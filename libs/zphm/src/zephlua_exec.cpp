@@ -53,12 +53,13 @@ void exec_assignment(std::string_view target, std::string_view expr, Run& run) {
     }
 }
 
-// Text after `prefix_len` characters, with a trailing " then" dropped when
-// the line is at least `min_len` long and ends with it; trimmed.
-std::string_view branch_condition(std::string_view line, std::size_t prefix_len, std::size_t min_len) {
-    std::string_view rest = line.substr(prefix_len);
-    if (line.size() >= min_len && line.ends_with(" then")) rest.remove_suffix(5);
-    return zephlua_trim(rest);
+// The condition of an "if" or "elseif" line that begins with `keyword`: the
+// text after it, with a trailing " then" dropped where it does not overlap
+// the keyword; trimmed.
+std::string_view branch_condition(std::string_view line, std::string_view keyword) {
+    std::string_view rest = line.substr(keyword.size());
+    if (rest.ends_with(kThenKeyword)) rest.remove_suffix(kThenKeyword.size());
+    return trim_unicode(rest);
 }
 
 // Reads the if statement whose header is lines[at], runs the branch it
@@ -70,12 +71,10 @@ std::string_view branch_condition(std::string_view line, std::size_t prefix_len,
 // reading, and only when no earlier branch was taken, chooses exactly what
 // choosing after reading would.
 std::size_t exec_if(std::span<const std::string> lines, std::size_t at, Run& run, int nesting) {
-    const std::string_view header = zephlua_trim(lines[at]);
+    const std::string_view header = trim_unicode(lines[at]);
     const EvalContext ctx = run.eval();
 
-    std::string_view cond = header.substr(3);
-    if (cond.size() >= 5 && header.ends_with(" then")) cond.remove_suffix(5);
-    bool current_taken = eval_condition(zephlua_trim(cond), ctx);
+    bool current_taken = eval_condition(branch_condition(header, kIfKeyword), ctx);
 
     bool chosen = false;
     std::size_t chosen_begin = 0, chosen_end = 0;
@@ -92,13 +91,13 @@ std::size_t exec_if(std::span<const std::string> lines, std::size_t at, Run& run
     std::size_t next = lines.size();
     bool closed = false;
     for (std::size_t i = at + 1; i < lines.size(); ++i) {
-        const std::string_view line = zephlua_trim(lines[i]);
+        const std::string_view line = trim_unicode(lines[i]);
         if (!run.meter.spend(line.size())) return lines.size();
         const BlockTokens tokens = count_block_tokens(line);
         if (depth == 0) {
-            if (line.size() >= 7 && line.starts_with("elseif ")) {
+            if (line.starts_with(kElseifKeyword)) {
                 close_branch(i);
-                current_taken = !chosen && eval_condition(branch_condition(line, 7, 12), ctx);
+                current_taken = !chosen && eval_condition(branch_condition(line, kElseifKeyword), ctx);
                 branch_begin = i + 1;
                 continue;
             }
@@ -129,17 +128,17 @@ void exec_block(std::span<const std::string> lines, Run& run, int nesting) {
     int statements = 0;
     while (pos < lines.size() && statements < kZephLuaStatementBudget) {
         ++statements;
-        const std::string_view line = zephlua_trim(lines[pos]);
+        const std::string_view line = trim_unicode(lines[pos]);
         if (!run.meter.spend(line.size())) return;
 
-        if (line.size() >= 3 && line.starts_with("if ")) {
+        if (line.starts_with(kIfKeyword)) {
             pos = exec_if(lines, pos, run, nesting);
             continue;
         }
         if (const auto assignment = split_assignment(line)) {
             exec_assignment(assignment->first, assignment->second, run);
         } else if (line.size() >= 2 && line.ends_with("()")) {
-            const std::string_view name = zephlua_trim(line.substr(0, line.size() - 2));
+            const std::string_view name = trim_unicode(line.substr(0, line.size() - 2));
             const auto fn = run.script.functions.find(name);
             // Bodies never change while scripts run, so the body is run in
             // place rather than from a copy.

@@ -24,18 +24,17 @@ constexpr std::string_view kReplaceCommand = "replace_command(";
 // The name of a function header line, when the line is one ("function f(" or
 // "local function f("). The name is taken as written, dotted or not.
 std::optional<std::string_view> function_header_name(std::string_view line) {
-    std::size_t prefix = 0;
-    if (line.size() >= 9 && line.starts_with("function ")) {
-        prefix = 9;
-    } else if (line.size() >= 15 && line.starts_with("local function ")) {
-        prefix = 15;
+    std::string_view rest;
+    if (line.starts_with(kFunctionKeyword)) {
+        rest = line.substr(kFunctionKeyword.size());
+    } else if (line.starts_with(kLocalFunctionKeyword)) {
+        rest = line.substr(kLocalFunctionKeyword.size());
     } else {
         return std::nullopt;
     }
-    const std::string_view rest = line.substr(prefix);
     const std::size_t paren = rest.find('(');
     if (paren == std::string_view::npos) return std::nullopt;
-    return zephlua_trim(rest.substr(0, paren));
+    return trim_unicode(rest.substr(0, paren));
 }
 
 // The handler of a command registration: the plain identifier between the
@@ -46,7 +45,7 @@ std::string_view command_handler(std::string_view rest) {
     if (close == std::string_view::npos) return {};
     const std::size_t comma = rest.rfind(',', close);
     if (comma == std::string_view::npos) return {};
-    const std::string_view handler = zephlua_trim(rest.substr(comma + 1, close - comma - 1));
+    const std::string_view handler = trim_unicode(rest.substr(comma + 1, close - comma - 1));
     return is_zephlua_identifier(handler) ? handler : std::string_view{};
 }
 
@@ -106,7 +105,7 @@ void load_zephlua_script(ZephLuaHost& host, std::string name, std::string_view t
     LineSplitter lines(text, LineBreaks::Lf);
     std::string_view raw;
     while (lines.next(raw)) {
-        const std::string_view line = zephlua_trim(raw.substr(0, raw.find("--")));
+        const std::string_view line = trim_unicode(raw.substr(0, raw.find("--")));
         if (line.empty()) continue;
 
         if (in_function) {

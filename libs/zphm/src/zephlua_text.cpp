@@ -38,13 +38,6 @@ Decoded decode_utf8(std::string_view s, std::size_t pos) {
 
 namespace {
 
-// Unicode White_Space.
-bool is_unicode_space(char32_t c) {
-    if (c < 0x80) return (c >= 0x09 && c <= 0x0D) || c == 0x20;
-    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 bool is_ident_char(char32_t c) {
     if (c < 0x80) return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     return is_unicode_alnum(c);
@@ -87,37 +80,6 @@ std::optional<float> parse_number(std::string_view text) { return parse_f32(text
 
 using namespace zephlua_detail;
 
-std::string_view zephlua_trim(std::string_view s) {
-    std::size_t begin = 0;
-    while (begin < s.size()) {
-        const auto b = static_cast<unsigned char>(s[begin]);
-        if (b < 0x80) {
-            if (!is_unicode_space(b)) break;
-            ++begin;
-            continue;
-        }
-        const Decoded d = decode_utf8(s, begin);
-        if (!d.ok || !is_unicode_space(d.cp)) break;
-        begin += d.len;
-    }
-    std::size_t end = s.size();
-    while (end > begin) {
-        const auto b = static_cast<unsigned char>(s[end - 1]);
-        if (b < 0x80) {
-            if (!is_unicode_space(b)) break;
-            --end;
-            continue;
-        }
-        // Step back to the first byte of the last code point.
-        std::size_t j = end - 1;
-        while (j > begin && end - j < 4 && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) --j;
-        const Decoded d = decode_utf8(s.substr(0, end), j);
-        if (!d.ok || j + d.len != end || !is_unicode_space(d.cp)) break;
-        end = j;
-    }
-    return s.substr(begin, end - begin);
-}
-
 bool is_zephlua_identifier(std::string_view text) {
     if (text.empty()) return false;
     for (std::size_t i = 0; i < text.size();) {
@@ -147,7 +109,7 @@ std::optional<std::string_view> zephlua_name_literal(std::string_view text) {
 namespace {
 
 std::string_view drop_local(std::string_view s) {
-    if (s.size() >= 6 && s.starts_with("local ")) return zephlua_trim(s.substr(6));
+    if (s.starts_with(kLocalKeyword)) return trim_unicode(s.substr(kLocalKeyword.size()));
     return s;
 }
 
@@ -156,7 +118,7 @@ std::string_view drop_local(std::string_view s) {
 std::optional<std::string_view> declared_variable_name(std::string_view text) {
     const std::size_t eq = text.rfind('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    const std::string_view name = drop_local(zephlua_trim(text.substr(0, eq)));
+    const std::string_view name = drop_local(trim_unicode(text.substr(0, eq)));
     if (!is_zephlua_identifier(name)) return std::nullopt;
     return name;
 }
@@ -167,18 +129,18 @@ std::optional<std::pair<std::string_view, std::string_view>> split_assignment(st
     if (eq + 1 < line.size() && line[eq + 1] == '=') return std::nullopt;
     const char before = line[eq - 1];
     if (before == '<' || before == '>' || before == '~') return std::nullopt;
-    const std::string_view target = drop_local(zephlua_trim(line.substr(0, eq)));
+    const std::string_view target = drop_local(trim_unicode(line.substr(0, eq)));
     if (!is_zephlua_identifier(target) && !parse_indexed_name(target)) return std::nullopt;
-    return std::pair{target, zephlua_trim(line.substr(eq + 1))};
+    return std::pair{target, trim_unicode(line.substr(eq + 1))};
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> parse_indexed_name(std::string_view text) {
     const std::size_t open = text.find('[');
     if (open == std::string_view::npos) return std::nullopt;
     if (text.back() != ']' || text.size() - 1 < open + 2) return std::nullopt;
-    const std::string_view name = zephlua_trim(text.substr(0, open));
+    const std::string_view name = trim_unicode(text.substr(0, open));
     if (!is_zephlua_identifier(name)) return std::nullopt;
-    return std::pair{name, zephlua_trim(text.substr(open + 1, text.size() - open - 2))};
+    return std::pair{name, trim_unicode(text.substr(open + 1, text.size() - open - 2))};
 }
 
 }  // namespace corvane

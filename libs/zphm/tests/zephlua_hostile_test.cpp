@@ -157,16 +157,34 @@ TEST(ZephLuaHostile, BinaryNoise) {
                 text += static_cast<char>(r >> 16);
             }
         }
+        SCOPED_TRACE(round);
         DatarefMap store;
         ZephLuaHost host;
+        // Noise is never an error: it loads as one script, whatever it holds.
         load_zephlua_script(host, "noise.lua", text, store);
+        ASSERT_EQ(host.scripts.size(), 1u);
+        EXPECT_EQ(host.scripts[0].name, "noise.lua");
+        // What it declares is well formed: body lines are trimmed and free of
+        // comments, and every command points at the one script.
+        for (const auto& [name, body] : host.scripts[0].functions) {
+            for (const std::string& body_line : body) {
+                EXPECT_EQ(trim_unicode(body_line), body_line) << name;
+                EXPECT_EQ(body_line.find("--"), std::string::npos) << name;
+            }
+        }
+        for (const auto& [name, command] : host.commands) EXPECT_EQ(command.script_index, 0u) << name;
+
         auto& functions = host.scripts[0].functions;
         if (functions.contains("f")) {
             const std::vector<std::string> body = functions.at("f");
             functions["before_physics"] = body;
         }
+        // Running it ends within the budget and does what the host promises.
         host.update(0.02f, store);
-        host.run_command("a/b", store);
+        EXPECT_TRUE(host.flight_start_done);
+        const auto command = host.commands.find(std::string_view("a/b"));
+        const bool runnable = command != host.commands.end() && functions.contains(command->second.handler);
+        EXPECT_EQ(host.run_command("a/b", store), runnable);
         std::string_view line;
         LineSplitter lines(text);
         while (lines.next(line)) {

@@ -181,8 +181,6 @@ TEST(ZephLuaLoad, TextRules) {
     EXPECT_TRUE(is_zephlua_identifier("\u03b1\u0661_"));  // Greek letter, Arabic-Indic digit
     EXPECT_FALSE(is_zephlua_identifier("a-b"));
     EXPECT_FALSE(is_zephlua_identifier("\xff"));
-    EXPECT_EQ(zephlua_trim("\u2028\t x \u00a0\u3000"), "x");
-    EXPECT_EQ(zephlua_trim("\xe2\x80"), "\xe2\x80");  // a cut sequence is not white space
 }
 
 TEST(ZephLuaLoad, FolderWalkOrderAndExtensions) {

@@ -12,6 +12,7 @@
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/zphm/zephlua.hpp"
+#include "zephlua_internal.hpp"
 
 namespace corvane::test {
 

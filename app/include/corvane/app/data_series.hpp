@@ -18,6 +18,7 @@
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/fms_plan.hpp"
 #include "corvane/formats/navaids.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/render/panel_route.hpp"
 
 namespace corvane {
@@ -63,12 +64,12 @@ std::vector<ScreenPoint> airfoil_cd_plot_points(std::span<const PolarPoint> samp
 
 // `traffic`: positions in the local frame; axes are unit vectors.
 std::vector<TcasTarget> tcas_targets(std::span<const Vec3> traffic, Vec3 own_position, Vec3 right_axis,
-                                     Vec3 forward_axis, float metres_per_nm = 1852.0f);
+                                     Vec3 forward_axis, float metres_per_nm = kMetresPerNauticalMile);
 
 // Waypoints taken at the aircraft's height.
 std::vector<WaypointOffset> route_waypoint_offsets(std::span<const FmsWaypoint> waypoints, double ref_lat,
                                                    double ref_lon, float aircraft_x, float aircraft_z,
                                                    Vec3 right_axis, Vec3 forward_axis,
-                                                   float metres_per_nm = 1852.0f);
+                                                   float metres_per_nm = kMetresPerNauticalMile);
 
 }  // namespace corvane

@@ -27,8 +27,6 @@
 
 namespace corvane {
 
-struct UserProfile;
-
 // ---------------------------------------------------------------------------
 // [SECTION] Per-frame input and loop controls
 // ---------------------------------------------------------------------------
@@ -149,8 +147,9 @@ public:
 
     // Opens the default output and starts the noise loops. Never fails: with
     // no output it logs "Audio output unavailable ({}); running silent" and
-    // returns a silent engine. Starts muted when the profile saved it so.
-    static AudioEngine create(const UserProfile& profile);
+    // returns a silent engine. Starts muted when `start_muted` (the profile's
+    // saved mute) is set.
+    static AudioEngine create(bool start_muted);
     // The same on an output opened by the caller (or its opening error), with
     // the tones' clock injected (empty: the steady clock).
     static AudioEngine create_with(Result<std::unique_ptr<AudioOutput>> output, bool start_muted, NowFn now = {});

@@ -21,8 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <tl/expected.hpp>
-
+#include "corvane/formats/error.hpp"
 #include "corvane/formats/panel_block.hpp"
 
 namespace corvane {
@@ -94,26 +93,6 @@ struct AcfAttachedObject {
     bool operator==(const AcfAttachedObject&) const = default;
 };
 
-struct AcfError {
-    enum class Kind { Io, InvalidFormat };
-    Kind kind = Kind::InvalidFormat;
-    // For Io: the error kind's name ("NotFound", "InvalidData", ...), the
-    // operating system's error code (0 when the error is not one of the
-    // system's) and its message.
-    std::string io_kind;
-    int os_code = 0;
-    std::string io_message;
-
-    static AcfError io_os(int code);
-    static AcfError io_custom(std::string kind, std::string message);
-    static AcfError invalid_format() { return AcfError{}; }
-
-    // "failed to read .acf file: {}" or "invalid .acf format".
-    std::string display() const;
-    // InvalidFormat, or Io(...) with the held error's kind, code and message.
-    std::string fmt_debug() const;
-};
-
 struct AcfAircraft {
     std::string name = "Unnamed Aircraft";
     std::string description;
@@ -151,11 +130,18 @@ struct AcfAircraft {
     bool operator==(const AcfAircraft&) const = default;
 };
 
-// Parses the text of an aircraft file (InvalidFormat without the two header
-// lines).
-tl::expected<AcfAircraft, AcfError> parse_acf(std::string_view text);
-// Reads the file (Io error when unreadable or not UTF-8) and parses it.
-tl::expected<AcfAircraft, AcfError> load_acf(const std::filesystem::path& path);
+// Parses the text of an aircraft file. Error: InvalidFormat, "invalid .acf
+// format", without the two header lines.
+Result<AcfAircraft> parse_acf(std::string_view text);
+// Reads the file and parses it. Error: Io, "failed to read .acf file: {}"
+// with the system's message and error number ("No such file or directory
+// (os error 2)") or "stream did not contain valid UTF-8".
+Result<AcfAircraft> load_acf(const std::filesystem::path& path);
+
+// The debug text of a load_acf error: "InvalidFormat", or "Io(...)" with
+// the input/output error's kind, code and message, as
+// `Io(Os { code: 2, kind: NotFound, message: "No such file or directory" })`.
+std::string acf_error_debug(const Error& error);
 
 // The integer value of a property (optional sign, digits only, no overflow),
 // or `fallback` when absent or unparsable.

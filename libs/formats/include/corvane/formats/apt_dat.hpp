@@ -27,6 +27,7 @@
 // closes, its hole rings are ignored. Other rows (130 boundaries, 1000s, 1100s
 // ...) are skipped, and so is every malformed row. Text that is not UTF-8
 // (older files carry Latin-1 names) is decoded lossily.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include <tl/expected.hpp>
+#include "corvane/formats/error.hpp"
 
 namespace corvane {
 
@@ -133,34 +134,18 @@ struct AptAirport {
     std::optional<TaxiRoute> taxi_route(std::int32_t start_id, std::int32_t goal_id) const;
 };
 
-// Why an airport could not be read.
-struct AptError {
-    enum class Kind {
-        Io,        // the file could not be opened or read; `detail` is the reader's message
-        NotFound,  // no header carries the ICAO; `detail` is the ICAO upper-cased
-    };
-    Kind kind = Kind::Io;
-    std::string detail;
+// The read buffer of load_apt_dat.
+inline constexpr std::size_t kAptDatBufferBytes = 262144;
 
-    // "failed to read apt.dat: {}" or "airport '{}' not found in apt.dat".
-    std::string message() const;
-};
-
-// Scans apt.dat text (or a file through a 256 KiB buffer, read anew on every
-// call) for the airport `icao`, compared ignoring ASCII case.
-tl::expected<AptAirport, AptError> parse_apt_dat(std::string_view text, std::string_view icao);
-tl::expected<AptAirport, AptError> load_apt_dat(const std::filesystem::path& path, std::string_view icao);
-
-// Row readers of the scan, on one trimmed line.
-struct AptHeader {
-    float elevation_ft = 0.0f;
-    std::string icao;
-    std::string name;
-};
-// "1 <elevation> <word> <word> <ICAO> [name...]"; nothing when malformed.
-std::optional<AptHeader> parse_apt_header(std::string_view line);
-// A row 100 with at least 20 words; nothing when malformed.
-std::optional<AptRunway> parse_apt_runway(std::string_view line);
+// Scans apt.dat text, or the file at `path` (read anew on every call through
+// a buffer of `buffer_bytes`), for the airport `icao`, compared ignoring
+// ASCII case. Errors:
+//  - Io, "failed to read apt.dat: {}" with the line reader's text, when the
+//    file cannot be opened or read;
+//  - NotFound, "airport '{}' not found in apt.dat" with the ICAO upper-cased.
+Result<AptAirport> parse_apt_dat(std::string_view text, std::string_view icao);
+Result<AptAirport> load_apt_dat(const std::filesystem::path& path, std::string_view icao,
+                                std::size_t buffer_bytes = kAptDatBufferBytes);
 
 // Ground distance in metres from A to B (degrees) on the flat-earth
 // approximation the taxi routing uses: east scaled by cos(latitude of A),

@@ -39,22 +39,9 @@
 #include <string>
 #include <vector>
 
-#include <tl/expected.hpp>
+#include "corvane/formats/error.hpp"
 
 namespace corvane {
-
-// Why one DSF file could not be used.
-struct DsfError {
-    enum class Kind : std::uint8_t {
-        Io,       // the file could not be read
-        Archive,  // a 7z archive could not be opened or decompressed
-        NotDsf,   // fewer than 28 bytes, or no "ZEPHRDSF" cookie
-    };
-    Kind kind = Kind::NotDsf;
-    std::string text;  // the reader's message (Io, Archive); short description otherwise
-
-    const std::string& message() const { return text; }
-};
 
 // One point of a polygon or road chain, degrees (latitude first).
 struct DsfPoint {
@@ -124,16 +111,18 @@ inline constexpr std::size_t kDsfMaxEmittedPoints = 8'000'000;
 inline constexpr std::size_t kDsfNoUnpackCap = std::numeric_limits<std::size_t>::max() - 1;
 
 // Parses one tile file from its bytes: a plain DSF, or a 7z archive whose
-// first entry that is not a folder is one. Fails with NotDsf when the DSF
-// bytes are fewer than 28 or do not begin with the cookie, and with Archive
-// when the archive cannot be opened, has no file entry, does not unpack or
-// unpacks to more than `max_unpacked_bytes`. Points past `max_points` are
-// dropped.
-tl::expected<DsfTile, DsfError> parse_dsf(std::span<const std::byte> bytes,
-                                          std::size_t max_points = kDsfMaxEmittedPoints,
-                                          std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
-// Reads a tile file (Io error when it cannot be read) and parses it.
-tl::expected<DsfTile, DsfError> load_dsf(const std::filesystem::path& path,
-                                         std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
+// first entry that is not a folder is one. Points past `max_points` are
+// dropped. Errors:
+//  - NotDsf, "not a DSF file": the DSF bytes are fewer than 28 or do not
+//    begin with the cookie;
+//  - Archive, with libarchive's text or "no file entry in 7z archive": the
+//    archive cannot be opened, holds no file or does not unpack;
+//  - Archive, "7z entry larger than the unpack limit": the entry unpacks to
+//    more than `max_unpacked_bytes` (never held beyond that).
+Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points = kDsfMaxEmittedPoints,
+                          std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
+// Reads a tile file (Io error with the reader's text when it cannot be read)
+// and parses it.
+Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
 
 }  // namespace corvane

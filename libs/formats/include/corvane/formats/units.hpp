@@ -14,5 +14,13 @@ inline constexpr float kStandardGravityMps2 = 9.80665f;
 inline constexpr float kSeaLevelSpeedOfSoundMps = 340.294f;
 inline constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 inline constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;  // 0.017453292
+inline constexpr float kKilogramsPerPound = 0.45359236f;
+inline constexpr float kWattsPerHorsepower = 745.6999f;
+
+// The earth as a sphere for great-circle distances, and angle units, in
+// 64-bit float as the navigation readers compute.
+inline constexpr double kEarthRadiusNm = 3440.065;
+inline constexpr double kRadiansPerDegreeF64 = std::numbers::pi / 180.0;
+inline constexpr double kDegreesPerRadianF64 = 180.0 / std::numbers::pi;
 
 }  // namespace corvane

@@ -300,13 +300,18 @@ private:
 // for the window's default framebuffer where a target is asked for.
 class Framebuffer : public detail::Object<detail::FramebufferTag, detail::FramebufferInfo> {
 public:
+    // Colour attachments a framebuffer may have (indices 0 to 7): the draw
+    // buffers every OpenGL 4.5 implementation supports.
+    static constexpr std::uint32_t kMaxColorAttachments = 8;
+
     Framebuffer() = default;
     static Framebuffer create(std::string_view label);
     // Attachments made before the hand-over are unknown to the wrapper.
     static Framebuffer wrap(std::uint32_t id) { return Framebuffer(id, {}); }
 
     // Attaches level `level` of a colour texture (or view) as colour
-    // attachment `index` (< 8) and enables it as a draw buffer.
+    // attachment `index` (< kMaxColorAttachments) and enables it as a draw
+    // buffer.
     void attach_color(std::uint32_t index, const Texture& texture, std::uint32_t level = 0);
     // Attaches a depth texture. A framebuffer without colour attachments
     // draws depth only.

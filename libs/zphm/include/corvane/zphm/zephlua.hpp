@@ -32,9 +32,6 @@
 // [SECTION] Records
 // [SECTION] Host operations
 // [SECTION] Loading
-// [SECTION] Execution
-// [SECTION] Expressions and conditions
-// [SECTION] Shared text rules
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -132,69 +129,8 @@ std::span<const std::string_view> zephlua_fixed_datarefs();
 // [SECTION] Loading
 // ---------------------------------------------------------------------------
 
-// Loads every file with the extension "lua" (any case) under `folder`,
-// recursively, in sorted path order. Unlistable folders and unreadable files
-// are skipped silently; symlinked folders are not entered.
-void load_zephlua_dir(ZephLuaHost& host, const std::filesystem::path& folder, DatarefMap& store);
-
 // Parses one script's text and appends it to `host.scripts`; created
 // datarefs are written into `store` as 0.0.
 void load_zephlua_script(ZephLuaHost& host, std::string name, std::string_view text, DatarefMap& store);
-
-// ---------------------------------------------------------------------------
-// [SECTION] Execution
-// ---------------------------------------------------------------------------
-
-// Runs a list of body lines of `script` against `store` with the given sim
-// period, within `work_budget` work units (see the limits above).
-void exec_zephlua_block(std::span<const std::string> lines, ZephLuaScript& script, DatarefMap& store,
-                        float sim_period, std::uint64_t work_budget = kZephLuaWorkBudget);
-
-// The target and the expression text of an assignment line, when it is one.
-// The target is an identifier or an indexed name; "local " is dropped.
-std::optional<std::pair<std::string_view, std::string_view>> split_assignment(std::string_view line);
-
-// ---------------------------------------------------------------------------
-// [SECTION] Expressions and conditions
-// ---------------------------------------------------------------------------
-
-// The value of an expression, or none when the text does not fit the grammar.
-std::optional<float> eval_zephlua_expr(std::string_view text, const ZephLuaScript& script, const DatarefMap& store,
-                                       float sim_period, float phase);
-
-// The truth of a condition ("and", "or", one comparison or a bare value).
-bool eval_zephlua_condition(std::string_view text, const ZephLuaScript& script, const DatarefMap& store,
-                            float sim_period);
-
-// The values of a math call's arguments: the text split at every ",", each
-// piece that has a value, in order.
-std::vector<float> eval_zephlua_args(std::string_view text, const ZephLuaScript& script, const DatarefMap& store,
-                                     float sim_period, float phase);
-
-// A name followed by an index expression in square brackets: (name, index
-// text), both trimmed; none when the text is not of that form.
-std::optional<std::pair<std::string_view, std::string_view>> parse_indexed_name(std::string_view text);
-
-// ---------------------------------------------------------------------------
-// [SECTION] Shared text rules
-// ---------------------------------------------------------------------------
-
-// The number of tokens (maximal runs of identifier characters) equal to
-// `keyword`.
-std::size_t count_keyword(std::string_view line, std::string_view keyword);
-
-// The characters between the first two double quotes, when they are not
-// empty and contain "/".
-std::optional<std::string_view> zephlua_name_literal(std::string_view text);
-
-// The variable a declaration binds, given the text before the declaration
-// keyword: the identifier before its last "=" ("local " dropped).
-std::optional<std::string_view> declared_variable_name(std::string_view text);
-
-// Trims Unicode white space at both ends.
-std::string_view zephlua_trim(std::string_view text);
-
-// True for a non-empty text of letters, numbers (Unicode) and "_" only.
-bool is_zephlua_identifier(std::string_view text);
 
 }  // namespace corvane
