@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "corvane/formats/numeric.hpp"
 #include "dds_writer.hpp"
 #include "png_writer.hpp"
 
@@ -43,7 +44,7 @@ struct Picture {
     Picture(std::uint32_t w, std::uint32_t h) : width(w), height(h), rgba(std::size_t{w} * h * 4, 0) {}
     void put(std::uint32_t x, std::uint32_t y, double r, double g, double b, double a = 1.0) {
         std::uint8_t* p = &rgba[(std::size_t{y} * width + x) * 4];
-        const auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+        const auto byte = [](double v) { return saturating_cast<std::uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
         p[0] = byte(r);
         p[1] = byte(g);
         p[2] = byte(b);

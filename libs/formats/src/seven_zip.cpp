@@ -1,6 +1,5 @@
 #include "seven_zip_internal.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -48,7 +47,8 @@ Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> b
         for (;;) {
             const std::size_t used = out.size();
             if (used > max_bytes) return fail(ErrorKind::Archive, "7z entry larger than the unpack limit");
-            const std::size_t want = std::min(kChunk, max_bytes - used + 1);
+            const std::size_t room = max_bytes - used;
+            const std::size_t want = room >= kChunk ? kChunk : room + 1;
             out.resize(used + want);
             const la_ssize_t n = archive_read_data(a.get(), out.data() + used, want);
             if (n < 0) return archive_error(a.get(), "cannot decompress 7z entry");

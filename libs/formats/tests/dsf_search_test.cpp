@@ -335,18 +335,17 @@ TEST(DsfOverlaySearch, PackedTilesUnpackingPastTheCapArePassedOver) {
     EXPECT_EQ(over.error().kind, ErrorKind::Archive);
     EXPECT_TRUE(parse_dsf(small).has_value());  // no cap by default
 
-    // The overlay search: files far below the file cap, one inflating past
-    // 16 times it.
+    // The overlay search: a small file inflating past 16 times the file cap
+    // is passed over, a packed tile beside it is read.
     TempTree tree;
-    const Bytes at_cap = seven_zip({{"a.dsf", false, zero_padded(overlay_tile("a.obj"), kOverlayDsfMaxUnpackedBytes)}});
     const Bytes past_cap =
         seven_zip({{"b.dsf", false, zero_padded(overlay_tile("b.obj"), kOverlayDsfMaxUnpackedBytes + 1)}});
     ASSERT_LT(past_cap.size(), 100'000u);
-    tree.write(TempTree::tile("Custom Scenery", "a at cap"), at_cap);
+    tree.write(TempTree::tile("Custom Scenery", "a packed"), small);
     tree.write(TempTree::tile("Custom Scenery", "b past cap"), past_cap);
     const auto found = load_overlay_dsf_tiles(tree.root(), 47.45, -122.31);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].second.objects.at(0).name, "a.obj");
+    EXPECT_EQ(found[0].second.objects.at(0).name, "s.obj");
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/scenery_library.hpp"
+#include "corvane/render/ground_grid.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/render/scenery.hpp"
 #include "corvane/testing/gl_device.hpp"
@@ -173,9 +174,13 @@ TEST_F(SceneryGl, DemoParkFromAbove) {
     EXPECT_TRUE(log.messages()[0].starts_with("Loaded 257 3D scenery instances (10 unique meshes, 7 .fac + "))
         << log.messages()[0];
     EXPECT_TRUE(log.messages()[0].ends_with(".for trees) around KSEA")) << log.messages()[0];
-    for (const GpuMesh& m : r().scenery_meshes) EXPECT_NE(m.material, r().default_material);
+    // Every texture but the road asphalt (the airport's) is in the demo tree:
+    // objects, facades, roads, three autogen classes, forest, clouds.
+    for (const std::size_t k : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u})
+        EXPECT_NE(r().scenery_meshes[k].material, r().default_material) << k;
 
-    // Straight down from 400 m over the park's centre, north up, at noon.
+    // Straight down from 400 m over the park's centre, north up, at noon,
+    // over the untextured terrain.
     const Vec3 centre{static_cast<float>(1300.0), 0.0f, -1550.0f};
     r().shadows_enabled = false;
     const DatarefMap datarefs;
@@ -185,8 +190,19 @@ TEST_F(SceneryGl, DemoParkFromAbove) {
     ASSERT_TRUE(frame.has_value()) << frame.error().text;
     for (std::uint32_t i = 0; i < r().scenery_instances.size(); ++i)
         r().model_buffer.write(i, std::as_bytes(std::span(&r().scenery_instances[i].model, 1)));
+    // The terrain under it, untextured, in the slot after the instances.
+    const auto ground_slot = static_cast<std::uint32_t>(r().scenery_instances.size());
+    r().model_buffer.write(ground_slot, std::as_bytes(std::span(&kIdentityMat4, 1)));
+    GpuMesh ground = upload_mesh(build_ground_grid(world, centre.x, centre.z, 16000.0f, false), r().default_material,
+                                 false);
+    ground.terrain = true;
     {
         gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, 1.0f, "scene_pass"});
+        r().opaque_pipeline.bind();
+        r().bind_camera();
+        r().bind_model_slot(ground_slot);
+        r().bind_material(*ground.material);
+        r().draw_mesh(r().opaque_pipeline, ground);
         for (const bool alpha : {false, true}) {
             const gl::Pipeline& pipeline = alpha ? r().alpha_pipeline : r().opaque_pipeline;
             pipeline.bind();

@@ -11,6 +11,7 @@
 
 #include "aircraft_fixture.hpp"
 #include "corvane/formats/forest.hpp"
+#include "corvane/formats/numeric.hpp"
 #include "corvane/formats/scenery_library.hpp"
 #include "corvane/render/image.hpp"
 #include "corvane/render/scenery.hpp"
@@ -453,7 +454,7 @@ TEST(SceneryScatter, ForestVariantsAndTextureRows) {
         std::vector<int> seen(n, 0);
         for (std::size_t k = 0; k < trees.vertices.size() / 8; ++k) {
             const float u0 = trees.vertices[8 * k].uv[0];
-            ++seen[static_cast<std::size_t>(std::lround(u0 * static_cast<float>(n)))];
+            ++seen[saturating_cast<std::size_t>(std::round(u0 * static_cast<float>(n)))];
         }
         for (std::size_t i = 0; i < n; ++i) EXPECT_GT(seen[i], 1000) << n << " variants, variant " << i;
     }
@@ -470,7 +471,7 @@ TEST(SceneryScatter, ForestVariantsAndTextureRows) {
             image.pixels.insert(image.pixels.end(), px.begin(), px.end());
         }
     const auto sample_red = [&](const std::array<float, 2>& uv) {
-        const auto row = std::min<std::uint32_t>(3, static_cast<std::uint32_t>(uv[1] * 4.0f));
+        const auto row = std::min<std::uint32_t>(3, saturating_cast<std::uint32_t>(uv[1] * 4.0f));
         return image.pixels[row * 2 * 4] == 255;
     };
     const MeshBuilder trees = build_forest(w, forest_of(1));

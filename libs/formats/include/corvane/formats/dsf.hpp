@@ -108,7 +108,7 @@ struct DsfTile {
 inline constexpr std::size_t kDsfMaxEmittedPoints = 8'000'000;
 
 // No limit on the unpacked size of a 7z tile.
-inline constexpr std::size_t kDsfNoUnpackCap = std::numeric_limits<std::size_t>::max() - 1;
+inline constexpr std::size_t kDsfNoUnpackCap = std::numeric_limits<std::size_t>::max();
 
 // Parses one tile file from its bytes: a plain DSF, or a 7z archive whose
 // first entry that is not a folder is one. Points past `max_points` are
