@@ -1,8 +1,10 @@
-// Navaid and fix scans over world-size generated files (400,000 navaid rows,
-// 1,500,000 fix rows) around the demo airport, from the page cache.
+// Navaid and fix scans over world-size generated files (about 100 MB each)
+// around the demo airport, from the page cache, side by side with `wc -l`
+// over the same files: the scans should take at most 1.5 times as long.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -17,8 +19,8 @@ using namespace corvane;
 
 namespace {
 
-constexpr std::size_t kNavRows = 400000;
-constexpr std::size_t kFixRows = 1500000;
+constexpr std::size_t kNavRows = 1'700'000;
+constexpr std::size_t kFixRows = 3'000'000;
 
 void warm(const fs::path& p) {
     std::vector<char> buf(1 << 20);
@@ -102,6 +104,19 @@ void BM_FixesWholeGlobe(benchmark::State& state) {
     report(state, f.fix_bytes, kFixRows);
 }
 BENCHMARK(BM_FixesWholeGlobe)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: `wc -l` over the same file, started from a shell.
+void wc_lines(benchmark::State& state, const fs::path& file, std::uint64_t bytes, std::size_t rows) {
+    const std::string command = fmt::format("wc -l '{}' > /dev/null", file.string());
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("wc -l failed");
+    }
+    report(state, bytes, rows);
+}
+void BM_WcLinesNavaids(benchmark::State& state) { wc_lines(state, fixture().nav, fixture().nav_bytes, kNavRows); }
+BENCHMARK(BM_WcLinesNavaids)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_WcLinesFixes(benchmark::State& state) { wc_lines(state, fixture().fix, fixture().fix_bytes, kFixRows); }
+BENCHMARK(BM_WcLinesFixes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GreatCircle(benchmark::State& state) {
     double lon = -122.0;

@@ -210,7 +210,7 @@ Result<App> App::create(Cli cli, AppEnv env) {
 
     // The aircraft: the only failure that stops start-up.
     auto aircraft = load_acf(aircraft_path);
-    if (!aircraft) return fail("Failed to parse .acf aircraft file: " + aircraft.error().fmt_debug());
+    if (!aircraft) return fail("Failed to parse .acf aircraft file: " + acf_error_debug(aircraft.error()));
 
     App app;
     if (env.now) app.now = std::move(env.now);

@@ -52,8 +52,14 @@ tl::unexpected<Error> io_failure(std::string_view reader_text, int os_code) {
     return fail(ErrorKind::Io, fmt::format("failed to read apt.dat: {}", reader_text), os_code);
 }
 
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// An airport, seaplane base or heliport header: "1", "16" or "17" followed
+// by a blank (a space or a tab).
 bool is_header_line(std::string_view trimmed) {
-    return trimmed.size() >= 2 && trimmed[0] == '1' && (trimmed[1] == ' ' || trimmed[1] == '\t');
+    if (trimmed.size() < 2 || trimmed[0] != '1') return false;
+    if (is_blank(trimmed[1])) return true;
+    return trimmed.size() >= 3 && (trimmed[1] == '6' || trimmed[1] == '7') && is_blank(trimmed[2]);
 }
 
 std::optional<AptPoint> point_at(const std::vector<std::string_view>& w, std::size_t i) {
@@ -68,15 +74,21 @@ std::optional<AptPoint> point_at(const std::vector<std::string_view>& w, std::si
 // Skipping to the next header
 // ---------------------------------------------------------------------------
 
-// Whether a line whose first bytes are d[0, n) may be an airport header: "1"
-// and a blank, or leading white space that trimming removes (any byte up to
-// 0x20 is let through; the scan checks the line). Most rows begin with a "1"
-// (100, 110 to 116, 120, 1201 ...), so the second byte matters. A line cut
-// off before it can be judged is let through.
+// Whether a byte may begin white space that trimming removes: any byte up to
+// 0x20, and the lead bytes of the Unicode white space characters (C2, E1 to
+// E3). The scan checks the line itself.
+constexpr bool may_begin_space(unsigned char c) { return c <= 0x20 || c == 0xC2 || (c >= 0xE1 && c <= 0xE3); }
+
+// Whether a line whose first bytes are d[0, n) may be a header: "1", "16" or
+// "17" and a blank, or a line led by white space. Most rows begin with a "1"
+// (100, 110 to 116, 120, 1201 ...), so the next bytes matter. A line cut off
+// before it can be judged is let through.
 inline bool may_be_header(const char* d, std::size_t n) {
-    const auto c = static_cast<unsigned char>(d[0]);
-    if (c <= 0x20) return true;
-    return c == '1' && (n < 2 || d[1] == ' ' || d[1] == '\t');
+    if (may_begin_space(static_cast<unsigned char>(d[0]))) return true;
+    if (d[0] != '1') return false;
+    if (n < 2 || is_blank(d[1])) return true;
+    if (d[1] != '6' && d[1] != '7') return false;
+    return n < 3 || is_blank(d[2]);
 }
 
 // Index of the first line feed in [from, to - 1) whose line may be a header,
@@ -86,17 +98,27 @@ std::size_t find_header_break(const char* d, std::size_t from, std::size_t to) {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i one = _mm_set1_epi8('1');
+    const __m128i six = _mm_set1_epi8('6');
+    const __m128i seven = _mm_set1_epi8('7');
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');
-    while (i + 18 <= to) {
-        const auto* p = reinterpret_cast<const __m128i*>(d + i);
-        const __m128i a = _mm_loadu_si128(p);
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 2));
-        const __m128i blank_b = _mm_cmpeq_epi8(_mm_min_epu8(b, space), b);  // b <= 0x20, unsigned
-        const __m128i blank_c = _mm_or_si128(_mm_cmpeq_epi8(c, space), _mm_cmpeq_epi8(c, tab));
-        const __m128i header = _mm_or_si128(blank_b, _mm_and_si128(_mm_cmpeq_epi8(b, one), blank_c));
-        const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, lf), header));
+    const __m128i lead_c2 = _mm_set1_epi8(static_cast<char>(0xC2));
+    const __m128i lead_e1 = _mm_set1_epi8(static_cast<char>(0xE1));
+    const __m128i two = _mm_set1_epi8(2);
+    const auto load = [d](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at)); };
+    const auto blank = [&](__m128i v) { return _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)); };
+    // Lanes where an unsigned byte v is at most `limit`.
+    const auto at_most = [](__m128i v, __m128i limit) { return _mm_cmpeq_epi8(_mm_min_epu8(v, limit), v); };
+    while (i + 19 <= to) {
+        const __m128i a = load(i);
+        const __m128i b = load(i + 1);
+        const __m128i c = load(i + 2);
+        const __m128i e = load(i + 3);
+        const __m128i space_b = _mm_or_si128(_mm_or_si128(at_most(b, space), _mm_cmpeq_epi8(b, lead_c2)),
+                                             at_most(_mm_sub_epi8(b, lead_e1), two));  // E1..E3
+        const __m128i code_16_17 = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(c, six), _mm_cmpeq_epi8(c, seven)), blank(e));
+        const __m128i header_1 = _mm_and_si128(_mm_cmpeq_epi8(b, one), _mm_or_si128(blank(c), code_16_17));
+        const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, lf), _mm_or_si128(space_b, header_1)));
         if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         i += 16;
     }
@@ -310,7 +332,7 @@ void AirportCollector::feature_node(AptRow code) {
 
 // One pass over the lines (a LineSplitter or a FileLineReader): while
 // searching, only lines that may be headers are looked at; once the airport
-// is found, every line.
+// is found, every line. Lines are trimmed of Unicode white space.
 template <class Lines>
 Result<AptAirport> scan(Lines& lines, std::string_view icao) {
     const std::string wanted = to_upper_ascii(icao);
@@ -318,7 +340,7 @@ Result<AptAirport> scan(Lines& lines, std::string_view icao) {
     std::string decoded;  // a line that was not UTF-8, decoded lossily
     std::string_view raw;
     while (collecting ? lines.next(raw) : lines.next_candidate(raw, skip_to_header)) {
-        std::string_view line = trim(raw);
+        std::string_view line = trim_unicode(raw);
         if (line.size() < 2) continue;
         const bool header = is_header_line(line);
         if (!header && !collecting) continue;
@@ -353,7 +375,7 @@ Result<AptAirport> scan(Lines& lines, std::string_view icao) {
 std::optional<AptHeader> parse_apt_header(std::string_view line) {
     std::vector<std::string_view> w;
     split_into(line, w);
-    if (w.size() < 5 || w[0] != "1") return std::nullopt;
+    if (w.size() < 5 || (w[0] != "1" && w[0] != "16" && w[0] != "17")) return std::nullopt;
     const auto elev = parse_f32(w[1]);
     if (!elev) return std::nullopt;
     return AptHeader{*elev, std::string(w[4]), join_words(w, 5)};

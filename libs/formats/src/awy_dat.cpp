@@ -73,11 +73,25 @@ AirwayBox AirwayBox::around(double origin_lat, double origin_lon, double dest_la
 }
 
 std::uint32_t AirwayGraph::intern_fix(std::string_view name, double latitude, double longitude) {
-    if (auto it = index_.find(name); it != index_.end()) return it->second;
+    auto it = index_.find(name);
+    if (it != index_.end()) {
+        std::uint32_t best = kNone;
+        double best_d = kAirwaySameFixNm;
+        for (const std::uint32_t i : it->second) {
+            const double d = airway_distance_nm(latitude, longitude, fixes[i].latitude, fixes[i].longitude);
+            if (d <= best_d && (best == kNone || d < best_d)) {
+                best_d = d;
+                best = i;
+            }
+        }
+        if (best != kNone) return best;
+    } else {
+        it = index_.emplace(std::string(name), std::vector<std::uint32_t>{}).first;
+    }
     const auto i = static_cast<std::uint32_t>(fixes.size());
     fixes.push_back(AirwayFix{std::string(name), latitude, longitude});
     edges.emplace_back();
-    index_.emplace(std::string(name), i);
+    it->second.push_back(i);
     return i;
 }
 

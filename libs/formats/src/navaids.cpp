@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
@@ -10,8 +15,9 @@ namespace corvane {
 
 namespace {
 
-constexpr std::size_t kNavBufferBytes = 262144;
-constexpr std::size_t kFixBufferBytes = 8192;
+// Both files are read through the line reader's default buffer: the scans
+// pass over whole stretches of it at a time.
+constexpr std::size_t kReadBufferBytes = FileLineReader::kDefaultBufferBytes;
 
 // The query position with its trigonometry done once per scan.
 struct Origin {
@@ -71,6 +77,67 @@ bool certainly_outside(std::string_view w, double lo, double hi) {
     return v_hi < lo - kMargin || v_lo > hi + kMargin;
 }
 
+// Longitude difference in degrees, wrapped into 0..180 (the same meridian
+// written as -180 and +180 is one).
+double longitude_gap_deg(double lon_a, double lon_b) {
+    const double d = std::fmod(std::abs(lon_a - lon_b), 360.0);
+    return d > 180.0 ? 360.0 - d : d;
+}
+
+// Half-width in longitude of the search box around `lat` whose latitude
+// half-width is `lat_box_deg`: the box must hold every point within range
+// at the box's edge nearest the pole, where a degree of longitude is
+// shortest. Once the box reaches a pole it holds every longitude (180).
+double longitude_half_width_deg(double lat, double lat_box_deg) {
+    const double edge = std::abs(lat) + lat_box_deg;
+    if (!(edge < 90.0)) return 180.0;
+    const double half = lat_box_deg / std::cos(edge * kRadiansPerDegreeF64);
+    return half < 180.0 ? half : 180.0;
+}
+
+// The scans' skip hook: the offset of the first line start in [0, n) whose
+// line `rejects` does not rule out, or n. `rejects(line, bytes_in_view)`
+// looks at a line's first words only and must not rule out a line it cannot
+// judge from the bytes in view. Line feeds are found sixteen bytes at a time,
+// so a line that is ruled out costs a few byte tests.
+template <class Rejects>
+std::size_t skip_rejected_lines(const char* d, std::size_t n, const Rejects& rejects) {
+    if (n == 0 || !rejects(d, n)) return 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), lf)));
+        while (mask != 0) {
+            const std::size_t start = i + static_cast<std::size_t>(__builtin_ctz(mask)) + 1;
+            mask &= mask - 1;
+            if (start >= n) return n;
+            if (!rejects(d + start, n - start)) return start;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (d[i] != '\n') continue;
+        const std::size_t start = i + 1;
+        if (start >= n) return n;
+        if (!rejects(d + start, n - start)) return start;
+    }
+    return n;
+}
+
+// The next word of a line from `at` on (leading blanks passed over): its
+// bounds in `word`, and false when the line ends first or the word runs to
+// the end of the bytes in view, so it cannot be judged.
+bool next_word_in_view(const char* d, std::size_t n, std::size_t& at, std::string_view& word) {
+    while (at < n && d[at] != '\n' && is_ascii_space(d[at])) ++at;
+    const std::size_t begin = at;
+    while (at < n && !is_ascii_space(d[at])) ++at;
+    if (at == n || at == begin) return false;
+    word = std::string_view(d + begin, at - begin);
+    return true;
+}
+
 template <class Record>
 void sort_nearest_first(std::vector<Record>& list, std::size_t max_count) {
     std::stable_sort(list.begin(), list.end(),
@@ -82,7 +149,20 @@ void sort_nearest_first(std::vector<Record>& list, std::size_t max_count) {
 class NavaidScan {
 public:
     NavaidScan(double lat, double lon, float range_nm)
-        : origin_(lat, lon), range_nm_(range_nm), box_deg_(static_cast<double>(range_nm) / 45.0) {}
+        : origin_(lat, lon), range_nm_(range_nm), box_deg_(static_cast<double>(range_nm) / 45.0),
+          // Never narrower than twice the latitude box.
+          lon_box_deg_(std::max(2.0 * box_deg_, longitude_half_width_deg(lat, box_deg_))) {}
+
+    // True when the line certainly is no navaid in the latitude band: its
+    // first word is no navaid row code, or its latitude lies outside.
+    bool rejects(const char* d, std::size_t n) const {
+        std::size_t at = 0;
+        std::string_view code_word, lat_word;
+        if (!next_word_in_view(d, n, at, code_word)) return false;
+        if (!kind_of_code_word(code_word)) return true;
+        if (!next_word_in_view(d, n, at, lat_word)) return false;
+        return certainly_outside(lat_word, origin_.lat - box_deg_, origin_.lat + box_deg_);
+    }
 
     void line(std::string_view raw) {
         std::string_view line = trim(raw);
@@ -97,7 +177,7 @@ public:
         const auto lat = parse_f64(lat_word);
         if (!lat || std::abs(*lat - origin_.lat) > box_deg_) return;
         const auto lon = parse_f64(lon_word);
-        if (!lon || std::abs(*lon - origin_.lon) > 2.0 * box_deg_) return;
+        if (!lon || longitude_gap_deg(*lon, origin_.lon) > lon_box_deg_) return;
         if (!is_valid_utf8(line)) {
             decoded_ = utf8_lossy(line);
             line = decoded_;
@@ -131,6 +211,7 @@ private:
     Origin origin_;
     float range_nm_;
     double box_deg_;
+    double lon_box_deg_;
     std::vector<std::string_view> w_;
     std::string decoded_;
     std::vector<Navaid> found_;
@@ -141,7 +222,15 @@ class FixScan {
 public:
     FixScan(double lat, double lon, float range_nm) : origin_(lat, lon), range_nm_(range_nm) {
         lat_box_deg_ = static_cast<double>(range_nm) / 60.0 + 0.1;
-        lon_box_deg_ = lat_box_deg_ / std::max(std::abs(origin_.cos_lat), 0.2);
+        lon_box_deg_ = longitude_half_width_deg(lat, lat_box_deg_);
+    }
+
+    // True when the line's latitude certainly lies outside the band.
+    bool rejects(const char* d, std::size_t n) const {
+        std::size_t at = 0;
+        std::string_view lat_word;
+        if (!next_word_in_view(d, n, at, lat_word)) return false;
+        return certainly_outside(lat_word, origin_.lat - lat_box_deg_, origin_.lat + lat_box_deg_);
     }
 
     void line(std::string_view raw) {
@@ -157,7 +246,7 @@ public:
         if (!lat || std::abs(*lat - origin_.lat) > lat_box_deg_) return;
         if (!it.next(lon_word) || !it.next(ident)) return;
         const auto lon = parse_f64(lon_word);
-        if (!lon || std::abs(*lon - origin_.lon) > lon_box_deg_) return;
+        if (!lon || longitude_gap_deg(*lon, origin_.lon) > lon_box_deg_) return;
         const GreatCircle gc = origin_.to(*lat, *lon);
         if (!(range_nm_ >= gc.distance_nm)) return;
         Fix f;
@@ -182,21 +271,30 @@ private:
     std::vector<Fix> found_;
 };
 
+// One pass over the lines of a LineSplitter or a FileLineReader: the lines
+// the scan's skip hook rules out are passed over in blocks.
+template <class Lines, class Scan>
+void scan_lines(Lines& lines, Scan& scan) {
+    const auto skip = [&scan](const char* d, std::size_t n) {
+        return skip_rejected_lines(d, n, [&scan](const char* l, std::size_t m) { return scan.rejects(l, m); });
+    };
+    std::string_view line;
+    while (lines.next_candidate(line, skip)) scan.line(line);
+}
+
 template <class Scan>
 auto scan_text(std::string_view text, Scan scan, std::size_t max_count) {
     LineSplitter lines(text, LineBreaks::Lf);
-    std::string_view line;
-    while (lines.next(line)) scan.line(line);
+    scan_lines(lines, scan);
     return std::move(scan).finish(max_count);
 }
 
 template <class Scan>
-auto scan_file(const std::filesystem::path& path, std::size_t buffer_bytes, Scan scan, std::size_t max_count)
+auto scan_file(const std::filesystem::path& path, Scan scan, std::size_t max_count)
     -> Result<decltype(std::move(scan).finish(max_count))> {
-    auto reader = FileLineReader::open(path, buffer_bytes);
+    auto reader = FileLineReader::open(path, kReadBufferBytes);
     if (!reader) return tl::unexpected(reader.error());
-    std::string_view line;
-    while (reader->next(line)) scan.line(line);
+    scan_lines(*reader, scan);
     if (reader->error()) return tl::unexpected(*reader->error());
     return std::move(scan).finish(max_count);
 }
@@ -222,12 +320,12 @@ GreatCircle great_circle(double lat1, double lon1, double lat2, double lon2) {
 
 Result<std::vector<Navaid>> load_navaids_near(const std::filesystem::path& path, double lat, double lon,
                                               float range_nm, std::size_t max_count) {
-    return scan_file(path, kNavBufferBytes, NavaidScan(lat, lon, range_nm), max_count);
+    return scan_file(path, NavaidScan(lat, lon, range_nm), max_count);
 }
 
 Result<std::vector<Fix>> load_fixes_near(const std::filesystem::path& path, double lat, double lon, float range_nm,
                                          std::size_t max_count) {
-    return scan_file(path, kFixBufferBytes, FixScan(lat, lon, range_nm), max_count);
+    return scan_file(path, FixScan(lat, lon, range_nm), max_count);
 }
 
 std::vector<Navaid> parse_navaids_near(std::string_view text, double lat, double lon, float range_nm,

@@ -56,7 +56,11 @@ TEST(AptDatHeader, MatchingRules) {
         {"bad elevation skipped", "1 high 0 0 KSEA Bad\n1 7 0 0 KSEA Good\n", "KSEA", true, "KSEA", "Good", 7.0f},
         {"too few words", "1 433 1 KSEA\n", "KSEA", false, "", "", 0.0f},
         {"code 10 is no header", "10 433 1 0 KSEA Old\n", "KSEA", false, "", "", 0.0f},
-        {"16 seaplane base is no header", "16 5 0 0 KSEA Float\n", "KSEA", false, "", "", 0.0f},
+        {"seaplane base", "16 5 0 0 KSEA Float\n", "KSEA", true, "KSEA", "Float", 5.0f},
+        {"heliport, tab after code", "17\t30\t0\t0\tKSEA\tPad\n", "KSEA", true, "KSEA", "Pad", 30.0f},
+        {"code 160 is no header", "160 5 0 0 KSEA Float\n", "KSEA", false, "", "", 0.0f},
+        {"led by U+3000", "\u3000" "1 5 0 0 KSEA Wide Space\n", "KSEA", true, "KSEA", "Wide Space", 5.0f},
+        {"name ends in U+00A0", "1 5 0 0 KSEA Field\u00a0\n", "KSEA", true, "KSEA", "Field", 5.0f},
         {"other icao", "1 433 1 0 KSEAX Longer\n", "KSEA", false, "", "", 0.0f},
     };
     for (const Case& c : cases) {
@@ -73,21 +77,42 @@ TEST(AptDatHeader, MatchingRules) {
     }
 }
 
-TEST(AptDatHeader, AirportEndsAtNextHeaderOnly) {
-    // A lone "1", a row-1 look-alike and heliport/seaplane headers do not end
-    // the airport; a header with a tab after the code does, even malformed.
+TEST(AptDatHeader, AirportEndsAtNextHeader) {
+    // A lone "1" and a row-1 look-alike do not end the airport; a header with
+    // a tab after the code does, even malformed.
     const std::string rows =
         "1\n"
         "19 47.1 -122.1 1 WS\n"
-        "17 30 0 0 KH01 A Heliport\n"
-        "19 47.2 -122.2 1 WS\n"
-        "16 0 0 0 KS01 A Seaplane Base\n"
+        "10 47.2 -122.2 1 WS\n"
         "19 47.3 -122.3 1 WS\n";
-    EXPECT_EQ(airport_with(rows, "1\tbroken\n19 47.4 -122.4 1 WS\n").windsocks.size(), 3u);
-    EXPECT_EQ(airport_with(rows, "1 x 0 0 KZZZ\n19 47.4 -122.4 1 WS\n").windsocks.size(), 3u);
+    EXPECT_EQ(airport_with(rows, "1\tbroken\n19 47.4 -122.4 1 WS\n").windsocks.size(), 2u);
+    EXPECT_EQ(airport_with(rows, "1 x 0 0 KZZZ\n19 47.4 -122.4 1 WS\n").windsocks.size(), 2u);
     // Without a following header the airport runs to the end of the file,
     // past the "99" end row.
-    EXPECT_EQ(airport_with(rows + "99\n19 47.5 -122.5 0 WS\n", "").windsocks.size(), 4u);
+    EXPECT_EQ(airport_with(rows + "99\n19 47.5 -122.5 0 WS\n", "").windsocks.size(), 3u);
+
+    // A run of heliports and seaplane bases after the airport: each header
+    // (led by white space or not) ends the one before, and each can be asked
+    // for itself.
+    const std::string run =
+        "17 30 0 0 KH01 A Heliport\n"
+        "19 47.2 -122.2 1 WS\n"
+        "1300 47.2 -122.2 90.0 misc helos Pad 1\n"
+        "\u00a0" "16 0 0 0 KS01 A Seaplane Base\n"
+        "19 47.3 -122.3 1 WS\n"
+        "19 47.3 -122.4 1 WS\n";
+    const AptAirport ap = airport_with(rows, run.c_str());
+    EXPECT_EQ(ap.windsocks.size(), 2u);
+    EXPECT_TRUE(ap.start_locations.empty());
+    const std::string text = std::string(kFileHead) + kHeader + rows + run + kNextHeader;
+    const auto heliport = parse_apt_dat(text, "kh01");
+    ASSERT_TRUE(heliport.has_value());
+    EXPECT_EQ(heliport->windsocks.size(), 1u);
+    EXPECT_EQ(heliport->start_locations.size(), 1u);
+    const auto seaplane_base = parse_apt_dat(text, "KS01");
+    ASSERT_TRUE(seaplane_base.has_value());
+    EXPECT_EQ(seaplane_base->name, "A Seaplane Base");
+    EXPECT_EQ(seaplane_base->windsocks.size(), 2u);
 }
 
 TEST(AptDatHeader, NotFoundReportsUpperCaseIcao) {
@@ -102,7 +127,10 @@ TEST(AptDatHeader, RowReaders) {
     ASSERT_TRUE(h.has_value());
     EXPECT_EQ(h->icao, "KSEA");
     EXPECT_EQ(h->name, "Seattle Tacoma Intl");
-    EXPECT_FALSE(parse_apt_header("17 433 1 0 KSEA Heli").has_value());
+    const auto heliport = parse_apt_header("17 433 1 0 KSEA Heli");
+    ASSERT_TRUE(heliport.has_value());
+    EXPECT_EQ(heliport->name, "Heli");
+    EXPECT_FALSE(parse_apt_header("170 433 1 0 KSEA Heli").has_value());
 
     const auto r = parse_apt_runway(kRunwayRow);
     ASSERT_TRUE(r.has_value());
@@ -367,7 +395,9 @@ TEST(AptDatFile, LoadsAcrossBufferBoundaries) {
         text += fmt::format("1 {} 0 0 X{:03} Filler {}\n", i, i, i);
         text += "110 1 0.25 0 Apron\n111 47.1 -122.1\n111 47.2 -122.1\n113 47.2 -122.2\n";
     }
-    text += std::string(kHeader) + kRunwayRow + "19 47.4 -122.4 1 WS\n99\n";
+    // The requested header led by Unicode white space, then a seaplane base.
+    text += "\u3000" + std::string(kHeader) + kRunwayRow + "19 47.4 -122.4 1 WS\n" +
+            "16 0 0 0 KS02 Float Base\n19 47.5 -122.5 1 WS\n19 47.6 -122.6 1 WS\n99\n";
     ASSERT_GT(text.size(), kAptDatBufferBytes * 2);
     TempDir dir;
     const auto path = dir.write("apt.dat", text);
@@ -375,6 +405,9 @@ TEST(AptDatFile, LoadsAcrossBufferBoundaries) {
     ASSERT_TRUE(r.has_value()) << r.error().message();
     EXPECT_EQ(r->runways.size(), 1u);
     EXPECT_EQ(r->windsocks.size(), 1u);
+    const auto base = load_apt_dat(path, "KS02");
+    ASSERT_TRUE(base.has_value());
+    EXPECT_EQ(base->windsocks.size(), 2u);
     const auto filler = load_apt_dat(path, "x123");
     ASSERT_TRUE(filler.has_value());
     EXPECT_EQ(filler->pavements.size(), 1u);

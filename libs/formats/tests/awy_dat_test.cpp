@@ -83,15 +83,20 @@ TEST(AwyDat, RowsAndBox) {
     }
 }
 
-TEST(AwyDat, GraphKeepsFirstPositionParallelEdgesAndMinimumLength) {
+TEST(AwyDat, GraphFixesByNameAndPositionParallelEdgesAndMinimumLength) {
+    // A name met again within 1 nm is the same fix and keeps its first
+    // position; 49 nm away it is another fix of the same name.
     const std::string text = row("AAAAA", 47.0, -122.0, "BBBBB", 47.0 + 0.1 / 60.0, -122.0, "V1") +
-                             row("AAAAA", 47.5, -121.0, "BBBBB", 47.0 + 0.1 / 60.0, -122.0, "V2") +
-                             row("BBBBB", 47.0, -122.0, "CCCCC", 47.0, -121.5, "J9");
+                             row("AAAAA", 47.0 + 0.5 / 60.0, -122.0, "BBBBB", 47.0 + 0.1 / 60.0, -122.0, "V2") +
+                             row("BBBBB", 47.0, -122.0, "CCCCC", 47.0, -121.5, "J9") +
+                             row("AAAAA", 47.5, -121.0, "CCCCC", 47.0, -121.5, "J10");
     const AirwayGraph g = parse_awy_dat(text, AirwayBox::around(47.0, -122.0, 47.0, -121.5));
-    ASSERT_EQ(g.fixes.size(), 3u);
+    ASSERT_EQ(g.fixes.size(), 4u);
     EXPECT_DOUBLE_EQ(g.fixes[0].latitude, 47.0);
     EXPECT_DOUBLE_EQ(g.fixes[0].longitude, -122.0);  // not moved by the second row
     EXPECT_NEAR(g.fixes[1].latitude, 47.0 + 0.1 / 60.0, 1e-6);
+    EXPECT_EQ(g.fixes[3].name, "AAAAA");
+    EXPECT_DOUBLE_EQ(g.fixes[3].latitude, 47.5);
     ASSERT_EQ(g.edges[0].size(), 2u);  // both rows between A and B are kept
     EXPECT_DOUBLE_EQ(g.edges[0][0].length_nm, 0.5);
     EXPECT_EQ(g.edges[0][0].airway, "V1");
@@ -99,8 +104,28 @@ TEST(AwyDat, GraphKeepsFirstPositionParallelEdgesAndMinimumLength) {
     ASSERT_EQ(g.edges[1].size(), 3u);
     EXPECT_EQ(g.edges[1][0].target, 0u);
     EXPECT_EQ(g.edges[1][2].target, 2u);
-    ASSERT_EQ(g.edges[2].size(), 1u);
+    ASSERT_EQ(g.edges[2].size(), 2u);
     EXPECT_EQ(g.edges[2][0].airway, "J9");
+    EXPECT_EQ(g.edges[2][1].target, 3u);
+    ASSERT_EQ(g.edges[3].size(), 1u);
+    EXPECT_EQ(g.edges[3][0].airway, "J10");
+}
+
+TEST(AwyDat, SameNameFarApartIsNoShortcut) {
+    // Two beacons named ABC 160 nm apart, one by each end. Known by name
+    // alone they were one node, and the route jumped from one to the other
+    // in two short legs; the real way goes over MID.
+    const std::string text = row("START", 47.0, -122.0, "ABC", 47.0, -121.9, "V1") +
+                             row("ABC", 47.0, -118.1, "GOAL", 47.0, -118.0, "V2") +
+                             row("START", 47.0, -122.0, "MID", 47.5, -120.0, "V3") +
+                             row("MID", 47.5, -120.0, "GOAL", 47.0, -118.0, "V4");
+    const auto legs = route_in(text, 47.0, -122.0, 47.0, -118.0);
+    EXPECT_EQ(fixes_of(legs), (std::vector<std::string>{"START", "MID", "GOAL"}));
+    EXPECT_EQ(airways_of(legs), (std::vector<std::string>{"DCT", "V3", "V4"}));
+    // Without the way over MID the two beacons do not connect.
+    const std::string cut = row("START", 47.0, -122.0, "ABC", 47.0, -121.9, "V1") +
+                            row("ABC", 47.0, -118.1, "GOAL", 47.0, -118.0, "V2");
+    EXPECT_TRUE(route_in(cut, 47.0, -122.0, 47.0, -118.0).empty());
 }
 
 TEST(AwyDat, RouteBeginsWithTheDirectLegAndNamesAirways) {

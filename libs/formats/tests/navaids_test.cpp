@@ -117,14 +117,6 @@ TEST(Navaids, RangeBoxAndOrder) {
     EXPECT_EQ(idents(parse_navaids_near(text, 47.0, -122.0, 30.0f, 3)),
               (std::vector<std::string>{"D5", "EQ1", "EQ2"}));
     EXPECT_TRUE(parse_navaids_near(text, 47.0, -122.0, 30.0f, 0).empty());
-
-    // The longitude box is twice the latitude box at any latitude: near the
-    // pole a navaid 3 nm away but more than 2 * range / 45 degrees east is
-    // not returned.
-    const std::string polar = std::string(kNavHead) + "3 89.99 10.0 0 11000 40 0.0 NEAR NAME\n" +
-                              "3 89.99 13.5 0 11000 40 0.0 WIDE NAME\n";
-    EXPECT_EQ(idents(parse_navaids_near(polar, 89.99, 11.0, 45.0f, 12)), std::vector<std::string>{"NEAR"});
-    EXPECT_LT(great_circle(89.99, 11.0, 89.99, 13.5).distance_nm, 1.0f);
 }
 
 TEST(Navaids, NonNumbersAndBadBytes) {
@@ -184,21 +176,49 @@ TEST(Fixes, NumberForms) {
     EXPECT_EQ(idents(parse_fixes_near(south, 0.0, 0.0, 25.0f, 24)), std::vector<std::string>{"EQ"});
 }
 
-TEST(Fixes, LongitudeBoxNearThePole) {
-    // Range 60 nm: latitude box 1.1°. Near the pole |cos(lat)| is below 0.2,
-    // so the longitude box stays at 5.5°: a fix 6° east is not returned,
-    // although it is within range.
-    const std::string text = std::string(kFixHead) + "89.500000000 5.000000000 IN\n" +
-                             "89.500000000 6.000000000 OUT\n" + "89.500000000 -5.4 WEST\n";
-    const auto list = parse_fixes_near(text, 89.5, 0.0, 60.0f, 24);
-    EXPECT_EQ(idents(list), (std::vector<std::string>{"IN", "WEST"}));
-    EXPECT_LT(great_circle(89.5, 0.0, 89.5, 6.0).distance_nm, 60.0f);
-}
-
 TEST(Fixes, Latin1NamesReadWithReplacement) {
     const std::string text = std::string(kFixHead) + "47.1 -122.0 K\xd6LN\n47.2 -122.0 \xe9T\xe9\n99\n";
     const auto list = parse_fixes_near(text, 47.0, -122.0, 25.0f, 24);
     EXPECT_EQ(idents(list), (std::vector<std::string>{"K\xEF\xBF\xBDLN", "\xEF\xBF\xBDT\xEF\xBF\xBD"}));
+}
+
+// [SECTION] Search box
+
+TEST(NavSearchBox, NoRecordInRangeIsDropped) {
+    // The latitude and longitude box only spares the exact distance test: it
+    // wraps at 180 degrees and widens towards the poles, so every navaid and
+    // fix within range is found.
+    struct Case {
+        const char* what;
+        double lat, lon;
+        float range_nm;
+        std::vector<std::pair<double, double>> records;  // named P0, P1, ... in file order
+        std::vector<std::string> found;                  // nearest first
+    };
+    const std::vector<Case> cases = {
+        {"query at -180, records on both sides", 0.0, -180.0, 30.0f, {{0.0, 179.9}, {0.0, -179.9}, {0.0, 179.0}},
+         {"P0", "P1"}},
+        {"query at +180, the same answer", 0.0, 180.0, 30.0f, {{0.0, 179.9}, {0.0, -179.9}, {0.0, 179.0}},
+         {"P0", "P1"}},
+        {"record written as +180 and -180", 10.0, 179.95, 30.0f, {{10.0, -180.0}, {10.0, 180.0}}, {"P0", "P1"}},
+        // 4.37 degrees of longitude at 79 N are 50 nm.
+        {"79 N, 50 nm due east", 79.0, 10.0, 60.0f, {{79.0, 14.37}, {79.0, 16.0}}, {"P0"}},
+        // The box reaches the pole: every longitude.
+        {"near the pole, across the pole", 89.5, 0.0, 60.0f, {{89.5, 6.0}, {89.5, -5.4}, {89.6, 170.0}},
+         {"P1", "P0", "P2"}},
+        {"away from the poles, as before", 47.0, -122.0, 25.0f, {{47.0, -121.5}, {47.0, -121.3}}, {"P0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string nav = kNavHead, fix = kFixHead;
+        for (std::size_t i = 0; i < c.records.size(); ++i) {
+            const auto [lat, lon] = c.records[i];
+            nav += fmt::format("3 {:.6f} {:.6f} 0 11000 40 0.0 P{} NAME\n", lat, lon, i);
+            fix += fmt::format("{:.9f} {:.9f} P{}\n", lat, lon, i);
+        }
+        EXPECT_EQ(idents(parse_navaids_near(nav, c.lat, c.lon, c.range_nm, 12)), c.found);
+        EXPECT_EQ(idents(parse_fixes_near(fix, c.lat, c.lon, c.range_nm, 24)), c.found);
+    }
 }
 
 // [SECTION] Files

@@ -6,6 +6,7 @@
 #include "corvane/formats/fs.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/zphm/zephlua.hpp"
+#include "zephlua_internal.hpp"
 
 namespace fs = std::filesystem;
 

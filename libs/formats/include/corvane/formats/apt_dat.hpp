@@ -21,8 +21,10 @@
 //   1201 47.45 -122.30 both 3 A1                taxi node (usage, id, name)
 //   1202 3 4 twoway taxiway A                   taxi edge (from, to, direction, kind, name)
 //
-// The scan stops at the header after the requested airport; a heliport (17)
-// or seaplane base (16) header is not a boundary. Bezier control points are
+// Seaplane bases (16) and heliports (17) have headers of the same form and
+// count as airports: the scan stops at the next header of any of the three
+// after the requested one. Lines are trimmed of Unicode white space at both
+// ends. Bezier control points are
 // not kept, a curve is reduced to its nodes; after a pavement's outer ring
 // closes, its hole rings are ignored. Other rows (130 boundaries, 1000s, 1100s
 // ...) are skipped, and so is every malformed row. Text that is not UTF-8

@@ -10,8 +10,11 @@
 // Only segments with both ends inside a box around the origin and the
 // destination enter the graph: latitudes 2.5 degrees and longitudes 3.5
 // degrees beyond the two positions, bounds inclusive, no wrap at 180 degrees.
-// A fix is known by its name; the first row naming it fixes its position.
-// Each segment adds an edge each way, at least 0.5 nm long.
+// A fix is known by its name and its position: a row naming a fix within
+// 1 nm of a fix of that name already in the graph attaches to it (whose
+// position stays), anything further away is another fix (world files reuse
+// short names for beacons far apart). Each segment adds an edge each way,
+// as long as the row's two positions are apart, at least 0.5 nm.
 //
 // `find_airway_route` scans the whole file on every call and keeps nothing;
 // the search runs A* from the fix nearest the origin to the fix nearest the
@@ -67,14 +70,19 @@ struct AirwayGraph {
     std::vector<AirwayFix> fixes;                 // in order of first mention
     std::vector<std::vector<AirwayEdge>> edges;   // per fix, in order added
 
-    // The index of the fix of that name, adding it with this position when new.
+    // The index of the fix of that name nearest to this position within
+    // kAirwaySameFixNm (the earlier one on a tie), adding a fix with this
+    // position when there is none.
     std::uint32_t intern_fix(std::string_view name, double latitude, double longitude);
     // Adds one segment row; false when the row is malformed or outside the box.
     bool add_row(std::string_view line, const AirwayBox& box);
 
 private:
-    StringMap<std::uint32_t> index_;
+    StringMap<std::vector<std::uint32_t>> index_;  // name -> its fixes, in order added
 };
+
+// Rows naming one fix name at positions this close are one fix.
+inline constexpr double kAirwaySameFixNm = 1.0;
 
 // Great-circle distance in nautical miles (haversine, earth radius 3440.065 nm).
 double airway_distance_nm(double lat_a, double lon_a, double lat_b, double lon_b);

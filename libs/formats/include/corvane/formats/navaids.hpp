@@ -70,8 +70,12 @@ struct GreatCircle {
 GreatCircle great_circle(double lat1, double lon1, double lat2, double lon2);
 
 // The navaids (fixes) within `range_nm` of a position, nearest first (equal
-// distances keep file order), at most `max_count`.
-//  - load_*: streams the file once; the file's read error is the result.
+// distances keep file order), at most `max_count`. A latitude and longitude
+// box around the position spares most rows the distance test; it wraps at
+// 180 degrees and widens towards the poles, so it never drops a record in
+// range.
+//  - load_*: streams the file once, passing over the rows outside the
+//    latitude band a block at a time; the file's read error is the result.
 //  - parse_*: the same on text in memory.
 Result<std::vector<Navaid>> load_navaids_near(const std::filesystem::path& path, double lat, double lon,
                                               float range_nm, std::size_t max_count);
