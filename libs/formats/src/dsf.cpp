@@ -508,14 +508,16 @@ Result<DsfTile> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t ma
 
     auto on_head = [&](std::uint32_t id, std::uint32_t, std::span<const std::byte> content) {
         if (id != kProp) return;
-        std::optional<std::string_view> name;
+        // Texts alternate name, value; a name without its value is dropped.
+        std::string_view name;
+        bool have_name = false;
         for_each_text(content, [&](std::string_view text) {
-            if (!name) {
+            if (!have_name) {
                 name = text;
             } else {
-                tile.properties.insert_or_assign(std::string(*name), std::string(text));
-                name.reset();
+                tile.properties.insert_or_assign(std::string(name), std::string(text));
             }
+            have_name = !have_name;
         });
     };
     auto on_geod = [&](std::uint32_t id, std::uint32_t, std::span<const std::byte> content) {
