@@ -117,3 +117,5 @@ void BM_LoadSceneryDemo(benchmark::State& state) {
 BENCHMARK(BM_LoadSceneryDemo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -314,22 +314,24 @@ float road_half_width_m(std::uint8_t subtype) {
 
 void push_draped_polyline(const SceneWorld& world, std::uint32_t& count, MeshBuilder& builder,
                           std::span<const DsfPoint> points, float half_width_m) {
-    std::optional<Vec3> prev;
+    Vec3 prev;
+    bool have_prev = false;
     for (const DsfPoint& p : points) {
         Vec3 q = local_point(world, p);
         if (!(horizontal_distance(q.x, q.z) <= kRoadRadiusM)) {
-            prev.reset();  // the next point within reach starts a new run
+            have_prev = false;  // the next point within reach starts a new run
             continue;
         }
         q.y = world.terrain_height(q.x, q.z) + kDrapedRoadLiftM;
-        if (prev) {
-            const float step_m = horizontal_distance(q.x - prev->x, q.z - prev->z);
+        if (have_prev) {
+            const float step_m = horizontal_distance(q.x - prev.x, q.z - prev.z);
             if (step_m > kMinRoadStepM && step_m < kMaxRoadStepM && count < kMaxDrapedRoadQuads) {
-                push_road_quad(builder, *prev, q, step_m, half_width_m, kDrapedRoadRepeatM, kDrapedRoadColor);
+                push_road_quad(builder, prev, q, step_m, half_width_m, kDrapedRoadRepeatM, kDrapedRoadColor);
                 ++count;
             }
         }
         prev = q;
+        have_prev = true;
     }
 }
 
