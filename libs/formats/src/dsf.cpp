@@ -508,14 +508,16 @@ Result<DsfTile> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t ma
 
     auto on_head = [&](std::uint32_t id, std::uint32_t, std::span<const std::byte> content) {
         if (id != kProp) return;
-        std::optional<std::string_view> name;
+        // Texts alternate name, value; a name without its value is dropped.
+        std::string_view name;
+        bool have_name = false;
         for_each_text(content, [&](std::string_view text) {
-            if (!name) {
+            if (!have_name) {
                 name = text;
             } else {
-                tile.properties.insert_or_assign(std::string(*name), std::string(text));
-                name.reset();
+                tile.properties.insert_or_assign(std::string(name), std::string(text));
             }
+            have_name = !have_name;
         });
     };
     auto on_geod = [&](std::uint32_t id, std::uint32_t, std::span<const std::byte> content) {
@@ -559,9 +561,10 @@ Result<DsfTile> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t ma
 
 }  // namespace
 
-Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
+Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points,
+                          std::size_t max_unpacked_bytes) {
     if (!has_7z_signature(bytes)) return parse_plain_dsf(bytes, max_points);
-    auto unpacked = unpack_first_7z_file(bytes);
+    auto unpacked = unpack_first_7z_file(bytes, max_unpacked_bytes);
     if (!unpacked) return tl::unexpected(std::move(unpacked.error()));
     return parse_plain_dsf(*unpacked, max_points);
 }
@@ -589,10 +592,10 @@ std::optional<float> DsfTile::height_at(double lat, double lon) const {
     return height;
 }
 
-Result<DsfTile> load_dsf(const std::filesystem::path& path) {
+Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes) {
     auto bytes = read_file_bytes(path);
     if (!bytes) return tl::unexpected(std::move(bytes.error()));
-    return parse_dsf(*bytes);
+    return parse_dsf(*bytes, kDsfMaxEmittedPoints, max_unpacked_bytes);
 }
 
 }  // namespace corvane

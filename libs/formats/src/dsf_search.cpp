@@ -93,7 +93,7 @@ std::vector<std::pair<fs::path, DsfTile>> load_overlay_dsf_tiles(const fs::path&
         const fs::path file = pack / relative;
         if (!is_file_at(file)) continue;
         if (const auto size = size_of_file(file); size && *size > kOverlayDsfMaxBytes) continue;
-        auto tile = load_dsf(file);
+        auto tile = load_dsf(file, kOverlayDsfMaxUnpackedBytes);
         if (tile && !tile->objects.empty()) out.emplace_back(std::move(pack), std::move(*tile));
     }
     return out;

@@ -23,7 +23,7 @@ tl::unexpected<Error> archive_error(archive* a, const char* fallback) {
 
 }  // namespace
 
-Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> bytes) {
+Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> bytes, std::size_t max_bytes) {
     std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
     if (!a) return fail(ErrorKind::Archive, "cannot create 7z reader");
     archive_read_support_format_7zip(a.get());
@@ -40,13 +40,17 @@ Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> b
         if (archive_entry_filetype(entry) == AE_IFDIR) continue;
 
         // Grow with what the stream really yields: the size stored in the
-        // entry header is not trusted for the allocation.
+        // entry header is not trusted for the allocation. One byte past the
+        // cap is asked for, so an entry of exactly the cap still passes.
         constexpr std::size_t kChunk = std::size_t{1} << 20;
         std::vector<std::byte> out;
         for (;;) {
             const std::size_t used = out.size();
-            out.resize(used + kChunk);
-            const la_ssize_t n = archive_read_data(a.get(), out.data() + used, kChunk);
+            if (used > max_bytes) return fail(ErrorKind::Archive, "7z entry larger than the unpack limit");
+            const std::size_t room = max_bytes - used;
+            const std::size_t want = room >= kChunk ? kChunk : room + 1;
+            out.resize(used + want);
+            const la_ssize_t n = archive_read_data(a.get(), out.data() + used, want);
             if (n < 0) return archive_error(a.get(), "cannot decompress 7z entry");
             out.resize(used + static_cast<std::size_t>(n));
             if (n == 0) break;

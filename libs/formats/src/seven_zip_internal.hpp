@@ -12,7 +12,9 @@ namespace corvane {
 bool has_7z_signature(std::span<const std::byte> bytes);
 
 // The content of the first entry of a 7z archive that is not a folder,
-// decompressed whole. Failures are Archive errors with libarchive's text.
-Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> bytes);
+// decompressed whole. Failures are Archive errors with libarchive's text,
+// or an entry that inflates past `max_bytes` (never held beyond that).
+Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> bytes,
+                                                    std::size_t max_bytes);
 
 }  // namespace corvane

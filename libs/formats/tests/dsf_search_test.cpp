@@ -318,6 +318,36 @@ TEST(DsfOverlaySearch, SizeLimitAndMissingFolder) {
     EXPECT_EQ(found[0].second.objects.at(0).name, "limit.obj");
 }
 
+// `tile` grown to exactly `size` bytes by an atom of zeros, which packs
+// into a few kilobytes.
+Bytes zero_padded(Bytes tile, std::size_t size) {
+    const Bytes pad = dsf_atom("PADD", Bytes(size - tile.size() - 8));
+    tile.insert(tile.end() - 16, pad.begin(), pad.end());
+    return tile;
+}
+
+TEST(DsfOverlaySearch, PackedTilesUnpackingPastTheCapArePassedOver) {
+    // The cap itself, on one archive: an entry of exactly the cap unpacks.
+    const Bytes small = seven_zip({{"s.dsf", false, zero_padded(overlay_tile("s.obj"), 5000)}});
+    EXPECT_TRUE(parse_dsf(small, kDsfMaxEmittedPoints, 5000).has_value());
+    const auto over = parse_dsf(small, kDsfMaxEmittedPoints, 4999);
+    ASSERT_FALSE(over.has_value());
+    EXPECT_EQ(over.error().kind, ErrorKind::Archive);
+    EXPECT_TRUE(parse_dsf(small).has_value());  // no cap by default
+
+    // The overlay search: a small file inflating past 16 times the file cap
+    // is passed over, a packed tile beside it is read.
+    TempTree tree;
+    const Bytes past_cap =
+        seven_zip({{"b.dsf", false, zero_padded(overlay_tile("b.obj"), kOverlayDsfMaxUnpackedBytes + 1)}});
+    ASSERT_LT(past_cap.size(), 100'000u);
+    tree.write(TempTree::tile("Custom Scenery", "a packed"), small);
+    tree.write(TempTree::tile("Custom Scenery", "b past cap"), past_cap);
+    const auto found = load_overlay_dsf_tiles(tree.root(), 47.45, -122.31);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].second.objects.at(0).name, "s.obj");
+}
+
 // ---------------------------------------------------------------------------
 // The demo tree's terrain tile
 // ---------------------------------------------------------------------------

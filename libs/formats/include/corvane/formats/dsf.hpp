@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -106,16 +107,22 @@ struct DsfTile {
 // capped: a crafted tile cannot exhaust memory. Real tiles stay far below.
 inline constexpr std::size_t kDsfMaxEmittedPoints = 8'000'000;
 
+// No limit on the unpacked size of a 7z tile.
+inline constexpr std::size_t kDsfNoUnpackCap = std::numeric_limits<std::size_t>::max();
+
 // Parses one tile file from its bytes: a plain DSF, or a 7z archive whose
 // first entry that is not a folder is one. Points past `max_points` are
 // dropped. Errors:
 //  - NotDsf, "not a DSF file": the DSF bytes are fewer than 28 or do not
 //    begin with the cookie;
 //  - Archive, with libarchive's text or "no file entry in 7z archive": the
-//    archive cannot be opened, holds no file or does not unpack.
-Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points = kDsfMaxEmittedPoints);
+//    archive cannot be opened, holds no file or does not unpack;
+//  - Archive, "7z entry larger than the unpack limit": the entry unpacks to
+//    more than `max_unpacked_bytes` (never held beyond that).
+Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points = kDsfMaxEmittedPoints,
+                          std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
 // Reads a tile file (Io error with the reader's text when it cannot be read)
 // and parses it.
-Result<DsfTile> load_dsf(const std::filesystem::path& path);
+Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
 
 }  // namespace corvane

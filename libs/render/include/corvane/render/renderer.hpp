@@ -52,6 +52,8 @@ struct SceneWorld;  // corvane/fdm/scene_world.hpp
 struct AircraftPart;  // aircraft_part.hpp
 struct ShaderSources;  // shader_sources.hpp
 struct PropPlacement;  // showcase_props.hpp
+struct SceneryLibrary;  // corvane/formats/scenery_library.hpp
+struct SceneryPlan;  // scenery.hpp
 
 // Bits of `SurfaceConfig::usage`.
 enum SurfaceUsage : std::uint32_t {
@@ -216,6 +218,29 @@ struct Renderer {
     void set_ground_services(const std::optional<GroundServiceState>& state);
     void set_route_ribbon(std::span<const Vec3> points);
     void set_props(std::span<const PropPlacement> props);
+    // -- Scenery (scenery.hpp) -----------------------------------------------
+    // Replaces the scenery around `world`'s origin: the overlay tiles of the
+    // Custom Scenery packs under `root` (objects up to `limit` instances
+    // within `radius_m`, facades), roads, autogen, forest and clouds. Returns
+    // the length of `scenery_instances`. Logs one summary record on
+    // "zph_render". Cannot fail: every problem skips its own item. Blocks
+    // while files are read and decoded and buffers made; called once per
+    // scene, right after the airport world is built.
+    std::uint32_t load_scenery(const SceneWorld& world, const std::filesystem::path& root,
+                               const SceneryLibrary& library, float radius_m, std::uint32_t limit);
+    // The upload half of load_scenery: replaces `scenery_meshes`,
+    // `scenery_instances` and `road_segments` by the plan's, with materials
+    // (one per distinct diffuse and lit pair), adds the clouds, logs the
+    // summary naming `icao` and returns the instance count.
+    std::uint32_t upload_scenery(SceneryPlan&& plan, const std::filesystem::path& root, std::string_view icao);
+    // Uploads `builder` (at least one vertex) as a new scenery mesh with
+    // `material` and adds one instance of it at the identity matrix.
+    void push_scenery_mesh(const MeshBuilder& builder, MaterialRef material, bool alpha_blend);
+    // Appends the cloud mesh (alpha blended) and its instance: no clouds at
+    // coverage 0.02 or less or when the puff atlas under `root` cannot be
+    // read. `base_m`: the low clouds' floor above the field, m.
+    void load_clouds(const std::filesystem::path& root, float coverage, float base_m);
+
     // -- Cockpit picking (cockpit_pick.hpp) ----------------------------------
     // Each walks `aircraft_parts` in load order, every part whatever its
     // cockpit kind; without an aircraft model they give none, an empty list
@@ -285,8 +310,8 @@ struct Renderer {
     std::vector<Vec3> beacon_glows;           // airport beacon lamps
     UiRenderer ui_renderer;                   // draws the UI in the linear twin format
     std::vector<GpuMesh> world_meshes;        // identity model; element 0 is the ground grid
-    std::vector<GpuMesh> scenery_meshes;      // distinct scenery object meshes
-    std::vector<MeshInstance> scenery_instances;
+    std::vector<GpuMesh> scenery_meshes;      // distinct object meshes, then one per procedural group
+    std::vector<MeshInstance> scenery_instances;  // placements of scenery_meshes
     std::vector<Vec3> windsock_positions;     // pole feet (x, ground height, z)
     std::vector<Particle> particles;          // at most kMaxParticles, oldest first
     std::vector<RoadSegment> road_segments;
