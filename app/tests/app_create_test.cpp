@@ -44,7 +44,7 @@ TEST(AppCreate, DemoTree) {
             (root / "Global Scenery/Corvane Demo Terrain/Earth nav data/+40-130/+47-123.dsf").string(),
         "info|Loaded airport KSEA (Corvane Seattle Intl) with 3 runways, 11 taxiways, 1 DSF tiles",
         "info|Loaded FMOD .snd: 2 banks, 7 sound attachments, 9 GUIDs",
-        "info|Indexed 3 virtual scenery assets, 10 lights.txt specs, 27 ZPHM DataRefs, 16 Commands, 4 .zph plugins, "
+        "info|Indexed 6 virtual scenery assets, 10 lights.txt specs, 27 ZPHM DataRefs, 16 Commands, 4 .zph plugins, "
         "1 ZephLua scripts (5 DRs, 1 cmds)",
         // The socket-free environment's bind address.
         "warning|UDP bind failed: invalid socket address: ",
