@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <imgui.h>
 #include <spdlog/logger.h>
 
 #include "corvane/app/window.hpp"
@@ -11,7 +12,7 @@
 #include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/units.hpp"
-#include "render_standins.hpp"
+#include "corvane/render/ui_imgui.hpp"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,21 @@ fs::path aircraft_folder(const fs::path& path, const fs::path& sim_root) {
 void place_at_start(FlightModel& model, const SceneWorld& scene) {
     const StartPoint start = runway_start_point(scene.runways);
     model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
+}
+
+// The UI pass's output for the renderer: the tessellated lists of the last
+// ImGui::Render, and the font atlas, uploaded once per renderer under the
+// atlas's own address as its texture id.
+UiFrame ui_frame_of(App& app) {
+    UiFrame ui;
+    if (!app.ui_ctx || ImGui::GetCurrentContext() != app.ui_ctx.get()) return ui;
+    const ImDrawData* draw_data = ImGui::GetDrawData();
+    ui.primitives = ui_primitives_from(draw_data);
+    ui.screen = ui_screen_from(draw_data);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    const UiTextureId atlas_id = &atlas;
+    if (!app.renderer->ui_renderer.has_texture(atlas_id)) ui.textures.set.push_back(font_atlas_texture_set(atlas, atlas_id));
+    return ui;
 }
 
 }  // namespace
@@ -59,9 +75,9 @@ void present_frame(App& app, const CameraPose& camera, std::span<const DebugLine
     if (!acquire_surface_frame(*app.surface, renderer.surface_config, loop)) return;
     gl::FrameTarget* target = app.surface->frame_target(renderer.surface_config);
     if (!target) return;
-    (void)camera;
-    (void)lines;
-    render_frame_standin(renderer, *target);
+    const FlightModel& fm = app.flight_model;
+    renderer.render_frame(*target, camera.eye, camera.look_at, fm.position, fm.orientation, app.datarefs,
+                          fm.weather.time_of_day_hours, lines, ui_frame_of(app));
     app.surface->present(*target);
 }
 
@@ -91,9 +107,9 @@ void move_to_airport(App& app, std::string_view icao) {
     app.navaids = navaids ? std::move(*navaids) : std::vector<Navaid>{};
 
     if (app.renderer) {
-        build_airport_world(*app.renderer, app.scene, app.sim_root);
+        app.renderer->build_airport_world(app.scene, app.sim_root);
         app.scenery_object_count =
-            load_scenery(*app.renderer, app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryLimit);
+            app.renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryLimit);
     }
     place_at_start(app.flight_model, app.scene);
     app.controls.throttle = 0.0f;

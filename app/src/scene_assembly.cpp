@@ -10,8 +10,7 @@
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/effect_lines.hpp"
-#include "corvane/app/frame_rendering_standin.hpp"
-#include "corvane/app/traffic_services_standin.hpp"
+#include "corvane/render/particle.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/render/world_lights.hpp"
@@ -436,9 +435,9 @@ WeatherEffects weather_effects(const WeatherState& weather, float orbit_angle_ra
 // ---------------------------------------------------------------------------
 
 void assemble_scene_with_renderer(App& app, Renderer& renderer, const SceneAssembly& scene, float dt_s) {
-    set_traffic(renderer, scene.placements);
-    set_panel_route(renderer, scene.route);
-    set_ground_services(renderer, ground_service_state(app.flight_model, app.controls));
+    renderer.set_traffic(scene.placements);
+    renderer.set_panel_route(scene.route);
+    renderer.set_ground_services(ground_service_state(app.flight_model, app.controls));
 
     record_flight_events(app, renderer.particles, dt_s);
 

@@ -20,7 +20,6 @@
 #include "corvane/app/window_events.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/numeric.hpp"
-#include "render_standins.hpp"
 
 // The UI toolkit's SDL2 bridge, compiled from the package's backend source.
 #include <imgui_impl_sdl.h>
@@ -234,25 +233,6 @@ constexpr std::array<SurfaceFormat, 2> kWindowFormats{SurfaceFormat::Bgra8Unorm,
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Stand-in frame (render_standins.hpp)
-// ---------------------------------------------------------------------------
-
-void render_frame_standin(Renderer& renderer, gl::FrameTarget& frame) {
-    (void)renderer;
-    const GLuint fb = frame.scene_framebuffer().id();
-    const auto w = static_cast<GLsizei>(frame.width());
-    const auto h = static_cast<GLsizei>(frame.height());
-    const GLsizei horizon = h / 2;
-    glEnable(GL_SCISSOR_TEST);
-    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glScissor(0, horizon, w, h - horizon);
-    glClearNamedFramebufferfv(fb, GL_COLOR, 0, kStandinSky.data());
-    glScissor(0, 0, w, horizon);
-    glClearNamedFramebufferfv(fb, GL_COLOR, 0, kStandinGround.data());
-    glDisable(GL_SCISSOR_TEST);
-}
-
-// ---------------------------------------------------------------------------
 // Window start-up
 // ---------------------------------------------------------------------------
 
@@ -306,9 +286,9 @@ Result<void> on_resume(App& app) {
     // Renderer, world, scenery, aircraft model and its manipulators.
     auto renderer = Renderer::new_windowed(std::move(*device), *config);
     if (!renderer) return fail("Failed to request GPU device: " + renderer.error().text);
-    build_airport_world(*renderer, app.scene, app.sim_root);
-    const std::size_t scenery = load_scenery(*renderer, app.scene, app.sim_root, app.scenery_library,
-                                             kSceneryRadiusM, kSceneryLimit);
+    renderer->build_airport_world(app.scene, app.sim_root);
+    const std::size_t scenery =
+        renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryLimit);
     const std::filesystem::path folder =
         app.aircraft_path.has_parent_path() ? app.aircraft_path.parent_path() : app.sim_root;
     renderer->load_aircraft_no_livery(app.aircraft, folder);

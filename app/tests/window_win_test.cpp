@@ -142,10 +142,18 @@ TEST_F(WindowWin, KeysThroughTheLoopAndThePicture) {
     auto rgba = frame->read_rgba8();
     ASSERT_TRUE(rgba);
     const std::uint32_t fw = frame->width(), fh = frame->height();
-    const std::size_t top = 4u * (fw / 2);
-    const std::size_t bottom = 4u * ((static_cast<std::size_t>(fh) - 1) * fw + fw / 2);
-    EXPECT_GT((*rgba)[top + 2], (*rgba)[top + 1]);        // sky: blue over green
-    EXPECT_GT((*rgba)[bottom + 1], (*rgba)[bottom + 2]);  // ground: green over blue
+    // How much bluer than red a row is on average: the sky is well blue, the
+    // ground (grass, runway, paint) is not.
+    const auto blueness = [&](std::uint32_t row) {
+        double sum = 0.0;
+        for (std::uint32_t x = 0; x < fw; ++x) {
+            const std::size_t at = 4u * (static_cast<std::size_t>(row) * fw + x);
+            sum += static_cast<double>((*rgba)[at + 2]) - static_cast<double>((*rgba)[at]);
+        }
+        return sum / fw;
+    };
+    EXPECT_GT(blueness(fh / 8), 40.0);
+    EXPECT_LT(blueness(fh - 1), 20.0);
     ASSERT_TRUE(write_rgba_image(std::filesystem::path(CORVANE_TEST_OUTPUT_DIR) / "window_frame.png", *rgba, fw, fh));
 
     // Escape ends the loop.

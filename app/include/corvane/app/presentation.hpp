@@ -7,6 +7,7 @@
 // requests are applied in every frame that was not ended by a quit request,
 // whether or not anything was drawn.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -21,7 +22,7 @@ namespace corvane {
 
 // The scenery loaded around a new airport (first resume, airport move).
 inline constexpr float kSceneryRadiusM = 6000.0f;
-inline constexpr std::size_t kSceneryLimit = 250;
+inline constexpr std::uint32_t kSceneryLimit = 250;
 
 // Takes the surface's next frame. On failure, by the error: lost → the
 // surface is configured again with `config`'s size; out of memory → the
