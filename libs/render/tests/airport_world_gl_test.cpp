@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "offscreen_renderer_test.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/airport_world.hpp"
 #include "corvane/render/ground_grid.hpp"
@@ -63,22 +64,9 @@ void write_texture(const fs::path& path, std::uint32_t side) {
     test::write_file(path, test::make_dds(side, side, flat_picture(side, side, 128), DxtFormat::Dxt1));
 }
 
-class AirportWorldGl : public ::testing::Test {
+class AirportWorldGl : public test::OffscreenRendererTest<kW, kH> {
 protected:
-    void SetUp() override {
-        ASSERT_NE(test::test_gpu_device(), nullptr);
-        auto device = test::adopt_test_device();
-        ASSERT_TRUE(device.has_value());
-        auto r = Renderer::new_offscreen(std::move(*device), kW, kH);
-        ASSERT_TRUE(r.has_value()) << r.error().text;
-        renderer_.emplace(std::move(*r));
-    }
-    void TearDown() override {
-        renderer_.reset();
-        test::test_gpu_device();
-    }
 
-    Renderer& r() { return *renderer_; }
 
     static Vertex read_vertex(const GpuMesh& mesh, std::size_t index) {
         Vertex v;
@@ -86,7 +74,6 @@ protected:
         return v;
     }
 
-    std::optional<Renderer> renderer_;
 };
 
 TEST_F(AirportWorldGl, WithoutRootEverythingUsesTheDefaultMaterial) {

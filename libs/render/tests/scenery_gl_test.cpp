@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "offscreen_renderer_test.hpp"
 #include "aircraft_fixture.hpp"
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/apt_dat.hpp"
@@ -38,21 +39,8 @@ std::vector<T> read_buffer(const gl::Buffer& buffer) {
     return out;
 }
 
-class SceneryGl : public ::testing::Test {
+class SceneryGl : public test::OffscreenRendererTest<kW, kH> {
 protected:
-    void SetUp() override {
-        ASSERT_NE(test::test_gpu_device(), nullptr);
-        auto device = test::adopt_test_device();
-        ASSERT_TRUE(device.has_value());
-        auto r = Renderer::new_offscreen(std::move(*device), kW, kH);
-        ASSERT_TRUE(r.has_value()) << r.error().text;
-        renderer_.emplace(std::move(*r));
-    }
-    void TearDown() override {
-        renderer_.reset();
-        test::test_gpu_device();
-    }
-    Renderer& r() { return *renderer_; }
 
     // Every mesh's vertex and index bytes, in mesh order.
     std::vector<std::vector<std::byte>> mesh_bytes() {
@@ -64,8 +52,6 @@ protected:
         return out;
     }
 
-private:
-    std::optional<Renderer> renderer_;
 };
 
 TEST_F(SceneryGl, PlanUploadSharesMaterialsByDiffuseAndLitTogether) {

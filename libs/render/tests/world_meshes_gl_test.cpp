@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "offscreen_renderer_test.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/render/ground_services.hpp"
@@ -26,22 +27,9 @@ namespace {
 
 constexpr std::uint32_t kW = 160, kH = 90;
 
-class WorldMeshesGl : public ::testing::Test {
+class WorldMeshesGl : public test::OffscreenRendererTest<kW, kH> {
 protected:
-    void SetUp() override {
-        ASSERT_NE(test::test_gpu_device(), nullptr);
-        auto device = test::adopt_test_device();
-        ASSERT_TRUE(device.has_value());
-        auto r = Renderer::new_offscreen(std::move(*device), kW, kH);
-        ASSERT_TRUE(r.has_value()) << r.error().text;
-        renderer_.emplace(std::move(*r));
-    }
-    void TearDown() override {
-        renderer_.reset();
-        test::test_gpu_device();
-    }
 
-    Renderer& r() { return *renderer_; }
 
     static std::vector<Vertex> read_vertices(const GpuMesh& mesh) {
         std::vector<Vertex> out(mesh.vertex_buffer.size() / sizeof(Vertex));
@@ -65,7 +53,6 @@ protected:
         }
     }
 
-    std::optional<Renderer> renderer_;
 };
 
 TEST_F(WorldMeshesGl, TrafficReplacesMeshAndGlowsWhole) {
