@@ -104,28 +104,33 @@ TEST_F(WindowWin, KeysThroughTheLoopAndThePicture) {
     ASSERT_TRUE(app->renderer);
     ASSERT_FLOAT_EQ(app->controls.throttle, 0.0f);
 
-    // F2 held: the throttle rises 0.55 per second of frame time.
+    // F2 held: the throttle rises 0.55 per second of frame time. A busy
+    // machine may skip a pass's frame; the next one then has the longer step,
+    // so the sum of the frames' steps is what counts.
+    const auto held_from = app->last_frame_time;
     push_key(SDL_SCANCODE_F2, true);
     int frames = 0;
     for (int i = 0; i < 12; ++i) frames += pass() ? 1 : 0;
+    ASSERT_GT(frames, 5);
+    const float summed_dt_s = std::chrono::duration<float>(app->last_frame_time - held_from).count();
+    // The frame that sees the key-down in its own pass already moves the lever.
+    EXPECT_NEAR(app->controls.throttle, 0.55f * summed_dt_s, 0.55f * 0.02f + 1e-4f);
     push_key(SDL_SCANCODE_F2, false);
     pass();
-    ASSERT_GT(frames, 5);
-    // The frame that sees the key-down in its own pass already moves the lever.
-    const float dt = 0.02f;
-    EXPECT_NEAR(app->controls.throttle, 0.55f * dt * static_cast<float>(frames), 0.55f * dt + 1e-4f);
+    pass();
     const float throttle = app->controls.throttle;
     pass();
     EXPECT_FLOAT_EQ(app->controls.throttle, throttle);
 
-    // Three presses of 2, then P.
+    // Three presses of 2, then P (a few passes, so that a pass that ends
+    // early on a busy machine leaves no key waiting).
     for (int i = 0; i < 3; ++i) {
         push_key(SDL_SCANCODE_2, true);
         push_key(SDL_SCANCODE_2, false);
     }
     push_key(SDL_SCANCODE_P, true);
     push_key(SDL_SCANCODE_P, false);
-    pass();
+    for (int i = 0; i < 4; ++i) pass();
     EXPECT_FLOAT_EQ(app->controls.flap_request, 0.999f);
     EXPECT_TRUE(app->paused);
 
