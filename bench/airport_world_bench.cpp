@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "corvane/render/airport_world.hpp"
+#include "corvane/render/world/airport_world.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/testing/demo_world.hpp"
 

@@ -19,7 +19,7 @@
 #include <epoxy/gl.h>
 
 #include "corvane/fdm/scene_world.hpp"
-#include "corvane/render/ground_grid.hpp"
+#include "corvane/render/world/ground_grid.hpp"
 #include "corvane/render/renderer.hpp"
 
 #include "bench_gpu.hpp"

@@ -28,13 +28,15 @@ function(corvane_precompile target)
 endfunction()
 
 # corvane_library(<short> [DEPENDS targets...] [PRIVATE targets...]
-#                 [TEST_DEPENDS targets...])
+#                 [TEST_DEPENDS targets...] [EXCLUDE src-subfolders...])
 #
-# Declares the library zph-<short> from libs/<short>/src/**/*.cpp with its
-# public headers in libs/<short>/include. DEPENDS are what its public headers
-# include, PRIVATE what only its sources include. Its tests come from
-# libs/<short>/tests; they may include the library's own src/*_internal.hpp
-# headers and link its private dependencies, plus TEST_DEPENDS:
+# Declares the library zph-<short> from src/**/*.cpp of the calling folder
+# (libs/<short>, app/<room>) with its public headers in include/, less the
+# src/ subfolders named by EXCLUDE (a library of their own in the same
+# folder). DEPENDS are what its public headers include, PRIVATE what only
+# its sources include. Its tests come from tests/; they may include the
+# library's own src/*_internal.hpp headers and link its private
+# dependencies, plus TEST_DEPENDS:
 #   *_test.cpp                 need no platform: one executable zph-<short>-tests
 #   *_{gl,al,udp,tcp}_test.cpp need the GPU, the audio device or sockets: one
 #                              executable zph-<short>-platform-tests, labelled
@@ -42,10 +44,13 @@ endfunction()
 #   other *.cpp in tests/      test support, compiled into both executables
 # Every test carries the CTest label <short>.
 function(corvane_library short)
-  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS;EXCLUDE" ${ARGN})
   set(target zph-${short})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp)
+  foreach(sub ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/src/${sub}/")
+  endforeach()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)

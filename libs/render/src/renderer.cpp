@@ -7,8 +7,8 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/shader_sources.hpp"
-#include "corvane/render/world_lights.hpp"
-#include "misuse.hpp"
+#include "corvane/render/world/world_lights.hpp"
+#include "corvane/gpu/misuse.hpp"
 
 namespace corvane {
 

@@ -9,7 +9,7 @@
 #include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/scenery.hpp"
+#include "corvane/render/world/scenery.hpp"
 #include "corvane/render/textures.hpp"
 
 namespace fs = std::filesystem;

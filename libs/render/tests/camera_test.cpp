@@ -5,7 +5,7 @@
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/camera.hpp"
-#include "corvane/render/mat4.hpp"
+#include "corvane/gpu/mat4.hpp"
 
 namespace corvane {
 namespace {

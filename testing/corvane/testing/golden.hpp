@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include "corvane/render/image.hpp"
+#include "corvane/gpu/image.hpp"
 
 namespace corvane::test {
 
