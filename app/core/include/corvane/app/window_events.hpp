@@ -11,6 +11,10 @@
 // Key presses only fill `held_keys` and apply the press bindings; continuous
 // controls (yoke, throttle, mixture, trim, toe brakes) follow the held keys
 // in the frame.
+//
+// Sources, one per concern: window_events.cpp (event factories, the UI's
+// claim, dispatch), key_bindings.cpp, radio_commands.cpp (cockpit commands
+// and the datarefs they publish), manipulators.cpp (pointer and wheel).
 #include <cstdint>
 #include <span>
 #include <string>
