@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "corvane/app/app.hpp"
-#include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/app/cli.hpp"
 #include "corvane/app/window.hpp"
+#include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/ui/ui_pass.hpp"
 

@@ -36,8 +36,8 @@
 #include "corvane/gpu/gl_objects.hpp"
 #include "corvane/gpu/gpu_device.hpp"
 #include "corvane/panel/panel_composite.hpp"
-#include "corvane/panel/panel_instruments.hpp"
 #include "corvane/panel/panel_gns.hpp"
+#include "corvane/panel/panel_instruments.hpp"
 #include "corvane/panel/panel_repaint.hpp"
 #include "corvane/testing/demo_panel.hpp"
 

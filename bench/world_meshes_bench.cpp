@@ -17,8 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "corvane/render/world/ground_services.hpp"
 #include "corvane/render/renderer.hpp"
+#include "corvane/render/world/ground_services.hpp"
 #include "corvane/render/world/traffic_meshes.hpp"
 
 #include "bench_gpu.hpp"

@@ -7,6 +7,7 @@
 #include <spdlog/logger.h>
 
 #include "corvane/app/plugin_nav_aids.hpp"
+#include "corvane/app/terrain_tiles.hpp"
 #include "corvane/config/aircraft_files.hpp"
 #include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/fms_plan.hpp"
@@ -27,7 +28,6 @@ constexpr std::string_view kEarthNavPath = "Resources/default data/earth_nav.dat
 constexpr std::string_view kEarthFixPath = "Resources/default data/earth_fix.dat";
 
 // The search around the start airport.
-constexpr double kTileMarginDeg = 0.35;
 constexpr float kNavaidRangeNm = 30.0f;
 constexpr std::size_t kNavaidMax = 12;
 constexpr float kFixRangeNm = 25.0f;
@@ -77,12 +77,7 @@ SceneWorld load_start_scene(const fs::path& root, const std::string& icao, spdlo
         }
     }
     SceneWorld scene = SceneWorld::build(*airport, std::move(first_tile));
-    for (const TileKey& key : scene.tiles_needed(scene.origin_lat, scene.origin_lon, kTileMarginDeg)) {
-        auto found = load_dsf_tile(root, key.lat + 0.5, key.lon + 0.5);
-        std::optional<DsfTile> tile;
-        if (found) tile = std::move(found->second);
-        scene.insert_tile(key.lat, key.lon, std::move(tile));
-    }
+    load_missing_tiles(scene, root, scene.origin_lat, scene.origin_lon);
     log.info("Loaded airport {} ({}) with {} runways, {} taxiways, {} DSF tiles", airport->icao, airport->name,
              airport->runways.size(), airport->pavements.size(), scene.tiles.size());
     return scene;

@@ -5,67 +5,21 @@
 #include <cmath>
 #include <initializer_list>
 
-#include <SDL2/SDL_scancode.h>
 #include <imgui.h>
 #include <spdlog/logger.h>
 
 #include "corvane/app/gns_datarefs.hpp"
 #include "corvane/app/presentation.hpp"
 #include "corvane/app/scene_assembly.hpp"
-#include "corvane/formats/dsf_search.hpp"
+#include "corvane/app/terrain_tiles.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/units.hpp"
 
 namespace corvane {
 
-// The key codes are the window library's scancodes.
-static_assert(kKeyW == SDL_SCANCODE_W && kKeyS == SDL_SCANCODE_S && kKeyA == SDL_SCANCODE_A &&
-              kKeyD == SDL_SCANCODE_D && kKeyE == SDL_SCANCODE_E && kKeyQ == SDL_SCANCODE_Q);
-static_assert(kKeyUp == SDL_SCANCODE_UP && kKeyDown == SDL_SCANCODE_DOWN && kKeyLeft == SDL_SCANCODE_LEFT &&
-              kKeyRight == SDL_SCANCODE_RIGHT);
-static_assert(kKeyComma == SDL_SCANCODE_COMMA && kKeyPeriod == SDL_SCANCODE_PERIOD &&
-              kKeyMinus == SDL_SCANCODE_MINUS && kKeyEquals == SDL_SCANCODE_EQUALS &&
-              kKeyLeftBracket == SDL_SCANCODE_LEFTBRACKET && kKeyRightBracket == SDL_SCANCODE_RIGHTBRACKET);
-static_assert(kKeyF1 == SDL_SCANCODE_F1 && kKeyF2 == SDL_SCANCODE_F2 && kKeyF5 == SDL_SCANCODE_F5 &&
-              kKeyF6 == SDL_SCANCODE_F6 && kKeyPageUp == SDL_SCANCODE_PAGEUP &&
-              kKeyPageDown == SDL_SCANCODE_PAGEDOWN);
-static_assert(kKeyLeftShift == SDL_SCANCODE_LSHIFT && kKeyRightShift == SDL_SCANCODE_RSHIFT &&
-              kKeyLeftCtrl == SDL_SCANCODE_LCTRL && kKeyRightCtrl == SDL_SCANCODE_RCTRL);
-
 namespace {
 
-// Time step.
-constexpr float kMinDtS = 0.001f;
-constexpr float kMaxDtS = 0.05f;
-constexpr float kFpsKeep = 0.92f;
-constexpr float kFpsTake = 0.08f;
-
-// Held-key controls (per second).
-constexpr float kYokeRate = 2.4f;
-constexpr float kYokeCentreRate = 3.2f;
-constexpr float kToeBrake = 0.9f;
-constexpr float kLeverRate = 0.55f;
-constexpr float kTrimRate = 0.25f;
-constexpr float kTrimLimit = 0.5f;
-constexpr float kCanopyRate = 1.2f;
-
-// The carrier's deck, local frame.
-constexpr float kDeckCentreX = -4400.0f;
-constexpr float kDeckCentreZ = 200.0f;
-constexpr float kDeckHalfWidthM = 38.0f;
-constexpr float kDeckHalfLengthM = 165.0f;
-constexpr float kDeckHeightM = 20.0f;
-
-// Network and audio.
-constexpr float kCockpitListenerM = 0.8f;
-constexpr float kOutsideListenerM = 18.0f;
-
-// Streaming.
-constexpr double kTileMarginDeg = 0.35;
-constexpr float kGridRecentreM = 4000.0f;
-
-// The UI pass's screen without a window.
-constexpr UiScreen kHeadlessScreen{};
+constexpr float kFpsKeep = 1.0f - kFpsTake;
 
 constexpr std::string_view kViewIsExternal = "sim/graphics/view/view_is_external";
 
@@ -105,44 +59,18 @@ float ground_speed_mps(const FlightModel& fm) {
     return std::sqrt(fm.velocity.x * fm.velocity.x + fm.velocity.z * fm.velocity.z);
 }
 
-// Step 6: the UI pass on the App's UI context over the bridge's input (a
-// 1280 × 800 screen at scale 1 without one). The pass is ended and, unless
-// it asked to quit, tessellated (ImGui::GetDrawData) after the bridge took
-// its platform output.
-UiRequests run_ui_pass(App& app, float dt_s) {
-    if (!app.ui_ctx) return {};
-    ImGui::SetCurrentContext(app.ui_ctx.get());
-    UiScreen screen = app.ui_input ? app.ui_input->screen() : kHeadlessScreen;
-    screen.width_px = std::max<std::uint32_t>(screen.width_px, 1);
-    screen.height_px = std::max<std::uint32_t>(screen.height_px, 1);
-    if (!(screen.scale > 0.0f) || !std::isfinite(screen.scale)) screen.scale = 1.0f;
-
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(screen.width_px) / screen.scale,
-                            static_cast<float>(screen.height_px) / screen.scale);
-    io.DisplayFramebufferScale = ImVec2(screen.scale, screen.scale);
-    io.DeltaTime = dt_s;
-    if (app.ui_input) app.ui_input->take_input(io);
-
-    ImGui::NewFrame();
-    UiRequests requests = app.ui_pass ? app.ui_pass(app) : UiRequests{};
-    ImGui::EndFrame();
-    if (requests.quit) return requests;
-    if (app.ui_input) app.ui_input->apply_output(io);
-    ImGui::Render();
-    return requests;
-}
-
-// Step 7.
-CameraPose frame_camera(App& app) {
-    app.datarefs.set(kViewIsExternal, app.view_mode == ViewMode::Cockpit ? 0.0f : 1.0f);
-    return camera_pose(app);
+// Scene assembly; with a surface and a renderer also the flight events and
+// the renderer's inputs.
+SceneAssembly assemble_frame_scene(App& app, const CameraPose& camera, float dt_s) {
+    SceneAssembly scene = assemble_scene(app, camera, light_animation_time(app));
+    if (app.surface && app.renderer) assemble_scene_with_renderer(app, *app.renderer, scene, dt_s);
+    return scene;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Steps
+// Phases
 // ---------------------------------------------------------------------------
 
 float advance_frame_clock(App& app) {
@@ -152,6 +80,11 @@ float advance_frame_clock(App& app) {
     app.last_frame_time = now;
     app.fps = kFpsKeep * app.fps + kFpsTake / dt;
     return dt;
+}
+
+void fly_or_replay(App& app, float dt_s) {
+    if (!replay_recorded_frame(app)) fly_live(app, dt_s);
+    publish_g430_units(app.g430_units, app.datarefs);
 }
 
 bool replay_recorded_frame(App& app) {
@@ -164,19 +97,7 @@ bool replay_recorded_frame(App& app) {
         else
             ++app.replay_cursor;
     }
-    if (app.replay_cursor < recorder.size()) {
-        const RecorderFrame& f = recorder[app.replay_cursor];
-        fm.orientation = f.orientation;
-        fm.position = f.position;
-        fm.ias_kt = f.ias_kt;
-        fm.engine_rpm = f.engine_rpm;
-        fm.prop_angle_deg = f.prop_angle_deg;
-        fm.pitch_deg = f.pitch_deg;
-        fm.roll_deg = f.roll_deg;
-        fm.heading_deg = f.heading_deg;
-        fm.vs_fpm = f.vs_fpm;
-        fm.gear_ratio = f.gear_ratio;
-    }
+    if (app.replay_cursor < recorder.size()) fm.restore_recorder_frame(recorder[app.replay_cursor]);
     return true;
 }
 
@@ -220,6 +141,11 @@ void fly_live(App& app, float dt_s) {
     fm.ground_height = ground_height_at(app.scene, fm.position.x, fm.position.z);
     if (!app.scene.runways.empty()) fm.update_ils(app.scene.runways.front().end_1, app.scene.runways.front().end_2);
     if (!app.paused) fm.step(dt_s, app.controls, app.scene.field_elevation_m, app.datarefs);
+}
+
+void run_plugins_and_scripts(App& app, float dt_s) {
+    flight_loop_tick(dt_s, app.datarefs);
+    app.scripts.update(dt_s, app.datarefs);
 }
 
 void exchange_network(App& app) {
@@ -279,18 +205,42 @@ void update_audio(App& app) {
     if (fm.windshear_active) app.audio->play_alert();
 }
 
+UiRequests run_ui_pass(App& app, float dt_s) {
+    if (!app.ui_ctx) return {};
+    ImGui::SetCurrentContext(app.ui_ctx.get());
+    UiScreen screen = app.ui_input ? app.ui_input->screen() : UiScreen{};
+    screen.width_px = std::max<std::uint32_t>(screen.width_px, 1);
+    screen.height_px = std::max<std::uint32_t>(screen.height_px, 1);
+    if (!(screen.scale > 0.0f) || !std::isfinite(screen.scale)) screen.scale = 1.0f;
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(screen.width_px) / screen.scale,
+                            static_cast<float>(screen.height_px) / screen.scale);
+    io.DisplayFramebufferScale = ImVec2(screen.scale, screen.scale);
+    io.DeltaTime = dt_s;
+    if (app.ui_input) app.ui_input->take_input(io);
+
+    ImGui::NewFrame();
+    UiRequests requests = app.ui_pass ? app.ui_pass(app) : UiRequests{};
+    ImGui::EndFrame();
+    if (requests.quit) return requests;
+    if (app.ui_input) app.ui_input->apply_output(io);
+    ImGui::Render();
+    return requests;
+}
+
+CameraPose frame_camera(App& app) {
+    app.datarefs.set(kViewIsExternal, app.view_mode == ViewMode::Cockpit ? 0.0f : 1.0f);
+    return camera_pose(app);
+}
+
 bool stream_scenery(App& app) {
     const Vec3& p = app.flight_model.position;
     const AptPoint geo = app.scene.local_to_geo(p.x, p.z);
-    bool added = false;
-    for (const TileKey& key : app.scene.tiles_needed(geo.lat, geo.lon, kTileMarginDeg)) {
-        std::optional<DsfTile> tile;
-        if (auto found = load_dsf_tile(app.sim_root, key.lat + 0.5, key.lon + 0.5)) {
-            logger_for("corvane").info("Streamed DSF terrain tile {}", found->first.string());
-            tile = std::move(found->second);
-        }
-        if (app.scene.insert_tile(key.lat, key.lon, std::move(tile))) added = true;
-    }
+    const auto log_tile = [](const std::filesystem::path& file) {
+        logger_for("corvane").info("Streamed DSF terrain tile {}", file.string());
+    };
+    const bool added = load_missing_tiles(app.scene, app.sim_root, geo.lat, geo.lon, log_tile);
     if (app.renderer) {
         const float dx = p.x - app.renderer->grid_centre[0];
         const float dz = p.z - app.renderer->grid_centre[1];
@@ -310,35 +260,19 @@ float light_animation_time(const App& app) {
 // ---------------------------------------------------------------------------
 
 void frame_update(App& app, EventLoopControl& loop) {
-    // Time step.
     const float dt = advance_frame_clock(app);
-
-    // Replay or live flight, then the GNS units as the panel reads them.
-    if (!replay_recorded_frame(app)) fly_live(app, dt);
-    publish_g430_units(app.g430_units, app.datarefs);
-
-    // Plug-ins, then scripts.
-    flight_loop_tick(dt, app.datarefs);
-    app.scripts.update(dt, app.datarefs);
-
-    // Network, audio.
+    fly_or_replay(app, dt);
+    run_plugins_and_scripts(app, dt);
     exchange_network(app);
     update_audio(app);
-
-    // UI pass; a quit request ends the frame before anything is drawn.
     const UiRequests requests = run_ui_pass(app, dt);
     if (requests.quit) {
         loop.exit();
         return;
     }
-
-    // Camera, scenery streaming, scene assembly.
     const CameraPose camera = frame_camera(app);
     stream_scenery(app);
-    const SceneAssembly scene = assemble_scene(app, camera, light_animation_time(app));
-    if (app.surface && app.renderer) assemble_scene_with_renderer(app, *app.renderer, scene, dt);
-
-    // Presentation, then the UI's requests (presentation.hpp).
+    const SceneAssembly scene = assemble_frame_scene(app, camera, dt);
     present_frame(app, camera, scene.lines, loop);
     apply_ui_requests(app, requests);
 }

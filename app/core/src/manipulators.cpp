@@ -164,8 +164,7 @@ void handle_cursor(App& app, float x_px, float y_px) {
         return;
     }
     if (!app.renderer) return;
-    app.datarefs.set("sim/graphics/view/view_is_external", app.view_mode == ViewMode::Cockpit ? 0.0f : 1.0f);
-    const CameraPose pose = camera_pose(app);
+    const CameraPose pose = frame_camera(app);
     auto hit = app.renderer->pick_cockpit(x_px, y_px, pose.eye, pose.look_at, app.flight_model.position,
                                           app.flight_model.orientation, app.datarefs);
     if (hit)

@@ -13,6 +13,7 @@
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/render/ui_imgui.hpp"
+#include "corvane/render/world/scenery.hpp"
 
 namespace fs = std::filesystem;
 
@@ -109,7 +110,7 @@ void move_to_airport(App& app, std::string_view icao) {
     if (app.renderer) {
         app.renderer->build_airport_world(app.scene, app.sim_root);
         app.scenery_object_count =
-            app.renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryLimit);
+            app.renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
     }
     place_at_start(app.flight_model, app.scene);
     app.controls.throttle = 0.0f;

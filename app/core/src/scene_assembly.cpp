@@ -10,9 +10,9 @@
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/effect_lines.hpp"
-#include "corvane/render/particle.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/units.hpp"
+#include "corvane/render/particle.hpp"
 #include "corvane/render/world/world_lights.hpp"
 
 namespace corvane {

@@ -20,12 +20,14 @@
 #include "corvane/app/window_events.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/numeric.hpp"
+#include "corvane/render/world/scenery.hpp"
 
 // The UI toolkit's SDL2 bridge, compiled from the package's backend source.
 #include <imgui_impl_sdl.h>
 
 namespace corvane {
 
+// The key codes are the window library's scancodes.
 static_assert(kKeyB == SDL_SCANCODE_B && kKeyC == SDL_SCANCODE_C && kKeyF == SDL_SCANCODE_F &&
               kKeyG == SDL_SCANCODE_G && kKeyM == SDL_SCANCODE_M && kKeyO == SDL_SCANCODE_O &&
               kKeyP == SDL_SCANCODE_P && kKeyR == SDL_SCANCODE_R && kKeyU == SDL_SCANCODE_U &&
@@ -37,6 +39,19 @@ static_assert(kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ES
               kKeySlash == SDL_SCANCODE_SLASH && kKeyKeypad1 == SDL_SCANCODE_KP_1 &&
               kKeyKeypad9 == SDL_SCANCODE_KP_9 && kKeyKeypad0 == SDL_SCANCODE_KP_0);
 static_assert(HeldKeys::kKeyCodes == SDL_NUM_SCANCODES, "held keys cover every scancode");
+
+static_assert(kKeyW == SDL_SCANCODE_W && kKeyS == SDL_SCANCODE_S && kKeyA == SDL_SCANCODE_A &&
+              kKeyD == SDL_SCANCODE_D && kKeyE == SDL_SCANCODE_E && kKeyQ == SDL_SCANCODE_Q);
+static_assert(kKeyUp == SDL_SCANCODE_UP && kKeyDown == SDL_SCANCODE_DOWN && kKeyLeft == SDL_SCANCODE_LEFT &&
+              kKeyRight == SDL_SCANCODE_RIGHT);
+static_assert(kKeyComma == SDL_SCANCODE_COMMA && kKeyPeriod == SDL_SCANCODE_PERIOD &&
+              kKeyMinus == SDL_SCANCODE_MINUS && kKeyEquals == SDL_SCANCODE_EQUALS &&
+              kKeyLeftBracket == SDL_SCANCODE_LEFTBRACKET && kKeyRightBracket == SDL_SCANCODE_RIGHTBRACKET);
+static_assert(kKeyF1 == SDL_SCANCODE_F1 && kKeyF2 == SDL_SCANCODE_F2 && kKeyF5 == SDL_SCANCODE_F5 &&
+              kKeyF6 == SDL_SCANCODE_F6 && kKeyPageUp == SDL_SCANCODE_PAGEUP &&
+              kKeyPageDown == SDL_SCANCODE_PAGEDOWN);
+static_assert(kKeyLeftShift == SDL_SCANCODE_LSHIFT && kKeyRightShift == SDL_SCANCODE_RSHIFT &&
+              kKeyLeftCtrl == SDL_SCANCODE_LCTRL && kKeyRightCtrl == SDL_SCANCODE_RCTRL);
 
 namespace {
 
@@ -284,11 +299,11 @@ Result<void> on_resume(App& app) {
     surface->configure(config->width, config->height);
 
     // Renderer, world, scenery, aircraft model and its manipulators.
-    auto renderer = Renderer::new_windowed(std::move(*device), *config);
+    auto renderer = Renderer::create(std::move(*device), *config);
     if (!renderer) return fail("Failed to request GPU device: " + renderer.error().text);
     renderer->build_airport_world(app.scene, app.sim_root);
     const std::size_t scenery =
-        renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryLimit);
+        renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
     const std::filesystem::path folder =
         app.aircraft_path.has_parent_path() ? app.aircraft_path.parent_path() : app.sim_root;
     renderer->load_aircraft_no_livery(app.aircraft, folder);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "corvane/gpu/misuse.hpp"
 #include "corvane/panel/panel_bitmaps.hpp"
 #include "corvane/panel/panel_raster.hpp"
-#include "corvane/gpu/misuse.hpp"
 
 namespace corvane::panel {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "corvane/gpu/gpu_device.hpp"
-#include "corvane/panel/panel_repaint.hpp"
 #include "corvane/gpu/misuse.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 
 namespace corvane {
 

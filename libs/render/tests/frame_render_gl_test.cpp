@@ -12,9 +12,9 @@
 #include <imgui.h>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/gpu/image.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/frame_render.hpp"
-#include "corvane/gpu/image.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/render/ui_imgui.hpp"
 #include "corvane/render/world/world_lights.hpp"

@@ -8,10 +8,10 @@
 
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/text.hpp"
-#include "corvane/render/world/ground_grid.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/world/runway_glyphs.hpp"
 #include "corvane/render/textures.hpp"
+#include "corvane/render/world/ground_grid.hpp"
+#include "corvane/render/world/runway_glyphs.hpp"
 
 namespace corvane {
 

@@ -78,6 +78,80 @@ constexpr float kCloudInnerRadiusM = 1400.0f;
 constexpr float kCloudRingWidthM = 11500.0f;
 constexpr std::uint32_t kAtlasSide = 4;
 
+// Scatter, facades, roads and autogen zones, used by plan_scenery alone.
+
+// The scatter generator of the autogen, forest and clouds: a 64-bit linear
+// congruential state; `next` advances it and returns its top 31 bits as a
+// fraction in [0, 1).
+struct ScatterRng {
+    std::uint64_t state = 0;
+
+    float next() {
+        state = state * 0x5851f42d4c957f2dULL + 0x14057b7ef767814fULL;
+        return static_cast<float>(state >> 33) * 0x1p-31f;
+    }
+};
+
+constexpr std::uint64_t kAutogenSeed = 0xc17020261725ULL;
+constexpr std::uint64_t kForestSeed = 0x5eedcafe1725ULL;
+constexpr std::uint64_t kCloudSeed = 0xc10d5eed42ULL;
+
+// Facades are drawn from this outline length (m, open outline) no more.
+constexpr float kMaxFacadeOutlineM = 900.0f;
+
+// Whether a DSF object name is drawn (".obj", ASCII case ignored).
+bool is_scenery_object_name(std::string_view name);
+// Whether a DSF polygon name is a facade building that is drawn: ".fac"
+// (case ignored) and none of "fence", "wall", "barrier", "hedge".
+bool is_drawn_facade_name(std::string_view name);
+
+// The walls of one facade polygon appended to `builder` with preset
+// `preset`, or nothing (false) when the rules skip it: fewer than 3 points
+// in the first winding, an open outline over kMaxFacadeOutlineM, a
+// parameter below 4, a centroid beyond `radius_m`. Height: the parameter
+// clamped to 6..55 m.
+bool push_facade(const SceneWorld& world, const DsfPolygon& polygon, float radius_m, std::uint32_t preset,
+                 MeshBuilder& builder);
+
+// A built-in road: from (x0, z0) to (x1, z1) in local metres, half-width w.
+struct BuiltinRoad {
+    float x0, z0, x1, z1, half_width_m;
+};
+
+// Ten straight roads around the scene origin, each drawn as 24 steps.
+constexpr std::array<BuiltinRoad, 10> kBuiltinRoads{{
+    {820, -3200, 920, 3200, 14},
+    {1320, -3200, 1520, 3200, 18},
+    {1950, -2800, 2050, 2800, 12},
+    {-1050, -2600, -1150, 2600, 12},
+    {750, -1400, 2600, -1300, 12},
+    {750, -500, 2600, -450, 11},
+    {750, 450, 2600, 520, 11},
+    {750, 1350, 2600, 1420, 12},
+    {-2200, -900, -900, -850, 10},
+    {-2200, 600, -900, 650, 10},
+}};
+constexpr std::uint32_t kBuiltinRoadSteps = 24;
+
+// Texture repeat lengths along a road (m).
+constexpr float kDrapedRoadRepeatM = 24.0f;
+constexpr float kBuiltinRoadRepeatM = 22.0f;
+
+// A zone of autogen candidates around a local centre.
+struct AutogenZone {
+    std::uint32_t class_index;
+    std::uint32_t candidates;
+    float centre_x, centre_z, radius_m;
+};
+
+constexpr std::array<AutogenZone, 5> kAutogenZones{{
+    {0, 110, 1450, -900, 850},
+    {1, 160, 1800, 1100, 1100},
+    {1, 150, -1650, -400, 1000},
+    {2, 260, 1200, 200, 1400},
+    {2, 220, -1350, 900, 1300},
+}};
+
 std::array<float, 3> arr(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 // One upward-facing quad p0 p1 p2 p3 with its own texture coordinates:
@@ -278,6 +352,8 @@ Mat4 scenery_object_model(const Vec3& position, float heading_deg) {
     return {c, 0.0f, -s, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, s, 0.0f, c, 0.0f, position.x, position.y, position.z, 1.0f};
 }
 
+namespace {
+
 bool is_scenery_object_name(std::string_view name) { return iends_with_ascii(name, ".obj"); }
 
 bool is_drawn_facade_name(std::string_view name) {
@@ -303,6 +379,8 @@ bool push_facade(const SceneWorld& world, const DsfPolygon& polygon, float radiu
                        preset);
     return true;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Roads

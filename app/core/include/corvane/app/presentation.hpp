@@ -20,10 +20,6 @@
 
 namespace corvane {
 
-// The scenery loaded around a new airport (first resume, airport move).
-inline constexpr float kSceneryRadiusM = 6000.0f;
-inline constexpr std::uint32_t kSceneryLimit = 250;
-
 // Takes the surface's next frame. On failure, by the error: lost → the
 // surface is configured again with `config`'s size; out of memory → the
 // loop fails with "Surface error: OutOfMemory" (an error record); timeout,

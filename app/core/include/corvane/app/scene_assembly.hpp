@@ -24,7 +24,6 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/camera.hpp"
-#include "corvane/zphm/plugin_host.hpp"
 #include "corvane/app/sound_triggers.hpp"
 #include "corvane/fdm/ai_traffic.hpp"
 #include "corvane/fdm/flight_model.hpp"
@@ -37,6 +36,7 @@
 #include "corvane/panel/panel_route.hpp"
 #include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/zphm/plugin_host.hpp"
 
 namespace corvane {
 

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "corvane/gpu/gl_objects.hpp"
-#include "corvane/render/material.hpp"
 #include "corvane/gpu/mat4.hpp"
+#include "corvane/render/material.hpp"
 #include "corvane/render/scene_types.hpp"
 
 namespace corvane {

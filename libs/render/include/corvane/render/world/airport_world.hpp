@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "corvane/fdm/vec.hpp"
-#include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
 

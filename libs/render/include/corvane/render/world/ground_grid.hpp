@@ -19,8 +19,8 @@
 #include <cstdint>
 
 #include "corvane/render/gpu_mesh.hpp"
-#include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
 

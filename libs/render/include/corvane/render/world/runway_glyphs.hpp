@@ -18,8 +18,8 @@
 // (umax, vmin), (umax, vmax), (umin, vmax). Strokes of one glyph overlap
 // where they meet; 'R' has no diagonal but a block leg 0.35 W wide.
 #include "corvane/fdm/vec.hpp"
-#include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
 

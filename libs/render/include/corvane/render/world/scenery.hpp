@@ -33,8 +33,8 @@
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/dsf.hpp"
 #include "corvane/render/gpu_mesh.hpp"
-#include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
 
@@ -63,21 +63,6 @@ std::vector<Vec3> geo_to_local(const SceneWorld& world, std::span<const DsfPoint
 // end, to that end). True without runways.
 bool clears_runways(const SceneWorld& world, float x, float z, float clearance_m);
 
-// The scatter generator of the autogen, forest and clouds: a 64-bit linear
-// congruential state; `next` advances it and returns its top 31 bits as a
-// fraction in [0, 1).
-struct ScatterRng {
-    std::uint64_t state = 0;
-
-    float next() {
-        state = state * 0x5851f42d4c957f2dULL + 0x14057b7ef767814fULL;
-        return static_cast<float>(state >> 33) * 0x1p-31f;
-    }
-};
-
-inline constexpr std::uint64_t kAutogenSeed = 0xc17020261725ULL;
-inline constexpr std::uint64_t kForestSeed = 0x5eedcafe1725ULL;
-inline constexpr std::uint64_t kCloudSeed = 0xc10d5eed42ULL;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Objects and facades
@@ -90,57 +75,18 @@ inline constexpr std::string_view kFacadeAlbedo =
 inline constexpr std::string_view kFacadeLit =
     "Resources/default scenery/1000 autogen/US/urban_high/textures/LES_res_LIT.dds";
 
-// Facades are drawn from this outline length (m, open outline) no more.
-inline constexpr float kMaxFacadeOutlineM = 900.0f;
-
 // The model matrix of an object at local `position` turned to `heading_deg`
 // (clockwise from north): a turn about +y by −heading, so the object's −z
 // axis points along the heading, then the translation.
 Mat4 scenery_object_model(const Vec3& position, float heading_deg);
 
-// Whether a DSF object name is drawn (".obj", ASCII case ignored).
-bool is_scenery_object_name(std::string_view name);
-// Whether a DSF polygon name is a facade building that is drawn: ".fac"
-// (case ignored) and none of "fence", "wall", "barrier", "hedge".
-bool is_drawn_facade_name(std::string_view name);
-
-// The walls of one facade polygon appended to `builder` with preset
-// `preset`, or nothing (false) when the rules skip it: fewer than 3 points
-// in the first winding, an open outline over kMaxFacadeOutlineM, a
-// parameter below 4, a centroid beyond `radius_m`. Height: the parameter
-// clamped to 6..55 m.
-bool push_facade(const SceneWorld& world, const DsfPolygon& polygon, float radius_m, std::uint32_t preset,
-                 MeshBuilder& builder);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Roads
 // ---------------------------------------------------------------------------
 
-// A built-in road: from (x0, z0) to (x1, z1) in local metres, half-width w.
-struct BuiltinRoad {
-    float x0, z0, x1, z1, half_width_m;
-};
-
-// Ten straight roads around the scene origin, each drawn as 24 steps.
-inline constexpr std::array<BuiltinRoad, 10> kBuiltinRoads{{
-    {820, -3200, 920, 3200, 14},
-    {1320, -3200, 1520, 3200, 18},
-    {1950, -2800, 2050, 2800, 12},
-    {-1050, -2600, -1150, 2600, 12},
-    {750, -1400, 2600, -1300, 12},
-    {750, -500, 2600, -450, 11},
-    {750, 450, 2600, 520, 11},
-    {750, 1350, 2600, 1420, 12},
-    {-2200, -900, -900, -850, 10},
-    {-2200, 600, -900, 650, 10},
-}};
-inline constexpr std::uint32_t kBuiltinRoadSteps = 24;
-
 inline constexpr Rgba kDrapedRoadColor{0.28f, 0.29f, 0.31f, 1.0f};
 inline constexpr Rgba kBuiltinRoadColor{0.24f, 0.25f, 0.27f, 1.0f};
-// Texture repeat lengths along a road (m).
-inline constexpr float kDrapedRoadRepeatM = 24.0f;
-inline constexpr float kBuiltinRoadRepeatM = 22.0f;
 // At most this many draped DSF road quads per scene.
 inline constexpr std::uint32_t kMaxDrapedRoadQuads = 4500;
 inline constexpr std::string_view kRoadTexture = "Resources/bitmaps/runways/asphalt/rway_pave.dds";
@@ -182,20 +128,6 @@ inline constexpr std::array<AutogenClass, 3> kAutogenClasses{{
      "Resources/default scenery/1000 autogen/US/suburban/textures/sub_res_SW_LIT.dds", 6, 13, 10, 18},
 }};
 
-// A zone of autogen candidates around a local centre.
-struct AutogenZone {
-    std::uint32_t class_index;
-    std::uint32_t candidates;
-    float centre_x, centre_z, radius_m;
-};
-
-inline constexpr std::array<AutogenZone, 5> kAutogenZones{{
-    {0, 110, 1450, -900, 850},
-    {1, 160, 1800, 1100, 1100},
-    {1, 150, -1650, -400, 1000},
-    {2, 260, 1200, 200, 1400},
-    {2, 220, -1350, 900, 1300},
-}};
 
 // The buildings of every zone, one builder per class (class order), and the
 // number placed.

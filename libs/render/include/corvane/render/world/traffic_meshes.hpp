@@ -21,8 +21,8 @@
 #include <span>
 #include <vector>
 
-#include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
 

@@ -14,8 +14,8 @@
 #include <span>
 
 #include "corvane/fdm/vec.hpp"
-#include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
 
