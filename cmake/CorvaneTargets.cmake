@@ -27,6 +27,15 @@ function(corvane_precompile target)
   endif()
 endfunction()
 
+# corvane_precompile_sources(<target> <sources...>): corvane_precompile for a
+# target of more than one source; a single source gains nothing from it.
+function(corvane_precompile_sources target)
+  list(LENGTH ARGN count)
+  if(count GREATER 1)
+    corvane_precompile(${target})
+  endif()
+endfunction()
+
 # corvane_library(<short> [DEPENDS targets...] [PRIVATE targets...]
 #                 [TEST_DEPENDS targets...] [EXCLUDE src-subfolders...])
 #
@@ -55,7 +64,7 @@ function(corvane_library short)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE} corvane::warnings)
-    corvane_precompile(${target})
+    corvane_precompile_sources(${target} ${srcs})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${dir}/include)
@@ -90,7 +99,10 @@ function(corvane_tests label target tests_dir)
       GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-tests PRIVATE ${defs})
     target_include_directories(${target}-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
-    corvane_precompile(${target}-tests <gtest/gtest.h>)
+    list(LENGTH pure pure_count)
+    if(pure_count GREATER 1 OR support)
+      corvane_precompile(${target}-tests <gtest/gtest.h>)
+    endif()
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()

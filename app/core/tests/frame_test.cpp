@@ -289,7 +289,7 @@ public:
 struct CountingPass {
     int runs = 0;
     bool quit = false;
-    UiPass pass() {
+    UiPassFn pass() {
         return [this](App& app) {
             ++runs;
             ImGui::Begin("##test_pass", nullptr, ImGuiWindowFlags_AlwaysAutoResize);

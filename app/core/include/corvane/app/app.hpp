@@ -249,7 +249,7 @@ struct App {
     std::optional<Renderer> renderer;
     std::optional<AudioEngine> audio;        // absent for good without an output device
     std::unique_ptr<UiInputBridge> ui_input;
-    UiPass ui_pass;                          // set at start-up; none: an empty UI frame
+    UiPassFn ui_pass;                        // set at start-up; none: an empty UI frame
     std::optional<UiTextureId> qflite_texture;  // loaded when the QuickFlight tile is first shown
     std::map<std::filesystem::path, UiTextureId> aircraft_icon_textures;  // filled by the launcher
 

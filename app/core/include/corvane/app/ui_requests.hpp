@@ -23,6 +23,6 @@ struct UiRequests {
 // Draws the program's windows and overlays for one frame and applies the
 // user's edits to the App. Called between the UI context's NewFrame and
 // Render (the frame does, on `app.ui_ctx`).
-using UiPass = std::function<UiRequests(App&)>;
+using UiPassFn = std::function<UiRequests(App&)>;
 
 }  // namespace corvane
