@@ -25,6 +25,7 @@ FlightModel one_leg(float depth, float speed, float x = 0.0f, bool brakes = true
     leg.brakes = brakes;
     leg.max_steer_deg = steer;
     m.gear_legs = {leg};
+    for (AirframeContact& a : m.airframe_contacts) a.point = {};  // at the CG: never touches
     m.position = {0.0f, 1.0f, 0.0f};
     m.ground_height = depth;
     m.velocity = {0.0f, 0.0f, -speed};

@@ -135,7 +135,7 @@ TEST(Step, StepLengthIsClamped) {
     for (const Case& c : cases) {
         FlightModel m = trainer_on_runway();
         DatarefMap store;
-        const float before = m.sim_time;
+        const double before = m.sim_time;
         m.step(c.dt, start_controls(), 0.0f, store);
         EXPECT_NEAR(m.sim_time - before, c.used, 1e-7f) << c.dt;
     }
