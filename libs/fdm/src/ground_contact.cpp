@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fdm_math.hpp"
 
@@ -64,17 +65,20 @@ void water_contact(FlightModel& m, SubStep& sub) {
 // and scraping friction against the point's motion over it. True when any
 // point touches.
 bool airframe_contact(FlightModel& m, SubStep& sub) {
-    const float k = kAirframeStiffnessPerM * m.mass_kg * kStandardGravityMps2;
-    const float c = kAirframeDamping * std::sqrt(k * m.mass_kg);
+    // World height of a body point: the rotation's second row.
+    const Quat& q = m.orientation;
+    const Vec3 up_row{2.0f * (q.x * q.y + q.w * q.z), q.w * q.w - q.x * q.x + q.y * q.y - q.z * q.z,
+                      2.0f * (q.y * q.z - q.w * q.x)};
     bool touched = false;
     for (AirframeContact& point : m.airframe_contacts) {
-        const Vec3 r_world = rotate(m.orientation, point.point);
-        const float depth = m.ground_height - (m.position.y + r_world.y);
+        const float depth = m.ground_height - (m.position.y + dot(up_row, point.point));
         if (!(depth > 0.0f)) {
             point.compression_m = 0.0f;
             continue;
         }
         touched = true;
+        const float k = kAirframeStiffnessPerM * m.mass_kg * kStandardGravityMps2;
+        const float c = kAirframeDamping * std::sqrt(k * m.mass_kg);
         const float d = std::min(depth, kAirframeMaxCompressionM);
         point.compression_m = d;
         const Vec3 v = m.velocity + rotate(m.orientation, cross(m.angular_rate, point.point));
@@ -96,21 +100,23 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     const float demand_left = std::max(copy.parking_brake, copy.left_brake);
     const float demand_right = std::max(copy.parking_brake, copy.right_brake);
     const float demand_centre = copy.parking_brake;
-    const float forward_mps = -rotate_inverse(m.orientation, m.velocity).z;
+    std::optional<float> forward_mps;  // speed along the nose, once a steering leg touches
     bool touched = false;
     for (GearLeg& leg : m.gear_legs) {
         const Vec3& r = leg.contact;
-        // Steering, with less authority at speed.
-        const float steer_deg =
-            leg.max_steer_deg > 1.0f ? copy.yoke_heading * steer_limit_deg(leg, forward_mps, m.tip_over_g) : 0.0f;
-        leg.steer_deg = steer_deg;
-        // Contact height.
+        const bool steers = leg.max_steer_deg > 1.0f;
+        // Contact height; a free leg turns with the pedals as far as it goes.
         const float y_w = m.position.y + rotate(m.orientation, r).y;
         if (m.ground_height <= y_w) {
+            leg.steer_deg = steers ? copy.yoke_heading * leg.max_steer_deg : 0.0f;
             leg.compression_m = 0.0f;
             continue;
         }
         touched = true;
+        // Steering on the ground, with less authority at speed.
+        if (steers && !forward_mps) forward_mps = -rotate_inverse(m.orientation, m.velocity).z;
+        const float steer_deg = steers ? copy.yoke_heading * steer_limit_deg(leg, *forward_mps, m.tip_over_g) : 0.0f;
+        leg.steer_deg = steer_deg;
         // Compression and contact velocity.
         const float d = std::min(m.ground_height - y_w, 0.6f);
         leg.compression_m = d;
