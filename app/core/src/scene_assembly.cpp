@@ -388,11 +388,14 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
         const float altitude_ft = (p.y + app.scene.field_elevation_m) * kFeetPerMetre;
         if (altitude_ft > logbook.max_altitude_ft) logbook.max_altitude_ft = altitude_ft;
         if (fm.aoa_deg > kStallAoaDeg && fm.ias_kt > kStallMinIasKt && app.audio) app.audio->play_stall_warning();
-    } else if (!app.was_on_ground) {
+    } else if (!app.was_on_ground && fm.touchdown_vs_fpm) {
+        // Graded by the vertical speed before the gear met the ground: the
+        // contact and the hard floor have stopped the descent since. A
+        // placement on the runway brings no touchdown and is no landing.
         if (logbook.total_landings < std::numeric_limits<std::uint32_t>::max()) ++logbook.total_landings;
         if (app.audio) app.audio->play_touchdown();
         emit_touchdown_smoke(particles, {p.x, p.y - fm.gear_depth, p.z});
-        app.landing_banner = LandingBanner{landing_grade(fm.vs_fpm), app.now()};
+        app.landing_banner = LandingBanner{landing_grade(*fm.touchdown_vs_fpm), app.now()};
     }
 
     // Particles, then the airborne emitters.

@@ -99,7 +99,7 @@ TEST_F(FrameGl, TouchdownSmokeAndTheGroundGrid) {
     fm.position.y += 3.0f;
     frame(app);
     fm.on_ground = true;
-    fm.vs_fpm = -180.0f;
+    fm.touchdown_vs_fpm = -180.0f;  // as a step that came down onto the gear leaves it
     frame(app);
     EXPECT_EQ(app.profile.total_landings, 1u);
     ASSERT_TRUE(app.landing_banner);

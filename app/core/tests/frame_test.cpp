@@ -60,7 +60,7 @@ TEST(FrameClock, TimeStepIsClampedAndFrameRateSmoothed) {
     EXPECT_FLOAT_EQ(f.app.fps, 56.8f);
 
     // The model is stepped by the clamped time step.
-    const float before = f.app.flight_model.sim_time;
+    const double before = f.app.flight_model.sim_time;
     f.frame(200ms);
     EXPECT_NEAR(f.app.flight_model.sim_time - before, 0.05f, 1e-5f);
 }
@@ -141,7 +141,7 @@ TEST(FrameReplay, EmptyRecorderFliesLiveAndPlaybackStopsAtTheNewest) {
     f.app.replay_mode = true;
     f.app.replay_playing = true;
     f.app.replay_cursor = 0;
-    const float sim_time = f.app.flight_model.sim_time;
+    const double sim_time = f.app.flight_model.sim_time;
     f.frame();
     EXPECT_EQ(f.app.replay_cursor, 1u);
     EXPECT_EQ(f.app.flight_model.position, rec[1].position);
@@ -181,7 +181,7 @@ TEST(FramePause, OnlyTheModelStops) {
     f.frame();
     const std::string yoke = "sim/cockpit2/controls/yoke_pitch_ratio";
     const float published = f.app.datarefs.get(yoke);
-    const float sim_time = f.app.flight_model.sim_time;
+    const double sim_time = f.app.flight_model.sim_time;
 
     f.app.paused = true;
     f.hold({kKeyS});

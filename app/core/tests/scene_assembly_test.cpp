@@ -450,7 +450,8 @@ struct EventsFixture {
     void ground(float vs_fpm) {
         app.flight_model.on_ground = true;
         app.flight_model.position.y = 1.2f;
-        app.flight_model.vs_fpm = vs_fpm;
+        app.flight_model.vs_fpm = 0.0f;  // the hard floor's, after the contact
+        app.flight_model.touchdown_vs_fpm = vs_fpm;
     }
     void frame(float dt_s = 0.05f) {
         clock += std::chrono::seconds(1);  // past every tone's gap
@@ -484,6 +485,56 @@ TEST(FlightEvents, BounceCountsTwoLandingsWithTheirBanners) {
     EXPECT_EQ(f.app.landing_banner->text, "BUTTER LANDING! (-100 fpm)");
     EXPECT_EQ(f.particles.size(), 16u);
     EXPECT_TRUE(f.app.was_on_ground);
+}
+
+// Touchdowns flown by the model at 124 kt, the gear a hair above the runway:
+// the grade reads the vertical speed before the gear met the ground, though
+// the hard floor stops even a crash within the step. A reset onto the runway
+// while airborne is no landing.
+TEST(FlightEvents, TouchdownsFlownIntoTheRunwayAndAReset) {
+    struct Case {
+        float vs_fpm;  // NaN: the runway reset
+        const char* banner;
+    };
+    const Case cases[] = {
+        {-100.0f, "BUTTER LANDING! (-100 fpm)"},
+        {-300.0f, "FIRM LANDING (-300 fpm)"},
+        {-700.0f, "HARD LANDING! (-700 fpm)"},
+        {-12500.0f, "HARD LANDING! (-12500 fpm)"},
+        {std::numeric_limits<float>::quiet_NaN(), nullptr},
+    };
+    for (const Case& c : cases) {
+        EventsFixture f;
+        FlightModel& m = f.app.flight_model;
+        DatarefMap store;
+        m.place_on_ground({}, 0.0f, 0.0f);
+        m.position.y = 60.0f;
+        m.on_ground = false;
+        f.frame();  // airborne
+        if (std::isnan(c.vs_fpm)) {
+            m.place_on_ground({}, 0.0f, 0.0f);  // what the R key does
+        } else {
+            float lowest = 0.0f;
+            for (const GearLeg& g : m.gear_legs) lowest = std::min(lowest, g.contact.y);
+            m.position.y = -lowest - 0.001f;
+            m.velocity = {0.0f, c.vs_fpm / 196.8504f, -64.0f};
+        }
+        m.step(1.0f / 60.0f, ControlInputs{}, 0.0f, store);
+        ASSERT_TRUE(m.on_ground) << c.vs_fpm;
+        if (c.vs_fpm < -1000.0f) {
+            EXPECT_GT(m.vs_fpm, -1000.0f);  // the floor has stopped the crash
+        }
+        f.frame();
+        if (!c.banner) {
+            EXPECT_FALSE(f.app.landing_banner);
+            EXPECT_EQ(f.app.profile.total_landings, 0u);
+            EXPECT_TRUE(f.particles.empty());
+            continue;
+        }
+        ASSERT_TRUE(f.app.landing_banner) << c.vs_fpm;
+        EXPECT_EQ(f.app.landing_banner->text, c.banner);
+        EXPECT_EQ(f.app.profile.total_landings, 1u);
+    }
 }
 
 TEST(FlightEvents, LogbookGrowsByFrameTime) {
