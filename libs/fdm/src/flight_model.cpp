@@ -449,6 +449,35 @@ void RecorderRing::push(const RecorderFrame& f) {
     head_ = (head_ + 1) % kLimit;
 }
 
+RecorderFrame FlightModel::recorder_frame(float flap_ratio) const {
+    RecorderFrame frame;
+    frame.orientation = orientation;
+    frame.position = position;
+    frame.ias_kt = ias_kt;
+    frame.engine_rpm = engine_rpm;
+    frame.prop_angle_deg = prop_angle_deg;
+    frame.pitch_deg = pitch_deg;
+    frame.roll_deg = roll_deg;
+    frame.heading_deg = heading_deg;
+    frame.vs_fpm = vs_fpm;
+    frame.gear_ratio = gear_ratio;
+    frame.flap_ratio = flap_ratio;
+    return frame;
+}
+
+void FlightModel::restore_recorder_frame(const RecorderFrame& f) {
+    orientation = f.orientation;
+    position = f.position;
+    ias_kt = f.ias_kt;
+    engine_rpm = f.engine_rpm;
+    prop_angle_deg = f.prop_angle_deg;
+    pitch_deg = f.pitch_deg;
+    roll_deg = f.roll_deg;
+    heading_deg = f.heading_deg;
+    vs_fpm = f.vs_fpm;
+    gear_ratio = f.gear_ratio;
+}
+
 // ---------------------------------------------------------------------------
 // Fuel feed
 // ---------------------------------------------------------------------------

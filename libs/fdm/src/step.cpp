@@ -192,19 +192,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
     // and the recorder frame.
     screen_outside_values();
     publish(store, copy);
-    RecorderFrame frame;
-    frame.orientation = orientation;
-    frame.position = position;
-    frame.ias_kt = ias_kt;
-    frame.engine_rpm = engine_rpm;
-    frame.prop_angle_deg = prop_angle_deg;
-    frame.pitch_deg = pitch_deg;
-    frame.roll_deg = roll_deg;
-    frame.heading_deg = heading_deg;
-    frame.vs_fpm = vs_fpm;
-    frame.gear_ratio = gear_ratio;
-    frame.flap_ratio = copy.flap_request;
-    recorder.push(frame);
+    recorder.push(recorder_frame(copy.flap_request));
 }
 
 }  // namespace corvane

@@ -209,6 +209,14 @@ struct FlightModel {
     // Recomputes the air data members from the motion state.
     void update_air_data(float origin_elevation_m);
 
+    // The recorder's frame of the current state, with the flap request the
+    // step flew with.
+    RecorderFrame recorder_frame(float flap_ratio) const;
+
+    // Puts a recorded pose, speeds and gear back (replay); the flaps are left
+    // as they are.
+    void restore_recorder_frame(const RecorderFrame& f);
+
     // ILS deviations and course towards the runway from `threshold` to
     // `far_end` (local frame; their x, z and the threshold's y are used).
     void update_ils(const Vec3& threshold, const Vec3& far_end);
