@@ -71,11 +71,15 @@ protected:
             ASSERT_TRUE(run_event_loop_for(*loop, *app, 1).has_value());
         }
     }
-    // Passes until the last one drew `label`; its item, or null.
+    // Passes until two in a row drew `label` (a new menu lays out in its
+    // first pass and shows from its second); its item, or null.
     const UiProbeItem* wait_for(std::string_view label) {
+        bool seen = false;
         for (int i = 0; i < kPatience; ++i) {
             run(1);
-            if (const UiProbeItem* item = probe.find(label)) return item;
+            const UiProbeItem* item = probe.find(label);
+            if (item && seen) return item;
+            seen = item != nullptr;
         }
         ADD_FAILURE() << "\"" << label << "\" never drawn";
         return nullptr;
