@@ -10,6 +10,9 @@
 #include <imgui_internal.h>
 
 #include "corvane/app/app.hpp"
+#include "corvane/app/ui_textures.hpp"
+#include "corvane/gpu/image.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/widgets.hpp"
@@ -254,6 +257,41 @@ TEST(UiPass, BothPalettes) {
         EXPECT_FLOAT_EQ(style.WindowRounding, dark ? 3.0f : 8.0f);
         EXPECT_FLOAT_EQ(style.WindowBorderSize, dark ? 1.5f : 1.0f);
     }
+}
+
+TEST(UiPass, TheQuickFlightTileBecomesAUiTextureWhenItCanBeRead) {
+    test::ScratchDir dir;
+    App app = ui_app();
+    app.sim_root = dir.path;
+    test::hide_all_ui(app);
+    app.show_quickflight = true;
+    test::UiDriver ui(app);
+    ui.passes(2);
+    EXPECT_FALSE(app.qflite_texture);  // no file: tried again next pass
+
+    const std::vector<std::uint8_t> rgba(2 * 3 * 4, 200);
+    ASSERT_TRUE(write_rgba_image(dir / "Resources/bitmaps/qflite.png", rgba, 2, 3).has_value());
+    ui.pass();
+    ASSERT_TRUE(app.qflite_texture);
+    const UiTextureId tile = *app.qflite_texture;
+    ui.pass();
+    EXPECT_EQ(app.qflite_texture, tile);  // loaded once
+
+    // A renderer without it gets the atlas and the tile with the next frame.
+    const UiFrame frame = ui_frame_of(app, UiRenderer());
+    ASSERT_EQ(frame.textures.set.size(), 2u);
+    EXPECT_EQ(frame.textures.set[0].id, static_cast<UiTextureId>(ImGui::GetIO().Fonts));
+    EXPECT_EQ(frame.textures.set[1].id, tile);
+    EXPECT_EQ(frame.textures.set[1].width, 2u);
+    EXPECT_EQ(frame.textures.set[1].height, 3u);
+    EXPECT_FALSE(frame.primitives.lists.empty());
+
+    // An image whose pixels don't match its size: an id of its own that
+    // draws nothing.
+    const UiTextureId broken = register_ui_texture(app, RgbaImage{4, 4, std::vector<std::uint8_t>(3)});
+    EXPECT_NE(broken, tile);
+    EXPECT_NE(broken, static_cast<UiTextureId>(ImGui::GetIO().Fonts));
+    EXPECT_EQ(ui_frame_of(app, UiRenderer()).textures.set.size(), 2u);
 }
 
 }  // namespace
