@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -79,6 +80,35 @@ public:
     FieldBackground(const FieldBackground&) = delete;
     FieldBackground& operator=(const FieldBackground&) = delete;
 };
+
+template <typename T>
+constexpr ImGuiDataType kDataType = std::is_same_v<T, float>    ? ImGuiDataType_Float
+                                    : std::is_same_v<T, double> ? ImGuiDataType_Double
+                                                                : ImGuiDataType_S32;
+
+template <typename T>
+bool slider_of(const char* label, T& value, T lo, T hi, const char* format) {
+    const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
+        return ImGui::SliderScalar(label, kDataType<T>, &v, &a, &b, format, ImGuiSliderFlags_AlwaysClamp);
+    });
+    ui_probe_widget(label);
+    return changed;
+}
+
+template <typename T>
+bool typed_number_of(const char* label, T& value, T lo, T hi, T step, const char* format) {
+    FieldBackground background;
+    const T step_fast = static_cast<T>(step * 10);
+    // Floats take scientific notation, as the toolkit's own float fields do.
+    const ImGuiInputTextFlags flags =
+        std::is_floating_point_v<T> ? ImGuiInputTextFlags_CharsScientific : ImGuiInputTextFlags_None;
+    const bool changed = edit_clamped(value, lo, hi, [&](T& v, T, T) {
+        return ImGui::InputScalar(label, kDataType<T>, &v, step > 0 ? &step : nullptr,
+                                  step > 0 ? &step_fast : nullptr, format, flags);
+    });
+    ui_probe_widget(label);
+    return changed;
+}
 
 }  // namespace
 
@@ -241,52 +271,23 @@ bool ui_menu_selectable(const char* label, bool highlighted) {
 // ---------------------------------------------------------------------------
 
 bool ui_slider(const char* label, float& value, float lo, float hi, const char* format) {
-    const bool changed = edit_clamped(value, lo, hi, [&](float& v, float a, float b) {
-        return ImGui::SliderFloat(label, &v, a, b, format, ImGuiSliderFlags_AlwaysClamp);
-    });
-    ui_probe_widget(label);
-    return changed;
+    return slider_of(label, value, lo, hi, format);
 }
 
 bool ui_slider(const char* label, int& value, int lo, int hi, const char* format) {
-    const int a = std::min(lo, hi), b = std::max(lo, hi);
-    int copy = std::clamp(value, a, b);
-    bool changed = ImGui::SliderInt(label, &copy, a, b, format, ImGuiSliderFlags_AlwaysClamp);
-    copy = std::clamp(copy, a, b);
-    changed = changed && copy != value;
-    if (changed) value = copy;
-    ui_probe_widget(label);
-    return changed;
+    return slider_of(label, value, lo, hi, format);
 }
 
 bool ui_number_field(const char* label, float& value, float lo, float hi, float step, const char* format) {
-    FieldBackground background;
-    const bool changed = edit_clamped(value, lo, hi, [&](float& v, float, float) {
-        return ImGui::InputFloat(label, &v, step, step * 10.0f, format);
-    });
-    ui_probe_widget(label);
-    return changed;
+    return typed_number_of(label, value, lo, hi, step, format);
 }
 
 bool ui_number_field(const char* label, double& value, double lo, double hi, double step, const char* format) {
-    FieldBackground background;
-    const bool changed = edit_clamped(value, lo, hi, [&](double& v, double, double) {
-        return ImGui::InputDouble(label, &v, step, step * 10.0, format);
-    });
-    ui_probe_widget(label);
-    return changed;
+    return typed_number_of(label, value, lo, hi, step, format);
 }
 
 bool ui_number_field(const char* label, int& value, int lo, int hi, int step) {
-    FieldBackground background;
-    const int a = std::min(lo, hi), b = std::max(lo, hi);
-    int copy = std::clamp(value, a, b);
-    bool changed = ImGui::InputInt(label, &copy, step, step * 10);
-    copy = std::clamp(copy, a, b);
-    changed = changed && copy != value;
-    if (changed) value = copy;
-    ui_probe_widget(label);
-    return changed;
+    return typed_number_of(label, value, lo, hi, step, "%d");
 }
 
 bool ui_drag_number(const char* label, float& value, float lo, float hi, float speed, const char* format) {

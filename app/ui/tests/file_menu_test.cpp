@@ -15,6 +15,7 @@
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/menus.hpp"
+#include "ui_test_app.hpp"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +24,7 @@ namespace {
 
 class FileMenu : public ::testing::Test {
 protected:
-    FileMenu() {
-        app.ui_ctx = create_ui_context();
-        app.scene.icao = "KSEA";
-        app.show_launcher = false;
-        app.profile_path = dir / "corvane/corvane.toml";
-    }
+    FileMenu() { app.profile_path = dir / "corvane/corvane.toml"; }
 
     // Opens File from the band and clicks `entry`.
     UiRequests choose(const char* entry) {
@@ -44,7 +40,7 @@ protected:
     }
 
     test::ScratchDir dir;
-    App app;
+    App app = test::flying_ui_test_app();
     test::UiDriver ui{app};
 };
 

@@ -11,24 +11,15 @@
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/menus.hpp"
 #include "corvane/ui/windows.hpp"
+#include "ui_test_app.hpp"
 
 namespace corvane {
 namespace {
 
-// The in-flight layer of a fresh App with the launcher closed.
-App flying_app() {
-    App app;
-    app.ui_ctx = create_ui_context();
-    app.scene.icao = "KSEA";
-    app.aircraft.name = "Corvane Trainer";
-    app.show_launcher = false;
-    return app;
-}
-
 bool bar_drawn(const test::UiDriver& ui) { return ui.probe().find("File") != nullptr; }
 
 TEST(MenuBar, ShowRule) {
-    App app = flying_app();
+    App app = test::flying_ui_test_app();
     test::UiDriver ui(app);
     ui.passes(2);  // the areas have their size
     EXPECT_FALSE(bar_drawn(ui));  // no pointer, auto-hide on
@@ -79,7 +70,7 @@ TEST(MenuBar, ShowRule) {
 }
 
 TEST(MenuBar, TabButtons) {
-    App app = flying_app();
+    App app = test::flying_ui_test_app();
     app.profile.auto_hide_menubar = false;
     test::UiDriver ui(app);
     ui.passes(2);
@@ -114,7 +105,7 @@ TEST(MenuBar, TabButtons) {
 }
 
 TEST(MenuBar, StatusLabelSpeed) {
-    App app = flying_app();
+    App app = test::flying_ui_test_app();
     UiPass pass;
     pass.flight.velocity = Vec3{6.0f, 0.0f, 8.0f};  // 10 m/s: 19.4 kt
     pass.alt_msl_ft = 433.0f;
@@ -142,7 +133,7 @@ void open_menu(test::UiDriver& ui, const char* title) {
 }
 
 TEST(MenuBar, ViewMenu) {
-    App app = flying_app();
+    App app = test::flying_ui_test_app();
     app.view_mode = ViewMode::Tower;
     test::UiDriver ui(app);
     open_menu(ui, "View");
@@ -188,7 +179,7 @@ TEST(MenuBar, CheckboxesLeaveTheirMenuOpen) {
         {"View", "Show Instrument Click Regions", &App::show_click_regions},
         {"File", "Pilot Logbook...", &App::show_logbook},
     };
-    App app = flying_app();
+    App app = test::flying_ui_test_app();
     test::UiDriver ui(app);
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.label);
@@ -215,7 +206,7 @@ TEST(MenuBar, CheckboxesLeaveTheirMenuOpen) {
 }
 
 TEST(MenuBar, SoundMenuMutesAndIsEmptyWithoutAudio) {
-    App app = flying_app();
+    App app = test::flying_ui_test_app();
     test::UiDriver ui(app);
     open_menu(ui, "Sound");
     EXPECT_EQ(ui.probe().find("Mute Engine Audio (U)"), nullptr);

@@ -3,6 +3,7 @@
 // palettes on a window of common widgets, every special glyph of the UI's
 // texts in the three faces, and one table window through the picture helper.
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -12,16 +13,13 @@
 #include "corvane/testing/ui_picture.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/widgets.hpp"
+#include "ui_test_app.hpp"
 
 namespace corvane {
 namespace {
 
 App picture_app() {
-    App app;
-    app.ui_ctx = create_ui_context();
-    app.scene.icao = "KSEA";
-    app.aircraft.name = "Corvane Trainer";
-    app.show_launcher = false;
+    App app = test::flying_ui_test_app();
     app.fps = 60.0f;
     app.status_text = "Simulation PAUSED (Press P to Resume)";
     return app;
@@ -83,36 +81,27 @@ UiRequests pass_with_body(App& app, UiBody body) {
     return ui_pass_with(app, rows);
 }
 
-TEST(UiPassGl, BothPalettes) {
-    for (const bool dark : {true, false}) {
-        App app = picture_app();
-        test::hide_all_ui(app);
-        app.show_systems = true;
-        app.dark_palette = dark;
-        app.ui_pass = [](App& a) { return pass_with_body(a, sample_widgets); };
-        test::UiDriver ui(app);
-        ui.passes(2);
-        const test::UiPicture frame = test::render_ui_frame(app);
-        ASSERT_FALSE(frame.rgba.empty());
-        const test::UiPicture window =
-            test::cut(frame, 0, 0, test::kUiReferenceMaxWidth, test::kUiReferenceMaxHeight);
-        test::expect_image_matches(dark ? "ui_palette_grey" : "ui_palette_blue", window.rgba, window.width,
-                                   window.height);
-    }
-}
-
-TEST(UiPassGl, EverySpecialGlyph) {
+// The systems window's row drawing `body` alone, compared with `golden`.
+void expect_body_matches(UiBody body, bool dark_palette, std::string_view golden) {
     App app = picture_app();
     test::hide_all_ui(app);
     app.show_systems = true;
-    app.ui_pass = [](App& a) { return pass_with_body(a, every_glyph); };
+    app.dark_palette = dark_palette;
+    app.ui_pass = [body](App& a) { return pass_with_body(a, body); };
     test::UiDriver ui(app);
     ui.passes(2);
     const test::UiPicture frame = test::render_ui_frame(app);
     ASSERT_FALSE(frame.rgba.empty());
     const test::UiPicture window = test::cut(frame, 0, 0, test::kUiReferenceMaxWidth, test::kUiReferenceMaxHeight);
-    test::expect_image_matches("ui_special_glyphs", window.rgba, window.width, window.height);
+    test::expect_image_matches(golden, window.rgba, window.width, window.height);
 }
+
+TEST(UiPassGl, BothPalettes) {
+    expect_body_matches(sample_widgets, true, "ui_palette_grey");
+    expect_body_matches(sample_widgets, false, "ui_palette_blue");
+}
+
+TEST(UiPassGl, EverySpecialGlyph) { expect_body_matches(every_glyph, true, "ui_special_glyphs"); }
 
 TEST(UiPassGl, OneTableWindowThroughThePictureHelper) {
     App app = picture_app();

@@ -17,16 +17,10 @@
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
+#include "ui_test_app.hpp"
 
 namespace corvane {
 namespace {
-
-App ui_app() {
-    App app;
-    app.ui_ctx = create_ui_context();
-    app.scene.icao = "KSEA";
-    return app;
-}
 
 ImGuiWindow* drawn_window(const std::string& title) {
     ImGuiWindow* w = ImGui::FindWindowByName(title.c_str());
@@ -84,7 +78,7 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
         const RowCase& c = kRows[i];
         SCOPED_TRACE(c.title);
         // A fresh context: first-use places apply.
-        App app = ui_app();
+        App app = test::ui_test_app();
         test::hide_all_ui(app);
         app.*(ui_window_table()[i].flag) = true;
         if (i == kUiWindowCount - 1) app.show_hud = true;
@@ -127,7 +121,7 @@ TEST(UiPass, FindsRowsByTheirTableTitle) {
 }
 
 TEST(UiPass, CloseButtonClearsTheFlagAndDoneClearsItWhileOpen) {
-    App app = ui_app();
+    App app = test::ui_test_app();
     test::hide_all_ui(app);
     app.show_map = true;
     test::UiDriver ui(app);
@@ -165,7 +159,7 @@ TEST(UiPass, ABodysFlagShowsALaterRowThisPassAnEarlierOneTheNext) {
     std::array<UiWindow, kUiWindowCount> rows;
     std::copy(ui_window_table().begin(), ui_window_table().end(), rows.begin());
     rows[9].body = opens_map_and_weather;
-    App app = ui_app();
+    App app = test::ui_test_app();
     test::hide_all_ui(app);
     app.show_plugin_admin = true;
     app.ui_pass = [&rows](App& a) { return ui_pass_with(a, rows); };
@@ -189,7 +183,7 @@ void set_every_flag(App& app) {
 }
 
 TEST(UiPass, TheLauncherAloneWhateverElseIsSetAndItsQuitReturns) {
-    App app = ui_app();
+    App app = test::ui_test_app();
     set_every_flag(app);
     test::UiDriver ui(app);
     ui.point_at(ImVec2(640.0f, 10.0f));  // in the menu bar's band
@@ -206,7 +200,7 @@ TEST(UiPass, TheLauncherAloneWhateverElseIsSetAndItsQuitReturns) {
 }
 
 TEST(UiPass, AFreshAppShowsTheInFlightLayerOnceTheLauncherCloses) {
-    App app = ui_app();
+    App app = test::ui_test_app();
     test::UiDriver ui(app);
     ui.passes(2);
     ui.click("  ▶  START FLIGHT  ");
@@ -239,7 +233,7 @@ TEST(UiPass, BothPalettes) {
         {ImGuiCol_Border, ui_rgb(138, 146, 156), ui_rgb(38, 98, 152)},
         {ImGuiCol_Text, ui_rgb(238, 242, 246), ImVec4(1.0f, 1.0f, 1.0f, 1.0f)},
     };
-    App app = ui_app();
+    App app = test::ui_test_app();
     test::UiDriver ui(app);
     for (const bool dark : {true, false}) {
         app.dark_palette = dark;
@@ -261,7 +255,7 @@ TEST(UiPass, BothPalettes) {
 
 TEST(UiPass, TheQuickFlightTileBecomesAUiTextureWhenItCanBeRead) {
     test::ScratchDir dir;
-    App app = ui_app();
+    App app = test::ui_test_app();
     app.sim_root = dir.path;
     test::hide_all_ui(app);
     app.show_quickflight = true;
