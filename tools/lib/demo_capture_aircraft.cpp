@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -124,11 +125,13 @@ public:
     Craft(std::string_view code, const Paint& colours) : code_(code), paint_(colours) {
         body.texture(fmt::format("{}_paint.png", code_));
         prop.texture(fmt::format("{}_paint.png", code_));
+        window.texture(fmt::format("{}_paint.png", code_));
+        cockpit.texture(fmt::format("{}_paint.png", code_));
         body.lean_caps(true);
         prop.lean_caps(true);
     }
 
-    ObjBuilder body, prop, cockpit;
+    ObjBuilder body, prop, cockpit, window;
     PanelSheet sheet;
     std::vector<NamedBytes> extras;  // further files, relative to the aircraft folder
 
@@ -174,9 +177,38 @@ public:
         set(fmt::format("_prop/{}/_num_blades", i), fmt::format("{}", blades_));
     }
 
-    // A lofted body in `patch`.
-    void fuselage(const std::vector<ObjBuilder::Station>& st, int sides, bool boxy = false, int patch = kBody,
-                  V3 at = {}) {
+    // Fuselages drawn after this get their upper half, from the nose back to
+    // `z`, as see-through canopy glass (the "window" object): a pilot's eye
+    // inside the fuselage then sees the panel and, through the glass, the
+    // world.
+    void canopy_until(float z) { canopy_end_ = z; }
+
+    // A lofted body in `patch`, moved by `at`.
+    void fuselage(std::vector<ObjBuilder::Station> st, int sides, bool boxy = false, int patch = kBody, V3 at = {}) {
+        const bool moved = at.x != 0.0f || at.y != 0.0f || at.z != 0.0f;
+        if (canopy_end_ && !moved && st.front().z < *canopy_end_) {
+            // Split at the canopy's end: an exact station there.
+            const float zc = *canopy_end_;
+            std::size_t k = 1;
+            while (k < st.size() && st[k].z < zc) ++k;
+            std::vector<ObjBuilder::Station> front(st.begin(), st.begin() + static_cast<std::ptrdiff_t>(k));
+            if (k < st.size()) {
+                const auto& a = st[k - 1];
+                const auto& b = st[k];
+                const float t = (zc - a.z) / (b.z - a.z);
+                const auto mix = [t](float u, float v) { return u + (v - u) * t; };
+                front.push_back({zc, mix(a.yc, b.yc), mix(a.hw, b.hw), mix(a.hh, b.hh)});
+            }
+            constexpr float kPi = 3.14159265f;
+            body.uv_rect(patch_uv(patch));
+            body.tris(body.loft_arc(front, sides / 2, boxy, kPi, 2.0f * kPi));
+            window.uv_rect(patch_uv(kGlass));
+            window.tris(window.loft_arc(front, sides / 2, boxy, 0.0f, kPi));
+            has_window_ = true;
+            if (k >= st.size()) return;
+            st.erase(st.begin(), st.begin() + static_cast<std::ptrdiff_t>(k));
+            st.insert(st.begin(), front.back());
+        }
         body.uv_rect(patch_uv(patch));
         body.origin(at);
         body.tris(body.loft(st, sides, boxy));
@@ -193,8 +225,11 @@ public:
     // A pod along z from `front` (its centre) over `length`, `width`
     // times as wide as high.
     void nacelle(V3 front, float length, float radius, int patch = kEngine, float width = 1.0f) {
-        fuselage({{0, 0, radius * width, radius}, {length, 0, radius * 0.75f * width, radius * 0.75f}}, 6, width > 1.0f,
-                 patch, front);
+        body.uv_rect(patch_uv(patch));
+        body.origin(front);
+        body.tris(body.loft({{0, 0, radius * width, radius}, {length, 0, radius * 0.75f * width, radius * 0.75f}}, 6,
+                            width > 1.0f));
+        body.origin({});
     }
 
     // Draws the wing and writes its segments; returns the right tip's
@@ -317,20 +352,20 @@ public:
 
     // The cockpit object: the panel face `width` m wide, `drop` below the
     // eye and `ahead` in front of it, with the panel body and glare shield.
-    // The face shows the sheet rows from `t0` to 1 (t up), so a glass
-    // sheet's lower part fills it.
-    void cockpit_face(float width, float height, float drop, float ahead, float t0 = 0.0f) {
+    // The face shows the part `sheet_part` of the panel sheet (t up), so
+    // the glass cockpit's displays fill it.
+    void cockpit_face(float width, float height, float drop, float ahead, UvRect sheet_part = {}) {
         const V3 e = eye_;
         const float x0 = -width * 0.5f, x1 = width * 0.5f;
         const float y1 = e.y - drop, y0 = y1 - height, z = e.z - ahead;
         cockpit.cmd("ATTR_cockpit");
-        cockpit.uv_rect({0, t0, 1, 1});
+        cockpit.uv_rect(sheet_part);
         const Range face = cockpit.begin();
         cockpit.quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z});
         cockpit.tris(cockpit.end(face));
         cockpit.cmd("ATTR_no_cockpit");
-        cockpit.uv_rect({0, 0, 0, 0});
-        cockpit.tris(cockpit.box({x0 - 0.03f, y1, z - 0.12f}, {x1 + 0.03f, y1 + 0.05f, z + 0.18f}));
+        cockpit.uv_rect(patch_uv(kDark));
+        cockpit.tris(cockpit.box({x0, y1, z - 0.3f}, {x1, y1 + 0.04f, z}));
         has_cockpit_ = true;
     }
 
@@ -346,6 +381,7 @@ public:
             ++n;
         };
         attach(fmt::format("{}_body.obj", code_));
+        if (has_window_) attach(fmt::format("{}_window.obj", code_));
         if (has_prop_) attach(fmt::format("{}_prop.obj", code_));
         if (!sheet.instruments.empty()) {
             out += "PANEL_3D_BEGIN\n";
@@ -363,6 +399,7 @@ public:
     std::string_view code() const { return code_; }
     const Paint& paint() const { return paint_; }
     bool has_prop() const { return has_prop_; }
+    bool has_window() const { return has_window_; }
     bool has_cockpit() const { return has_cockpit_; }
 
 private:
@@ -398,7 +435,8 @@ private:
     int blades_ = 2;
     std::size_t wing_index_ = 8;
     std::size_t gear_count_ = 0;
-    bool has_prop_ = false, has_cockpit_ = false;
+    bool has_prop_ = false, has_cockpit_ = false, has_window_ = false;
+    std::optional<float> canopy_end_;
 };
 
 // ---------------------------------------------------------------------------
@@ -453,7 +491,7 @@ Rgb patch_colour(const Paint& paint, float s, float t) {
     return paint[static_cast<std::size_t>(row * 4 + col)];
 }
 
-std::vector<std::uint8_t> icon_png(const ObjBuilder& body, const Paint& paint) {
+std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> objects, const Paint& paint) {
     std::vector<std::uint8_t> rgba(std::size_t{4} * kIconWidth * kIconHeight);
     for (std::uint32_t y = 0; y < kIconHeight; ++y) {
         const bool grass = y >= kIconHeight - kGrassRows;
@@ -468,34 +506,42 @@ std::vector<std::uint8_t> icon_png(const ObjBuilder& body, const Paint& paint) {
             q[3] = 255;
         }
     }
-    const auto& pos = body.positions();
-    if (pos.empty()) return encode_png_rgba(rgba, kIconWidth, kIconHeight);
-    float z0 = pos[0].z, z1 = pos[0].z, y0 = pos[0].y, y1 = pos[0].y;
-    for (const V3& p : pos) {
-        z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    // Every triangle with its corners and colour.
+    struct Tri {
+        std::array<V3, 3> p;
+        Rgb colour;
+    };
+    std::vector<Tri> tris;
+    for (const ObjBuilder* o : objects) {
+        const auto& pos = o->positions();
+        const auto& idx = o->indices();
+        const auto& st = o->uvs();
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
+            tris.push_back({{pos[idx[t]], pos[idx[t + 1]], pos[idx[t + 2]]},
+                            patch_colour(paint, st[idx[t]].first, st[idx[t]].second)});
     }
+    if (tris.empty()) return encode_png_rgba(rgba, kIconWidth, kIconHeight);
+    float z0 = tris[0].p[0].z, z1 = z0, y0 = tris[0].p[0].y, y1 = y0;
+    for (const Tri& t : tris)
+        for (const V3& p : t.p) {
+            z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
     // Nose to the right, the lowest point on the grass line.
     const float margin = 12.0f;
     const float scale = std::min((static_cast<float>(kIconWidth) - 2 * margin) / std::max(z1 - z0, 0.1f),
                                  (static_cast<float>(kIconHeight - kGrassRows) - margin) / std::max(y1 - y0, 0.1f));
     const float left = (static_cast<float>(kIconWidth) - scale * (z1 - z0)) * 0.5f;
     const float ground = static_cast<float>(kIconHeight - kGrassRows) + 2.0f;
-    const auto& idx = body.indices();
-    const auto& st = body.uvs();
-    std::vector<std::size_t> order;
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) order.push_back(t);
-    const auto depth = [&](std::size_t t) { return pos[idx[t]].x + pos[idx[t + 1]].x + pos[idx[t + 2]].x; };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return depth(a) < depth(b); });
-    for (const std::size_t t : order) {
+    const auto depth = [](const Tri& t) { return t.p[0].x + t.p[1].x + t.p[2].x; };
+    std::stable_sort(tris.begin(), tris.end(), [&](const Tri& a, const Tri& b) { return depth(a) < depth(b); });
+    for (const Tri& t : tris) {
         std::array<float, 6> p{};
         for (std::size_t k = 0; k < 3; ++k) {
-            const V3 v = pos[idx[t + k]];
-            p[2 * k] = left + (z1 - v.z) * scale;
-            p[2 * k + 1] = ground - (v.y - y0) * scale;
+            p[2 * k] = left + (z1 - t.p[k].z) * scale;
+            p[2 * k + 1] = ground - (t.p[k].y - y0) * scale;
         }
-        const auto [s, tt] = st[idx[t]];
-        fill_triangle(rgba, p, patch_colour(paint, s, tt));
+        fill_triangle(rgba, p, t.colour);
     }
     return encode_png_rgba(rgba, kIconWidth, kIconHeight);
 }
@@ -506,9 +552,12 @@ void emit(const std::string& folder, std::string_view acf_file, const Craft& c, 
     const std::string code(c.code());
     const std::string stem(acf_file.substr(0, acf_file.rfind('.')));
     out.push_back({dir + std::string(acf_file), to_bytes(c.acf_text())});
-    out.push_back({dir + stem + "_icon11.png", to_bytes(icon_png(c.body, c.paint()))});
+    out.push_back({dir + stem + "_icon11.png", to_bytes(icon_png({&c.body, &c.window}, c.paint()))});
     out.push_back({dir + "objects/" + code + "_body.obj",
                    to_bytes(c.body.text(fmt::format("{}: airframe, gear and lights", code), ObjBuilder::Numbers::Short))});
+    if (c.has_window())
+        out.push_back({dir + "objects/" + code + "_window.obj",
+                       to_bytes(c.window.text(fmt::format("{}: canopy glass", code), ObjBuilder::Numbers::Short))});
     if (c.has_prop())
         out.push_back({dir + "objects/" + code + "_prop.obj",
                        to_bytes(c.prop.text(fmt::format("{}: propellers", code), ObjBuilder::Numbers::Short))});
@@ -530,14 +579,16 @@ void emit(const std::string& folder, std::string_view acf_file, const Craft& c, 
 
 using S = ObjBuilder::Station;
 
-constexpr Rgb kGrey{150, 154, 160}, kDarkGrey{62, 64, 70}, kBlack{28, 28, 32}, kWindow{34, 48, 72};
+constexpr Rgb kGrey{150, 154, 160}, kDarkGrey{62, 64, 70}, kBlack{28, 28, 32}, kWindow{110, 136, 166};
 
 Paint paint(Rgb body, Rgb trim, Rgb engine, Rgb accent) {
     return {body, trim, kBlack, kGrey, kWindow, engine, accent, kDarkGrey};
 }
 
-// The glass cockpit of the jets: a blank square sheet.
+// The glass cockpit of the jets: a blank square sheet, whose displays take
+// its lower left part.
 PanelSheet glass_sheet() { return {2048, 2048, {36, 38, 44}, {}}; }
+constexpr UvRect kGlassDisplays{0.0f, 0.0f, 0.7f, 0.75f};
 
 // A plain instrument sheet.
 PanelSheet instrument_sheet(std::uint32_t w, std::uint32_t h, std::vector<Instrument> instruments) {
@@ -556,14 +607,14 @@ Craft b738() {
     c.cg(0.0f, -1.0f);
     c.eye({-0.55f, 0.95f, -16.6f});
     c.engines({2, "JET_HIBYPASS", 0, 27300, 0, 2400, 2});
-    c.fuselage({{-19.6f, -0.2f, 0.2f, 0.2f},
+    c.canopy_until(-16.0f);
+    c.fuselage({{-19.6f, -0.2f, 0.05f, 0.05f},
                 {-18.4f, -0.05f, 1.2f, 1.3f},
                 {-15.5f, 0.0f, 1.9f, 2.0f},
                 {13.0f, 0.0f, 1.9f, 2.0f},
                 {17.5f, 0.5f, 1.1f, 1.2f},
                 {20.0f, 1.1f, 0.25f, 0.3f}},
                10);
-    c.box({-1.2f, 0.9f, -18.6f}, {1.2f, 1.3f, -18.2f}, kGlass);
     c.box({-1.95f, -0.2f, -14.0f}, {1.95f, 0.45f, 11.0f}, kTrim);
     const V3 tip = c.wing({{1.6f, -1.3f, -4.5f}, 15.5f, 7.0f, 1.6f, 25, 6, kMetal});
     c.wing({{0.4f, 0.7f, 14.2f}, 6.4f, 4.0f, 1.4f, 30, 7, kBody, Role::Tail});
@@ -577,7 +628,7 @@ Craft b738() {
     c.gear({{2.9f, -1.3f, 0.6f}, 1.45f, 0.55f, true, 0, true});
     airliner_lights(c, tip, 20.2f, 2.1f, -2.1f, -19.0f);
     c.sheet = glass_sheet();
-    c.cockpit_face(1.5f, 0.8f, 0.35f, 0.9f, 0.0f);
+    c.cockpit_face(1.1f, 1.1f, 0.25f, 0.85f, kGlassDisplays);
     // The livery: the same patches in the house colours.
     const Paint house = paint({250, 250, 250}, {190, 30, 45}, {60, 64, 72}, {250, 180, 30});
     c.extras.push_back({fmt::format("liveries/{}/objects/b738_paint.png", kTorvikLiveryFolder), to_bytes(paint_png(house))});
@@ -610,15 +661,15 @@ Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_e
     c.cg(0.0f, 2.0f);
     c.eye(eye);
     c.engines({4, "JET_HIBYPASS", 0, 56750, 0, 2400, 2});
-    c.fuselage({{-33.5f, -0.6f, 0.3f, 0.3f},
+    c.canopy_until(eye.z + 0.7f);
+    c.fuselage({{-33.5f, -0.6f, 0.05f, 0.05f},
                 {-31.5f, -0.3f, 2.4f, 2.6f},
                 {-27.0f, 0.0f, 3.2f, 3.4f},
                 {24.0f, 0.0f, 3.2f, 3.4f},
                 {32.0f, 0.8f, 1.6f, 1.7f},
                 {36.5f, 1.8f, 0.3f, 0.4f}},
                8);
-    c.fuselage({{-31.0f, 2.2f, 1.0f, 0.5f}, {hump_end, 2.2f, 2.0f, 1.3f}, {hump_end + 5.0f, 2.2f, 0.5f, 0.3f}}, 6);
-    c.box({-2.0f, 2.8f, -30.6f}, {2.0f, 3.2f, -30.0f}, kGlass);
+    c.fuselage({{-31.0f, 2.2f, 0.05f, 0.05f}, {-30.0f, 2.2f, 1.0f, 0.5f}, {hump_end, 2.2f, 2.0f, 1.3f}, {hump_end + 5.0f, 2.2f, 0.5f, 0.3f}}, 6);
     // Inner wing fixed, outer wing turning up with the wing flex about its root.
     const Wing inner{{2.8f, -2.0f, -8.0f}, 12.0f, 14.5f, 8.2f, 38, 6, kMetal, Role::Main};
     const V3 mid = c.wing(inner);
@@ -667,9 +718,9 @@ Craft b744() {
     Craft c = jumbo("b744", paint({246, 246, 248}, {40, 60, 130}, {190, 194, 200}, {210, 170, 60}),
                     {"Torvik 744 Skyliner", "Four-engine jumbo jet with a long upper deck; demo data of our own.", 390000,
                      875000, 380000, 365, 120, 250, 0.92f},
-                    -8.0f, true, {-0.6f, 2.75f, -29.9f});
+                    -8.0f, true, {-0.6f, 2.45f, -29.9f});
     c.sheet = glass_sheet();
-    c.cockpit_face(1.5f, 0.8f, 0.35f, 0.9f, 0.0f);
+    c.cockpit_face(1.1f, 1.1f, 0.25f, 0.85f, kGlassDisplays);
     return c;
 }
 
@@ -678,7 +729,7 @@ Craft b741() {
                     {"Torvik 741 Carrier", "Four-engine jumbo with a short upper deck and carrier mounts on its back; "
                                            "demo data of our own.",
                      350000, 710000, 330000, 360, 120, 250, 0.9f},
-                    -20.0f, false, {-0.62f, 2.7f, -29.7f});
+                    -20.0f, false, {-0.62f, 2.4f, -29.7f});
     // Mounts for the orbiter: one strut forward, two aft.
     c.beam({0, 3.3f, -6.0f}, {0, 5.2f, -6.0f}, 0.18f, kMetal);
     c.beam({-1.6f, 3.2f, 8.0f}, {-1.6f, 5.2f, 8.0f}, 0.18f, kMetal);
@@ -858,15 +909,15 @@ Craft f4() {
     c.basics({"Halvard F-40 Warden", "Two-seat twin-jet fighter with a drooped tailplane; demo data of our own.", 30300,
               61800, 13000, 750, 140, 250, 2.2f});
     c.cg(0.0f, 1.5f);
-    c.eye({0.0f, 0.85f, -6.2f});
+    c.eye({0.0f, 0.55f, -6.2f});
     c.engines({2, "JET_LOB", 0, 17900, 0, 2400, 2});
+    c.canopy_until(-5.6f);
     c.fuselage({{-10.0f, -0.1f, 0.1f, 0.1f},
                 {-7.5f, 0.0f, 0.6f, 0.6f},
                 {-3.0f, 0.0f, 1.6f, 0.9f},
                 {5.0f, 0.0f, 1.6f, 0.85f},
                 {8.5f, 0.1f, 0.7f, 0.5f}},
                10, true);
-    c.box({-0.45f, 0.65f, -7.0f}, {0.45f, 1.1f, -3.8f}, kGlass);
     const V3 tip = c.wing({{1.4f, -0.4f, -2.5f}, 4.6f, 5.8f, 1.6f, 45, 5, kBody, Role::Main, true, 0.04f});
     c.wing({{0.8f, 0.2f, 6.3f}, 2.6f, 2.2f, 0.9f, 43, -23, kBody, Role::Tail, true, 0.04f});
     c.wing({{0, 0.6f, 4.6f}, 3.0f, 3.8f, 1.2f, 50, 90, kTrim, Role::Fin, false, 0.05f});
@@ -916,15 +967,15 @@ Craft viggen() {
     c.basics({"Norrvik J-37 Canard", "Single-jet canard delta fighter; demo data of our own.", 26900, 45200, 11000, 730,
               130, 250, 2.1f});
     c.cg(0.0f, 1.0f);
-    c.eye({0.0f, 0.9f, -4.7f});
+    c.eye({0.0f, 0.7f, -4.7f});
     c.engines({1, "JET_LOB", 0, 28100, 0, 2400, 2});
+    c.canopy_until(-4.1f);
     c.fuselage({{-8.6f, 0.0f, 0.1f, 0.1f},
                 {-6.0f, 0.0f, 0.6f, 0.65f},
                 {-3.5f, 0.1f, 1.05f, 0.95f},
                 {5.0f, 0.1f, 0.95f, 0.9f},
                 {7.4f, 0.1f, 0.65f, 0.65f}},
                10);
-    c.box({-0.42f, 0.75f, -5.4f}, {0.42f, 1.15f, -3.4f}, kGlass);
     c.wing({{0.9f, 0.8f, -4.2f}, 2.4f, 3.0f, 1.1f, 50, 0, kBody, Role::Tail, true, 0.04f});  // canard
     const V3 tip = c.wing({{0.9f, -0.2f, 0.0f}, 4.4f, 6.6f, 1.6f, 60, -2, kBody, Role::Main, true, 0.035f});
     c.wing({{0, 0.9f, 2.6f}, 3.2f, 4.6f, 1.3f, 55, 90, kTrim, Role::Fin, false, 0.05f});
@@ -981,15 +1032,15 @@ Craft ask21() {
     c.basics({"Alvin S-21 Sailplane", "Two-seat training glider with long wings and a T-tail; demo data of our own.", 790,
               1320, 0, 150, 35, 90, 0.25f});
     c.cg(0.0f, 0.2f);
-    c.eye({0.0f, 0.65f, -2.2f});
+    c.eye({0.0f, 0.38f, -1.9f});
     c.engines({0, "RCP_CARB", 0, 0, 0, 2400, 2});
+    c.canopy_until(-1.3f);
     c.fuselage({{-3.1f, 0.0f, 0.08f, 0.1f},
                 {-2.4f, 0.05f, 0.35f, 0.45f},
                 {-0.5f, 0.1f, 0.35f, 0.45f},
                 {1.5f, 0.25f, 0.14f, 0.2f},
                 {5.2f, 0.35f, 0.08f, 0.1f}},
                10);
-    c.box({-0.3f, 0.35f, -2.8f}, {0.3f, 0.58f, -1.0f}, kGlass);
     const V3 tip = c.wing({{0.3f, 0.25f, -0.7f}, 8.5f, 1.35f, 0.5f, 0, 4, kBody, Role::Main, true, 0.07f});
     c.wing({{0, 0.4f, 4.3f}, 1.45f, 0.95f, 0.9f, 30, 90, kBody, Role::Fin, false, 0.07f});
     const float fin_top = 0.4f + 1.45f;
@@ -1003,7 +1054,7 @@ Craft ask21() {
                                           {"alt_ga", "altimeter", "alt_ga", 208, 128},
                                           {"ins_vvi_ga", "variometer", "vvi_ga", 320, 128},
                                           {"compass_ga", "compass", "compass_ga", 432, 128}});
-    c.cockpit_face(0.56f, 0.28f, 0.25f, 0.6f);
+    c.cockpit_face(0.5f, 0.25f, 0.22f, 0.45f);
     return c;
 }
 
@@ -1014,12 +1065,13 @@ Craft bell206() {
     c.cg(1.0f, 0.0f);
     c.eye({0.35f, 1.45f, -1.4f});
     c.engines({1, "TRB_FREE", 420, 0, 3, 394, 2});
-    c.fuselage({{-2.2f, 0.8f, 0.2f, 0.3f},
+    c.canopy_until(-0.8f);
+    c.fuselage({{-2.4f, 0.8f, 0.05f, 0.08f},
+                {-2.1f, 0.85f, 0.6f, 0.7f},
                 {-1.6f, 0.9f, 0.75f, 0.8f},
                 {0.6f, 1.0f, 0.8f, 0.85f},
                 {1.8f, 1.3f, 0.5f, 0.55f}},
                10);
-    c.box({-0.7f, 1.2f, -2.0f}, {0.7f, 1.65f, -1.1f}, kGlass);
     c.fuselage({{1.6f, 1.35f, 0.2f, 0.22f}, {7.6f, 1.55f, 0.09f, 0.1f}}, 6, false, kBody);  // tail boom
     c.box({-0.35f, 1.75f, -0.4f}, {0.35f, 2.25f, 1.2f}, kTrim);  // engine fairing
     c.wing({{0, 1.55f, 6.6f}, 1.1f, 0.8f, 0.55f, 30, 90, kTrim, Role::Fin, false, 0.08f});
@@ -1044,7 +1096,7 @@ Craft bell206() {
                                           {"ins_horizon_ga", "attitude", "horizon_ga", 208, 128},
                                           {"alt_ga", "altimeter", "alt_ga", 320, 128},
                                           {"ins_rpm_ga", "rotor_rpm", "engine_rpm_ga", 432, 128}});
-    c.cockpit_face(0.7f, 0.35f, 0.3f, 0.65f);
+    c.cockpit_face(0.7f, 0.35f, 0.3f, 0.5f);
     return c;
 }
 
@@ -1101,13 +1153,13 @@ Craft kingair() {
     c.cg(0.0f, 0.2f);
     c.eye({-0.45f, 0.95f, -3.2f});
     c.engines({2, "TRB_FREE", 550, 0, 0, 2200, 4});
-    c.fuselage({{-5.8f, 0.0f, 0.15f, 0.15f},
+    c.canopy_until(-2.6f);
+    c.fuselage({{-5.8f, 0.0f, 0.05f, 0.05f},
                 {-4.8f, 0.15f, 0.7f, 0.7f},
                 {-3.2f, 0.25f, 0.85f, 0.95f},
                 {2.2f, 0.3f, 0.8f, 0.9f},
                 {5.2f, 0.55f, 0.25f, 0.3f}},
                10, true);
-    c.box({-0.8f, 0.7f, -4.4f}, {0.8f, 1.05f, -3.6f}, kGlass);
     c.box({-0.86f, 0.15f, -3.0f}, {0.86f, 0.55f, 1.8f}, kTrim);
     const V3 tip = c.wing({{0.7f, -0.45f, -1.2f}, 7.0f, 2.2f, 1.1f, 3, 6, kBody});
     c.wing({{0.25f, 0.4f, 4.1f}, 2.6f, 1.5f, 0.8f, 10, 8, kBody, Role::Tail});
@@ -1126,7 +1178,7 @@ Craft kingair() {
                                           {"ins_horizon_ga", "autopilot_director", "horizon_ga", 330, 240},
                                           {"ins_dg", "autopilot_heading", "dg", 450, 240},
                                           {"rad_transponder_ga", "transponder", "transponder_ga", 384, 90}});
-    c.cockpit_face(1.0f, 0.42f, 0.28f, 0.75f);
+    c.cockpit_face(0.9f, 0.375f, 0.2f, 0.62f);
     return c;
 }
 
@@ -1135,15 +1187,15 @@ Craft baron() {
     c.basics({"Ostrand B-58 Courier", "Six-seat light piston twin; demo data of our own.", 3500, 5500, 1150, 223, 74,
               152, 0.4f});
     c.cg(0.0f, 0.3f);
-    c.eye({-0.4f, 0.85f, -2.1f});
+    c.eye({-0.4f, 0.75f, -2.1f});
     c.engines({2, "RCP_INJECTED", 300, 0, 0, 2700, 3});
+    c.canopy_until(-1.5f);
     c.fuselage({{-4.6f, 0.0f, 0.12f, 0.12f},
                 {-3.6f, 0.1f, 0.55f, 0.55f},
                 {-2.0f, 0.2f, 0.65f, 0.75f},
                 {1.2f, 0.25f, 0.55f, 0.65f},
                 {4.4f, 0.45f, 0.15f, 0.2f}},
-               10);
-    c.box({-0.6f, 0.6f, -3.1f}, {0.6f, 0.9f, -2.5f}, kGlass);
+               10, true);
     const V3 tip = c.wing({{0.6f, -0.35f, -0.9f}, 5.2f, 2.0f, 1.2f, 0, 6, kBody});
     c.wing({{0.2f, 0.35f, 3.4f}, 2.0f, 1.2f, 0.75f, 5, 0, kBody, Role::Tail});
     c.wing({{0, 0.5f, 2.8f}, 1.7f, 1.7f, 0.8f, 30, 90, kTrim, Role::Fin, false, 0.08f});
@@ -1160,7 +1212,7 @@ Craft baron() {
     six.push_back({"rad_gps_530", "gps", "", 560, 190});
     six.push_back({"efis_hsi_fullround", "hsi", "", 180, 80});
     c.sheet = instrument_sheet(768, 320, std::move(six));
-    c.cockpit_face(0.95f, 0.4f, 0.28f, 0.72f);
+    c.cockpit_face(0.8f, 0.333f, 0.2f, 0.6f);
     return c;
 }
 
@@ -1199,15 +1251,15 @@ Craft cirrus_jet() {
     c.basics({"Corvane Vjet C-4", "Single-engine personal jet with a V-tail and its engine on top; demo data of our own.",
               3600, 6000, 2000, 300, 67, 150, 0.53f});
     c.cg(0.0f, 0.3f);
-    c.eye({-0.35f, 0.75f, -2.0f});
+    c.eye({-0.35f, 0.7f, -2.0f});
     c.engines({1, "JET_HIBYPASS", 0, 1800, 0, 2400, 2});
+    c.canopy_until(-1.4f);
     c.fuselage({{-4.2f, 0.0f, 0.1f, 0.1f},
                 {-3.2f, 0.1f, 0.6f, 0.6f},
                 {-1.6f, 0.2f, 0.75f, 0.75f},
                 {1.5f, 0.3f, 0.6f, 0.65f},
                 {4.6f, 0.5f, 0.15f, 0.2f}},
                10);
-    c.box({-0.62f, 0.55f, -2.9f}, {0.62f, 0.85f, -2.2f}, kGlass);
     const V3 tip = c.wing({{0.6f, -0.3f, -0.8f}, 5.3f, 1.7f, 0.8f, 3, 5, kBody});
     c.wing({{0.2f, 0.5f, 3.4f}, 2.0f, 1.3f, 0.7f, 25, 38, kTrim, Role::Tail});  // V-tail
     c.nacelle({0, 1.25f, 0.2f}, 2.8f, 0.38f);
@@ -1231,15 +1283,15 @@ Craft columbia() {
     c.basics({"Corvane Swift 400", "Four-seat low-wing single with a turbocharged engine; demo data of our own.", 2600,
               3600, 600, 230, 59, 120, 0.38f});
     c.cg(0.0f, 0.2f);
-    c.eye({-0.32f, 0.8f, -1.2f});
+    c.eye({-0.32f, 0.65f, -1.2f});
     c.engines({1, "RCP_TURBO", 310, 0, 0, 2600, 3});
+    c.canopy_until(-0.6f);
     c.fuselage({{-3.4f, 0.0f, 0.1f, 0.1f},
                 {-2.6f, 0.05f, 0.5f, 0.5f},
                 {-1.0f, 0.2f, 0.62f, 0.72f},
                 {1.0f, 0.25f, 0.5f, 0.6f},
                 {4.4f, 0.4f, 0.12f, 0.15f}},
                10);
-    c.box({-0.55f, 0.55f, -2.1f}, {0.55f, 0.85f, -1.5f}, kGlass);
     const V3 tip = c.wing({{0.55f, -0.3f, -0.4f}, 5.3f, 1.6f, 0.9f, 0, 6, kBody});
     c.wing({{0.15f, 0.3f, 3.4f}, 1.8f, 1.0f, 0.65f, 5, 0, kBody, Role::Tail});
     c.wing({{0, 0.45f, 2.9f}, 1.6f, 1.4f, 0.7f, 30, 90, kTrim, Role::Fin, false, 0.08f});
@@ -1264,13 +1316,13 @@ Craft stinson() {
     c.cg(0.0f, 0.3f);
     c.eye({0.0f, 1.0f, -0.4f});
     c.engines({1, "RCP_CARB", 185, 0, 0, 2300, 2});
-    c.fuselage({{-2.3f, 0.2f, 0.35f, 0.35f},
+    c.canopy_until(0.2f);
+    c.fuselage({{-2.3f, 0.2f, 0.06f, 0.06f},
                 {-1.5f, 0.3f, 0.5f, 0.55f},
                 {0.2f, 0.45f, 0.5f, 0.75f},
                 {1.8f, 0.4f, 0.3f, 0.45f},
                 {5.2f, 0.55f, 0.08f, 0.1f}},
                8, true);
-    c.box({-0.48f, 0.75f, -1.3f}, {0.48f, 1.15f, 0.6f}, kGlass);
     const V3 tip = c.wing({{0.2f, 1.2f, -0.8f}, 5.0f, 1.6f, 1.4f, 0, 1, kBody});
     c.beam({-0.45f, -0.1f, 0.0f}, {-2.6f, 1.2f, -0.2f}, 0.03f, kMetal);
     c.beam({0.45f, -0.1f, 0.0f}, {2.6f, 1.2f, -0.2f}, 0.03f, kMetal);

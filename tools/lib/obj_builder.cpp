@@ -105,14 +105,12 @@ Range ObjBuilder::hexahedron(const V3 (&c)[8]) {
     return end(r);
 }
 
-Range ObjBuilder::loft(const std::vector<Station>& st, int sides, bool boxy) {
-    const Range r = begin();
-    const float step = kTwoPi / static_cast<float>(sides);
+void ObjBuilder::tube(const std::vector<Station>& st, int sides, bool boxy, float a0, float step) {
     std::vector<std::uint32_t> ring_start;
     for (std::size_t k = 0; k < st.size(); ++k) {
         ring_start.push_back(static_cast<std::uint32_t>(pos_.size()));
         for (int i = 0; i <= sides; ++i) {
-            const float a = step * static_cast<float>(i);
+            const float a = a0 + step * static_cast<float>(i);
             float c = std::cos(a), s = std::sin(a), nc = c, ns = s;
             if (boxy) {
                 nc = std::copysign(std::pow(std::fabs(c), 1.5f), c);
@@ -134,8 +132,19 @@ Range ObjBuilder::loft(const std::vector<Station>& st, int sides, bool boxy) {
             tri(a, d, c);
         }
     }
+}
+
+Range ObjBuilder::loft(const std::vector<Station>& st, int sides, bool boxy) {
+    const Range r = begin();
+    tube(st, sides, boxy, 0.0f, kTwoPi / static_cast<float>(sides));
     cap(st.front(), sides, -1.0f, boxy);
     cap(st.back(), sides, 1.0f, boxy);
+    return end(r);
+}
+
+Range ObjBuilder::loft_arc(const std::vector<Station>& st, int sides, bool boxy, float a0, float a1) {
+    const Range r = begin();
+    tube(st, sides, boxy, a0, (a1 - a0) / static_cast<float>(sides));
     return end(r);
 }
 

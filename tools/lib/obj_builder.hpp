@@ -89,6 +89,9 @@ public:
         float z, yc, hw, hh;
     };
     Range loft(const std::vector<Station>& st, int sides, bool boxy = false);
+    // The part of that tube between the angles a0 and a1 (radians from +x,
+    // turning up: 0..pi is the upper half), open at its ends and cuts.
+    Range loft_arc(const std::vector<Station>& st, int sides, bool boxy, float a0, float a1);
     // A cylinder along x (a wheel): centre, radius, half width.
     Range wheel(V3 c, float radius, float half_width, int sides);
     // A round drum along x (a lean wheel): smooth tread, flat sides.
@@ -115,6 +118,7 @@ public:
     std::string text(std::string_view comment, Numbers numbers = Numbers::Fixed) const;
 
 private:
+    void tube(const std::vector<Station>& st, int sides, bool boxy, float a0, float step);
     void cap(const Station& s, int sides, float dir, bool boxy);
 
     std::vector<V3> pos_, nrm_;
