@@ -15,6 +15,7 @@
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/aircraft_list.hpp"
 #include "corvane/formats/obj8.hpp"
+#include "corvane/zphm/name_lists.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "demo_capture_aircraft.hpp"
 
@@ -137,6 +138,16 @@ TEST(DemoCaptureAircraft, EveryPathLoadsAsItself) {
     ASSERT_TRUE(glider);
     EXPECT_TRUE(glider->unpowered);
     EXPECT_TRUE(load_acf(kDemo / "Aircraft/VTOL/Marines Sea Harrier/AV8B.acf")->vectored_thrust);
+}
+
+TEST(DemoCaptureAircraft, The737DeclaresItsScriptedSystemsToTheBridgeScan) {
+    DatarefMap store;
+    const BridgeCounts counts = scan_aircraft_bridge(kDemo / "Aircraft/Heavy Metal/B737-800X", store);
+    EXPECT_EQ(counts, (BridgeCounts{10, 5}));
+    EXPECT_TRUE(store.contains("torvik/systems/apu_running"));
+    // No other capture aircraft declares anything.
+    DatarefMap other;
+    EXPECT_EQ(scan_aircraft_bridge(kDemo / "Aircraft/Heavy Metal/B747-400 United", other), (BridgeCounts{0, 0}));
 }
 
 TEST(DemoCaptureAircraft, FoldersAndTreeStaySmall) {
