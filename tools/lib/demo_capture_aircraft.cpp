@@ -658,7 +658,7 @@ Craft b738() {
 Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_end, bool flexing, V3 eye) {
     Craft c(code, p);
     c.basics(b);
-    c.cg(0.0f, 2.0f);
+    c.cg(0.0f, -4.0f);
     c.eye(eye);
     c.engines({4, "JET_HIBYPASS", 0, 56750, 0, 2400, 2});
     c.canopy_until(eye.z + 0.7f);
@@ -741,7 +741,7 @@ Craft c130() {
     Craft c("c130", paint({120, 130, 110}, {90, 100, 84}, {110, 118, 100}, {40, 40, 40}));
     c.basics({"Ostrand H-30 Lifter", "High-wing four-turboprop transport; demo data of our own.", 75000, 155000, 45000,
               320, 100, 190, 0.6f});
-    c.cg(0.0f, 0.5f);
+    c.cg(0.0f, -0.5f);
     c.eye({-0.6f, 1.5f, -12.3f});
     c.engines({4, "TRB_FREE", 4590, 0, 0, 1020, 4});
     c.fuselage({{-14.0f, 0.0f, 0.4f, 0.4f},
@@ -808,7 +808,7 @@ Craft sr71() {
     Craft c("sr71", paint({30, 32, 38}, {60, 64, 72}, {45, 48, 56}, {200, 40, 40}));
     c.basics({"Kestrel SR-7 Nightblade", "Chined high-speed reconnaissance jet with two nacelles; demo data of our own.",
               67500, 152000, 80000, 600, 160, 250, 3.2f});
-    c.cg(0.0f, 2.0f);
+    c.cg(0.0f, 0.0f);
     c.eye({0.0f, 0.75f, -11.8f});
     c.engines({2, "JET_LOB", 0, 32500, 0, 2400, 2});
     // The chined body: flat and wide, tapering to a long nose.
@@ -860,7 +860,7 @@ Craft orbiter() {
     Craft c("orbiter", paint({238, 238, 236}, {30, 30, 34}, {70, 70, 76}, {200, 50, 40}));
     c.basics({"Corvane Vesper Orbiter", "Double-delta winged orbiter returning as a glider; demo data of our own.",
               172000, 230000, 20000, 400, 190, 300, 25.0f});
-    c.cg(0.0f, 4.0f);
+    c.cg(0.0f, 2.5f);
     c.eye({-0.7f, 2.6f, -13.0f});
     c.engines({3, "ROC", 0, 418000, 0, 2400, 2});
     c.fuselage({{-18.5f, 0.0f, 0.4f, 0.4f},
@@ -908,8 +908,8 @@ Craft f4() {
     Craft c("f4", paint({150, 156, 150}, {90, 96, 90}, {70, 74, 72}, {220, 200, 60}));
     c.basics({"Halvard F-40 Warden", "Two-seat twin-jet fighter with a drooped tailplane; demo data of our own.", 30300,
               61800, 13000, 750, 140, 250, 2.2f});
-    c.cg(0.0f, 1.5f);
-    c.eye({0.0f, 0.55f, -6.2f});
+    c.cg(0.0f, -0.3f);
+    c.eye({0.0f, 0.55f, -6.3f});
     c.engines({2, "JET_LOB", 0, 17900, 0, 2400, 2});
     c.canopy_until(-5.6f);
     c.fuselage({{-10.0f, -0.1f, 0.1f, 0.1f},
@@ -1105,7 +1105,7 @@ Craft cl415() {
     c.basics({"Nordwater W-415 Scooper", "Amphibious water bomber with a boat hull, wing floats and two turboprops; demo "
                                          "data of our own.",
               28000, 43850, 10000, 200, 70, 150, 0.45f});
-    c.cg(0.5f, 0.5f);
+    c.cg(0.5f, -0.3f);
     c.eye({-0.5f, 1.8f, -7.3f});
     c.engines({2, "TRB_FREE", 2380, 0, 0, 1200, 4});
     // The hull: deep and flat-bottomed, sweeping up to the tail.
@@ -1150,7 +1150,7 @@ Craft kingair() {
     Craft c("kingair", paint({244, 244, 242}, {120, 20, 30}, {236, 236, 236}, {200, 160, 60}));
     c.basics({"Ostrand K-90 Twin Crown", "Seven-seat twin turboprop business aircraft; demo data of our own.", 6800,
               10100, 2570, 226, 78, 148, 0.52f});
-    c.cg(0.0f, 0.2f);
+    c.cg(0.0f, -1.2f);
     c.eye({-0.45f, 0.95f, -3.2f});
     c.engines({2, "TRB_FREE", 550, 0, 0, 2200, 4});
     c.canopy_until(-2.6f);
@@ -1186,7 +1186,7 @@ Craft baron() {
     Craft c("baron", paint({246, 246, 240}, {30, 90, 60}, {240, 240, 236}, {200, 160, 60}));
     c.basics({"Ostrand B-58 Courier", "Six-seat light piston twin; demo data of our own.", 3500, 5500, 1150, 223, 74,
               152, 0.4f});
-    c.cg(0.0f, 0.3f);
+    c.cg(0.0f, -0.9f);
     c.eye({-0.4f, 0.75f, -2.1f});
     c.engines({2, "RCP_INJECTED", 300, 0, 0, 2700, 3});
     c.canopy_until(-1.5f);
@@ -1250,7 +1250,7 @@ Craft cirrus_jet() {
     Craft c("c4", paint({240, 242, 244}, {150, 20, 40}, {220, 222, 226}, {60, 64, 72}));
     c.basics({"Corvane Vjet C-4", "Single-engine personal jet with a V-tail and its engine on top; demo data of our own.",
               3600, 6000, 2000, 300, 67, 150, 0.53f});
-    c.cg(0.0f, 0.3f);
+    c.cg(0.0f, -0.6f);
     c.eye({-0.35f, 0.7f, -2.0f});
     c.engines({1, "JET_HIBYPASS", 0, 1800, 0, 2400, 2});
     c.canopy_until(-1.4f);
@@ -1282,7 +1282,7 @@ Craft columbia() {
     Craft c("c400", paint({250, 250, 250}, {30, 40, 110}, {250, 250, 250}, {190, 30, 40}));
     c.basics({"Corvane Swift 400", "Four-seat low-wing single with a turbocharged engine; demo data of our own.", 2600,
               3600, 600, 230, 59, 120, 0.38f});
-    c.cg(0.0f, 0.2f);
+    c.cg(0.0f, -0.4f);
     c.eye({-0.32f, 0.65f, -1.2f});
     c.engines({1, "RCP_TURBO", 310, 0, 0, 2600, 3});
     c.canopy_until(-0.6f);
