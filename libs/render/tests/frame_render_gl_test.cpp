@@ -12,12 +12,12 @@
 #include <imgui.h>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/gpu/image.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/frame_render.hpp"
-#include "corvane/render/image.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/render/ui_imgui.hpp"
-#include "corvane/render/world_lights.hpp"
+#include "corvane/render/world/world_lights.hpp"
 #include "corvane/testing/demo_panel.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
