@@ -5,10 +5,13 @@
 //                               the GPU; /21 is the demo trainer, the baseline
 //   BM_CaptureFrame/<n>         one 1600 × 900 capture (render_to_rgba, shadows
 //                               on) with aircraft n filling the view: /1 the
-//                               heaviest (the 744, most triangles), /21 the
-//                               trainer as the baseline, /22 no aircraft
+//                               heaviest (the 744: the most triangles and a
+//                               2048 × 2048 glass panel repainted every
+//                               frame), /2 the same airframe without a
+//                               panel, /21 the trainer as the baseline, /22
+//                               no aircraft
 // The models should add nothing measurable to a capture frame: compare
-// /1 with /21 and /22.
+// /2 with /22, and /1 with /2 for the panel's share.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -100,7 +103,7 @@ void BM_CaptureFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(rgba->data());
     }
 }
-BENCHMARK(BM_CaptureFrame)->Arg(1)->Arg(kTrainer)->Arg(kNoAircraft)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptureFrame)->Arg(1)->Arg(2)->Arg(kTrainer)->Arg(kNoAircraft)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
