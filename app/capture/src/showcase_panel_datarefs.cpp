@@ -4,6 +4,8 @@
 // controls).
 #include "corvane/capture/showcase_panel_datarefs.hpp"
 
+#include <utility>
+
 #include "corvane/app/app.hpp"
 #include "corvane/config/g430_unit.hpp"
 #include "showcase_panel_internal.hpp"
@@ -75,9 +77,11 @@ void shared_gns(Writes& w, std::int8_t page) {
     w("corvane/g430/page", static_cast<float>(page))("corvane/g430/range_nm", kMapRangeNm);
 }
 
-// The single and the twin: one GNS unit on the shared page; the twin's
-// second propeller is a disc too and its transponder idents.
-PanelWrites gns_cockpit(const PanelFlight& flight, float engine_rpm, std::int8_t page, bool twin) {
+// The single, the twin and the numbered unit: one GNS unit, on the shared
+// page or as unit 1; the twin's second propeller is a disc too and its
+// transponder idents.
+enum class GnsPage { Shared, Unit1 };
+PanelWrites gns_cockpit(const PanelFlight& flight, float engine_rpm, std::int8_t page, bool twin, GnsPage gns) {
     Writes w;
     attitude(w, flight, 0.0f);
     engine0(w, engine_rpm);
@@ -86,7 +90,12 @@ PanelWrites gns_cockpit(const PanelFlight& flight, float engine_rpm, std::int8_t
     radios(w, kCom1, kHsiGps);
     transponder(w, kSquawk);
     if (twin) ident(w, true);
-    shared_gns(w, page);
+    if (gns == GnsPage::Shared) {
+        shared_gns(w, page);
+    } else {
+        w("corvane/g430n1/active", 1.0f)("corvane/g430n1/page", static_cast<float>(page))
+         ("corvane/g430n1/range_nm", kMapRangeNm);
+    }
     return w.take();
 }
 
@@ -138,11 +147,11 @@ PanelWrites panel_writes_twin_autopilot(PanelFlight flight, std::int8_t page, fl
 }
 
 PanelWrites panel_writes_single(PanelFlight flight, float engine_rpm, std::int8_t page) {
-    return gns_cockpit(flight, engine_rpm, page, false);
+    return gns_cockpit(flight, engine_rpm, page, false, GnsPage::Shared);
 }
 
 PanelWrites panel_writes_twin(PanelFlight flight, float engine_rpm, std::int8_t page) {
-    return gns_cockpit(flight, engine_rpm, page, true);
+    return gns_cockpit(flight, engine_rpm, page, true, GnsPage::Shared);
 }
 
 PanelWrites panel_writes_dual_gns(PanelFlight flight, float engine_rpm, const G430Unit& unit1, const G430Unit& unit2) {
@@ -181,16 +190,7 @@ PanelWrites panel_writes_dual_gns(PanelFlight flight, float engine_rpm, const G4
 }
 
 PanelWrites panel_writes_gns_unit1(PanelFlight flight, float engine_rpm, std::int8_t page) {
-    Writes w;
-    attitude(w, flight, 0.0f);
-    engine0(w, engine_rpm);
-    prop_discs(w, false);
-    ambient(w);
-    radios(w, kCom1, kHsiGps);
-    transponder(w, kSquawk);
-    w("corvane/g430n1/active", 1.0f)("corvane/g430n1/page", static_cast<float>(page))
-     ("corvane/g430n1/range_nm", kMapRangeNm);
-    return w.take();
+    return gns_cockpit(flight, engine_rpm, page, false, GnsPage::Unit1);
 }
 
 PanelWrites panel_writes_basic(PanelFlight flight, float engine_rpm) {
