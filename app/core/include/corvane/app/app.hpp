@@ -384,7 +384,7 @@ struct App {
     bool show_gauge_row = true;
     bool show_data_output_rows = true;
     bool show_flight_strip = true;
-    bool dark_palette = true;
+    bool dark_palette = true;                // the UI's grey palette; clear: the dark blue one
     bool shadows_enabled = true;
     bool show_force_vectors = false;
     bool show_click_regions = false;

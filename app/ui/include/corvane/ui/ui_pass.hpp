@@ -68,7 +68,10 @@ float height_agl_ft(const FlightSnapshot& s);
 using SwitchChange = std::pair<std::string, float>;
 
 // What one pass prepares for its bodies and collects from them; made afresh
-// at the start of every pass and lent to each body for its call.
+// at the start of every pass and lent to each body for its call. The start
+// choice is the App's `pending_start`: set to None before the launcher in
+// every pass that shows it, set by the launcher's start buttons and applied
+// right after the launcher.
 struct UiPass {
     UiRequests requests;      // airport, aircraft, quit: the last writer wins
     FlightSnapshot flight;    // taken at the start of the pass
