@@ -99,7 +99,12 @@ struct PanelReadings {
 PanelReadings panel_readings(const DatarefMap& store);
 
 // Redraws `panel`'s working images from its pristine ones and the store.
-// Keeps no state between calls; allocates only for the readouts' texts.
+// What it draws depends only on the pristine images, the instruments, the
+// route and the store. A panel with instruments is redrawn whole; one
+// without keeps its last drawing (`last_repaint`) and redraws only the
+// regions where the new one differs, so the working images must not be
+// written by anyone else. `last_repaint` then tells which regions changed.
+// Allocates only for texts and, while a drawing grows, its lists.
 void repaint_panel(PanelComposite& panel, const DatarefMap& store);
 
 // The side of the blank sheet that gets the built-in glass cockpit when it
