@@ -86,8 +86,9 @@ public:
     // Appends to `out` rectangles, cut to `bounds`, that hold every pixel
     // this list and `before` may draw differently: the reach of each command
     // that differs from the one at its place in `before`, on both sides, and
-    // of every command only one list has. Overlapping rectangles are merged;
-    // many are folded into their common bounding rectangle.
+    // of every command only one list has. The reaches are gathered in tiles
+    // of 16 × 16 pixels and handed out as a few rectangles of whole tiles
+    // that do not overlap.
     void changed_regions(const PanelDrawList& before, const PanelRect& bounds, std::vector<PanelRect>& out) const;
 
 private:
