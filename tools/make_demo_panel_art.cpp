@@ -551,14 +551,15 @@ Art fms_cdu() {
 
 // The trainer's attitude display: screen-dark, so it melts into the glass
 // the sheet draws around it (the overlay's mode, speed and altitude texts
-// sit on that glass, beyond the bitmap), with a roll scale outside the
-// ball and its zero mark.
+// sit on that glass, beyond the bitmap), with a roll scale just outside the
+// ball (which the panel cuts at 0.9 × 0.45 × 96 = 38.9 pixels) that stays
+// clear of the mode text above it.
 Art efis_attitude_screen(std::uint32_t side) {
     Art a(side, side, kScreen);
     const float x = a.cx(), y = a.cy();
     for (float ang : {-60.0f, -45.0f, -30.0f, -20.0f, -10.0f, 10.0f, 20.0f, 30.0f, 45.0f, 60.0f})
-        a.tick(x, y, 42.0f, std::abs(ang) == 30.0f || std::abs(ang) == 60.0f ? 47.0f : 45.0f, ang, kInk);
-    a.tick(x, y, 41.0f, 47.0f, 0.0f, kOrange, 3);
+        a.tick(x, y, 40.0f, std::abs(ang) == 30.0f || std::abs(ang) == 60.0f ? 45.0f : 43.0f, ang, kInk);
+    a.tick(x, y, 40.0f, 43.0f, 0.0f, kOrange, 3);
     return a;
 }
 

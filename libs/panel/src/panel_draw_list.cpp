@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "corvane/formats/numeric.hpp"
@@ -119,6 +120,10 @@ PackedColor PanelDim::operator()(PackedColor color) const {
 
 void PanelDim::copy(std::span<const std::uint8_t> from, std::span<std::uint8_t> to) const {
     const std::size_t n = std::min(from.size(), to.size());
+    if (factor_ == 1.0f) {
+        std::memcpy(to.data(), from.data(), n);
+        return;
+    }
     for (std::size_t i = 0; i + 3 < n; i += 4) {
         to[i] = table_[from[i]];
         to[i + 1] = table_[from[i + 1]];

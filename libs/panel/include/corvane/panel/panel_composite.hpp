@@ -171,8 +171,9 @@ std::filesystem::path find_panel_root(const std::filesystem::path& aircraft_dir)
 // warning naming the file and its size, when it holds more pixels than
 // kMaxPanelImagePixels or a side of it exceeds `max_side` (the GPU's largest
 // texture); the aircraft then flies without its panel. An instrument bitmap
-// over the pixel budget is left out the same way, as one that does not decode. Bad instruments are skipped, never fatal:
-// one whose POS is not finite is skipped, a SIZE that is not finite reads 1.
+// over the pixel budget is left out, with the same warning, as one that does
+// not decode. Bad instruments are skipped, never fatal: one whose POS is not
+// finite is skipped, a SIZE that is not finite reads 1.
 std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
                                             const std::filesystem::path& root, std::uint32_t max_side);
 
