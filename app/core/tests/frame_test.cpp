@@ -281,7 +281,7 @@ public:
         ++takes;
         display_at_take = io.DisplaySize;
     }
-    void apply_output(ImGuiIO&) override { ++applies; }
+    void apply_output(ImGuiIO&, CockpitCursor) override { ++applies; }
 };
 
 // A UI pass that shows the alert text in an auto-sized window and counts
