@@ -22,11 +22,13 @@ constexpr float kRowsMaxHeightPt = 380.0f;
 constexpr const char* kTip =
     "Tip: In 3D Cockpit (C), click/drag these directly on the panel, or use RMB to look around.";
 
-// A slider row's range from the manipulator's two ends.
+// A slider row's range from the manipulator's two ends. An end that is not
+// finite serves for nothing (a slider cannot span an infinite range): the
+// other end serves as both.
 std::optional<std::pair<float, float>> slider_range(float v1, float v2) {
-    if (std::isnan(v1) && std::isnan(v2)) return std::nullopt;
-    if (std::isnan(v1)) v1 = v2;
-    if (std::isnan(v2)) v2 = v1;
+    if (!std::isfinite(v1) && !std::isfinite(v2)) return std::nullopt;
+    if (!std::isfinite(v1)) v1 = v2;
+    if (!std::isfinite(v2)) v2 = v1;
     return std::pair{std::min(v1, v2), std::max(v1, v2)};
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "corvane/ui/overlays.hpp"
 #include "corvane/ui/widgets.hpp"
@@ -59,11 +60,12 @@ void paint_centred(ImDrawList& dl, ImVec2 at, std::string_view text, float size_
     ui_paint_text(dl, ImVec2(at.x - 0.5f * size.x, at.y - 0.5f * size.y), text, size_pt, colour, UiFace::Mono);
 }
 
-// The flight strip's height: one row of its monospace line and small
-// buttons inside its margins.
+// The flight strip's height as the toolkit laid it out in the last pass
+// (the gauge row comes first in the pass); before its first pass, one text
+// row inside its margins.
 float flight_strip_height() {
-    const float text = ui_text_size("IAS", kUiMonoPt, UiFace::Mono).y;
-    return std::fmax(text, ImGui::GetFontSize()) + 2.0f * kStripMarginYPt;
+    if (const ImGuiWindow* strip = ImGui::FindWindowByName(kAreaFlightStrip)) return strip->Size.y;
+    return ImGui::GetFrameHeight() + 2.0f * kStripMarginYPt;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ constexpr float kRungGapPt = 16.0f;
 void row_separator() {
     ImGui::SameLine();
     const ImVec2 p = ImGui::GetCursorScreenPos();
-    const float h = ImGui::GetFrameHeight();
+    const float h = ImGui::GetTextLineHeight();
     ImGui::GetWindowDrawList()->AddLine(p, ImVec2(p.x, p.y + h), ImGui::GetColorU32(ImGuiCol_Separator));
     ImGui::Dummy(ImVec2(1.0f, h));
     ImGui::SameLine();

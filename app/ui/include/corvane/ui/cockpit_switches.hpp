@@ -20,14 +20,14 @@ struct SwitchRow {
     std::string label;    // the manipulator's tooltip
     std::string dataref;  // the dataref the row writes
     // Toggle: `a` is the on value and `b` the off value. Slider: the range
-    // a ≤ b; when one end of the manipulator's range is not a number the
-    // other serves as both.
+    // a ≤ b; when one end of the manipulator's range is not a finite number
+    // the other serves as both.
     float a = 0.0f;
     float b = 0.0f;
 };
 
 // The row of a manipulator; none for the kinds that set no dataref, for an
-// empty dataref name and for a slider whose range ends are both not numbers.
+// empty dataref name and for a slider whose range ends are both not finite.
 std::optional<SwitchRow> cockpit_switch_row(const ObjCommand& manipulator);
 
 // The box is ticked while `value` is nearer the on value than the off value
