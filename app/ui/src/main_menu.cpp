@@ -74,9 +74,12 @@ void ui_main_menu(MainMenuFlags flags) {
 }
 
 void ui_main_menu_frame(MainMenuFlags flags) {
+    // The spaces between the items are the contents' own.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     ImGui::BeginGroup();
     ui_main_menu(flags);
     ImGui::EndGroup();
+    ImGui::PopStyleVar();
 }
 
 void overlay_main_menu_area(float screen_height, MainMenuFlags flags) {

@@ -4,6 +4,8 @@
 // afterburner aircraft with the symbology, the mouse-yoke box and a half
 // blackout; the replay bar with the transport; the main menu; and the demo
 // trainer's cockpit switches.
+#include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -67,9 +69,12 @@ TEST(OverlaysGl, FlightWithRowsGaugesStripBannersAndTcas) {
     const test::UiPicture frame = test::render_ui_frame(app);
     ASSERT_FALSE(frame.rgba.empty());
     expect_cut_matches(frame, 0, 0, 1280, 800, "overlays_flight");
+    // The gauge row over the flight strip, at their own size.
     const UiProbeItem* gauges = ui.probe().find(kAreaGaugeRow);
-    ASSERT_NE(gauges, nullptr);
-    expect_cut_matches(frame, gauges->min.x, gauges->min.y, gauges->max.x - gauges->min.x, 800.0f - gauges->min.y,
+    const UiProbeItem* strip = ui.probe().find(kAreaFlightStrip);
+    ASSERT_TRUE(gauges && strip);
+    const float left = std::min(gauges->min.x, strip->min.x);
+    expect_cut_matches(frame, left, gauges->min.y, 1280.0f - 2.0f * left, 800.0f - gauges->min.y,
                        "overlays_gauges_and_strip");
 }
 
@@ -103,7 +108,13 @@ TEST(OverlaysGl, ReplayBarAndTransport) {
     ui.passes(3);
     const test::UiPicture frame = test::render_ui_frame(app);
     ASSERT_FALSE(frame.rgba.empty());
-    expect_cut_matches(frame, 0, 620, 1280, 180, "overlays_replay");
+    const UiProbeItem* transport = ui.probe().find(kAreaReplayTransport);
+    ASSERT_NE(transport, nullptr);
+    expect_cut_matches(frame, transport->min.x, transport->min.y, transport->max.x - transport->min.x,
+                       transport->max.y - transport->min.y, "overlays_replay_transport");
+    const UiProbeItem* bar = ui.probe().find("replay_bar");
+    ASSERT_NE(bar, nullptr);
+    expect_cut_matches(frame, 0, bar->min.y - 4.0f, 640, bar->max.y - bar->min.y + 4.0f, "overlays_replay_bar");
 }
 
 TEST(OverlaysGl, MainMenu) {
@@ -119,6 +130,7 @@ TEST(OverlaysGl, MainMenu) {
 
 TEST(OverlaysGl, DemoTrainerSwitches) {
     App app = flight_app();
+    app.flight_model.on_ground = true;  // no TCAS line over the window
     const auto cockpit =
         load_obj8(std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP/CRV_trainer_cockpit.obj");
     ASSERT_TRUE(cockpit.has_value()) << cockpit.error().text;
