@@ -24,12 +24,14 @@ protected:
 };
 
 TEST_F(OverlaysWin, ReplayBarFromTheKeysAndQuitFromTheMainMenu) {
-    run(10);  // frames for the recorder
+    run(60);  // frames for the recorder
     move_to(ImVec2(640.0f, 300.0f));
     xdotool("key shift+p");
     ASSERT_NE(wait_for("Exit Replay (Shift+P)"), nullptr);
     EXPECT_TRUE(app->replay_mode);
     EXPECT_FALSE(app->replay_playing);
+    // From the first recorded frame (the replay stops by itself at the last).
+    app->replay_cursor = 0;
 
     click("Play");
     EXPECT_TRUE(app->replay_playing);
