@@ -50,6 +50,14 @@ App flight_app() {
     return app;
 }
 
+// The App's UI drawn over the scene once its areas have sized themselves
+// (three passes, the pointer away).
+test::UiPicture settled_frame(App& app, test::UiDriver& ui) {
+    ui.point_away();
+    ui.passes(3);
+    return test::render_ui_frame(app);
+}
+
 void expect_cut_matches(const test::UiPicture& frame, float x, float y, float w, float h, std::string_view golden) {
     const test::UiPicture picture = test::fit(test::cut(frame, x, y, w, h));
     test::expect_image_matches(golden, picture.rgba, picture.width, picture.height);
@@ -64,9 +72,7 @@ TEST(OverlaysGl, FlightWithRowsGaugesStripBannersAndTcas) {
     ASSERT_FALSE(app.traffic.aircraft.empty());
     app.traffic.aircraft[0].position = app.flight_model.position + Vec3{0.0f, 40.0f, -60.0f};
     test::UiDriver ui(app);
-    ui.point_away();
-    ui.passes(3);
-    const test::UiPicture frame = test::render_ui_frame(app);
+    const test::UiPicture frame = settled_frame(app, ui);
     ASSERT_FALSE(frame.rgba.empty());
     expect_cut_matches(frame, 0, 0, 1280, 800, "overlays_flight");
     // The gauge row over the flight strip, at their own size.
@@ -87,9 +93,7 @@ TEST(OverlaysGl, CockpitSymbologyYokeBoxAndBlackout) {
     app.show_yoke_box = true;
     app.datarefs.set(kBlackoutRatioDataref, 0.5f);
     test::UiDriver ui(app);
-    ui.point_away();
-    ui.passes(2);
-    const test::UiPicture frame = test::render_ui_frame(app);
+    const test::UiPicture frame = settled_frame(app, ui);
     ASSERT_FALSE(frame.rgba.empty());
     expect_cut_matches(frame, 640.0f - 240.0f, 400.0f - 135.0f, 480.0f, 270.0f, "overlays_cockpit");
 }
@@ -104,9 +108,7 @@ TEST(OverlaysGl, ReplayBarAndTransport) {
     app.replay_time_s = 24.6f;
     app.replay_speed = 1.0f;
     test::UiDriver ui(app);
-    ui.point_away();
-    ui.passes(3);
-    const test::UiPicture frame = test::render_ui_frame(app);
+    const test::UiPicture frame = settled_frame(app, ui);
     ASSERT_FALSE(frame.rgba.empty());
     const UiProbeItem* transport = ui.probe().find(kAreaReplayTransport);
     ASSERT_NE(transport, nullptr);
@@ -121,9 +123,7 @@ TEST(OverlaysGl, MainMenu) {
     App app = flight_app();
     app.show_main_menu = true;
     test::UiDriver ui(app);
-    ui.point_away();
-    ui.passes(3);
-    const test::UiPicture frame = test::render_ui_frame(app);
+    const test::UiPicture frame = settled_frame(app, ui);
     ASSERT_FALSE(frame.rgba.empty());
     expect_cut_matches(frame, 0, 0, 440, 800, "overlays_main_menu");
 }
