@@ -283,12 +283,13 @@ public:
     void apply_output(ImGuiIO& io, CockpitCursor cursor) override {
         SDL_Cursor* shape = cursors_.get(cursor);
         if (!shape) {
-            if (holding_cursor_) io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
-            holding_cursor_ = false;
+            if (shown_cursor_) io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+            shown_cursor_ = nullptr;
             return;
         }
         io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-        holding_cursor_ = true;
+        if (shape == shown_cursor_) return;
+        shown_cursor_ = shape;
         SDL_SetCursor(shape);
         SDL_ShowCursor(SDL_TRUE);
     }
@@ -304,7 +305,9 @@ private:
     ImGuiContext* ctx_;
     SDL_Window* window_;
     CockpitCursorSet cursors_;
-    bool holding_cursor_ = false;  // the toolkit's cursor changes are held off
+    // The cockpit cursor shown; set while the toolkit's cursor changes are
+    // held off.
+    SDL_Cursor* shown_cursor_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------

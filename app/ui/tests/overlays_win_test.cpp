@@ -1,8 +1,12 @@
 // The replay bar and the main menu in the program's window: Shift+P typed on
 // the display shows the replay bar, xdotool clicks "Play" and then "Exit
 // Replay (Shift+P)", and the replay flags follow; with the main menu's flag
-// set, a click on QUIT ends the loop. Runs alone on the display.
+// set, a click on QUIT ends the loop; over a cockpit knob the window shows
+// the program's own hand cursor. Runs alone on the display.
+#include <SDL2/SDL.h>
+
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "ui_window_fixture.hpp"
 
@@ -21,6 +25,10 @@ protected:
         xdotool("click 1");
         run(5);
     }
+    bool holds_toolkit_cursor() {
+        ImGui::SetCurrentContext(app->ui_ctx.get());
+        return (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange) != 0;
+    }
 };
 
 TEST_F(OverlaysWin, ReplayBarFromTheKeysAndQuitFromTheMainMenu) {
@@ -38,6 +46,19 @@ TEST_F(OverlaysWin, ReplayBarFromTheKeysAndQuitFromTheMainMenu) {
     click("Exit Replay (Shift+P)");
     EXPECT_FALSE(app->replay_mode);
     EXPECT_FALSE(app->replay_playing);
+
+    // Over a cockpit knob the window shows the open hand and holds the
+    // toolkit's cursor changes off; away from it, the toolkit's cursor again.
+    move_to(ImVec2(640.0f, 300.0f));
+    SDL_Cursor* toolkit_cursor = SDL_GetCursor();
+    app->hovered_manipulator = ObjCommand{ObjManip{ObjManip::CommandKnob{"rotate_small", "sim/a", "sim/b"}}};
+    run(2);
+    EXPECT_EQ(app->cockpit_cursor, CockpitCursor::OpenHand);
+    EXPECT_NE(SDL_GetCursor(), toolkit_cursor);
+    EXPECT_TRUE(holds_toolkit_cursor());
+    app->hovered_manipulator.reset();
+    run(2);
+    EXPECT_FALSE(holds_toolkit_cursor());
 
     app->show_main_menu = true;
     const UiProbeItem* quit = wait_for("   QUIT");
