@@ -18,9 +18,9 @@ namespace {
 // row by its latitude's leading digits.
 constexpr LineScan kRowScan{.exponent_marks = true};
 
-// Bytes a test's quick path reads from a line start: a code word of at most
-// two bytes, a blank, and the first three bytes of a latitude.
-constexpr std::size_t kQuickTestBytes = 8;
+// The tests' quick path reads a code word of at most two bytes, a blank and
+// the first three bytes of a latitude, all within a whole line's first bytes.
+static_assert(kLineTestBytes >= 6);
 
 // The query position with its trigonometry done once per scan.
 struct Origin {
@@ -109,45 +109,44 @@ public:
         // The margin keeps rounding at the band's edge out of the decision.
         constexpr double kMargin = 1e-6;
         constexpr double kInf = std::numeric_limits<double>::infinity();
-        for (int neg = 0; neg < 2; ++neg) {
-            // Whether a word of magnitude in [m_lo, m_hi] and this sign may lie in the band.
+        // A word led by anything but a digit after the sign is let through.
+        std::memset(bits_, 0xFF, sizeof bits_);
+        for (unsigned neg = 0; neg < 2; ++neg) {
+            // Whether a word of this sign and a magnitude in [m_lo, m_hi] may
+            // lie in the band.
             const auto meets = [&](double m_lo, double m_hi) {
                 const double v_lo = neg ? -m_hi : m_lo, v_hi = neg ? -m_lo : m_hi;
                 return v_hi >= lo - kMargin && v_lo <= hi + kMargin;
             };
-            for (int x = 0; x < 10; ++x) {
-                for (int y = 0; y <= kNoDigit; ++y) {
-                    const double whole = 10.0 * x + y;
+            for (unsigned x = 0; x < 10; ++x) {
+                for (unsigned second = 0; second < 256; ++second) {
+                    const unsigned y = second - unsigned{'0'};
                     // "4" and "4.7" lie in [4, 5]; "47" and "47.1" in [47, 48],
                     // "470" and longer from 100 up; a leading zero hides the
                     // integer part.
-                    may_[neg][x][y] = y == kNoDigit ? meets(x, x + 1.0)
-                                      : x == 0      ? true
-                                                    : meets(whole, whole + 1.0) || meets(100.0, kInf);
+                    const double whole = 10.0 * x + y;
+                    const bool may = y > 9    ? meets(x, x + 1.0)
+                                     : x == 0 ? true
+                                              : meets(whole, whole + 1.0) || meets(100.0, kInf);
+                    const unsigned k = key(('0' + x), second);
+                    if (!may) bits_[neg][k / 8] &= static_cast<std::uint8_t>(~(1u << (k % 8)));
                 }
             }
         }
-        std::memset(bits_, 0xFF, sizeof bits_);
-        for (int neg = 0; neg < 2; ++neg)
-            for (unsigned x = 0; x < 10; ++x)
-                for (unsigned y = 0; y < 256; ++y) {
-                    const unsigned key = ('0' + x) << 8 | y;
-                    const unsigned yd = y - '0';
-                    if (!may_[neg][x][yd > 9 ? kNoDigit : yd]) bits_[neg][key >> 3] &= static_cast<std::uint8_t>(~(1u << (key & 7)));
-                }
     }
 
     // `w` may be read up to w[3).
     bool may_hold(const char* w) const {
         const std::size_t neg = w[0] == '-';
-        const unsigned key = static_cast<unsigned>(static_cast<unsigned char>(w[neg])) << 8 | static_cast<unsigned char>(w[neg + 1]);
-        return (bits_[neg][key >> 3] >> (key & 7)) & 1;
+        const unsigned k = key(static_cast<unsigned char>(w[neg]), static_cast<unsigned char>(w[neg + 1]));
+        return (bits_[neg][k / 8] >> (k % 8)) & 1;
     }
 
 private:
-    static constexpr int kNoDigit = 10;  // the second byte is no digit
-    bool may_[2][10][kNoDigit + 1] = {};
-    std::uint8_t bits_[2][8192];
+    // The two bytes after the sign as one index.
+    static constexpr unsigned key(unsigned first, unsigned second) { return first << 8 | second; }
+
+    std::uint8_t bits_[2][65536 / 8];  // by sign and key: whether the word may lie in the band
 };
 
 // The next word of a line from `at` on (leading blanks passed over): its
@@ -228,7 +227,7 @@ public:
     // first bytes, and when those let it through by its position; any other
     // line word by word.
     bool may_want(const char* d, std::size_t n, bool whole) const {
-        if (!whole || n < kQuickTestBytes || is_ascii_space(d[0])) [[unlikely]]
+        if (!whole || is_ascii_space(d[0])) [[unlikely]]
             return !rejects(d, n);
         const bool short_code = d[1] == ' ';
         if (!short_code && (is_ascii_space(d[1]) || d[2] != ' ')) [[unlikely]]
@@ -236,7 +235,13 @@ public:
         const bool navaid = short_code ? d[0] >= '2' && d[0] <= '6' : d[0] == '1' && (d[1] == '2' || d[1] == '3');
         if (!navaid || !box_.band.may_hold(d + (short_code ? 2 : 3))) [[likely]]
             return false;
-        Words it(line_at(d, n));
+        return in_box(line_at(d, n));
+    }
+
+    // Whether a whole row's position lies in the box. Out of line, like
+    // rejects(): the test's quick path is run on every row.
+    [[gnu::noinline]] bool in_box(std::string_view line) const {
+        Words it(line);
         std::string_view code_word, lat_word, lon_word;
         return it.next(code_word) && it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
                box_.place(lat_word, lon_word);
@@ -245,7 +250,7 @@ public:
     // True when the line certainly is no navaid in the latitude band: its
     // first word is no navaid row code, or its latitude lies outside. Judged
     // word by word from the bytes in view.
-    bool rejects(const char* d, std::size_t n) const {
+    [[gnu::noinline]] bool rejects(const char* d, std::size_t n) const {
         std::size_t at = 0;
         std::string_view code_word, lat_word;
         if (!next_word_in_view(d, n, at, code_word)) return false;
@@ -313,11 +318,17 @@ public:
     // the box. A whole line is judged by its latitude's first bytes, and
     // when those let it through by its position; a cut-off one word by word.
     bool may_want(const char* d, std::size_t n, bool whole) const {
-        if (!whole || n < kQuickTestBytes) [[unlikely]]
+        if (!whole) [[unlikely]]
             return !rejects(d, n);
         if (!box_.band.may_hold(d)) [[likely]]
             return false;
-        Words it(line_at(d, n));
+        return in_box(line_at(d, n));
+    }
+
+    // Whether a whole row's position lies in the box. Out of line, like
+    // rejects(): the test's quick path is run on every row.
+    [[gnu::noinline]] bool in_box(std::string_view line) const {
+        Words it(line);
         std::string_view lat_word, lon_word;
         return it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
                box_.place(lat_word, lon_word);
@@ -325,7 +336,7 @@ public:
 
     // True when the line's latitude certainly lies outside the band, judged
     // word by word from the bytes in view.
-    bool rejects(const char* d, std::size_t n) const {
+    [[gnu::noinline]] bool rejects(const char* d, std::size_t n) const {
         std::size_t at = 0;
         std::string_view lat_word;
         if (!next_word_in_view(d, n, at, lat_word)) return false;

@@ -91,8 +91,11 @@ struct LineScan {
 
 // A reader's line test for next_candidate(): whether a line may be wanted,
 // judged from its first bytes. It gets the line's start, the bytes in view
-// from there (`avail`, at least 1) and whether the line's end is among them
-// (`whole`). A line it cannot judge from those bytes must be let through.
+// from there (`avail`, at least 1) and `whole`: that the line's end is among
+// them, and at least kLineTestBytes (false near the end of the view, where
+// it may not say so). A line it cannot judge from those bytes must be let
+// through.
+inline constexpr std::size_t kLineTestBytes = 16;
 template <class F>
 concept LineTest = requires(const F& f, const char* line, std::size_t avail, bool whole) {
     { f(line, avail, whole) } -> std::convertible_to<bool>;
@@ -115,6 +118,20 @@ std::size_t find_line_breaks(const char* d, std::size_t n, std::size_t readable,
 // mark beginning at d[i] (none without `scan.exponent_marks`).
 void mark_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
                       std::uint64_t* breaks, std::uint64_t* marks);
+
+// The index of the first of `count` whole lines, each starting after the
+// line feed at after_break[-1 + at[k]], that `test` lets through, or count.
+// Kept out of line, so the loop has the registers to itself: one run per
+// window, over most lines of a world file.
+template <LineTest Test>
+[[gnu::noinline]] std::size_t first_wanted(const char* after_break, const std::uint16_t* at, std::size_t count,
+                                           const char* end, const Test& test) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const char* line = after_break + at[k];
+        if (test(line, static_cast<std::size_t>(end - line), true)) return k;
+    }
+    return count;
+}
 }  // namespace detail
 
 // The line that begins at `d`: up to its line feed (one CR before it
@@ -204,31 +221,32 @@ private:
 template <LineTest Test>
 std::size_t find_wanted_line(const char* text, std::size_t n, const LineScan& scan, const Test& test) {
     if (n == 0) return 0;
-    // Lines from `tail` on have no line feed in view: the last one, cut off.
+    // A line that starts before `roomy` ends in view, with kLineTestBytes in
+    // view from its start: all but the last few lines, and the one cut off.
     const void* last_lf = ::memrchr(text, '\n', n);
     const std::size_t tail = last_lf ? static_cast<std::size_t>(static_cast<const char*>(last_lf) - text) + 1 : 0;
-    if (test(text, n, tail > 0)) return 0;
+    const std::size_t room_end = n >= kLineTestBytes ? n - kLineTestBytes + 1 : 0;
+    const std::size_t roomy = tail < room_end ? tail : room_end;
+    const auto judge = [&](std::size_t start) { return test(text + start, n - start, start < roomy); };
+    if (judge(0)) return 0;
     // Windows grow from small, so a call that stops early wastes little.
     constexpr std::size_t kFirstWindow = 256;
-    std::uint16_t breaks_at[detail::kLineWindowBytes + 2];
+    alignas(64) std::uint16_t breaks_at[detail::kLineWindowBytes + 2];
     for (std::size_t from = 0, window = kFirstWindow; from < n;
          from += window, window = window < detail::kLineWindowBytes ? window * 2 : detail::kLineWindowBytes) {
         const std::size_t len = n - from < window ? n - from : window;
         bool marked = false;
         const std::size_t breaks = detail::find_line_breaks(text + from, len, n - from, scan, breaks_at, &marked);
         if (!marked) {
-            // Every line found here ends in view but the one after the last
-            // line feed of the text: that one is cut off, or there is none.
-            std::size_t whole_lines = breaks;
-            if (whole_lines > 0 && from + breaks_at[whole_lines - 1] + 1 >= tail) --whole_lines;
-            const char* const after_break = text + from + 1;
-            for (std::size_t k = 0; k < whole_lines; ++k) {
-                const char* line = after_break + breaks_at[k];
-                if (test(line, static_cast<std::size_t>(text + n - line), true)) return static_cast<std::size_t>(line - text);
-            }
-            if (whole_lines < breaks) {
-                if (tail == n) return n;
-                if (test(text + tail, n - tail, false)) return tail;
+            // The lines with room come first; the others are the last few.
+            std::size_t with_room = breaks;
+            while (with_room > 0 && from + breaks_at[with_room - 1] + 1 >= roomy) --with_room;
+            const std::size_t first = detail::first_wanted(text + from + 1, breaks_at, with_room, text + n, test);
+            if (first < with_room) return from + breaks_at[first] + 1;
+            for (std::size_t k = with_room; k < breaks; ++k) {
+                const std::size_t start = from + breaks_at[k] + 1;
+                if (start == n) return n;
+                if (judge(start)) return start;
             }
             continue;
         }
@@ -246,7 +264,7 @@ std::size_t find_wanted_line(const char* text, std::size_t n, const LineScan& sc
                 }
                 const std::size_t start = at + 1;
                 if (start == n) return n;
-                if (test(text + start, n - start, start < tail)) return start;
+                if (judge(start)) return start;
             }
         }
     }
