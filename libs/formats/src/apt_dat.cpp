@@ -76,10 +76,12 @@ std::optional<AptPoint> point_at(const std::vector<std::string_view>& w, std::si
 constexpr bool may_begin_space(unsigned char c) { return c <= 0x20 || c == 0xC2 || (c >= 0xE1 && c <= 0xE3); }
 
 // Whether a line whose first bytes are d[0, n) may be a header: "1", "16" or
-// "17" and a blank, or a line led by white space. Most rows begin with a "1"
-// (100, 110 to 116, 120, 1201 ...), so the next bytes matter. A line cut off
-// before it can be judged is let through.
+// "17" and a blank, or a line led by white space other than an empty line
+// (the one between two airports). Most rows begin with a "1" (100, 110 to
+// 116, 120, 1201 ...), so the next bytes matter. A line cut off before it
+// can be judged is let through.
 inline bool may_be_header(const char* d, std::size_t n) {
+    if (d[0] == '\n' || (d[0] == '\r' && n > 1 && d[1] == '\n')) return false;
     if (may_begin_space(static_cast<unsigned char>(d[0]))) return true;
     if (d[0] != '1') return false;
     if (n < 2 || is_blank(d[1])) return true;
@@ -89,10 +91,9 @@ inline bool may_be_header(const char* d, std::size_t n) {
 
 // The line scan while searching: only lines that begin with white space or
 // a row code of one byte, or of two ending in "6" or "7", reach the scan's
-// test (which wants "1", "16" and "17"), so
-// the lines between two headers are never split or looked at one by one.
-// This is what makes the search for an airport near the end of a world
-// file cheap.
+// test (which wants "1", "16" and "17"), so the lines between two headers
+// are never split or looked at one by one. This is what makes the search
+// for an airport near the end of a world file cheap.
 constexpr LineScan kHeaderScan{.short_codes = true, .second_min = '6', .second_max = '7'};
 
 // ---------------------------------------------------------------------------

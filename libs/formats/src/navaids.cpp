@@ -120,15 +120,18 @@ public:
             };
             for (unsigned x = 0; x < 10; ++x) {
                 for (unsigned second = 0; second < 256; ++second) {
-                    const unsigned y = second - unsigned{'0'};
                     // "4" and "4.7" lie in [4, 5]; "47" and "47.1" in [47, 48],
                     // "470" and longer from 100 up; a leading zero hides the
                     // integer part.
-                    const double whole = 10.0 * x + y;
-                    const bool may = y > 9    ? meets(x, x + 1.0)
-                                     : x == 0 ? true
-                                              : meets(whole, whole + 1.0) || meets(100.0, kInf);
-                    const unsigned k = key(('0' + x), second);
+                    const unsigned y = second - unsigned{'0'};
+                    bool may = true;
+                    if (y > 9) {
+                        may = meets(x, x + 1.0);
+                    } else if (x != 0) {
+                        const double whole = 10.0 * x + y;
+                        may = meets(whole, whole + 1.0) || meets(100.0, kInf);
+                    }
+                    const unsigned k = key('0' + x, second);
                     if (!may) bits_[neg][k / 8] &= static_cast<std::uint8_t>(~(1u << (k % 8)));
                 }
             }

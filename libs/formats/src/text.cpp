@@ -533,6 +533,15 @@ std::size_t utf8_seq(std::string_view s, std::size_t i, std::size_t& bad) {
 bool is_valid_utf8(std::string_view s) {
     std::size_t i = 0, bad = 0;
     while (i < s.size()) {
+        // ASCII eight bytes at a time: most text of the data tree is.
+        std::uint64_t eight;
+        if (s.size() - i >= sizeof eight) {
+            std::memcpy(&eight, s.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
             continue;
