@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "corvane/render/airport_world.hpp"
 #include "corvane/render/renderer.hpp"
+#include "corvane/render/world/airport_world.hpp"
 #include "corvane/testing/demo_world.hpp"
 
 #include "bench_gpu.hpp"

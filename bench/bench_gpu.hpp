@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "corvane/render/gpu_device.hpp"
+#include "corvane/gpu/gpu_device.hpp"
 #include "corvane/render/renderer.hpp"
 
 namespace corvane::bench {

@@ -7,10 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "corvane/render/gl_pipeline.hpp"
-#include "corvane/render/gl_targets.hpp"
-#include "corvane/render/gpu_device.hpp"
-#include "corvane/render/image.hpp"
+#include "corvane/gpu/gl_pipeline.hpp"
+#include "corvane/gpu/gl_targets.hpp"
+#include "corvane/gpu/gpu_device.hpp"
+#include "corvane/gpu/image.hpp"
 
 #include "bench_gpu.hpp"
 

@@ -19,8 +19,8 @@
 #include <epoxy/gl.h>
 
 #include "corvane/fdm/scene_world.hpp"
-#include "corvane/render/ground_grid.hpp"
 #include "corvane/render/renderer.hpp"
+#include "corvane/render/world/ground_grid.hpp"
 
 #include "bench_gpu.hpp"
 

@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "corvane/fdm/scene_world.hpp"
-#include "corvane/render/world_lights.hpp"
+#include "corvane/render/world/world_lights.hpp"
 
 using namespace corvane;
 

@@ -33,12 +33,12 @@
 #include <epoxy/gl.h>
 
 #include "corvane/formats/dataref_map.hpp"
-#include "corvane/render/gl_objects.hpp"
-#include "corvane/render/gpu_device.hpp"
-#include "corvane/render/panel_composite.hpp"
-#include "corvane/render/panel_instruments.hpp"
-#include "corvane/render/panel_gns.hpp"
-#include "corvane/render/panel_repaint.hpp"
+#include "corvane/gpu/gl_objects.hpp"
+#include "corvane/gpu/gpu_device.hpp"
+#include "corvane/panel/panel_composite.hpp"
+#include "corvane/panel/panel_gns.hpp"
+#include "corvane/panel/panel_instruments.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 #include "corvane/testing/demo_panel.hpp"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "corvane/render/panel_font.hpp"
-#include "corvane/render/panel_raster.hpp"
+#include "corvane/panel/panel_font.hpp"
+#include "corvane/panel/panel_raster.hpp"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/frame_render.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/world_lights.hpp"
+#include "corvane/render/world/world_lights.hpp"
 #include "corvane/testing/demo_panel.hpp"
 
 #include "bench_gpu.hpp"

@@ -21,7 +21,7 @@
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/scenery_library.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/scenery.hpp"
+#include "corvane/render/world/scenery.hpp"
 
 #include "bench_gpu.hpp"
 

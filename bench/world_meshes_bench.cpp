@@ -17,9 +17,9 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "corvane/render/ground_services.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/traffic_meshes.hpp"
+#include "corvane/render/world/ground_services.hpp"
+#include "corvane/render/world/traffic_meshes.hpp"
 
 #include "bench_gpu.hpp"
 #include "counting_allocator.hpp"

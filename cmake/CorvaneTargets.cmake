@@ -27,14 +27,25 @@ function(corvane_precompile target)
   endif()
 endfunction()
 
+# corvane_precompile_sources(<target> <sources...>): corvane_precompile for a
+# target of more than one source; a single source gains nothing from it.
+function(corvane_precompile_sources target)
+  list(LENGTH ARGN count)
+  if(count GREATER 1)
+    corvane_precompile(${target})
+  endif()
+endfunction()
+
 # corvane_library(<short> [DEPENDS targets...] [PRIVATE targets...]
-#                 [TEST_DEPENDS targets...])
+#                 [TEST_DEPENDS targets...] [EXCLUDE src-subfolders...])
 #
-# Declares the library zph-<short> from libs/<short>/src/**/*.cpp with its
-# public headers in libs/<short>/include. DEPENDS are what its public headers
-# include, PRIVATE what only its sources include. Its tests come from
-# libs/<short>/tests; they may include the library's own src/*_internal.hpp
-# headers and link its private dependencies, plus TEST_DEPENDS:
+# Declares the library zph-<short> from src/**/*.cpp of the calling folder
+# (libs/<short>, app/<room>) with its public headers in include/, less the
+# src/ subfolders named by EXCLUDE (a library of their own in the same
+# folder). DEPENDS are what its public headers include, PRIVATE what only
+# its sources include. Its tests come from tests/; they may include the
+# library's own src/*_internal.hpp headers and link its private
+# dependencies, plus TEST_DEPENDS:
 #   *_test.cpp                 need no platform: one executable zph-<short>-tests
 #   *_{gl,al,udp,tcp}_test.cpp need the GPU, the audio device or sockets: one
 #                              executable zph-<short>-platform-tests, labelled
@@ -42,15 +53,18 @@ endfunction()
 #   other *.cpp in tests/      test support, compiled into both executables
 # Every test carries the CTest label <short>.
 function(corvane_library short)
-  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS;EXCLUDE" ${ARGN})
   set(target zph-${short})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp)
+  foreach(sub ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/src/${sub}/")
+  endforeach()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE} corvane::warnings)
-    corvane_precompile(${target})
+    corvane_precompile_sources(${target} ${srcs})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${dir}/include)
@@ -85,7 +99,10 @@ function(corvane_tests label target tests_dir)
       GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-tests PRIVATE ${defs})
     target_include_directories(${target}-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
-    corvane_precompile(${target}-tests <gtest/gtest.h>)
+    list(LENGTH pure pure_count)
+    if(pure_count GREATER 1 OR support)
+      corvane_precompile(${target}-tests <gtest/gtest.h>)
+    endif()
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()

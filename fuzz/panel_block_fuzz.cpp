@@ -17,9 +17,9 @@
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/panel_block.hpp"
-#include "corvane/render/image.hpp"
-#include "corvane/render/panel_composite.hpp"
-#include "corvane/render/panel_repaint.hpp"
+#include "corvane/gpu/image.hpp"
+#include "corvane/panel/panel_composite.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 
 namespace {
 

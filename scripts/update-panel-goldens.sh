@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rewrites the byte-exact references of the CPU-drawn cockpit panel
-# (libs/render/tests/data/panel/*.png) from the current code: every test
+# (libs/panel/tests/data/panel/*.png) from the current code: every test
 # named PanelGolden.* runs with CORVANE_UPDATE_GOLDENS=1. Look at each
 # rewritten picture before committing it. References are made with
 # Debian 12's libm (sin and cos feed the rotated blits and needles).
@@ -12,8 +12,8 @@ build="${1:-$top/build/asan}"
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=ON
 fi
-cmake --build "$build" --target zph-render-tests -- -j3
+cmake --build "$build" --target zph-panel-tests -- -j3
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 CORVANE_UPDATE_GOLDENS=1 ctest --test-dir "$build" -R '^PanelGolden\.' --output-on-failure
-git -C "$top" status --short -- libs/render/tests/data/panel
+git -C "$top" status --short -- libs/panel/tests/data/panel

@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "corvane/formats/fs.hpp"
-#include "corvane/render/panel_font.hpp"
-#include "corvane/render/panel_raster.hpp"
-#include "corvane/render/panel_repaint.hpp"
+#include "corvane/panel/panel_font.hpp"
+#include "corvane/panel/panel_raster.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 #include "png_writer.hpp"
 
 namespace {

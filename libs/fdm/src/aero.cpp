@@ -109,7 +109,7 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     const float aw = sub.airspeed_mps;
     const float mach = sub.mach;
     const float q0 = 0.5f * sub.atmosphere.density_kgm3;
-    const float t = m.sim_time;
+    const double t = m.sim_time;
     const bool jet = m.engine_kind == EngineKind::Jet;
     Vec3& F = sub.force_body_n;
     Vec3& M = sub.moment_body_nm;
@@ -166,8 +166,8 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         m.overspeed = ias > m.vne_kt || mach > m.mmo;
         if (m.overspeed) {
             const float k = std::clamp(m.mass_kg / 1050.0f, 0.5f, 180.0f);
-            M.x += 240.0f * k * std::sin(48.0f * t);
-            M.z += 210.0f * k * std::cos(62.88f * t);
+            M.x += 240.0f * k * sin_at(48.0f, t);
+            M.z += 210.0f * k * cos_at(62.88f, t);
         }
         if (copy.flap_request > 0.2f && ias > m.vfe_kt + 18.0f) m.flaps_jammed = true;
     } else {
@@ -184,13 +184,13 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         (jet && !m.afterburner) ? 16.5f + 4.5f * std::clamp(copy.flap_request, 0.0f, 1.0f) : 16.5f;
     if (!m.on_ground && !m.rotorcraft && aw > 15.0f && m.aoa_deg > stall_deg) {
         const float s = std::clamp((m.aoa_deg - stall_deg) / 10.0f, 0.0f, 1.5f);
-        M.z += (280.0f * std::cos(38.36f * t) + (m.slip_deg >= 0.0f ? 540.0f : -540.0f)) * s * k;
-        M.x += (-320.0f + 420.0f * std::sin(28.0f * t)) * s * k;
+        M.z += (280.0f * cos_at(38.36f, t) + (m.slip_deg >= 0.0f ? 540.0f : -540.0f)) * s * k;
+        M.x += (-320.0f + 420.0f * sin_at(28.0f, t)) * s * k;
     }
     // Mach tuck of jets, else the fly-by-wire law of afterburning aircraft.
     if (!m.on_ground && jet && !m.afterburner && mach > 0.82f) {
         const float g = std::clamp((mach - 0.82f) / 0.12f, 0.0f, 1.5f);
-        M.x -= q0 * aw * aw * size * (2.5f * g * std::sin(36.0f * t) + 14.0f * g);
+        M.x -= q0 * aw * aw * size * (2.5f * g * sin_at(36.0f, t) + 14.0f * g);
     } else if (m.afterburner && aw > 40.0f && !m.on_ground) {
         const Vec3& I = m.inertia;
         const float alpha_b = std::atan2(-air_body.y, std::max(-air_body.z, 10.0f));

@@ -56,6 +56,7 @@ void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float gr
     engine_rpm = 750.0f;
     on_ground = true;
     on_water = false;
+    touchdown_vs_fpm.reset();  // a placement is no landing
     ground_height = ground;
     update_air_data(0.0f);
 }

@@ -21,14 +21,14 @@ void update_icing(FlightModel& m, float h) {
 // Steady wind plus turbulence, thermal and windshear (world axes, m/s).
 Vec3 wind_velocity(FlightModel& m) {
     const WeatherState& wx = m.weather;
-    const float t = m.sim_time;
+    const double t = m.sim_time;
     const float speed = wx.wind_speed_mps;
     const float towards = (wx.wind_from_deg + 180.0f) * kDegToRad;
     Vec3 wind{speed * std::sin(towards), 0.0f, -speed * std::cos(towards)};
     const float a = std::clamp(wx.turbulence, 0.0f, 1.0f);
     if (!m.on_ground && a > 0.01f) {
-        wind += Vec3{6.5f * a * std::sin(2.3f * t) * std::cos(5.7f * t), 4.5f * a * std::sin(7.1f * t) * std::cos(3.1f * t),
-                     5.5f * a * std::sin(1.9f * t) * std::sin(4.3f * t)};
+        wind += Vec3{6.5f * a * sin_at(2.3f, t) * cos_at(5.7f, t), 4.5f * a * sin_at(7.1f, t) * cos_at(3.1f, t),
+                     5.5f * a * sin_at(1.9f, t) * sin_at(4.3f, t)};
     }
     const float thermal = wx.thermal_strength;
     if (!m.on_ground && thermal > 0.05f) {
@@ -40,7 +40,7 @@ Vec3 wind_velocity(FlightModel& m) {
     m.windshear_active = height < 350.0f && shear > 0.05f && !m.on_ground;
     if (m.windshear_active) {
         const float f = std::clamp(1.0f - height / 350.0f, 0.15f, 1.0f);
-        wind += Vec3{9.0f * shear * f * std::sin(0.85f * t), -12.5f * shear * f, 14.0f * shear * f * std::cos(0.65f * t)};
+        wind += Vec3{9.0f * shear * f * sin_at(0.85f, t), -12.5f * shear * f, 14.0f * shear * f * cos_at(0.65f, t)};
     }
     return wind;
 }
@@ -49,8 +49,8 @@ Vec3 turbulence_moment(const FlightModel& m) {
     const float a = std::clamp(m.weather.turbulence, 0.0f, 1.0f);
     if (m.on_ground || !(a > 0.01f)) return {};
     const float k = std::clamp(m.mass_kg / 1050.0f, 0.5f, 120.0f);
-    const float t = m.sim_time;
-    return {260.0f * a * k * std::sin(4.7f * t), 180.0f * a * k * std::cos(3.9f * t), 320.0f * a * k * std::sin(5.3f * t)};
+    const double t = m.sim_time;
+    return {260.0f * a * k * sin_at(4.7f, t), 180.0f * a * k * cos_at(3.9f, t), 320.0f * a * k * sin_at(5.3f, t)};
 }
 
 }  // namespace corvane

@@ -25,6 +25,11 @@ inline float signum(float v) { return std::signbit(v) ? -1.0f : 1.0f; }
 // that never returns NaN, whichever operand is NaN.
 inline float at_least(float v, float lo) { return v >= lo ? v : lo; }
 
+// sin(rate × t) and cos(rate × t) of the simulated time `t_s`, the phase
+// taken in double so that an oscillation keeps its shape after days.
+inline float sin_at(float rate, double t_s) { return static_cast<float>(std::sin(static_cast<double>(rate) * t_s)); }
+inline float cos_at(float rate, double t_s) { return static_cast<float>(std::cos(static_cast<double>(rate) * t_s)); }
+
 // `v` when it is finite, else `fallback`.
 inline float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 

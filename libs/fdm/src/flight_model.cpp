@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fdm_math.hpp"
 
@@ -29,6 +30,11 @@ constexpr float kMaxMach = 10.0f;
 constexpr float kMaxPropRpm = 30000.0f;
 constexpr float kMaxSideMultiplier = 10.0f;
 constexpr float kMaxTankRatio = 1.0e6f;
+
+// Gear and airframe contact geometry.
+constexpr float kTyreSideGrip = 0.85f;      // side friction coefficient of a tyre on a dry runway
+constexpr float kSideGripOfTipOver = 0.8f;  // share of the tip-over acceleration the side grip may reach
+constexpr float kNoseAheadOfFrontM = 0.3f;  // nose point ahead of the frontmost engine or leg
 
 // `v` within lo..hi; a value that is not finite takes `fallback`.
 float bounded(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
@@ -96,10 +102,13 @@ AcfAircraft screened(const AcfAircraft& in) {
 
 bool flag_at(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
 
-// Half span and lifting area gathered while the wing elements are built.
+// Half span and lifting area gathered while the wing elements are built, and
+// the airframe's extremes for its ground contact points: the outer ends of
+// the main wing's segments on each side and the aftmost element.
 struct WingSums {
     float half_span_m = 5.0f;
     float area_m2 = 0.0f;
+    std::optional<Vec3> left_tip, right_tip, tail;
 };
 
 void build_segment(const AcfWingSegment& seg, AirfoilCache& cache, const Vec3& cg, std::vector<WingElement>& out,
@@ -146,7 +155,32 @@ void build_segment(const AcfWingSegment& seg, AirfoilCache& cache, const Vec3& c
             sums.half_span_m = std::max(sums.half_span_m, std::fabs(e.position.x));
             if (std::fabs(e.position.z) < 6.0f) sums.area_m2 += e.area_m2;
         }
+        if (!sums.tail || e.position.z > sums.tail->z) sums.tail = e.position;
         out.push_back(e);
+    }
+    // The outer end of a main-wing segment is a candidate wingtip.
+    if (normal.y > 0.5f && std::fabs(root_pos.z - cg.z) < 6.0f) {
+        const Vec3 end = root_pos + span_dir * seg.semi_length_m - cg;
+        if (end.x < 0.0f && (!sums.left_tip || end.x < sums.left_tip->x)) sums.left_tip = end;
+        if (end.x > 0.0f && (!sums.right_tip || end.x > sums.right_tip->x)) sums.right_tip = end;
+    }
+}
+
+// The tip-over acceleration of the legs, each tyre's side grip below it, and
+// each steering leg's distance to the others along the body.
+void set_gear_stability(std::vector<GearLeg>& legs, float cg_height_m, float& tip_over) {
+    tip_over = gear_tip_over_g(legs, cg_height_m);
+    float fixed_z = 0.0f;
+    std::size_t fixed = 0;
+    for (const GearLeg& g : legs) {
+        if (g.max_steer_deg > 1.0f) continue;
+        fixed_z += g.contact.z;
+        ++fixed;
+    }
+    for (GearLeg& g : legs) {
+        g.side_grip = std::min(kTyreSideGrip, kSideGripOfTipOver * tip_over);
+        const bool steers = g.max_steer_deg > 1.0f && fixed > 0;
+        g.wheelbase_m = steers ? std::fabs(g.contact.z - fixed_z / static_cast<float>(fixed)) : 0.0f;
     }
 }
 
@@ -165,6 +199,30 @@ std::vector<GearLeg> default_gear_legs(float mass_kg) {
     };
     return {leg({0.0f, -1.35f, -1.6f}, 0.19f, 20.0f, false), leg({-1.15f, -1.35f, 0.45f}, 0.21f, 0.0f, true),
             leg({1.15f, -1.35f, 0.45f}, 0.21f, 0.0f, true)};
+}
+
+// The airframe's hard points: the main wing's tips (else ±half the span at
+// the CG's height), the aftmost surface no higher than the CG (else 0.4 span
+// aft), and the nose: ahead of the frontmost engine or leg, half way down
+// from the CG to the ground at rest.
+std::array<AirframeContact, 4> build_airframe_contacts(const WingSums& sums, std::span<const EngineState> engines,
+                                                       std::span<const GearLeg> legs, float span_m,
+                                                       float gear_depth_m) {
+    const float half_span = span_m / 2.0f;
+    const Vec3 left = sums.left_tip.value_or(Vec3{-half_span, 0.0f, 0.0f});
+    const Vec3 right = sums.right_tip.value_or(Vec3{half_span, 0.0f, 0.0f});
+    Vec3 tail{0.0f, 0.0f, 0.4f * span_m};
+    if (sums.tail) tail = {0.0f, std::min(sums.tail->y, 0.0f), sums.tail->z};
+    float front_z = 0.0f;
+    for (const EngineState& e : engines) front_z = std::min(front_z, e.position.z);
+    for (const GearLeg& g : legs) front_z = std::min(front_z, g.contact.z);
+    const Vec3 nose{0.0f, -0.5f * gear_depth_m, front_z - kNoseAheadOfFrontM};
+    std::array<AirframeContact, 4> out{};
+    out[0].point = left;
+    out[1].point = right;
+    out[2].point = tail;
+    out[3].point = nose;
+    return out;
 }
 
 std::vector<EngineState> build_engines(const AcfAircraft& acf, const Vec3& cg, float span_m) {
@@ -244,6 +302,45 @@ std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mas
     return out;
 }
 
+float gear_tip_over_g(std::span<const GearLeg> legs, float cg_height_m) {
+    constexpr float kLowest = 0.3f, kHighest = 2.0f;
+    // The support polygon: the convex hull of the contact points seen from
+    // above (x, z), counter-clockwise, by the monotone chain.
+    std::vector<std::array<float, 2>> pts;
+    pts.reserve(legs.size());
+    for (const GearLeg& g : legs) pts.push_back({g.contact.x, g.contact.z});
+    std::sort(pts.begin(), pts.end());
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3) return kLowest;
+    const auto turn = [](const std::array<float, 2>& o, const std::array<float, 2>& a, const std::array<float, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<std::array<float, 2>> hull(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0.0f) --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k - 1);
+    if (hull.size() < 3) return kLowest;
+    // The CG's distance inside each side edge; a CG outside an edge has
+    // already tipped.
+    float least = kHighest * cg_height_m;
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const auto& a = hull[i];
+        const auto& b = hull[(i + 1) % hull.size()];
+        const float dx = b[0] - a[0], dz = b[1] - a[1];
+        if (std::fabs(dz) < std::fabs(dx)) continue;  // an edge across the aircraft
+        const float len = std::sqrt(dx * dx + dz * dz);
+        least = std::min(least, turn(a, b, {0.0f, 0.0f}) / len);
+    }
+    return std::clamp(least / std::max(cg_height_m, 0.1f), kLowest, kHighest);
+}
+
 std::vector<FuelTank> build_fuel_tanks(std::span<const AcfTank> tanks, float capacity_kg, float ratio_sum,
                                        const Vec3& cg) {
     std::vector<FuelTank> out;
@@ -286,6 +383,7 @@ FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem
     if (gear_legs.size() < 3) gear_legs = default_gear_legs(mass_kg);
     gear_depth = 1.0f;
     for (const GearLeg& g : gear_legs) gear_depth = std::max(gear_depth, -g.contact.y);
+    set_gear_stability(gear_legs, gear_depth, tip_over_g);
 
     // Span and aspect ratio.
     span_m = std::max(2.0f * sums.half_span_m, 6.0f);
@@ -297,6 +395,7 @@ FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem
     // Engines.
     engine_kind = acf.engine_kind;
     engines = build_engines(acf, cg, span_m);
+    airframe_contacts = build_airframe_contacts(sums, engines, gear_legs, span_m, gear_depth);
 
     // Tanks.
     float ratio_sum = 0.0f;
@@ -348,6 +447,35 @@ void RecorderRing::push(const RecorderFrame& f) {
     }
     frames_[head_] = f;
     head_ = (head_ + 1) % kLimit;
+}
+
+RecorderFrame FlightModel::recorder_frame(float flap_ratio) const {
+    RecorderFrame frame;
+    frame.orientation = orientation;
+    frame.position = position;
+    frame.ias_kt = ias_kt;
+    frame.engine_rpm = engine_rpm;
+    frame.prop_angle_deg = prop_angle_deg;
+    frame.pitch_deg = pitch_deg;
+    frame.roll_deg = roll_deg;
+    frame.heading_deg = heading_deg;
+    frame.vs_fpm = vs_fpm;
+    frame.gear_ratio = gear_ratio;
+    frame.flap_ratio = flap_ratio;
+    return frame;
+}
+
+void FlightModel::restore_recorder_frame(const RecorderFrame& f) {
+    orientation = f.orientation;
+    position = f.position;
+    ias_kt = f.ias_kt;
+    engine_rpm = f.engine_rpm;
+    prop_angle_deg = f.prop_angle_deg;
+    pitch_deg = f.pitch_deg;
+    roll_deg = f.roll_deg;
+    heading_deg = f.heading_deg;
+    vs_fpm = f.vs_fpm;
+    gear_ratio = f.gear_ratio;
 }
 
 // ---------------------------------------------------------------------------

@@ -3,12 +3,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fdm_math.hpp"
 
 namespace corvane {
 
 namespace {
+
+// A steering leg turns the aircraft at speed no harder than this share of
+// the sideways acceleration that would tip it over.
+constexpr float kSteerTurnOfTipOver = 0.5f;
+// Airframe points: a stiff skin over a short travel, and scraping friction.
+constexpr float kAirframeStiffnessPerM = 12.0f;  // spring per metre, in the aircraft's weight
+constexpr float kAirframeDamping = 0.5f;         // damper over sqrt(spring × mass)
+constexpr float kAirframeMaxCompressionM = 0.3f;
+constexpr float kScrapeGrip = 0.5f;
+
+// The steering authority at `speed_mps` along the nose: the full angle at
+// taxi speeds, then only as much as keeps the turn within the sideways
+// acceleration budget, tan δ = a L / v², as a steering linkage gives less
+// angle the faster the wheel rolls.
+float steer_limit_deg(const GearLeg& leg, float speed_mps, float tip_over_g) {
+    if (!(leg.wheelbase_m > 0.0f)) return leg.max_steer_deg;
+    const float accel = kSteerTurnOfTipOver * tip_over_g * kStandardGravityMps2;
+    const float limit = std::atan2(accel * leg.wheelbase_m, speed_mps * speed_mps) * kRadToDeg;
+    return std::min(leg.max_steer_deg, limit);
+}
 
 float autobrake_demand(std::uint8_t setting, float demand, float rolling_speed) {
     switch (setting) {
@@ -40,25 +61,62 @@ void water_contact(FlightModel& m, SubStep& sub) {
     m.on_ground = false;
 }
 
+// The wingtips, tail and nose: a stiff spring and damper against the ground
+// and scraping friction against the point's motion over it. True when any
+// point touches.
+bool airframe_contact(FlightModel& m, SubStep& sub) {
+    // World height of a body point: the rotation's second row.
+    const Quat& q = m.orientation;
+    const Vec3 up_row{2.0f * (q.x * q.y + q.w * q.z), q.w * q.w - q.x * q.x + q.y * q.y - q.z * q.z,
+                      2.0f * (q.y * q.z - q.w * q.x)};
+    bool touched = false;
+    for (AirframeContact& point : m.airframe_contacts) {
+        const float depth = m.ground_height - (m.position.y + dot(up_row, point.point));
+        if (!(depth > 0.0f)) {
+            point.compression_m = 0.0f;
+            continue;
+        }
+        touched = true;
+        const float k = kAirframeStiffnessPerM * m.mass_kg * kStandardGravityMps2;
+        const float c = kAirframeDamping * std::sqrt(k * m.mass_kg);
+        const float d = std::min(depth, kAirframeMaxCompressionM);
+        point.compression_m = d;
+        const Vec3 v = m.velocity + rotate(m.orientation, cross(m.angular_rate, point.point));
+        const float normal = std::max(d * k - v.y * c, 0.0f);
+        // Friction against the horizontal motion, linear when slow.
+        const float speed = std::sqrt(v.x * v.x + v.z * v.z);
+        const float grip = kScrapeGrip * normal;
+        const float per_speed = speed * 3.0f * normal > grip ? grip / speed : 3.0f * normal;
+        const Vec3 f_world{-v.x * per_speed, normal, -v.z * per_speed};
+        sub.force_world_n += f_world;
+        sub.moment_body_nm += cross(point.point, rotate_inverse(m.orientation, f_world));
+    }
+    return touched;
+}
+
 void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     const float h = sub.length_s;
     const float c_w = surface_friction_factor(m.weather.precipitation, m.oat_c);
     const float demand_left = std::max(copy.parking_brake, copy.left_brake);
     const float demand_right = std::max(copy.parking_brake, copy.right_brake);
     const float demand_centre = copy.parking_brake;
+    std::optional<float> forward_mps;  // speed along the nose, once a steering leg touches
     bool touched = false;
     for (GearLeg& leg : m.gear_legs) {
         const Vec3& r = leg.contact;
-        // Steering.
-        const float steer_deg = leg.max_steer_deg > 1.0f ? copy.yoke_heading * leg.max_steer_deg : 0.0f;
-        leg.steer_deg = steer_deg;
-        // Contact height.
+        const bool steers = leg.max_steer_deg > 1.0f;
+        // Contact height; a free leg turns with the pedals as far as it goes.
         const float y_w = m.position.y + rotate(m.orientation, r).y;
         if (m.ground_height <= y_w) {
+            leg.steer_deg = steers ? copy.yoke_heading * leg.max_steer_deg : 0.0f;
             leg.compression_m = 0.0f;
             continue;
         }
         touched = true;
+        // Steering on the ground, with less authority at speed.
+        if (steers && !forward_mps) forward_mps = -rotate_inverse(m.orientation, m.velocity).z;
+        const float steer_deg = steers ? copy.yoke_heading * steer_limit_deg(leg, *forward_mps, m.tip_over_g) : 0.0f;
+        leg.steer_deg = steer_deg;
         // Compression and contact velocity.
         const float d = std::min(m.ground_height - y_w, 0.6f);
         leg.compression_m = d;
@@ -78,8 +136,8 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const float normal = std::max(
             d * leg.spring_n_per_m * (1.0f + 1.4f * std::min(d / 0.35f, 1.5f)) - v_c.y * leg.damper_ns_per_m * damp_mult,
             0.0f);
-        // Side friction.
-        const float side_limit = 0.85f * c_w * normal;
+        // Side friction, saturating below the tip-over load.
+        const float side_limit = leg.side_grip * c_w * normal;
         const float f_side = std::clamp(-2.5f * v_side * normal, -side_limit, side_limit);
         // Brake demand with the autobrake.
         float demand = r.x < -0.15f ? demand_left : (r.x > 0.15f ? demand_right : demand_centre);
@@ -102,6 +160,7 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         sub.force_world_n += f_world;
         sub.moment_body_nm += cross(r, rotate_inverse(m.orientation, f_world));
     }
+    touched = airframe_contact(m, sub) || touched;
     m.on_ground = touched;
     m.on_water = false;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Forces between the aircraft and the surface: gear legs on flat ground at
 // `ground_height` (spring, damper, rolling and braking friction, side
-// friction, steering, autobrake, contamination, brake heat and fade), the
-// floats of a seaplane on water, the JATO push and arresting hook, brake
-// cooling, and the pushback tug.
+// friction up to each tyre's grip, steering with less authority at speed,
+// autobrake, contamination, brake heat and fade), the airframe's wingtips,
+// tail and nose when they touch, the floats of a seaplane on water, the
+// JATO push and arresting hook, brake cooling, and the pushback tug.
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "substep_internal.hpp"
@@ -14,9 +15,11 @@ namespace corvane {
 // Adds along body z.
 void jato_and_hook(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
-// Water (seaplane floats) or gear-leg contact. Adds world forces to
-// `sub.force_world_n` and body moments; sets `on_ground`, `on_water`, each
-// leg's compression, steering and wheel angle, and heats the brakes.
+// Water (seaplane floats), or gear-leg and airframe contact. Adds world
+// forces to `sub.force_world_n` and body moments; sets `on_ground` (a leg or
+// an airframe point touches), `on_water`, each leg's compression, steering
+// and wheel angle and each airframe point's compression, and heats the
+// brakes. Reads `tip_over_g` for the steering at speed.
 void surface_contact(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
 // Brakes cool toward the outside air, faster with airflow.

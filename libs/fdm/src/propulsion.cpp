@@ -132,6 +132,19 @@ void jet_engine(FlightModel& m, EngineState& e, const SubStep& sub, const Contro
     e.thrust_n = thrust;
 }
 
+// Shaft power of a running propeller engine. A piston engine drives a
+// fixed-pitch propeller, which takes power with the cube of its speed: the
+// throttle sets the rpm, and the power is what the propeller takes at the
+// rpm it is set to, so an idling engine gives a few per cent, not a tenth, of
+// its full power. Turboprops and electric motors give power in proportion
+// to the throttle.
+float shaft_power_w(const FlightModel& m, const EngineState& e, float rpm_target, float density_ratio) {
+    if (m.engine_kind != EngineKind::Piston) return e.throttle * m.max_power_w * density_ratio;
+    if (!e.running) return 0.0f;
+    const float speed = std::clamp(rpm_target / std::max(m.prop_max_rpm, 1000.0f), 0.0f, 1.0f);
+    return speed * speed * speed * m.max_power_w * density_ratio;
+}
+
 void propeller_engine(FlightModel& m, EngineState& e, const SubStep& sub, bool runs, EngineSums& sums) {
     const float h = sub.length_s;
     const float pe = e.throttle;
@@ -148,7 +161,7 @@ void propeller_engine(FlightModel& m, EngineState& e, const SubStep& sub, bool r
     // Diameter and shaft power.
     const float diameter =
         std::max(e.prop_diameter_m, m.engine_kind == EngineKind::Turboprop ? 1.53f : 1.14f);
-    const float power = pe * m.max_power_w * sub.density_ratio;
+    const float power = shaft_power_w(m, e, target, sub.density_ratio);
     // Thrust, or the drag of a stopped or windmilling propeller.
     float thrust = 0.0f;
     if (runs) {

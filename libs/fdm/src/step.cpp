@@ -109,6 +109,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
     if (!std::isfinite(origin_elevation_m)) origin_elevation_m = 0.0f;
     screen_outside_values();
     hold_mass_and_inertia(*this);
+    touchdown_vs_fpm.reset();
 
     // Bus, start sequence and hydraulics, from the pilot's throttle.
     ControlInputs copy = screened(inputs);
@@ -143,7 +144,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         sub.density_ratio = sub.atmosphere.density_kgm3 / kSeaLevelDensityKgm3;
         sub.speed_of_sound_mps = std::max(sub.atmosphere.speed_of_sound_mps, 250.0f);
         update_icing(*this, h);
-        sim_time += h;
+        sim_time += static_cast<double>(h);
         sub.wind_world_mps = wind_velocity(*this);
         sub.moment_body_nm = turbulence_moment(*this);
         if (sub.records_force_vectors) force_vectors.clear();
@@ -163,9 +164,13 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         fuel_burn(*this, sub);
 
         // World forces: weight, then ground or water contact and the brakes.
+        // Coming down from the air, the vertical speed before the contact
+        // and the hard floor act is the touchdown's.
         const Vec3 weight{0.0f, -mass_kg * kStandardGravityMps2, 0.0f};
         sub.force_world_n = rotate(orientation, sub.force_body_n) + weight;
+        const bool airborne = !on_ground && !on_water;
         surface_contact(*this, sub, copy);
+        if (airborne && on_ground) touchdown_vs_fpm = velocity.y * kFpmPerMps;
         brake_cooling(*this, sub);
         const Vec3 non_weight_body = rotate_inverse(orientation, sub.force_world_n - weight);
         g_load = std::clamp(non_weight_body.y / mass_kg / kStandardGravityMps2, -4.0f, 12.0f);
@@ -187,19 +192,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
     // and the recorder frame.
     screen_outside_values();
     publish(store, copy);
-    RecorderFrame frame;
-    frame.orientation = orientation;
-    frame.position = position;
-    frame.ias_kt = ias_kt;
-    frame.engine_rpm = engine_rpm;
-    frame.prop_angle_deg = prop_angle_deg;
-    frame.pitch_deg = pitch_deg;
-    frame.roll_deg = roll_deg;
-    frame.heading_deg = heading_deg;
-    frame.vs_fpm = vs_fpm;
-    frame.gear_ratio = gear_ratio;
-    frame.flap_ratio = copy.flap_request;
-    recorder.push(frame);
+    recorder.push(recorder_frame(copy.flap_request));
 }
 
 }  // namespace corvane

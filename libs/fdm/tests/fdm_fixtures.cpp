@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "corvane/formats/apt_dat.hpp"
+#include "corvane/formats/dsf_search.hpp"
 
 namespace corvane::test {
 
@@ -30,6 +35,79 @@ ControlInputs start_controls() {
     c.battery = true;
     c.avionics = true;
     return c;
+}
+
+const SceneWorld& demo_scene() {
+    static const SceneWorld scene = [] {
+        const std::filesystem::path root = CORVANE_DEMO_DIR;
+        auto airport = load_apt_dat(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", "KSEA");
+        EXPECT_TRUE(airport.has_value());
+        if (!airport || airport->runways.empty()) return SceneWorld{};
+        auto found = load_dsf_tile(root, airport->runways[0].lat_1, airport->runways[0].lon_1);
+        EXPECT_TRUE(found.has_value());
+        std::optional<DsfTile> tile;
+        if (found) tile = std::move(found->second);
+        return SceneWorld::build(*airport, std::move(tile));
+    }();
+    return scene;
+}
+
+namespace {
+
+// The keyboard's yoke rates: toward a held key, and back to the centre.
+constexpr float kKeyRatePerS = 2.4f;
+constexpr float kCentreRatePerS = 3.2f;
+constexpr float kToeBrake = 0.9f;
+constexpr float kStartAlongRunwayM = 35.0f;
+
+void ease(float& axis, float target, float dt) {
+    const float step = (target == 0.0f ? kCentreRatePerS : kKeyRatePerS) * dt;
+    axis = axis < target ? std::min(axis + step, target) : std::max(axis - step, target);
+}
+
+}  // namespace
+
+FrameFlight::FrameFlight() : model(demo_trainer()), controls(start_controls()) { restart(); }
+
+void FrameFlight::restart(float speed_mps) {
+    const SceneWorld& scene = demo_scene();
+    Vec3 start{};
+    float heading = 0.0f;
+    if (!scene.runways.empty()) {
+        const SceneRunway& r = scene.runways.front();
+        const Vec3 d = normalize_or_zero(r.end_2 - r.end_1);
+        start = r.end_1 + d * kStartAlongRunwayM;
+        heading = r.heading_rad;
+    }
+    model.place_on_ground(start, heading, scene.terrain_height(start.x, start.z));
+    model.velocity = rotate(model.orientation, {0.0f, 0.0f, -speed_mps});
+    runway_heading_deg = model.heading_deg;
+    controls = start_controls();
+    controls.parking_brake = 0.0f;
+}
+
+void FrameFlight::frame(const HeldKeys& keys) {
+    ease(controls.yoke_pitch, keys.pitch, kFrameS);
+    ease(controls.yoke_roll, keys.roll, kFrameS);
+    ease(controls.yoke_heading, keys.rudder, kFrameS);
+    controls.left_brake = keys.brakes ? kToeBrake : 0.0f;
+    controls.right_brake = controls.left_brake;
+    const SceneWorld& scene = demo_scene();
+    model.ground_height = scene.terrain_height(model.position.x, model.position.z);
+    model.step(kFrameS, controls, scene.field_elevation_m, store);
+}
+
+float FrameFlight::heading_error_deg() const {
+    return std::remainder(model.heading_deg - runway_heading_deg, 360.0f);
+}
+
+float FrameFlight::speed_mps() const { return std::hypot(model.velocity.x, model.velocity.z); }
+
+bool FrameFlight::on_its_wheels() const {
+    bool wheels = model.on_ground;
+    for (const GearLeg& g : model.gear_legs) wheels = wheels && g.compression_m > 0.0f;
+    for (const AirframeContact& a : model.airframe_contacts) wheels = wheels && a.compression_m == 0.0f;
+    return wheels;
 }
 
 namespace {

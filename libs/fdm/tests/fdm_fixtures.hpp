@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/scene_world.hpp"
 #include "substep_internal.hpp"
 #include "corvane/formats/acf.hpp"
+#include "corvane/formats/dataref_map.hpp"
 
 namespace corvane::test {
 
@@ -20,6 +22,46 @@ std::filesystem::path demo_trainer_dir();
 AcfAircraft demo_trainer_acf();
 // The demo trainer built with the demo tree as installation root.
 FlightModel demo_trainer();
+
+// The demo airport with its terrain tile, built once: the world the frame
+// takes the ground height from.
+const SceneWorld& demo_scene();
+
+// The keys held during a frame: each yoke axis's target (+1 or −1 while its
+// key is held, 0 when none, a part for a pedal held half way) and the toe
+// brakes.
+struct HeldKeys {
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    float rudder = 0.0f;
+    bool brakes = false;
+};
+
+// The demo trainer flown as the frame flies it: each frame the yoke axes
+// move toward the held keys' targets at the keyboard's rates, the ground
+// height comes from the demo scene under the aircraft, and the model steps
+// 1/60 s at the field's elevation. Starts at rest on the start point of the
+// first runway (35 m down it, on its heading) with the brakes off.
+struct FrameFlight {
+    static constexpr float kFrameS = 1.0f / 60.0f;
+
+    FrameFlight();
+    // The start point with `speed_mps` along the nose.
+    void restart(float speed_mps = 0.0f);
+    void frame(const HeldKeys& keys);
+    // Heading minus the runway's, −180..180 degrees.
+    float heading_error_deg() const;
+    // Ground speed, m/s.
+    float speed_mps() const;
+    // On the ground on its wheels: every leg loaded and no airframe point
+    // touching.
+    bool on_its_wheels() const;
+
+    FlightModel model;
+    ControlInputs controls;
+    DatarefMap store;
+    float runway_heading_deg = 0.0f;
+};
 
 // A plain aircraft built in code: one wing pair, a tailplane and a fin, three
 // gear legs; the engine kind and count as given.

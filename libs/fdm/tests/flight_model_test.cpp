@@ -95,6 +95,53 @@ TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     EXPECT_FALSE(m.gear_retractable);
 }
 
+// The trainer's gear tips sideways over the line from its nose wheel to a
+// main wheel, 0.843 m from the CG, which stands 1.219 m high: 0.69 g. Its
+// tyres grip sideways up to 0.8 of that; the nose wheel steers 2.47 m ahead
+// of the mains. The airframe's hard points: the wingtips at the ends of the
+// main wing, the fin's last element, and the nose 0.3 m ahead of the engine.
+TEST(FlightModelNew, DemoTrainerGroundGeometry) {
+    const FlightModel m = test::demo_trainer();
+    EXPECT_NEAR(m.tip_over_g, 0.6910f, 1e-3f);
+    for (const GearLeg& g : m.gear_legs) EXPECT_NEAR(g.side_grip, 0.8f * m.tip_over_g, 1e-6f);
+    EXPECT_NEAR(m.gear_legs[0].wheelbase_m, 2.46888f, 1e-4f);
+    EXPECT_FLOAT_EQ(m.gear_legs[1].wheelbase_m, 0.0f);
+    expect_vec(m.airframe_contacts[0].point, -5.6195f, 1.5051f, 0.09144f, 1e-3f);
+    expect_vec(m.airframe_contacts[1].point, 5.6195f, 1.5051f, 0.09144f, 1e-3f);
+    EXPECT_GT(m.airframe_contacts[2].point.z, 4.0f);  // the tail
+    EXPECT_LE(m.airframe_contacts[2].point.y, 0.0f);
+    expect_vec(m.airframe_contacts[3].point, 0.0f, -0.6096f, -2.55552f, 1e-3f);
+}
+
+// Tip-over acceleration of a support polygon: the CG's least distance inside
+// an edge running fore and aft, over its height; edges across the aircraft
+// (the main axle line) do not count.
+TEST(FlightModelNew, GearTipOverAcceleration) {
+    const auto legs = [](std::initializer_list<Vec3> points) {
+        std::vector<GearLeg> out;
+        for (const Vec3& p : points) {
+            GearLeg g;
+            g.contact = p;
+            out.push_back(g);
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<GearLeg> legs;
+        float height, g;
+    };
+    const Case cases[] = {
+        {"tricycle", legs({{0, -1, -2}, {-1, -1, 1}, {1, -1, 1}}), 1.0f, 2.0f / std::sqrt(10.0f)},
+        {"taildragger", legs({{-1, -1, -1}, {1, -1, -1}, {0, -1, 5}}), 1.0f, 5.0f / std::sqrt(37.0f)},
+        {"wide box", legs({{-3, -2, -1}, {3, -2, -1}, {-3, -2, 1}, {3, -2, 1}}), 2.0f, 1.5f},
+        {"very wide", legs({{-9, -1, -1}, {9, -1, -1}, {-9, -1, 1}, {9, -1, 1}}), 1.0f, 2.0f},
+        {"in one line", legs({{0, -1, -2}, {0, -1, 0}, {0, -1, 2}}), 1.0f, 0.3f},
+        {"CG outside", legs({{1, -1, -2}, {2, -1, 1}, {3, -1, 1}}), 1.0f, 0.3f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(gear_tip_over_g(c.legs, c.height), c.g, 1e-4f) << c.what;
+}
+
 TEST(FlightModelNew, InitialValues) {
     const FlightModel m = test::demo_trainer();
     EXPECT_EQ(m.orientation, (Quat{0, 0, 0, 1}));

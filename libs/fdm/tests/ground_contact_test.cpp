@@ -25,6 +25,7 @@ FlightModel one_leg(float depth, float speed, float x = 0.0f, bool brakes = true
     leg.brakes = brakes;
     leg.max_steer_deg = steer;
     m.gear_legs = {leg};
+    for (AirframeContact& a : m.airframe_contacts) a.point = {};  // at the CG: never touches
     m.position = {0.0f, 1.0f, 0.0f};
     m.ground_height = depth;
     m.velocity = {0.0f, 0.0f, -speed};
@@ -87,6 +88,30 @@ TEST(GearLeg, SpringDepthAndSteering) {
     EXPECT_NEAR(back.gear_legs[0].wheel_angle_deg, 360.0f - 5.0f / 0.3f * 57.29578f * kH, 1e-3f);
 }
 
+// A steering leg 2.5 m from the main legs on an aircraft that tips at
+// 0.7 g: the full angle while slow, then the angle of a turn at 0.35 g.
+TEST(GearLeg, SteeringAuthorityFallsWithSpeed) {
+    struct Case {
+        float speed, yoke;
+        float steer_deg;
+    };
+    const auto limited = [](float v) { return std::atan2(0.35f * 9.80665f * 2.5f, v * v) * 57.29578f; };
+    const Case cases[] = {
+        {0.0f, 1.0f, 10.0f},   {5.0f, 1.0f, 10.0f},          {10.0f, 1.0f, limited(10.0f)},
+        {20.0f, 1.0f, limited(20.0f)}, {20.0f, -0.5f, -0.5f * limited(20.0f)}, {-20.0f, 1.0f, limited(20.0f)},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = one_leg(0.1f, c.speed, 0.0f, false, 10.0f);
+        m.gear_legs[0].wheelbase_m = 2.5f;
+        m.tip_over_g = 0.7f;
+        ControlInputs in;
+        in.yoke_heading = c.yoke;
+        contact(m, in);
+        EXPECT_NEAR(m.gear_legs[0].steer_deg, c.steer_deg, 1e-4f) << c.speed;
+    }
+    EXPECT_LT(limited(10.0f), 5.0f);
+}
+
 TEST(GearLeg, SurfaceFrictionAndSideForce) {
     struct Case {
         float precipitation, oat_c, factor;
@@ -105,6 +130,52 @@ TEST(GearLeg, SurfaceFrictionAndSideForce) {
     }
     EXPECT_NEAR(surface_friction_factor(0.9f, 10.0f), 0.658f, 1e-5f);
     EXPECT_NEAR(surface_friction_factor(0.9f, 0.0f), 0.415f, 1e-5f);
+
+    // A tyre whose grip is held below the tip-over load slides at its own
+    // grip, wet or dry.
+    for (const float precipitation : {0.0f, 0.6f}) {
+        FlightModel m = one_leg(0.1f, 0.0f);
+        m.gear_legs[0].side_grip = 0.55f;
+        m.velocity = {-5.0f, 0.0f, 0.0f};
+        m.weather.precipitation = precipitation;
+        const SubStep s = contact(m, {});
+        const float c_w = surface_friction_factor(precipitation, m.oat_c);
+        EXPECT_NEAR(s.force_world_n.x, 0.55f * c_w * normal_force(0.1f, 20000.0f), 0.5f) << precipitation;
+    }
+}
+
+// The wingtips, tail and nose: untouched they do nothing; pressed into the
+// ground each pushes up with a stiff spring and damper at its point (a
+// moment about the CG) and scrapes against its motion; the aircraft counts
+// as on the ground.
+TEST(AirframeContact, PointsPressedIntoTheGround) {
+    FlightModel m = one_leg(0.0f, 0.0f);
+    m.gear_legs.clear();
+    m.airframe_contacts = {};
+    m.airframe_contacts[0].point = {-5.0f, -1.0f, 0.0f};  // a left wingtip 1 m below the CG
+    const float k = 12.0f * m.mass_kg * 9.80665f;
+    const float c = 0.5f * std::sqrt(k * m.mass_kg);
+    struct Case {
+        float ground, vy, vz;
+        float depth;  // how far the point is pressed
+    };
+    const Case cases[] = {{-0.1f, 0.0f, 0.0f, 0.0f}, {0.05f, 0.0f, 0.0f, 0.05f}, {0.05f, -1.0f, 0.0f, 0.05f},
+                          {0.5f, 0.0f, 0.0f, 0.3f},  {0.05f, 0.0f, -20.0f, 0.05f}};
+    for (const Case& tc : cases) {
+        m.ground_height = tc.ground;
+        m.velocity = {0.0f, tc.vy, tc.vz};
+        const SubStep s = contact(m, {});
+        EXPECT_FLOAT_EQ(m.airframe_contacts[0].compression_m, tc.depth) << tc.ground;
+        EXPECT_EQ(m.on_ground, tc.depth > 0.0f) << tc.ground;
+        const float normal = tc.depth > 0.0f ? tc.depth * k - tc.vy * c : 0.0f;
+        EXPECT_NEAR(s.force_world_n.y, normal, 0.5f) << tc.ground;
+        // Scraping forward at 20 m/s: the full scraping friction, aft.
+        EXPECT_NEAR(s.force_world_n.z, tc.vz < 0.0f ? 0.5f * normal : 0.0f, 0.5f) << tc.ground;
+        // Up at the left wingtip rolls the aircraft right wing down.
+        if (normal > 0.0f) {
+            EXPECT_LT(s.moment_body_nm.z, 0.0f);
+        }
+    }
 }
 
 TEST(GearLeg, BrakesAndAutobrake) {

@@ -193,6 +193,24 @@ TEST(Propeller, RunningWindmillingAndFeathered) {
     EXPECT_NEAR(e.thrust_n, -(3.14159265f / 4.0f) * d * d * 0.5f * 1.225f * 900.0f * 0.04f, 0.5f);
 }
 
+// Standing still, a piston engine's fixed-pitch propeller takes power with
+// the cube of the rpm the throttle sets (700 rpm idle up to the maximum), so
+// idle gives a few per cent of full power; a turboprop gives power in
+// proportion to the throttle. Full throttle is the same for both.
+TEST(Propeller, PistonPowerFollowsTheCubeOfItsRpm) {
+    const float eta_static = 0.72f + 0.14f * (1.0f - (0.65f / 0.75f) * (0.65f / 0.75f));
+    for (const EngineKind kind : {EngineKind::Piston, EngineKind::Turboprop}) {
+        for (const float throttle : {0.0f, 0.1f, 0.2f, 0.5f, 1.0f}) {
+            FlightModel m = at_sea_level(test::simple_aircraft(kind));
+            const float rpm = 700.0f + (m.prop_max_rpm - 700.0f) * throttle;
+            const float share = kind == EngineKind::Piston ? std::pow(rpm / m.prop_max_rpm, 3.0f) : throttle;
+            run(m, rich(throttle), 1);
+            EXPECT_NEAR(m.engines[0].thrust_n, eta_static * share * m.max_power_w / 16.0f, 0.5f)
+                << static_cast<int>(kind) << " at " << throttle;
+        }
+    }
+}
+
 TEST(Fuel, TankSelectorFeed) {
     struct Case {
         std::uint8_t selector;

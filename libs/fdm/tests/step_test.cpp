@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "environment_internal.hpp"
@@ -135,9 +136,62 @@ TEST(Step, StepLengthIsClamped) {
     for (const Case& c : cases) {
         FlightModel m = trainer_on_runway();
         DatarefMap store;
-        const float before = m.sim_time;
+        const double before = m.sim_time;
         m.step(c.dt, start_controls(), 0.0f, store);
         EXPECT_NEAR(m.sim_time - before, c.used, 1e-7f) << c.dt;
+    }
+}
+
+// Simulated time adds each step's full length in double, however long the
+// program has run: at three days a float clock would add 1/32 s or nothing
+// per sub-step. From a single-precision frame of 1/60 s, a million frames
+// then come to a million sixtieths within 1 ms.
+TEST(Step, SimulatedTimeKeepsItsFullLength) {
+    constexpr float kSixtieth = 1.0f / 60.0f;
+    for (const double start_s : {0.0, 3.0 * 86400.0}) {
+        FlightModel m = trainer_on_runway();
+        DatarefMap store;
+        m.sim_time = start_s;
+        for (int i = 0; i < 600; ++i) m.step(kSixtieth, start_controls(), kFieldElevation, store);
+        EXPECT_NEAR(m.sim_time - start_s, 600.0 * static_cast<double>(kSixtieth), 1e-9) << start_s;
+    }
+    EXPECT_NEAR(1.0e6 * static_cast<double>(kSixtieth), 1.0e6 / 60.0, 1.0e-3);
+}
+
+// A step records the touchdown speed only when it brings the aircraft from
+// the air onto its gear: the speed before the contact, which the hard
+// floor then stops.
+TEST(Step, TouchdownSpeedOfAStepThatComesDown) {
+    struct Case {
+        const char* what;
+        bool from_air;
+        float vs_fpm;
+        bool placed;  // place_on_ground after the contact step
+        std::optional<float> touchdown;
+    };
+    const Case cases[] = {
+        {"gentle", true, -150.0f, false, -150.0f},
+        {"crash", true, -12500.0f, false, -12500.0f},
+        {"already rolling", false, -150.0f, false, std::nullopt},
+        {"then placed on the runway", true, -300.0f, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = trainer_on_runway();
+        DatarefMap store;
+        float lowest = 0.0f;
+        for (const GearLeg& g : m.gear_legs) lowest = std::min(lowest, g.contact.y);
+        m.position.y = m.ground_height - lowest - 0.001f;  // the gear a millimetre into the runway
+        m.velocity = {0.0f, c.vs_fpm / 196.8504f, 0.0f};
+        m.on_ground = !c.from_air;
+        m.step(kFrame, start_controls(), kFieldElevation, store);
+        if (c.placed) m.place_on_ground(m.position, 0.0f, m.ground_height);
+        ASSERT_EQ(m.touchdown_vs_fpm.has_value(), c.touchdown.has_value()) << c.what;
+        if (c.touchdown) {
+            EXPECT_NEAR(*m.touchdown_vs_fpm, *c.touchdown, 0.01f) << c.what;
+        }
+        // The next step rolls on: no new touchdown.
+        m.step(kFrame, start_controls(), kFieldElevation, store);
+        EXPECT_FALSE(m.touchdown_vs_fpm) << c.what;
     }
 }
 

@@ -1,10 +1,15 @@
-// The demo trainer flown headless with fixed scripted controls: the
-// screenshot set's take-off leg, a hands-off minute at cruise, and full
-// nose-wheel steering at taxi speeds.
+// The demo trainer flown headless: with fixed scripted controls the
+// screenshot set's take-off leg, a hands-off minute at cruise and full
+// nose-wheel steering at taxi speeds; flown as the frame flies it (terrain
+// from the scene world, 60 Hz, the keys' eased controls) on the ground:
+// steering and throttle at every taxi speed, idle taxi speeds, a crosswind
+// take-off roll, a heavy lean, and random key presses from the runway and in
+// the air.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/dataref_map.hpp"
@@ -147,3 +152,248 @@ TEST(TrainerLegs, FullNoseWheelSteeringAtTaxiSpeedsDoesNotTipOver) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// On the ground, flown as the frame flies it
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kFramesPerS = 60;
+
+// The largest bank while taxiing `seconds` with the throttle and the rudder
+// key's target held, then the pilot's stop: throttle closed, keys released,
+// toe brakes on until the aircraft stands.
+struct GroundRun {
+    float max_bank_deg = 0.0f;
+    bool stood_on_its_wheels = false;
+    float end_roll_deg = 0.0f;
+};
+
+GroundRun taxi_and_stop(test::FrameFlight& f, float throttle, float rudder, float seconds) {
+    GroundRun run;
+    f.controls.throttle = throttle;
+    const auto frame = [&](const test::HeldKeys& keys) {
+        f.frame(keys);
+        run.max_bank_deg = std::max(run.max_bank_deg, std::fabs(f.model.roll_deg));
+    };
+    for (int i = 0; i < static_cast<int>(seconds * kFramesPerS); ++i) frame({.rudder = rudder});
+    f.controls.throttle = 0.0f;
+    for (int i = 0; i < 20 * kFramesPerS && f.speed_mps() > 0.2f; ++i) frame({.brakes = true});
+    for (int i = 0; i < kFramesPerS; ++i) frame({});
+    run.stood_on_its_wheels = f.on_its_wheels();
+    run.end_roll_deg = f.model.roll_deg;
+    return run;
+}
+
+class GroundCases : public ::testing::TestWithParam<float> {};
+
+}  // namespace
+
+// Every taxi speed with the rudder keys at none, half and full and the
+// throttle at idle, 0.2 and full: the tyres skid before the aircraft tips,
+// the steering gives less angle the faster it rolls, and it ends upright on
+// its wheels. Right turns at even speeds, left ones at odd.
+TEST_P(GroundCases, SteeringAndThrottleNeverTipTheTrainer) {
+    const float speed = GetParam();
+    const float side = static_cast<int>(speed / 5.0f) % 2 == 0 ? 1.0f : -1.0f;
+    test::FrameFlight f;
+    for (const float steering : {0.0f, 0.5f, 1.0f}) {
+        for (const float throttle : {0.0f, 0.2f, 1.0f}) {
+            f.restart(speed);
+            const GroundRun run = taxi_and_stop(f, throttle, side * steering, 8.0f);
+            SCOPED_TRACE(::testing::Message() << speed << " m/s, steering " << side * steering << ", throttle "
+                                              << throttle);
+            EXPECT_LT(run.max_bank_deg, 30.0f);
+            EXPECT_TRUE(run.stood_on_its_wheels);
+            EXPECT_LT(std::fabs(run.end_roll_deg), 3.0f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TaxiSpeeds, GroundCases, ::testing::Values(0.0f, 5.0f, 10.0f, 15.0f, 20.0f));
+
+// The long turn that used to end on the trainer's back after about 22 s:
+// from rest, throttle 0.2 and full right rudder held for 40 s.
+TEST(TrainerOnTheGround, LongFullRudderTurnStaysUpright) {
+    test::FrameFlight f;
+    const GroundRun run = taxi_and_stop(f, 0.2f, 1.0f, 40.0f);
+    EXPECT_LT(run.max_bank_deg, 30.0f);
+    EXPECT_TRUE(run.stood_on_its_wheels);
+}
+
+// From rest on level ground with the brakes off: idle and a tenth of
+// throttle stay at a walk, 0.2 taxis below 10 m/s, yet does taxi.
+TEST(TrainerOnTheGround, TaxiSpeedsAtIdleAndLowThrottle) {
+    struct Case {
+        float throttle, min_mps, max_mps;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 5.0f}, {0.1f, 0.0f, 5.0f}, {0.2f, 2.0f, 10.0f}};
+    for (const Case& c : cases) {
+        test::FrameFlight f;
+        f.controls.throttle = c.throttle;
+        float fastest = 0.0f;
+        for (int i = 0; i < 60 * kFramesPerS; ++i) {
+            f.frame({});
+            fastest = std::max(fastest, f.speed_mps());
+        }
+        EXPECT_LT(fastest, c.max_mps) << c.throttle;
+        EXPECT_GE(fastest, c.min_mps) << c.throttle;
+    }
+}
+
+// A 5 m/s crosswind from either side on the take-off roll. Hands off the
+// rudder, the trainer weathercocks well off the centre line; a pilot who
+// presses the rudder key against the heading error (with a second of its
+// rate as lead) holds the runway heading within 5° to lift-off.
+TEST(TrainerOnTheGround, CrosswindTakeoffRollHeldWithTheRudderKeys) {
+    for (const float from_side_deg : {90.0f, -90.0f}) {
+        for (const bool hold : {false, true}) {
+            test::FrameFlight f;
+            f.model.weather.wind_speed_mps = 5.0f;
+            f.model.weather.wind_from_deg = std::fmod(f.runway_heading_deg + from_side_deg + 360.0f, 360.0f);
+            f.controls.throttle = 1.0f;
+            f.controls.flap_request = 0.33f;
+            float worst = 0.0f;
+            bool lifted_off = false;
+            for (int i = 0; i < 25 * kFramesPerS && !lifted_off; ++i) {
+                const float error = f.heading_error_deg();
+                const float rate_dps = -f.model.angular_rate.y * 57.29578f;  // heading rate
+                const float lead = error + 1.0f * rate_dps;
+                test::HeldKeys keys;
+                if (hold) keys.rudder = lead > 1.0f ? -1.0f : (lead < -1.0f ? 1.0f : 0.0f);
+                keys.pitch = f.model.ias_kt > 50.0f ? 0.24f : 0.0f;
+                f.frame(keys);
+                worst = std::max(worst, std::fabs(error));
+                lifted_off = !f.model.on_ground;
+            }
+            SCOPED_TRACE(::testing::Message() << "wind from " << from_side_deg << "°, rudder hold " << hold);
+            EXPECT_TRUE(lifted_off);
+            if (hold) {
+                EXPECT_LT(worst, 5.0f);
+            } else {
+                EXPECT_GT(worst, 10.0f);
+            }
+        }
+    }
+}
+
+// Thrown onto one side at rest, the trainer rolls onto a wingtip, which
+// stops the roll short of the tip-over line, and its weight rights it.
+TEST(TrainerOnTheGround, HeavyLeanEndsOnAWingtipAndRightsItself) {
+    for (const float side : {1.0f, -1.0f}) {
+        for (const float rate : {1.0f, 3.0f}) {
+            test::FrameFlight f;
+            FlightModel& m = f.model;
+            const float half = -side * 25.0f * 0.017453292f / 2.0f;  // 25° toward `side`
+            m.orientation = m.orientation * Quat{0.0f, 0.0f, std::sin(half), std::cos(half)};
+            float lowest = 0.0f;
+            for (const GearLeg& g : m.gear_legs) lowest = std::min(lowest, rotate(m.orientation, g.contact).y);
+            m.position.y = m.ground_height - lowest;
+            m.angular_rate = {0.0f, 0.0f, -side * rate};
+            float tip = 0.0f, max_bank = 0.0f;
+            for (int i = 0; i < 10 * kFramesPerS; ++i) {
+                f.frame({});
+                tip = std::max({tip, m.airframe_contacts[0].compression_m, m.airframe_contacts[1].compression_m});
+                max_bank = std::max(max_bank, std::fabs(m.roll_deg));
+            }
+            SCOPED_TRACE(::testing::Message() << "side " << side << ", " << rate << " rad/s");
+            EXPECT_GT(tip, 0.0f);
+            EXPECT_LT(max_bank, 40.0f);
+            EXPECT_TRUE(f.on_its_wheels());
+            EXPECT_LT(std::fabs(m.roll_deg), 3.0f);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Random keys
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct RandomStart {
+    unsigned seed;
+    bool in_the_air;
+};
+
+class RandomKeys : public ::testing::TestWithParam<RandomStart> {};
+
+bool finite_state(const FlightModel& m) {
+    return is_finite(m.position) && is_finite(m.velocity) && is_finite(m.angular_rate) && is_finite(m.orientation) &&
+           std::isfinite(m.roll_deg) && std::isfinite(m.ias_kt);
+}
+
+}  // namespace
+
+// Three minutes of random keys (yoke, rudder, throttle, toe brakes, each
+// combination held 0.3..4 s) from the runway or 150 m up, by a pilot who
+// only keeps the attitude within bounds: bank within 25°, pitch within
+// −10..15°, wings level below 40 m. The model stays finite, never rolls
+// past a wingtip on the ground, and, throttle closed and brakes on at the
+// end, stands upright on its wheels.
+TEST_P(RandomKeys, StayFiniteAndUprightOnTheGround) {
+    const RandomStart start = GetParam();
+    test::FrameFlight f;
+    FlightModel& m = f.model;
+    if (start.in_the_air) {
+        m.position.y += 150.0f;
+        m.on_ground = false;
+        m.velocity = rotate(m.orientation, {0.0f, 0.0f, -50.0f});
+        f.controls.throttle = 0.7f;
+    }
+    std::mt19937 rng(start.seed);
+    std::uniform_int_distribution<int> key(-1, 1);
+    std::uniform_real_distribution<float> hold_s(0.3f, 4.0f);
+    test::HeldKeys random;
+    int throttle_key = 0;
+    float next_s = 0.0f;
+    float worst_ground_bank = 0.0f;
+    const auto attitude_bounds = [&](test::HeldKeys keys) {
+        if (m.roll_deg > 25.0f) keys.roll = -1.0f;
+        if (m.roll_deg < -25.0f) keys.roll = 1.0f;
+        if (m.pitch_deg > 15.0f) keys.pitch = -1.0f;
+        if (m.pitch_deg < -10.0f) keys.pitch = 1.0f;
+        if (!m.on_ground && m.position.y - m.ground_height < 40.0f) {
+            keys.roll = m.roll_deg > 3.0f ? -1.0f : (m.roll_deg < -3.0f ? 1.0f : 0.0f);
+            keys.pitch = m.pitch_deg < 2.0f ? 1.0f : (m.pitch_deg > 6.0f ? -1.0f : 0.0f);
+        }
+        return keys;
+    };
+    const auto frame = [&](const test::HeldKeys& keys) {
+        f.frame(attitude_bounds(keys));
+        ASSERT_TRUE(finite_state(m));
+        if (m.on_ground) worst_ground_bank = std::max(worst_ground_bank, std::fabs(m.roll_deg));
+    };
+    for (int i = 0; i < 180 * kFramesPerS; ++i) {
+        const float t_s = static_cast<float>(i) / kFramesPerS;
+        if (t_s >= next_s) {
+            random = {static_cast<float>(key(rng)), static_cast<float>(key(rng)), static_cast<float>(key(rng)),
+                      key(rng) > 0};
+            throttle_key = key(rng);
+            next_s = t_s + hold_s(rng);
+        }
+        f.controls.throttle =
+            std::clamp(f.controls.throttle + 0.55f * static_cast<float>(throttle_key) / kFramesPerS, 0.0f, 1.0f);
+        frame(random);
+        if (HasFatalFailure()) return;
+    }
+    // Down and stopped: throttle closed, then the brakes once on the ground.
+    f.controls.throttle = 0.0f;
+    for (int i = 0; i < 240 * kFramesPerS && !(m.on_ground && f.speed_mps() < 0.2f); ++i) {
+        frame({.brakes = m.on_ground});
+        if (HasFatalFailure()) return;
+    }
+    for (int i = 0; i < kFramesPerS; ++i) frame({});
+    EXPECT_LT(worst_ground_bank, 60.0f);
+    EXPECT_TRUE(f.on_its_wheels());
+    EXPECT_LT(std::fabs(m.roll_deg), 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, RandomKeys,
+                         ::testing::Values(RandomStart{1, false}, RandomStart{2, false}, RandomStart{3, true},
+                                           RandomStart{4, true}),
+                         [](const ::testing::TestParamInfo<RandomStart>& p) {
+                             return std::string(p.param.in_the_air ? "Air" : "Runway") +
+                                    std::to_string(p.param.seed);
+                         });

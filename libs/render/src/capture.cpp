@@ -1,7 +1,7 @@
 // Offscreen captures: render_frame into a fresh frame target, read back.
 #include <algorithm>
 
-#include "corvane/render/image.hpp"
+#include "corvane/gpu/image.hpp"
 #include "corvane/render/renderer.hpp"
 
 namespace corvane {

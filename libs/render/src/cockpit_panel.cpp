@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "corvane/render/gpu_device.hpp"
-#include "corvane/render/panel_repaint.hpp"
-#include "misuse.hpp"
+#include "corvane/gpu/gpu_device.hpp"
+#include "corvane/gpu/misuse.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 
 namespace corvane {
 

@@ -6,7 +6,7 @@
 #include "corvane/render/frame_render.hpp"
 #include "corvane/render/obj8_anim.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/world_lights.hpp"
+#include "corvane/render/world/world_lights.hpp"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "corvane/render/mesh_builder.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
 

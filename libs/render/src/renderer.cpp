@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/gpu/misuse.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/shader_sources.hpp"
-#include "corvane/render/world_lights.hpp"
-#include "misuse.hpp"
+#include "corvane/render/world/world_lights.hpp"
 
 namespace corvane {
 
@@ -121,10 +121,6 @@ SurfaceConfig offscreen_surface_config(std::uint32_t width, std::uint32_t height
 
 Result<Renderer> Renderer::create(GpuDevice&& device, SurfaceConfig config) {
     return create_with_shaders(std::move(device), std::move(config), builtin_shader_sources());
-}
-
-Result<Renderer> Renderer::new_windowed(GpuDevice&& device, SurfaceConfig config) {
-    return create(std::move(device), std::move(config));
 }
 
 Result<Renderer> Renderer::new_offscreen(GpuDevice&& device, std::uint32_t width, std::uint32_t height) {

@@ -9,8 +9,8 @@
 #include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/scenery.hpp"
 #include "corvane/render/textures.hpp"
+#include "corvane/render/world/scenery.hpp"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "corvane/formats/fs.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/text.hpp"
-#include "corvane/render/gpu_device.hpp"
+#include "corvane/gpu/gpu_device.hpp"
 
 namespace fs = std::filesystem;
 

@@ -6,13 +6,13 @@
 #include <limits>
 #include <utility>
 
+#include <epoxy/gl.h>
 #include <spdlog/logger.h>
 
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/numeric.hpp"
-#include "corvane/render/image.hpp"
+#include "corvane/gpu/image.hpp"
 #include "corvane/render/material.hpp"
-#include "gl_internal.hpp"
 
 namespace corvane {
 

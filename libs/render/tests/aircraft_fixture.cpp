@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "corvane/render/image.hpp"
+#include "corvane/gpu/image.hpp"
 #include "image_fixtures.hpp"
 
 namespace corvane::test {

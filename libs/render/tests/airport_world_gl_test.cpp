@@ -12,9 +12,9 @@
 
 #include "offscreen_renderer_test.hpp"
 #include "corvane/formats/dataref_map.hpp"
-#include "corvane/render/airport_world.hpp"
-#include "corvane/render/ground_grid.hpp"
 #include "corvane/render/renderer.hpp"
+#include "corvane/render/world/airport_world.hpp"
+#include "corvane/render/world/ground_grid.hpp"
 #include "corvane/testing/demo_world.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"

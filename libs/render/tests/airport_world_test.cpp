@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "corvane/fdm/scene_world.hpp"
-#include "corvane/render/airport_world.hpp"
-#include "corvane/render/ground_grid.hpp"
-#include "corvane/render/runway_glyphs.hpp"
+#include "corvane/render/world/airport_world.hpp"
+#include "corvane/render/world/ground_grid.hpp"
+#include "corvane/render/world/runway_glyphs.hpp"
 #include "world_fixtures.hpp"
 
 namespace corvane {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/gpu/mat4.hpp"
 #include "corvane/render/camera.hpp"
-#include "corvane/render/mat4.hpp"
 
 namespace corvane {
 namespace {

@@ -13,7 +13,7 @@
 #include "corvane/formats/obj8.hpp"
 #include "corvane/render/frame_render.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/world_lights.hpp"
+#include "corvane/render/world/world_lights.hpp"
 
 namespace corvane {
 namespace {

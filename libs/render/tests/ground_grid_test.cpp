@@ -1,6 +1,6 @@
 // The ground grid (layout, heights, normals, palettes) and the windsock
 // geometry, built on the CPU from in-code worlds.
-#include "corvane/render/ground_grid.hpp"
+#include "corvane/render/world/ground_grid.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane/render/windsocks.hpp"
+#include "corvane/render/world/windsocks.hpp"
 #include "world_fixtures.hpp"
 
 namespace corvane {

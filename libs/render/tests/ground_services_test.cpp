@@ -1,5 +1,5 @@
 // Ground-service vehicles and the taxi-route ribbon as built on the CPU.
-#include "corvane/render/ground_services.hpp"
+#include "corvane/render/world/ground_services.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 // The mesh builder: boxes, set pieces, walls with roofs, quads, and the
 // triangulation of roof outlines.
-#include "corvane/render/mesh_builder.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 #include <gtest/gtest.h>
 

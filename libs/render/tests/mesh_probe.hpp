@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "corvane/render/mesh_builder.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane::test {
 

@@ -165,7 +165,7 @@ TEST_F(RendererGl, WindowedConfigurationIsStoredAsGivenAndUiDrawsInTheLinearTwin
         config.view_formats = {gl::linear_twin(row.format)};
         auto device = test::adopt_test_device();
         ASSERT_TRUE(device.has_value());
-        auto r = Renderer::new_windowed(std::move(*device), config);
+        auto r = Renderer::create(std::move(*device), config);
         ASSERT_TRUE(r.has_value()) << r.error().text;
         EXPECT_EQ(r->surface_config.present_mode, PresentMode::Mailbox);
         EXPECT_EQ(r->surface_config.alpha_mode, CompositeAlphaMode::Auto);

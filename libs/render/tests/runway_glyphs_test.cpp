@@ -1,5 +1,5 @@
 // Runway designator glyphs: stroke geometry, thickness and the character set.
-#include "corvane/render/runway_glyphs.hpp"
+#include "corvane/render/world/runway_glyphs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "corvane/render/gl_pipeline.hpp"
-#include "corvane/render/gl_targets.hpp"
+#include "corvane/gpu/gl_pipeline.hpp"
+#include "corvane/gpu/gl_targets.hpp"
 #include "corvane/render/renderer.hpp"
 
 namespace corvane::test {

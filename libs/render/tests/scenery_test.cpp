@@ -13,8 +13,8 @@
 #include "corvane/formats/forest.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/scenery_library.hpp"
-#include "corvane/render/image.hpp"
-#include "corvane/render/scenery.hpp"
+#include "corvane/gpu/image.hpp"
+#include "corvane/render/world/scenery.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "scenery_fixtures.hpp"
 

@@ -1,6 +1,6 @@
 // Showcase props (balloons, ferry, orbiter, bird flock, vapour cone, sling
 // load) as built on the CPU.
-#include "corvane/render/showcase_props.hpp"
+#include "corvane/render/world/showcase_props.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // Traffic aircraft shapes and their light glows as built on the CPU.
-#include "corvane/render/traffic_meshes.hpp"
+#include "corvane/render/world/traffic_meshes.hpp"
 
 #include <cmath>
 #include <limits>

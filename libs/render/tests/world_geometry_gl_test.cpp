@@ -8,10 +8,10 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include "corvane/render/ground_grid.hpp"
-#include "corvane/render/mesh_builder.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/windsocks.hpp"
+#include "corvane/render/world/ground_grid.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
+#include "corvane/render/world/windsocks.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "world_fixtures.hpp"
 

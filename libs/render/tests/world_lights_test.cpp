@@ -1,4 +1,4 @@
-#include "corvane/render/world_lights.hpp"
+#include "corvane/render/world/world_lights.hpp"
 
 #include <cmath>
 #include <cstddef>

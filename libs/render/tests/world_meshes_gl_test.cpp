@@ -15,10 +15,10 @@
 #include "offscreen_renderer_test.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/numeric.hpp"
-#include "corvane/render/ground_services.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/showcase_props.hpp"
-#include "corvane/render/traffic_meshes.hpp"
+#include "corvane/render/world/ground_services.hpp"
+#include "corvane/render/world/showcase_props.hpp"
+#include "corvane/render/world/traffic_meshes.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
 

@@ -9,8 +9,8 @@
 
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
-#include "corvane/render/panel_composite.hpp"
-#include "corvane/render/panel_route.hpp"
+#include "corvane/panel/panel_composite.hpp"
+#include "corvane/panel/panel_route.hpp"
 
 namespace corvane::test {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "corvane/render/gpu_device.hpp"
+#include "corvane/gpu/gpu_device.hpp"
 
 namespace corvane::test {
 

@@ -13,7 +13,7 @@
 // reference instead (scripts/update-goldens.sh); look at every picture it
 // writes before committing it.
 //
-// Test programs that include this link zph-render (the PNG codec).
+// Test programs that include this link zph-image (the PNG codec).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include "corvane/render/image.hpp"
+#include "corvane/gpu/image.hpp"
 
 namespace corvane::test {
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -89,10 +90,26 @@ struct GearLeg {
     float spring_n_per_m = 18000.0f;
     float damper_ns_per_m = 2500.0f;
     float max_steer_deg = 0.0f;
+    // Friction coefficient at which the tyre's side force saturates (before
+    // the runway's wet or snow factor); the construction keeps it below the
+    // sideways load that would tip the aircraft over its gear.
+    float side_grip = 0.85f;
+    // m along the body from a steering leg to the other legs: the steering
+    // angle is held to turns of a bounded sideways acceleration at speed.
+    float wheelbase_m = 0.0f;
     float compression_m = 0.0f;
     float steer_deg = 0.0f;
     float wheel_angle_deg = 0.0f;  // 0..360
     bool brakes = false;
+};
+
+// A hard point of the airframe (a wingtip, the tail, the nose) that meets the
+// ground only when the aircraft leans or pitches past what its gear holds: a
+// stiff spring with scraping friction, so a heavy lean ends on the point and
+// the weight rights the aircraft instead of rolling it over.
+struct AirframeContact {
+    Vec3 point;                  // m, relative to the CG
+    float compression_m = 0.0f;  // how far the point is pressed into the ground
 };
 
 // One recorded flight-model state, appended once per step (64 bytes).
@@ -192,6 +209,14 @@ struct FlightModel {
     // Recomputes the air data members from the motion state.
     void update_air_data(float origin_elevation_m);
 
+    // The recorder's frame of the current state, with the flap request the
+    // step flew with.
+    RecorderFrame recorder_frame(float flap_ratio) const;
+
+    // Puts a recorded pose, speeds and gear back (replay); the flaps are left
+    // as they are.
+    void restore_recorder_frame(const RecorderFrame& f);
+
     // ILS deviations and course towards the runway from `threshold` to
     // `far_end` (local frame; their x, z and the threshold's y are used).
     void update_ils(const Vec3& threshold, const Vec3& far_end);
@@ -270,6 +295,10 @@ struct FlightModel {
     bool rotorcraft = false;
     std::uint64_t engine_count = 1;  // as the file declares it
     float gear_depth = 1.0f;     // m, CG height above the ground at rest
+    // Sideways acceleration, in g, at which the aircraft would tip over the
+    // side edges of its gear; the tyres' side grip and the steering at speed
+    // stay below it.
+    float tip_over_g = 1.0f;
     float span_m = 10.0f;
     float aspect_ratio = 6.0f;
 
@@ -282,10 +311,18 @@ struct FlightModel {
     float skin_temp_c = 15.0f;
     float gear_ratio = 1.0f;     // 0 up .. 1 down
     float flap_hold = 0.0f;      // flap position held while the flaps are jammed
-    float sim_time = 0.0f;       // s
+    // s of simulated time; double, so that a step still adds its full length
+    // after days of running.
+    double sim_time = 0.0;
     float jato_timer = 0.0f;     // s of push left (also the catapult stroke)
 
-    bool on_ground = true;
+    // ft/min: the vertical speed just before the aircraft met the ground
+    // coming down from the air, before the gear and the hard floor stopped
+    // it. Set only by a step in which that happened (each step clears it
+    // first); none after any other step or a placement.
+    std::optional<float> touchdown_vs_fpm;
+
+    bool on_ground = true;   // a gear leg or an airframe point touches the ground
     bool on_water = false;
     bool overspeed = false;
     bool windshear_active = false;
@@ -361,6 +398,8 @@ struct FlightModel {
     std::vector<AirfoilTable> airfoils;
     std::vector<WingElement> wing_elements;
     std::vector<GearLeg> gear_legs;
+    // Left wingtip, right wingtip, tail and nose.
+    std::array<AirframeContact, 4> airframe_contacts{};
     RecorderRing recorder;
     std::vector<ForceVector> force_vectors; // rebuilt by every step
 
@@ -419,6 +458,13 @@ std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mas
 // `capacity_kg`, filled to 0.75.
 std::vector<FuelTank> build_fuel_tanks(std::span<const AcfTank> tanks, float capacity_kg, float ratio_sum,
                                        const Vec3& cg);
+
+// Sideways acceleration, in g, at which an aircraft standing on `legs` with
+// its CG `cg_height_m` above the ground would tip over: the least distance
+// from the CG to a side edge of the legs' support polygon (an edge running
+// more fore and aft than across) over that height. Held to 0.3..2; 0.3 when
+// the legs stand on one line.
+float gear_tip_over_g(std::span<const GearLeg> legs, float cg_height_m);
 
 // True when `tank` holds fuel and the selector opens it.
 bool tank_feeds(const FuelTank& tank, std::uint8_t selector);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "corvane/fdm/vec.hpp"
-#include "corvane/render/mat4.hpp"
+#include "corvane/gpu/mat4.hpp"
 #include "corvane/render/scene_types.hpp"
 
 namespace corvane {

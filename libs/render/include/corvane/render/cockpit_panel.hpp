@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "corvane/render/gl_objects.hpp"
-#include "corvane/render/panel_composite.hpp"
-#include "corvane/render/panel_route.hpp"
+#include "corvane/gpu/gl_objects.hpp"
+#include "corvane/panel/panel_composite.hpp"
+#include "corvane/panel/panel_route.hpp"
 
 namespace corvane {
 

@@ -21,7 +21,7 @@
 
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/obj8.hpp"
-#include "corvane/render/mat4.hpp"
+#include "corvane/gpu/mat4.hpp"
 #include "corvane/render/scene_types.hpp"
 
 namespace corvane {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "corvane/fdm/vec.hpp"
+#include "corvane/gpu/mat4.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/render/gpu_mesh.hpp"
-#include "corvane/render/mat4.hpp"
 #include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
 

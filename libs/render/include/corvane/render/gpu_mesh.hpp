@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "corvane/render/gl_objects.hpp"
+#include "corvane/gpu/gl_objects.hpp"
+#include "corvane/gpu/mat4.hpp"
 #include "corvane/render/material.hpp"
-#include "corvane/render/mat4.hpp"
 #include "corvane/render/scene_types.hpp"
 
 namespace corvane {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "corvane/render/gl_objects.hpp"
+#include "corvane/gpu/gl_objects.hpp"
 
 namespace corvane {
 

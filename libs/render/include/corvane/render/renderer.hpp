@@ -30,16 +30,16 @@
 
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/error.hpp"
+#include "corvane/gpu/gl_objects.hpp"
+#include "corvane/gpu/gl_pipeline.hpp"
+#include "corvane/gpu/gl_targets.hpp"
+#include "corvane/gpu/gpu_device.hpp"
+#include "corvane/panel/panel_route.hpp"
 #include "corvane/render/camera.hpp"
 #include "corvane/render/cockpit_panel.hpp"
 #include "corvane/render/cockpit_pick.hpp"
-#include "corvane/render/gl_objects.hpp"
-#include "corvane/render/gl_pipeline.hpp"
-#include "corvane/render/gl_targets.hpp"
-#include "corvane/render/gpu_device.hpp"
 #include "corvane/render/gpu_mesh.hpp"
 #include "corvane/render/material.hpp"
-#include "corvane/render/panel_route.hpp"
 #include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
 #include "corvane/render/ui_renderer.hpp"
@@ -105,11 +105,9 @@ struct Renderer {
     // Builds every GPU object for `config` on `device` (current on this
     // thread). The one error is a shader that does not build, with its
     // info log. The device is moved in only on success; on failure it stays
-    // with the caller.
+    // with the caller. The window makes its renderer with the configuration
+    // its surface was configured with.
     static Result<Renderer> create(GpuDevice&& device, SurfaceConfig config);
-    // The interactive window's constructor: `create` unchanged, with the
-    // configuration the window surface was configured with.
-    static Result<Renderer> new_windowed(GpuDevice&& device, SurfaceConfig config);
     // The capture modes' constructor: `create` with offscreen_surface_config.
     static Result<Renderer> new_offscreen(GpuDevice&& device, std::uint32_t width, std::uint32_t height);
     // `create` with other shader text (shader work and tests).

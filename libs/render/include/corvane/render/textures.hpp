@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "corvane/render/gl_objects.hpp"
-#include "corvane/render/image.hpp"
+#include "corvane/gpu/gl_objects.hpp"
+#include "corvane/gpu/image.hpp"
 #include "corvane/render/material.hpp"
 
 namespace corvane {

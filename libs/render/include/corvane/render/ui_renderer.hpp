@@ -19,8 +19,8 @@
 #include <optional>
 #include <vector>
 
-#include "corvane/render/gl_objects.hpp"
-#include "corvane/render/gl_pipeline.hpp"
+#include "corvane/gpu/gl_objects.hpp"
+#include "corvane/gpu/gl_pipeline.hpp"
 
 namespace corvane {
 

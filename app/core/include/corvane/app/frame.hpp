@@ -1,0 +1,159 @@
+#pragma once
+// The frame update: one call advances the whole program by one frame, on the
+// main thread, in this fixed order of phases (later phases see what earlier
+// ones wrote into the App and its dataref store):
+//
+//   advance_frame_clock      dt from the App's clock, clamped; fps
+//   fly_or_replay            a recorded frame, or keys, head look, AI traffic,
+//                            route guidance, ground height, ILS and (unless
+//                            paused) the flight-model step; then the GNS
+//                            units' datarefs
+//   run_plugins_and_scripts  the flight-loop tick, then the script host
+//   exchange_network         peer link, online client, UDP writes and
+//                            commands, subscriptions, EFB sentences
+//   update_audio             loop controls, overspeed and windshear warnings
+//   run_ui_pass              the App's UI pass on its UI context; a quit
+//                            request ends the frame and the loop here
+//   frame_camera             "sim/graphics/view/view_is_external", camera_pose
+//   stream_scenery           missing terrain tiles around the aircraft; the
+//                            ground grid follows the aircraft
+//   assemble_frame_scene     overlay lines, traffic, triggers, cockpit map;
+//                            with a surface and a renderer also the flight
+//                            events and the renderer's inputs
+//                            (scene_assembly.hpp)
+//   present_frame            with the surface and the renderer: draw and
+//                            present (presentation.hpp)
+//   apply_ui_requests        airport move, aircraft switch
+//
+// The flight comes first, so that the plug-ins, scripts, network and sound
+// see the frame's new state; the UI pass may end the program before anything
+// is drawn; the camera and the scenery follow the aircraft before the scene
+// is assembled from them.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "corvane/app/app.hpp"
+#include "corvane/app/camera.hpp"
+#include "corvane/app/key_codes.hpp"
+#include "corvane/app/ui_requests.hpp"
+
+namespace corvane {
+
+// The event loop's exit request, owned by the loop and lent to each frame.
+// A failure (a surface out of memory) also ends the loop, and the program
+// stops with its text and status 101.
+struct EventLoopControl {
+    bool exit_requested = false;
+    std::optional<std::string> failure;
+    void exit() { exit_requested = true; }
+    void fail(std::string text) {
+        failure = std::move(text);
+        exit_requested = true;
+    }
+};
+
+// Runs one frame (phases above). May ask `loop` to exit (a UI quit request).
+void frame_update(App& app, EventLoopControl& loop);
+
+// ---------------------------------------------------------------------------
+// Constants of the phases
+// ---------------------------------------------------------------------------
+
+// Time step, s, and the share of 1/dt the frame rate moves by each frame.
+inline constexpr float kMinDtS = 0.001f;
+inline constexpr float kMaxDtS = 0.05f;
+inline constexpr float kFpsTake = 0.08f;
+
+// Held-key controls: yoke axes ease toward ±1 and back to 0 (per second);
+// toe brakes while held; throttle and mixture levers, elevator trim (per
+// second, trim within ±kTrimLimit); the canopy follows its ratio.
+inline constexpr float kYokeRate = 2.4f;
+inline constexpr float kYokeCentreRate = 3.2f;
+inline constexpr float kToeBrake = 0.9f;
+inline constexpr float kLeverRate = 0.55f;
+inline constexpr float kTrimRate = 0.25f;
+inline constexpr float kTrimLimit = 0.5f;
+inline constexpr float kCanopyRate = 1.2f;
+
+// The carrier's deck in the local frame, m.
+inline constexpr float kDeckCentreX = -4400.0f;
+inline constexpr float kDeckCentreZ = 200.0f;
+inline constexpr float kDeckHalfWidthM = 38.0f;
+inline constexpr float kDeckHalfLengthM = 165.0f;
+inline constexpr float kDeckHeightM = 20.0f;
+
+// The listener's distance from the engine in and outside the cockpit, m.
+inline constexpr float kCockpitListenerM = 0.8f;
+inline constexpr float kOutsideListenerM = 18.0f;
+
+// The ground grid is moved when the aircraft is farther than this from its
+// centre, m.
+inline constexpr float kGridRecentreM = 4000.0f;
+
+// ---------------------------------------------------------------------------
+// Phases of the frame, in the order frame_update runs them
+// ---------------------------------------------------------------------------
+
+// dt (s) since `last_frame_time` by the App's clock, clamped to
+// kMinDtS..kMaxDtS; `last_frame_time` becomes now and `fps` moves kFpsTake
+// of the way toward 1/dt.
+float advance_frame_clock(App& app);
+
+// A recorded frame when replaying, else the live flight; then the GNS units'
+// datarefs as the panel reads them.
+void fly_or_replay(App& app, float dt_s);
+
+// Replay: when replaying (replay mode and at least one recorded frame)
+// advances the cursor while playing (playing stops on the newest frame) and
+// puts the recorded pose, speeds and gear back into the flight model. False
+// when the frame flies live instead.
+bool replay_recorded_frame(App& app);
+
+// Live: held keys, orbit, canopy, head look, AI traffic, route guidance,
+// ground height, ILS and the flight-model step unless paused.
+void fly_live(App& app, float dt_s);
+
+// The held-key controls of the live frame: yoke axes at kYokeRate toward ±1
+// and kYokeCentreRate back to 0; toe brakes kToeBrake while held; throttle
+// and mixture at kLeverRate, elevator trim at kTrimRate, each raised then
+// lowered and clamped.
+void apply_held_key_controls(App& app, float dt_s);
+
+// The ground under (x, z) relative to the field elevation: the carrier's
+// deck height kDeckHeightM over the deck, else the scene's terrain.
+float ground_height_at(const SceneWorld& scene, float x, float z);
+
+// The plug-ins' flight-loop tick, then the script host.
+void run_plugins_and_scripts(App& app, float dt_s);
+
+// Peers, the online client, the UDP exchange (writes to the store and the
+// controls, commands to the scripts), subscriptions and EFB sentences.
+void exchange_network(App& app);
+
+// The joystick window's throttle axis is cleared; the windshear alert text
+// is set; with audio, the loops follow the flight and the overspeed and
+// windshear tones play.
+void update_audio(App& app);
+
+// The App's UI pass on its UI context over the bridge's input (the
+// UiScreen defaults without one); with no pass set, an empty UI frame. The
+// pass is ended and, unless it asked to quit, tessellated
+// (ImGui::GetDrawData) after the bridge took its platform output. No UI
+// context: no pass and no requests.
+UiRequests run_ui_pass(App& app, float dt_s);
+
+// Publishes whether the view is outside and gives the frame's camera.
+CameraPose frame_camera(App& app);
+
+// Streams the missing terrain tiles around the aircraft and moves the
+// renderer's ground grid when a tile came or the aircraft is more than
+// kGridRecentreM from its centre. True when a tile was added.
+bool stream_scenery(App& app);
+
+// The light-animation time of the frame's effects: seconds since the
+// frame's start (`last_frame_time`) plus the logbook's flight time.
+float light_animation_time(const App& app);
+
+}  // namespace corvane

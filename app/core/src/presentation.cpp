@@ -1,0 +1,152 @@
+#include "corvane/app/presentation.hpp"
+
+#include <utility>
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <spdlog/logger.h>
+
+#include "corvane/app/window.hpp"
+#include "corvane/config/aircraft_files.hpp"
+#include "corvane/formats/apt_dat.hpp"
+#include "corvane/formats/dsf_search.hpp"
+#include "corvane/formats/log.hpp"
+#include "corvane/formats/units.hpp"
+#include "corvane/render/ui_imgui.hpp"
+#include "corvane/render/world/scenery.hpp"
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kAptDatPath = "Resources/default scenery/default apt dat/Earth nav data/apt.dat";
+constexpr std::string_view kEarthNavPath = "Resources/default data/earth_nav.dat";
+constexpr float kNavaidRangeNm = 30.0f;
+constexpr std::size_t kNavaidMax = 12;
+constexpr float kParkingBrakeStart = 0.5f;
+
+fs::path aircraft_folder(const fs::path& path, const fs::path& sim_root) {
+    return path.has_parent_path() ? path.parent_path() : sim_root;
+}
+
+// On the first runway of `scene` (the origin, heading 0, without one).
+void place_at_start(FlightModel& model, const SceneWorld& scene) {
+    const StartPoint start = runway_start_point(scene.runways);
+    model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
+}
+
+// The UI pass's output for the renderer: the tessellated lists of the last
+// ImGui::Render, and the font atlas, uploaded once per renderer under the
+// atlas's own address as its texture id.
+UiFrame ui_frame_of(App& app) {
+    UiFrame ui;
+    if (!app.ui_ctx || ImGui::GetCurrentContext() != app.ui_ctx.get()) return ui;
+    const ImDrawData* draw_data = ImGui::GetDrawData();
+    ui.primitives = ui_primitives_from(draw_data);
+    ui.screen = ui_screen_from(draw_data);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    const UiTextureId atlas_id = &atlas;
+    if (!app.renderer->ui_renderer.has_texture(atlas_id)) ui.textures.set.push_back(font_atlas_texture_set(atlas, atlas_id));
+    return ui;
+}
+
+}  // namespace
+
+bool acquire_surface_frame(Surface& surface, const SurfaceConfig& config, EventLoopControl& loop) {
+    auto acquired = surface.acquire();
+    if (acquired) return true;
+    const std::string text = fmt::format("Surface error: {}", surface_error_name(acquired.error()));
+    switch (acquired.error()) {
+    case SurfaceError::Lost: surface.configure(config.width, config.height); break;
+    case SurfaceError::OutOfMemory:
+        logger_for("corvane").error("{}", text);
+        loop.fail(text);
+        break;
+    case SurfaceError::Timeout:
+    case SurfaceError::Outdated: logger_for("corvane").warn("{}", text); break;
+    }
+    return false;
+}
+
+void present_frame(App& app, const CameraPose& camera, std::span<const DebugLine> lines, EventLoopControl& loop) {
+    if (!app.surface || !app.renderer) return;
+    Renderer& renderer = *app.renderer;
+    if (!acquire_surface_frame(*app.surface, renderer.surface_config, loop)) return;
+    gl::FrameTarget* target = app.surface->frame_target(renderer.surface_config);
+    if (!target) return;
+    const FlightModel& fm = app.flight_model;
+    renderer.render_frame(*target, camera.eye, camera.look_at, fm.position, fm.orientation, app.datarefs,
+                          fm.weather.time_of_day_hours, lines, ui_frame_of(app));
+    app.surface->present(*target);
+}
+
+void apply_ui_requests(App& app, const UiRequests& requests) {
+    if (requests.airport_icao) move_to_airport(app, *requests.airport_icao);
+    if (requests.aircraft_path) switch_aircraft(app, *requests.aircraft_path);
+}
+
+void move_to_airport(App& app, std::string_view icao) {
+    auto airport = load_apt_dat(app.sim_root / kAptDatPath, icao);
+    if (!airport) {
+        app.status_text = fmt::format("Airport error: {}", airport.error().text);
+        return;
+    }
+
+    // Terrain tile under the first runway's first end.
+    std::optional<DsfTile> tile;
+    if (!airport->runways.empty()) {
+        const AptRunway& r = airport->runways.front();
+        if (auto found = load_dsf_tile(app.sim_root, r.lat_1, r.lon_1)) tile = std::move(found->second);
+    }
+    const bool tile_loaded = tile.has_value();
+
+    app.scene = SceneWorld::build(*airport, std::move(tile));
+    auto navaids = load_navaids_near(app.sim_root / kEarthNavPath, app.scene.origin_lat, app.scene.origin_lon,
+                                     kNavaidRangeNm, kNavaidMax);
+    app.navaids = navaids ? std::move(*navaids) : std::vector<Navaid>{};
+
+    if (app.renderer) {
+        app.renderer->build_airport_world(app.scene, app.sim_root);
+        app.scenery_object_count =
+            app.renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
+    }
+    place_at_start(app.flight_model, app.scene);
+    app.controls.throttle = 0.0f;
+    app.controls.parking_brake = kParkingBrakeStart;
+
+    app.status_text = fmt::format("Moved to {} — {} (elev {:.0f} ft, {} rwy, DSF={})", airport->icao, airport->name,
+                                  airport->elevation_ft, airport->runways.size(), tile_loaded ? "ON" : "FLAT");
+}
+
+void switch_aircraft(App& app, const fs::path& path) {
+    const fs::path folder = aircraft_folder(path, app.sim_root);
+    auto aircraft = load_acf(path);
+    if (!aircraft) {
+        app.status_text = fmt::format("Failed to load aircraft: {}", aircraft.error().text);
+        return;
+    }
+
+    FlightModel model(*aircraft, app.sim_root, folder);
+    place_at_start(model, app.scene);
+    app.liveries = list_liveries(folder);
+    app.livery_index = 0;
+    if (app.renderer) {
+        app.renderer->load_aircraft(*aircraft, folder, std::nullopt);
+        app.manipulators = app.renderer->collect_manipulators();
+    }
+    if (app.audio) app.audio->load_engine_sounds(folder);
+    if (app.window) set_window_title(*app.window, aircraft->name);
+    app.status_text = fmt::format("Loaded {} ({} wings, {} OBJ8 parts)", aircraft->name, aircraft->wings.size(),
+                                  aircraft->attached_objects.size());
+
+    app.aircraft_path = path;
+    app.aircraft = std::move(*aircraft);
+    app.flight_model = std::move(model);
+    app.scripts = ZephLuaHost::load(folder, app.datarefs);
+    app.controls = initial_controls();
+    app.canopy_ratio = 0.0f;
+}
+
+}  // namespace corvane

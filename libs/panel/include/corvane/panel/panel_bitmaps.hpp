@@ -1,0 +1,58 @@
+#pragma once
+// Instrument bitmaps of a cockpit panel: the index from bitmap name to PNG
+// file, the per-load decode cache, and the night-lit copy of a bitmap for
+// aircraft that ship no "_lit" bitmap of their own.
+//
+// A bitmap's name is its file's stem, ASCII lower-cased: "Needle.PNG" and
+// "needle.png" are both "needle", "gauge.png.png" is "gauge.png". The index
+// and the cache belong to one panel load and are built anew for the next.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "corvane/formats/string_map.hpp"
+#include "corvane/gpu/image.hpp"
+
+namespace corvane {
+
+// One decoded bitmap: RGBA8, rows top to bottom, exactly 4 × width × height
+// bytes. Handing it out copies it.
+using PanelBitmap = RgbaImage;
+
+// Bitmap name → file. Inserting a name again replaces its path.
+using BitmapIndex = StringMap<std::filesystem::path>;
+
+// File → decoded bitmap, so that a file is decoded at most once per load.
+using BitmapCache = std::map<std::filesystem::path, PanelBitmap>;
+
+// Folder levels below the scanned folder that are still entered.
+inline constexpr int kMaxBitmapScanDepth = 64;
+
+// Adds every PNG file below `dir` to the index, depth first in name order;
+// a name seen again (in this scan or a later one into the same index) keeps
+// the path visited last. Folders named exactly "-PANELS-" are passed over at
+// any depth, and so are symlinked folders, so a folder link that loops back
+// cannot keep the scan going. A folder that cannot be listed adds nothing.
+void scan_bitmap_dir(const std::filesystem::path& dir, BitmapIndex& index);
+
+// The bitmap indexed under `name` (looked up unchanged; callers pass lower
+// case), decoded on first use and copied from the cache afterwards. None when
+// the name is not indexed or its file does not open or decode (sides above
+// kMaxImageSide are refused); a failure is not cached, so a later request
+// tries the file again.
+std::optional<PanelBitmap> load_panel_bitmap(const BitmapIndex& index, BitmapCache& cache, std::string_view name);
+
+// Which pixels of a bitmap glow at night, and how.
+enum class LitRule : std::uint8_t {
+    Display,  // bright pixels keep their colour, slightly dimmed (screens, labels)
+    Gauge,    // bright pixels turn warm amber by brightness (dial faces, needles)
+};
+
+// The night-lit copy of `bitmap`, same size: pixels with alpha ≥ 16 that are
+// bright enough under `rule` get the rule's colour and keep their alpha; all
+// others are (0, 0, 0, 0).
+PanelBitmap make_lit_layer(const PanelBitmap& bitmap, LitRule rule);
+
+}  // namespace corvane

@@ -1,0 +1,131 @@
+#pragma once
+// The screen of a GNS 430/530 navigator unit, painted straight into a panel
+// layer every frame: a frequencies column on the left third and one of
+// eight pages on the right two thirds. The pages show live values where the
+// program has them (frequencies, heading, airspeed, course deviation, map
+// range, the route's fixes) and fixed demonstration content elsewhere.
+//
+// The panel's GNS instruments (kinds `GnsUnit` and `GnsScreen`) place the
+// screen inside their bitmap, take unit 1's or unit 2's values from the
+// datarefs the frame publishes for the two built-in units, and draw the
+// screen on the base image and, unchanged, on the lit image: a self-lit
+// display. The unit state itself (pages, knobs, direct-to) is not the
+// panel's business; it sees it only through those datarefs.
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "corvane/panel/panel_raster.hpp"
+#include "corvane/panel/panel_route.hpp"
+
+namespace corvane {
+
+class DatarefMap;
+struct PanelInstrument;
+struct PanelReadings;
+
+// ---------------------------------------------------------------------------
+// The unit screen
+// ---------------------------------------------------------------------------
+
+// Page codes of the unit; only the low three bits of a page value count.
+enum class GnsPage : std::uint8_t {
+    Navigation = 0,
+    Map = 1,
+    FlightPlan = 2,
+    Nearest = 3,
+    DirectTo = 4,
+    Procedures = 5,
+    Vnav = 6,
+    Messages = 7,
+};
+
+// Everything one unit's screen shows, for one call of `draw_gns430`.
+// Frequencies are in 10 kHz units (11800 = 118.00 MHz); a value outside
+// 10000 … 14000 shows the unit's fixed text for that window.
+struct GnsScreenInputs {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;  // the screen rectangle in layer pixels
+    float com_active = 0.0f;
+    float com_standby = 0.0f;
+    float nav_active = 0.0f;
+    float nav_standby = 0.0f;
+    float heading_deg = 0.0f;    // shown after TRK; turns the map
+    float airspeed_kt = 0.0f;    // shown after GS
+    float deviation_dot = 0.0f;  // course deviation, positive moves the bar right
+    bool cdi_gps = false;        // the deviation comes from the GPS (else VLOC)
+    std::uint8_t page = 0;       // low three bits: a `GnsPage`
+    float range_nm = 2.0f;       // map range, 2 … 100 as the panel passes it
+    std::span<const RouteFix> route_fixes;  // the panel route's fixes, lent for the call
+    bool tune_nav = false;       // the knob tunes NAV standby (else COM standby)
+    bool obs = false;            // OBS mode
+    std::uint64_t procedure_index = 0;  // selected procedure line, modulo 3
+};
+
+// The screen's colours.
+struct GnsPalette {
+    PackedColor column_fill;   // background of the frequencies column
+    PackedColor page_fill;     // background of the page area
+    PackedColor selection;     // selected standby frequency, direct-to waypoint, selected procedure
+    PackedColor label;         // "COM", "VLOC"
+    PackedColor bright_white;  // active frequencies
+    PackedColor standby_blue;  // the standby frequency that is not selected
+    PackedColor dark;          // text on a selection box
+    PackedColor white;         // ordinary page text, CDI dots and scale line
+    PackedColor cyan;          // titles, footers, separators, map labels' squares
+    PackedColor green;         // highlighted lines, VLOC CDI
+    PackedColor magenta;       // active leg, GPS CDI, direct-to
+    PackedColor yellow;        // messages, own-aircraft symbol, prompts
+    PackedColor range_ring;    // map range ring
+};
+inline constexpr GnsPalette kGnsPalette{
+    pack_color(12, 24, 158),   pack_color(6, 11, 22),    pack_color(42, 218, 238),  pack_color(225, 238, 255),
+    pack_color(255, 255, 255), pack_color(160, 210, 255), pack_color(10, 22, 48),   pack_color(235, 242, 248),
+    pack_color(80, 215, 255),  pack_color(55, 245, 95),  pack_color(245, 70, 235),  pack_color(250, 215, 45),
+    pack_color(36, 76, 128),
+};
+
+// Paints one unit's screen into `in`'s rectangle of `layer`. Keeps no state
+// and never fails: pixels outside the layer are skipped, texts of the page
+// area are cut to what fits its width, and values that are not finite draw
+// blanks or fall to the nearest edge.
+void draw_gns430(PanelLayer layer, const GnsScreenInputs& in);
+
+// A point of the MAP page in layer pixels.
+struct GnsMapPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Where the MAP page puts a point given in nm, `right_nm` to the right and
+// `down_nm` downwards on a north-up map, for `in`'s heading and range: turned
+// about the ring centre and clamped into the page area. None when the page
+// area is too small to hold a point (narrower than 22 or lower than 26
+// pixels); the page then shows the ring and the aircraft only.
+std::optional<GnsMapPoint> gns_map_point(const GnsScreenInputs& in, float right_nm, float down_nm);
+
+// ---------------------------------------------------------------------------
+// GNS instruments on the panel
+// ---------------------------------------------------------------------------
+
+// The screen rectangle of a GNS instrument: for a whole unit (`GnsUnit`) the
+// display window of the unit's bitmap, for a screen-only bitmap
+// (`GnsScreen`) nearly all of it. Sizes come from layer 0 times the scale,
+// 200 × 100 without layer 0.
+struct GnsScreenRect {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+};
+GnsScreenRect gns_screen_rect(const PanelInstrument& instrument);
+
+// The unit the n-th GNS instrument of a repaint shows: the first follows
+// unit 1's datarefs ("corvane/g430n1/…", falling back to the older
+// "corvane/g430/…"), every later one unit 2's ("corvane/g430n2/…").
+enum class GnsUnitNumber : std::uint8_t { One = 1, Two = 2 };
+
+// What the instrument hands `draw_gns430` for `unit`: frequencies, page,
+// range and mode flags from the store (with the unit's defaults where a
+// dataref is absent), heading, airspeed and deviation from the shared
+// readings, and the route's fixes.
+GnsScreenInputs gns_unit_inputs(const PanelInstrument& instrument, GnsUnitNumber unit, const PanelReadings& readings,
+                                const DatarefMap& store, std::span<const RouteFix> route_fixes);
+
+}  // namespace corvane

@@ -1,0 +1,95 @@
+#include "corvane/panel/panel_bitmaps.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "corvane/formats/fs.hpp"
+#include "corvane/formats/text.hpp"
+#include "panel_pixels.hpp"
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+
+namespace {
+
+// The folder of full-panel backgrounds; its images are no instruments.
+constexpr std::string_view kPanelsFolder = "-PANELS-";
+constexpr std::string_view kPngExtension = ".png";
+
+// Lit-layer thresholds and colours (integer arithmetic, truncating).
+constexpr unsigned kLitMinAlpha = 16;
+constexpr unsigned kDisplayMinChannel = 56;
+constexpr unsigned kDisplayGain = 235;
+// Gauge rule: brightness t = (3·R + 6·G + B) / 10 runs 0..255; from t = 106
+// on, red = (255·t − 24225) / 160 rises from 17 to 255.
+constexpr unsigned kGaugeMinLuma = 1060;
+constexpr unsigned kGaugeLumaOffset = 24225;
+constexpr unsigned kGaugeLumaSpan = 160;
+constexpr unsigned kAmberGreen = 162;
+constexpr unsigned kAmberBlue = 88;
+constexpr unsigned kFull = 255;
+
+void scan(const fs::path& dir, BitmapIndex& index, int depth) {
+    for (const DirEntry& e : list_dir_sorted(dir)) {
+        const std::string file_name = e.path.filename().string();
+        if (e.is_dir) {
+            if (file_name != kPanelsFolder && depth < kMaxBitmapScanDepth) scan(e.path, index, depth + 1);
+            continue;
+        }
+        // Symlinked folders, sockets, pipes and dangling links are no bitmaps.
+        if (!e.is_file) continue;
+        const std::string ext = e.path.extension().string();
+        const std::string stem = e.path.stem().string();
+        if (!iequals_ascii(ext, kPngExtension) || !is_valid_utf8(stem)) continue;
+        index.insert_or_assign(to_lower_ascii(stem), e.path);
+    }
+}
+
+}  // namespace
+
+void scan_bitmap_dir(const fs::path& dir, BitmapIndex& index) { scan(dir, index, 0); }
+
+std::optional<PanelBitmap> load_panel_bitmap(const BitmapIndex& index, BitmapCache& cache, std::string_view name) {
+    const auto found = index.find(name);
+    if (found == index.end()) return std::nullopt;
+    const fs::path& path = found->second;
+    if (const auto cached = cache.find(path); cached != cache.end()) return cached->second;
+    std::optional<PanelBitmap> bitmap = load_image_rgba8(path);
+    if (!bitmap) return std::nullopt;
+    cache.insert_or_assign(path, *bitmap);
+    return bitmap;
+}
+
+PanelBitmap make_lit_layer(const PanelBitmap& bitmap, LitRule rule) {
+    panel::expect_bitmap(bitmap, "corvane::make_lit_layer(): bitmap pixels must hold 4 × width × height bytes");
+    PanelBitmap lit;
+    lit.width = bitmap.width;
+    lit.height = bitmap.height;
+    lit.pixels.assign(bitmap.pixels.size(), 0);
+    for (std::size_t i = 0; i < bitmap.pixels.size(); i += 4) {
+        const unsigned r = bitmap.pixels[i], g = bitmap.pixels[i + 1], b = bitmap.pixels[i + 2];
+        const unsigned a = bitmap.pixels[i + 3];
+        if (a < kLitMinAlpha) continue;
+        unsigned out_r = 0, out_g = 0, out_b = 0;
+        if (rule == LitRule::Display) {
+            if (std::max({r, g, b}) < kDisplayMinChannel) continue;
+            out_r = kDisplayGain * r / kFull;
+            out_g = kDisplayGain * g / kFull;
+            out_b = kDisplayGain * b / kFull;
+        } else {
+            const unsigned luma = 3 * r + 6 * g + b;
+            if (luma < kGaugeMinLuma) continue;
+            out_r = (kFull * (luma / 10) - kGaugeLumaOffset) / kGaugeLumaSpan;
+            out_g = kAmberGreen * out_r / kFull;
+            out_b = kAmberBlue * out_r / kFull;
+        }
+        lit.pixels[i] = static_cast<std::uint8_t>(out_r);
+        lit.pixels[i + 1] = static_cast<std::uint8_t>(out_g);
+        lit.pixels[i + 2] = static_cast<std::uint8_t>(out_b);
+        lit.pixels[i + 3] = static_cast<std::uint8_t>(a);
+    }
+    return lit;
+}
+
+}  // namespace corvane

@@ -1,0 +1,177 @@
+#include "corvane/panel/panel_bitmaps.hpp"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corvane/formats/text.hpp"
+#include "image_fixtures.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScratchDir;
+
+// A PNG of one colour.
+std::string png(std::uint32_t width, std::uint32_t height, std::array<std::uint8_t, 4> rgba) {
+    std::vector<std::uint8_t> px(4 * static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = rgba[i % 4];
+    const auto bytes = encode_png(px, width, height);
+    EXPECT_TRUE(bytes.has_value());
+    return std::string(as_text(*bytes));
+}
+
+// ---------------------------------------------------------------------------
+// Scan
+// ---------------------------------------------------------------------------
+
+TEST(PanelBitmaps, ScanNamesPngFilesByLowerCaseStem) {
+    ScratchDir dir;
+    dir.write("sim/Needle.PNG", png(1, 1, {255, 0, 0, 255}));
+    dir.write("aircraft/deep/needle.png", png(1, 1, {0, 255, 0, 255}));
+    dir.write("sim/gauge.png.png", png(1, 1, {1, 1, 1, 255}));
+    dir.write("sim/readme", "text");
+    dir.write("sim/gauge.jpg", "jpeg");
+    dir.write("sim/.png", "hidden, no stem and no extension");
+    dir.write("sim/\xff\xfe.png", png(1, 1, {1, 1, 1, 255}));  // stem is not text
+    dir.write("sim/-panels-/lower.png", png(1, 1, {1, 1, 1, 255}));
+    dir.write("sim/-PANELS-/Panel.png", png(1, 1, {1, 1, 1, 255}));
+    dir.write("sim/a/b/-PANELS-/deep_panel.png", png(1, 1, {1, 1, 1, 255}));
+    dir.write("sim/a/b/kept.png", png(1, 1, {1, 1, 1, 255}));
+    fs::create_directory_symlink(dir / "sim", dir / "sim/a/loop");  // a cycle: sim/a/loop/a/loop/…
+    fs::create_directory_symlink(dir / "aircraft/deep", dir / "sim/linked_dir.png");
+    fs::create_symlink(dir / "sim/gauge.png.png", dir / "sim/alias.png");
+
+    BitmapIndex index;
+    scan_bitmap_dir(dir / "sim", index);
+    scan_bitmap_dir(dir / "aircraft", index);
+    scan_bitmap_dir(dir / "missing", index);
+    scan_bitmap_dir(dir / "sim/readme", index);
+
+    const BitmapIndex want = {
+        {"needle", dir / "aircraft/deep/needle.png"},  // the later folder wins
+        {"gauge.png", dir / "sim/gauge.png.png"},
+        {"lower", dir / "sim/-panels-/lower.png"},
+        {"kept", dir / "sim/a/b/kept.png"},
+        {"alias", dir / "sim/alias.png"},
+    };
+    EXPECT_EQ(index, want);
+}
+
+TEST(PanelBitmaps, ScanStopsSixtyFourLevelsDown) {
+    ScratchDir dir;
+    fs::path rel;
+    for (int depth = 1; depth <= 65; ++depth) {
+        rel /= "d";
+        dir.write(rel / ("level" + std::to_string(depth) + ".png"), "x");
+    }
+    BitmapIndex index;
+    scan_bitmap_dir(dir.path, index);
+    EXPECT_EQ(index.size(), 64u);
+    EXPECT_TRUE(index.contains("level64"));
+    EXPECT_FALSE(index.contains("level65"));
+}
+
+// ---------------------------------------------------------------------------
+// Cache
+// ---------------------------------------------------------------------------
+
+TEST(PanelBitmaps, CacheDecodesOnceAndKeepsOnlySuccesses) {
+    ScratchDir dir;
+    const fs::path needle = dir.write("needle.png", png(2, 1, {10, 20, 30, 40}));
+    const fs::path broken = dir.write("broken.png", "not a png");
+    const std::string good = png(3, 2, {1, 2, 3, 4});
+    const fs::path truncated = dir.write("truncated.png", good.substr(0, good.size() / 2));
+    BitmapIndex index;
+    scan_bitmap_dir(dir.path, index);
+    BitmapCache cache;
+
+    const auto first = load_panel_bitmap(index, cache, "needle");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->width, 2u);
+    EXPECT_EQ(first->pixels, (std::vector<std::uint8_t>{10, 20, 30, 40, 10, 20, 30, 40}));
+    // Served from the cache: the file is no longer needed.
+    fs::remove(needle);
+    const auto second = load_panel_bitmap(index, cache, "needle");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->pixels, first->pixels);
+    EXPECT_EQ(cache.size(), 1u);
+
+    EXPECT_FALSE(load_panel_bitmap(index, cache, "Needle").has_value());  // names are looked up unchanged
+    EXPECT_FALSE(load_panel_bitmap(index, cache, "unknown").has_value());
+    EXPECT_FALSE(load_panel_bitmap(index, cache, "truncated").has_value());
+    EXPECT_FALSE(load_panel_bitmap(index, cache, "broken").has_value());
+    EXPECT_EQ(cache.size(), 1u);
+
+    // A failure is not remembered: once the file decodes, so does the name.
+    dir.write("broken.png", good);
+    const auto fixed = load_panel_bitmap(index, cache, "broken");
+    ASSERT_TRUE(fixed.has_value());
+    EXPECT_EQ(fixed->width, 3u);
+    EXPECT_EQ(fixed->height, 2u);
+    (void)truncated;
+    (void)broken;
+}
+
+TEST(PanelBitmaps, OversizedBitmapIsRefused) {
+    ScratchDir dir;
+    const std::uint32_t side = kMaxImageSide + 1;
+    std::vector<std::uint8_t> row(1 + 4 * static_cast<std::size_t>(side), 0);
+    test::write_file(dir / "wide.png", test::make_png(side, 1, 8, 6, row));
+    BitmapIndex index;
+    scan_bitmap_dir(dir.path, index);
+    BitmapCache cache;
+    ASSERT_TRUE(index.contains("wide"));
+    EXPECT_FALSE(load_panel_bitmap(index, cache, "wide").has_value());
+}
+
+// ---------------------------------------------------------------------------
+// Lit layer
+// ---------------------------------------------------------------------------
+
+TEST(PanelBitmaps, LitLayerRules) {
+    struct Case {
+        LitRule rule;
+        std::array<std::uint8_t, 4> in, out;
+    };
+    const Case cases[] = {
+        {LitRule::Display, {255, 255, 255, 255}, {235, 235, 235, 255}},
+        {LitRule::Display, {100, 40, 20, 200}, {92, 36, 18, 200}},
+        {LitRule::Display, {55, 55, 55, 255}, {0, 0, 0, 0}},
+        {LitRule::Display, {255, 255, 255, 15}, {0, 0, 0, 0}},
+        {LitRule::Display, {56, 0, 0, 16}, {51, 0, 0, 16}},
+        {LitRule::Gauge, {255, 255, 255, 255}, {255, 162, 88, 255}},
+        {LitRule::Gauge, {106, 106, 106, 255}, {17, 10, 5, 255}},
+        {LitRule::Gauge, {105, 106, 106, 255}, {0, 0, 0, 0}},
+        {LitRule::Gauge, {200, 150, 100, 128}, {103, 65, 35, 128}},
+        {LitRule::Gauge, {255, 255, 255, 15}, {0, 0, 0, 0}},
+    };
+    // All cases side by side in one bitmap: each pixel is handled alone.
+    for (LitRule rule : {LitRule::Display, LitRule::Gauge}) {
+        PanelBitmap in{0, 1, {}};
+        std::vector<std::uint8_t> want;
+        for (const Case& c : cases) {
+            if (c.rule != rule) continue;
+            ++in.width;
+            in.pixels.insert(in.pixels.end(), c.in.begin(), c.in.end());
+            want.insert(want.end(), c.out.begin(), c.out.end());
+        }
+        const PanelBitmap lit = make_lit_layer(in, rule);
+        EXPECT_EQ(lit.width, in.width);
+        EXPECT_EQ(lit.height, 1u);
+        EXPECT_EQ(lit.pixels, want);
+    }
+    for (const PanelBitmap& empty : {PanelBitmap{0, 0, {}}, PanelBitmap{0, 7, {}}, PanelBitmap{7, 0, {}}}) {
+        const PanelBitmap lit = make_lit_layer(empty, LitRule::Gauge);
+        EXPECT_EQ(lit.width, empty.width);
+        EXPECT_EQ(lit.height, empty.height);
+        EXPECT_TRUE(lit.pixels.empty());
+    }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,391 @@
+#include "corvane/panel/panel_glass.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/panel/panel_composite.hpp"
+#include "corvane/panel/panel_repaint.hpp"
+#include "corvane/panel/panel_route_map.hpp"
+#include "corvane/testing/demo_panel.hpp"
+#include "panel_canvas.hpp"
+#include "panel_golden.hpp"
+#include "panel_text_probe.hpp"
+
+namespace corvane {
+namespace {
+
+using test::Canvas;
+using test::shows_text;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+constexpr std::int32_t kSide = 2048;
+constexpr PackedColor kSheet = pack_color(34, 37, 42);
+constexpr PackedColor kWhite = pack_color(245, 248, 252);
+constexpr PackedColor kSky = pack_color(28, 128, 212);
+constexpr PackedColor kGround = pack_color(138, 86, 40);
+constexpr PackedColor kGreen = pack_color(65, 248, 115);
+constexpr PackedColor kDialText = pack_color(235, 240, 248);
+constexpr PackedColor kRadioText = pack_color(255, 175, 55);
+constexpr PackedColor kPageText = pack_color(235, 240, 245);
+constexpr PackedColor kActiveFix = pack_color(250, 70, 240);
+constexpr PackedColor kAmber = pack_color(255, 190, 40);
+
+DatarefMap store_of(std::initializer_list<std::pair<const char*, float>> values) {
+    DatarefMap store;
+    for (const auto& [name, value] : values) store.set(name, value);
+    return store;
+}
+
+GlassReadings readings_of(const DatarefMap& store) { return glass_readings(store, panel_readings(store)); }
+
+// ---------------------------------------------------------------------------
+// Readings
+// ---------------------------------------------------------------------------
+
+TEST(GlassReadings, FloorsAndClamps) {
+    const GlassReadings empty = readings_of(DatarefMap{});
+    EXPECT_EQ(empty.n1_pct, (std::array<float, 2>{0.0f, 0.0f}));
+    EXPECT_EQ(empty.egt_c, (std::array<float, 2>{420.0f, 420.0f}));
+    EXPECT_EQ(empty.speed_dial_kt, 100);
+    EXPECT_EQ(empty.altitude_dial_ft, 1000);
+    EXPECT_EQ(empty.squawk, 1200);
+    EXPECT_EQ(empty.com1_mhz, 118.0f);
+    EXPECT_EQ(empty.nav1_mhz, 108.0f);
+    EXPECT_EQ(empty.page_speed_kt, 120);
+    EXPECT_EQ(empty.page_altitude_ft, 1000);
+
+    struct Row {
+        const char* dataref;
+        float value;
+        std::function<float(const GlassReadings&)> field;
+        float want;
+    };
+    const auto speed_dial = [](const GlassReadings& g) { return static_cast<float>(g.speed_dial_kt); };
+    const auto altitude_dial = [](const GlassReadings& g) { return static_cast<float>(g.altitude_dial_ft); };
+    const auto squawk = [](const GlassReadings& g) { return static_cast<float>(g.squawk); };
+    const auto egt0 = [](const GlassReadings& g) { return g.egt_c[0]; };
+    const auto n1_1 = [](const GlassReadings& g) { return g.n1_pct[1]; };
+    const Row rows[] = {
+        {"sim/cockpit2/autopilot/altitude_dial_ft", 0.0f, altitude_dial, 1000.0f},
+        {"sim/cockpit2/autopilot/altitude_dial_ft", 99999.0f, altitude_dial, 50000.0f},
+        {"sim/cockpit2/autopilot/altitude_dial_ft", kNaN, altitude_dial, 1000.0f},
+        {"sim/cockpit2/autopilot/airspeed_dial_kts_mach", 450.0f, speed_dial, 399.0f},
+        {"sim/cockpit2/autopilot/airspeed_dial_kts_mach", 0.78f, speed_dial, 100.0f},
+        {"sim/cockpit/radios/transponder_code", 7700.0f, squawk, 7700.0f},
+        {"sim/cockpit/radios/transponder_code", 0.0f, squawk, 1200.0f},
+        {"sim/cockpit/radios/transponder_code", 9999.0f, squawk, 7777.0f},
+        {"sim/cockpit2/engine/indicators/EGT_deg_C[0]", 1500.0f, egt0, 999.0f},
+        {"sim/cockpit2/engine/indicators/EGT_deg_C[0]", 610.4f, egt0, 610.4f},
+        {"sim/cockpit2/engine/indicators/EGT_deg_C[0]", -kInf, egt0, 420.0f},
+        {"sim/flightmodel/engine/ENGN_N1_[1]", 140.0f, n1_1, 115.0f},
+        {"sim/cockpit2/engine/indicators/N1_percent[1]", 88.0f, n1_1, 88.0f},
+        {"sim/cockpit2/engine/indicators/N1_percent[1]", kNaN, n1_1, 0.0f},
+        {"sim/cockpit2/autopilot/heading_dial_deg_mag_pilot", -10.0f,
+         [](const GlassReadings& g) { return static_cast<float>(g.heading_dial_deg); }, 350.0f},
+        {"sim/flightmodel/position/indicated_airspeed", 1200.0f,
+         [](const GlassReadings& g) { return static_cast<float>(g.airspeed_kt); }, 999.0f},
+        {"sim/flightmodel/position/indicated_airspeed", 90.0f,
+         [](const GlassReadings& g) { return static_cast<float>(g.page_speed_kt); }, 120.0f},
+        {"sim/cockpit2/gauges/indicators/altitude_ft_pilot", 50000.0f,
+         [](const GlassReadings& g) { return static_cast<float>(g.page_altitude_ft); }, 41000.0f},
+        {"sim/cockpit2/gauges/indicators/vvi_fpm_pilot", -12000.0f,
+         [](const GlassReadings& g) { return static_cast<float>(g.vvi_fpm); }, -9999.0f},
+        {"sim/cockpit/radios/com1_freq_hz", 12180.0f, [](const GlassReadings& g) { return g.com1_mhz; }, 121.8f},
+    };
+    for (const Row& r : rows) {
+        const DatarefMap store = store_of({{r.dataref, r.value}});
+        EXPECT_FLOAT_EQ(r.field(readings_of(store)), r.want) << r.dataref << " = " << r.value;
+    }
+    // N1 is the larger of the engine's and the indicator's value.
+    const DatarefMap both = store_of({{"sim/flightmodel/engine/ENGN_N1_[0]", 62.0f},
+                                      {"sim/cockpit2/engine/indicators/N1_percent[0]", 64.5f},
+                                      {"sim/flightmodel/engine/ENGN_N1_[1]", 70.0f},
+                                      {"sim/cockpit2/engine/indicators/N1_percent[1]", kNaN}});
+    EXPECT_EQ(readings_of(both).n1_pct, (std::array<float, 2>{64.5f, 70.0f}));
+}
+
+// ---------------------------------------------------------------------------
+// Pictures on a blank sheet
+// ---------------------------------------------------------------------------
+
+class GlassCockpit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        canvas_ = new Canvas(kSide, kSide, kSheet);
+        blank_ = new std::vector<std::uint8_t>(canvas_->copy());
+    }
+    static void TearDownTestSuite() {
+        delete canvas_;
+        delete blank_;
+    }
+
+    // The sheet with the glass cockpit of `store` and `route` on it.
+    static const Canvas& draw(const DatarefMap& store, const PanelRoute& route = {}) {
+        std::memcpy(canvas_->pixels().data(), blank_->data(), blank_->size());
+        draw_glass_cockpit(canvas_->layer(), readings_of(store), route);
+        EXPECT_TRUE(canvas_->guards_intact());
+        return *canvas_;
+    }
+
+    static bool untouched(const Canvas& c, const MapClipRect& r) {
+        for (std::int32_t y = r.y_min; y <= r.y_max; ++y)
+            for (std::int32_t x = r.x_min; x <= r.x_max; ++x)
+                if (c.at(x, y) != kSheet) return false;
+        return true;
+    }
+
+    static inline Canvas* canvas_ = nullptr;
+    static inline std::vector<std::uint8_t>* blank_ = nullptr;
+};
+
+constexpr MapClipRect kLowerMap{535, 1555, 1005, 2005};
+constexpr MapClipRect kUpperMap{535, 1045, 1005, 1495};
+
+TEST_F(GlassCockpit, LevelFlightWithoutData) {
+    const Canvas& c = draw(DatarefMap{});
+    for (const std::int32_t y : kGlassPfdRows) {
+        SCOPED_TRACE(y);
+        // The horizon: a white band three rows high across the ball.
+        for (const std::int32_t x : {122, 150, 175, 338}) {
+            EXPECT_EQ(c.at(x, y - 2), kSky);
+            EXPECT_EQ(c.at(x, y - 1), kWhite);
+            EXPECT_EQ(c.at(x, y + 1), kWhite);
+            EXPECT_EQ(c.at(x, y + 2), kGround);
+        }
+        EXPECT_EQ(c.at(121, y), kSheet);
+        EXPECT_EQ(c.at(339, y), kSheet);
+        // Pitch bars 10° (42 pixels) below and above.
+        EXPECT_EQ(c.at(210, y + 42), kWhite);
+        EXPECT_EQ(c.at(210, y + 43), kGround);
+        EXPECT_EQ(c.at(210, y - 42), kWhite);
+        EXPECT_EQ(c.at(210, y - 43), kSky);
+        EXPECT_TRUE(shows_text(c, 34, y - 10, "000", kWhite, 3));
+        EXPECT_TRUE(shows_text(c, 374, y - 10, "00000", kWhite, 3));
+        EXPECT_TRUE(shows_text(c, 382, y - 150, "+0000", kGreen, 2));
+        EXPECT_TRUE(shows_text(c, 210, y + 182, "000", kWhite, 2));
+    }
+    for (const std::int32_t h : kGlassN1Columns) {
+        const std::int32_t v = kGlassN1Row;
+        EXPECT_TRUE(shows_text(c, h + 4, v - 37, " 0.0", kWhite, 2));
+        // All 17 arc points on one pixel at −210°.
+        int green = 0;
+        for (std::int32_t y = v - 30; y <= v + 60; ++y)
+            for (std::int32_t x = h - 30; x <= h + 60; ++x) green += c.at(x, y) == kGreen;
+        EXPECT_EQ(green, 1);
+        EXPECT_EQ(c.at(h - 21, v + 35), kGreen);
+    }
+    EXPECT_TRUE(shows_text(c, 1126, 1723, "420", kWhite, 2));
+    EXPECT_TRUE(shows_text(c, 1276, 1723, "420", kWhite, 2));
+    EXPECT_TRUE(shows_text(c, 1724, 1034, "100", kDialText, 4));
+    EXPECT_TRUE(shows_text(c, 1724, 1094, "000", kDialText, 4));
+    EXPECT_TRUE(shows_text(c, 1860, 1094, "01000", kDialText, 4));
+    EXPECT_TRUE(shows_text(c, 1732, 1280, "118.00", kRadioText, 3));
+    EXPECT_TRUE(shows_text(c, 1732, 1332, "108.00", kRadioText, 3));
+    EXPECT_TRUE(shows_text(c, 1472, 1226, "1200", kRadioText, 3));
+    for (const std::int32_t left : kGlassFmcLefts) {
+        EXPECT_TRUE(shows_text(c, left + 68, 560, "ACT RTE 1 LEGS   1/2", kPageText, 2));
+        EXPECT_TRUE(shows_text(c, left + 24, 608, "KSEA RWY 16L", kActiveFix, 2));
+        EXPECT_TRUE(shows_text(c, left + 24, 650, "SEA  VOR 116.80", kPageText, 2));
+        EXPECT_TRUE(shows_text(c, left + 24, 692, "OLM  J1  FL180", kPageText, 2));
+        EXPECT_TRUE(shows_text(c, left + 14, 796, "<INDEX        PERF INIT>", pack_color(85, 225, 250), 2));
+        EXPECT_TRUE(shows_text(c, left + 14, 834, "FMC READY  VNAV/LNAV ARM", pack_color(70, 245, 115), 2));
+    }
+    // No route, no maps.
+    EXPECT_TRUE(untouched(c, kLowerMap));
+    EXPECT_TRUE(untouched(c, kUpperMap));
+}
+
+TEST_F(GlassCockpit, PitchBarsLeaveTheBall) {
+    const std::int32_t y = kGlassPfdRows[0];
+    const Canvas& climbing = draw(store_of({{"sim/flightmodel/position/theta", 25.0f}}));
+    EXPECT_EQ(climbing.at(210, y + 63), kWhite);   // t = 63: drawn
+    EXPECT_EQ(climbing.at(210, y + 147), kSheet);  // t = 147: not drawn
+    EXPECT_EQ(climbing.at(150, y + 105), kWhite);  // the horizon 25° down
+    const Canvas& steep = draw(store_of({{"sim/flightmodel/position/theta", 40.0f}}));
+    EXPECT_EQ(steep.at(150, y + 112), kSky);       // horizon held at 30°, below the ball
+    EXPECT_EQ(steep.at(210, y + 126), kSheet);     // t = 126: not drawn
+    EXPECT_EQ(steep.at(210, y + 84), kSky);
+}
+
+TEST_F(GlassCockpit, DialAndTransponderWindows) {
+    const Canvas& c = draw(store_of({{"sim/cockpit2/autopilot/airspeed_dial_kts_mach", 450.0f},
+                                     {"sim/cockpit2/autopilot/altitude_dial_ft", 37000.0f},
+                                     {"sim/cockpit2/autopilot/heading_dial_deg_mag_pilot", 725.0f},
+                                     {"sim/cockpit/radios/transponder_code", 7700.0f},
+                                     {"sim/cockpit/radios/com1_freq_hz", 12180.0f},
+                                     {"sim/cockpit2/engine/indicators/N1_percent[0]", 105.0f},
+                                     {"sim/cockpit2/engine/indicators/EGT_deg_C[1]", 612.6f}}));
+    EXPECT_TRUE(shows_text(c, 1724, 1034, "399", kDialText, 4));
+    EXPECT_TRUE(shows_text(c, 1724, 1094, "005", kDialText, 4));
+    EXPECT_TRUE(shows_text(c, 1860, 1094, "37000", kDialText, 4));
+    EXPECT_TRUE(shows_text(c, 1472, 1226, "7700", kRadioText, 3));
+    EXPECT_TRUE(shows_text(c, 1732, 1280, "121.80", kRadioText, 3));
+    EXPECT_TRUE(shows_text(c, kGlassN1Columns[0] + 4, kGlassN1Row - 37, "105.0", kWhite, 2));
+    EXPECT_TRUE(shows_text(c, 1276, 1723, "613", kWhite, 2));
+    // At 105 % the arc ends pointing right of its centre.
+    EXPECT_EQ(c.at(kGlassN1Columns[0] + 12 + 38, kGlassN1Row + 16), kGreen);
+}
+
+TEST_F(GlassCockpit, RoutePages) {
+    PanelRoute route;
+    route.fixes = {{80.0f, 70.0f, "FAR"}, {900.0f, 0.0f, "AWAY"}, {3.0f, -4.0f, "NEAR"},
+                   {0.0f, 12.24f, "FOUR"}, {1.0f, 1.0f, "FIFTH"}, {2.0f, 2.0f, "SIXTH"}};
+    const DatarefMap store = store_of({{"sim/flightmodel/position/indicated_airspeed", 250.0f},
+                                       {"sim/cockpit2/gauges/indicators/altitude_ft_pilot", 8200.0f}});
+    const Canvas& c = draw(store, route);
+    for (const std::int32_t left : kGlassFmcLefts) {
+        // Distances of 99.9 nm and more read 99.9.
+        EXPECT_TRUE(shows_text(c, left + 14, 602, "FAR   99.9NM  250/08200", kActiveFix, 2));
+        EXPECT_TRUE(shows_text(c, left + 14, 646, "AWAY  99.9NM  250/08200", kPageText, 2));
+        EXPECT_TRUE(shows_text(c, left + 14, 690, "NEAR   5.0NM  250/08200", kPageText, 2));
+        EXPECT_TRUE(shows_text(c, left + 14, 734, "FOUR  12.2NM  250/08200", kPageText, 2));
+        EXPECT_TRUE(shows_text(c, left + 14, 778, std::string(24, ' '), kPageText, 2));  // four rows only
+    }
+    EXPECT_FALSE(untouched(c, kLowerMap));
+    EXPECT_FALSE(untouched(c, kUpperMap));
+}
+
+TEST_F(GlassCockpit, TrafficAloneStillDrawsBothMaps) {
+    PanelRoute route;
+    route.traffic = {{2.0f, 3.0f, 5}};
+    const Canvas& c = draw(DatarefMap{}, route);
+    EXPECT_TRUE(shows_text(c, 14 + 24, 608, "KSEA RWY 16L", kActiveFix, 2));
+    // An advisory 2 nm right and 3 nm ahead at 16 pixels per nm.
+    EXPECT_EQ(c.at(800, 1945 - 48 - 3), kAmber);
+    EXPECT_EQ(c.at(800, 1435 - 48 - 3), kAmber);
+}
+
+TEST_F(GlassCockpit, BrokenReadingsAndLongRoutesStayOnTheSheet) {
+    PanelRoute route;
+    for (int i = 0; i < 1000; ++i)
+        route.fixes.push_back({static_cast<float>(i % 50) - 25.0f, i % 7 == 0 ? kNaN : static_cast<float>(i), "FIX"});
+    route.traffic = {{kInf, kNaN, std::numeric_limits<std::int32_t>::min()}, {1.0f, 1.0f, 0}};
+    for (const float v : {kNaN, kInf, -kInf, 3e38f}) {
+        DatarefMap store;
+        for (const char* name :
+             {"sim/flightmodel/position/theta", "sim/flightmodel/position/phi", "sim/flightmodel/position/psi",
+              "sim/flightmodel/position/indicated_airspeed", "sim/cockpit2/gauges/indicators/altitude_ft_pilot",
+              "sim/cockpit2/gauges/indicators/vvi_fpm_pilot", "sim/cockpit2/autopilot/flight_director_pitch_deg",
+              "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot", "sim/cockpit2/autopilot/airspeed_dial_kts_mach",
+              "sim/cockpit2/autopilot/altitude_dial_ft", "sim/flightmodel/engine/ENGN_N1_[0]",
+              "sim/cockpit2/engine/indicators/N1_percent[1]", "sim/cockpit2/engine/indicators/EGT_deg_C[0]",
+              "sim/cockpit/radios/com1_freq_hz", "sim/cockpit/radios/nav1_freq_hz",
+              "sim/cockpit/radios/transponder_code"})
+            store.set(name, v);
+        const GlassReadings g = readings_of(store);
+        for (const float n1 : g.n1_pct) EXPECT_TRUE(n1 >= 0.0f && n1 <= 115.0f) << v;
+        draw(store, route);
+        // Nothing lands in the sheet's top-right corner, far from every part.
+        EXPECT_EQ(canvas_->at(2047, 0), kSheet);
+        // The same on a layer smaller than the sheet.
+        Canvas small(600, 300, kSheet);
+        draw_glass_cockpit(small.layer(), g, route);
+        EXPECT_TRUE(small.guards_intact());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The Wren's blank sheet in the panel
+// ---------------------------------------------------------------------------
+
+// A descent in a left turn on approach: idle engines, nothing set on the
+// autopilot, squawking 7700, traffic around but no route.
+void set_approach_state(DatarefMap& s) {
+    s.set("sim/flightmodel/position/indicated_airspeed", 182.0f);
+    s.set("sim/flightmodel/position/theta", -3.5f);
+    s.set("sim/flightmodel/position/phi", -28.0f);
+    s.set("sim/flightmodel/position/psi", 352.4f);
+    s.set("sim/cockpit2/gauges/indicators/vvi_fpm_pilot", -940.0f);
+    s.set("sim/cockpit2/gauges/indicators/altitude_ft_pilot", 2430.0f);
+    s.set("sim/cockpit2/autopilot/flight_director_pitch_deg", -2.0f);
+    s.set("sim/cockpit2/engine/indicators/N1_percent[0]", 31.5f);
+    s.set("sim/cockpit2/engine/indicators/N1_percent[1]", 30.8f);
+    s.set("sim/cockpit/radios/transponder_code", 7700.0f);
+}
+
+PanelRoute approach_traffic() {
+    PanelRoute r;
+    r.traffic = {{-1.5f, 2.0f, -4}, {5.0f, 11.0f, 30}, {-12.0f, -6.0f, 2}};
+    return r;
+}
+
+struct GlassCrop {
+    const char* name;
+    std::uint32_t x, y, width, height;
+};
+// The lower primary flight display, the engine gauges, the autopilot and
+// radio windows, the transponder, the left flight-management page and the
+// lower map.
+constexpr GlassCrop kGlassCrops[] = {{"pfd", 0, 1600, 496, 376},    {"engines", 1080, 1570, 264, 180},
+                                     {"windows", 1712, 1016, 328, 348}, {"xpdr", 1456, 1212, 128, 48},
+                                     {"fmc", 8, 540, 408, 336},      {"map", 520, 1545, 500, 500}};
+
+TEST(PanelGolden, GlassCockpit) {
+    auto panel = test::load_demo_glass_panel();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->width, 2048u);
+    ASSERT_EQ(panel->height, 2048u);
+    ASSERT_TRUE(panel->instruments.empty());
+
+    struct State {
+        const char* name;
+        std::function<void(DatarefMap&)> set;
+        PanelRoute route;
+    };
+    const State states[] = {
+        {"climb", [](DatarefMap& s) { test::set_demo_airliner_state(s, 0.0f); }, test::demo_glass_route()},
+        {"approach", set_approach_state, approach_traffic()},
+    };
+    for (const State& state : states) {
+        DatarefMap store;
+        state.set(store);
+        panel->route = state.route;
+        repaint_panel(*panel, store);
+        for (const GlassCrop& c : kGlassCrops)
+            EXPECT_TRUE(test::matches_panel_golden(std::string("glass_") + state.name + "_" + c.name,
+                                                   test::crop_rgba(panel->base, panel->width, c.x, c.y, c.width, c.height),
+                                                   c.width, c.height));
+    }
+    // The lit image: the displays in their own colours, dimmed with the
+    // panel lights (0.6 here); the blank sheet is dark.
+    DatarefMap store;
+    test::set_demo_airliner_state(store, 0.0f);
+    panel->route = test::demo_glass_route();
+    repaint_panel(*panel, store);
+    const GlassCrop& pfd = kGlassCrops[0];
+    EXPECT_TRUE(test::matches_panel_golden("glass_climb_pfd_lit",
+                                           test::crop_rgba(panel->lit, panel->width, pfd.x, pfd.y, pfd.width, pfd.height),
+                                           pfd.width, pfd.height));
+
+    // At full panel lights the lit image shows the displays exactly as the
+    // base image does.
+    store.set("sim/cockpit2/switches/instrument_brightness_ratio", 1.0f);
+    repaint_panel(*panel, store);
+    const auto base = test::crop_rgba(panel->base, panel->width, pfd.x, pfd.y, pfd.width, pfd.height);
+    const auto lit = test::crop_rgba(panel->lit, panel->width, pfd.x, pfd.y, pfd.width, pfd.height);
+    std::size_t painted = 0, differing = 0, dark = 0;
+    for (std::size_t i = 0; i < base.size(); i += 4) {
+        const bool sheet = base[i] == 34 && base[i + 1] == 37 && base[i + 2] == 42;
+        if (sheet) {
+            dark += lit[i] == 0 && lit[i + 1] == 0 && lit[i + 2] == 0;
+        } else {
+            ++painted;
+            differing += std::memcmp(&base[i], &lit[i], 4) != 0;
+        }
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(painted, 50000u);
+    EXPECT_GT(dark, 10000u);
+}
+
+}  // namespace
+}  // namespace corvane

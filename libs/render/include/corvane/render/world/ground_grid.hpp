@@ -1,0 +1,56 @@
+#pragma once
+// The terrain ground: one square height field of 140 × 140 cells around a
+// centre, heights from the world's terrain query, colours from the height
+// above sea level. It is world mesh 0 of the renderer: the airport world
+// builds it around the origin (radius 14000 m), Renderer::recenter_ground_grid
+// moves it under the aircraft (radius 16000 m).
+//
+// Grid layout: vertex (i, j), row i along z and column j along x, both
+// 0..140, lies at x = cx − R + j f, z = cz − R + i f with cell size
+// f = 2R / 140, and has index 141 i + j. Per vertex:
+//  - y = terrain_height(x, z) − 0.06 (the ground sits just under features
+//    drawn at the field elevation);
+//  - normal from the neighbouring heights (one-sided at the border), zero
+//    where it cannot be normalised;
+//  - uv (x, z) / 210, so a ground texture repeats every 210 m;
+//  - colour ground_color(terrain_height + field elevation, textured).
+// Cell (i, j), i and j 0..139, g = 141 i + j, is the triangles
+// (g, g + 1, g + 142) and (g, g + 142, g + 141).
+#include <cstdint>
+
+#include "corvane/render/gpu_mesh.hpp"
+#include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
+
+namespace corvane {
+
+struct SceneWorld;  // corvane/fdm/scene_world.hpp
+
+inline constexpr std::uint32_t kGroundGridCells = 140;  // per side
+inline constexpr std::uint32_t kGroundGridSide = kGroundGridCells + 1;
+inline constexpr std::uint32_t kGroundGridVertices = kGroundGridSide * kGroundGridSide;      // 19,881
+inline constexpr std::uint32_t kGroundGridIndices = kGroundGridCells * kGroundGridCells * 6;  // 117,600
+inline constexpr float kAirportGroundRadiusM = 14000.0f;   // the airport world's grid
+inline constexpr float kRecentredGroundRadiusM = 16000.0f;  // the grid that follows the aircraft
+inline constexpr float kGroundSinkM = 0.06f;
+inline constexpr float kGroundUvRepeatM = 210.0f;
+
+// The ground colour at `elevation_m` metres above sea level. Textured (the
+// colour tints the ground texture): water blue up to 1.5 m, a green tint up
+// to 1050 m, a brightening (channels above 1) higher up. Untextured: water
+// up to 1.5 m, then lowland, upland and mountain shades blending with height
+// up to 1100 m, pale rock above.
+Rgba ground_color(float elevation_m, bool textured);
+
+// The ground grid of radius `radius_m` around (cx, cz) on `world`'s terrain
+// (19,881 terrain queries). Pure: touches no renderer. The builder's two
+// lists are reserved once at their final sizes and nothing else is
+// allocated.
+MeshBuilder build_ground_grid(const SceneWorld& world, float cx, float cz, float radius_m, bool textured);
+
+// Uploads a ground mesh for world mesh 0: opaque, with `material` and the
+// terrain flag, which lets the shader read blue vertex colours as water and
+// green ones as land. Needs a current GPU device.
+GpuMesh upload_ground_mesh(const MeshBuilder& mesh, MaterialRef material);
+
+}  // namespace corvane

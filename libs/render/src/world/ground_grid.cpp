@@ -1,0 +1,126 @@
+#include "corvane/render/world/ground_grid.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "corvane/fdm/scene_world.hpp"
+#include "corvane/render/renderer.hpp"
+
+namespace corvane {
+
+namespace {
+
+// Ground palettes (alpha 1). Textured colours tint the ground texture.
+constexpr Rgba kTexturedWater{0.14f, 0.36f, 0.62f, 1.0f};
+constexpr Rgba kTexturedLand{0.72f, 0.92f, 0.64f, 1.0f};
+constexpr Rgba kTexturedHigh{1.15f, 1.18f, 1.22f, 1.0f};
+constexpr Rgba kPlainWater{0.11f, 0.27f, 0.44f, 1.0f};
+constexpr Rgba kPlainRock{0.86f, 0.89f, 0.93f, 1.0f};
+
+// Band limits above sea level, metres.
+constexpr float kWaterTopM = 1.5f;
+constexpr float kLowlandTopM = 110.0f;
+constexpr float kUplandTopM = 450.0f;
+constexpr float kTexturedSnowlineM = 1050.0f;
+constexpr float kMountainTopM = 1100.0f;
+
+}  // namespace
+
+Rgba ground_color(float elevation_m, bool textured) {
+    const float e = elevation_m;
+    if (textured) {
+        if (e <= kWaterTopM) return kTexturedWater;
+        if (e > kTexturedSnowlineM) return kTexturedHigh;
+        return kTexturedLand;
+    }
+    if (e <= kWaterTopM) return kPlainWater;
+    if (e < kLowlandTopM) {
+        const float s = (e - kWaterTopM) / (kLowlandTopM - kWaterTopM);
+        return {0.24f - 0.05f * s, 0.42f - 0.07f * s, 0.22f - 0.04f * s, 1.0f};
+    }
+    if (e < kUplandTopM) {
+        const float s = (e - kLowlandTopM) / (kUplandTopM - kLowlandTopM);
+        return {0.19f - 0.03f * s, 0.35f - 0.07f * s, 0.18f - 0.02f * s, 1.0f};
+    }
+    if (e < kMountainTopM) {
+        const float s = (e - kUplandTopM) / (kMountainTopM - kUplandTopM);
+        return {0.16f + 0.24f * s, 0.28f + 0.09f * s, 0.16f + 0.18f * s, 1.0f};
+    }
+    return kPlainRock;
+}
+
+MeshBuilder build_ground_grid(const SceneWorld& world, float cx, float cz, float radius_m, bool textured) {
+    MeshBuilder grid;
+    grid.vertices.reserve(kGroundGridVertices);
+    grid.indices.reserve(kGroundGridIndices);
+    const float cell = 2.0f * radius_m / static_cast<float>(kGroundGridCells);
+    constexpr std::size_t side = kGroundGridSide;
+    constexpr std::size_t last = kGroundGridCells;
+
+    // Sample pass: one terrain query per vertex. Position, uv and, parked in
+    // the colour's red channel until the vertex pass, the elevation above
+    // sea level; the vertex list itself holds the height grid, so no scratch
+    // grid is needed.
+    for (std::size_t i = 0; i < side; ++i) {
+        const float z = cz - radius_m + static_cast<float>(i) * cell;
+        for (std::size_t j = 0; j < side; ++j) {
+            const float x = cx - radius_m + static_cast<float>(j) * cell;
+            const float h = world.terrain_height(x, z);
+            Vertex v;
+            v.position = {x, h - kGroundSinkM, z};
+            v.uv = {x / kGroundUvRepeatM, z / kGroundUvRepeatM};
+            v.color[0] = h + world.field_elevation_m;
+            grid.vertices.push_back(v);
+        }
+    }
+
+    // Vertex pass: normals from the neighbours' heights (one cell to each
+    // side, one-sided at the border while the middle term stays 2f), and the
+    // colour from the parked elevation.
+    const auto y_at = [&](std::size_t i, std::size_t j) { return grid.vertices[i * side + j].position[1]; };
+    for (std::size_t i = 0; i < side; ++i) {
+        const std::size_t i_lo = i == 0 ? 0 : i - 1;
+        const std::size_t i_hi = i == last ? last : i + 1;
+        for (std::size_t j = 0; j < side; ++j) {
+            const std::size_t j_lo = j == 0 ? 0 : j - 1;
+            const std::size_t j_hi = j == last ? last : j + 1;
+            const Vec3 n{y_at(i, j_lo) - y_at(i, j_hi), 2.0f * cell, y_at(i_lo, j) - y_at(i_hi, j)};
+            const float inv_len = 1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            Vertex& v = grid.vertices[i * side + j];
+            if (inv_len > 0.0f && std::isfinite(inv_len)) {
+                v.normal = {n.x * inv_len, n.y * inv_len, n.z * inv_len};
+            } else {
+                v.normal = {0.0f, 0.0f, 0.0f};
+            }
+            v.color = ground_color(v.color[0], textured);
+        }
+    }
+
+    // Index pass: two triangles per cell.
+    for (std::uint32_t i = 0; i < kGroundGridCells; ++i) {
+        for (std::uint32_t j = 0; j < kGroundGridCells; ++j) {
+            const std::uint32_t g = kGroundGridSide * i + j;
+            grid.indices.insert(grid.indices.end(), {g, g + 1, g + kGroundGridSide + 1, g,
+                                                     g + kGroundGridSide + 1, g + kGroundGridSide});
+        }
+    }
+    return grid;
+}
+
+GpuMesh upload_ground_mesh(const MeshBuilder& mesh, MaterialRef material) {
+    GpuMesh gpu = upload_mesh(mesh, std::move(material), false);
+    gpu.terrain = true;
+    return gpu;
+}
+
+void Renderer::recenter_ground_grid(const SceneWorld& world, float x, float z) {
+    grid_centre = {x, z};
+    if (world_meshes.empty() || world.tiles.empty()) return;
+    const bool textured = ground_material != default_material;
+    const MeshBuilder grid = build_ground_grid(world, x, z, kRecentredGroundRadiusM, textured);
+    // Assigning releases the old buffers and material reference.
+    world_meshes[0] = upload_ground_mesh(grid, ground_material);
+}
+
+}  // namespace corvane
