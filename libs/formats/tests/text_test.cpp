@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -195,13 +196,7 @@ TEST(LineScan, VectorPassesAgreeWithTheByteByByteOne) {
                                          'e',  'E',  '+', '-',  '.',    '/',    ',',    'a', 'x', '!', '\0', '\x80', '\xC2', '\xFF'};
     LineBreakFinder vector_forms[2];
     const std::size_t forms = vector_line_break_finders(vector_forms, 2);
-    std::uint64_t state = 88172645463325252ULL;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    std::mt19937_64 next(88172645463325252ULL);
     std::vector<char> text(detail::kLineWindowBytes + 16);
     std::vector<std::uint16_t> expected(detail::kLineWindowBytes + 2), got(detail::kLineWindowBytes + 2);
     for (int round = 0; round < 400; ++round) {
