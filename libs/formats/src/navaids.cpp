@@ -83,7 +83,8 @@ bool certainly_outside(std::string_view w, double lo, double hi) {
 // Longitude difference in degrees, wrapped into 0..180 (the same meridian
 // written as -180 and +180 is one).
 double longitude_gap_deg(double lon_a, double lon_b) {
-    const double d = std::fmod(std::abs(lon_a - lon_b), 360.0);
+    double d = std::abs(lon_a - lon_b);
+    if (d >= 360.0) d = std::fmod(d, 360.0);  // not NaN: a gap beyond a full turn
     return d > 180.0 ? 360.0 - d : d;
 }
 
@@ -238,13 +239,15 @@ public:
         const bool navaid = short_code ? d[0] >= '2' && d[0] <= '6' : d[0] == '1' && (d[1] == '2' || d[1] == '3');
         if (!navaid || !box_.band.may_hold(d + (short_code ? 2 : 3))) [[likely]]
             return false;
-        return in_box(line_at(d, n));
+        return in_box(std::string_view(d, n));
     }
 
-    // Whether a whole row's position lies in the box. Out of line, like
+    // Whether the position of the whole row at the start of `text` lies in
+    // the box. The words are taken from the text on: a row short of them is
+    // skipped by line() whatever the words after it say. Out of line, like
     // rejects(): the test's quick path is run on every row.
-    [[gnu::noinline]] bool in_box(std::string_view line) const {
-        Words it(line);
+    [[gnu::noinline]] bool in_box(std::string_view text) const {
+        Words it(text);
         std::string_view code_word, lat_word, lon_word;
         return it.next(code_word) && it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
                box_.place(lat_word, lon_word);
@@ -325,13 +328,13 @@ public:
             return !rejects(d, n);
         if (!box_.band.may_hold(d)) [[likely]]
             return false;
-        return in_box(line_at(d, n));
+        return in_box(std::string_view(d, n));
     }
 
-    // Whether a whole row's position lies in the box. Out of line, like
-    // rejects(): the test's quick path is run on every row.
-    [[gnu::noinline]] bool in_box(std::string_view line) const {
-        Words it(line);
+    // Whether the position of the whole row at the start of `text` lies in
+    // the box, as for navaids.
+    [[gnu::noinline]] bool in_box(std::string_view text) const {
+        Words it(text);
         std::string_view lat_word, lon_word;
         return it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
                box_.place(lat_word, lon_word);

@@ -143,7 +143,7 @@ std::size_t list_bits(std::uint64_t bits, std::size_t base, std::uint16_t* at) {
 // The last rounds of a pass, which would read past `readable`: the bytes
 // from `p` up to it, zero-filled to a whole round and its lookahead.
 struct TailRound {
-    alignas(32) char bytes[64 + 32] = {};
+    alignas(32) char bytes[64 + 32];
     const char* fill(const char* p, std::size_t readable_from_p) {
         std::memset(bytes, 0, sizeof bytes);
         std::memcpy(bytes, p, readable_from_p < sizeof bytes ? readable_from_p : sizeof bytes);
@@ -263,9 +263,11 @@ struct Avx2Breaks {
                     _mm256_set1_epi8(static_cast<char>(-128 + ('9' - '+') + 1))};
         asm("" : "+x"(k.bang), "+x"(k.past_nine), "+x"(k.past_second));
         __m256i any_mark = _mm256_setzero_si256();
+        // Whole rounds up to `full` read nothing past `readable`.
+        std::size_t full = n;
+        if (readable < n + kLookahead) full = readable > kLookahead ? readable - kLookahead : 0;
         std::size_t count = 0, i = 0;
-        for (; i + 64 <= n && i + 64 + kLookahead <= readable; i += 64)
-            count += round(d + i, i, ~std::uint64_t{0}, k, any_mark, at + count);
+        for (; i + 64 <= full; i += 64) count += round(d + i, i, ~std::uint64_t{0}, k, any_mark, at + count);
         TailRound tail;
         for (; i < n; i += 64)
             count += round(tail.fill(d + i, readable - i), i, keep_below(n - i), k, any_mark, at + count);
