@@ -122,10 +122,11 @@ void mark_line_breaks(const char* d, std::size_t n, std::size_t readable, const 
 // The index of the first of `count` whole lines, each starting after the
 // line feed at after_break[-1 + at[k]], that `test` lets through, or count.
 // Kept out of line, so the loop has the registers to itself: one run per
-// window, over most lines of a world file.
+// window, over most lines of a world file. The test (a small callable) is
+// taken by value for the same reason.
 template <LineTest Test>
 [[gnu::noinline]] std::size_t first_wanted(const char* after_break, const std::uint16_t* at, std::size_t count,
-                                           const char* end, const Test& test) {
+                                           const char* end, Test test) {
     for (std::size_t k = 0; k < count; ++k) {
         const char* line = after_break + at[k];
         if (test(line, static_cast<std::size_t>(end - line), true)) return k;
