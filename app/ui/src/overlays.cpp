@@ -24,9 +24,6 @@ namespace corvane {
 namespace {
 
 constexpr float kIasScaleHeightFt = 55000.0f;
-constexpr double kEarthRadiusM = 6378137.0;
-constexpr double kDegPerRad = 57.29577951308232;
-constexpr double kMinLatCos = 0.0001;
 
 // Areas.
 constexpr UiColor kBlue = ui_rgb(56, 189, 248);
@@ -80,6 +77,12 @@ void row_separator() {
     ImGui::SameLine();
 }
 
+// The live flight model's altitude above sea level, ft (the strip and the
+// symbology read the model, not the pass's snapshot).
+float live_alt_msl_ft(const App& app) {
+    return (app.scene.field_elevation_m + app.flight_model.position.y) * kFeetPerMetre;
+}
+
 ImVec2 screen_centre() {
     const ImVec2 s = ImGui::GetIO().DisplaySize;
     return ImVec2(0.5f * s.x, 0.5f * s.y);
@@ -103,11 +106,9 @@ DataOutputValues data_output_values(const App& app, const UiPass& pass) {
     d.pitch_deg = f.pitch_deg;
     d.roll_deg = f.roll_deg;
     d.heading_mag_deg = f.heading_deg;
-    const double lat0 = app.scene.origin_lat;
-    const double lon0 = app.scene.origin_lon;
-    d.latitude_deg = lat0 - static_cast<double>(f.position.z) / kEarthRadiusM * kDegPerRad;
-    d.longitude_deg = lon0 + static_cast<double>(f.position.x) /
-                                 (kEarthRadiusM * std::max(std::cos(lat0 / kDegPerRad), kMinLatCos)) * kDegPerRad;
+    const AptPoint geo = app.scene.local_to_geo(f.position.x, f.position.z);
+    d.latitude_deg = geo.lat;
+    d.longitude_deg = geo.lon;
     d.alt_msl_ft = pass.alt_msl_ft;
     d.alt_agl_ft = pass.alt_agl_ft;
     d.n1_pct = app.flight_model.n1_avg_pct;
@@ -207,7 +208,7 @@ void ui_overlay_status_line(App& app, UiPass&) {
     const FlightModel& fm = app.flight_model;
     StatusLineValues v;
     v.ias_kt = fm.ias_kt;
-    v.alt_msl_ft = (app.scene.field_elevation_m + fm.position.y) * kFeetPerMetre;
+    v.alt_msl_ft = live_alt_msl_ft(app);
     v.heading_deg = fm.heading_deg;
     v.vs_fpm = fm.vs_fpm;
     v.throttle = app.controls.throttle;
@@ -293,7 +294,7 @@ void ui_head_up_symbology(App& app, UiPass&) {
     v.ias_kt = fm.ias_kt;
     v.mach = fm.mach;
     v.load_factor = fm.g_load;
-    v.alt_msl_ft = (app.scene.field_elevation_m + fm.position.y) * kFeetPerMetre;
+    v.alt_msl_ft = live_alt_msl_ft(app);
     v.heading_deg = fm.heading_deg;
     v.afterburner_lit = fm.afterburner_lit;
     for (const HeadUpText& t : head_up_texts(v)) {
