@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(OverlaysWin, ReplayBarFromTheKeysAndQuitFromTheMainMenu) {
-    run(60);  // frames for the recorder
+    run(20);  // frames for the recorder
     move_to(ImVec2(640.0f, 300.0f));
     xdotool("key shift+p");
     ASSERT_NE(wait_for("Exit Replay (Shift+P)"), nullptr);
