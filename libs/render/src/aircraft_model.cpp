@@ -168,6 +168,8 @@ AircraftPlan plan_aircraft(const AcfAircraft& aircraft, const fs::path& aircraft
     // objects folder (never in a livery).
     const fs::path cockpit_folders[] = {aircraft_dir, objects_dir};
     for (fs::path& file : filter_cockpit_objects(aircraft_dir)) {
+        // A link among them that leads out of the root is passed over.
+        if (!confine_asset_path(root, aircraft_dir, file.filename())) continue;
         auto model = load_obj8(file);
         if (!model) continue;
         AircraftPartPlan part;

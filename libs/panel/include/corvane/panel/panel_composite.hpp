@@ -147,6 +147,8 @@ std::filesystem::path find_panel_root(const std::filesystem::path& aircraft_dir)
 // `aircraft_dir`) and the instrument bitmaps of root + "Resources/bitmaps/
 // cockpit", aircraft_dir + "cockpit" and aircraft_dir + "cockpit_3d" (a later
 // folder's bitmap replaces a same-named earlier one), and logs the result.
+// No file is read through a link that leads out of `root` (the background
+// then counts as missing).
 // None when no background exists or it does not decode, and, with a
 // warning naming the size, when a side of the background exceeds `max_side`
 // (the GPU's largest texture). Bad instruments are skipped, never fatal:
