@@ -12,8 +12,10 @@ float hash31(vec3 p) {
 }
 
 void main() {
-    // Ray.
-    vec4 w = camera.inv_view_proj * vec4(v_ndc, 0.5, 1.0);
+    // Ray, through the pixel's point on the far plane (depth 0 of the
+    // reversed depth): 45 km out, the eye's own rounding at any height no
+    // longer turns the ray (a point a metre ahead did, by degrees at 50 km).
+    vec4 w = camera.inv_view_proj * vec4(v_ndc, 0.0, 1.0);
     vec3 ray = normalize(w.xyz / w.w - camera.camera_pos.xyz);
     vec3 sun = normalize(camera.sun_dir.xyz);
     float daylight = clamp(camera.sun_color.w, 0.0, 1.0);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/frame_render.hpp"
@@ -69,6 +70,8 @@ std::vector<AircraftBatch> aircraft_batches(const DrawListInputs& in, const Data
             item.index_count = range.count;
             item.alpha = part.mesh.alpha_blend;
             item.cockpit = batch.cockpit;
+            item.cutout = part.mesh.cutout;
+            item.bounds = part.mesh.bounds;
             out.push_back({item, mat4_mul(placement, batch.matrix)});
         }
     }
@@ -85,7 +88,7 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
     for (std::size_t i = 0; i < in.world_meshes.size(); ++i) {
         const GpuMesh& mesh = in.world_meshes[i];
         list.items.push_back({DrawKind::WorldMesh, static_cast<std::uint32_t>(i), 0, mesh.index_count, 0,
-                              mesh.alpha_blend, false});
+                              mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
     }
 
     // The aircraft claims its slots first; scenery fills what is left.
@@ -99,7 +102,7 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
         if (instance.mesh_index >= in.scenery_meshes.size()) continue;
         const GpuMesh& mesh = in.scenery_meshes[instance.mesh_index];
         list.items.push_back({DrawKind::SceneryInstance, instance.mesh_index, 0, mesh.index_count, next_offset(),
-                              mesh.alpha_blend, false});
+                              mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
         list.slots.push_back(instance.model);
         ++scenery_drawn;
     }
@@ -115,6 +118,43 @@ std::vector<std::byte> model_slot_bytes(std::span<const Mat4> slots) {
     std::vector<std::byte> bytes(slots.size() * kModelSlotBytes);
     for (std::size_t i = 0; i < slots.size(); ++i) std::memcpy(&bytes[i * kModelSlotBytes], slots[i].data(), sizeof(Mat4));
     return bytes;
+}
+
+ClipPlanes clip_planes(const Mat4& m) {
+    // Row r of the column-major matrix as a plane over (x, y, z, 1).
+    const auto row = [&m](int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+    const auto add = [](const Vec4& a, const Vec4& b, float sign) {
+        return Vec4{a[0] + sign * b[0], a[1] + sign * b[1], a[2] + sign * b[2], a[3] + sign * b[3]};
+    };
+    const Vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+    return {add(w, x, 1.0f), add(w, x, -1.0f), add(w, y, 1.0f), add(w, y, -1.0f), z, add(w, z, -1.0f)};
+}
+
+PlaneRange plane_range(const Vec4& plane, const Aabb& box, const Mat4& model) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    if (box.empty()) return {kInf, -kInf};
+    // The plane in the box's own frame: (plane · column j of the model) for
+    // j = x, y, z, w.
+    std::array<float, 4> p{};
+    for (int j = 0; j < 4; ++j)
+        p[static_cast<std::size_t>(j)] = plane[0] * model[4 * j] + plane[1] * model[4 * j + 1] +
+                                         plane[2] * model[4 * j + 2] + plane[3] * model[4 * j + 3];
+    PlaneRange r{p[3], p[3]};
+    const float lo[3] = {box.min.x, box.min.y, box.min.z};
+    const float hi[3] = {box.max.x, box.max.y, box.max.z};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (p[i] == 0.0f) continue;  // keeps 0 × inf out
+        const float a = p[i] * lo[i], b = p[i] * hi[i];
+        r.min += std::min(a, b);
+        r.max += std::max(a, b);
+    }
+    return r;
+}
+
+bool outside_planes(const Aabb& box, const Mat4& model, std::span<const Vec4> planes) {
+    if (box.empty()) return true;
+    return std::any_of(planes.begin(), planes.end(),
+                       [&](const Vec4& plane) { return plane_range(plane, box, model).max < 0.0f; });
 }
 
 GlowBasis glow_basis(const Vec3& eye, const Vec3& target) {

@@ -71,6 +71,12 @@ void scale_alpha(RgbaImage& image, std::uint32_t percent) {
         image.pixels[i] = static_cast<std::uint8_t>(std::uint32_t{image.pixels[i]} * percent / 100);
 }
 
+float min_alpha(const RgbaImage& image) {
+    std::uint8_t lowest = 255;
+    for (std::size_t i = kAlphaByte; i < image.pixels.size(); i += 4) lowest = std::min(lowest, image.pixels[i]);
+    return static_cast<float>(lowest) / 255.0f;
+}
+
 void clear_blue(RgbaImage& image) {
     for (std::size_t i = kBlueByte; i < image.pixels.size(); i += 4) image.pixels[i] = 0;
 }
@@ -130,6 +136,7 @@ std::optional<MaterialRef> build_material(const GpuDevice& device, const gl::Tex
                            : flat_normal_view.view(gl::TextureFormat::Rgba8Unorm, "flat_normal_1x1");
     material->diffuse = gl::upload_texture_srgb(images->diffuse.width, images->diffuse.height, images->diffuse.pixels,
                                                 texture_label(diffuse, "obj8_tex"));
+    material->min_alpha = min_alpha(images->diffuse);
     return MaterialRef(std::move(material));
 }
 

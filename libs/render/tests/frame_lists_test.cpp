@@ -55,6 +55,60 @@ std::size_t count_kind(const DrawList& l, DrawKind k) {
 
 // -- Draw list and model slots ----------------------------------------------
 
+// ---------------------------------------------------------------------------
+// Culling
+// ---------------------------------------------------------------------------
+
+TEST(FrameCulling, BoxesAgainstTheClipVolume) {
+    // A shadow cascade's box (orthographic, half size 10, depth 1..50 in
+    // front of an eye at the origin looking down −z) and the frame camera's
+    // frustum looking the same way.
+    const Mat4 ortho = orthographic_rh_zo(10.0f, 1.0f, 50.0f);
+    ViewMemory view;
+    const Mat4 camera = camera_view_proj({0, 0, 0}, {0, 0, -1}, 58.0f, 160, 90, view);
+    const auto box = [](Vec3 lo, Vec3 hi) { return Aabb{lo, hi}; };
+    const struct {
+        const char* what;
+        const Mat4* clip;
+        Aabb bounds;
+        Mat4 model;
+        bool outside;
+    } cases[] = {
+        {"inside the cascade", &ortho, box({-1, -1, -6}, {1, 1, -4}), kIdentityMat4, false},
+        {"across its side", &ortho, box({9, -1, -6}, {12, 1, -4}), kIdentityMat4, false},
+        {"beside it", &ortho, box({10.5f, -1, -6}, {12, 1, -4}), kIdentityMat4, true},
+        {"moved beside it", &ortho, box({-1, -1, -6}, {1, 1, -4}), mat4_translation({20, 0, 0}), true},
+        {"behind its near plane", &ortho, box({-1, -1, -0.9f}, {1, 1, 0}), kIdentityMat4, true},
+        {"past its far plane", &ortho, box({-1, -1, -60}, {1, 1, -51}), kIdentityMat4, true},
+        {"ahead of the camera", &camera, box({-1, -1, -30}, {1, 1, -20}), kIdentityMat4, false},
+        {"behind the camera", &camera, box({-1, -1, 5}, {1, 1, 9}), kIdentityMat4, true},
+        {"turned behind the camera", &camera, box({-1, -1, -30}, {1, 1, -20}), mat4_axis_angle({0, 1, 0}, 3.1416f), true},
+        {"round the camera", &camera, box({-50, -50, -50}, {50, 50, 50}), kIdentityMat4, false},
+        {"unbounded", &camera, box({-INFINITY, 0, -30}, {INFINITY, 1, -20}), kIdentityMat4, false},
+        {"empty", &camera, Aabb{}, kIdentityMat4, true},
+    };
+    for (const auto& c : cases) {
+        const ClipPlanes planes = clip_planes(*c.clip);
+        EXPECT_EQ(outside_planes(c.bounds, c.model, planes), c.outside) << c.what;
+    }
+}
+
+TEST(FrameCulling, PlaneRangeOverAPlacedBox) {
+    // x − 2 over the box [0, 1]³ moved 3 along x: 1 .. 2; turned half way
+    // round y first: −x lies in 0 .. 1, so x in 2 .. 3 after the move.
+    const Vec4 plane{1, 0, 0, -2};
+    const Aabb unit{{0, 0, 0}, {1, 1, 1}};
+    const PlaneRange moved = plane_range(plane, unit, mat4_translation({3, 0, 0}));
+    EXPECT_FLOAT_EQ(moved.min, 1.0f);
+    EXPECT_FLOAT_EQ(moved.max, 2.0f);
+    const PlaneRange turned =
+        plane_range(plane, unit, mat4_mul(mat4_translation({3, 0, 0}), mat4_axis_angle({0, 1, 0}, 3.14159265f)));
+    EXPECT_NEAR(turned.min, 0.0f, 1e-5f);
+    EXPECT_NEAR(turned.max, 1.0f, 1e-5f);
+    const PlaneRange none = plane_range(plane, Aabb{}, kIdentityMat4);
+    EXPECT_GT(none.min, none.max);
+}
+
 TEST(FrameDrawList, SlotsGoToTheAircraftFirstThenScenery) {
     std::vector<GpuMesh> world;
     world.push_back(mesh_of(6));

@@ -98,7 +98,7 @@ std::optional<Vec3> ground_point(const Mat4& inv_view_proj, std::uint32_t px, st
         const Vec4 w = mat4_transform(inv_view_proj, {x, y, z, 1.0f});
         return Vec3{w[0] / w[3], w[1] / w[3], w[2] / w[3]};
     };
-    const Vec3 a = unproject(0.0f), b = unproject(1.0f);
+    const Vec3 a = unproject(kSceneDepthNear), b = unproject(kSceneDepthFar);
     if (a.y <= 0.0f || b.y >= 0.0f) return std::nullopt;
     const float t = a.y / (a.y - b.y);
     return a + (b - a) * t;

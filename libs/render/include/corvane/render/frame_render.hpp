@@ -8,6 +8,8 @@
 //  - build_overlay_vertices: the line list and the glow quads of a frame
 //    (airport beacons, aircraft lights, light stars, particles, sprites).
 //  - push_glow_quad: one camera-facing glow square.
+//  - clip_planes, plane_range: what lies where a pass draws (culling, and
+//    the parts of the near shadow cascade's slab).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -45,6 +47,8 @@ struct DrawItem {
     std::uint32_t offset = 0;  // model slot × 256 bytes
     bool alpha = false;        // drawn by the alpha pipeline
     bool cockpit = false;      // drawn with the cockpit panel's textures
+    bool cutout = false;       // the mesh can cut out (GpuMesh::cutout)
+    Aabb bounds;               // the mesh's box, in the frame its model slot places
 };
 
 struct DrawList {
@@ -75,6 +79,30 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs);
 // The slots as the GPU takes them: slots.size() × 256 bytes, each matrix at
 // the start of its slot, the rest zero.
 std::vector<std::byte> model_slot_bytes(std::span<const Mat4> slots);
+
+// ---------------------------------------------------------------------------
+// Culling
+// ---------------------------------------------------------------------------
+
+// A plane (a, b, c, d): a point lies inside where a x + b y + c z + d >= 0.
+// The six planes of the clip volume of `m` (|x| <= w, |y| <= w, 0 <= z <= w),
+// in the space `m` maps from: for a camera's view-projection the view
+// frustum, for a shadow cascade's light matrix its box.
+using ClipPlanes = std::array<Vec4, 6>;
+ClipPlanes clip_planes(const Mat4& m);
+
+// The smallest and largest value of `plane` over `box` placed by `model`
+// (an affine matrix). An empty box gives (+inf, -inf); an unbounded one may
+// give infinities.
+struct PlaneRange {
+    float min = 0.0f;
+    float max = 0.0f;
+};
+PlaneRange plane_range(const Vec4& plane, const Aabb& box, const Mat4& model);
+
+// Whether `box` placed by `model` lies wholly outside one of `planes` (an
+// empty box lies outside everything): then nothing of it is drawn there.
+bool outside_planes(const Aabb& box, const Mat4& model, std::span<const Vec4> planes);
 
 // ---------------------------------------------------------------------------
 // Lines and glows

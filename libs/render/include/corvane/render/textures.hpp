@@ -53,6 +53,8 @@ std::optional<std::uint32_t> material_alpha_percent(const std::filesystem::path&
 void scale_alpha(RgbaImage& image, std::uint32_t percent);
 // Blue byte of every pixel → 0.
 void clear_blue(RgbaImage& image);
+// The smallest alpha of an image, 0..1 (1 for one without pixels).
+float min_alpha(const RgbaImage& image);
 
 // The size a w × h image is uploaded at under a device limit of `limit`
 // texels a side: unchanged when it fits (or the limit is 0, unknown);
@@ -87,8 +89,8 @@ std::optional<MaterialImages> read_material_images(const std::filesystem::path& 
 
 // Reads and uploads a material: the diffuse texture (sRGB), the lit texture
 // (sRGB) or a view of `black_lit_view`, the normal texture (linear) or a
-// view of `flat_normal_view`; labelled by texture_label. The two defaults
-// are the renderer's. `normal_metalness` is the owning model's
+// view of `flat_normal_view`; labelled by texture_label, with the diffuse
+// image's smallest alpha. The two defaults are the renderer's. `normal_metalness` is the owning model's
 // NORMAL_METALNESS (false for textures from no OBJ8 file). None only when
 // the diffuse image cannot be read; then no GPU object is made. Needs
 // `device` current.
