@@ -147,6 +147,8 @@ Result<Renderer> Renderer::create(GpuDevice&& device, SurfaceConfig config) {
 }
 
 Result<Renderer> Renderer::new_offscreen(GpuDevice&& device, std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0)
+        return fail(fmt::format("Offscreen renderer of {}x{}: width and height must be at least 1", width, height));
     return create(std::move(device), offscreen_surface_config(width, height));
 }
 

@@ -135,8 +135,23 @@ TEST_F(RendererGl, OffscreenRendererLinksEveryProgramAndStartsWithTheDefaults) {
     EXPECT_FALSE(r.landing_light_on);
 }
 
+TEST_F(RendererGl, OffscreenRendererOfNoPixelsIsRefused) {
+    for (const auto& [w, h] : {std::pair{0u, 0u}, std::pair{0u, 90u}, std::pair{160u, 0u}}) {
+        auto device = test::adopt_test_device();
+        ASSERT_TRUE(device.has_value());
+        const auto r = Renderer::new_offscreen(std::move(*device), w, h);
+        EXPECT_FALSE(r.has_value()) << w << "x" << h;
+        EXPECT_TRUE(device->valid()) << "the device stays with the caller";
+    }
+}
+
 TEST_F(RendererGl, ZeroSurfaceGivesOneByOneTargetsAndResizeIgnoresZero) {
-    Renderer r = offscreen(0, 0);
+    // A window surface can read 0 × 0 (minimised): its renderer still gets targets.
+    auto device = test::adopt_test_device();
+    ASSERT_TRUE(device.has_value());
+    auto made = Renderer::create(std::move(*device), offscreen_surface_config(0, 0));
+    ASSERT_TRUE(made.has_value()) << made.error().text;
+    Renderer r = std::move(*made);
     EXPECT_EQ(r.surface_config.width, 0u);
     EXPECT_EQ(r.surface_config.height, 0u);
     EXPECT_EQ(r.msaa_target.width(), 1u);

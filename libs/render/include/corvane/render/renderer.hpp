@@ -130,6 +130,8 @@ struct Renderer {
     // its surface was configured with.
     static Result<Renderer> create(GpuDevice&& device, SurfaceConfig config);
     // The capture modes' constructor: `create` with offscreen_surface_config.
+    // A zero width or height is refused (there is no picture to capture),
+    // with the device left to the caller.
     static Result<Renderer> new_offscreen(GpuDevice&& device, std::uint32_t width, std::uint32_t height);
     // `create` with other shader text (shader work and tests).
     static Result<Renderer> create_with_shaders(GpuDevice&& device, SurfaceConfig config,
