@@ -203,7 +203,7 @@ struct Renderer {
     // Replaces `aircraft_parts` and `cockpit_panel` whole: after the call
     // `aircraft_parts` is present, empty at worst. Logs "Loaded {} OBJ8
     // parts for {} (dynamic_panel={})" on "zph_render". Blocks while files
-    // are read, decoded and uploaded.
+    // are read, decoded and uploaded (each texture file once).
     void load_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
                        std::optional<std::string_view> livery);
     void load_aircraft_no_livery(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
