@@ -198,8 +198,8 @@ TEST_F(AircraftModelGl, DemoTrainerWithItsLivery) {
     ASSERT_TRUE(acf.has_value());
     test::RenderLogCapture log;
     renderer->load_aircraft_no_livery(*acf, dir);
-    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Loaded 3 OBJ8 parts for Corvane Trainer (dynamic_panel=true)"}));
-    ASSERT_TRUE(renderer->aircraft_parts && renderer->aircraft_parts->size() == 3);
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Loaded 4 OBJ8 parts for Corvane Trainer (dynamic_panel=true)"}));
+    ASSERT_TRUE(renderer->aircraft_parts && renderer->aircraft_parts->size() == 4);
     const auto& own = (*renderer->aircraft_parts)[0].mesh.material;
     ASSERT_NE(own, renderer->default_material);
     EXPECT_EQ(label_of(own->diffuse), (dir / "objects/CRV_trainer_body.png").string());

@@ -178,12 +178,18 @@ TEST(AircraftPlan, DemoTrainer) {
     const auto acf = load_acf(dir / "Cessna_172SP.acf");
     ASSERT_TRUE(acf.has_value());
     const AircraftPlan plan = plan_aircraft(*acf, dir, std::nullopt);
-    ASSERT_EQ(names_of(plan), (std::vector<std::string>{"CRV_trainer_body.obj", "CRV_trainer_prop.obj",
-                                                        "CRV_trainer_cockpit.obj"}));
+    ASSERT_EQ(names_of(plan),
+              (std::vector<std::string>{"CRV_trainer_body_cockpit_out.obj", "CRV_trainer_prop_cockpit_out.obj",
+                                        "CRV_trainer_cabin_cockpit_inn.obj", "CRV_trainer_cockpit.obj"}));
+    // Body and propeller show from outside only, the cabin from the pilot's
+    // seat only, the cockpit in every view.
+    const std::uint8_t kinds[] = {2, 2, 1, 0};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(plan.parts[i].cockpit_kind, kinds[i]) << plan.parts[i].name;
     // Attachment points less the centre of gravity (0, 0, 5.5 ft), in metres.
     expect_near(plan.parts[0].offset, {0.0f, 0.0f, -1.6764f}, "body");
     expect_near(plan.parts[1].offset, {0.0f, 0.09144f, -2.25552f}, "prop");
-    expect_near(plan.parts[2].offset, {0.0f, 0.0f, -1.6764f}, "cockpit");
+    expect_near(plan.parts[2].offset, {0.0f, 0.0f, -1.6764f}, "cabin");
+    expect_near(plan.parts[3].offset, {0.0f, 0.0f, -1.6764f}, "cockpit");
     EXPECT_FALSE(plan.parts[0].translucent);
     EXPECT_TRUE(plan.parts[1].translucent);  // its name holds "prop"
     EXPECT_FALSE(plan.parts[2].translucent);

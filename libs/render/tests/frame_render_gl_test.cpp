@@ -167,7 +167,7 @@ TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
     // A ground quad, a ring of posts round the eye (some behind it, some in
     // the near cascade's slab, some across its sides), a far row outside
     // both cascades, a see-through post and a cut-out one.
-    r().world_meshes.push_back(ground_quad(r()));
+    r().world_meshes.push_back(test::ground_quad(r(), 400.0f));
     const std::uint8_t holes[] = {255, 255, 0, 0, 255, 0, 255, 255, 0, 0, 255, 0, 255, 255, 0, 0};
     std::vector<std::uint8_t> rgba;
     for (const std::uint8_t a : holes) rgba.insert(rgba.end(), {200, 180, 90, a});
