@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "corvane/render/mesh_builder.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 
 namespace {
 
