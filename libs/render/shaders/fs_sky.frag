@@ -1,6 +1,12 @@
 // fs_sky: the procedural sky along the view ray of each pixel. Phases: ray,
 // gradient, atmospheric limb, twilight band, sun, moon, stars, aurora,
 // rainbow.
+//
+// Compiled twice (the renderer defines SKY_FULL before this text): 1 with
+// every phase, 0 without the limb, moon, stars, aurora and rainbow, for
+// frames where each of them adds nothing (daylight at least 0.48, the eye
+// below 12 km, precipitation at most 0.05). The GPU runs every branch of a
+// shader, so the phases a frame cannot show are left out, not skipped.
 layout(location = 0) in vec2 v_ndc;
 layout(location = 0) out vec4 out_color;
 
@@ -29,8 +35,10 @@ void main() {
     vec3 horizon = mix(camera.fog_color.rgb, vec3(0.06, 0.28, 0.72), 0.85 * space);
     vec3 sky = mix(horizon, zenith, pow(h, mix(0.55, 0.24, space)));
 
+#if SKY_FULL
     // Atmospheric limb seen from high up.
     if (space > 0.05) sky += vec3(0.18, 0.56, 1.0) * exp(-18.0 * abs(ray.y + 0.02)) * space * 1.15;
+#endif
 
     // Twilight band.
     float tw = clamp(1.0 - 4.2 * abs(sun.y - 0.11), 0.0, 1.0) * (1.0 - space);
@@ -44,6 +52,7 @@ void main() {
                clamp(daylight + 0.25, 0.0, 1.0);
     }
 
+#if SKY_FULL
     // Moon, opposite the sun.
     vec3 m = normalize(vec3(-0.65 * sun.x - 0.25, max(-0.85 * sun.y, 0.28), -0.65 * sun.z - 0.35));
     float moon_vis = clamp((0.48 - daylight) * 2.4, 0.0, 1.0) * (1.0 - 0.5 * space);
@@ -95,6 +104,7 @@ void main() {
             sky += colour * env * env * bow * 0.48 * smooth_edge(0.01, 0.12, ray.y);
         }
     }
+#endif
 
     out_color = vec4(sky, 1.0);
 }

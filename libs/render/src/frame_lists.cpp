@@ -120,6 +120,13 @@ std::vector<std::byte> model_slot_bytes(std::span<const Mat4> slots) {
     return bytes;
 }
 
+bool plain_day_sky(const CameraUniform& u) {
+    // The moon and the stars fade in below daylight 0.48 and 0.45, the limb
+    // and the stars of space above 12 km; the aurora wants the dark, the
+    // rainbow more than 0.05 of precipitation.
+    return u.sun_color[3] >= 0.48f && u.camera_pos[1] <= 12000.0f && u.weather_fx[0] <= 0.05f;
+}
+
 ClipPlanes clip_planes(const Mat4& m) {
     // Row r of the column-major matrix as a plane over (x, y, z, 1).
     const auto row = [&m](int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; };

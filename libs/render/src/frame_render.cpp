@@ -156,8 +156,9 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
                                    std::array<float, 4>{clear[0], clear[1], clear[2], 1.0f}, kSceneDepthFar,
                                    "scene_pass"});
         bind_camera();
-        use(sky_pipeline);
-        sky_pipeline.draw(nullptr, 0, 3);
+        const gl::Pipeline& sky = plain_day_sky(camera.uniform) ? sky_plain_pipeline : sky_pipeline;
+        use(sky);
+        sky.draw(nullptr, 0, 3);
         draw_lit(false);
         draw_lit(true);
 

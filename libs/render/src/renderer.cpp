@@ -37,7 +37,7 @@ gl::VertexLayout vertex_layout() {
 // The shader stages, each compiled once and linked into every program that
 // uses it.
 struct Stages {
-    gl::Shader vs_main, vs_shadow, vs_shadow_far, fs_unlit, fs_glow, vs_sky, fs_sky, vs_ui, fs_ui;
+    gl::Shader vs_main, vs_shadow, vs_shadow_far, fs_unlit, fs_glow, vs_sky, fs_sky, fs_sky_plain, vs_ui, fs_ui;
     // fs_main by shadow taps (ShadowTaps order) without and with cut-out.
     std::array<gl::Shader, kShadowTapVariants> fs_main, fs_main_cutout;
 };
@@ -70,7 +70,6 @@ Result<Stages> compile_stages(const ShaderSources& src) {
         {&s.fs_unlit, ShaderStage::Fragment, src.fs_unlit, "fs_unlit"},
         {&s.fs_glow, ShaderStage::Fragment, src.fs_glow, "fs_glow"},
         {&s.vs_sky, ShaderStage::Vertex, src.vs_sky, "vs_sky"},
-        {&s.fs_sky, ShaderStage::Fragment, src.fs_sky, "fs_sky"},
         {&s.vs_ui, ShaderStage::Vertex, src.vs_ui, "vs_ui"},
         {&s.fs_ui, ShaderStage::Fragment, src.fs_ui, "fs_ui"},
     };
@@ -78,6 +77,12 @@ Result<Stages> compile_stages(const ShaderSources& src) {
         auto shader = compile_stage(row.stage, src, row.text, row.name);
         if (!shader) return tl::unexpected(shader.error());
         *row.out = std::move(*shader);
+    }
+    for (const int full : {1, 0}) {
+        auto shader = compile_stage(ShaderStage::Fragment, src, src.fs_sky, full ? "fs_sky" : "fs_sky_plain",
+                                    fmt::format("\n#define SKY_FULL {}\n", full));
+        if (!shader) return tl::unexpected(shader.error());
+        (full ? s.fs_sky : s.fs_sky_plain) = std::move(*shader);
     }
     for (std::size_t taps = 0; taps < kShadowTapVariants; ++taps) {
         for (const int cutout : {0, 1}) {
@@ -189,6 +194,8 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
         {&r.shadow_far_pipeline, &stages->vs_shadow_far, nullptr, &layout, shadow_state(), "shadow_far_pipeline"},
         {&r.sky_pipeline, &stages->vs_sky, &stages->fs_sky, &no_vertices,
          scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Always), "sky_pipeline"},
+        {&r.sky_plain_pipeline, &stages->vs_sky, &stages->fs_sky_plain, &no_vertices,
+         scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Always), "sky_plain_pipeline"},
     };
     for (const auto& p : pipelines) {
         auto pipeline = make_pipeline(*p.vs, p.fs, *p.layout, p.state, p.label);

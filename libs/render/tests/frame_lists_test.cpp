@@ -93,6 +93,24 @@ TEST(FrameCulling, BoxesAgainstTheClipVolume) {
     }
 }
 
+TEST(FrameSky, PlainDaySkyWithinItsThreeLimits) {
+    const struct {
+        float daylight, eye_y_m, precipitation;
+        bool plain;
+    } cases[] = {
+        {1.0f, 2.0f, 0.0f, true},      {0.48f, 2.0f, 0.0f, true},     {0.479f, 2.0f, 0.0f, false},  // moon
+        {1.0f, 12000.0f, 0.0f, true},  {1.0f, 12001.0f, 0.0f, false},                               // space
+        {1.0f, 2.0f, 0.05f, true},     {1.0f, 2.0f, 0.051f, false},                                 // rainbow
+    };
+    for (const auto& c : cases) {
+        CameraUniform u;
+        u.sun_color[3] = c.daylight;
+        u.camera_pos[1] = c.eye_y_m;
+        u.weather_fx[0] = c.precipitation;
+        EXPECT_EQ(plain_day_sky(u), c.plain) << c.daylight << " " << c.eye_y_m << " " << c.precipitation;
+    }
+}
+
 TEST(FrameCulling, PlaneRangeOverAPlacedBox) {
     // x − 2 over the box [0, 1]³ moved 3 along x: 1 .. 2; turned half way
     // round y first: −x lies in 0 .. 1, so x in 2 .. 3 after the move.

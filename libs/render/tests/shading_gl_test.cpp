@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/frame_render.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
@@ -321,6 +322,23 @@ TEST_F(Shading, SkyGoldens) {
         const CameraFrame cf = camera(row.hour, row.eye, row.eye + row.forward * 10.0f);
         const std::vector<std::uint8_t> px = draw(cf, true, {});
         test::expect_image_matches(row.name, px, kW, kH);
+
+        // A plain day sky (only the noon one here) comes out the same from
+        // the program without the limb, moon, stars, aurora and rainbow.
+        EXPECT_EQ(plain_day_sky(cf.uniform), std::string_view(row.name) == "sky_noon");
+        if (plain_day_sky(cf.uniform)) {
+            {
+                const gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, kSceneDepthFar,
+                                           "scene_pass"});
+                r().sky_plain_pipeline.bind();
+                r().bind_camera();
+                r().sky_plain_pipeline.draw(nullptr, 0, 3);
+            }
+            r().msaa_target.resolve_into(*frame_);
+            const auto plain = frame_->read_rgba8();
+            ASSERT_TRUE(plain.has_value());
+            EXPECT_TRUE(*plain == px);
+        }
 
         if (std::string_view(row.name) == "sky_noon") {
             // The zenith side is bluer than the horizon.

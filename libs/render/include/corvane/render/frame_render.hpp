@@ -18,6 +18,7 @@
 #include "corvane/fdm/vec.hpp"
 #include "corvane/gpu/mat4.hpp"
 #include "corvane/render/aircraft_part.hpp"
+#include "corvane/render/camera.hpp"
 #include "corvane/render/gpu_mesh.hpp"
 #include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
@@ -79,6 +80,16 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs);
 // The slots as the GPU takes them: slots.size() × 256 bytes, each matrix at
 // the start of its slot, the rest zero.
 std::vector<std::byte> model_slot_bytes(std::span<const Mat4> slots);
+
+// ---------------------------------------------------------------------------
+// Sky
+// ---------------------------------------------------------------------------
+
+// Whether the sky of a frame with `u` is a plain day sky, which the sky
+// program without its limb, moon, stars, aurora and rainbow draws the same:
+// daylight (`sun_color` w) at least 0.48, the eye below 12 km and
+// precipitation (`weather_fx` x) at most 0.05.
+bool plain_day_sky(const CameraUniform& u);
 
 // ---------------------------------------------------------------------------
 // Culling

@@ -364,6 +364,7 @@ struct Renderer {
     gl::Pipeline shadow_pipeline;      // vs_shadow, depth only, biased
     gl::Pipeline shadow_far_pipeline;  // vs_shadow_far, depth only, biased
     gl::Pipeline sky_pipeline;         // vs_sky / fs_sky, no vertex buffer
+    gl::Pipeline sky_plain_pipeline;   // the same without what a plain day sky cannot show (plain_day_sky)
     gl::Pipeline opaque_pipeline;      // vs_main / fs_main, no cut-out, clipped to a DrawPart
     gl::Pipeline opaque_cutout_pipeline;  // the same, cutting out below kCutoutAlpha
     gl::Pipeline alpha_pipeline;       // vs_main / fs_main, cut-out, alpha blending, no depth write
