@@ -164,6 +164,36 @@ bool outside_planes(const Aabb& box, const Mat4& model, std::span<const Vec4> pl
                        [&](const Vec4& plane) { return plane_range(plane, box, model).max < 0.0f; });
 }
 
+float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj) {
+    if (box.empty()) return 0.0f;
+    const Mat4 m = mat4_mul(view_proj, model);
+    float x0 = 1.0f, y0 = 1.0f, x1 = -1.0f, y1 = -1.0f;
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 c = mat4_transform(m, {(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                                          (i & 4) ? box.max.z : box.min.z, 1.0f});
+        if (!(c[3] > 0.0f)) return 1.0f;  // behind the eye (or not a number)
+        const float x = c[0] / c[3], y = c[1] / c[3];
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    const float w = std::clamp(x1, -1.0f, 1.0f) - std::clamp(x0, -1.0f, 1.0f);
+    const float h = std::clamp(y1, -1.0f, 1.0f) - std::clamp(y0, -1.0f, 1.0f);
+    return std::max(w, 0.0f) * std::max(h, 0.0f) / 4.0f;
+}
+
+Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward) {
+    const Mat4& m = light_view_proj;
+    const Vec4 rows[2] = {{m[0], m[4], m[8], m[12]}, {m[1], m[5], m[9], m[13]}};
+    const auto facing = [&](const Vec4& r) {
+        const float along = std::abs(r[0] * forward.x + r[1] * forward.y + r[2] * forward.z);
+        const float size = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        return size > 0.0f ? along / size : 0.0f;
+    };
+    return facing(rows[1]) > facing(rows[0]) ? rows[1] : rows[0];
+}
+
 GlowBasis glow_basis(const Vec3& eye, const Vec3& target) {
     const Vec3 forward = normalize_or_zero(target - eye);
     const Vec3 right = normalize_or_zero({-forward.z, 0.0f, forward.x});

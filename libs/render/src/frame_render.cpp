@@ -18,6 +18,9 @@ namespace {
 
 // The animation clock's step per frame, whatever the real frame time.
 constexpr float kFrameTimeStep = 1.0f / 60.0f;
+// A lit draw across the near cascade's slab is drawn in parts from this
+// share of the screen on.
+constexpr float kSplitScreenShare = 1.0f / 16.0f;
 
 }  // namespace
 
@@ -87,22 +90,25 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         }
     }
 
-    // The near cascade's slab (|x| <= 1 in its clip space): only what lies
-    // in it can need the near taps. A draw wholly on one side takes the
-    // program it needs; one across a side is drawn in parts.
-    const Mat4& near_light = camera.uniform.light_view_proj;
-    const Vec4 slab_axis{near_light[0], near_light[4], near_light[8], near_light[12]};
+    // The near cascade's slab (near_slab_axis): only what lies in it can
+    // need the near taps. A draw wholly on one side takes the program it
+    // needs; one across a side is drawn in parts.
+    const Vec4 slab_axis = near_slab_axis(camera.uniform.light_view_proj, target - eye);
     write_draw_flags(slab_axis);
     struct Plan {
         ShadowTaps taps = ShadowTaps::Both;
         bool split = false;  // drawn in the parts inside, above and below the slab
     };
+    // Drawing in parts repeats the vertex work thrice: worth it only for
+    // what may cover a good share of the screen (ground, runways, a near
+    // aircraft), not for the many small objects.
     const auto plan_of = [&](const Aabb& bounds, const Mat4& model, bool can_split) {
         if (!shadows_enabled) return Plan{ShadowTaps::None, false};
         const PlaneRange x = plane_range(slab_axis, bounds, model);
         if (x.min > 1.0f || x.max < -1.0f) return Plan{ShadowTaps::Far, false};
         if (x.min >= -1.0f && x.max <= 1.0f) return Plan{ShadowTaps::Both, false};
-        return Plan{ShadowTaps::Both, can_split};
+        return Plan{ShadowTaps::Both,
+                    can_split && screen_share(bounds, model, camera.uniform.view_proj) >= kSplitScreenShare};
     };
 
     // A pipeline is bound when the next draw needs another.

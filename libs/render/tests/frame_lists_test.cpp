@@ -111,6 +111,35 @@ TEST(FrameSky, PlainDaySkyWithinItsThreeLimits) {
     }
 }
 
+TEST(FrameCulling, NearSlabCrossesTheView) {
+    // A cascade looking straight down from above the origin: its x row
+    // measures east, its y row north (−z). A camera looking east gets the x
+    // row's slab across its view, one looking north or south the y row's.
+    ViewMemory view;
+    const Mat4 light =
+        mat4_mul(orthographic_rh_zo(5.5f, 1.0f, 95.0f), look_at_guarded({0, 40, 0}, {0, 0, 0}, view));
+    const Vec4 x{light[0], light[4], light[8], light[12]};
+    const Vec4 y{light[1], light[5], light[9], light[13]};
+    EXPECT_EQ(near_slab_axis(light, {1, 0, 0}), x);
+    EXPECT_EQ(near_slab_axis(light, {-1, -0.2f, 0}), x);
+    EXPECT_EQ(near_slab_axis(light, {0, 0, -1}), y);
+    EXPECT_EQ(near_slab_axis(light, {0.3f, -0.1f, 1}), y);
+}
+
+TEST(FrameCulling, ScreenShareOfABox) {
+    // A camera at the origin looking down −z with a 90° square view: at
+    // 10 m a box 20 m across fills the screen, one 10 m across a quarter.
+    ViewMemory view;
+    const Mat4 camera = camera_view_proj({0, 0, 0}, {0, 0, -1}, 90.0f, 100, 100, view);
+    const auto share = [&](Aabb box, const Mat4& model = kIdentityMat4) { return screen_share(box, model, camera); };
+    EXPECT_NEAR(share({{-10, -10, -10.01f}, {10, 10, -10}}), 1.0f, 1e-3f);
+    EXPECT_NEAR(share({{-5, -5, -10.01f}, {5, 5, -10}}), 0.25f, 1e-3f);
+    EXPECT_NEAR(share({{-5, -5, -10.01f}, {5, 5, -10}}, mat4_translation({5, 5, 0})), 0.25f, 1e-3f);
+    EXPECT_NEAR(share({{30, -5, -10.01f}, {40, 5, -10}}), 0.0f, 1e-6f);  // beside the screen
+    EXPECT_EQ(share({{-1, -1, -1}, {1, 1, 1}}), 1.0f);                   // round the eye
+    EXPECT_EQ(share(Aabb{}), 0.0f);
+}
+
 TEST(FrameCulling, PlaneRangeOverAPlacedBox) {
     // x − 2 over the box [0, 1]³ moved 3 along x: 1 .. 2; turned half way
     // round y first: −x lies in 0 .. 1, so x in 2 .. 3 after the move.

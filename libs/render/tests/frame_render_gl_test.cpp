@@ -189,11 +189,14 @@ TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
     for (int i = 0; i < 6; ++i)
         r().scenery_instances.push_back({mat4_translation({-300.0f + 120.0f * static_cast<float>(i), 0.0f, 380.0f}), 0});
 
-    for (const bool shadows : {true, false}) {
+    // Looking north-east and looking east: the near cascade's slab crosses
+    // the view along either of its axes.
+    const Vec3 east_eye{-20.0f, 3.0f, 0.0f};
+    for (const auto& [eye, shadows] : {std::pair{kEye, true}, std::pair{east_eye, true}, std::pair{kEye, false}}) {
         SCOPED_TRACE(shadows);
         r().shadows_enabled = shadows;
         const DatarefMap refs;
-        auto shortcut = r().render_to_rgba(kEye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {});
+        auto shortcut = r().render_to_rgba(eye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {});
         ASSERT_TRUE(shortcut.has_value());
         const std::vector<std::uint8_t> full = draw_in_full(refs);
         const test::ImageDiff d = test::diff_images(*shortcut, full, kW, kH);

@@ -115,6 +115,18 @@ PlaneRange plane_range(const Vec4& plane, const Aabb& box, const Mat4& model);
 // empty box lies outside everything): then nothing of it is drawn there.
 bool outside_planes(const Aabb& box, const Mat4& model, std::span<const Vec4> planes);
 
+// The share of the screen (0..1) that `box` placed by `model` may cover
+// through `view_proj`: its projected bounds, clamped to the screen; 1 when
+// the box reaches behind the eye.
+float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj);
+
+// The axis of the near shadow cascade's slab for a camera looking along
+// `forward`: row x or row y of the cascade's matrix `light_view_proj` (the
+// slab is |axis · (x, y, z, 1)| <= 1, and holds the whole cascade), the one
+// whose normal lies closer to the view, so the slab crosses the view
+// rather than running along it and fewer fragments fall inside.
+Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward);
+
 // ---------------------------------------------------------------------------
 // Lines and glows
 // ---------------------------------------------------------------------------
