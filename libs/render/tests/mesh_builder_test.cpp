@@ -1,6 +1,7 @@
 // The mesh builder: boxes, set pieces, walls with roofs, quads, and the
 // triangulation of roof outlines.
 #include "corvane/render/world/mesh_builder.hpp"
+#include "corvane/testing/outlines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -346,27 +347,9 @@ std::vector<std::uint32_t> fan(std::uint32_t n) {
 }
 
 // A star with `tips` tips, outer radius 10 and inner radius 4: 2 × tips points.
-std::vector<Vec3> star(int tips) {
-    std::vector<Vec3> p;
-    for (int k = 0; k < 2 * tips; ++k) {
-        const double a = std::numbers::pi * k / tips;
-        const double r = k % 2 == 0 ? 10.0 : 4.0;
-        p.push_back({static_cast<float>(r * std::cos(a)), 0, static_cast<float>(r * std::sin(a))});
-    }
-    return p;
-}
+std::vector<Vec3> star(int tips) { return test::star_outline(tips, 10.0, 4.0); }
 
-// Long outlines, each simple: a star, a comb, a spiral, a jagged circle.
-std::vector<Vec3> comb(int teeth) {
-    std::vector<Vec3> p;
-    for (int k = 0; k < teeth; ++k) {
-        const auto x = static_cast<float>(4 * k);
-        p.insert(p.end(), {{x, 0, 0}, {x + 2, 0, 0}, {x + 2, 0, -30}, {x + 4, 0, -30}});
-    }
-    p.push_back({static_cast<float>(4 * teeth), 0, 10});
-    p.push_back({0, 0, 10});
-    return p;
-}
+// Long outlines, each simple: a spiral, a subdivided square.
 std::vector<Vec3> spiral(int turns, int per_turn) {
     // Two arms a little apart: out along one, back along the other.
     std::vector<Vec3> out, back;
@@ -399,20 +382,6 @@ std::vector<Vec3> square_of(int per_side) {
     for (int k = 0; k < per_side; ++k) p.push_back({0, 0, f(k - per_side)});
     return p;
 }
-std::vector<Vec3> jagged_circle(int n) {
-    std::vector<Vec3> p;
-    std::uint32_t x = 2463534242u;
-    for (int k = 0; k < n; ++k) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        const double a = 2 * std::numbers::pi * k / n;
-        const double r = 100 + static_cast<double>(x % 1000) / 50.0;
-        p.push_back({static_cast<float>(r * std::cos(a)), 0, static_cast<float>(r * std::sin(a))});
-    }
-    return p;
-}
-
 TEST(TriangulateOutline, SimpleOutlinesAreCoveredExactlyFromInside) {
     // Concave outlines whose first point does not see every other point.
     const std::vector<Vec3> ell{{20, 0, -8}, {8, 0, -8}, {8, 0, -20}, {0, 0, -20}, {0, 0, 0}, {20, 0, 0}};
@@ -433,9 +402,9 @@ TEST(TriangulateOutline, SimpleOutlinesAreCoveredExactlyFromInside) {
         {"star of 40 points", star(20)},
         // Long outlines, cut through their corner grids.
         {"star of 1000 points", star(500)},
-        {"comb of 802 points", comb(200)},
+        {"comb of 802 points", test::comb_outline(200)},
         {"spiral of 402 points", spiral(4, 50)},
-        {"jagged circle of 1000 points", jagged_circle(1000)},
+        {"jagged circle of 1000 points", test::jagged_circle(1000, 110.0, 10.0)},
         {"square of 800 points", square_of(200)},
     };
     for (const auto& c : cases) {

@@ -135,6 +135,28 @@ bool outline_crosses_itself(std::span<const Vec3> p, std::span<std::uint32_t> or
     return false;
 }
 
+// The ring of n points: each point's previous and next, closing at the ends.
+void link_ring(std::span<std::uint32_t> prev, std::span<std::uint32_t> next) {
+    const auto count = static_cast<std::uint32_t>(prev.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        prev[i] = i == 0 ? count - 1 : i - 1;
+        next[i] = i + 1 == count ? 0 : i + 1;
+    }
+}
+
+// Twice the signed area of the closed outline seen from above; not a number
+// when a point is not finite.
+double outline_area2(std::span<const Vec3> points) {
+    double area2 = 0.0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec3& a = points[i];
+        const Vec3& b = points[(i + 1) % points.size()];
+        if (!std::isfinite(a.x) || !std::isfinite(a.z)) return std::numeric_limits<double>::quiet_NaN();
+        area2 += double{a.x} * double{b.z} - double{b.x} * double{a.z};
+    }
+    return area2;
+}
+
 // Emits the fan over the ring that `next` links, from `first`.
 void emit_ring_fan(std::uint32_t first, std::span<const std::uint32_t> next, std::uint32_t base,
                    std::vector<std::uint32_t>& out) {
@@ -391,19 +413,9 @@ void append_long_outline_triangles(std::span<const Vec3> points, std::uint32_t b
     const std::size_t n = points.size();
     const auto count = static_cast<std::uint32_t>(n);
     std::vector<std::uint32_t> prev(n), next(n);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        prev[i] = i == 0 ? count - 1 : i - 1;
-        next[i] = i + 1 == count ? 0 : i + 1;
-    }
-    double area2 = 0.0;
-    bool finite = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec3& a = points[i];
-        const Vec3& b = points[(i + 1) % n];
-        finite = finite && std::isfinite(a.x) && std::isfinite(a.z);
-        area2 += double{a.x} * double{b.z} - double{b.x} * double{a.z};
-    }
-    if (!finite || !(std::fabs(area2) > 0.0)) return emit_ring_fan(0, next, base, indices);
+    link_ring(prev, next);
+    const double area2 = outline_area2(points);
+    if (!(std::fabs(area2) > 0.0)) return emit_ring_fan(0, next, base, indices);
     WorkBudget crossing_budget{kCrossingWorkPerPoint * n};
     const std::optional<bool> crosses = long_outline_crosses_itself(points, crossing_budget);
     if (crosses.value_or(false)) return emit_ring_fan(0, next, base, indices);
@@ -612,22 +624,12 @@ void append_outline_triangles(std::span<const Vec3> points, std::uint32_t base, 
     const std::span<std::uint32_t> prev = scratch.subspan(0, n);
     const std::span<std::uint32_t> next = scratch.subspan(n, n);
     const std::span<std::uint32_t> side_order = scratch.subspan(2 * n, n);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        prev[i] = i == 0 ? count - 1 : i - 1;
-        next[i] = i + 1 == count ? 0 : i + 1;
-    }
+    link_ring(prev, next);
 
     // Outline check: an outline without a finite area, or whose sides cross,
     // has no inside to keep to; it gets the fan from its first point.
-    double area2 = 0.0;
-    bool finite = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec3& a = points[i];
-        const Vec3& b = points[(i + 1) % n];
-        finite = finite && std::isfinite(a.x) && std::isfinite(a.z);
-        area2 += double{a.x} * double{b.z} - double{b.x} * double{a.z};
-    }
-    if (!finite || !(std::fabs(area2) > 0.0) || outline_crosses_itself(points, side_order)) {
+    const double area2 = outline_area2(points);
+    if (!(std::fabs(area2) > 0.0) || outline_crosses_itself(points, side_order)) {
         emit_ring_fan(0, next, base, indices);
         return;
     }
