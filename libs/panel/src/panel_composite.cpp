@@ -447,7 +447,7 @@ std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const f
     // A background reached through a link that leads out of the root is
     // none at all.
     if (!confine_asset_path(root, background->path.parent_path(), background->path.filename())) return std::nullopt;
-    std::optional<RgbaImage> picture = load_image_rgba8(background->path);
+    std::optional<PanelBitmap> picture = load_panel_image(background->path);
     if (!picture) return std::nullopt;
     if (picture->width > max_side || picture->height > max_side) {
         logger_for(kLogTarget).warn("Cockpit panel {} is {}x{}, larger than the GPU's largest texture ({}); no panel",
