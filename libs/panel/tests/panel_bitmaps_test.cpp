@@ -155,7 +155,7 @@ TEST(PanelBitmaps, OversizedBitmapIsRefused) {
     // read and reported once however many instruments ask for it.
     const std::vector<std::uint8_t> rows(4096 * (1 + 513), 0);
     test::write_file(dir / "huge.png", test::make_png(4097, 4096, 1, 0, rows));
-    scan_bitmap_dir(dir.path, index);
+    scan_bitmap_dir(dir.path, index, dir.path);
     EXPECT_FALSE(load_panel_image(dir / "huge.png").has_value());
     EXPECT_FALSE(load_panel_bitmap(index, cache, "huge").has_value());
     dir.write("huge.png", png(2, 2, {1, 2, 3, 4}));
