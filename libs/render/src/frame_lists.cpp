@@ -164,6 +164,66 @@ bool outside_planes(const Aabb& box, const Mat4& model, std::span<const Vec4> pl
                        [&](const Vec4& plane) { return plane_range(plane, box, model).max < 0.0f; });
 }
 
+std::optional<CascadeFootprint> cascade_view_footprint(const Mat4& view_proj, const Mat4& light) {
+    // The corners of the intersection of the two convex volumes are the
+    // points where three of their twelve planes meet that lie inside all of
+    // them. Worked in double: the frustum reaches 45 km out.
+    std::array<std::array<double, 4>, 12> planes{};
+    const ClipPlanes a = clip_planes(view_proj), b = clip_planes(light);
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t c = 0; c < 4; ++c) {
+            planes[i][c] = a[i][c];
+            planes[6 + i][c] = b[i][c];
+        }
+    const auto inside = [&](const std::array<double, 3>& p) {
+        for (const auto& q : planes) {
+            const double scale = std::abs(q[0]) + std::abs(q[1]) + std::abs(q[2]);
+            const double reach = std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]) + 1.0;
+            if (q[0] * p[0] + q[1] * p[1] + q[2] * p[2] + q[3] < -1e-6 * scale * reach) return false;
+        }
+        return true;
+    };
+    std::optional<CascadeFootprint> out;
+    for (std::size_t i = 0; i < 12; ++i)
+        for (std::size_t j = i + 1; j < 12; ++j)
+            for (std::size_t k = j + 1; k < 12; ++k) {
+                const auto& p = planes[i];
+                const auto& q = planes[j];
+                const auto& r = planes[k];
+                // Cramer's rule on n · x = −d.
+                const double det = p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) +
+                                   p[2] * (q[0] * r[1] - q[1] * r[0]);
+                if (!(std::abs(det) > 1e-12)) continue;
+                const double dp = -p[3], dq = -q[3], dr = -r[3];
+                const std::array<double, 3> x{
+                    (dp * (q[1] * r[2] - q[2] * r[1]) - p[1] * (dq * r[2] - q[2] * dr) + p[2] * (dq * r[1] - q[1] * dr)) / det,
+                    (p[0] * (dq * r[2] - q[2] * dr) - dp * (q[0] * r[2] - q[2] * r[0]) + p[2] * (q[0] * dr - dq * r[0])) / det,
+                    (p[0] * (q[1] * dr - dq * r[1]) - p[1] * (q[0] * dr - dq * r[0]) + dp * (q[0] * r[1] - q[1] * r[0])) / det};
+                if (!inside(x)) continue;
+                const double lx = light[0] * x[0] + light[4] * x[1] + light[8] * x[2] + light[12];
+                const double ly = light[1] * x[0] + light[5] * x[1] + light[9] * x[2] + light[13];
+                const auto fx = static_cast<float>(std::clamp(lx, -1.0, 1.0));
+                const auto fy = static_cast<float>(std::clamp(ly, -1.0, 1.0));
+                if (!out) out = CascadeFootprint{fx, fy, fx, fy};
+                out->x0 = std::min(out->x0, fx);
+                out->y0 = std::min(out->y0, fy);
+                out->x1 = std::max(out->x1, fx);
+                out->y1 = std::max(out->y1, fy);
+            }
+    return out;
+}
+
+bool over_footprint(const Aabb& box, const Mat4& model, const Mat4& light, const CascadeFootprint& footprint,
+                    float margin) {
+    const Vec4 x{light[0], light[4], light[8], light[12]};
+    const Vec4 y{light[1], light[5], light[9], light[13]};
+    const PlaneRange rx = plane_range(x, box, model);
+    const PlaneRange ry = plane_range(y, box, model);
+    // Written to be true for ranges that are not numbers.
+    return !(rx.max < footprint.x0 - margin || rx.min > footprint.x1 + margin || ry.max < footprint.y0 - margin ||
+             ry.min > footprint.y1 + margin);
+}
+
 float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj) {
     if (box.empty()) return 0.0f;
     const Mat4 m = mat4_mul(view_proj, model);

@@ -18,6 +18,12 @@ namespace {
 
 // The animation clock's step per frame, whatever the real frame time.
 constexpr float kFrameTimeStep = 1.0f / 60.0f;
+// Casters are kept within this much (cascade clip units) of the part of the
+// view inside a cascade. Near cascade: the disk reaches 2.2 texels of the
+// 4096² map (0.0011), bilinear filtering one more (0.0005) and the normal
+// offset of at most 1 cm (0.0018 at the smallest half size, 5.5 m): 0.0034.
+// Far cascade: 1.2 + 1 texels of the 2048² map, 0.0022.
+constexpr float kFootprintMargin = 0.004f;
 // A lit draw across the near cascade's slab is drawn in parts from this
 // share of the screen on.
 constexpr float kSplitScreenShare = 1.0f / 16.0f;
@@ -79,9 +85,14 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
             p.pipeline->bind();
             bind_shadow_camera();
             const ClipPlanes box = clip_planes(*p.light);
+            // Only casters over the part of the view inside the cascade can
+            // shadow anything shown; the margin covers the filter's reach.
+            const std::optional<CascadeFootprint> seen = cascade_view_footprint(camera.uniform.view_proj, *p.light);
+            if (!seen) continue;
             for (const DrawItem& item : list.items) {
                 if (item.alpha || item.kind == DrawKind::WorldMesh) continue;
                 if (outside_planes(item.bounds, model_of(item), box)) continue;
+                if (!over_footprint(item.bounds, model_of(item), *p.light, *seen, kFootprintMargin)) continue;
                 const GpuMesh& mesh = mesh_of(item);
                 if (!drawable(mesh)) continue;
                 bind_model_slot(item.offset / kModelSlotBytes);

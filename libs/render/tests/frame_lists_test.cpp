@@ -126,6 +126,30 @@ TEST(FrameCulling, NearSlabCrossesTheView) {
     EXPECT_EQ(near_slab_axis(light, {0.3f, -0.1f, 1}), y);
 }
 
+TEST(FrameCulling, CastersOverTheViewInsideACascade) {
+    // A cascade 20 m square seen from 40 m straight above the origin (its
+    // clip x is east / 10, y north / 10), and a camera 1 m up at the origin
+    // looking north with a 90° view: inside the cascade it sees the
+    // northern half, from its near plane 0.25 m out.
+    ViewMemory view;
+    const Mat4 light = mat4_mul(orthographic_rh_zo(10.0f, 1.0f, 50.0f), look_at_guarded({0, 40, 0}, {0, 0, 0}, view));
+    const Mat4 north = camera_view_proj({0, 1, 0}, {0, 1, -1}, 90.0f, 100, 100, view);
+    const auto seen = cascade_view_footprint(north, light);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_NEAR(seen->x0, -1.0f, 1e-3f);
+    EXPECT_NEAR(seen->x1, 1.0f, 1e-3f);
+    EXPECT_NEAR(seen->y0, 0.025f, 1e-3f);
+    EXPECT_NEAR(seen->y1, 1.0f, 1e-3f);
+    // A camera far to the south looking further south sees none of it.
+    EXPECT_FALSE(cascade_view_footprint(camera_view_proj({0, 1, 100}, {0, 1, 101}, 90.0f, 100, 100, view), light));
+
+    const Aabb post{{-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}};
+    EXPECT_TRUE(over_footprint(post, mat4_translation({0, 0, -5}), light, *seen, 0.0f));   // north of the eye
+    EXPECT_FALSE(over_footprint(post, mat4_translation({0, 0, 5}), light, *seen, 0.0f));   // south: never seen
+    EXPECT_FALSE(over_footprint(post, mat4_translation({0, 0, 0.6f}), light, *seen, 0.0f));
+    EXPECT_TRUE(over_footprint(post, mat4_translation({0, 0, 0.6f}), light, *seen, 0.04f));  // within the margin
+}
+
 TEST(FrameCulling, ScreenShareOfABox) {
     // A camera at the origin looking down −z with a 90° square view: at
     // 10 m a box 20 m across fills the screen, one 10 m across a quarter.

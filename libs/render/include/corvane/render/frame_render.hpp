@@ -12,6 +12,7 @@
 //    the parts of the near shadow cascade's slab).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -114,6 +115,20 @@ PlaneRange plane_range(const Vec4& plane, const Aabb& box, const Mat4& model);
 // Whether `box` placed by `model` lies wholly outside one of `planes` (an
 // empty box lies outside everything): then nothing of it is drawn there.
 bool outside_planes(const Aabb& box, const Mat4& model, std::span<const Vec4> planes);
+
+// Where in a shadow cascade the view can be: the bounds, in the cascade's
+// clip space x and y (each within −1..1), of the part of the camera frustum
+// of `view_proj` inside the cascade box of `light`; none when the two do not
+// meet. Only a caster over it can shadow anything the frame shows.
+struct CascadeFootprint {
+    float x0 = -1.0f, y0 = -1.0f, x1 = 1.0f, y1 = 1.0f;
+};
+std::optional<CascadeFootprint> cascade_view_footprint(const Mat4& view_proj, const Mat4& light);
+
+// Whether `box` placed by `model` may cover `footprint` (grown by `margin`
+// on each side) as the cascade `light` sees it.
+bool over_footprint(const Aabb& box, const Mat4& model, const Mat4& light, const CascadeFootprint& footprint,
+                    float margin);
 
 // The share of the screen (0..1) that `box` placed by `model` may cover
 // through `view_proj`: its projected bounds, clamped to the screen; 1 when
