@@ -1,0 +1,21 @@
+#pragma once
+// The capture modes' scripts: one function per mode, each in its own file
+// (src/run_showcase_vNN.cpp, …), found by `run_capture` through the table in
+// capture_scripts.cpp. A script is handed its started run (the set-up of its
+// row done, capture_harness.hpp) and writes its outputs in its order; it
+// returns at its first stop.
+//
+// To add a mode: write its file, declare its function below and add one
+// entry to the table.
+#include "corvane/capture/capture_harness.hpp"
+#include "corvane/formats/error.hpp"
+
+namespace corvane {
+
+using CaptureScript = Result<void> (*)(CaptureRun& run);
+
+// The script of a row's version (CaptureRow::version); null while the mode
+// is not built.
+CaptureScript capture_script(int version);
+
+}  // namespace corvane
