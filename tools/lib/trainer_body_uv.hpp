@@ -9,12 +9,11 @@
 // nose to the tail. The other shapes sit inside flat colour patches of the
 // right half, kept clear of the patch edges so that filtering never mixes
 // two colours.
+#include "obj_builder.hpp"
+
 namespace trainer_uv {
 
-// A rectangle of the texture that a shape's own 0..1 coordinates map into.
-struct UvRect {
-    float s0 = 0, t0 = 0, s1 = 1, t1 = 1;
-};
+using UvRect = corvane::tools::UvRect;
 
 inline constexpr UvRect fuselage{0.0f, 0.0f, 0.5f, 1.0f};
 inline constexpr UvRect paint{0.53f, 0.53f, 0.72f, 0.97f};  // body colour: wing, tailplane, surfaces

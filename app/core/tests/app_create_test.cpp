@@ -34,7 +34,7 @@ TEST(AppCreate, DemoTree) {
     LogCapture log;
     const App app = create_ok(demo_cli(root));
 
-    EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at KSEA (Corvane Seattle Intl) — 2 aircraft, 0 scenery packs");
+    EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at KSEA (Corvane Seattle Intl) — 23 aircraft, 0 scenery packs");
 
     // The records of construction, in order.
     const std::vector<std::string> want = {
@@ -58,8 +58,9 @@ TEST(AppCreate, DemoTree) {
     EXPECT_EQ(app.aircraft.name, "Corvane Trainer");
     EXPECT_EQ(app.liveries, (std::vector<std::string>{"Default", "Club Blue", "Sunset Orange", "Trainer Red"}));
     EXPECT_EQ(app.livery_index, 0u);
-    ASSERT_EQ(app.aircraft_list.size(), 2u);
-    EXPECT_EQ(app.aircraft_index, 0u);
+    // The trainer, the Wren and the 21 capture aircraft; the trainer's entry is selected.
+    ASSERT_EQ(app.aircraft_list.size(), 23u);
+    EXPECT_EQ(app.aircraft_list[app.aircraft_index].path, root / kTrainerRel);
     EXPECT_EQ(app.fms_plans.size(), 2u);
     EXPECT_FALSE(app.navaids.empty());
     EXPECT_LE(app.navaids.size(), 12u);
@@ -219,7 +220,7 @@ TEST(AppCreate, StartTable) {
         EXPECT_TRUE(app.scene.tiles.empty());
         EXPECT_TRUE(app.scene.handled_tiles.empty());
         EXPECT_EQ(app.atc.runway, "36");
-        EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at CRVN (Corvane Test Field) — 2 aircraft, 0 scenery packs");
+        EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at CRVN (Corvane Test Field) — 23 aircraft, 0 scenery packs");
     }
 
     // No tile under the first runway: the neighbour east of it is still
@@ -276,7 +277,7 @@ TEST(AppCreate, StartTable) {
         cli.aircraft = kWrenRel;
         cli.quick_start = true;
         const App app = create_ok(std::move(cli));
-        EXPECT_EQ(app.aircraft_index, 1u);
+        EXPECT_EQ(app.aircraft_list[app.aircraft_index].path, root / kWrenRel);
         EXPECT_FALSE(app.show_launcher);
     }
 

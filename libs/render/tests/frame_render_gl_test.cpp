@@ -20,6 +20,7 @@
 #include "corvane/render/world/world_lights.hpp"
 #include "corvane/testing/demo_panel.hpp"
 #include "corvane/testing/gl_device.hpp"
+#include "corvane/testing/ground_quad.hpp"
 #include "corvane/testing/golden.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 
@@ -34,19 +35,6 @@ constexpr Vec3 kAircraft{0.0f, 1.1f, 0.0f};
 constexpr Vec3 kEye{-7.0f, 3.0f, -9.0f};
 constexpr Vec3 kTarget{0.0f, 0.9f, 0.0f};
 const Quat kNoRotation{};
-
-GpuMesh ground_quad(const Renderer& r) {
-    constexpr float h = 400.0f;
-    Vertex v[4];
-    const float corners[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = {corners[i][0], 0.0f, corners[i][1]};
-        v[i].normal = {0.0f, 1.0f, 0.0f};
-        v[i].color = {0.42f, 0.46f, 0.38f, 1.0f};
-    }
-    const std::uint32_t indices[] = {0, 2, 1, 0, 3, 2};
-    return upload_mesh(v, indices, r.default_material, false);
-}
 
 // A UI of one rectangle of `rgb` (0..255) over the whole screen, drawn with
 // the 1 × 1 white texture `id`.
@@ -83,7 +71,7 @@ protected:
         renderer = std::make_unique<Renderer>(std::move(*r));
         const auto trainer = test::load_demo_trainer();
         if (trainer) renderer->load_aircraft_no_livery(*trainer, test::demo_trainer_dir());
-        renderer->world_meshes.push_back(ground_quad(*renderer));
+        renderer->world_meshes.push_back(test::ground_quad(*renderer, 400.0f));
     }
     static void TearDownTestSuite() {
         renderer.reset();

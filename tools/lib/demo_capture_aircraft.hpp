@@ -1,0 +1,49 @@
+#pragma once
+// The demo's capture aircraft: 21 aircraft of our own design at the paths
+// the capture modes load, each box-built from a few shapes.
+//
+// One aircraft folder holds:
+//   <file>.acf                 name, masses, CG and pilot eye, engines,
+//                              wing segments, gear legs, attached objects and,
+//                              for the cockpit aircraft, a panel block
+//   <stem>_icon11.png          side view on sky and grass, 256 x 128
+//   objects/<code>_body.obj    airframe: gear legs fold with
+//                              "sim/flightmodel2/gear/deploy_ratio[i]" and
+//                              wheels turn with ".../tire_rotation_angle_deg[i]";
+//                              lights show with the light switches
+//   objects/<code>_prop.obj    propellers or rotors (when the aircraft has
+//                              any): blades turn with prop_rotation_angle_deg[i]
+//                              and ENGN_prop_angle_deg[i] and give way to a disc
+//                              while prop_is_disc[i] is set
+//   objects/<code>_paint.png   the flat colour patches the objects use
+//   <code>_cockpit.obj         (cockpit aircraft) panel face, glare shield
+//   cockpit_3d/-PANELS-/Panel.png  (cockpit aircraft) the panel sheet: a
+//                              blank 2048 x 2048 sheet for the glass cockpit
+//                              of the jets, else a plain sheet carrying 3 to
+//                              6 of the shared instruments
+// The 737 also carries its livery folder and the name lists of its
+// scripted systems (DataRefs.txt, Commands.txt).
+//
+// Coordinates of the objects are body axes in metres about the aircraft's
+// reference point (x right, y up, z aft); the aircraft file gives the
+// same points in feet.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dsf_seeds.hpp"
+
+namespace corvane::tools {
+
+// The livery folder of the 737 (under its "liveries" folder).
+inline constexpr std::string_view kTorvikLiveryFolder = "Torvik House Colours";
+
+// Paths of the 21 aircraft files, relative to the demo root, in the order
+// the aircraft are built.
+std::vector<std::string> demo_capture_aircraft_paths();
+
+// Every file of the capture aircraft, names relative to the demo root. The
+// same bytes on every run.
+std::vector<NamedBytes> demo_capture_aircraft_files();
+
+}  // namespace corvane::tools
