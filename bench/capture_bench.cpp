@@ -17,14 +17,17 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <spdlog/logger.h>
 #include <unistd.h>
 
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
 
 #include "bench_gpu.hpp"
@@ -42,6 +45,9 @@ struct CaptureFixture {
     Scene shot;
 
     CaptureFixture() {
+        // Keep the set-up's and every still's records off the terminal.
+        for (const char* target : {"corvane", "zph_render", "zph_render::panel"})
+            logger_for(target).set_level(spdlog::level::warn);
         Cli cli;
         cli.zephra_dir = CORVANE_DEMO_DIR;
         AppEnv env;
@@ -67,6 +73,11 @@ struct CaptureFixture {
         shot.eye = fm.position + 16.0f * b.fwd + 10.0f * b.right + Vec3{0.0f, 3.5f, 0.0f};
         shot.target = fm.position + Vec3{0.0f, 1.0f, 0.0f};
         shot.hour = 15.6f;
+    }
+    // The shot's frame and readback.
+    Result<std::vector<std::uint8_t>> frame_rgba() {
+        return run->renderer.render_to_rgba(shot.eye, shot.target, shot.aircraft_position, shot.aircraft_rotation,
+                                            run->datarefs, shot.hour, shot.lines);
     }
     ~CaptureFixture() {
         run.reset();
@@ -113,12 +124,10 @@ BENCHMARK(BM_CaptureUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CaptureFrame(benchmark::State& state) {
     CaptureFixture* f = fixture(state);
     if (!f) return;
-    const Scene& s = f->shot;
     Renderer& r = f->run->renderer;
     r.shadows_enabled = state.range(0) != 0;
     for (auto _ : state) {
-        auto rgba = r.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f->run->datarefs,
-                                     s.hour, s.lines);
+        auto rgba = f->frame_rgba();
         benchmark::DoNotOptimize(rgba);
     }
     r.shadows_enabled = true;
@@ -138,9 +147,7 @@ BENCHMARK(BM_OffscreenUiPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_EncodePng(benchmark::State& state) {
     CaptureFixture* f = fixture(state);
     if (!f) return;
-    const Scene& s = f->shot;
-    auto rgba = f->run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation,
-                                                f->run->datarefs, s.hour, s.lines);
+    const auto rgba = f->frame_rgba();
     if (!rgba) {
         state.SkipWithError(rgba.error().text.c_str());
         return;

@@ -48,10 +48,6 @@ std::uint32_t scaled_to_width(std::uint32_t full, std::uint32_t width) {
 
 }  // namespace
 
-Result<GpuDevice> headless_capture_device(std::string_view adapter_failure, std::string_view label) {
-    return create_headless_device(adapter_failure, label);
-}
-
 // ---------------------------------------------------------------------------
 // Set-up
 // ---------------------------------------------------------------------------

@@ -3,21 +3,32 @@
 // is handed a started `CaptureRun` (the App, the output folder, the
 // offscreen renderer with the airport world and the scenery, its row's
 // settings applied; see CaptureRun::start) and writes its outputs through
-// three procedures, one file each:
+// three procedures, one file each: `still`, `ui_still` and `gif`.
 //
-//   Result<void> run_showcase_v110(CaptureRun& run) {
-//       const auto baron = run.load_aircraft("Aircraft/General Aviation/Baron B58/Baron_58.acf",
-//                                            {.on_miss = AircraftMiss::KeepsModel});
-//       const Vec3 p{-850.0f, 290.0f, -420.0f};
-//       Scene shot{.eye = p + Vec3{14.0f, 3.8f, 14.0f}, .target = p + Vec3{-3.0f, -0.8f, -3.0f},
-//                  .aircraft_position = p, .aircraft_rotation = yaw_roll_pitch(0.42f, -0.10f, 0.04f),
-//                  .hour = 15.6f};
-//       run.app.show_airport_browser = true;
-//       if (auto r = run.ui_still("ui_v110_zp10_select_global_airport_1to1.png", shot); !r) return r;
-//       return run.gif("ui_v110_zp10_airport_aircraft_joystick_live", 140, [&](int i, float f) {
-//           run.app.show_airport_browser = i < 8;
-//           Scene frame = shot;
-//           frame.aircraft_position = p + Vec3{140.0f * f, 18.0f * f, -190.0f * f};
+//   Result<void> run_showcase_vNN(CaptureRun& run) {
+//       // A loading that guards its output: the still is made only when
+//       // the aircraft loaded.
+//       if (const auto f4 = run.load_aircraft("Aircraft/Fighters/F-4 Phantom/F-4.acf")) {
+//           const Vec3 p{-1250.0f, 380.0f, -520.0f};
+//           const Quat q = yaw_roll_pitch(0.42f, -0.08f, 0.03f);
+//           const DatarefMap panel = showcase_panel_datarefs_basic({212.0f, 420.0f, 6500.0f, 4.0f, -14.0f}, 0.0f);
+//           const Scene cockpit{.eye = cockpit_point(p, q, f4->eye_offset, {0.0f, -0.02f, 0.14f}),
+//                               .target = cockpit_point(p, q, f4->eye_offset, {0.0f, -0.24f, -1.1f}),
+//                               .aircraft_position = p, .aircraft_rotation = q,
+//                               .datarefs = &panel, .hour = 15.6f};
+//           if (auto r = run.still("f4_cockpit.png", cockpit); !r) return r;
+//       }
+//       // The UI draws the App as it stands: set flags and values first.
+//       const Vec3 p{-980.0f, 320.0f, -480.0f};
+//       const Scene outside{.eye = p + Vec3{16.0f, 4.5f, 16.0f}, .target = p + Vec3{-4.0f, -1.0f, -4.0f},
+//                           .aircraft_position = p, .hour = 15.6f};
+//       run.app.show_weather = true;
+//       if (auto r = run.ui_still("weather.png", outside); !r) return r;
+//       // 24 frames, F = i / 23; each frame does its own work first.
+//       return run.gif("weather_live", 140, [&](int i, float f) {
+//           run.app.weather_values[0] = 22.0f - 2.4f * static_cast<float>(i);
+//           Scene frame = outside;
+//           frame.aircraft_position = p + Vec3{140.0f * f, 20.0f * f, -200.0f * f};
 //           return GifFrame{frame, GifFrameKind::WithUi};
 //       });
 //   }
@@ -25,7 +36,8 @@
 // A script returns at its first stop; main prints the Error after the App
 // is dropped and ends with status 101; files written before stay. Each
 // written file logs one info record "Saved <file>" on "corvane" and leaves
-// one CaptureRecord in `CaptureRun::records`.
+// one CaptureRecord in `CaptureRun::records`, which tests read. A new mode's
+// script goes in its own file and into the table of capture_scripts.cpp.
 //
 // [SECTION] Settings and scene arguments
 // [SECTION] Records of the written files
@@ -65,11 +77,10 @@ inline constexpr int kGifFrames = 24;
 
 // Makes a run's GPU device from (adapter failure text, device label): the
 // device; without an adapter the adapter text alone; a failed device request
-// "Failed to request GPU device: …".
+// "Failed to request GPU device: …". The program's is create_headless_device
+// (the windowless EGL device); tests hand in the shared test device or a
+// failing one.
 using CaptureDeviceFactory = std::function<Result<GpuDevice>(std::string_view, std::string_view)>;
-
-// The windowless device of the program (create_headless_device).
-Result<GpuDevice> headless_capture_device(std::string_view adapter_failure, std::string_view label);
 
 struct CaptureSettings {
     // The rendered frame size. Tests render 320 × 180: the GIFs scale along
@@ -77,7 +88,7 @@ struct CaptureSettings {
     // points, is drawn at width / 1600 pixels per point.
     std::uint32_t width = kCaptureWidth;
     std::uint32_t height = kCaptureHeight;
-    CaptureDeviceFactory device_factory = headless_capture_device;
+    CaptureDeviceFactory device_factory = create_headless_device;
 };
 
 // The arguments of one render call.
