@@ -180,7 +180,7 @@ TEST_F(CaptureHarnessGl, AFailingSaveKeepsTheFilesBefore) {
     const test::LogCapture log;
     run->renderer.shadows_enabled = false;
 
-    ASSERT_TRUE(run->still("a.png", overview()));
+    ASSERT_TRUE(run->still("a.png", overview(), "noon overview"));
     // A folder where the file should go: the write fails at its rename.
     dir.mkdir("out/b.png");
     dir.mkdir("out/c.gif");
@@ -193,7 +193,7 @@ TEST_F(CaptureHarnessGl, AFailingSaveKeepsTheFilesBefore) {
 
     EXPECT_EQ(dir.read("out/earlier_run.png"), "kept");
     EXPECT_TRUE(load_image_rgba8(dir / "out/a.png").has_value());
-    EXPECT_EQ(log.starting_with("info|"), (std::vector<std::string>{"info|Saved a.png"}));
+    EXPECT_EQ(log.starting_with("info|"), (std::vector<std::string>{"info|Saved a.png (noon overview)"}));
     EXPECT_EQ(run->records.size(), 1u);
 }
 
