@@ -47,13 +47,17 @@ endfunction()
 # library's own src/*_internal.hpp headers and link its private
 # dependencies, plus TEST_DEPENDS:
 #   *_test.cpp                 need no platform: one executable zph-<short>-tests
-#   *_{gl,al,udp,tcp}_test.cpp need the GPU, the audio device or sockets: one
-#                              executable zph-<short>-platform-tests, labelled
-#                              with the kind as well
-#   other *.cpp in tests/      test support, compiled into both executables
-# Every test carries the CTest label <short>.
+#   *_<kind>_test.cpp          need the GPU (gl), the audio device (al),
+#                              sockets (udp, tcp) or an X display (win): one
+#                              executable per kind, zph-<short>-<kind>-tests,
+#                              whose tests carry the kind as a label too (so
+#                              `ctest -L gl` runs GPU tests and no window test)
+#   other *.cpp in tests/      test support, compiled into every executable
+# Every test carries the CTest label <short>. SERIAL_SUITES names test suites
+# that run alone (RUN_SERIAL), such as window tests that move the display's
+# one pointer.
 function(corvane_library short)
-  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS;EXCLUDE;SERIAL_SUITES" ${ARGN})
   set(target zph-${short})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp)
@@ -71,16 +75,16 @@ function(corvane_library short)
     target_link_libraries(${target} INTERFACE ${A_DEPENDS})
   endif()
   corvane_tests(${short} ${target} ${dir}/tests
-    INCLUDE ${dir}/src DEPENDS ${A_PRIVATE} ${A_TEST_DEPENDS})
+    INCLUDE ${dir}/src DEPENDS ${A_PRIVATE} ${A_TEST_DEPENDS} SERIAL_SUITES ${A_SERIAL_SUITES})
 endfunction()
 
 # corvane_tests(<label> <target-under-test> <tests-dir>
-#               [INCLUDE dirs...] [DEPENDS targets...])
+#               [INCLUDE dirs...] [DEPENDS targets...] [SERIAL_SUITES suites...])
 function(corvane_tests label target tests_dir)
   if(NOT CORVANE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "INCLUDE;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "" "INCLUDE;DEPENDS;SERIAL_SUITES" ${ARGN})
   file(GLOB all_tests CONFIGURE_DEPENDS ${tests_dir}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${tests_dir}/*.cpp)
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
@@ -106,27 +110,39 @@ function(corvane_tests label target tests_dir)
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()
-  if(platform)
-    set(kinds "")
-    foreach(f ${platform})
-      string(REGEX MATCH "_(gl|al|udp|tcp|win)_test\\.cpp$" m ${f})
-      list(APPEND kinds ${CMAKE_MATCH_1})
-    endforeach()
-    list(REMOVE_DUPLICATES kinds)
-    add_executable(${target}-platform-tests ${platform} ${support})
-    target_link_libraries(${target}-platform-tests PRIVATE ${target} ${T_DEPENDS} corvane::warnings
+  set(kinds "")
+  foreach(f ${platform})
+    string(REGEX MATCH "_(gl|al|udp|tcp|win)_test\\.cpp$" m ${f})
+    list(APPEND kinds ${CMAKE_MATCH_1})
+  endforeach()
+  list(REMOVE_DUPLICATES kinds)
+  foreach(kind ${kinds})
+    set(exe ${target}-${kind}-tests)
+    set(files ${platform})
+    list(FILTER files INCLUDE REGEX "_${kind}_test\\.cpp$")
+    add_executable(${exe} ${files} ${support})
+    target_link_libraries(${exe} PRIVATE ${target} ${T_DEPENDS} corvane::warnings
       GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${target}-platform-tests PRIVATE ${defs})
-    target_include_directories(${target}-platform-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
-    corvane_precompile(${target}-platform-tests <gtest/gtest.h>)
-    gtest_discover_tests(${target}-platform-tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
-    # gtest_discover_tests splits a list given as LABELS, so the labels are set
-    # by a script that runs after the discovered tests exist.
-    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}-platform-labels.cmake)
-    file(WRITE ${labels_script}
-      "foreach(t IN LISTS ${target}-platform-tests_TESTS)\n"
-      "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kinds}\")\n"
-      "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
-  endif()
+    target_compile_definitions(${exe} PRIVATE ${defs})
+    target_include_directories(${exe} PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
+    list(LENGTH files files_count)
+    if(files_count GREATER 1 OR support)
+      corvane_precompile(${exe} <gtest/gtest.h>)
+    endif()
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    # gtest_discover_tests splits a list given as LABELS, so the labels (and
+    # the serial suites) are set by a script that runs after the discovered
+    # tests exist.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}-labels.cmake)
+    string(CONCAT text "foreach(t IN LISTS ${exe}_TESTS)\n"
+                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kind}\")\n")
+    foreach(suite ${T_SERIAL_SUITES})
+      string(APPEND text "  if(t MATCHES \"^${suite}\\\\.\")\n"
+                         "    set_tests_properties(\"\${t}\" PROPERTIES RUN_SERIAL TRUE)\n"
+                         "  endif()\n")
+    endforeach()
+    string(APPEND text "endforeach()\n")
+    file(WRITE ${script} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endforeach()
 endfunction()

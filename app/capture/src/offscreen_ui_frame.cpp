@@ -8,8 +8,8 @@
 #include <imgui.h>
 
 #include "corvane/app/app.hpp"
+#include "corvane/app/ui_textures.hpp"
 #include "corvane/render/renderer.hpp"
-#include "corvane/render/ui_imgui.hpp"
 
 namespace corvane {
 
@@ -30,18 +30,6 @@ private:
     ImGuiContext* previous_;
 };
 
-// STAND-IN until the UI pass queues the images it registers (aircraft
-// icons, the QuickFlight tile) for the renderer: a pass needs the font atlas
-// alone, under the atlas's own address as its id as the live frame uploads
-// it, while the UI renderer lacks it.
-std::vector<UiTextureSet> texture_sets_of_pass(const UiRenderer& ui) {
-    std::vector<UiTextureSet> sets;
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    const UiTextureId atlas_id = &atlas;
-    if (!ui.has_texture(atlas_id)) sets.push_back(font_atlas_texture_set(atlas, atlas_id));
-    return sets;
-}
-
 }  // namespace
 
 OffscreenUiPass offscreen_ui_pass(App& app, const UiRenderer& ui) {
@@ -59,8 +47,9 @@ OffscreenUiPass offscreen_ui_pass(App& app, const UiRenderer& ui) {
     ImGui::NewFrame();
     pass.requests = app.ui_pass ? app.ui_pass(app) : UiRequests{};
     ImGui::Render();
-    pass.primitives = ui_primitives_from(ImGui::GetDrawData());
-    pass.texture_sets = texture_sets_of_pass(ui);
+    UiFrame drawn = ui_frame_of(app, ui);
+    pass.primitives = std::move(drawn.primitives);
+    pass.texture_sets = std::move(drawn.textures.set);
     return pass;
 }
 

@@ -16,6 +16,7 @@
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "corvane/testing/ui_driver.hpp"
 
 namespace corvane {
 namespace {
@@ -33,21 +34,6 @@ CaptureSettings test_settings() {
     s.height = kTestHeight;
     s.device_factory = [](std::string_view, std::string_view) { return test::adopt_test_device(); };
     return s;
-}
-
-// Every window and overlay flag of the UI clear.
-void clear_ui_flags(App& app) {
-    for (bool* flag : {&app.show_launcher, &app.show_hud, &app.show_gauge_row, &app.show_data_output_rows,
-                       &app.show_flight_strip, &app.show_force_vectors, &app.show_click_regions, &app.show_yoke_box,
-                       &app.show_replay_bar, &app.show_main_menu, &app.show_cockpit_switches, &app.show_systems,
-                       &app.show_map, &app.show_weight_balance, &app.show_failures, &app.show_radios,
-                       &app.show_aircraft_systems, &app.show_plugin_admin, &app.show_joystick,
-                       &app.show_airport_browser, &app.show_aircraft_browser, &app.show_weather,
-                       &app.show_airfoil_inspector, &app.show_dataref_inspector, &app.show_gns530, &app.show_cdu,
-                       &app.show_pfd, &app.show_settings, &app.show_quickflight, &app.show_rendering_classic,
-                       &app.show_data_io, &app.show_key_reference, &app.show_vatsim, &app.show_rendering,
-                       &app.show_logbook, &app.show_ground_services, &app.show_checklists})
-        *flag = false;
 }
 
 // The demo trainer standing on runway 16L, seen from ahead and to its right.
@@ -104,8 +90,9 @@ TEST_F(CaptureHarnessGl, WritesStillsAndGifsWithOneSavedRecordEach) {
     ASSERT_TRUE(run->still("still.png", shot));
     // No window or overlay flag: the menu bar (always drawn for this row) and
     // the overlays without a flag.
-    clear_ui_flags(run->app);
     EXPECT_FALSE(run->app.profile.auto_hide_menubar);
+    test::hide_all_ui(run->app);
+    run->app.profile.auto_hide_menubar = false;  // as the row left it
     ASSERT_TRUE(run->ui_still("ui_still.png", shot));
 
     // Two GIFs, the second with every other frame drawn with the UI.

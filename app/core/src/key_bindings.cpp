@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "corvane/app/camera.hpp"
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/app/window_events.hpp"
 #include "window_events_internal.hpp"
 
@@ -17,7 +18,6 @@ constexpr float kFlapStep = 0.333f;
 constexpr float kSpeedbrakeStep = 0.25f;
 constexpr float kParkingBrakeReleasedAbove = 0.1f;
 constexpr float kParkingBrakeSet = 0.8f;
-constexpr float kParkingBrakeStart = 0.5f;
 constexpr std::string_view kHideYoke = "sim/graphics/view/hide_yoke";
 
 bool shift_held(const HeldKeys& keys) { return keys.held(kKeyLeftShift) || keys.held(kKeyRightShift); }
@@ -46,14 +46,6 @@ void quick_look_recall(App& app, int slot) {
 void set_view(App& app, ViewMode mode, std::string_view status) {
     app.view_mode = mode;
     app.status_text = std::string(status);
-}
-
-void runway_reset(App& app) {
-    const StartPoint start = runway_start_point(app.scene.runways);
-    app.flight_model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
-    app.controls.throttle = 0.0f;
-    app.controls.parking_brake = kParkingBrakeStart;
-    app.replay_mode = false;
 }
 
 // The binding of a first press; Shift and Ctrl as held before this key.
@@ -101,16 +93,13 @@ void apply_press_binding(App& app, EventLoopControl& loop, KeyCode key) {
     case kKeyO: app.canopy_ratio = app.canopy_ratio > kHalf ? 0.0f : 1.0f; break;
     case kKeyP:
         if (shift) {
-            app.replay_mode = !app.replay_mode;
-            app.replay_playing = false;
-            const std::size_t frames = app.flight_model.recorder.size();
-            app.replay_cursor = frames == 0 ? 0 : frames - 1;
+            toggle_replay(app);
         } else {
             app.status_text = app.paused ? "Simulation Resumed" : "Simulation PAUSED (Press P to Resume)";
             app.paused = !app.paused;
         }
         break;
-    case kKeyR: runway_reset(app); break;
+    case kKeyR: reset_to_runway(app); break;
     case kKeyU:
         if (app.audio) app.audio->toggle_muted();
         break;

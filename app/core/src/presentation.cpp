@@ -3,16 +3,15 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <imgui.h>
 #include <spdlog/logger.h>
 
+#include "corvane/app/ui_textures.hpp"
 #include "corvane/app/window.hpp"
 #include "corvane/config/aircraft_files.hpp"
 #include "corvane/formats/apt_dat.hpp"
 #include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/units.hpp"
-#include "corvane/render/ui_imgui.hpp"
 #include "corvane/render/world/scenery.hpp"
 
 namespace fs = std::filesystem;
@@ -35,21 +34,6 @@ fs::path aircraft_folder(const fs::path& path, const fs::path& sim_root) {
 void place_at_start(FlightModel& model, const SceneWorld& scene) {
     const StartPoint start = runway_start_point(scene.runways);
     model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
-}
-
-// The UI pass's output for the renderer: the tessellated lists of the last
-// ImGui::Render, and the font atlas, uploaded once per renderer under the
-// atlas's own address as its texture id.
-UiFrame ui_frame_of(App& app) {
-    UiFrame ui;
-    if (!app.ui_ctx || ImGui::GetCurrentContext() != app.ui_ctx.get()) return ui;
-    const ImDrawData* draw_data = ImGui::GetDrawData();
-    ui.primitives = ui_primitives_from(draw_data);
-    ui.screen = ui_screen_from(draw_data);
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    const UiTextureId atlas_id = &atlas;
-    if (!app.renderer->ui_renderer.has_texture(atlas_id)) ui.textures.set.push_back(font_atlas_texture_set(atlas, atlas_id));
-    return ui;
 }
 
 }  // namespace
@@ -78,7 +62,7 @@ void present_frame(App& app, const CameraPose& camera, std::span<const DebugLine
     if (!target) return;
     const FlightModel& fm = app.flight_model;
     renderer.render_frame(*target, camera.eye, camera.look_at, fm.position, fm.orientation, app.datarefs,
-                          fm.weather.time_of_day_hours, lines, ui_frame_of(app));
+                          fm.weather.time_of_day_hours, lines, ui_frame_of(app, renderer.ui_renderer));
     app.surface->present(*target);
 }
 

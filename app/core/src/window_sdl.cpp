@@ -175,6 +175,16 @@ public:
         io.DisplaySize = size;
         io.DisplayFramebufferScale = scale;
         io.DeltaTime = dt;
+        // While the pointer is over the window, its position is the one the
+        // window's own motion events gave. The backend reads the global
+        // state, which SDL's X11 driver refreshes only from XInput2 raw
+        // motion: pointers that send none (xdotool, some remote desktops)
+        // would leave it stale.
+        if (SDL_GetMouseFocus() == window_) {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+        }
     }
     void apply_output(ImGuiIO&) override {}
 

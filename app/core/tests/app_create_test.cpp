@@ -140,17 +140,18 @@ TEST(AppCreate, DemoTree) {
     EXPECT_FALSE(app.window || app.surface || app.renderer || app.audio || app.ui_input || app.fsd_client ||
                  app.peer_link || app.qflite_texture);
 
-    // The UI context writes nothing to disk and has its fonts ready.
+    // The UI context writes nothing to disk and has its fonts ready: every
+    // face at every size, the body face the default (the UI pass sets the
+    // palette).
     ASSERT_TRUE(app.ui_ctx);
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(app.ui_ctx.get());
     EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
     EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
-    const ImGuiStyle& style = ImGui::GetStyle();
-    EXPECT_EQ(style.FrameRounding, 5.0f);
-    EXPECT_EQ(style.WindowRounding, 8.0f);
-    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_ButtonActive].z, 224.0f / 255.0f);
-    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_WindowBg].w, 240.0f / 255.0f);
+    EXPECT_EQ(static_cast<std::size_t>(ImGui::GetIO().Fonts->Fonts.Size), 3 * ui_font_sizes().size());
+    ASSERT_NE(ImGui::GetIO().FontDefault, nullptr);
+    EXPECT_EQ(ImGui::GetIO().FontDefault, ui_font(UiFace::Sans, kUiBodyPt));
+    EXPECT_EQ(ImGui::GetIO().FontDefault->FontSize, kUiBodyPt);
     ImGui::SetCurrentContext(previous);
 }
 

@@ -25,7 +25,8 @@ inline constexpr float kOffscreenUiStepS = 1.0f / 60.0f;
 // One UI pass of the App (`app.ui_pass`, none: an empty frame) on the
 // offscreen screen, on the App's UI context (made when it has none): the
 // tessellated shapes in points, and the texture sets they need that `ui`
-// lacks (the font atlas under its own address as id, the first time). The
+// lacks (ui_frame_of: the font atlas, the images registered with
+// register_ui_texture such as aircraft icons and the QuickFlight tile). The
 // pass's requests are handed back, not applied.
 struct OffscreenUiPass {
     UiPrimitives primitives;
@@ -35,8 +36,9 @@ struct OffscreenUiPass {
 OffscreenUiPass offscreen_ui_pass(App& app, const UiRenderer& ui);
 
 // The UI of one offscreen frame, from two passes. The first pass's shapes
-// are dropped and its texture sets go to `renderer.ui_renderer` at once, so
-// the second pass meets its textures on the GPU; the second pass's shapes
+// are dropped and its texture sets go to `renderer.ui_renderer` at once (the
+// font atlas on the first call, the images the pass registered), so the
+// second pass meets its textures on the GPU; the second pass's shapes
 // and texture sets are returned. Both passes' requests are dropped: a
 // capture never moves, switches aircraft or quits. The shapes are scaled to
 // the renderer's frame, width / 1600 pixels per point (1.0 for the

@@ -36,6 +36,7 @@
 #include "corvane/app/cli.hpp"
 #include "corvane/app/sound_triggers.hpp"
 #include "corvane/app/surface.hpp"
+#include "corvane/app/ui_fonts.hpp"
 #include "corvane/app/ui_requests.hpp"
 #include "corvane/audio/audio_engine.hpp"
 #include "corvane/config/builtin_tables.hpp"
@@ -165,6 +166,15 @@ enum class PendingStart : std::uint8_t {
 // (Dear ImGui's ImTextureID). The registry that owns the pixels is the renderer's.
 using UiTextureId = void*;
 
+// The images registered as UI textures (register_ui_texture,
+// ui_textures.hpp) under their ids. Their pixels stay here: every UI frame
+// made for a renderer that lacks one carries it, so a renderer made later
+// gets them all.
+struct UiTextureStore {
+    std::map<UiTextureId, UiTextureSet> images;
+    std::uintptr_t issued = 0;  // ids issued so far
+};
+
 // The UI toolkit's context, owned by the App.
 struct UiContextDeleter {
     void operator()(ImGuiContext* ctx) const;
@@ -250,6 +260,7 @@ struct App {
     std::optional<AudioEngine> audio;        // absent for good without an output device
     std::unique_ptr<UiInputBridge> ui_input;
     UiPassFn ui_pass;                        // set at start-up; none: an empty UI frame
+    UiTextureStore ui_textures;              // registered images, see UiTextureStore
     std::optional<UiTextureId> qflite_texture;  // loaded when the QuickFlight tile is first shown
     std::map<std::filesystem::path, UiTextureId> aircraft_icon_textures;  // filled by the launcher
 
@@ -373,7 +384,7 @@ struct App {
     bool show_gauge_row = true;
     bool show_data_output_rows = true;
     bool show_flight_strip = true;
-    bool dark_palette = true;
+    bool dark_palette = true;                // the UI's grey palette; clear: the dark blue one
     bool shadows_enabled = true;
     bool show_force_vectors = false;
     bool show_click_regions = false;
@@ -438,9 +449,10 @@ bool launcher_shown_at_start(const Cli& cli);
 // that is neither is skipped with a warning naming it.
 UdpSettings udp_settings_with_allowed_senders(UdpSettings base, std::string_view allowed_senders);
 
-// The UI context with the program's style and a built font atlas; the UI
-// toolkit's current context is left as it was, or set to the new one when
-// there was none.
-UiContextPtr create_ui_context();
+// The UI context with its fonts (ui_fonts.hpp: the faces of `font_dir`, or
+// the built-in font with a warning) in a built atlas, nothing written to
+// disk; the UI pass sets the palette. The UI toolkit's current context is
+// left as it was, or set to the new one when there was none.
+UiContextPtr create_ui_context(const std::filesystem::path& font_dir = std::filesystem::path(kUiFontDir));
 
 }  // namespace corvane

@@ -1,0 +1,21 @@
+#pragma once
+// Actions on the flight that a key and a menu entry share.
+#include "corvane/app/app.hpp"
+
+namespace corvane {
+
+// The parking brake a runway start leaves set (0..1).
+inline constexpr float kRunwayStartParkingBrake = 0.5f;
+
+// The R key and File → "Reset to Runway (R)": the aircraft at rest 35 m down
+// the first runway on its heading (its first end when it has no length; the
+// origin, heading 0, without a runway), throttle 0, parking brake 0.5,
+// replay mode off.
+void reset_to_runway(App& app);
+
+// Shift+P and File → "Toggle Flight Replay (Shift+P)": replay mode flips,
+// playing stops and the cursor goes to the newest recorded frame (0 with an
+// empty recorder), whichever way it flips.
+void toggle_replay(App& app);
+
+}  // namespace corvane

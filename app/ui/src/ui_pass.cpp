@@ -1,0 +1,325 @@
+// The UI pass: its steps in their fixed order, the window table and the
+// window shell that every row goes through.
+#include "corvane/ui/ui_pass.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cfloat>
+#include <cmath>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "corvane/app/camera.hpp"
+#include "corvane/formats/units.hpp"
+#include "corvane/ui/menus.hpp"
+#include "corvane/ui/palette.hpp"
+#include "corvane/ui/ui_probe.hpp"
+#include "corvane/ui/windows.hpp"
+
+namespace corvane {
+
+namespace {
+
+// How long the landing grade banner shows, s.
+constexpr float kLandingBannerS = 5.5f;
+// The hypoxia blackout shows above this ratio.
+constexpr std::string_view kBlackoutRatio = "sim/graphics/misc/blackout_ratio";
+constexpr float kBlackoutShownAbove = 0.05f;
+constexpr float kBlackoutMaxRatio = 0.92f;
+
+// Rows of the table by their place in it (row n is index n − 1).
+constexpr std::size_t kLauncherRow = 0;
+constexpr std::size_t kSwitchesRow = 1;
+constexpr std::size_t kFirstToolRow = 1;    // rows 2 .. 9
+constexpr std::size_t kSecondToolRow = 9;   // rows 10 .. 19
+constexpr std::size_t kThirdToolRow = 19;   // rows 20 .. 29
+constexpr std::size_t kQuickFlightRow = 20;
+constexpr std::size_t kFlightControlsRow = 29;
+
+// clang-format off
+constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
+    {.title = "Corvane — Flight Configuration", .flag = &App::show_launcher, .body = ui_flight_config,
+     .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false},
+    {.title = "Cockpit Switches 1:1 ({})", .flag = &App::show_cockpit_switches, .body = ui_cockpit_switches,
+     .x = 420, .y = 42, .resizable = true, .title_arg = UiTitleArg::ManipulatorCount},
+    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148},
+    {.title = "Systems: Autopilot / Weather / Nav", .flag = &App::show_systems, .body = ui_systems,
+     .x = 930, .y = 36},
+    {.title = "Local Map (IFR Low Enroute / IOS) — {}", .flag = &App::show_map, .body = ui_local_map,
+     .x = 28, .y = 148, .size = UiSize::DefaultSize, .w = 670, .h = 420, .close = UiClose::Close,
+     .title_arg = UiTitleArg::SceneIcao},
+    {.title = "Weight & Balance and Fuel", .flag = &App::show_weight_balance, .body = ui_weight_balance,
+     .x = 28, .y = 120, .size = UiSize::DefaultWidth, .w = 430, .close = UiClose::Close},
+    {.title = "Equipment Failures", .flag = &App::show_failures, .body = ui_failures,
+     .x = 490, .y = 120, .size = UiSize::DefaultWidth, .w = 470, .close = UiClose::Close},
+    {.title = "Radio Stack / ATC / Coupled ILS", .flag = &App::show_radios, .body = ui_radio_stack,
+     .x = 430, .y = 156, .close = UiClose::Close},
+    {.title = "Aircraft Systems (Electrical / APU / Fuel)", .flag = &App::show_aircraft_systems,
+     .body = ui_aircraft_systems, .x = 520, .y = 156, .close = UiClose::Close},
+    {.title = "Plugin Admin (ZPHM 2.10)", .flag = &App::show_plugin_admin, .body = ui_plugin_admin,
+     .x = 460, .y = 156, .close = UiClose::Close},
+    {.title = "Joystick & Equipment", .flag = &App::show_joystick, .body = ui_joystick,
+     .x = 28, .y = 110, .size = UiSize::DefaultWidth, .w = 510, .close = UiClose::Close},
+    {.title = "Select Global Airport (apt.dat)", .flag = &App::show_airport_browser, .body = ui_airport_select,
+     .x = 28, .y = 110, .size = UiSize::DefaultWidth, .w = 520, .close = UiClose::CloseAndDone},
+    {.title = "Open Aircraft (.acf Browser)", .flag = &App::show_aircraft_browser, .body = ui_aircraft_browser,
+     .x = 28, .y = 110, .size = UiSize::DefaultWidth, .w = 540, .close = UiClose::CloseAndDone},
+    {.title = "Weather & Atmosphere (1:1 ZP11)", .flag = &App::show_weather, .body = ui_weather,
+     .x = 24, .y = 156, .close = UiClose::Close},
+    {.title = "Airfoil Polar & Blade-Element Inspector (NACA 2412)", .flag = &App::show_airfoil_inspector,
+     .body = ui_airfoil_inspector, .x = 24, .y = 156, .close = UiClose::Close},
+    {.title = "DataRef Inspector (4,095 ZPHM DataRefs)", .flag = &App::show_dataref_inspector,
+     .body = ui_dataref_inspector, .x = 480, .y = 156, .close = UiClose::Close},
+    {.title = "GARMIN GNS 530 — GPS / NAV / COM", .flag = &App::show_gns530, .body = ui_gns530,
+     .x = 28, .y = 148, .close = UiClose::Close},
+    {.title = "BOEING 737/747 FMC — CDU", .flag = &App::show_cdu, .body = ui_fmc_cdu,
+     .x = 28, .y = 148, .close = UiClose::Close},
+    {.title = "GARMIN G1000 — PRIMARY FLIGHT DISPLAY (PFD)", .flag = &App::show_pfd, .body = ui_g1000_pfd,
+     .x = 28, .y = 148, .close = UiClose::Close},
+    {.title = "Settings", .flag = &App::show_settings, .body = ui_settings_overlay, .place = UiPlace::Centred,
+     .size = UiSize::Fixed, .w = 860, .h = 520, .close = UiClose::CloseAndDone, .collapsible = false},
+    {.title = "Zephra 10 — QuickFlight Setup", .flag = &App::show_quickflight, .body = ui_quickflight,
+     .place = UiPlace::Centred, .y = 8, .size = UiSize::Fixed, .w = 880, .h = 520, .close = UiClose::CloseAndDone,
+     .collapsible = false},
+    {.title = "Rendering Options (Zephra 10)", .flag = &App::show_rendering_classic, .body = ui_zp10_rendering,
+     .place = UiPlace::Centred, .y = 8, .size = UiSize::Fixed, .w = 780, .h = 440, .close = UiClose::Close,
+     .collapsible = false},
+    {.title = "Data Input & Output (Zephra 10)", .flag = &App::show_data_io, .body = ui_zp10_data_io,
+     .place = UiPlace::Centred, .y = 12, .size = UiSize::Fixed, .w = 760, .h = 420, .close = UiClose::Close,
+     .collapsible = false},
+    {.title = "Keyboard & Controls Reference (1:1 Zephra)", .flag = &App::show_key_reference,
+     .body = ui_keyboard_reference, .x = 520, .y = 156, .close = UiClose::Close},
+    {.title = "VATSIM / FSD Online Network", .flag = &App::show_vatsim, .body = ui_vatsim,
+     .x = 24, .y = 156, .size = UiSize::DefaultWidth, .w = 430, .close = UiClose::Close},
+    {.title = "Rendering Options", .flag = &App::show_rendering, .body = ui_rendering_options,
+     .x = 420, .y = 156, .close = UiClose::Close},
+    {.title = "Pilot Logbook", .flag = &App::show_logbook, .body = ui_logbook,
+     .x = 930, .y = 156, .close = UiClose::Close},
+    {.title = "Airport Ground Services", .flag = &App::show_ground_services, .body = ui_ground_services,
+     .x = 920, .y = 156, .close = UiClose::Close},
+    {.title = "Interactive Flight Checklists", .flag = &App::show_checklists, .body = ui_checklists,
+     .x = 24, .y = 156, .close = UiClose::Close},
+    {.title = "Flight Controls", .flag = &App::show_hud, .body = ui_flight_controls_help,
+     .x = 12, .y = 440, .starts_collapsed = true},
+}};
+// clang-format on
+
+// A window that is not resizable keeps its default width and fits its
+// height to its contents, unless its height is given.
+bool fits_height(const UiWindow& w) {
+    return !w.resizable && (w.size == UiSize::Default || w.size == UiSize::DefaultWidth);
+}
+
+// Each row alone, with its options as the toolkit takes them.
+void set_next_window_options(const UiWindow& w) {
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    switch (w.place) {
+    case UiPlace::At: ImGui::SetNextWindowPos(ImVec2(w.x, w.y), ImGuiCond_FirstUseEver); break;
+    case UiPlace::Centred:
+        ImGui::SetNextWindowPos(ImVec2(screen->Pos.x + 0.5f * screen->Size.x + w.x,
+                                       screen->Pos.y + 0.5f * screen->Size.y + w.y),
+                                ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+        break;
+    }
+    const float width = w.size == UiSize::Default ? kUiDefaultWindowWidth : w.w;
+    const bool default_height = w.size == UiSize::Default || w.size == UiSize::DefaultWidth;
+    if (fits_height(w))
+        ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
+    else
+        ImGui::SetNextWindowSize(ImVec2(width, default_height ? kUiDefaultWindowHeight : w.h),
+                                 w.size == UiSize::Fixed ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
+    if (w.starts_collapsed) ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+}
+
+ImGuiWindowFlags window_flags(const UiWindow& w) {
+    ImGuiWindowFlags flags = ImGuiWindowFlags_None;
+    // A window that a menu's check box opens must not take the focus from
+    // the open menu, which would close it.
+    if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+        flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    if (!w.resizable || w.size == UiSize::Fixed) flags |= ImGuiWindowFlags_NoResize;
+    if (fits_height(w)) flags |= ImGuiWindowFlags_AlwaysAutoResize;
+    if (!w.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
+    if (w.place == UiPlace::Centred) flags |= ImGuiWindowFlags_NoMove;
+    return flags;
+}
+
+void show_rows(App& app, UiPass& pass, std::span<const UiWindow> rows) {
+    for (const UiWindow& w : rows) show_ui_window(app, pass, w);
+}
+
+// The cockpit switch window's changes, in order, then dropped.
+void apply_switch_changes(App& app, UiPass& pass) {
+    for (const auto& [name, value] : pass.switch_changes) set_dataref(app, name, value);
+    pass.switch_changes.clear();
+}
+
+// Open menus stay above every window, also above a window that a menu's
+// check box just opened (new windows are put in front).
+void keep_menus_in_front() {
+    for (const ImGuiPopupData& popup : GImGui->OpenPopupStack)
+        if (popup.Window) ImGui::BringWindowToDisplayFront(popup.Window);
+}
+
+bool landing_banner_shown(const App& app) {
+    if (!app.landing_banner) return false;
+    const float age_s = std::chrono::duration<float>(app.now() - app.landing_banner->set_at).count();
+    return age_s < kLandingBannerS;
+}
+
+bool blackout_shown(const App& app) {
+    const float ratio = app.datarefs.get(kBlackoutRatio);
+    return std::clamp(ratio, 0.0f, kBlackoutMaxRatio) > kBlackoutShownAbove;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The pass's values
+// ---------------------------------------------------------------------------
+
+FlightSnapshot take_flight_snapshot(const FlightModel& m) {
+    FlightSnapshot s;
+    s.position = m.position;
+    s.velocity = m.velocity;
+    s.engine_rpm = m.engine_rpm;
+    s.ias_kt = m.ias_kt;
+    s.aoa_deg = m.aoa_deg;
+    s.slip_deg = m.slip_deg;
+    s.vs_fpm = m.vs_fpm;
+    s.heading_deg = m.heading_deg;
+    s.pitch_deg = m.pitch_deg;
+    s.roll_deg = m.roll_deg;
+    s.ground_height_m = m.ground_height;
+    s.fuel_kg = m.fuel_kg;
+    s.fuel_capacity_kg = m.fuel_capacity_kg;
+    s.fuel_flow_kgs = m.fuel_flow_kgs;
+    s.mach = m.mach;
+    s.load_factor = m.g_load;
+    s.on_ground = m.on_ground;
+    return s;
+}
+
+float altitude_msl_ft(float field_elevation_m, const FlightSnapshot& s) {
+    return (field_elevation_m + s.position.y) * kFeetPerMetre;
+}
+
+float height_agl_ft(const FlightSnapshot& s) {
+    return std::max(s.position.y - s.ground_height_m, 0.0f) * kFeetPerMetre;
+}
+
+// ---------------------------------------------------------------------------
+// The window table
+// ---------------------------------------------------------------------------
+
+std::span<const UiWindow, kUiWindowCount> ui_window_table() { return kWindowTable; }
+
+const UiWindow* find_ui_window(std::string_view title) {
+    const auto it = std::find_if(kWindowTable.begin(), kWindowTable.end(),
+                                 [&](const UiWindow& w) { return w.title == title; });
+    return it == kWindowTable.end() ? nullptr : &*it;
+}
+
+std::string ui_window_title(const App& app, const UiWindow& w) {
+    std::string title(w.title);
+    const auto at = title.find("{}");
+    if (at == std::string::npos || w.title_arg == UiTitleArg::None) return title;
+    const std::string arg = w.title_arg == UiTitleArg::ManipulatorCount ? std::to_string(app.manipulators.size())
+                                                                         : app.scene.icao;
+    return title.replace(at, 2, arg);
+}
+
+void show_ui_window(App& app, UiPass& pass, const UiWindow& w) {
+    bool& flag = app.*(w.flag);
+    if (!flag) return;
+    const std::string title = ui_window_title(app, w);
+    set_next_window_options(w);
+    pass.open = true;
+    pass.done = false;
+    const bool expanded = ImGui::Begin(title.c_str(), w.close == UiClose::None ? nullptr : &pass.open, window_flags(w));
+    ui_probe_window(title);
+    if (expanded && w.body) w.body(app, pass);
+    ImGui::End();
+    switch (w.close) {
+    case UiClose::None: break;
+    case UiClose::Close: flag = pass.open; break;
+    case UiClose::CloseAndDone: flag = pass.open && !pass.done; break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The pass
+// ---------------------------------------------------------------------------
+
+UiRequests ui_pass(App& app) { return ui_pass_with(app, kWindowTable); }
+
+// The steps in their order. A window or overlay shows when its flag is set
+// at the moment the pass reaches it, so a flag a body sets shows a later
+// window in this pass and an earlier one in the next.
+UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows) {
+    if (UiProbe* probe = ui_probe()) probe->clear();
+
+    // 1. The flight-model snapshot and its altitudes.
+    UiPass pass;
+    pass.flight = take_flight_snapshot(app.flight_model);
+    pass.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, pass.flight);
+    pass.alt_agl_ft = height_agl_ft(pass.flight);
+
+    // 2. The palette.
+    apply_ui_palette(ImGui::GetStyle(), app.dark_palette);
+
+    // 3. The launcher alone, then what it chose.
+    if (app.show_launcher) {
+        app.pending_start = PendingStart::None;
+        show_ui_window(app, pass, rows[kLauncherRow]);
+        apply_start_choice(app, pass);
+        if (pass.livery_changed) apply_livery_change(app, pass);
+        return pass.requests;
+    }
+
+    // 4 .. 8. Data output, replay transport, menu bar, cockpit cursor, gauges.
+    if (app.show_data_output_rows) ui_overlay_messages(app, pass);
+    if (app.show_replay_bar) ui_overlay_replay_transport(app, pass);
+    if (menu_bar_shown(app)) ui_menu_bar(app, pass);
+    if (app.held_manipulator || app.hovered_manipulator) ui_cockpit_cursor(app, pass);
+    if (app.show_gauge_row) ui_overlay_gauge_row(app, pass);
+
+    // 9. Rows 2 to 9; the cockpit switch changes right after row 2.
+    show_ui_window(app, pass, rows[kSwitchesRow]);
+    apply_switch_changes(app, pass);
+    show_rows(app, pass, rows.subspan(kFirstToolRow + 1, kSecondToolRow - kFirstToolRow - 1));
+
+    // 10 .. 13. Flight strip, pause banner, landing grade, blackout.
+    if (app.show_flight_strip && !app.show_launcher) ui_overlay_status_line(app, pass);
+    if (app.paused) ui_overlay_pause(app, pass);
+    if (landing_banner_shown(app)) ui_overlay_label(app, pass);
+    if (blackout_shown(app)) ui_hypoxia_blackout(app, pass);
+
+    // 14. Rows 10 to 19.
+    show_rows(app, pass, rows.subspan(kSecondToolRow, kThirdToolRow - kSecondToolRow));
+
+    // 15. The main menu.
+    if (app.show_main_menu) ui_main_menu(app, pass);
+
+    // 16. Rows 20 to 29; the QuickFlight tile just before row 21.
+    show_ui_window(app, pass, rows[kThirdToolRow]);
+    if (app.show_quickflight && !app.qflite_texture) load_quickflight_tile(app);
+    show_rows(app, pass, rows.subspan(kQuickFlightRow, kFlightControlsRow - kQuickFlightRow));
+
+    // 17 .. 20. TCAS while airborne, mouse-yoke box, head-up symbology,
+    // replay bar.
+    if (!app.flight_model.on_ground) ui_overlay_tcas(app, pass);
+    if (app.show_yoke_box) ui_mouse_yoke_box(app, pass);
+    if (app.flight_model.afterburner && app.view_mode == ViewMode::Cockpit) ui_head_up_symbology(app, pass);
+    if (app.replay_mode) ui_replay_bar(app, pass);
+
+    // 21. "Flight Controls" with the HUD.
+    show_ui_window(app, pass, rows[kFlightControlsRow]);
+
+    // 22.
+    keep_menus_in_front();
+    return pass.requests;
+}
+
+}  // namespace corvane

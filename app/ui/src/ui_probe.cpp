@@ -1,0 +1,85 @@
+#include "corvane/ui/ui_probe.hpp"
+
+#include <cassert>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+namespace corvane {
+
+namespace {
+
+UiProbe* g_probe = nullptr;
+
+std::string_view shown_part(std::string_view label) {
+    const auto hidden = label.find("##");
+    return hidden == std::string_view::npos ? label : label.substr(0, hidden);
+}
+
+std::string current_window_name() {
+    const ImGuiWindow* window = ImGui::GetCurrentContext() ? ImGui::GetCurrentWindowRead() : nullptr;
+    return window && window->Name ? window->Name : "";
+}
+
+}  // namespace
+
+UiProbe::UiProbe() {
+    assert(!g_probe && "UiProbe::UiProbe(): another probe is attached");
+    g_probe = this;
+}
+
+UiProbe::~UiProbe() {
+    if (g_probe == this) g_probe = nullptr;
+}
+
+const UiProbeItem* UiProbe::find(std::string_view label, std::string_view window) const {
+    for (const UiProbeItem& item : items_) {
+        if (item.label != label && item.id_label != label) continue;
+        if (!window.empty() && item.window != window) continue;
+        return &item;
+    }
+    return nullptr;
+}
+
+bool UiProbe::has_window(std::string_view title) const {
+    for (const UiProbeItem& item : items_)
+        if (item.kind == UiProbeKind::Window && item.label == title) return true;
+    return false;
+}
+
+std::vector<std::string> UiProbe::labels() const {
+    std::vector<std::string> out;
+    out.reserve(items_.size());
+    for (const UiProbeItem& item : items_) out.push_back(item.label);
+    return out;
+}
+
+UiProbe* ui_probe() { return g_probe; }
+
+void ui_probe_widget(const char* label, std::optional<bool> on) {
+    if (!g_probe || !label) return;
+    UiProbeItem item;
+    item.kind = UiProbeKind::Widget;
+    item.label = std::string(shown_part(label));
+    item.id_label = label;
+    item.window = current_window_name();
+    item.min = ImGui::GetItemRectMin();
+    item.max = ImGui::GetItemRectMax();
+    item.on = on;
+    g_probe->add(std::move(item));
+}
+
+void ui_probe_window(std::string_view name) {
+    if (!g_probe) return;
+    UiProbeItem item;
+    item.kind = UiProbeKind::Window;
+    item.label = std::string(shown_part(name));
+    item.id_label = std::string(name);
+    item.window = current_window_name();
+    item.min = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    item.max = ImVec2(item.min.x + size.x, item.min.y + size.y);
+    g_probe->add(std::move(item));
+}
+
+}  // namespace corvane

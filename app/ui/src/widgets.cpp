@@ -1,0 +1,374 @@
+#include "corvane/ui/widgets.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "corvane/ui/palette.hpp"
+#include "corvane/ui/ui_probe.hpp"
+
+namespace corvane {
+
+namespace {
+
+struct StyleFont {
+    UiFace face;
+    float size_pt;
+};
+
+StyleFont style_font(UiTextStyle style) {
+    switch (style) {
+    case UiTextStyle::Body: return {UiFace::Sans, kUiBodyPt};
+    case UiTextStyle::Strong: return {UiFace::Bold, kUiBodyPt};
+    case UiTextStyle::Small: return {UiFace::Sans, kUiSmallPt};
+    case UiTextStyle::Mono: return {UiFace::Mono, kUiMonoPt};
+    case UiTextStyle::Heading: return {UiFace::Bold, kUiHeadingPt};
+    }
+    return {UiFace::Sans, kUiBodyPt};
+}
+
+// A usable size: NaN, zero and negative sizes become the body size.
+float usable_size(float size_pt) { return size_pt > 0.0f && std::isfinite(size_pt) ? size_pt : kUiBodyPt; }
+
+void text_unformatted(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+
+template <typename T>
+struct Range {
+    T lo, hi;
+};
+
+// lo..hi from two ends in either order; one end that is not a number takes
+// the other's value; none when neither is a number.
+template <typename T>
+std::optional<Range<T>> ordered_range(T a, T b) {
+    if (std::isnan(a) && std::isnan(b)) return std::nullopt;
+    if (std::isnan(a)) a = b;
+    if (std::isnan(b)) b = a;
+    return Range<T>{std::min(a, b), std::max(a, b)};
+}
+
+// The toolkit edits a copy of the shown value; a new value that is not
+// finite is refused, one outside the range is clamped. Without a usable
+// range the field is shown disabled.
+template <typename T, typename Edit>
+bool edit_clamped(T& value, T a, T b, Edit edit) {
+    const auto range = ordered_range(a, b);
+    if (!range) {
+        T shown = std::isfinite(value) ? value : T{0};
+        ImGui::BeginDisabled();
+        edit(shown, shown, shown);
+        ImGui::EndDisabled();
+        return false;
+    }
+    T copy = std::isnan(value) ? range->lo : std::clamp(value, range->lo, range->hi);
+    if (!edit(copy, range->lo, range->hi) || !std::isfinite(copy)) return false;
+    copy = std::clamp(copy, range->lo, range->hi);
+    if (copy == value) return false;
+    value = copy;
+    return true;
+}
+
+// Text and number fields sit on the palette's text-field background.
+class FieldBackground {
+public:
+    FieldBackground() { ImGui::PushStyleColor(ImGuiCol_FrameBg, ui_field_background()); }
+    ~FieldBackground() { ImGui::PopStyleColor(); }
+    FieldBackground(const FieldBackground&) = delete;
+    FieldBackground& operator=(const FieldBackground&) = delete;
+};
+
+template <typename T>
+constexpr ImGuiDataType kDataType = std::is_same_v<T, float>    ? ImGuiDataType_Float
+                                    : std::is_same_v<T, double> ? ImGuiDataType_Double
+                                                                : ImGuiDataType_S32;
+
+template <typename T>
+bool slider_of(const char* label, T& value, T lo, T hi, const char* format) {
+    const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
+        return ImGui::SliderScalar(label, kDataType<T>, &v, &a, &b, format, ImGuiSliderFlags_AlwaysClamp);
+    });
+    ui_probe_widget(label);
+    return changed;
+}
+
+template <typename T>
+bool typed_number_of(const char* label, T& value, T lo, T hi, T step, const char* format) {
+    FieldBackground background;
+    const T step_fast = static_cast<T>(step * 10);
+    // Floats take scientific notation, as the toolkit's own float fields do.
+    const ImGuiInputTextFlags flags =
+        std::is_floating_point_v<T> ? ImGuiInputTextFlags_CharsScientific : ImGuiInputTextFlags_None;
+    const bool changed = edit_clamped(value, lo, hi, [&](T& v, T, T) {
+        return ImGui::InputScalar(label, kDataType<T>, &v, step > 0 ? &step : nullptr,
+                                  step > 0 ? &step_fast : nullptr, format, flags);
+    });
+    ui_probe_widget(label);
+    return changed;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Colours and text
+// ---------------------------------------------------------------------------
+
+UiFontScope::UiFontScope(UiFace face, float size_pt) : font_(ui_font(face, size_pt)) {
+    if (!font_) return;
+    old_scale_ = font_->Scale;
+    font_->Scale = usable_size(size_pt) / font_->FontSize;
+    ImGui::PushFont(font_);
+}
+
+UiFontScope::UiFontScope(UiTextStyle style) : UiFontScope(style_font(style).face, style_font(style).size_pt) {}
+
+UiFontScope::~UiFontScope() {
+    if (!font_) return;
+    // The restored scale is the one the enclosing scope's font size uses
+    // again once this font is popped.
+    font_->Scale = old_scale_;
+    ImGui::PopFont();
+}
+
+void ui_text(std::string_view text, UiTextStyle style) {
+    UiFontScope font(style);
+    text_unformatted(text);
+}
+
+void ui_text(std::string_view text, UiTextStyle style, UiColor colour) {
+    UiFontScope font(style);
+    ImGui::PushStyleColor(ImGuiCol_Text, static_cast<ImVec4>(colour));
+    text_unformatted(text);
+    ImGui::PopStyleColor();
+}
+
+void ui_text_sized(std::string_view text, float size_pt, UiColor colour, UiFace face) {
+    UiFontScope font(face, size_pt);
+    ImGui::PushStyleColor(ImGuiCol_Text, static_cast<ImVec4>(colour));
+    text_unformatted(text);
+    ImGui::PopStyleColor();
+}
+
+void ui_text_wrapped(std::string_view text, UiTextStyle style) {
+    UiFontScope font(style);
+    ImGui::PushTextWrapPos(0.0f);
+    text_unformatted(text);
+    ImGui::PopTextWrapPos();
+}
+
+ImVec2 ui_paint_text(ImDrawList& painter, ImVec2 pos, std::string_view text, float size_pt, UiColor colour,
+                     UiFace face) {
+    ImFont* font = ui_font(face, size_pt);
+    if (!font) return ImVec2(0.0f, 0.0f);
+    const float size = usable_size(size_pt);
+    painter.AddText(font, size, pos, colour.packed(), text.data(), text.data() + text.size());
+    return font->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.data(), text.data() + text.size());
+}
+
+ImVec2 ui_text_size(std::string_view text, float size_pt, UiFace face) {
+    ImFont* font = ui_font(face, size_pt);
+    if (!font) return ImVec2(0.0f, 0.0f);
+    return font->CalcTextSizeA(usable_size(size_pt), std::numeric_limits<float>::max(), 0.0f, text.data(),
+                               text.data() + text.size());
+}
+
+// ---------------------------------------------------------------------------
+// Buttons, check boxes, selectables, combo boxes
+// ---------------------------------------------------------------------------
+
+bool ui_button(const char* label, ImVec2 size_pt) {
+    const bool clicked = ImGui::Button(label, size_pt);
+    ui_probe_widget(label);
+    return clicked;
+}
+
+bool ui_small_button(const char* label) {
+    const bool clicked = ImGui::SmallButton(label);
+    ui_probe_widget(label);
+    return clicked;
+}
+
+bool ui_styled_button(const char* label, const UiButtonLook& look) {
+    UiFontScope font(look.face, look.size_pt);
+    const ImVec4 fill = look.fill;
+    ImGui::PushStyleColor(ImGuiCol_Button, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
+    ImGui::PushStyleColor(ImGuiCol_Text, static_cast<ImVec4>(look.caption));
+    ImGui::PushStyleColor(ImGuiCol_Border, static_cast<ImVec4>(look.outline));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, look.rounding);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, look.outline_width);
+    const ImVec2 text = ImGui::CalcTextSize(label, nullptr, true);
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 size(std::max(look.min_size_pt.x, text.x + 2.0f * padding.x),
+                      std::max(look.min_size_pt.y, text.y + 2.0f * padding.y));
+    const bool clicked = ImGui::Button(label, size);
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor(5);
+    ui_probe_widget(label);
+    return clicked;
+}
+
+bool ui_checkbox(const char* label, bool& value) {
+    const bool changed = ImGui::Checkbox(label, &value);
+    ui_probe_widget(label, value);
+    return changed;
+}
+
+bool ui_selectable(const char* label, bool selected) {
+    const bool clicked = ImGui::Selectable(label, selected);
+    ui_probe_widget(label, selected);
+    return clicked;
+}
+
+bool ui_begin_combo(const char* label, const char* preview, float width_pt) {
+    if (width_pt > 0.0f) ImGui::SetNextItemWidth(width_pt);
+    const bool open = ImGui::BeginCombo(label, preview);
+    ui_probe_widget(label);
+    return open;
+}
+
+void ui_end_combo() { ImGui::EndCombo(); }
+
+// ---------------------------------------------------------------------------
+// Menu entries
+// ---------------------------------------------------------------------------
+
+bool ui_begin_menu(const char* label) {
+    const bool open = ImGui::BeginMenu(label);
+    ui_probe_widget(label);
+    return open;
+}
+
+void ui_end_menu() { ImGui::EndMenu(); }
+
+bool ui_menu_button(const char* label) {
+    const bool clicked = ImGui::MenuItem(label);
+    ui_probe_widget(label);
+    return clicked;
+}
+
+bool ui_menu_checkbox(const char* label, bool& value) {
+    // A tick leaves the menu open.
+    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
+    const bool clicked = ImGui::MenuItem(label, nullptr, &value);
+    ImGui::PopItemFlag();
+    ui_probe_widget(label, value);
+    return clicked;
+}
+
+bool ui_menu_selectable(const char* label, bool highlighted) {
+    const bool clicked = ImGui::Selectable(label, highlighted);
+    ui_probe_widget(label, highlighted);
+    return clicked;
+}
+
+// ---------------------------------------------------------------------------
+// Number fields
+// ---------------------------------------------------------------------------
+
+bool ui_slider(const char* label, float& value, float lo, float hi, const char* format) {
+    return slider_of(label, value, lo, hi, format);
+}
+
+bool ui_slider(const char* label, int& value, int lo, int hi, const char* format) {
+    return slider_of(label, value, lo, hi, format);
+}
+
+bool ui_number_field(const char* label, float& value, float lo, float hi, float step, const char* format) {
+    return typed_number_of(label, value, lo, hi, step, format);
+}
+
+bool ui_number_field(const char* label, double& value, double lo, double hi, double step, const char* format) {
+    return typed_number_of(label, value, lo, hi, step, format);
+}
+
+bool ui_number_field(const char* label, int& value, int lo, int hi, int step) {
+    return typed_number_of(label, value, lo, hi, step, "%d");
+}
+
+bool ui_drag_number(const char* label, float& value, float lo, float hi, float speed, const char* format) {
+    const bool changed = edit_clamped(value, lo, hi, [&](float& v, float a, float b) {
+        return ImGui::DragFloat(label, &v, speed, a, b, format, ImGuiSliderFlags_AlwaysClamp);
+    });
+    ui_probe_widget(label);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------
+// Text fields
+// ---------------------------------------------------------------------------
+
+bool ui_text_field(const char* label, std::string& text, float width_pt, const char* hint) {
+    FieldBackground background;
+    if (width_pt > 0.0f) ImGui::SetNextItemWidth(width_pt);
+    const bool changed = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
+    ui_probe_widget(label);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------
+// Overlay areas
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr ImGuiWindowFlags kAreaFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove;
+
+ImVec2 area_position(const UiArea& area, ImVec2& pivot) {
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    const float centre_x = screen->Pos.x + 0.5f * screen->Size.x + area.offset_pt.x;
+    switch (area.anchor) {
+    case UiAnchor::TopLeft: break;
+    case UiAnchor::CentreTop:
+        pivot = ImVec2(0.5f, 0.0f);
+        return ImVec2(centre_x, screen->Pos.y + area.offset_pt.y);
+    case UiAnchor::CentreBottom:
+        pivot = ImVec2(0.5f, 1.0f);
+        return ImVec2(centre_x, screen->Pos.y + screen->Size.y + area.offset_pt.y);
+    }
+    pivot = ImVec2(0.0f, 0.0f);
+    return ImVec2(screen->Pos.x + area.offset_pt.x, screen->Pos.y + area.offset_pt.y);
+}
+
+}  // namespace
+
+bool ui_begin_area(const UiArea& area) {
+    ImVec2 pivot;
+    const ImVec2 pos = area_position(area, pivot);
+    ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
+    ImGuiWindowFlags flags = kAreaFlags;
+    if (area.ignores_pointer) flags |= ImGuiWindowFlags_NoInputs;
+    // The frame (the palette's popup frame without a look of its own) is
+    // read by Begin alone.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    if (area.frame) {
+        const UiFrameLook& f = *area.frame;
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, f.margin_pt);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, f.rounding);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, f.outline_width);
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, static_cast<ImVec4>(f.fill));
+        ImGui::PushStyleColor(ImGuiCol_Border, static_cast<ImVec4>(f.outline));
+    } else {
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, style.WindowPadding);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, style.PopupRounding);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, style.PopupBorderSize);
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, style.Colors[ImGuiCol_PopupBg]);
+        ImGui::PushStyleColor(ImGuiCol_Border, style.Colors[ImGuiCol_Border]);
+    }
+    const bool visible = ImGui::Begin(area.id, nullptr, flags);
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
+    if (area.foreground) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    ui_probe_window(area.id);
+    return visible;
+}
+
+void ui_end_area() { ImGui::End(); }
+
+}  // namespace corvane

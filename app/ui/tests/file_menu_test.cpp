@@ -1,0 +1,212 @@
+// The File menu and its actions without a window: runway reset, replay,
+// recorder export, situation snapshots (with the refused ones), launcher,
+// quit.
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "corvane/app/app.hpp"
+#include "corvane/app/flight_actions.hpp"
+#include "corvane/config/situation.hpp"
+#include "corvane/formats/text.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+#include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/menus.hpp"
+#include "ui_test_app.hpp"
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+namespace {
+
+class FileMenu : public ::testing::Test {
+protected:
+    FileMenu() { app.profile_path = dir / "corvane/corvane.toml"; }
+
+    // Opens File from the band and clicks `entry`.
+    UiRequests choose(const char* entry) {
+        ui.point_at(ImVec2(640.0f, 10.0f));
+        ui.pass();
+        ui.click("File");
+        return ui.click(entry);
+    }
+
+    void write_sit(std::string_view text) {
+        fs::create_directories(situation_path(app).parent_path());
+        std::ofstream(situation_path(app), std::ios::binary) << text;
+    }
+
+    test::ScratchDir dir;
+    App app = test::flying_ui_test_app();
+    test::UiDriver ui{app};
+};
+
+SceneRunway runway(Vec3 end_1, Vec3 end_2, float heading_rad) {
+    SceneRunway r;
+    r.end_1 = end_1;
+    r.end_2 = end_2;
+    r.heading_rad = heading_rad;
+    return r;
+}
+
+TEST_F(FileMenu, ResetToRunway) {
+    struct Case {
+        const char* name;
+        std::vector<SceneRunway> runways;
+        float x, z, heading_rad;
+    };
+    const Case cases[] = {
+        {"no runway", {}, 0.0f, 0.0f, 0.0f},
+        {"zero length", {runway({30, 0, -40}, {30, 0, -40}, 1.0f)}, 30.0f, -40.0f, 1.0f},
+        {"north", {runway({10, 0, 500}, {10, 0, -1500}, 0.0f)}, 10.0f, 465.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.scene.runways = c.runways;
+        app.flight_model.position = Vec3{900, 300, 900};
+        app.controls.throttle = 0.8f;
+        app.controls.parking_brake = 0.0f;
+        app.replay_mode = true;  // reset ends replay
+        choose("Reset to Runway (R)");
+        const FlightModel& fm = app.flight_model;
+        EXPECT_NEAR(fm.position.x, c.x, 1e-3f);
+        EXPECT_NEAR(fm.position.z, c.z, 1e-3f);
+        EXPECT_TRUE(fm.on_ground);
+        EXPECT_NEAR(fm.heading_deg, c.heading_rad * 57.29578f, 1e-2f);
+        EXPECT_EQ(app.controls.throttle, 0.0f);
+        EXPECT_EQ(app.controls.parking_brake, 0.5f);
+        EXPECT_FALSE(app.replay_mode);
+    }
+}
+
+TEST_F(FileMenu, ReplayToggleAndAnEmptyRecorderExport) {
+    choose("Toggle Flight Replay (Shift+P)");
+    EXPECT_TRUE(app.replay_mode);
+    EXPECT_FALSE(app.replay_playing);
+    EXPECT_EQ(app.replay_cursor, 0u);
+    for (int i = 0; i < 5; ++i) app.flight_model.recorder.push(RecorderFrame{});
+    app.replay_playing = true;
+    toggle_replay(app);
+    EXPECT_FALSE(app.replay_mode);
+    EXPECT_FALSE(app.replay_playing);
+    EXPECT_EQ(app.replay_cursor, 4u);
+
+    app.flight_model.recorder = RecorderRing();
+    choose("Export Flight Data Recorder (.fdr)");
+    const fs::path path = dir / "corvane/corvane.fdr";
+    EXPECT_EQ(app.status_text, "Exported 0 frames to " + path.string());
+    auto text = read_file_text(path);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->find("DATA"), std::string::npos);
+}
+
+TEST_F(FileMenu, SituationRoundTrip) {
+    FlightModel& fm = app.flight_model;
+    fm.position = Vec3{12.5f, 300.0f, -40.25f};
+    fm.orientation = Quat{0.0f, 0.6f, 0.0f, 0.8f};
+    fm.velocity = Vec3{1.0f, -2.0f, 55.0f};
+    fm.fuel_kg = 77.0f;
+    fm.weather.time_of_day_hours = 18.25f;
+    fm.weather.wind_speed_mps = 7.0f;
+    fm.weather.wind_from_deg = 270.0f;
+    app.controls.gear_down = false;
+    app.controls.flap_request = 0.5f;
+    choose("Save Situation (.sit)");
+    EXPECT_EQ(app.status_text, "Saved Situation to " + (dir / "corvane/corvane.sit").string());
+
+    fm.position = Vec3{};
+    fm.orientation = Quat{};
+    fm.velocity = Vec3{};
+    fm.fuel_kg = 1.0f;
+    fm.weather = WeatherState{};
+    app.controls.gear_down = true;
+    app.controls.flap_request = 0.0f;
+    choose("Load Situation (.sit)");
+    EXPECT_EQ(app.status_text, "Loaded Situation (KSEA)");
+    EXPECT_FLOAT_EQ(fm.position.x, 12.5f);
+    EXPECT_FLOAT_EQ(fm.position.y, 300.0f);
+    EXPECT_FLOAT_EQ(fm.position.z, -40.25f);
+    EXPECT_FLOAT_EQ(fm.orientation.y, 0.6f);
+    EXPECT_FLOAT_EQ(fm.orientation.w, 0.8f);
+    EXPECT_FLOAT_EQ(fm.velocity.z, 55.0f);
+    EXPECT_FLOAT_EQ(fm.fuel_kg, 77.0f);
+    EXPECT_FLOAT_EQ(fm.weather.time_of_day_hours, 18.25f);
+    EXPECT_FLOAT_EQ(fm.weather.wind_speed_mps, 7.0f);
+    EXPECT_FLOAT_EQ(fm.weather.wind_from_deg, 270.0f);
+    EXPECT_FALSE(app.controls.gear_down);
+    EXPECT_FLOAT_EQ(app.controls.flap_request, 0.5f);
+}
+
+TEST_F(FileMenu, AnOrientationOfLengthTwoLoadsAsItsUnitRotation) {
+    write_sit("airport_icao = \"KSEA\"\nquat_x = 1\nquat_y = 1\nquat_z = 1\nquat_w = 1\n");
+    load_situation(app);
+    EXPECT_EQ(app.status_text, "Loaded Situation (KSEA)");
+    for (const float c : {app.flight_model.orientation.x, app.flight_model.orientation.y,
+                          app.flight_model.orientation.z, app.flight_model.orientation.w})
+        EXPECT_FLOAT_EQ(c, 0.5f);
+}
+
+TEST_F(FileMenu, RefusedSnapshotsChangeNothingButTheStatus) {
+    struct Case {
+        std::string text;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"airport_icao = \"KPDX\"\npos_x = 5\n", "Load .sit failed: the snapshot is of KPDX, not of KSEA"},
+        {"quat_x = 0\nquat_y = 0\nquat_z = 0\nquat_w = 0\n", "Load .sit failed: the orientation has length zero"},
+        {"quat_w = 0\nquat_x = 1e-30\n", nullptr},  // tiny, but a rotation
+        {std::string("pos_x = 5\n\xff\xfe\n", 13), nullptr},  // not text: the reader's error
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        app.flight_model.position = Vec3{1, 2, 3};
+        app.flight_model.orientation = Quat{0, 0, 0, 1};
+        write_sit(c.text);
+        load_situation(app);
+        if (!c.status) {
+            if (app.status_text.starts_with("Loaded")) {
+                EXPECT_FLOAT_EQ(app.flight_model.orientation.x, 1.0f);  // the tiny one, made unit
+                continue;
+            }
+            EXPECT_TRUE(app.status_text.starts_with("Load .sit failed: ")) << app.status_text;
+        } else {
+            EXPECT_EQ(app.status_text, c.status);
+        }
+        EXPECT_EQ(app.flight_model.position.x, 1.0f);
+        EXPECT_EQ(app.flight_model.orientation.w, 1.0f);
+    }
+    // No file at all.
+    fs::remove(situation_path(app));
+    load_situation(app);
+    EXPECT_TRUE(app.status_text.starts_with("Load .sit failed: ")) << app.status_text;
+}
+
+TEST_F(FileMenu, NumbersThatAreNotFiniteOrDoNotParseKeepTheSnapshotDefaults) {
+    write_sit("garbage = = =\n[x]\npos_x = nan\npos_z = 5\nvel_y = 1e39\nquat_w = inf\nfuel_kg = -nan\n");
+    load_situation(app);
+    EXPECT_EQ(app.status_text, "Loaded Situation (KSEA)");
+    const FlightModel& fm = app.flight_model;
+    EXPECT_EQ(fm.position.x, 0.0f);
+    EXPECT_EQ(fm.position.z, 5.0f);
+    EXPECT_EQ(fm.velocity.y, 0.0f);
+    EXPECT_EQ(fm.orientation.w, 1.0f);
+    EXPECT_EQ(fm.fuel_kg, Situation{}.fuel_kg);
+}
+
+TEST_F(FileMenu, LauncherLogbookAndQuit) {
+    choose("Corvane Launcher");
+    EXPECT_TRUE(app.show_launcher);
+    EXPECT_EQ(app.view_mode, ViewMode::Orbit);
+    app.view_mode = ViewMode::Cockpit;
+    open_launcher(app);  // already open: the view still goes to orbit
+    EXPECT_EQ(app.view_mode, ViewMode::Orbit);
+    app.show_launcher = false;
+
+    EXPECT_TRUE(choose("Quit (Esc)").quit);
+}
+
+}  // namespace
+}  // namespace corvane
