@@ -5,14 +5,16 @@
 // row done, capture_harness.hpp) and writes its outputs in its order; it
 // returns at its first stop.
 //
-// To add a mode: write its file, declare its function below and add one
-// entry to the table.
+// To add a mode: write its file, declare its function below (one line, in
+// the rows' order) and add its entry to the table of capture_scripts.cpp.
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/formats/error.hpp"
 
 namespace corvane {
 
 using CaptureScript = Result<void> (*)(CaptureRun& run);
+
+// The modes' scripts: Result<void> run_showcase_vNN(CaptureRun& run);
 
 // The script of a row's version (CaptureRow::version); null while the mode
 // is not built.
