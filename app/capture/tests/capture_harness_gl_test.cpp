@@ -184,6 +184,41 @@ TEST_F(CaptureHarnessGl, AFailingSaveKeepsTheFilesBefore) {
     EXPECT_EQ(run->records.size(), 1u);
 }
 
+TEST_F(CaptureHarnessGl, TheSetUpAppliesItsRow) {
+    struct Case {
+        int version;
+        float visibility_m;   // the renderer's own 20000 when the row sets none
+        bool auto_hide;       // the profile's menu-bar setting after the set-up
+        bool dialog_ui;       // dark palette, launcher and overlays off
+        std::uint32_t gif_width, gif_height;  // scaled to the 320-pixel frame
+    };
+    const Case cases[] = {
+        {kScreenshotSet, 20000.0f, true, false, 160, 90},
+        {56, 28000.0f, true, false, 144, 81},
+        {68, 32000.0f, false, false, 144, 81},
+        {106, 32000.0f, true, true, 144, 81},
+        {110, 28000.0f, false, true, 144, 81},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        App app;  // launcher, HUD and overlays on, the blue palette, auto-hide on
+        app.dark_palette = false;
+        auto run = CaptureRun::start(std::move(app), *capture_row(c.version), dir / "out", test_settings());
+        ASSERT_TRUE(run) << run.error().text;
+        EXPECT_EQ(run->renderer.visibility, c.visibility_m);
+        EXPECT_EQ(run->renderer.surface_config.width, kTestWidth);
+        EXPECT_EQ(run->app.profile.auto_hide_menubar, c.auto_hide);
+        const App& a = run->app;
+        EXPECT_EQ(a.dark_palette, c.dialog_ui);
+        for (const bool shown : {a.show_launcher, a.show_hud, a.show_gauge_row, a.show_data_output_rows,
+                                 a.show_flight_strip})
+            EXPECT_EQ(shown, !c.dialog_ui);
+        EXPECT_TRUE(a.ui_pass);  // the program's UI pass for the UI outputs
+        EXPECT_EQ(run->gif_width(), c.gif_width);
+        EXPECT_EQ(run->gif_height(), c.gif_height);
+    }
+}
+
 TEST_F(CaptureHarnessGl, AModeNotBuiltStopsAfterItsSetUp) {
     // A versioned row with no script: the set-up runs (its folder is made),
     // then the mode says it is not there.
