@@ -58,34 +58,32 @@ void ui_launcher_header(App& app) {
     ui_launcher_callsign(app);
 }
 
+// One column: two sections in their frames, `width_pt` wide, one over the other.
+template <typename Top, typename Bottom>
+void ui_launcher_column(float width_pt, Top top, Bottom bottom) {
+    const float inner = width_pt - 2.0f * kLauncherSectionMarginPt;
+    ImGui::BeginGroup();
+    {
+        UiGroupFrame frame(kLauncherSectionFrame, width_pt);
+        top(inner);
+    }
+    ui_launcher_space(kColumnGapPt);
+    {
+        UiGroupFrame frame(kLauncherSectionFrame, width_pt);
+        bottom(inner);
+    }
+    ImGui::EndGroup();
+}
+
 void ui_launcher_columns(App& app, UiPass& pass) {
     const float column = std::floor(0.5f * (ImGui::GetContentRegionAvail().x - kColumnGapPt));
-    const float inner = column - 2.0f * kLauncherSectionMarginPt;
-
-    ImGui::BeginGroup();
-    {
-        UiGroupFrame frame(kLauncherSectionFrame, column);
-        ui_launcher_aircraft_column(app, pass, inner);
-    }
-    ui_launcher_space(kColumnGapPt);
-    {
-        UiGroupFrame frame(kLauncherSectionFrame, column);
-        ui_launcher_weather_column(app, inner);
-    }
-    ImGui::EndGroup();
-
+    ui_launcher_column(
+        column, [&](float inner) { ui_launcher_aircraft_column(app, pass, inner); },
+        [&](float inner) { ui_launcher_weather_column(app, inner); });
     ImGui::SameLine(0.0f, kColumnGapPt);
-    ImGui::BeginGroup();
-    {
-        UiGroupFrame frame(kLauncherSectionFrame, column);
-        ui_launcher_location_column(app, pass, inner);
-    }
-    ui_launcher_space(kColumnGapPt);
-    {
-        UiGroupFrame frame(kLauncherSectionFrame, column);
-        ui_launcher_mods_column(app, inner);
-    }
-    ImGui::EndGroup();
+    ui_launcher_column(
+        column, [&](float inner) { ui_launcher_location_column(app, pass, inner); },
+        [&](float inner) { ui_launcher_mods_column(app, inner); });
 }
 
 void ui_start_flight_button(App& app) {
