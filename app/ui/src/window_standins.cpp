@@ -29,17 +29,6 @@ constexpr UiColor kGradeColour = ui_rgb(110, 240, 185);
 // Windows
 // ---------------------------------------------------------------------------
 
-// The launcher: START FLIGHT closes it into the cockpit view; Quit asks to quit.
-void ui_flight_config(App& app, UiPass& pass) {
-    not_built("Flight configuration");
-    if (ui_button("  ▶  START FLIGHT  ")) {
-        app.show_launcher = false;
-        app.view_mode = ViewMode::Cockpit;
-    }
-    ImGui::SameLine();
-    if (ui_button("Quit")) pass.requests.quit = true;
-}
-
 // The HUD: the status line, the current alert and the last landing grade.
 void ui_hud(App& app, UiPass&) {
     ui_text(app.status_text, UiTextStyle::Small);
@@ -137,15 +126,5 @@ void ui_menu_location(App&, UiPass&) { not_built("Location menu"); }
 
 // stand-in: Plugins menu
 void ui_menu_plugins(App&, UiPass&) { not_built("Plugins menu"); }
-
-// ---------------------------------------------------------------------------
-// What the pass applies after the launcher
-// ---------------------------------------------------------------------------
-
-// stand-in: start choice (nothing applied)
-void apply_start_choice(App&, UiPass&) {}
-
-// stand-in: livery change (nothing applied)
-void apply_livery_change(App&, UiPass&) {}
 
 }  // namespace corvane

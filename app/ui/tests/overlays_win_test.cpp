@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "ui_window_fixture.hpp"
+#include "corvane/testing/ui_window.hpp"
 
 namespace corvane {
 namespace {
@@ -17,14 +17,7 @@ using namespace std::chrono_literals;
 
 class OverlaysWin : public test::UiWindowTest {
 protected:
-    // A click on the widget `label` once two passes in a row drew it.
-    void click(std::string_view label) {
-        const UiProbeItem* item = wait_for(label);
-        ASSERT_NE(item, nullptr);
-        move_to(item->centre());
-        xdotool("click 1");
-        run(5);
-    }
+    void SetUp() override { open_demo_window(false); }
     bool holds_toolkit_cursor() {
         ImGui::SetCurrentContext(app->ui_ctx.get());
         return (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange) != 0;
@@ -34,7 +27,7 @@ protected:
 TEST_F(OverlaysWin, ReplayBarFromTheKeysAndQuitFromTheMainMenu) {
     run(20);  // frames for the recorder
     move_to(ImVec2(640.0f, 300.0f));
-    xdotool("key shift+p");
+    press("shift+p");
     ASSERT_NE(wait_for("Exit Replay (Shift+P)"), nullptr);
     EXPECT_TRUE(app->replay_mode);
     EXPECT_FALSE(app->replay_playing);
@@ -42,8 +35,10 @@ TEST_F(OverlaysWin, ReplayBarFromTheKeysAndQuitFromTheMainMenu) {
     app->replay_cursor = 0;
 
     click("Play");
+    run(5);
     EXPECT_TRUE(app->replay_playing);
     click("Exit Replay (Shift+P)");
+    run(5);
     EXPECT_FALSE(app->replay_mode);
     EXPECT_FALSE(app->replay_playing);
 
