@@ -36,7 +36,6 @@ constexpr float kValuePt = 10.5f;
 // The attitude indicator.
 constexpr float kAttitudeWidthPt = 82.0f;
 constexpr float kAttitudeHeightPt = 74.0f;
-constexpr float kAttitudeRadiusPt = 34.0f;
 constexpr UiColor kSky = ui_rgb(42, 115, 195);
 constexpr UiColor kGround = ui_rgb(122, 82, 46);
 constexpr float kHorizonPt = 1.5f;
@@ -94,7 +93,7 @@ void draw_attitude_mini(float pitch_deg, float roll_deg) {
     dl.PushClipRect(p, max, true);
     const UiPoint c{p.x + 0.5f * kAttitudeWidthPt, p.y + 0.5f * kAttitudeHeightPt};
     const AttitudeMini g = attitude_mini_geometry(c, pitch_deg, roll_deg);
-    dl.AddCircleFilled(ImVec2(c.x, c.y), kAttitudeRadiusPt, kSky.packed(), kCircleSegments);
+    dl.AddCircleFilled(ImVec2(c.x, c.y), kAttitudeMiniRadiusPt, kSky.packed(), kCircleSegments);
     std::array<ImVec2, 4> ground;
     for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = ImVec2(g.ground[i].x, g.ground[i].y);
     dl.AddConvexPolyFilled(ground.data(), static_cast<int>(ground.size()), kGround.packed());
@@ -102,7 +101,7 @@ void draw_attitude_mini(float pitch_deg, float roll_deg) {
                kHorizonPt);
     dl.AddLine(ImVec2(c.x - kSymbolOuterPt, c.y), ImVec2(c.x - kSymbolInnerPt, c.y), kSymbolColour.packed(), kSymbolPt);
     dl.AddLine(ImVec2(c.x + kSymbolInnerPt, c.y), ImVec2(c.x + kSymbolOuterPt, c.y), kSymbolColour.packed(), kSymbolPt);
-    dl.AddCircle(ImVec2(c.x, c.y), kAttitudeRadiusPt, kDialRim.packed(), kCircleSegments, kAttitudeRimPt);
+    dl.AddCircle(ImVec2(c.x, c.y), kAttitudeMiniRadiusPt, kDialRim.packed(), kCircleSegments, kAttitudeRimPt);
     dl.PopClipRect();
 }
 

@@ -38,7 +38,6 @@ constexpr float kMinRpmScale = 1000.0f;
 constexpr float kFullCircleDeg = 360.0f;
 constexpr float kAttitudePitchScaleDeg = 30.0f;
 constexpr float kAttitudeMaxShiftPt = 22.1f;
-constexpr float kAttitudeRadiusPt = 34.0f;
 constexpr float kHorizonLineShare = 0.9f;  // of the radius
 
 // Hover tip.
@@ -189,7 +188,7 @@ AttitudeMini attitude_mini_geometry(UiPoint c, float pitch_deg, float roll_deg) 
     const UiPoint down{-std::sin(t), std::cos(t)};
     const float k = std::clamp(finite_or(pitch_deg, 0.0f) / kAttitudePitchScaleDeg, -1.0f, 1.0f) * kAttitudeMaxShiftPt;
     const UiPoint h{c.x + k * down.x, c.y + k * down.y};
-    const float r = kAttitudeRadiusPt;
+    const float r = kAttitudeMiniRadiusPt;
     const float l = kHorizonLineShare * r;
     AttitudeMini m;
     m.horizon_centre = h;

@@ -139,7 +139,10 @@ std::array<DialReading, 5> gauge_row_dials(const GaugeRowValues& v);
 // The small attitude indicator around its centre: the horizon centre moved
 // by clamp(pitch / 30, −1, 1) × 22.1 points along "down" (nose up moves it
 // down) and turned by −roll; the ground polygon and the horizon line's ends.
-// A pitch or roll that is not finite reads 0.
+// A pitch or roll that is not finite reads 0. The indicator is a circle of
+// kAttitudeMiniRadiusPt; the ground polygon reaches one radius past the
+// horizon each way.
+inline constexpr float kAttitudeMiniRadiusPt = 34.0f;
 struct AttitudeMini {
     UiPoint horizon_centre;
     UiPoint along;  // unit vector along the horizon
