@@ -13,7 +13,12 @@ struct ScriptEntry {
 };
 
 // One entry per built mode: {66, run_showcase_v66}.
-constexpr std::initializer_list<ScriptEntry> kScripts = {};
+constexpr std::initializer_list<ScriptEntry> kScripts = {
+    {110, run_showcase_v110},
+    {108, run_showcase_v108},
+    {106, run_showcase_v106},
+    {104, run_showcase_v104},
+};
 
 }  // namespace
 
