@@ -11,6 +11,10 @@
 //   BM_CaptureFrame/shadows:0 the same without the two shadow passes
 //   BM_OffscreenUiPasses      the two UI passes alone (CPU)
 //   BM_EncodePng              the PNG of one frame alone (CPU)
+//   BM_ShowcaseV108WeatherUiFrame
+//                             the v108 weather still's UI frame: its own run
+//                             (row v108, King Air, weather window open), the
+//                             UI passes, the frame with the UI, readback
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
 // passes cost the difference of the two BM_CaptureFrame.
 #include <cstdio>
@@ -27,6 +31,7 @@
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
 
@@ -158,6 +163,57 @@ void BM_EncodePng(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The v108 weather still as the mode draws it, in a run of its own.
+struct V108WeatherFixture {
+    fs::path folder = fs::temp_directory_path() / fmt::format("corvane_bench_v108_{}", ::getpid());
+    std::optional<CaptureRun> run;
+    DatarefMap store = dialog_showcase_datarefs();
+
+    V108WeatherFixture() {
+        Cli cli;
+        cli.zephra_dir = CORVANE_DEMO_DIR;
+        AppEnv env;
+        env.udp.bind_address = "";
+        auto app = App::create(std::move(cli), std::move(env));
+        if (!app) return;
+        CaptureSettings settings;
+        settings.device_factory = [](std::string_view, std::string_view) {
+            return GpuDevice::adopt_current_context("bench_capture_v108");
+        };
+        auto started = CaptureRun::start(std::move(*app), *capture_row(108), folder, std::move(settings));
+        if (!started) {
+            std::fprintf(stderr, "v108 set-up: %s\n", started.error().text.c_str());
+            return;
+        }
+        run.emplace(std::move(*started));
+        load_dialog_aircraft(*run, kShowcaseKingAir);
+        run->app.show_weather = true;
+    }
+    ~V108WeatherFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void BM_ShowcaseV108WeatherUiFrame(benchmark::State& state) {
+    if (!fixture(state)) return;  // the shared device and the records kept quiet
+    static V108WeatherFixture f;
+    if (!f.run) {
+        state.SkipWithError("no v108 run");
+        return;
+    }
+    const Scene s = dialog_scene(kV108Position, v108_rotation(), kV108Camera, f.store);
+    Renderer& r = f.run->renderer;
+    for (auto _ : state) {
+        const OffscreenUiFrame ui = render_ui_offscreen(f.run->app, r);
+        auto rgba = capture_frame_rgba(r, s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f.store, s.hour,
+                                       s.lines, ui.primitives, ui.textures);
+        benchmark::DoNotOptimize(rgba);
+    }
+}
+BENCHMARK(BM_ShowcaseV108WeatherUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
