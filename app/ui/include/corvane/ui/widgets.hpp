@@ -22,6 +22,7 @@
 // [SECTION] Number fields
 // [SECTION] Text fields
 // [SECTION] Overlay areas
+#include <cfloat>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -126,13 +127,20 @@ bool ui_styled_button(const char* label, const UiButtonLook& look);
 
 // Flips `value` on a click; true when it did.
 bool ui_checkbox(const char* label, bool& value);
-// A selectable label, highlighted while `selected`.
-bool ui_selectable(const char* label, bool selected);
+// A selectable label, highlighted while `selected`; `size_pt` as the
+// toolkit takes it (0: the label's width, the line's height).
+bool ui_selectable(const char* label, bool selected, ImVec2 size_pt = ImVec2(0.0f, 0.0f));
 
 // A combo box `width_pt` wide showing `preview`; between a true begin and
 // ui_end_combo the list's entries (ui_selectable) are drawn.
 bool ui_begin_combo(const char* label, const char* preview, float width_pt = 0.0f);
 void ui_end_combo();
+
+// A progress bar filled to `fraction` (held to 0..1; not a number: empty)
+// in `fill`, with `overlay` centred on it; `size_pt` as the toolkit takes it
+// (width -FLT_MIN: the rest of the line). The probe records it under
+// `overlay`.
+void ui_progress_bar(float fraction, const char* overlay, UiColor fill, ImVec2 size_pt = ImVec2(-FLT_MIN, 0.0f));
 
 // ---------------------------------------------------------------------------
 // [SECTION] Menu entries
