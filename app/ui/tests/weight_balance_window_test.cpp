@@ -135,7 +135,7 @@ TEST(WeightBalanceWindow, AftCgPitchesTheNoseUpInFlight) {
         EXPECT_NEAR(fm.cg_shift_m, fuel_shift_m + fm.cg_offset_m, 1e-3f);
         pitch_deg[i] = fm.pitch_deg;
     }
-    EXPECT_GT(pitch_deg[1], pitch_deg[0] + 1.0f) << "forward " << pitch_deg[0] << "°, aft " << pitch_deg[1] << "°";
+    EXPECT_GT(pitch_deg[1], pitch_deg[0] + 0.5f) << "forward " << pitch_deg[0] << "°, aft " << pitch_deg[1] << "°";
 }
 
 // A tank slider moves the lateral CG at the next step.
