@@ -14,6 +14,7 @@
 #include "corvane/capture/offscreen_ui_frame.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
+#include "corvane/render/frame_render.hpp"
 #include "corvane/render/world/scenery.hpp"
 #include "corvane/ui/ui_pass.hpp"
 
@@ -84,7 +85,12 @@ CaptureRun::CaptureRun(App&& moved_app, Renderer&& moved_renderer, const Capture
       renderer(std::move(moved_renderer)),
       row(capture_row),
       folder(std::move(output_folder)),
-      settings(std::move(capture_settings)) {}
+      settings(std::move(capture_settings)) {
+    // A capture has no view mode: its own store looks from outside, so an
+    // aircraft's outside-only objects show and its cabin does not. Scripts
+    // that shoot from the pilot's seat hand in a store that says so.
+    datarefs.set(kViewIsExternalDataref, 1.0f);
+}
 
 CaptureRun::CaptureRun(CaptureRun&&) noexcept = default;
 CaptureRun& CaptureRun::operator=(CaptureRun&&) noexcept = default;

@@ -234,7 +234,8 @@ public:
     // -- State -----------------------------------------------------------------
     App app;                             // moved in; the UI draws from it
     Renderer renderer;                   // offscreen, the settings' size
-    DatarefMap datarefs;                 // the run's own store, used by a Scene without one
+    DatarefMap datarefs;                 // the run's own store, used by a Scene without one;
+                                         // starts with "view_is_external" 1 (outside)
     CaptureRow row;
     std::filesystem::path folder;        // the output folder
     CaptureSettings settings;
