@@ -12,10 +12,7 @@ using test::TrainerUi;
 constexpr std::string_view kWindow = "Aircraft Systems (Electrical / APU / Fuel)";
 
 struct AircraftSystems : TrainerUi {
-    AircraftSystems() {
-        app.show_aircraft_systems = true;
-        ui.passes(2);
-    }
+    AircraftSystems() : TrainerUi(&App::show_aircraft_systems) {}
     std::size_t count(std::string_view label) const {
         std::size_t n = 0;
         for (const UiProbeItem& p : ui.probe().items()) n += p.window == kWindow && p.label == label ? 1 : 0;

@@ -20,10 +20,7 @@ using test::TrainerUi;
 constexpr std::string_view kWindow = "Equipment Failures";
 
 struct Failures : TrainerUi {
-    Failures() {
-        app.show_failures = true;
-        ui.passes(2);
-    }
+    Failures() : TrainerUi(&App::show_failures) {}
 
     FailureItem& item(std::string_view id) {
         for (FailureItem& i : app.failures.items)

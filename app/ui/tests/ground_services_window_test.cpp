@@ -14,14 +14,6 @@ using test::TrainerUi;
 
 constexpr std::string_view kWindow = "Airport Ground Services";
 
-struct GroundServices : TrainerUi {
-    GroundServices() {
-        app.show_ground_services = true;
-        app.status_text = "before";
-        ui.passes(2);
-    }
-};
-
 TEST(GroundServicesWindow, TugButtonsSetModeBrakeAndStatus) {
     struct Case {
         const char* button;
@@ -35,7 +27,7 @@ TEST(GroundServicesWindow, TugButtonsSetModeBrakeAndStatus) {
         {"Tail Right", 253, 0.0f, "Pushback tug: tail right"},
         {"Stop", 0, 0.8f, "Pushback tug: tail right"},  // the status stays
     };
-    GroundServices t;
+    TrainerUi t(&App::show_ground_services);
     for (const Case& c : cases) {
         t.app.controls.parking_brake = 0.5f;
         t.ui.click(c.button, kWindow);
@@ -46,7 +38,7 @@ TEST(GroundServicesWindow, TugButtonsSetModeBrakeAndStatus) {
 }
 
 TEST(GroundServicesWindow, TheTugPushesUntilTheBrakeIsSet) {
-    GroundServices t;
+    TrainerUi t(&App::show_ground_services);
     const FlightModel& fm = t.app.flight_model;
     t.ui.click("Tail Left", kWindow);
     t.frames(20);
@@ -58,7 +50,7 @@ TEST(GroundServicesWindow, TheTugPushesUntilTheBrakeIsSet) {
 }
 
 TEST(GroundServicesWindow, RefuelFillsEveryTankAndStays) {
-    GroundServices t;
+    TrainerUi t(&App::show_ground_services);
     FlightModel& fm = t.app.flight_model;
     ASSERT_GE(fm.tanks.size(), 2u);
     float capacity = 0.0f;

@@ -4,10 +4,8 @@
 // by whole frames on a clock of its own. Not movable: the driver holds the
 // App.
 //
-//   test::TrainerUi t;
-//   t.app.show_failures = true;
-//   t.ui.passes(2);                  // UI passes alone
-//   t.ui.click("Fix All Systems");
+//   test::TrainerUi t(&App::show_failures);   // the window open, laid out
+//   t.ui.click("Fix All Systems");           // UI passes alone
 //   t.frames(10);                    // whole frames (flight step, UI pass...)
 #include <chrono>
 #include <memory>
@@ -62,7 +60,13 @@ class TrainerUi {
 public:
     static constexpr std::chrono::milliseconds kFrame{20};
 
-    TrainerUi() = default;
+    // With the window of `flag` open and laid out (none: every window
+    // hidden).
+    explicit TrainerUi(bool App::*flag = nullptr) {
+        if (!flag) return;
+        app.*flag = true;
+        ui.passes(2);
+    }
     TrainerUi(const TrainerUi&) = delete;
     TrainerUi& operator=(const TrainerUi&) = delete;
 

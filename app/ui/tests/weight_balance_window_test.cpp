@@ -26,14 +26,6 @@ FuelTank tank(float capacity_kg, float lateral_m, float fuel_kg = 0.0f) {
     return t;
 }
 
-// The window open over the trainer, laid out.
-struct WeightBalance : TrainerUi {
-    WeightBalance() {
-        app.show_weight_balance = true;
-        ui.passes(2);
-    }
-};
-
 TEST(WeightBalanceWindow, TankSlidersNameTheSideAndReachTheCapacity) {
     struct Case {
         FuelTank tank;
@@ -46,7 +38,7 @@ TEST(WeightBalanceWindow, TankSlidersNameTheSideAndReachTheCapacity) {
         {tank(80.0f, 0.21f), "Tank 3 (Right Wing) kg", 80.0f},
         {tank(60.0f, -0.21f), "Tank 4 (Left Wing) kg", 60.0f},
     };
-    WeightBalance t;
+    TrainerUi t(&App::show_weight_balance);
     FlightModel& fm = t.app.flight_model;
     fm.tanks.clear();
     for (const Case& c : cases) fm.tanks.push_back(c.tank);
@@ -82,7 +74,7 @@ TEST(WeightBalanceWindow, PayloadRangeAndTotalAgainstTheMtow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WeightBalance t;
+        TrainerUi t(&App::show_weight_balance);
         FlightModel& fm = t.app.flight_model;
         t.app.aircraft.max_mass_kg = c.mtow_kg;
         fm.dry_mass_kg = 900.0f;
@@ -125,7 +117,7 @@ TEST(WeightBalanceWindow, AftCgPitchesTheNoseUpInFlight) {
     float pitch_deg[2] = {};
     const float cg_in[2] = {-12.0f, 12.0f};
     for (int i = 0; i < 2; ++i) {
-        WeightBalance t;
+        TrainerUi t(&App::show_weight_balance);
         t.app.weight_balance = cg_in[i];
         t.airborne();
         t.frames(50);
@@ -140,7 +132,7 @@ TEST(WeightBalanceWindow, AftCgPitchesTheNoseUpInFlight) {
 
 // A tank slider moves the lateral CG at the next step.
 TEST(WeightBalanceWindow, RightTankFullMovesTheLateralCgRight) {
-    WeightBalance t;
+    TrainerUi t(&App::show_weight_balance);
     FlightModel& fm = t.app.flight_model;
     fm.tanks = {tank(80.0f, -2.0f, 30.0f), tank(80.0f, 2.0f, 30.0f)};
     fm.fuel_kg = 60.0f;
@@ -167,7 +159,7 @@ TEST(WeightBalanceWindow, TypedNumbersAreClampedAndNonFiniteOnesKeepTheValue) {
         {"Payload Weight (kg)", [](App& a) -> float& { return a.flight_model.payload_kg; }, 120.0f, 0.0f},
         {"Tank 1 (Left Wing) kg", [](App& a) -> float& { return a.flight_model.tanks[0].fuel_kg; }, 25.0f, 0.0f},
     };
-    WeightBalance t;
+    TrainerUi t(&App::show_weight_balance);
     FlightModel& fm = t.app.flight_model;
     fm.tanks = {tank(80.0f, -2.0f)};
     for (const Field& f : fields) {
@@ -183,7 +175,7 @@ TEST(WeightBalanceWindow, TypedNumbersAreClampedAndNonFiniteOnesKeepTheValue) {
 }
 
 TEST(WeightBalanceWindow, NineTanksNineSliders) {
-    WeightBalance t;
+    TrainerUi t(&App::show_weight_balance);
     FlightModel& fm = t.app.flight_model;
     fm.tanks.assign(9, tank(40.0f, 0.0f, 10.0f));
     t.ui.passes(2);
