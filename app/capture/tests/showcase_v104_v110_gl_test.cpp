@@ -191,6 +191,8 @@ TEST_F(ShowcaseV108Gl, WritesTheWindowsOverTheKingAirWhichTheAppTakesOn) {
                     {"ui_v108_zp10_weight_balance_1to1.png"},
                     {"ui_v108_zp10_equipment_failures_1to1.png"},
                     {"ui_v108_zp10_dialogs_live_workflow.gif", 14}});
+    expect_png_matches(dir / "out/ui_v108_zp10_weight_balance_1to1.png", "ui_v108_zp10_weight_balance_1to1");
+    expect_png_matches(dir / "out/ui_v108_zp10_equipment_failures_1to1.png", "ui_v108_zp10_equipment_failures_1to1");
     const App& app = run->app;
     EXPECT_EQ(app.aircraft.name, king_air->name);
     ASSERT_TRUE(run->renderer.aircraft_parts);
