@@ -44,6 +44,27 @@ namespace {
 
 constexpr std::string_view kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
+// The set-up of `version`'s row over the demo tree on the bench's device;
+// none when the App or the set-up fails (said on standard error).
+std::optional<CaptureRun> start_demo_run(int version, const fs::path& folder) {
+    Cli cli;
+    cli.zephra_dir = CORVANE_DEMO_DIR;
+    AppEnv env;
+    env.udp.bind_address = "";  // no socket
+    auto app = App::create(std::move(cli), std::move(env));
+    if (!app) return std::nullopt;
+    CaptureSettings settings;
+    settings.device_factory = [](std::string_view, std::string_view) {
+        return GpuDevice::adopt_current_context("bench_capture");
+    };
+    auto started = CaptureRun::start(std::move(*app), *capture_row(version), folder, std::move(settings));
+    if (!started) {
+        std::fprintf(stderr, "capture set-up: %s\n", started.error().text.c_str());
+        return std::nullopt;
+    }
+    return std::move(*started);
+}
+
 struct CaptureFixture {
     fs::path folder = fs::temp_directory_path() / fmt::format("corvane_bench_capture_{}", ::getpid());
     std::optional<CaptureRun> run;
@@ -53,22 +74,9 @@ struct CaptureFixture {
         // Keep the set-up's and every still's records off the terminal.
         for (const char* target : {"corvane", "zph_render", "zph_render::panel"})
             logger_for(target).set_level(spdlog::level::warn);
-        Cli cli;
-        cli.zephra_dir = CORVANE_DEMO_DIR;
-        AppEnv env;
-        env.udp.bind_address = "";  // no socket
-        auto app = App::create(std::move(cli), std::move(env));
-        if (!app || !bench::bench_gpu_device()) return;
-        CaptureSettings settings;
-        settings.device_factory = [](std::string_view, std::string_view) {
-            return GpuDevice::adopt_current_context("bench_capture");
-        };
-        auto started = CaptureRun::start(std::move(*app), *capture_row(92), folder, std::move(settings));
-        if (!started) {
-            std::fprintf(stderr, "capture set-up: %s\n", started.error().text.c_str());
-            return;
-        }
-        run.emplace(std::move(*started));
+        if (!bench::bench_gpu_device()) return;
+        run = start_demo_run(92, folder);
+        if (!run) return;
         (void)run->load_aircraft(kTrainer);
         place_on_first_runway(run->app.flight_model, run->app.scene);
         const FlightModel& fm = run->app.flight_model;
@@ -171,22 +179,8 @@ struct V108WeatherFixture {
     DatarefMap store = dialog_showcase_datarefs();
 
     V108WeatherFixture() {
-        Cli cli;
-        cli.zephra_dir = CORVANE_DEMO_DIR;
-        AppEnv env;
-        env.udp.bind_address = "";
-        auto app = App::create(std::move(cli), std::move(env));
-        if (!app) return;
-        CaptureSettings settings;
-        settings.device_factory = [](std::string_view, std::string_view) {
-            return GpuDevice::adopt_current_context("bench_capture_v108");
-        };
-        auto started = CaptureRun::start(std::move(*app), *capture_row(108), folder, std::move(settings));
-        if (!started) {
-            std::fprintf(stderr, "v108 set-up: %s\n", started.error().text.c_str());
-            return;
-        }
-        run.emplace(std::move(*started));
+        run = start_demo_run(108, folder);
+        if (!run) return;
         load_dialog_aircraft(*run, kShowcaseKingAir);
         run->app.show_weather = true;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
+#include "capture_gl_test_support.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/gpu/image.hpp"
@@ -23,18 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kTestWidth = 320;
-constexpr std::uint32_t kTestHeight = 180;
+using test::expect_png_matches;
+using test::kTestHeight;
+using test::kTestWidth;
+using test::test_settings;
 constexpr std::string_view kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
-
-// 320 × 180 frames on the test program's shared device.
-CaptureSettings test_settings() {
-    CaptureSettings s;
-    s.width = kTestWidth;
-    s.height = kTestHeight;
-    s.device_factory = [](std::string_view, std::string_view) { return test::adopt_test_device(); };
-    return s;
-}
 
 // The demo trainer standing on runway 16L, seen from ahead and to its right.
 Scene trainer_scene(const FlightModel& fm) {
@@ -54,14 +48,6 @@ Scene overview() {
     s.eye = {0.0f, 100.0f, 300.0f};
     s.hour = 12.0f;
     return s;
-}
-
-void expect_png_matches(const fs::path& path, std::string_view golden) {
-    const auto png = load_image_rgba8(path);
-    ASSERT_TRUE(png.has_value()) << path;
-    ASSERT_EQ(png->width, kTestWidth);
-    ASSERT_EQ(png->height, kTestHeight);
-    test::expect_image_matches(golden, png->pixels, png->width, png->height);
 }
 
 class CaptureHarnessGl : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
+#include "capture_gl_test_support.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_scripts.hpp"
@@ -26,16 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kTestWidth = 320;
-constexpr std::uint32_t kTestHeight = 180;
-
-CaptureSettings test_settings() {
-    CaptureSettings s;
-    s.width = kTestWidth;
-    s.height = kTestHeight;
-    s.device_factory = [](std::string_view, std::string_view) { return test::adopt_test_device(); };
-    return s;
-}
+using test::expect_png_matches;
+using test::kTestHeight;
+using test::kTestWidth;
+using test::test_settings;
 
 struct Output {
     std::string file;
@@ -72,12 +67,6 @@ void expect_outputs(const fs::path& folder, const CaptureRun& run, const test::L
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, outputs.size());
-}
-
-void expect_png_matches(const fs::path& path, std::string_view golden) {
-    const auto png = load_image_rgba8(path);
-    ASSERT_TRUE(png.has_value()) << path;
-    test::expect_image_matches(golden, png->pixels, png->width, png->height);
 }
 
 class ShowcaseGl : public ::testing::Test {
