@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* kListId = "plugin_admin_list";
 
-// A short list: one wrapped line per plug-in, the window grows with it.
+// A short list: one line per plug-in, the window grows with it.
 void ui_plugin_lines(std::span<const PluginInfo> plugins) {
-    for (const PluginInfo& info : plugins) ui_text_wrapped(plugin_admin_line(info), UiTextStyle::Small);
+    for (const PluginInfo& info : plugins) ui_text(plugin_admin_line(info), UiTextStyle::Small);
 }
 
 // A long list: a scroll area kPluginAdminListedLines lines high in which

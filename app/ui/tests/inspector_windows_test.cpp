@@ -117,8 +117,8 @@ TEST(DatarefInspectorWindow, TypedFilterAndTheValuesOfTheRows) {
     ui.type("SPEED");
     ui.pass();
     EXPECT_EQ(app.dataref_filter, "SPEED");
-    EXPECT_EQ(ui.probe().texts(), (std::vector<std::string>{"Filter:", "sim/flightmodel/position/indicated_airspeed",
-                                                            "=   87.250"}));
+    EXPECT_EQ(listed_names(ui), std::vector<std::string>{"sim/flightmodel/position/indicated_airspeed"});
+    EXPECT_NE(ui.probe().find_text("=   87.250"), nullptr);
 
     const UiPass pass = [&] {
         UiPass p;

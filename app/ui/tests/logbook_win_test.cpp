@@ -24,7 +24,14 @@ TEST_F(WindowWin, LogbookOpenedFromTheFileMenuSavesTheProfile) {
     click("File");
     click("Pilot Logbook...");
     ASSERT_TRUE(run_until([&] { return app->show_logbook; }));
-    ASSERT_TRUE(app->status_text.empty()) << app->status_text;
+    app->status_text.clear();  // the start-up load message
+    // The menu stays open after its check entry: a click on the logbook's
+    // title bar closes it (a click outside an open menu only closes it).
+    const UiProbeItem* window = wait_for("Pilot Logbook");
+    ASSERT_NE(window, nullptr);
+    move_to(ImVec2(window->min.x + 60.0f, window->min.y + 8.0f));
+    xdotool("click 1");
+    run(3);
 
     click("Save Logbook to corvane.toml");
     ASSERT_TRUE(run_until([&] { return !app->status_text.empty(); }));

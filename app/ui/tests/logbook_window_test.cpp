@@ -129,9 +129,10 @@ TEST(LogbookWindow, DamagedProfilesLoseNothing) {
         EXPECT_EQ(dir.read("corvane/corvane.toml.bak"), c.file);  // byte for byte
         EXPECT_EQ(UserProfile::load(app.profile_path).total_landings, c.file.empty() ? 0u : 4u);
         ui.pass();
-        if (c.notice)
+        if (c.notice) {
             EXPECT_NE(ui.probe().texts(kTitle).back().find("the old file is kept as corvane.toml.bak"),
                       std::string::npos);
+        }
 
         // Later saves of the run keep that copy as it is.
         app.profile.total_landings = 9;
