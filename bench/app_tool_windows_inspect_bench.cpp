@@ -19,16 +19,14 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "counting_allocator.hpp"
 #include "corvane/app/app.hpp"
 #include "corvane/app/frame.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "ui_pass_loop.hpp"
 
 using namespace corvane;
 
 namespace {
-
-constexpr float kStepS = 1.0f / 60.0f;
 
 constexpr std::array<std::string_view, 7> kWindows = {
     "Joystick & Equipment",
@@ -66,22 +64,9 @@ void show(App& app, std::string_view title) {
     if (const UiWindow* w = find_ui_window(title)) app.*(w->flag) = true;
 }
 
-void run(benchmark::State& state, App& app) {
-    for (int i = 0; i < 4; ++i) run_ui_pass(app, kStepS);  // windows laid out
-    const std::uint64_t before = bench::bench_allocations();
-    std::int64_t passes = 0;
-    for (auto _ : state) {
-        const UiRequests requests = run_ui_pass(app, kStepS);
-        benchmark::DoNotOptimize(requests.quit);
-        ++passes;
-    }
-    const auto allocations = static_cast<double>(bench::bench_allocations() - before);
-    state.counters["allocs_per_pass"] = benchmark::Counter(allocations / static_cast<double>(passes));
-}
-
 void BM_BarePass(benchmark::State& state) {
     App app = bare_app();
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 BENCHMARK(BM_BarePass)->Unit(benchmark::kMicrosecond);
 
@@ -90,14 +75,14 @@ void BM_OneWindow(benchmark::State& state) {
     const std::string_view title = kWindows[static_cast<std::size_t>(state.range(0))];
     show(app, title);
     state.SetLabel(std::string(title));
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 BENCHMARK(BM_OneWindow)->DenseRange(0, static_cast<int>(kWindows.size()) - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_AllSeven(benchmark::State& state) {
     App app = bare_app();
     for (const std::string_view title : kWindows) show(app, title);
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 BENCHMARK(BM_AllSeven)->Unit(benchmark::kMicrosecond);
 
@@ -107,7 +92,7 @@ void BM_PluginAdmin(benchmark::State& state) {
     for (std::int64_t i = 0; i < state.range(0); ++i)
         app.plugins.push_back(PluginInfo{i % 3 == 0 ? PluginStatus::Compatible : PluginStatus::ArchMismatch,
                                          "windows-pe", fmt::format("plugin_{:04}/plugin.zph", i), {}, {}});
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 BENCHMARK(BM_PluginAdmin)->Arg(24)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

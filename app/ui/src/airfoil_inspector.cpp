@@ -48,12 +48,9 @@ void polyline(ImDrawList& painter, const std::vector<ScreenPoint>& points, UiCol
 }
 
 void ui_airfoil_plot(float aoa_deg) {
-    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 min = ui_drawing_area(kPlotSizePt, kPlotFill, kPlotOutline, kPlotRounding);
     const ImVec2 max(min.x + kPlotSizePt.x, min.y + kPlotSizePt.y);
-    ImGui::Dummy(kPlotSizePt);  // takes the place, not the pointer
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    painter.AddRectFilled(min, max, kPlotFill.packed(), kPlotRounding);
-    painter.AddRect(min, max, kPlotOutline.packed(), kPlotRounding, ImDrawFlags_None, 1.0f);
     const float zero_lift_y = max.y - kZeroLiftShare * kPlotSizePt.y;
     painter.AddLine(ImVec2(min.x, zero_lift_y), ImVec2(max.x, zero_lift_y), kAxisColour.packed(), 1.0f);
     const float zero_alpha_x = min.x + kZeroAlphaShare * kPlotSizePt.x;

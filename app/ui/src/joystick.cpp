@@ -110,12 +110,8 @@ void ui_joystick_axis_tab(App& app) {
 
 // The response curve of the profile's calibration over −1..1 both ways.
 void ui_joystick_curve_plot(const UserProfile& profile) {
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max(min.x + kJoystickPlotSizePt.x, min.y + kJoystickPlotSizePt.y);
-    ImGui::Dummy(kJoystickPlotSizePt);  // takes the place, not the pointer
+    const ImVec2 min = ui_drawing_area(kJoystickPlotSizePt, kPlotFill, kPlotOutline, kPlotRounding);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    painter.AddRectFilled(min, max, kPlotFill.packed(), kPlotRounding);
-    painter.AddRect(min, max, kPlotOutline.packed(), kPlotRounding, ImDrawFlags_None, 1.0f);
     const std::vector<ImVec2> points = joystick_curve_plot(profile, min);
     painter.AddPolyline(points.data(), static_cast<int>(points.size()), kCurveColour.packed(), ImDrawFlags_None,
                         kCurveWidthPt);

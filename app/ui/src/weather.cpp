@@ -59,13 +59,10 @@ const AtmospherePreset kPresets[] = {
 // Drawn from the values as the pass found them: a control below changes
 // the profile from the next pass on.
 void ui_weather_profile(const WeatherValues& values) {
-    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 min = ui_drawing_area(kProfileSizePt, kProfileFill, kProfileOutline, kProfileRounding);
     const ImVec2 max(min.x + kProfileSizePt.x, min.y + kProfileSizePt.y);
-    ImGui::Dummy(kProfileSizePt);  // takes the place, not the pointer
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const auto y_of = [&](float ft) { return weather_profile_y(ft, max.y, kProfileSizePt.y); };
-    painter.AddRectFilled(min, max, kProfileFill.packed(), kProfileRounding);
-    painter.AddRect(min, max, kProfileOutline.packed(), kProfileRounding, ImDrawFlags_None, 1.0f);
 
     const float sea_level_c = values[kWeatherSeaLevelTempC];
     for (const float ft : kWeatherFlightLevelsFt) {

@@ -198,6 +198,16 @@ ImVec2 ui_text_size(std::string_view text, float size_pt, UiFace face) {
                                text.data() + text.size());
 }
 
+ImVec2 ui_drawing_area(ImVec2 size_pt, UiColor fill, UiColor outline, float rounding_pt) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + size_pt.x, min.y + size_pt.y);
+    ImGui::Dummy(size_pt);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    painter.AddRectFilled(min, max, fill.packed(), rounding_pt);
+    painter.AddRect(min, max, outline.packed(), rounding_pt, ImDrawFlags_None, 1.0f);
+    return min;
+}
+
 // ---------------------------------------------------------------------------
 // Buttons, check boxes, selectables, combo boxes
 // ---------------------------------------------------------------------------

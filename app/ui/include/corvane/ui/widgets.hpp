@@ -114,6 +114,11 @@ ImVec2 ui_paint_text(ImDrawList& painter, ImVec2 pos, std::string_view text, flo
                      UiFace face = UiFace::Sans);
 // The size `text` takes in `face` at `size_pt`.
 ImVec2 ui_text_size(std::string_view text, float size_pt, UiFace face = UiFace::Sans);
+// A drawing area `size_pt` at the cursor that takes its place in the
+// layout but not the pointer: filled with `fill`, outlined 1 point wide in
+// `outline`, corners rounded by `rounding_pt`. Returns its top-left corner,
+// for painting on it with the window's painter.
+ImVec2 ui_drawing_area(ImVec2 size_pt, UiColor fill, UiColor outline, float rounding_pt);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Buttons, check boxes and selectables
