@@ -10,7 +10,6 @@
 //     they scroll and only the lines in view are drawn).
 // Run pinned, e.g. `taskset -c 2 build/bench/bin/bench_app_tool_windows_inspect`.
 #include <array>
-#include <cfloat>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,19 +37,11 @@ constexpr std::array<std::string_view, 7> kWindows = {
     "Pilot Logbook",
 };
 
-// No pointer over the screen.
-class NoPointer final : public UiInputBridge {
-public:
-    UiScreen screen() const override { return {}; }
-    void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
-    void apply_output(ImGuiIO&) override {}
-};
-
 // The program's pass over a fresh App with every window and overlay off.
 App bare_app() {
     App app;
     app.ui_ctx = create_ui_context();
-    app.ui_input = std::make_unique<NoPointer>();
+    app.ui_input = std::make_unique<bench::NoUiPointer>();
     app.ui_pass = ui_pass;
     app.scene.icao = "KSEA";
     app.aircraft.name = "Corvane Trainer";

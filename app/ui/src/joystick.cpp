@@ -78,9 +78,7 @@ void ui_joystick_axis_row(const JoystickAxisBar& bar) {
     ui_text(padded_column(bar.role, kRoleWidth));
     ImGui::SameLine();
     const std::string text = joystick_bar_text(bar.fraction);
-    ImGui::PushStyleColor(ImGuiCol_PlotHistogram, static_cast<ImVec4>(kBarFill));
-    ImGui::ProgressBar(bar.fraction, ImVec2(kBarWidthPt, 0.0f), text.c_str());
-    ImGui::PopStyleColor();
+    ui_progress_bar(bar.fraction, text.c_str(), kBarFill, ImVec2(kBarWidthPt, 0.0f));
 }
 
 void ui_joystick_reverse_toggles(App& app) {

@@ -14,9 +14,11 @@ namespace fs = std::filesystem;
 namespace corvane {
 namespace {
 
-using WindowWin = test::WindowWin;
+// The window tests' shared fixture: each test opens the demo window itself.
+using WindowWin = test::UiWindowTest;
 
 TEST_F(WindowWin, LogbookOpenedFromTheFileMenuSavesTheProfile) {
+    open_demo_window(false);
     app->profile.total_flight_sec = 5400.0;
     app->profile.total_landings = 2;
     run(5);

@@ -130,12 +130,4 @@ protected:
     int passes = 0;  // UI passes run
 };
 
-// The window tests' shared suite: the program's window on the demo copy
-// with the launcher closed. Each window's case lives in its own file, all
-// under this one fixture (`using WindowWin = test::WindowWin;`).
-class WindowWin : public UiWindowTest {
-protected:
-    void SetUp() override { open_demo_window(false); }
-};
-
 }  // namespace corvane::test
