@@ -180,6 +180,7 @@ TEST_F(ShowcaseV108Gl, WritesTheWindowsOverTheKingAirWhichTheAppTakesOn) {
                     {"ui_v108_zp10_weight_balance_1to1.png"},
                     {"ui_v108_zp10_equipment_failures_1to1.png"},
                     {"ui_v108_zp10_dialogs_live_workflow.gif", 14}});
+    expect_png_matches(dir / "out/ui_v108_zp10_weather_dialog_1to1.png", "ui_v108_zp10_weather_dialog_1to1");
     expect_png_matches(dir / "out/ui_v108_zp10_weight_balance_1to1.png", "ui_v108_zp10_weight_balance_1to1");
     expect_png_matches(dir / "out/ui_v108_zp10_equipment_failures_1to1.png", "ui_v108_zp10_equipment_failures_1to1");
     const App& app = run->app;
@@ -214,6 +215,8 @@ TEST_F(ShowcaseV110Gl, WithoutTheBaronTheWindowsShowTheAppsOwnAircraft) {
                     {"ui_v110_zp10_open_aircraft_browser_1to1.png"},
                     {"ui_v110_zp10_joystick_5tabs_1to1.png"},
                     {"ui_v110_zp10_airport_aircraft_joystick_live.gif", 14}});
+    // The joystick window over the scene without an aircraft.
+    expect_png_matches(dir / "out/ui_v110_zp10_joystick_5tabs_1to1.png", "ui_v110_zp10_joystick_5tabs_1to1");
     EXPECT_EQ(run->app.aircraft.name, own);
     EXPECT_FALSE(run->renderer.aircraft_parts);  // no model drawn
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
