@@ -72,6 +72,12 @@ void set_view_external(DatarefMap& store, bool outside) {
     store.set(kViewIsExternalDataref, outside ? 1.0f : 0.0f);
 }
 
+DatarefMap outside_view_store() {
+    DatarefMap store;
+    set_view_external(store, true);
+    return store;
+}
+
 Result<Placed737> load_placed_737(CaptureRun& run, AircraftMiss on_miss) {
     auto loaded = run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery, .on_miss = on_miss});
     if (!loaded) return tl::unexpected(std::move(loaded.error()));

@@ -158,8 +158,7 @@ Result<void> run_showcase_v48(CaptureRun& run) {
 
     if (!run.load_aircraft(kShowcaseBell206Path)) return {};
     const ShowcasePose spot = spot_pose(world);
-    DatarefMap bell;
-    set_view_external(bell, true);
+    DatarefMap bell = outside_view_store();
     return run.gif("bell206_rotor_downwash", 85, [&](int i, float f) {
         set_v48_rotor_values(bell, i);
         V48RotorFrame frame = v48_rotor_frame(spot, i, f);

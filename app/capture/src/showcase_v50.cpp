@@ -102,7 +102,7 @@ Scene v50_roll_scene(float f) {
 
 Result<void> run_showcase_v50(CaptureRun& run) {
     const SceneWorld& world = run.app.scene;
-    const DatarefMap markings;  // nothing set: no aircraft is loaded yet
+    const DatarefMap markings = outside_view_store();  // no aircraft is loaded yet
     Scene threshold = v50_threshold_still(runway_frame(world), world);
     threshold.datarefs = &markings;
     if (auto done = run.still("ksea_runway_skidmarks_approach.png", threshold); !done) return done;
@@ -118,8 +118,7 @@ Result<void> run_showcase_v50(CaptureRun& run) {
 
     if (run.load_aircraft(kShowcase747Path)) {
         const ShowcasePose spot = spot_pose(world);
-        DatarefMap jumbo;
-        set_view_external(jumbo, true);
+        DatarefMap jumbo = outside_view_store();
         auto done = run.gif("b747_wingflex_sunset_climb", 90, [&](int, float f) {
             set_v50_wingflex_values(jumbo, f);
             Scene s = v50_wingflex_scene(spot, f);
@@ -130,8 +129,7 @@ Result<void> run_showcase_v50(CaptureRun& run) {
     }
 
     if (!run.load_aircraft(kShowcaseF4Path)) return {};
-    DatarefMap phantom;
-    set_view_external(phantom, true);
+    const DatarefMap phantom = outside_view_store();
     return run.gif("f4_afterburner_sunset_roll", 85, [&](int, float f) {
         Scene s = v50_roll_scene(f);
         s.datarefs = &phantom;

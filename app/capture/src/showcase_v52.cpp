@@ -91,18 +91,18 @@ Result<void> run_showcase_v52(CaptureRun& run) {
     const SceneWorld& world = run.app.scene;
     const RunwayFrame runway = runway_frame(world);
     const std::span<const RoadSegment> roads = run.renderer.road_segments;
-    const DatarefMap empty;  // shots 1 to 3: no aircraft, nothing set
+    const DatarefMap outside = outside_view_store();  // shots 1 to 3: no aircraft
 
     Scene numbers = v52_numbers_still(runway, world);
-    numbers.datarefs = &empty;
+    numbers.datarefs = &outside;
     if (auto done = run.still("ksea_runway_16l_numbers.png", numbers); !done) return done;
     Scene city = v52_city_still(runway, world, roads);
-    city.datarefs = &empty;
+    city.datarefs = &outside;
     if (auto done = run.still("ksea_night_city_overview.png", city); !done) return done;
     if (auto done = run.gif("seattle_night_highway_traffic", 85,
                             [&](int, float f) {
                                 Scene s = v52_highway_scene(runway, world, roads, f);
-                                s.datarefs = &empty;
+                                s.datarefs = &outside;
                                 return GifFrame{std::move(s)};
                             });
         !done)
@@ -110,8 +110,7 @@ Result<void> run_showcase_v52(CaptureRun& run) {
 
     if (!run.load_aircraft(kShowcaseCl415Path)) return {};
     const float water = v52_water_level_m(world.field_elevation_m);
-    DatarefMap bomber;
-    set_view_external(bomber, true);
+    DatarefMap bomber = outside_view_store();
     return run.gif("cl415_puget_sound_spray", 90, [&](int, float f) {
         set_v52_spray_values(bomber);
         V52SprayFrame frame = v52_spray_frame(water, f);

@@ -85,22 +85,20 @@ V54CatapultFrame v54_catapult_frame(float f) {
 // ---------------------------------------------------------------------------
 
 Result<void> run_showcase_v54(CaptureRun& run) {
-    const DatarefMap deck;  // nothing set: no aircraft is loaded yet
+    const DatarefMap deck = outside_view_store();  // no aircraft is loaded yet
     Scene carrier = v54_carrier_still();
     carrier.datarefs = &deck;
     if (auto done = run.still("carrier_iflols_night_deck.png", carrier); !done) return done;
 
     if (run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery})) {
-        DatarefMap moonlit;
-        set_view_external(moonlit, true);
+        const DatarefMap moonlit = outside_view_store();
         Scene s = v54_moonlit_still(run.app.scene, run.renderer.road_segments);
         s.datarefs = &moonlit;
         if (auto done = run.still("moonlit_puget_sound_night.png", s); !done) return done;
     }
 
     if (run.load_aircraft(kShowcase747Path)) {
-        DatarefMap jumbo;
-        set_view_external(jumbo, true);
+        const DatarefMap jumbo = outside_view_store();
         auto done = run.gif("b747_engine_fire_plume", 90, [&](int, float f) {
             V54FireFrame frame = v54_fire_frame(f);
             emit_fire_plume(run.renderer.particles, frame.fire.at, frame.fire.velocity);
@@ -112,8 +110,7 @@ Result<void> run_showcase_v54(CaptureRun& run) {
     }
 
     if (!run.load_aircraft(kShowcaseF4Path)) return {};
-    DatarefMap phantom;
-    set_view_external(phantom, true);
+    const DatarefMap phantom = outside_view_store();
     run.renderer.particles.clear();
     return run.gif("carrier_catapult_steam_launch", 85, [&](int, float f) {
         V54CatapultFrame frame = v54_catapult_frame(f);

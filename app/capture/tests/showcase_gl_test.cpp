@@ -271,8 +271,11 @@ TEST_F(ShowcaseV50Gl, WritesItsThreeAircraft) {
                     {"torvik_full_glass_fmc_live.png"},
                     {"b747_wingflex_sunset_climb.gif", 9},
                     {"f4_afterburner_sunset_roll.gif", 8}});
-    // Fresh stores: the threshold's is empty, the 747's has its own values.
-    EXPECT_EQ(record_of(*run, "ksea_runway_skidmarks_approach.png").frames.at(0).datarefs.size(), 0u);
+    // Fresh stores: the threshold's only looks from outside, the 747's has
+    // its own values.
+    const DatarefMap& markings = record_of(*run, "ksea_runway_skidmarks_approach.png").frames.at(0).datarefs;
+    EXPECT_EQ(markings.size(), 1u);
+    EXPECT_EQ(markings.get(kViewIsExternalDataref), 1.0f);
     EXPECT_EQ(record_of(*run, "torvik_full_glass_fmc_live.png").frames.at(0).datarefs.get(
                   "sim/cockpit2/autopilot/altitude_dial_ft"),
               18000.0f);
@@ -309,7 +312,7 @@ TEST_F(ShowcaseV52Gl, WritesTheNumbersTheCityAndTheBomber) {
     // The car lights move along the roads at night.
     const CaptureRecord& highway = record_of(*run, "seattle_night_highway_traffic.gif");
     EXPECT_GT(highway.frames.at(0).line_count, record_of(*run, "ksea_runway_16l_numbers.png").frames.at(0).line_count);
-    EXPECT_EQ(highway.frames.at(0).datarefs.size(), 0u);
+    EXPECT_EQ(highway.frames.at(0).datarefs.size(), 1u);  // the view kind only
     // Spray from the first frame; none emitted after frame 16, so the cloud thins.
     const CaptureRecord& spray = record_of(*run, "cl415_puget_sound_spray.gif");
     EXPECT_EQ(spray.frames.at(0).particle_count, 6u);

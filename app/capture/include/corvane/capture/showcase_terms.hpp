@@ -140,6 +140,8 @@ Scene showcase_scene(const ShotCamera& camera, const Vec3& position, const Quat&
 // the cockpit (its inside-only objects), 1 from outside. A store is never
 // cleared, so a shot sets the kind it needs.
 void set_view_external(DatarefMap& store, bool outside);
+// A fresh store for a shot from outside: the view kind and nothing else.
+DatarefMap outside_view_store();
 
 // The 737 with its house livery in the renderer, and its placed pose: a
 // flight model built from it, placed on the first runway, never stepped.
