@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
+#include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/gpu/image.hpp"
@@ -30,16 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kTestWidth = 320;
-constexpr std::uint32_t kTestHeight = 180;
-
-CaptureSettings test_settings() {
-    CaptureSettings s;
-    s.width = kTestWidth;
-    s.height = kTestHeight;
-    s.device_factory = [](std::string_view, std::string_view) { return test::adopt_test_device(); };
-    return s;
-}
+constexpr std::uint32_t kTestWidth = test::kCaptureTestWidth;
+constexpr std::uint32_t kTestHeight = test::kCaptureTestHeight;
 
 // One expected output: a still, or a GIF with its delay in hundredths.
 struct Output {
@@ -121,7 +114,7 @@ protected:
     // Runs `script` on a run of `version`'s row into `folder` (with or
     // without the shadow passes); the run stays for its records.
     std::optional<CaptureRun> run_script(int version, CaptureScript script, App app, bool shadows) {
-        auto run = CaptureRun::start(std::move(app), *capture_row(version), out, test_settings());
+        auto run = CaptureRun::start(std::move(app), *capture_row(version), out, test::capture_test_settings());
         if (!run) {
             ADD_FAILURE() << run.error().text;
             return std::nullopt;
@@ -196,14 +189,14 @@ TEST_F(ShowcaseV46Gl, WithoutA737WritesNothingAndAnUnreadableOneStops) {
         fs::remove(jet);
         App app = demo_app(root);
         const test::LogCapture log;
-        ASSERT_TRUE(run_capture(std::move(app), CaptureChoice{46, out}, test_settings()));
+        ASSERT_TRUE(run_capture(std::move(app), CaptureChoice{46, out}, test::capture_test_settings()));
         EXPECT_TRUE(fs::is_empty(out));
         const auto warnings = log.starting_with("warning|");
         ASSERT_EQ(warnings.size(), 2u);
         EXPECT_TRUE(warnings[1].starts_with("warning|--capture-showcase-v46 wrote no file")) << warnings[1];
     }
     dir.write("demo" / fs::path(kShowcase737Path), "not an aircraft file");
-    const auto stopped = run_capture(demo_app(root), CaptureChoice{46, out}, test_settings());
+    const auto stopped = run_capture(demo_app(root), CaptureChoice{46, out}, test::capture_test_settings());
     ASSERT_FALSE(stopped);
     EXPECT_EQ(stopped.error().text, "parse Torvik b738.acf: invalid .acf format");
     EXPECT_TRUE(fs::is_empty(out));
@@ -253,7 +246,7 @@ TEST_F(ShowcaseV48Gl, WithoutThe737WritesOnlyTheRotorAndWithoutBothNothing) {
     fs::remove_all(dir / "demo");
     App app = demo_app(demo_without({kShowcase737Path, kShowcaseBell206Path}));
     const test::LogCapture log;
-    ASSERT_TRUE(run_capture(std::move(app), CaptureChoice{48, out}, test_settings()));
+    ASSERT_TRUE(run_capture(std::move(app), CaptureChoice{48, out}, test::capture_test_settings()));
     EXPECT_TRUE(fs::is_empty(out));
     EXPECT_EQ(log.starting_with("warning|").size(), 3u);  // two aircraft, no file
 }
