@@ -111,17 +111,23 @@ protected:
         return app;
     }
 
-    // Runs `script` on a run of `version`'s row into `folder` (with or
-    // without the shadow passes); the run stays for its records.
-    std::optional<CaptureRun> run_script(int version, CaptureScript script, App app, bool shadows) {
+    // Runs `script` on a run of `version`'s row into `out` and expects
+    // exactly `outputs` there; with a reference, the still of that name (the
+    // reference's name + ".png") matches it, rendered with the shadow passes.
+    // The run stays for its records.
+    std::optional<CaptureRun> run_mode(int version, CaptureScript script, App app, const std::vector<Output>& outputs,
+                                       std::string_view reference = {}) {
+        const test::LogCapture log;
         auto run = CaptureRun::start(std::move(app), *capture_row(version), out, test::capture_test_settings());
         if (!run) {
             ADD_FAILURE() << run.error().text;
             return std::nullopt;
         }
-        run->renderer.shadows_enabled = shadows;
+        run->renderer.shadows_enabled = !reference.empty();
         const auto done = script(*run);
         EXPECT_TRUE(done) << (done ? "" : done.error().text);
+        expect_outputs(out, run->records, log, outputs);
+        if (!reference.empty()) expect_png_matches(out / fmt::format("{}.png", reference), reference);
         return std::move(*run);
     }
 
@@ -139,15 +145,13 @@ using ShowcaseV54Gl = ShowcaseGl;
 // ---------------------------------------------------------------------------
 
 TEST_F(ShowcaseV46Gl, WritesItsFourFilesAroundThe737) {
-    const test::LogCapture log;
-    const auto run = run_script(46, run_showcase_v46, demo_app(CORVANE_DEMO_DIR), true);
+    const auto run = run_mode(46, run_showcase_v46, demo_app(CORVANE_DEMO_DIR),
+                              {{"torvik_live_cockpit_takeoff.gif", 9},
+                               {"alsf2_approach_lighting.png"},
+                               {"alsf2_night_ils_approach.gif", 8},
+                               {"ground_services_pushback.gif", 9}},
+                              "alsf2_approach_lighting");
     ASSERT_TRUE(run);
-    expect_outputs(out, run->records, log,
-                   {{"torvik_live_cockpit_takeoff.gif", 9},
-                    {"alsf2_approach_lighting.png"},
-                    {"alsf2_night_ils_approach.gif", 8},
-                    {"ground_services_pushback.gif", 9}});
-    expect_png_matches(out / "alsf2_approach_lighting.png", "alsf2_approach_lighting");
 
     // One store: the still sees the takeoff's last values from outside, the
     // approach its own values from the cockpit.
@@ -168,14 +172,12 @@ TEST_F(ShowcaseV46Gl, WritesItsFourFilesAroundThe737) {
 }
 
 TEST_F(ShowcaseV46Gl, WithoutARunwayStillWritesEveryFile) {
-    const test::LogCapture log;
-    const auto run = run_script(46, run_showcase_v46, without_runways(CORVANE_DEMO_DIR), false);
+    const auto run = run_mode(46, run_showcase_v46, without_runways(CORVANE_DEMO_DIR),
+                              {{"torvik_live_cockpit_takeoff.gif", 9},
+                               {"alsf2_approach_lighting.png"},
+                               {"alsf2_night_ils_approach.gif", 8},
+                               {"ground_services_pushback.gif", 9}});
     ASSERT_TRUE(run);
-    expect_outputs(out, run->records, log,
-                   {{"torvik_live_cockpit_takeoff.gif", 9},
-                    {"alsf2_approach_lighting.png"},
-                    {"alsf2_night_ils_approach.gif", 8},
-                    {"ground_services_pushback.gif", 9}});
     // The placement's frame: the threshold at the origin, the runway north.
     const FrameRecord& still = record_of(*run, "alsf2_approach_lighting.png").frames.at(0);
     EXPECT_EQ(still.eye, (Vec3{0.0f, 58.0f, 820.0f}));
@@ -207,15 +209,13 @@ TEST_F(ShowcaseV46Gl, WithoutA737WritesNothingAndAnUnreadableOneStops) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ShowcaseV48Gl, WritesTheCockpitStormCloudsAndRotor) {
-    const test::LogCapture log;
-    const auto run = run_script(48, run_showcase_v48, demo_app(CORVANE_DEMO_DIR), true);
+    const auto run = run_mode(48, run_showcase_v48, demo_app(CORVANE_DEMO_DIR),
+                              {{"torvik_mcp_radios_live.png"},
+                               {"storm_rain_streaks_cockpit.gif", 9},
+                               {"volumetric_clouds_climb.gif", 9},
+                               {"bell206_rotor_downwash.gif", 8}},
+                              "torvik_mcp_radios_live");
     ASSERT_TRUE(run);
-    expect_outputs(out, run->records, log,
-                   {{"torvik_mcp_radios_live.png"},
-                    {"storm_rain_streaks_cockpit.gif", 9},
-                    {"volumetric_clouds_climb.gif", 9},
-                    {"bell206_rotor_downwash.gif", 8}});
-    expect_png_matches(out / "torvik_mcp_radios_live.png", "torvik_mcp_radios_live");
 
     const CaptureRecord& storm = record_of(*run, "storm_rain_streaks_cockpit.gif");
     for (const FrameRecord& frame : storm.frames) {
@@ -237,10 +237,9 @@ TEST_F(ShowcaseV48Gl, WritesTheCockpitStormCloudsAndRotor) {
 
 TEST_F(ShowcaseV48Gl, WithoutThe737WritesOnlyTheRotorAndWithoutBothNothing) {
     {
-        const test::LogCapture log;
-        const auto run = run_script(48, run_showcase_v48, demo_app(demo_without({kShowcase737Path})), false);
+        const auto run = run_mode(48, run_showcase_v48, demo_app(demo_without({kShowcase737Path})),
+                                  {{"bell206_rotor_downwash.gif", 8}});
         ASSERT_TRUE(run);
-        expect_outputs(out, run->records, log, {{"bell206_rotor_downwash.gif", 8}});
     }
     fs::remove_all(out);
     fs::remove_all(dir / "demo");
@@ -256,14 +255,12 @@ TEST_F(ShowcaseV48Gl, WithoutThe737WritesOnlyTheRotorAndWithoutBothNothing) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ShowcaseV50Gl, WritesItsThreeAircraft) {
-    const test::LogCapture log;
-    const auto run = run_script(50, run_showcase_v50, demo_app(CORVANE_DEMO_DIR), false);
+    const auto run = run_mode(50, run_showcase_v50, demo_app(CORVANE_DEMO_DIR),
+                              {{"ksea_runway_skidmarks_approach.png"},
+                               {"torvik_full_glass_fmc_live.png"},
+                               {"b747_wingflex_sunset_climb.gif", 9},
+                               {"f4_afterburner_sunset_roll.gif", 8}});
     ASSERT_TRUE(run);
-    expect_outputs(out, run->records, log,
-                   {{"ksea_runway_skidmarks_approach.png"},
-                    {"torvik_full_glass_fmc_live.png"},
-                    {"b747_wingflex_sunset_climb.gif", 9},
-                    {"f4_afterburner_sunset_roll.gif", 8}});
     // Fresh stores: the threshold's only looks from outside, the 747's has
     // its own values.
     const DatarefMap& markings = record_of(*run, "ksea_runway_skidmarks_approach.png").frames.at(0).datarefs;
@@ -279,11 +276,10 @@ TEST_F(ShowcaseV50Gl, WritesItsThreeAircraft) {
 }
 
 TEST_F(ShowcaseV50Gl, WithoutItsAircraftOrARunwayWritesTheThresholdOnly) {
-    const test::LogCapture log;
     const fs::path root = demo_without({kShowcase737Path, kShowcase747Path, kShowcaseF4Path});
-    const auto run = run_script(50, run_showcase_v50, without_runways(root), false);
+    const auto run = run_mode(50, run_showcase_v50, without_runways(root),
+                              {{"ksea_runway_skidmarks_approach.png"}});
     ASSERT_TRUE(run);
-    expect_outputs(out, run->records, log, {{"ksea_runway_skidmarks_approach.png"}});
     EXPECT_EQ(record_of(*run, "ksea_runway_skidmarks_approach.png").frames.at(0).eye, (Vec3{0.0f, 34.0f, 45.0f}));
 }
 
@@ -292,15 +288,13 @@ TEST_F(ShowcaseV50Gl, WithoutItsAircraftOrARunwayWritesTheThresholdOnly) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ShowcaseV52Gl, WritesTheNumbersTheCityAndTheBomber) {
-    const test::LogCapture log;
-    const auto run = run_script(52, run_showcase_v52, demo_app(CORVANE_DEMO_DIR), true);
+    const auto run = run_mode(52, run_showcase_v52, demo_app(CORVANE_DEMO_DIR),
+                              {{"ksea_runway_16l_numbers.png"},
+                               {"ksea_night_city_overview.png"},
+                               {"seattle_night_highway_traffic.gif", 8},
+                               {"cl415_puget_sound_spray.gif", 9}},
+                              "ksea_runway_16l_numbers");
     ASSERT_TRUE(run);
-    expect_outputs(out, run->records, log,
-                   {{"ksea_runway_16l_numbers.png"},
-                    {"ksea_night_city_overview.png"},
-                    {"seattle_night_highway_traffic.gif", 8},
-                    {"cl415_puget_sound_spray.gif", 9}});
-    expect_png_matches(out / "ksea_runway_16l_numbers.png", "ksea_runway_16l_numbers");
 
     // The car lights move along the roads at night.
     const CaptureRecord& highway = record_of(*run, "seattle_night_highway_traffic.gif");
@@ -314,14 +308,11 @@ TEST_F(ShowcaseV52Gl, WritesTheNumbersTheCityAndTheBomber) {
 }
 
 TEST_F(ShowcaseV52Gl, WithoutARunwayWritesItsAirportShots) {
-    const test::LogCapture log;
-    const auto run =
-        run_script(52, run_showcase_v52, without_runways(demo_without({kShowcaseCl415Path})), false);
+    const auto run = run_mode(52, run_showcase_v52, without_runways(demo_without({kShowcaseCl415Path})),
+                              {{"ksea_runway_16l_numbers.png"},
+                               {"ksea_night_city_overview.png"},
+                               {"seattle_night_highway_traffic.gif", 8}});
     ASSERT_TRUE(run);
-    expect_outputs(out, run->records, log,
-                   {{"ksea_runway_16l_numbers.png"},
-                    {"ksea_night_city_overview.png"},
-                    {"seattle_night_highway_traffic.gif", 8}});
     EXPECT_EQ(record_of(*run, "ksea_runway_16l_numbers.png").frames.at(0).eye, (Vec3{0.0f, 26.0f, 20.0f}));
 }
 
@@ -330,15 +321,13 @@ TEST_F(ShowcaseV52Gl, WithoutARunwayWritesItsAirportShots) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ShowcaseV54Gl, WritesTheCarrierTheMoonlit737TheFireAndTheLaunch) {
-    const test::LogCapture log;
-    const auto run = run_script(54, run_showcase_v54, demo_app(CORVANE_DEMO_DIR), true);
+    const auto run = run_mode(54, run_showcase_v54, demo_app(CORVANE_DEMO_DIR),
+                              {{"carrier_iflols_night_deck.png"},
+                               {"moonlit_puget_sound_night.png"},
+                               {"b747_engine_fire_plume.gif", 9},
+                               {"carrier_catapult_steam_launch.gif", 8}},
+                              "carrier_iflols_night_deck");
     ASSERT_TRUE(run);
-    expect_outputs(out, run->records, log,
-                   {{"carrier_iflols_night_deck.png"},
-                    {"moonlit_puget_sound_night.png"},
-                    {"b747_engine_fire_plume.gif", 9},
-                    {"carrier_catapult_steam_launch.gif", 8}});
-    expect_png_matches(out / "carrier_iflols_night_deck.png", "carrier_iflols_night_deck");
 
     EXPECT_EQ(record_of(*run, "moonlit_puget_sound_night.png").frames.at(0).datarefs.get(kViewIsExternalDataref),
               1.0f);
