@@ -18,6 +18,11 @@ constexpr std::initializer_list<ScriptEntry> kScripts = {
     {108, run_showcase_v108},
     {106, run_showcase_v106},
     {104, run_showcase_v104},
+    {54, run_showcase_v54},
+    {52, run_showcase_v52},
+    {50, run_showcase_v50},
+    {48, run_showcase_v48},
+    {46, run_showcase_v46},
 };
 
 }  // namespace

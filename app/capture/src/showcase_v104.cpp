@@ -11,7 +11,7 @@ namespace corvane {
 
 Result<void> run_showcase_v104(CaptureRun& run) {
     const Quat rotation = cockpit_showcase_rotation();
-    if (const auto bell = run.load_aircraft(kShowcaseBell206)) {
+    if (const auto bell = run.load_aircraft(kShowcaseBell206Path)) {
         if (auto r = cockpit_still(run, kV104Stills[0], bell->eye_offset, kV104Position, rotation); !r) return r;
         DatarefMap panel;  // the frame's store, alive while the frame renders
         auto done = run.gif(kV104Gif, kV104GifDelayMs, [&](int i, float f) {

@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <utility>
 
 #include "corvane/formats/units.hpp"
-#include "corvane/render/frame_render.hpp"
 
 namespace corvane {
 
@@ -102,23 +102,18 @@ DatarefMap v106_gif_datarefs(const CockpitGifFrame& frame) {
 }
 
 Scene cockpit_gif_scene(const CockpitGifFrame& frame, const DatarefMap& panel) {
-    return Scene{.eye = frame.eye,
-                 .target = frame.target,
-                 .aircraft_position = frame.position,
-                 .aircraft_rotation = frame.rotation,
-                 .datarefs = &panel,
-                 .hour = kShowcaseHour};
+    Scene scene = showcase_scene({frame.eye, frame.target}, frame.position, frame.rotation, kShowcaseHour);
+    scene.datarefs = &panel;
+    return scene;
 }
 
 Result<void> cockpit_still(CaptureRun& run, const CockpitShot& shot, const Vec3& pilot_eye_offset,
                            const Vec3& position, const Quat& rotation) {
     const DatarefMap panel = cockpit_shot_datarefs(shot);
-    const Scene scene{.eye = cockpit_point(position, rotation, pilot_eye_offset, shot.eye_offset),
-                      .target = cockpit_point(position, rotation, pilot_eye_offset, shot.look_offset),
-                      .aircraft_position = position,
-                      .aircraft_rotation = rotation,
-                      .datarefs = &panel,
-                      .hour = kShowcaseHour};
+    const ShotCamera camera{cockpit_point(position, rotation, pilot_eye_offset, shot.eye_offset),
+                            cockpit_point(position, rotation, pilot_eye_offset, shot.look_offset)};
+    Scene scene = showcase_scene(camera, position, rotation, kShowcaseHour);
+    scene.datarefs = &panel;
     return run.still(shot.file, scene);
 }
 
@@ -127,20 +122,16 @@ Result<void> cockpit_still(CaptureRun& run, const CockpitShot& shot, const Vec3&
 // ---------------------------------------------------------------------------
 
 DatarefMap dialog_showcase_datarefs() {
-    DatarefMap store;
-    store.set(kViewIsExternalDataref, 1.0f);
-    store.set("sim/flightmodel2/engines/prop_is_disc[0]", 1.0f);
-    store.set("sim/flightmodel2/engines/prop_is_disc[1]", 1.0f);
+    DatarefMap store = outside_view_store();
+    for (const std::string_view disc : showcase_ref::kPropDisc) store.set(disc, 1.0f);
     return store;
 }
 
 Scene dialog_scene(const Vec3& position, const Quat& rotation, const DialogCamera& camera, const DatarefMap& store) {
-    return Scene{.eye = position + camera.eye_offset,
-                 .target = position + camera.look_offset,
-                 .aircraft_position = position,
-                 .aircraft_rotation = rotation,
-                 .datarefs = &store,
-                 .hour = kShowcaseHour};
+    Scene scene =
+        showcase_scene({position + camera.eye_offset, position + camera.look_offset}, position, rotation, kShowcaseHour);
+    scene.datarefs = &store;
+    return scene;
 }
 
 void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path) {

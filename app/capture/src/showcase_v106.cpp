@@ -13,7 +13,7 @@ Result<void> run_showcase_v106(CaptureRun& run) {
         if (!loaded) continue;
         if (auto r = cockpit_still(run, shot, loaded->eye_offset, kV106Position, rotation); !r) return r;
     }
-    const auto bell = run.load_aircraft(kShowcaseBell206);
+    const auto bell = run.load_aircraft(kShowcaseBell206Path);
     if (!bell) return {};
     DatarefMap panel;  // the frame's store, alive while the frame renders
     return run.gif(kV106Gif, kV106GifDelayMs, [&](int i, float f) {

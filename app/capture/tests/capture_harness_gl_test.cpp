@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
-#include "capture_gl_test_support.hpp"
+#include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/gpu/image.hpp"
@@ -24,10 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using test::expect_png_matches;
-using test::kTestHeight;
-using test::kTestWidth;
-using test::test_settings;
+constexpr std::uint32_t kTestWidth = test::kCaptureTestWidth;
+constexpr std::uint32_t kTestHeight = test::kCaptureTestHeight;
 constexpr std::string_view kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
 // The demo trainer standing on runway 16L, seen from ahead and to its right.
@@ -50,6 +48,14 @@ Scene overview() {
     return s;
 }
 
+void expect_png_matches(const fs::path& path, std::string_view golden) {
+    const auto png = load_image_rgba8(path);
+    ASSERT_TRUE(png.has_value()) << path;
+    ASSERT_EQ(png->width, kTestWidth);
+    ASSERT_EQ(png->height, kTestHeight);
+    test::expect_image_matches(golden, png->pixels, png->width, png->height);
+}
+
 class CaptureHarnessGl : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
@@ -59,7 +65,7 @@ protected:
     // A run of `version`'s row over the demo tree into `folder`.
     Result<CaptureRun> demo_run(int version, const fs::path& folder) {
         return CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *capture_row(version), folder,
-                                 test_settings());
+                                 test::capture_test_settings());
     }
 
     test::ScratchDir dir;
@@ -189,7 +195,7 @@ TEST_F(CaptureHarnessGl, TheSetUpAppliesItsRow) {
         SCOPED_TRACE(c.version);
         App app;  // launcher, HUD and overlays on, the blue palette, auto-hide on
         app.dark_palette = false;
-        auto run = CaptureRun::start(std::move(app), *capture_row(c.version), dir / "out", test_settings());
+        auto run = CaptureRun::start(std::move(app), *capture_row(c.version), dir / "out", test::capture_test_settings());
         ASSERT_TRUE(run) << run.error().text;
         EXPECT_EQ(run->renderer.visibility, c.visibility_m);
         EXPECT_EQ(run->renderer.surface_config.width, kTestWidth);
@@ -209,7 +215,7 @@ TEST_F(CaptureHarnessGl, AModeNotBuiltStopsAfterItsSetUp) {
     // A versioned row with no script: the set-up runs (its folder is made),
     // then the mode says it is not there.
     const auto done = run_capture(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), CaptureChoice{64, dir / "v64"},
-                                  test_settings());
+                                  test::capture_test_settings());
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().text,
               "--capture-showcase-v64 is not available in this build: its capture mode is not implemented yet");
@@ -223,7 +229,7 @@ TEST_F(CaptureHarnessGl, AScriptWithoutOutputsIsWarnedAbout) {
         (void)run.load_aircraft("Aircraft/Heavy Metal/None/none.acf", {.on_miss = AircraftMiss::EndsMode});
         return {};
     };
-    ASSERT_TRUE(run_capture_script(std::move(app), *capture_row(54), dir / "v54", nothing, test_settings()));
+    ASSERT_TRUE(run_capture_script(std::move(app), *capture_row(54), dir / "v54", nothing, test::capture_test_settings()));
     const auto warnings = log.starting_with("warning|");
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0],
@@ -250,7 +256,7 @@ TEST_F(CaptureHarnessGl, AircraftLoadingKeepsTheModelOnEveryMiss) {
 
     App app;
     app.sim_root = root;
-    auto run = CaptureRun::start(std::move(app), *capture_row(66), dir / "out", test_settings());
+    auto run = CaptureRun::start(std::move(app), *capture_row(66), dir / "out", test::capture_test_settings());
     ASSERT_TRUE(run) << run.error().text;
     auto trainer = run->load_aircraft(kTrainer);
     ASSERT_TRUE(trainer) << trainer.error().text;

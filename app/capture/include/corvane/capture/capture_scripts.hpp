@@ -19,6 +19,11 @@ Result<void> run_showcase_v110(CaptureRun& run);
 Result<void> run_showcase_v108(CaptureRun& run);
 Result<void> run_showcase_v106(CaptureRun& run);
 Result<void> run_showcase_v104(CaptureRun& run);
+Result<void> run_showcase_v54(CaptureRun& run);  // showcase_v54.hpp
+Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
+Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp
+Result<void> run_showcase_v48(CaptureRun& run);  // showcase_v48.hpp
+Result<void> run_showcase_v46(CaptureRun& run);  // showcase_v46.hpp
 
 // The script of a row's version (CaptureRow::version); null while the mode
 // is not built.

@@ -9,6 +9,9 @@
 //
 // [SECTION] Cockpit shots (v104, v106)
 // [SECTION] Dialog shots (v108, v110)
+//
+// The aircraft files the older showcases name too (the Bell, the F-4) and
+// the scene of a pose are theirs (showcase_terms.hpp).
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -16,6 +19,7 @@
 
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/showcase_panel_datarefs.hpp"
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/error.hpp"
@@ -29,8 +33,6 @@ inline constexpr float kShowcaseHour = 15.6f;
 // [SECTION] Cockpit shots (v104, v106)
 // ---------------------------------------------------------------------------
 
-inline constexpr std::string_view kShowcaseBell206 = "Aircraft/Helicopters/Bell 206/Jetranger.acf";
-inline constexpr std::string_view kShowcaseF4 = "Aircraft/Fighters/F-4 Phantom/F-4.acf";
 inline constexpr std::string_view kShowcaseAsk21 = "Aircraft/Gliders/ASK21/ASK21.acf";
 inline constexpr std::string_view kShowcaseViggen = "Aircraft/Fighters/Viggen JA37/VIGGEN37.acf";
 
@@ -59,9 +61,9 @@ Quat cockpit_showcase_rotation();  // yaw 0.42, roll −0.08, pitch 0.03
 // v104's stills in their order; the Bell's GIF follows the first with the
 // same aircraft and offsets.
 inline constexpr std::array<CockpitShot, 3> kV104Stills{{
-    {kShowcaseBell206, "gfx_v104_bell206_helicopter_3d_cockpit.png", {205.0f, 96.0f, 1250.0f, -2.5f, -10.0f},
+    {kShowcaseBell206Path, "gfx_v104_bell206_helicopter_3d_cockpit.png", {205.0f, 96.0f, 1250.0f, -2.5f, -10.0f},
      CockpitPreset::Basic, 394.0f, {-0.08f, -0.02f, -0.18f}, {-0.16f, -0.26f, -1.2f}},
-    {kShowcaseF4, "gfx_v104_f4_phantom_fighter_3d_cockpit.png", {212.0f, 420.0f, 6500.0f, 4.0f, -14.0f},
+    {kShowcaseF4Path, "gfx_v104_f4_phantom_fighter_3d_cockpit.png", {212.0f, 420.0f, 6500.0f, 4.0f, -14.0f},
      CockpitPreset::Basic, 0.0f, {0.0f, -0.02f, 0.14f}, {0.0f, -0.24f, -1.1f}},
     {kShowcaseAsk21, "gfx_v104_ask21_glider_3d_cockpit.png", {195.0f, 54.0f, 2800.0f, 1.5f, -12.0f},
      CockpitPreset::Basic, 0.0f, {0.0f, -0.02f, -0.24f}, {0.0f, -0.26f, -1.25f}},
@@ -74,7 +76,7 @@ inline constexpr std::uint32_t kV104GifDelayMs = 110;
 inline constexpr std::array<CockpitShot, 3> kV106Stills{{
     {kShowcaseViggen, "gfx_v106_viggen_ja37_cockpit_inn.png", {210.0f, 460.0f, 5800.0f, 3.0f, -12.0f},
      CockpitPreset::External, 0.0f, {0.0f, -0.02f, 0.12f}, {0.0f, -0.24f, -1.1f}},
-    {kShowcaseF4, "gfx_v106_f4_phantom_clean_hsi.png", {212.0f, 420.0f, 6500.0f, 4.0f, -14.0f},
+    {kShowcaseF4Path, "gfx_v106_f4_phantom_clean_hsi.png", {212.0f, 420.0f, 6500.0f, 4.0f, -14.0f},
      CockpitPreset::External, 0.0f, {0.0f, -0.02f, 0.14f}, {0.0f, -0.24f, -1.1f}},
     {kShowcaseAsk21, "gfx_v106_ask21_cockpit_inn_clean.png", {195.0f, 54.0f, 2800.0f, 1.5f, -12.0f},
      CockpitPreset::External, 0.0f, {0.0f, -0.02f, 0.08f}, {0.0f, -0.24f, -1.1f}},
