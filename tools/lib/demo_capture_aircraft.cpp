@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "airfoil_polar.hpp"
 #include "obj_builder.hpp"
 #include "png_writer.hpp"
 
@@ -27,6 +28,13 @@ namespace corvane::tools {
 namespace {
 
 constexpr float kMetresPerFoot = 0.3048f;
+
+// The airliners' wing section, one file under the installation's "Airfoils"
+// for all of them: cambered (zero lift near −3.5°) and stalling near 16°,
+// so that with their flaps out they lift off near their rotation speeds.
+constexpr std::string_view kTransportWingAfl = "CRV_transport_wing.afl";
+constexpr AirfoilSection kTransportWing{"Corvane transport wing section, cambered", 0.35, 0.1, 16.0, -12.0, -0.03,
+                                        0.008};
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 // The paint texture: 4 × 2 patches of 16 × 16 pixels.
@@ -148,6 +156,10 @@ public:
         set("acf/_Vfe1_kts", num(b.vfe_kt));
         set("acf/_Mmo", num(b.mmo));
     }
+    // The installation's airfoil (under "Airfoils") that the main wing's
+    // segments written after this name; none: the flight model's symmetric
+    // default.
+    void main_wing_airfoil(std::string_view file) { main_airfoil_ = file; }
     void cg(float y, float z) {
         set("acf/_cgY", ft(y));
         set("acf/_cgZ", ft(z));
@@ -417,6 +429,10 @@ private:
         set(fmt::format("_wing/{}/_sweep_design", n), num(w.sweep_deg));
         set(fmt::format("_wing/{}/_is_right_mult", n), num(side));
         set(fmt::format("_wing/{}/_incid_el/0", n), w.role == Role::Main ? "2" : "0");
+        if (w.role == Role::Main && !main_airfoil_.empty()) {
+            set(fmt::format("_wing/{}/_afl_file_R0", n), std::string(main_airfoil_));
+            set(fmt::format("_wing/{}/_afl_file_T0", n), std::string(main_airfoil_));
+        }
         const auto flags = [&](std::string_view what, int from, int to) {
             for (int e = from; e <= to; ++e) set(fmt::format("_wing/{}/{}/{}", n, what, e), "1");
         };
@@ -437,6 +453,7 @@ private:
     std::size_t gear_count_ = 0;
     bool has_prop_ = false, has_cockpit_ = false, has_window_ = false;
     std::optional<float> canopy_end_;
+    std::string_view main_airfoil_;
 };
 
 // ---------------------------------------------------------------------------
@@ -606,6 +623,7 @@ Craft b738() {
               174200, 46000, 340, 110, 250, 0.82f});
     c.cg(0.0f, -1.0f);
     c.eye({-0.55f, 0.95f, -16.6f});
+    c.main_wing_airfoil(kTransportWingAfl);
     c.engines({2, "JET_HIBYPASS", 0, 27300, 0, 2400, 2});
     c.canopy_until(-16.0f);
     c.fuselage({{-19.6f, -0.2f, 0.05f, 0.05f},
@@ -660,6 +678,7 @@ Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_e
     c.basics(b);
     c.cg(0.0f, -4.0f);
     c.eye(eye);
+    c.main_wing_airfoil(kTransportWingAfl);
     c.engines({4, "JET_HIBYPASS", 0, 56750, 0, 2400, 2});
     c.canopy_until(eye.z + 0.7f);
     c.fuselage({{-33.5f, -0.6f, 0.05f, 0.05f},
@@ -1388,6 +1407,7 @@ std::vector<std::string> demo_capture_aircraft_paths() {
 std::vector<NamedBytes> demo_capture_aircraft_files() {
     std::vector<NamedBytes> out;
     for (const Entry& e : kAircraft) emit(std::string(e.folder), e.acf_file, e.build(), out);
+    out.push_back({fmt::format("Airfoils/{}", kTransportWingAfl), to_bytes(airfoil_polar_text(kTransportWing))});
     return out;
 }
 

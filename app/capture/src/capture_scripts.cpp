@@ -13,7 +13,10 @@ struct ScriptEntry {
 };
 
 // One entry per built mode: {66, run_showcase_v66}.
-constexpr std::initializer_list<ScriptEntry> kScripts = {};
+constexpr std::initializer_list<ScriptEntry> kScripts = {
+    {kFirstShowcaseSet, run_capture_showcase},
+    {kScreenshotSet, run_capture_screenshots},
+};
 
 }  // namespace
 

@@ -15,6 +15,8 @@ namespace corvane {
 using CaptureScript = Result<void> (*)(CaptureRun& run);
 
 // The modes' scripts: Result<void> run_showcase_vNN(CaptureRun& run);
+Result<void> run_capture_showcase(CaptureRun& run);     // first_showcase.cpp
+Result<void> run_capture_screenshots(CaptureRun& run);  // screenshot_set.cpp
 
 // The script of a row's version (CaptureRow::version); null while the mode
 // is not built.

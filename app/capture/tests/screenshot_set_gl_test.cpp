@@ -1,0 +1,233 @@
+// The screenshot set on the software GPU at 320 × 180: the whole set over the
+// demo tree once (30 files in order, their log lines, two references, the
+// night lines carried into the night glass cockpit), and a run with some
+// aircraft missing, whose other pictures stay as they were.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app_test_support.hpp"
+#include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/capture_scripts.hpp"
+#include "corvane/gpu/image.hpp"
+#include "corvane/testing/gif_file.hpp"
+#include "corvane/testing/gl_device.hpp"
+#include "corvane/testing/golden.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The 30 outputs in the order they are written, with their groups.
+struct Output {
+    char group;
+    const char* file;
+};
+constexpr Output kOutputs[] = {
+    {'A', "ksea_runway.png"},
+    {'A', "cockpit_view.png"},
+    {'A', "cockpit_night_lit.png"},
+    {'A', "cockpit_switches.gif"},
+    {'A', "takeoff_climb.gif"},
+    {'A', "ksea_climb.png"},
+    {'A', "ksea_city_flyover.png"},
+    {'A', "cockpit_inflight.png"},
+    {'A', "force_vectors.png"},
+    {'A', "ksea_night_approach.png"},
+    {'B', "b747_ksea_takeoff.png"},
+    {'B', "b747_night_lit.png"},
+    {'B', "b747_cockpit_glass.png"},
+    {'B', "b747_cockpit_night.png"},
+    {'C', "bell206_ksea_hover.png"},
+    {'D', "fa22_supersonic_afterburner.png"},
+    {'E', "av8b_harrier_vtol.png"},
+    {'F', "space_shuttle_orbit.png"},
+    {'G', "ask21_glider_soaring.png"},
+    {'H', "carrier_deck_ops.png"},
+    {'I', "b747_contrails_cruise.png"},
+    {'J', "kingair_c90b_ksea.png"},
+    {'K', "baron_b58_sunset.png"},
+    {'L', "p180_avanti_ferrari.png"},
+    {'M', "cirrus_thejet_ksea.png"},
+    {'N', "f4_phantom_afterburner.png"},
+    {'O', "c130_hercules_ksea.png"},
+    {'P', "torvik_737_ksea.png"},
+    {'P', "torvik_737_cockpit.png"},
+    {'P', "torvik_737_cockpit_night.png"},
+};
+
+CaptureSettings test_settings() {
+    CaptureSettings s;
+    s.width = 320;
+    s.height = 180;
+    s.device_factory = [](std::string_view, std::string_view) { return test::adopt_test_device(); };
+    return s;
+}
+
+// One whole run of the set over `root` into `folder`: its records and its
+// info log lines.
+struct SetRun {
+    std::vector<CaptureRecord> records;
+    std::vector<std::string> info;
+};
+SetRun run_set(const fs::path& root, const fs::path& folder) {
+    SetRun out;
+    auto run = CaptureRun::start(test::create_ok(test::demo_cli(root)), *capture_row(kScreenshotSet), folder,
+                                 test_settings());
+    EXPECT_TRUE(run) << run.error().text;
+    if (!run) return out;
+    const test::LogCapture log;
+    const auto done = run_capture_screenshots(*run);
+    EXPECT_TRUE(done) << done.error().text;
+    out.records = std::move(run->records);
+    out.info = log.starting_with("info|");
+    return out;
+}
+
+std::vector<std::uint8_t> pixels(const fs::path& png) {
+    auto image = load_image_rgba8(png);
+    EXPECT_TRUE(image.has_value()) << png;
+    return image ? std::move(image->pixels) : std::vector<std::uint8_t>{};
+}
+
+// The whole set over the demo tree, run once for the suite.
+class CaptureScreenshotsGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_NE(test::test_gpu_device(), nullptr);
+        folder_ = std::make_unique<test::ScratchDir>();
+        full_ = std::make_unique<SetRun>(run_set(CORVANE_DEMO_DIR, folder_->path / "full"));
+        test::test_gpu_device();
+    }
+    static void TearDownTestSuite() {
+        full_.reset();
+        folder_.reset();
+    }
+    void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
+    void TearDown() override { test::test_gpu_device(); }
+
+    static fs::path full_folder() { return folder_->path / "full"; }
+
+    static std::unique_ptr<test::ScratchDir> folder_;
+    static std::unique_ptr<SetRun> full_;
+};
+std::unique_ptr<test::ScratchDir> CaptureScreenshotsGl::folder_;
+std::unique_ptr<SetRun> CaptureScreenshotsGl::full_;
+
+TEST_F(CaptureScreenshotsGl, WritesThirtyOutputsInOrderWithTheirLogLines) {
+    ASSERT_EQ(full_->records.size(), std::size(kOutputs));
+    for (std::size_t i = 0; i < std::size(kOutputs); ++i) {
+        EXPECT_EQ(full_->records[i].file, kOutputs[i].file) << i;
+        EXPECT_TRUE(fs::is_regular_file(full_folder() / kOutputs[i].file)) << kOutputs[i].file;
+    }
+
+    // 30 "Saved" lines in the same order, the bridge scan between the
+    // posed groups and the 737's outputs.
+    const std::vector<std::string>& info = full_->info;
+    ASSERT_EQ(info.size(), 31u);
+    EXPECT_EQ(info[27], "info|Loaded Torvik 737-800X ZephLua bridge: 10 DataRefs, 5 Commands");
+    for (std::size_t i = 0, k = 0; i < info.size(); ++i) {
+        if (i == 27) continue;
+        EXPECT_TRUE(info[i].starts_with(std::string("info|Saved ") + kOutputs[k++].file)) << info[i];
+    }
+    // Fixed texts and the values' formats.
+    const auto line_of = [&](std::string_view file) {
+        const auto it = std::find_if(info.begin(), info.end(), [&](const std::string& l) {
+            return l.starts_with(std::string("info|Saved ") + std::string(file) + " ") ||
+                   l == std::string("info|Saved ") + std::string(file);
+        });
+        return it == info.end() ? std::string() : *it;
+    };
+    EXPECT_EQ(line_of("ksea_runway.png"), "info|Saved ksea_runway.png");
+    EXPECT_EQ(line_of("cockpit_switches.gif"), "info|Saved cockpit_switches.gif (24 frames)");
+    EXPECT_EQ(line_of("c130_hercules_ksea.png"), "info|Saved c130_hercules_ksea.png (C-130 Hercules 4-engine cargo/tanker)");
+    EXPECT_TRUE(testing::Matches(testing::MatchesRegex(
+        "info\\|Saved ksea_climb\\.png \\(IAS=[0-9]+\\.[0-9]kt, AGL=[0-9]+\\.[0-9]m, Pitch=[-+][0-9]+\\.[0-9]deg, "
+        "Roll=[-+][0-9]+\\.[0-9]deg\\)"))(line_of("ksea_climb.png")))
+        << line_of("ksea_climb.png");
+    EXPECT_TRUE(testing::Matches(testing::MatchesRegex(
+        "info\\|Saved b747_ksea_takeoff\\.png \\(B747-400 IAS=[0-9]+\\.[0-9]kt, AGL=6[0-9]\\.[0-9]m, N1=[0-9]+%, "
+        "Gear=0\\.[0-9][0-9]\\)"))(line_of("b747_ksea_takeoff.png")))
+        << line_of("b747_ksea_takeoff.png");
+    EXPECT_TRUE(testing::Matches(testing::MatchesRegex(
+        "info\\|Saved fa22_supersonic_afterburner\\.png \\(FA-22A Mach [0-9]\\.[0-9][0-9], AB=(true|false), "
+        "G=-?[0-9]+\\.[0-9]\\)"))(line_of("fa22_supersonic_afterburner.png")))
+        << line_of("fa22_supersonic_afterburner.png");
+    EXPECT_TRUE(testing::Matches(testing::MatchesRegex(
+        "info\\|Saved ksea_night_approach\\.png \\([0-9]+ lighting primitives, [0-9]+ DSF tiles loaded\\)"))(
+        line_of("ksea_night_approach.png")))
+        << line_of("ksea_night_approach.png");
+
+    // The two GIFs at 800 × 450 scaled to the test frame, 90 and 100 ms.
+    struct Gif {
+        const char* file;
+        int delay_cs;
+    };
+    for (const Gif& g : {Gif{"cockpit_switches.gif", 9}, Gif{"takeoff_climb.gif", 10}}) {
+        SCOPED_TRACE(g.file);
+        const auto gif = test::read_gif_summary(full_folder() / g.file);
+        ASSERT_TRUE(gif.has_value());
+        EXPECT_EQ(gif->width, 160);
+        EXPECT_EQ(gif->height, 90);
+        EXPECT_EQ(gif->delays_cs, std::vector<int>(24, g.delay_cs));
+    }
+}
+
+TEST_F(CaptureScreenshotsGl, NightGlassCockpitKeepsTheOutsideNightLines) {
+    ASSERT_EQ(full_->records.size(), std::size(kOutputs));
+    const FrameRecord& night_outside = full_->records[11].frames.at(0);
+    const FrameRecord& night_cockpit = full_->records[13].frames.at(0);
+    EXPECT_EQ(night_outside.hour, 21.0f);
+    EXPECT_EQ(night_cockpit.hour, 21.5f);
+    EXPECT_GT(night_outside.line_count, 0u);
+    EXPECT_EQ(night_cockpit.line_count, night_outside.line_count);
+    EXPECT_EQ(night_cockpit.datarefs.get("sim/cockpit2/switches/instrument_brightness_ratio"), 0.95f);
+}
+
+TEST_F(CaptureScreenshotsGl, NightApproachAndCarrierDeckReferences) {
+    for (const char* still : {"ksea_night_approach", "carrier_deck_ops"}) {
+        SCOPED_TRACE(still);
+        const std::vector<std::uint8_t> p = pixels(full_folder() / (std::string(still) + ".png"));
+        test::expect_image_matches(still, p, 320, 180);
+    }
+}
+
+// Without the files of a few groups (C, D, G, J to O) their outputs go and
+// every other picture is the same as in the whole run.
+TEST_F(CaptureScreenshotsGl, MissingGroupsDropOnlyTheirOutputs) {
+    test::ScratchDir dir;
+    const fs::path root = test::copy_demo(dir);
+    const std::vector<const char*> missing = {
+        "Aircraft/Helicopters/Bell 206/Jetranger.acf",
+        "Aircraft/Fighters/FA-22 Raptor/FA-22A.acf",
+        "Aircraft/Gliders/ASK21/ASK21.acf",
+        "Aircraft/General Aviation/KingAir C90B/KingAirC90B.acf",
+        "Aircraft/General Aviation/Baron B58/Baron_58.acf",
+        "Aircraft/General Aviation/P180 Avanti Ferrari Team/avanti.acf",
+        "Aircraft/General Aviation/Cirrus TheJet/c4.acf",
+        "Aircraft/Fighters/F-4 Phantom/F-4.acf",
+        "Aircraft/Heavy Metal/C-130/C-130.acf",
+    };
+    for (const char* acf : missing) ASSERT_TRUE(fs::remove(root / acf)) << acf;
+    const std::string dropped = "CDGJKLMNO";
+    const SetRun partial = run_set(root, dir / "partial");
+
+    std::vector<std::string> expected;
+    for (const Output& o : kOutputs)
+        if (dropped.find(o.group) == std::string::npos) expected.push_back(o.file);
+    std::vector<std::string> written;
+    for (const CaptureRecord& r : partial.records) written.push_back(r.file);
+    ASSERT_EQ(written, expected);
+    for (const std::string& file : expected) {
+        if (!file.ends_with(".png")) continue;
+        EXPECT_TRUE(pixels(dir / "partial" / file) == pixels(full_folder() / file)) << file;
+    }
+}
+
+}  // namespace
+}  // namespace corvane
