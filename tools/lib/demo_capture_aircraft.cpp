@@ -195,8 +195,12 @@ public:
     // world.
     void canopy_until(float z) { canopy_end_ = z; }
 
-    // A lofted body in `patch`, moved by `at`.
-    void fuselage(std::vector<ObjBuilder::Station> st, int sides, bool boxy = false, int patch = kBody, V3 at = {}) {
+    // A lofted body in `patch`, moved by `at`. Ahead of the canopy's end its
+    // upper half is glass and its lower half body, or left out with
+    // `upper_deck` (a deck whose lower half lies inside the cabin below,
+    // where it would hide the panel from the pilot's eye).
+    void fuselage(std::vector<ObjBuilder::Station> st, int sides, bool boxy = false, int patch = kBody, V3 at = {},
+                  bool upper_deck = false) {
         const bool moved = at.x != 0.0f || at.y != 0.0f || at.z != 0.0f;
         if (canopy_end_ && !moved && st.front().z < *canopy_end_) {
             // Split at the canopy's end: an exact station there.
@@ -212,8 +216,10 @@ public:
                 front.push_back({zc, mix(a.yc, b.yc), mix(a.hw, b.hw), mix(a.hh, b.hh)});
             }
             constexpr float kPi = 3.14159265f;
-            body.uv_rect(patch_uv(patch));
-            body.tris(body.loft_arc(front, sides / 2, boxy, kPi, 2.0f * kPi));
+            if (!upper_deck) {
+                body.uv_rect(patch_uv(patch));
+                body.tris(body.loft_arc(front, sides / 2, boxy, kPi, 2.0f * kPi));
+            }
             window.uv_rect(patch_uv(kGlass));
             window.tris(window.loft_arc(front, sides / 2, boxy, 0.0f, kPi));
             has_window_ = true;
@@ -688,7 +694,8 @@ Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_e
                 {32.0f, 0.8f, 1.6f, 1.7f},
                 {36.5f, 1.8f, 0.3f, 0.4f}},
                8);
-    c.fuselage({{-31.0f, 2.2f, 0.05f, 0.05f}, {-30.0f, 2.2f, 1.0f, 0.5f}, {hump_end, 2.2f, 2.0f, 1.3f}, {hump_end + 5.0f, 2.2f, 0.5f, 0.3f}}, 6);
+    c.fuselage({{-31.0f, 2.2f, 0.05f, 0.05f}, {-30.0f, 2.2f, 1.0f, 0.5f}, {hump_end, 2.2f, 2.0f, 1.3f}, {hump_end + 5.0f, 2.2f, 0.5f, 0.3f}}, 6,
+               false, kBody, {}, true);
     // Inner wing fixed, outer wing turning up with the wing flex about its root.
     const Wing inner{{2.8f, -2.0f, -8.0f}, 12.0f, 14.5f, 8.2f, 38, 6, kMetal, Role::Main};
     const V3 mid = c.wing(inner);

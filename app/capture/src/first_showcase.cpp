@@ -35,7 +35,6 @@ constexpr float kFlarePitchRad = 0.085f;
 constexpr int kFirstSmokeFrame = 4;
 constexpr int kLastSmokeFrame = 14;
 constexpr float kParticleStepS = 0.08f;
-constexpr float kRain = 0.85f;
 
 // Hours.
 constexpr float kExteriorHour = 16.4f;
@@ -85,6 +84,24 @@ TouchdownFrame touchdown_frame(const Vec3& position, const Quat& orientation, co
     const float pitch = kFlarePitchRad * (1.0f - std::min(2.5f * f, 1.0f));
     return TouchdownFrame{position + (kTouchdownRunM * f) * body.fwd + Vec3{0.0f, h, 0.0f},
                           orientation * quat_about_x(pitch), i >= kFirstSmokeFrame && i <= kLastSmokeFrame};
+}
+
+Scene touchdown_scene(std::vector<Particle>& particles, const Vec3& position, const Quat& orientation,
+                      const BodyVectors& body, int i, float f) {
+    const TouchdownFrame t = touchdown_frame(position, orientation, body, i, f);
+    if (t.smoke) {
+        const Vec3 wheels = t.position - 2.5f * body.fwd;
+        emit_touchdown_smoke(particles, wheels - 2.8f * body.right);
+        emit_touchdown_smoke(particles, wheels + 2.8f * body.right);
+    }
+    update_particles(particles, kParticleStepS);
+    Scene s;
+    s.aircraft_position = t.position;
+    s.aircraft_rotation = t.orientation;
+    s.eye = t.position + 22.0f * body.fwd + 24.0f * body.right + Vec3{0.0f, 4.8f, 0.0f};
+    s.target = t.position + Vec3{0.0f, 1.4f, 0.0f};
+    s.hour = kTouchdownHour;
+    return s;
 }
 
 Result<void> run_capture_showcase(CaptureRun& run) {
@@ -139,22 +156,9 @@ Result<void> run_capture_showcase(CaptureRun& run) {
 
     renderer.set_route_ribbon({});
     renderer.set_traffic({});
-    renderer.set_precipitation(kRain);
+    renderer.set_precipitation(kTouchdownRain);
     const auto touchdown = [&](int i, float f) {
-        const TouchdownFrame t = touchdown_frame(p, q, b, i, f);
-        if (t.smoke) {
-            const Vec3 wheels = t.position - 2.5f * b.fwd;
-            emit_touchdown_smoke(renderer.particles, wheels - 2.8f * b.right);
-            emit_touchdown_smoke(renderer.particles, wheels + 2.8f * b.right);
-        }
-        update_particles(renderer.particles, kParticleStepS);
-        Scene s;
-        s.aircraft_position = t.position;
-        s.aircraft_rotation = t.orientation;
-        s.eye = t.position + 22.0f * b.fwd + 24.0f * b.right + Vec3{0.0f, 4.8f, 0.0f};
-        s.target = t.position + Vec3{0.0f, 1.4f, 0.0f};
-        s.hour = kTouchdownHour;
-        return GifFrame{std::move(s)};
+        return GifFrame{touchdown_scene(renderer.particles, p, q, b, i, f)};
     };
     return run.gif("touchdown_smoke_and_rain", kGifDelayMs, touchdown);
 }

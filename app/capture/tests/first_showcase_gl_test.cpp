@@ -78,8 +78,11 @@ TEST_F(CaptureShowcaseGl, WritesThreeStillsAndTwoGifs) {
     for (std::size_t i = 0; i < touchdown.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(touchdown[i].particle_count == 0, i < 4);
-        if (i > 4 && i <= 14) EXPECT_GT(touchdown[i].particle_count, touchdown[i - 1].particle_count);
-        if (i > 14) EXPECT_LE(touchdown[i].particle_count, touchdown[i - 1].particle_count);
+        if (i > 4 && i <= 14) {
+            EXPECT_GT(touchdown[i].particle_count, touchdown[i - 1].particle_count);
+        } else if (i > 14) {
+            EXPECT_LE(touchdown[i].particle_count, touchdown[i - 1].particle_count);
+        }
     }
     EXPECT_EQ(run->renderer.weather_fx[0], 0.85f);
     // Only the cockpit still looks from the cockpit.
@@ -103,8 +106,8 @@ TEST_F(CaptureShowcaseGl, WithoutThe737WritesNothing) {
         EXPECT_TRUE(run->records.empty());
         EXPECT_TRUE(fs::is_empty(dir / "out"));
         EXPECT_TRUE(log.starting_with("info|").empty());
-        ASSERT_EQ(log.starting_with("warn|").size(), 1u);
-        EXPECT_NE(log.starting_with("warn|")[0].find("b738.acf"), std::string::npos);
+        ASSERT_EQ(log.starting_with("warning|").size(), 1u);
+        EXPECT_NE(log.starting_with("warning|")[0].find("b738.acf"), std::string::npos);
     }
 }
 

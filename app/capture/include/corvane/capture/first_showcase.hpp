@@ -15,6 +15,7 @@
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/fdm/vec.hpp"
 #include "corvane/panel/panel_route.hpp"
+#include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
 
 namespace corvane {
@@ -49,6 +50,17 @@ struct TouchdownFrame {
 };
 TouchdownFrame touchdown_frame(const Vec3& position, const Quat& orientation, const BodyVectors& body, int i,
                                float f);
+
+// The renderer's precipitation through the touchdown GIF.
+inline constexpr float kTouchdownRain = 0.85f;
+
+// The touchdown GIF's frame i as the script draws it: the frame's smoke
+// (two rings 2.5 m behind the aircraft and 2.8 m to each side) appended to
+// `particles`, every particle moved on by 0.08 s, and the frame's scene
+// (the aircraft at its touchdown pose, the camera 22 m ahead, 24 m right and
+// 4.8 m up on the unpitched body vectors, hour 16.8).
+Scene touchdown_scene(std::vector<Particle>& particles, const Vec3& position, const Quat& orientation,
+                      const BodyVectors& body, int i, float f);
 
 
 }  // namespace corvane
