@@ -399,7 +399,7 @@ Result<void> group_a(CaptureRun& run) {
 }
 
 // A flying group: its aircraft, its own flight model placed on the first
-// runway and its own store.
+// runway (the runway placement) and its own store.
 struct FlyingGroup {
     LoadedAircraft aircraft;
     FlightModel model;
@@ -410,8 +410,8 @@ std::optional<FlyingGroup> start_flying_group(CaptureRun& run, std::string_view 
     auto loaded = start_group(run, path, livery);
     if (!loaded) return std::nullopt;
     FlightModel model(loaded->aircraft, run.app.sim_root, loaded->folder);
-    FlyingGroup group{std::move(*loaded), std::move(model), DatarefMap{}};
-    return group;
+    place_on_first_runway(model, run.app.scene);
+    return FlyingGroup{std::move(*loaded), std::move(model), DatarefMap{}};
 }
 
 // Group B: the 747's climb-out, outside by day and night, its glass cockpit
@@ -422,7 +422,6 @@ Result<void> group_b(CaptureRun& run) {
     const SceneWorld& scene = run.app.scene;
     FlightModel& model = group->model;
     DatarefMap& store = group->store;
-    place_on_first_runway(model, scene);
     const LegResult leg = fly_climb_out(model, scene, store);
 
     set_shot_view(store, ShotView::Outside);
@@ -455,7 +454,6 @@ Result<void> group_c(CaptureRun& run) {
     auto group = start_flying_group(run, kBell206);
     if (!group) return {};
     FlightModel& model = group->model;
-    place_on_first_runway(model, run.app.scene);
     fly_hover(model, run.app.scene, group->store);
     set_shot_view(group->store, ShotView::Outside);
     return run.still("bell206_ksea_hover.png", at(chase(posed(model, group->store), 10.5f, 11.5f, 3.8f, 0.6f), 14.5f),
@@ -468,7 +466,6 @@ Result<void> group_d(CaptureRun& run) {
     auto group = start_flying_group(run, kRaptor);
     if (!group) return {};
     FlightModel& model = group->model;
-    place_on_first_runway(model, run.app.scene);
     fly_fast_flight(model, run.app.scene, group->store);
     run.renderer.visibility = kRaptorVisibilityM;
     set_shot_view(group->store, ShotView::Outside);
@@ -485,7 +482,6 @@ Result<void> group_e(CaptureRun& run) {
     auto group = start_flying_group(run, kHarrier);
     if (!group) return {};
     FlightModel& model = group->model;
-    place_on_first_runway(model, run.app.scene);
     fly_vertical_takeoff(model, run.app.scene, group->store);
     run.renderer.visibility = kHarrierVisibilityM;
     set_shot_view(group->store, ShotView::Outside);
@@ -518,7 +514,6 @@ Result<void> group_p(CaptureRun& run) {
     const BridgeCounts bridge = scan_aircraft_bridge(group->aircraft.folder, store);
     capture_log().info("Loaded Torvik 737-800X ZephLua bridge: {} DataRefs, {} Commands", bridge.datarefs,
                        bridge.commands);
-    place_on_first_runway(model, run.app.scene);
     fly_737_settle(model, run.app.scene, store);
     run.renderer.visibility = k737VisibilityM;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
+#include "capture_test_support.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_scripts.hpp"
@@ -23,14 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CaptureSettings test_settings() {
-    CaptureSettings s;
-    s.width = 320;
-    s.height = 180;
-    s.device_factory = [](std::string_view, std::string_view) { return test::adopt_test_device(); };
-    return s;
-}
-
 class CaptureShowcaseGl : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
@@ -38,7 +31,7 @@ protected:
 
     Result<CaptureRun> start(const fs::path& root) {
         return CaptureRun::start(test::create_ok(test::demo_cli(root)), *capture_row(kFirstShowcaseSet), dir / "out",
-                                 test_settings());
+                                 test::small_capture_settings());
     }
 
     test::ScratchDir dir;

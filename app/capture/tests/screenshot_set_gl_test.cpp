@@ -1,8 +1,11 @@
-// The screenshot set on the software GPU at 320 × 180: the whole set over the
-// demo tree (30 files in order, their log lines, two references, the night
-// lines carried into the night glass cockpit), and a run with some aircraft
-// missing, whose other pictures stay as they were.
+// The screenshot set on the software GPU at 320 × 180, in one test because a
+// run takes seconds: the whole set over the demo tree (30 files in order,
+// their log lines, two references, the night lines carried into the night
+// glass cockpit), then a run with some aircraft missing, whose other files
+// stay as they were.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
+#include "capture_test_support.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/gpu/image.hpp"
@@ -61,14 +65,6 @@ constexpr Output kOutputs[] = {
     {'P', "torvik_737_cockpit_night.png"},
 };
 
-CaptureSettings test_settings() {
-    CaptureSettings s;
-    s.width = 320;
-    s.height = 180;
-    s.device_factory = [](std::string_view, std::string_view) { return test::adopt_test_device(); };
-    return s;
-}
-
 // One whole run of the set over `root` into `folder`: its records and its
 // info log lines.
 struct SetRun {
@@ -78,7 +74,7 @@ struct SetRun {
 SetRun run_set(const fs::path& root, const fs::path& folder) {
     SetRun out;
     auto run = CaptureRun::start(test::create_ok(test::demo_cli(root)), *capture_row(kScreenshotSet), folder,
-                                 test_settings());
+                                 test::small_capture_settings());
     EXPECT_TRUE(run) << run.error().text;
     if (!run) return out;
     const test::LogCapture log;
@@ -87,6 +83,11 @@ SetRun run_set(const fs::path& root, const fs::path& folder) {
     out.records = std::move(run->records);
     out.info = log.starting_with("info|");
     return out;
+}
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void expect_reference(const fs::path& png, std::string_view name) {
@@ -103,8 +104,8 @@ protected:
     test::ScratchDir dir;
 };
 
-// The whole set over the demo tree.
-TEST_F(CaptureScreenshotsGl, WritesThirtyOutputsInOrderWithTheirLogLines) {
+// The whole set over the demo tree, then again without some of its aircraft.
+TEST_F(CaptureScreenshotsGl, WritesThirtyOutputsInOrderAndAMissingGroupChangesNoOtherFile) {
     const fs::path out = dir / "out";
     const SetRun full = run_set(CORVANE_DEMO_DIR, out);
     ASSERT_EQ(full.records.size(), std::size(kOutputs));
@@ -170,36 +171,29 @@ TEST_F(CaptureScreenshotsGl, WritesThirtyOutputsInOrderWithTheirLogLines) {
 
     expect_reference(out / "ksea_night_approach.png", "ksea_night_approach");
     expect_reference(out / "carrier_deck_ops.png", "carrier_deck_ops");
-}
 
-// Without the files of a few groups (C, D, G, J to O) their outputs go, the
-// others keep their order, and the carrier still after three missing groups
-// is the picture of the whole set (the same reference).
-TEST_F(CaptureScreenshotsGl, MissingGroupsDropOnlyTheirOutputs) {
+    // Without the files of a few groups (C, D, G, J to O) their outputs go,
+    // the others keep their order and every other file is the same to the
+    // byte, though fewer frames were drawn before it.
     const fs::path root = test::copy_demo(dir);
-    const std::vector<const char*> missing = {
-        "Aircraft/Helicopters/Bell 206/Jetranger.acf",
-        "Aircraft/Fighters/FA-22 Raptor/FA-22A.acf",
-        "Aircraft/Gliders/ASK21/ASK21.acf",
-        "Aircraft/General Aviation/KingAir C90B/KingAirC90B.acf",
-        "Aircraft/General Aviation/Baron B58/Baron_58.acf",
-        "Aircraft/General Aviation/P180 Avanti Ferrari Team/avanti.acf",
-        "Aircraft/General Aviation/Cirrus TheJet/c4.acf",
-        "Aircraft/Fighters/F-4 Phantom/F-4.acf",
-        "Aircraft/Heavy Metal/C-130/C-130.acf",
-    };
-    for (const char* acf : missing) ASSERT_TRUE(fs::remove(root / acf)) << acf;
+    for (const char* acf : {"Aircraft/Helicopters/Bell 206/Jetranger.acf", "Aircraft/Fighters/FA-22 Raptor/FA-22A.acf",
+                            "Aircraft/Gliders/ASK21/ASK21.acf",
+                            "Aircraft/General Aviation/KingAir C90B/KingAirC90B.acf",
+                            "Aircraft/General Aviation/Baron B58/Baron_58.acf",
+                            "Aircraft/General Aviation/P180 Avanti Ferrari Team/avanti.acf",
+                            "Aircraft/General Aviation/Cirrus TheJet/c4.acf", "Aircraft/Fighters/F-4 Phantom/F-4.acf",
+                            "Aircraft/Heavy Metal/C-130/C-130.acf"})
+        ASSERT_TRUE(fs::remove(root / acf)) << acf;
     const std::string dropped = "CDGJKLMNO";
     const SetRun partial = run_set(root, dir / "partial");
-
-    std::vector<std::string> expected;
+    std::vector<std::string> expected, written;
     for (const Output& o : kOutputs)
         if (dropped.find(o.group) == std::string::npos) expected.push_back(o.file);
-    std::vector<std::string> written;
     for (const CaptureRecord& r : partial.records) written.push_back(r.file);
     EXPECT_EQ(written, expected);
     EXPECT_EQ(partial.info.size(), expected.size() + 1);  // and the bridge scan
-    expect_reference(dir / "partial/carrier_deck_ops.png", "carrier_deck_ops");
+    for (const std::string& file : written)
+        EXPECT_TRUE(read_bytes(dir / "partial" / file) == read_bytes(out / file)) << file;
 }
 
 }  // namespace
