@@ -1,0 +1,133 @@
+#pragma once
+// The program's window on a copy of the demo tree, worked by xdotool on the
+// display (Xvfb in the tests) at the places the test probe recorded: the
+// fixture of the UI's window tests (`*_win_test.cpp`).
+//
+//   class MyWin : public test::UiWindowTest {
+//       void SetUp() override { open_demo_window(false); }
+//   };
+//   TEST_F(MyWin, ...) { click("Load ICAO"); run_until([&] { ... }); }
+//
+// The App's clock moves 20 ms a pass. The toolkit sees a key only as held
+// or not at each pass, so `press` holds a key for two passes. A window
+// suite moves the display's one pointer: name it in the library's
+// SERIAL_SUITES so that it runs alone on the display.
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "corvane/app/app.hpp"
+#include "corvane/app/window.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+#include "corvane/ui/ui_pass.hpp"
+#include "corvane/ui/ui_probe.hpp"
+
+namespace corvane::test {
+
+class UiWindowTest : public ::testing::Test {
+protected:
+    // Passes given to the pointer's and the keys' events to arrive.
+    static constexpr int kPatience = 200;
+
+    // The demo tree copied to the scratch folder, the App made over it with
+    // the launcher open as the program starts (`launcher`) or closed, no
+    // socket, and its window opened. Call from SetUp.
+    void open_demo_window(bool launcher) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        auto made = create_event_loop();
+        ASSERT_TRUE(made.has_value()) << made.error().text;
+        loop.emplace(std::move(*made));
+
+        std::filesystem::copy(CORVANE_DEMO_DIR, dir / "demo", std::filesystem::copy_options::recursive);
+        Cli cli;
+        cli.zephra_dir = dir / "demo";
+        cli.quick_start = !launcher;
+        AppEnv env;
+        env.udp.bind_address = "";  // no socket
+        env.now = [this] { return now; };
+        auto created = App::create(std::move(cli), std::move(env));
+        ASSERT_TRUE(created.has_value()) << created.error().text;
+        app.emplace(std::move(*created));
+        app->show_launcher = launcher;
+        app->ui_pass = [this](App& a) {
+            ++passes;
+            return ui_pass(a);
+        };
+        now += std::chrono::seconds(5);
+        ASSERT_TRUE(on_resume(*app).has_value());
+    }
+    void TearDown() override {
+        app.reset();
+        loop.reset();
+    }
+
+    // `n` passes of the loop, 20 ms apart.
+    void run(int n) {
+        for (int i = 0; i < n; ++i) {
+            now += std::chrono::milliseconds(20);
+            ASSERT_TRUE(run_event_loop_for(*loop, *app, 1).has_value());
+        }
+    }
+    // Passes until two in a row drew `label` (a new window or menu lays out
+    // in its first pass and shows from its second); its item, or null.
+    const UiProbeItem* wait_for(std::string_view label) {
+        bool seen = false;
+        for (int i = 0; i < kPatience; ++i) {
+            run(1);
+            const UiProbeItem* item = probe.find(label);
+            if (item && seen) return item;
+            seen = item != nullptr;
+        }
+        ADD_FAILURE() << "\"" << label << "\" never drawn";
+        return nullptr;
+    }
+    // Passes until `done()` holds, at most kPatience; whether it does.
+    template <typename Done>
+    bool run_until(Done done) {
+        for (int i = 0; i < kPatience && !done(); ++i) run(1);
+        return done();
+    }
+    void xdotool(const std::string& args) {
+        const int status = std::system(("xdotool " + args).c_str());
+        ASSERT_EQ(status, 0) << "xdotool " << args;
+    }
+    // The pointer at (x, y) points in the window.
+    void move_to(ImVec2 p) {
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(app->window.get(), &wx, &wy);
+        xdotool(fmt::format("mousemove --sync {} {}", wx + static_cast<int>(p.x), wy + static_cast<int>(p.y)));
+        run(3);
+    }
+    // A click on the widget `label` once it is drawn; the click reaches the
+    // UI in the passes that follow.
+    void click(std::string_view label) {
+        const UiProbeItem* item = wait_for(label);
+        ASSERT_NE(item, nullptr);
+        move_to(item->centre());
+        xdotool("click 1");
+    }
+    // `key` (xdotool's name, "ctrl+a" for a chord) held for two passes.
+    void press(std::string_view key) {
+        xdotool(fmt::format("keydown {}", key));
+        run(2);
+        xdotool(fmt::format("keyup {}", key));
+        run(2);
+    }
+
+    ScratchDir dir;
+    AppClock::time_point now{std::chrono::seconds(1000)};
+    std::optional<EventLoop> loop;
+    std::optional<App> app;
+    UiProbe probe;
+    int passes = 0;  // UI passes run
+};
+
+}  // namespace corvane::test
