@@ -34,6 +34,7 @@ UiProbe::~UiProbe() {
 
 const UiProbeItem* UiProbe::find(std::string_view label, std::string_view window) const {
     for (const UiProbeItem& item : items_) {
+        if (item.kind == UiProbeKind::Text) continue;
         if (item.label != label && item.id_label != label) continue;
         if (!window.empty() && item.window != window) continue;
         return &item;
@@ -51,6 +52,13 @@ std::vector<std::string> UiProbe::labels() const {
     std::vector<std::string> out;
     out.reserve(items_.size());
     for (const UiProbeItem& item : items_) out.push_back(item.label);
+    return out;
+}
+
+std::vector<std::string> UiProbe::texts(std::string_view window) const {
+    std::vector<std::string> out;
+    for (const UiProbeItem& item : items_)
+        if (item.kind == UiProbeKind::Text && (window.empty() || item.window == window)) out.push_back(item.label);
     return out;
 }
 
@@ -79,6 +87,18 @@ void ui_probe_window(std::string_view name) {
     item.min = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
     item.max = ImVec2(item.min.x + size.x, item.min.y + size.y);
+    g_probe->add(std::move(item));
+}
+
+void ui_probe_text(std::string_view text) {
+    if (!g_probe) return;
+    UiProbeItem item;
+    item.kind = UiProbeKind::Text;
+    item.label = std::string(text);
+    item.id_label = item.label;
+    item.window = current_window_name();
+    item.min = ImGui::GetItemRectMin();
+    item.max = ImGui::GetItemRectMax();
     g_probe->add(std::move(item));
 }
 

@@ -34,7 +34,10 @@ StyleFont style_font(UiTextStyle style) {
 // A usable size: NaN, zero and negative sizes become the body size.
 float usable_size(float size_pt) { return size_pt > 0.0f && std::isfinite(size_pt) ? size_pt : kUiBodyPt; }
 
-void text_unformatted(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+void text_unformatted(std::string_view text) {
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ui_probe_text(text);
+}
 
 template <typename T>
 struct Range {
@@ -105,6 +108,15 @@ bool typed_number_of(const char* label, T& value, T lo, T hi, T step, const char
     const bool changed = edit_clamped(value, lo, hi, [&](T& v, T, T) {
         return ImGui::InputScalar(label, kDataType<T>, &v, step > 0 ? &step : nullptr,
                                   step > 0 ? &step_fast : nullptr, format, flags);
+    });
+    ui_probe_widget(label);
+    return changed;
+}
+
+template <typename T>
+bool drag_number_of(const char* label, T& value, T lo, T hi, float speed, const char* format) {
+    const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
+        return ImGui::DragScalar(label, kDataType<T>, &v, speed, &a, &b, format, ImGuiSliderFlags_AlwaysClamp);
     });
     ui_probe_widget(label);
     return changed;
@@ -291,23 +303,36 @@ bool ui_number_field(const char* label, int& value, int lo, int hi, int step) {
 }
 
 bool ui_drag_number(const char* label, float& value, float lo, float hi, float speed, const char* format) {
-    const bool changed = edit_clamped(value, lo, hi, [&](float& v, float a, float b) {
-        return ImGui::DragFloat(label, &v, speed, a, b, format, ImGuiSliderFlags_AlwaysClamp);
-    });
-    ui_probe_widget(label);
-    return changed;
+    return drag_number_of(label, value, lo, hi, speed, format);
+}
+
+bool ui_drag_number(const char* label, int& value, int lo, int hi, float speed, const char* format) {
+    return drag_number_of(label, value, lo, hi, speed, format);
 }
 
 // ---------------------------------------------------------------------------
 // Text fields
 // ---------------------------------------------------------------------------
 
-bool ui_text_field(const char* label, std::string& text, float width_pt, const char* hint) {
+namespace {
+
+bool text_field_of(const char* label, std::string& text, float width_pt, const char* hint, ImGuiInputTextFlags flags) {
     FieldBackground background;
     if (width_pt > 0.0f) ImGui::SetNextItemWidth(width_pt);
-    const bool changed = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
+    const bool changed =
+        hint ? ImGui::InputTextWithHint(label, hint, &text, flags) : ImGui::InputText(label, &text, flags);
     ui_probe_widget(label);
     return changed;
+}
+
+}  // namespace
+
+bool ui_text_field(const char* label, std::string& text, float width_pt, const char* hint) {
+    return text_field_of(label, text, width_pt, hint, ImGuiInputTextFlags_None);
+}
+
+bool ui_password_field(const char* label, std::string& text, float width_pt) {
+    return text_field_of(label, text, width_pt, nullptr, ImGuiInputTextFlags_Password);
 }
 
 // ---------------------------------------------------------------------------

@@ -72,9 +72,6 @@ void ui_hud(App& app, UiPass&) {
     if (app.landing_banner) ui_text(app.landing_banner->text, UiTextStyle::Strong, kGradeColour);
 }
 
-// stand-in: systems
-void ui_systems(App&, UiPass&) { not_built("Systems: autopilot, weather and navaids"); }
-
 // stand-in: local map
 void ui_local_map(App&, UiPass&) { not_built("Local map"); }
 
@@ -83,9 +80,6 @@ void ui_weight_balance(App&, UiPass&) { not_built("Weight and balance"); }
 
 // stand-in: failures
 void ui_failures(App&, UiPass&) { not_built("Equipment failures"); }
-
-// stand-in: radio stack
-void ui_radio_stack(App&, UiPass&) { not_built("Radio stack and ATC"); }
 
 // stand-in: aircraft systems
 void ui_aircraft_systems(App&, UiPass&) { not_built("Aircraft systems"); }
@@ -134,9 +128,6 @@ void ui_zp10_data_io(App&, UiPass&) { not_built("Data input and output (Zephra 1
 
 // stand-in: keyboard reference
 void ui_keyboard_reference(App&, UiPass&) { not_built("Keyboard reference"); }
-
-// stand-in: online network
-void ui_vatsim(App&, UiPass&) { not_built("Online network"); }
 
 // stand-in: rendering options
 void ui_rendering_options(App&, UiPass&) { not_built("Rendering options"); }
