@@ -97,8 +97,9 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
         }
         if (!c.collapsed) {
             EXPECT_EQ(w->SizeFull.x, c.w);
-            if (c.h == kFit)
-                EXPECT_LT(w->SizeFull.y, 150.0f);  // a stand-in's one line and a button at most
+            if (c.h == kFit)  // as tall as its title bar, padding and contents
+                EXPECT_NEAR(w->SizeFull.y, w->TitleBarHeight() + 2.0f * w->WindowPadding.y + w->ContentSizeIdeal.y,
+                            1.0f);
             else
                 EXPECT_EQ(w->SizeFull.y, c.h);
         }
