@@ -12,7 +12,6 @@
 // `taskset -c 2 build/bench/bin/bench_app_tool_windows_radio`.
 #include <cfloat>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,17 +22,14 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "counting_allocator.hpp"
 #include "corvane/app/app.hpp"
-#include "corvane/app/frame.hpp"
 #include "corvane/testing/fake_fsd_server.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "ui_pass_loop.hpp"
 
 using namespace corvane;
 
 namespace {
-
-constexpr float kStepS = 1.0f / 60.0f;
 
 // The pointer over nothing on a 1280 × 800 screen.
 class NoPointer final : public UiInputBridge {
@@ -80,19 +76,6 @@ void connect(App& app, test::FakeFsdServer& server) {
     for (int i = 0; i < 40; ++i) app.fsd_client->push_log(fmt::format("[122.800] KSEA_TWR: message {}", i));
 }
 
-void run(benchmark::State& state, App& app) {
-    for (int i = 0; i < 4; ++i) run_ui_pass(app, kStepS);  // windows laid out
-    const std::uint64_t before = bench::bench_allocations();
-    std::int64_t passes = 0;
-    for (auto _ : state) {
-        const UiRequests requests = run_ui_pass(app, kStepS);
-        benchmark::DoNotOptimize(requests.quit);
-        ++passes;
-    }
-    const auto allocations = static_cast<double>(bench::bench_allocations() - before);
-    state.counters["allocs_per_pass"] = benchmark::Counter(allocations / static_cast<double>(passes));
-}
-
 struct Windows {
     bool radios = false, vatsim = false, systems = false;
 };
@@ -107,7 +90,7 @@ void run_with(benchmark::State& state, Windows open) {
     app.show_radios = open.radios;
     app.show_vatsim = open.vatsim;
     app.show_systems = open.systems;
-    run(state, app);
+    bench::run_ui_passes(state, app);
     app.fsd_client.reset();  // logs off while the server is there
 }
 

@@ -13,16 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
-#include "counting_allocator.hpp"
 #include "corvane/app/app.hpp"
-#include "corvane/app/frame.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "ui_pass_loop.hpp"
 
 using namespace corvane;
 
 namespace {
-
-constexpr float kStepS = 1.0f / 60.0f;
 
 // The pointer in the menu bar's band, on a 1280 × 800 screen.
 class BandPointer final : public UiInputBridge {
@@ -42,28 +39,15 @@ App bench_app() {
     return app;
 }
 
-void run(benchmark::State& state, App& app) {
-    for (int i = 0; i < 4; ++i) run_ui_pass(app, kStepS);  // windows laid out
-    const std::uint64_t before = bench::bench_allocations();
-    std::int64_t passes = 0;
-    for (auto _ : state) {
-        const UiRequests requests = run_ui_pass(app, kStepS);
-        benchmark::DoNotOptimize(requests.quit);
-        ++passes;
-    }
-    const auto allocations = static_cast<double>(bench::bench_allocations() - before);
-    state.counters["allocs_per_pass"] = benchmark::Counter(allocations / static_cast<double>(passes));
-}
-
 void BM_EmptyUiFrame(benchmark::State& state) {
     App app = bench_app();
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 
 void BM_UiPassInFlight(benchmark::State& state) {
     App app = bench_app();
     app.ui_pass = ui_pass;
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 
 void BM_UiPassEveryWindow(benchmark::State& state) {
@@ -75,7 +59,7 @@ void BM_UiPassEveryWindow(benchmark::State& state) {
     app.paused = app.replay_mode = true;
     // Set "in an hour": shown for the whole run.
     app.landing_banner = LandingBanner{"SMOOTH LANDING (-180 fpm)", app.now() + std::chrono::hours(1)};
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include <fmt/format.h>
@@ -49,29 +50,37 @@ bool weather_slider(WeatherState& weather, const SliderRow& row) {
     return ui_slider(row.label, weather.*(row.value), row.lo, row.hi, row.format);
 }
 
-// AP Master, HDG, NAV, ALT; the disconnect tone when the master goes off.
+// A row of check boxes on flight-model flags.
+struct ModeToggle {
+    const char* label;
+    bool FlightModel::*flag;
+};
+constexpr ModeToggle kMasterRowModes[] = {
+    {"HDG", &FlightModel::ap_hdg_mode}, {"NAV", &FlightModel::ap_nav_mode}, {"ALT", &FlightModel::ap_alt_mode}};
+constexpr ModeToggle kSecondRowModes[] = {{"A/T", &FlightModel::autothrottle},
+                                          {"MACH", &FlightModel::at_mach_mode},
+                                          {"V/S", &FlightModel::ap_vs_mode},
+                                          {"VNAV", &FlightModel::ap_vnav}};
+
+void mode_toggles(FlightModel& fm, std::span<const ModeToggle> toggles) {
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        if (i > 0) ImGui::SameLine();
+        ui_checkbox(toggles[i].label, fm.*(toggles[i].flag));
+    }
+}
+
+// AP Master, then HDG, NAV, ALT; the disconnect tone when the master goes
+// off.
 void ui_ap_master(App& app) {
     FlightModel& fm = app.flight_model;
     const bool was_engaged = fm.ap_master;
     ui_checkbox("AP Master", fm.ap_master);
     if (was_engaged && !fm.ap_master && app.audio) app.audio->play_ap_disconnect();
     ImGui::SameLine();
-    ui_checkbox("HDG", fm.ap_hdg_mode);
-    ImGui::SameLine();
-    ui_checkbox("NAV", fm.ap_nav_mode);
-    ImGui::SameLine();
-    ui_checkbox("ALT", fm.ap_alt_mode);
+    mode_toggles(fm, kMasterRowModes);
 }
 
-void ui_ap_mode_toggles(FlightModel& fm) {
-    ui_checkbox("A/T", fm.autothrottle);
-    ImGui::SameLine();
-    ui_checkbox("MACH", fm.at_mach_mode);
-    ImGui::SameLine();
-    ui_checkbox("V/S", fm.ap_vs_mode);
-    ImGui::SameLine();
-    ui_checkbox("VNAV", fm.ap_vnav);
-}
+void ui_ap_mode_toggles(FlightModel& fm) { mode_toggles(fm, kSecondRowModes); }
 
 // VNAV along the active route from where the aircraft is at the pass's
 // start: the altitude target follows the active waypoint and, on the

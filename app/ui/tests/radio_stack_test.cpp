@@ -23,25 +23,7 @@ namespace {
 
 constexpr const char* kTitle = "Radio Stack / ATC / Coupled ILS";
 
-// The demo App with only the radio stack shown.
-App radio_app() {
-    App app = test::demo_ui_test_app();
-    test::hide_all_ui(app);
-    app.show_radios = true;
-    return app;
-}
-
-bool any_text_starts_with(const test::UiDriver& ui, std::string_view prefix) {
-    for (const std::string& t : ui.probe().texts())
-        if (t.starts_with(prefix)) return true;
-    return false;
-}
-
-std::string text_starting_with(const test::UiDriver& ui, std::string_view prefix) {
-    for (const std::string& t : ui.probe().texts())
-        if (t.starts_with(prefix)) return t;
-    return {};
-}
+App radio_app() { return test::show_only(test::demo_ui_test_app(), &App::show_radios); }
 
 TEST(RadioStackWindow, PublishesTheRadiosFromTheFirstFrameAndTypedFrequencies) {
     App app = radio_app();
@@ -131,12 +113,12 @@ TEST(RadioStackWindow, Nav1LocksTheNearestStationOnTheFrequency) {
     App app = radio_app();
     test::UiDriver ui(app);
     ui.passes(2);
-    EXPECT_TRUE(any_text_starts_with(ui, "NAV1 LOCK: SEA (VOR) | DME ")) << text_starting_with(ui, "NAV1");
+    EXPECT_NE(ui.text_starting_with("NAV1 LOCK: SEA (VOR) | DME "), "") << ui.text_starting_with("NAV1");
     // Tuned where nothing is: the hint, and the NAV1 datarefs keep their values.
     app.datarefs.set("sim/cockpit/radios/nav1_dme_dist_m", 42.0f);
     app.radio_values[1] = 108.0f;
     ui.pass();
-    EXPECT_TRUE(any_text_starts_with(ui, "NAV1: No station in range on tuned frequency"));
+    EXPECT_NE(ui.text_starting_with("NAV1: No station in range on tuned frequency"), "");
     EXPECT_EQ(app.datarefs.get("sim/cockpit/radios/nav1_dme_dist_m"), 42.0f);
 }
 
@@ -173,7 +155,7 @@ TEST(RadioStackWindow, Nav1ReadingFollowsTheAircraft) {
         ui.passes(2);
         EXPECT_NEAR(app.datarefs.get("sim/cockpit/radios/nav1_dme_dist_m"), p.dme_nm, 0.01f);
         EXPECT_NEAR(app.datarefs.get("sim/cockpit/radios/nav1_hdef_dot"), p.dots, 0.03f);
-        const std::string lock = text_starting_with(ui, "NAV1 LOCK: TST (VOR) | DME 1.0 nm | BRG ");
+        const std::string lock = ui.text_starting_with("NAV1 LOCK: TST (VOR) | DME 1.0 nm | BRG ");
         EXPECT_NE(lock.find(fmt::format("BRG {:03.0f}°", p.bearing_deg)), std::string::npos) << lock;
         EXPECT_TRUE(lock.ends_with(p.flag)) << lock;
     }
@@ -242,8 +224,9 @@ TEST(RadioStackWindow, AtcButtonsSetTheirPhases) {
         ui.click(c.button, kTitle);
         EXPECT_EQ(app.atc.phase, c.phase);
         ui.pass();
-        EXPECT_TRUE(any_text_starts_with(ui, fmt::format("ATC Communications — {} ({} taxi nodes)", c.name,
-                                                         app.scene.airport.taxi_nodes.size())));
+        EXPECT_NE(ui.text_starting_with(fmt::format("ATC Communications — {} ({} taxi nodes)", c.name,
+                                                    app.scene.airport.taxi_nodes.size())),
+                  "");
     }
     // The demo's network names the taxiways to the gate.
     EXPECT_EQ(app.atc.log.back().find("via Bravo, Ramp."), std::string::npos) << app.atc.log.back();
@@ -252,9 +235,7 @@ TEST(RadioStackWindow, AtcButtonsSetTheirPhases) {
 // Without a taxi network (or any runway or gate) the phases still advance
 // and the controller names its fixed taxiways.
 TEST(RadioStackWindow, TaxiClearancesWithoutANetworkUseTheFallbackNames) {
-    App app = test::flying_ui_test_app();
-    test::hide_all_ui(app);
-    app.show_radios = true;
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_radios);
     test::UiDriver ui(app);
     ui.passes(2);
     ui.click("Taxi Out (A*)");
@@ -270,7 +251,7 @@ TEST(RadioStackWindow, AtcLogShowsTheNewestEightNewestFirst) {
     app.atc.log.clear();
     test::UiDriver ui(app);
     ui.passes(2);
-    EXPECT_FALSE(any_text_starts_with(ui, "line "));
+    EXPECT_EQ(ui.text_starting_with("line "), "");
     for (int i = 0; i < 30; ++i) app.atc.push_message(fmt::format("line {}", i));  // the log keeps 24
     ui.pass();
     std::vector<std::string> shown;
@@ -319,7 +300,7 @@ TEST(RadioStackWindow, TypedValuesThatAreNotNumbersOrOutOfRange) {
     ui.click("Taxi Out (A*)");
     ui.click("Taxi Gate (A*)");
     EXPECT_EQ(app.atc.phase, 8);
-    EXPECT_TRUE(any_text_starts_with(ui, "NAV1: No station"));
+    EXPECT_NE(ui.text_starting_with("NAV1: No station"), "");
 }
 
 }  // namespace

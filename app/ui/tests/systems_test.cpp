@@ -20,18 +20,7 @@
 namespace corvane {
 namespace {
 
-App systems_app() {
-    App app = test::demo_ui_test_app();
-    test::hide_all_ui(app);
-    app.show_systems = true;
-    return app;
-}
-
-bool shows_text(const test::UiDriver& ui, std::string_view prefix) {
-    for (const std::string& t : ui.probe().texts())
-        if (t.starts_with(prefix)) return true;
-    return false;
-}
+App systems_app() { return test::show_only(test::demo_ui_test_app(), &App::show_systems); }
 
 TEST(SystemsWindow, VnavWithoutARouteDoesNothing) {
     App app = systems_app();
@@ -43,7 +32,7 @@ TEST(SystemsWindow, VnavWithoutARouteDoesNothing) {
     ui.pass();
     EXPECT_TRUE(app.flight_model.ap_vnav);
     EXPECT_EQ(app.flight_model.ap_altitude_ft, altitude_target);
-    EXPECT_FALSE(shows_text(ui, "VNAV TGT"));
+    EXPECT_EQ(ui.text_starting_with("VNAV TGT"), "");
 }
 
 // Above the active waypoint VNAV descends: V/S is ticked and its slider
@@ -69,7 +58,7 @@ TEST(SystemsWindow, VnavDescentTicksVerticalSpeedInTheSameFrame) {
         if (c.descends) {
             EXPECT_LT(fm.ap_vs_fpm, 0.0f);
         }
-        EXPECT_TRUE(shows_text(ui, fmt::format("VNAV TGT {:.0f}ft | T/D ", fm.ap_altitude_ft)));
+        EXPECT_NE(ui.text_starting_with(fmt::format("VNAV TGT {:.0f}ft | T/D ", fm.ap_altitude_ft)), "");
     }
 }
 
@@ -110,13 +99,13 @@ TEST(SystemsWindow, TrackOnTheThirdOfNineNavaids) {
     app.flight_model.ap_master = false;
     test::UiDriver ui(app);
     ui.passes(2);
-    EXPECT_TRUE(shows_text(ui, "Nearby Navaids (9)"));
+    EXPECT_NE(ui.text_starting_with("Nearby Navaids (9)"), "");
     int track_buttons = 0;
     for (const UiProbeItem& item : ui.probe().items()) track_buttons += item.label == "Track" ? 1 : 0;
     EXPECT_EQ(track_buttons, 6);
-    EXPECT_TRUE(shows_text(ui, "N2"));
-    EXPECT_TRUE(shows_text(ui, "112.20"));
-    EXPECT_TRUE(shows_text(ui, " 6.0nm 020°"));
+    EXPECT_NE(ui.text_starting_with("N2"), "");
+    EXPECT_NE(ui.text_starting_with("112.20"), "");
+    EXPECT_NE(ui.text_starting_with(" 6.0nm 020°"), "");
 
     ui.click("Track##2");
     const FlightModel& fm = app.flight_model;
@@ -185,7 +174,7 @@ TEST(SystemsWindow, NozzleAndWinchSectionsOnlyForTheirAircraft) {
         ui.passes(2);
         EXPECT_EQ(ui.probe().find("Nozzle Tilt (0..90°)") != nullptr, c.vectored);
         EXPECT_EQ(ui.probe().find("Winch Launch (300m)") != nullptr, c.glider);
-        EXPECT_EQ(shows_text(ui, "VTOL Thrust Vectoring"), c.vectored);
+        EXPECT_EQ(ui.text_starting_with("VTOL Thrust Vectoring") != "", c.vectored);
     }
 }
 
@@ -195,14 +184,14 @@ TEST(SystemsWindow, WinchLaunch) {
     app.flight_model.unpowered = true;
     test::UiDriver ui(app);
     ui.passes(2);
-    EXPECT_TRUE(shows_text(ui, "Vario: +0.0 m/s"));
+    EXPECT_NE(ui.text_starting_with("Vario: +0.0 m/s"), "");
     ui.click("Winch Launch (300m)");
     EXPECT_EQ(app.status_text, "Glider winch launch to 300m AGL!");
     EXPECT_EQ(app.flight_model.position.y, app.flight_model.ground_height + 300.0f);
     EXPECT_FALSE(app.flight_model.on_ground);
-    EXPECT_TRUE(shows_text(ui, "Vario: +0.0 m/s"));
+    EXPECT_NE(ui.text_starting_with("Vario: +0.0 m/s"), "");
     ui.pass();
-    EXPECT_TRUE(shows_text(ui, "Vario: +2.5 m/s"));
+    EXPECT_NE(ui.text_starting_with("Vario: +2.5 m/s"), "");
 }
 
 TEST(SystemsWindow, TypedValuesThatAreNotNumbersOrOutOfRange) {
@@ -238,7 +227,7 @@ TEST(SystemsWindow, TypedValuesThatAreNotNumbersOrOutOfRange) {
     };
     test::UiDriver ui(app);
     ui.passes(2);
-    EXPECT_TRUE(shows_text(ui, "Nearby Navaids (0)"));
+    EXPECT_NE(ui.text_starting_with("Nearby Navaids (0)"), "");
     for (const Field& f : fields) {
         for (const char* typed : {"nan", "inf", "-inf", "1e39", "-5", "abc", "99999"}) {
             SCOPED_TRACE(fmt::format("{} <- {}", f.label, typed));

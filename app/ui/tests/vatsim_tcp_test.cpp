@@ -22,12 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-App online_app() {
-    App app = test::flying_ui_test_app();
-    test::hide_all_ui(app);
-    app.show_vatsim = true;
-    return app;
-}
+App online_app() { return test::show_only(test::flying_ui_test_app(), &App::show_vatsim); }
 
 // The window connected to `server` through its button, the login read.
 struct Online {
