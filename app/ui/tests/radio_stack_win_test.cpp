@@ -1,21 +1,29 @@
-// The radio stack in the program's window on the display: Enter opens it
-// and a real click on "Clearance" issues the IFR clearance.
+// The radio stack in the program's window on the display, worked through
+// xdotool (Xvfb in the tests) on a copy of the demo tree, launcher closed:
+// Enter opens it and a real click on "Clearance" issues the IFR clearance.
+// The suite runs alone on the display.
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include "window_win_fixture.hpp"
+#include "corvane/testing/ui_window.hpp"
 
 namespace corvane {
 namespace {
 
-using test::WindowWin;
+class WindowWin : public test::UiWindowTest {
+protected:
+    void SetUp() override { open_demo_window(false); }
+};
 
 TEST_F(WindowWin, RadioStackOpensWithEnterAndClearanceIsClicked) {
     run(2);
     ASSERT_FALSE(app->show_radios);
-    press_key("Return");
+    move_to(ImVec2(640.0f, 400.0f));  // the keys go to the window under the pointer
+    press("Return");
     click("Clearance");
     EXPECT_TRUE(app->show_radios);
-    for (int i = 0; i < test::kPatience && app->atc.phase == 0; ++i) run(1);
+    ASSERT_TRUE(run_until([&] { return app->atc.phase != 0; }));
     EXPECT_EQ(app->atc.phase, 1);
     EXPECT_NE(app->atc.log.back().find("cleared IFR as filed"), std::string::npos) << app->atc.log.back();
 }

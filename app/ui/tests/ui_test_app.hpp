@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "corvane/app/app.hpp"
@@ -27,22 +28,26 @@ inline App flying_ui_test_app() {
     return app;
 }
 
-// The App the program builds on the bundled demo tree (KSEA, the trainer,
-// the demo navaids), launcher closed, no UDP socket, its clock standing
-// still. The tree is only read.
-inline App demo_ui_test_app() {
+// App::create over the installation `root` as the program makes it, with
+// the launcher open (`launcher`) or closed by quick start: no socket, the
+// clock standing still. Stops the test program when it fails.
+inline App created_ui_test_app(const std::filesystem::path& root, bool launcher) {
     Cli cli;
-    cli.zephra_dir = CORVANE_DEMO_DIR;
-    cli.quick_start = true;
+    cli.zephra_dir = root;
+    cli.quick_start = !launcher;
     AppEnv env;
     env.udp.bind_address = "";  // no socket
     env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };
     auto app = App::create(std::move(cli), std::move(env));
     if (!app) {
-        std::fprintf(stderr, "App::create failed on the demo tree: %s\n", app.error().text.c_str());
+        std::fprintf(stderr, "App::create failed: %s\n", app.error().text.c_str());
         std::abort();
     }
     return std::move(*app);
 }
+
+// The App of the bundled demo tree (KSEA, the trainer, the demo navaids),
+// launcher closed. The tree is only read.
+inline App demo_ui_test_app() { return created_ui_test_app(CORVANE_DEMO_DIR, false); }
 
 }  // namespace corvane::test
