@@ -36,7 +36,7 @@ class NoPointer final : public UiInputBridge {
 public:
     UiScreen screen() const override { return {}; }
     void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
-    void apply_output(ImGuiIO&) override {}
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
 };
 
 // The demo App with every window and overlay off.

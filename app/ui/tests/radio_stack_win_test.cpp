@@ -11,12 +11,11 @@
 namespace corvane {
 namespace {
 
-class WindowWin : public test::UiWindowTest {
-protected:
-    void SetUp() override { open_demo_window(false); }
-};
+// The window tests' shared fixture: each test opens the demo window itself.
+using WindowWin = test::UiWindowTest;
 
 TEST_F(WindowWin, RadioStackOpensWithEnterAndClearanceIsClicked) {
+    open_demo_window(false);
     run(2);
     ASSERT_FALSE(app->show_radios);
     move_to(ImVec2(640.0f, 400.0f));  // the keys go to the window under the pointer

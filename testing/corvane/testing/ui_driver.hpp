@@ -57,7 +57,7 @@ public:
         io.KeysDown[kEnterKey] = enter;
         io.KeyCtrl = ctrl;
     }
-    void apply_output(ImGuiIO&) override {}
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
 
 private:
     static constexpr int kEnterKey = 13;
