@@ -10,7 +10,6 @@
 // and 23 more ATC lines; the systems window has VNAV and V/S on, the
 // nozzle and winch sections and six navaid rows. Run pinned, e.g.
 // `taskset -c 2 build/bench/bin/bench_app_tool_windows_radio`.
-#include <cfloat>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,24 +19,16 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <imgui.h>
 
 #include "corvane/app/app.hpp"
 #include "corvane/testing/fake_fsd_server.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "ui_no_pointer.hpp"
 #include "ui_pass_loop.hpp"
 
 using namespace corvane;
 
 namespace {
-
-// The pointer over nothing on a 1280 × 800 screen.
-class NoPointer final : public UiInputBridge {
-public:
-    UiScreen screen() const override { return {}; }
-    void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
-    void apply_output(ImGuiIO&, CockpitCursor) override {}
-};
 
 // The demo App with every window and overlay off.
 App bench_app() {
@@ -55,7 +46,7 @@ App bench_app() {
     App app = std::move(*made);
     for (const UiWindow& w : ui_window_table()) app.*(w.flag) = false;
     app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = false;
-    app.ui_input = std::make_unique<NoPointer>();
+    app.ui_input = std::make_unique<bench::NoPointer>();
     app.ui_pass = ui_pass;
     for (int i = 0; i < 23; ++i) app.atc.push_message(fmt::format("KSEA Ground: N172SP, message {}", i));
     app.flight_model.ap_vnav = true;
