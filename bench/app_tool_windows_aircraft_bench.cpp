@@ -7,16 +7,17 @@
 // A window's cost is its run minus the baseline. Run pinned, e.g.
 // `taskset -c 2 build/bench/bin/bench_app_tool_windows_aircraft`.
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/frame.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/ui/ui_pass.hpp"
-#include "ui_no_pointer.hpp"
 
 using namespace corvane;
 
@@ -28,10 +29,18 @@ constexpr std::array<bool App::*, 5> kWindows = {&App::show_weight_balance, &App
                                                  &App::show_aircraft_systems, &App::show_ground_services,
                                                  &App::show_checklists};
 
+// No pointer over the window, a 1280 × 800 screen.
+class NoPointer final : public UiInputBridge {
+public:
+    UiScreen screen() const override { return {}; }
+    void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
+};
+
 App bench_app() {
     App app;
     app.ui_ctx = create_ui_context();
-    app.ui_input = std::make_unique<bench::NoPointer>();
+    app.ui_input = std::make_unique<NoPointer>();
     app.ui_pass = ui_pass;
     const std::filesystem::path dir =
         std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP";

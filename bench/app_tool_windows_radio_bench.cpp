@@ -23,7 +23,6 @@
 #include "corvane/app/app.hpp"
 #include "corvane/testing/fake_fsd_server.hpp"
 #include "corvane/ui/ui_pass.hpp"
-#include "ui_no_pointer.hpp"
 #include "ui_pass_loop.hpp"
 
 using namespace corvane;
@@ -46,7 +45,7 @@ App bench_app() {
     App app = std::move(*made);
     for (const UiWindow& w : ui_window_table()) app.*(w.flag) = false;
     app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = false;
-    app.ui_input = std::make_unique<bench::NoPointer>();
+    app.ui_input = std::make_unique<bench::NoUiPointer>();
     app.ui_pass = ui_pass;
     for (int i = 0; i < 23; ++i) app.atc.push_message(fmt::format("KSEA Ground: N172SP, message {}", i));
     app.flight_model.ap_vnav = true;

@@ -1,11 +1,14 @@
 #pragma once
-// The measured loop of the UI pass benchmarks: the App's UI pass run as the
-// frame runs it (run_ui_pass), after four passes that lay the windows out,
-// with the heap allocations per pass as the counter "allocs_per_pass".
-// Brings the counting allocator (include it in one source only).
+// The measured loop of the UI benchmarks: headless UI passes as the frame
+// runs them (run_ui_pass: NewFrame, the pass, EndFrame, Render) at 60
+// frames a second, after four passes that lay the windows out (and load
+// icons), with the heap allocations per pass as a counter. Brings in the
+// counting allocator: include it in the benchmark's one file.
+#include <cfloat>
 #include <cstdint>
 
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 
 #include "counting_allocator.hpp"
 #include "corvane/app/app.hpp"
@@ -14,6 +17,14 @@
 namespace corvane::bench {
 
 inline constexpr float kUiPassStepS = 1.0f / 60.0f;
+
+// No pointer over the screen.
+class NoUiPointer final : public UiInputBridge {
+public:
+    UiScreen screen() const override { return {}; }
+    void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
+};
 
 inline void run_ui_passes(benchmark::State& state, App& app) {
     for (int i = 0; i < 4; ++i) run_ui_pass(app, kUiPassStepS);

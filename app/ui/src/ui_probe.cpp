@@ -42,6 +42,20 @@ const UiProbeItem* UiProbe::find(std::string_view label, std::string_view window
     return nullptr;
 }
 
+const UiProbeItem* UiProbe::find_text(std::string_view text, std::string_view window) const {
+    for (const UiProbeItem& item : items_)
+        if (item.kind == UiProbeKind::Text && item.label == text && (window.empty() || item.window == window))
+            return &item;
+    return nullptr;
+}
+
+std::vector<std::string> UiProbe::texts(std::string_view window) const {
+    std::vector<std::string> out;
+    for (const UiProbeItem& item : items_)
+        if (item.kind == UiProbeKind::Text && (window.empty() || item.window == window)) out.push_back(item.label);
+    return out;
+}
+
 bool UiProbe::has_window(std::string_view title) const {
     for (const UiProbeItem& item : items_)
         if (item.kind == UiProbeKind::Window && item.label == title) return true;
@@ -52,13 +66,6 @@ std::vector<std::string> UiProbe::labels() const {
     std::vector<std::string> out;
     out.reserve(items_.size());
     for (const UiProbeItem& item : items_) out.push_back(item.label);
-    return out;
-}
-
-std::vector<std::string> UiProbe::texts(std::string_view window) const {
-    std::vector<std::string> out;
-    for (const UiProbeItem& item : items_)
-        if (item.kind == UiProbeKind::Text && (window.empty() || item.window == window)) out.push_back(item.label);
     return out;
 }
 
@@ -90,15 +97,15 @@ void ui_probe_window(std::string_view name) {
     g_probe->add(std::move(item));
 }
 
-void ui_probe_text(std::string_view text) {
+void ui_probe_text(std::string_view text, ImVec2 min, ImVec2 max) {
     if (!g_probe) return;
     UiProbeItem item;
     item.kind = UiProbeKind::Text;
     item.label = std::string(text);
     item.id_label = item.label;
     item.window = current_window_name();
-    item.min = ImGui::GetItemRectMin();
-    item.max = ImGui::GetItemRectMax();
+    item.min = min;
+    item.max = max;
     g_probe->add(std::move(item));
 }
 

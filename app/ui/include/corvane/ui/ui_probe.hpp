@@ -8,10 +8,10 @@
 //
 // Recorded per pass, in drawing order: widgets (kind Widget), the window
 // table's windows by their shown title and overlay areas by their id (kind
-// Window; rectangle: the whole window), and the labels of the text styles
-// (kind Text: ui_text, ui_text_sized, ui_text_wrapped). The UI pass clears
-// the record when it starts, so after a pass the probe holds that pass's
-// items.
+// Window; rectangle: the whole window), and the texts of the shared text
+// widgets and painters (kind Text: the text as shown; found only by
+// find_text and texts). The UI pass clears the record when it starts, so
+// after a pass the probe holds that pass's items.
 // Single-threaded, one probe at a time; tests only.
 #include <cstdint>
 #include <optional>
@@ -51,10 +51,11 @@ public:
     const std::vector<UiProbeItem>& items() const { return items_; }
     // The first widget or window whose shown label or whole label is
     // `label` (and, when given, drawn in `window`); null when the last pass
-    // drew none. Text labels are not looked at.
+    // drew none.
     const UiProbeItem* find(std::string_view label, std::string_view window = {}) const;
-    // The text labels of the last pass in drawing order (only those drawn in
-    // `window`, when given).
+    // The first text that is `text` (and, when given, drawn in `window`).
+    const UiProbeItem* find_text(std::string_view text, std::string_view window = {}) const;
+    // The texts drawn in `window` (every window when empty), in order.
     std::vector<std::string> texts(std::string_view window = {}) const;
     // Whether the last pass drew a window or area of that title or id.
     bool has_window(std::string_view title) const;
@@ -78,7 +79,7 @@ UiProbe* ui_probe();
 void ui_probe_widget(const char* label, std::optional<bool> on = std::nullopt);
 // Records the current window (inside its Begin/End) under `name`.
 void ui_probe_window(std::string_view name);
-// Records the text label just drawn; nothing without a probe.
-void ui_probe_text(std::string_view text);
+// Records a text shown in the current window, from `min` to `max`.
+void ui_probe_text(std::string_view text, ImVec2 min, ImVec2 max);
 
 }  // namespace corvane
