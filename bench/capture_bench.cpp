@@ -256,7 +256,7 @@ struct TouchdownFixture {
     TouchdownFixture() {
         run = start_run(kFirstShowcaseSet, folder);
         if (!run) return;
-        auto torvik = run->load_aircraft(kTorvik737Path, {.livery = kShowcase737Livery});
+        auto torvik = run->load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery});
         if (!torvik) {
             run.reset();
             return;

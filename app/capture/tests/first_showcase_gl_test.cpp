@@ -14,6 +14,7 @@
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/gpu/image.hpp"
+#include "corvane/render/frame_render.hpp"
 #include "corvane/testing/gif_file.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
