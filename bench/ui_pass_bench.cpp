@@ -4,11 +4,15 @@
 //   - UiPassInFlight: the program's pass with a fresh App's flags and the
 //     launcher closed (HUD, key help, gauges, data output, flight strip),
 //     the pointer in the menu bar's band so the bar is drawn;
-//   - UiPassEveryWindow: every window of the table and every overlay on.
+//   - UiPassEveryWindow: every window of the table and every overlay on;
+//   - UiPassHudAndAircraftMenu: the in-flight pass with the demo tree's
+//     aircraft listed, the pointer on the bar's "Aircraft" title and that
+//     menu open (its switch list holds every aircraft).
 // Read the passes against the baseline: the pass's own cost is the
 // difference. Run pinned, e.g. `taskset -c 2 build/bench/bin/bench_ui_pass`.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -16,7 +20,9 @@
 #include "counting_allocator.hpp"
 #include "corvane/app/app.hpp"
 #include "corvane/app/frame.hpp"
+#include "corvane/formats/aircraft_list.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "corvane/ui/ui_probe.hpp"
 
 using namespace corvane;
 
@@ -29,6 +35,20 @@ class BandPointer final : public UiInputBridge {
 public:
     UiScreen screen() const override { return {}; }
     void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(640.0f, 10.0f); }
+    void apply_output(ImGuiIO&) override {}
+};
+
+// A pointer the benchmark moves and clicks with, on a 1280 × 800 screen.
+class ScriptedPointer final : public UiInputBridge {
+public:
+    ImVec2 pos{640.0f, 10.0f};
+    bool down = false;
+
+    UiScreen screen() const override { return {}; }
+    void take_input(ImGuiIO& io) override {
+        io.MousePos = pos;
+        io.MouseDown[0] = down;
+    }
     void apply_output(ImGuiIO&) override {}
 };
 
@@ -78,9 +98,41 @@ void BM_UiPassEveryWindow(benchmark::State& state) {
     run(state, app);
 }
 
+void BM_UiPassHudAndAircraftMenu(benchmark::State& state) {
+    App app = bench_app();
+    app.ui_pass = ui_pass;
+    app.aircraft_list = list_aircraft(CORVANE_DEMO_DIR);
+    auto input = std::make_unique<ScriptedPointer>();
+    ScriptedPointer& pointer = *input;
+    app.ui_input = std::move(input);
+    {
+        // The menu's title found with the probe, which is gone before the
+        // measured passes; then a click on it.
+        std::optional<UiProbe> probe(std::in_place);
+        for (int i = 0; i < 2; ++i) run_ui_pass(app, kStepS);
+        const UiProbeItem* title = probe->find("Aircraft");
+        if (!title) {
+            state.SkipWithError("no \"Aircraft\" menu drawn");
+            return;
+        }
+        pointer.pos = title->centre();
+        run_ui_pass(app, kStepS);
+        pointer.down = true;
+        run_ui_pass(app, kStepS);
+        pointer.down = false;
+        run_ui_pass(app, kStepS);
+        if (!probe->find("Fire Carrier Catapult Launch")) {
+            state.SkipWithError("the Aircraft menu did not open");
+            return;
+        }
+    }
+    run(state, app);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyUiFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassInFlight)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassEveryWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiPassHudAndAircraftMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,9 +1,11 @@
 #include "corvane/ui/widgets.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -14,6 +16,9 @@
 namespace corvane {
 
 namespace {
+
+// A bounded text field of fewer bytes edits a buffer on the stack.
+constexpr std::size_t kUiTextFieldStackBytes = 256;
 
 struct StyleFont {
     UiFace face;
@@ -245,8 +250,10 @@ bool ui_begin_menu(const char* label) {
 
 void ui_end_menu() { ImGui::EndMenu(); }
 
-bool ui_menu_button(const char* label) {
+bool ui_menu_button(const char* label, bool keeps_menu_open) {
+    if (keeps_menu_open) ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
     const bool clicked = ImGui::MenuItem(label);
+    if (keeps_menu_open) ImGui::PopItemFlag();
     ui_probe_widget(label);
     return clicked;
 }
@@ -302,10 +309,46 @@ bool ui_drag_number(const char* label, float& value, float lo, float hi, float s
 // Text fields
 // ---------------------------------------------------------------------------
 
-bool ui_text_field(const char* label, std::string& text, float width_pt, const char* hint) {
+namespace {
+
+// The length of the longest start of `text` of at most `max_bytes` bytes
+// that ends on a UTF-8 character boundary.
+std::size_t utf8_prefix_length(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text.size();
+    std::size_t n = max_bytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
+    return n;
+}
+
+// A field on a buffer of max_bytes + 1: the toolkit refuses typed or pasted
+// characters that would not fit whole.
+bool bounded_text_field(const char* label, std::string& text, std::size_t max_bytes, const char* hint) {
+    std::array<char, kUiTextFieldStackBytes> stack_buffer{};
+    std::vector<char> heap_buffer;
+    char* buffer = stack_buffer.data();
+    if (max_bytes >= stack_buffer.size()) {
+        heap_buffer.resize(max_bytes + 1);
+        buffer = heap_buffer.data();
+    }
+    const std::size_t length = utf8_prefix_length(text, max_bytes);
+    std::copy_n(text.data(), length, buffer);
+    buffer[length] = '\0';
+    const bool changed = hint ? ImGui::InputTextWithHint(label, hint, buffer, max_bytes + 1)
+                              : ImGui::InputText(label, buffer, max_bytes + 1);
+    if (changed || text.size() != length) text.assign(buffer);
+    return changed;
+}
+
+}  // namespace
+
+bool ui_text_field(const char* label, std::string& text, float width_pt, const char* hint, std::size_t max_bytes) {
     FieldBackground background;
     if (width_pt > 0.0f) ImGui::SetNextItemWidth(width_pt);
-    const bool changed = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
+    bool changed = false;
+    if (max_bytes > 0)
+        changed = bounded_text_field(label, text, max_bytes, hint);
+    else
+        changed = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
     ui_probe_widget(label);
     return changed;
 }

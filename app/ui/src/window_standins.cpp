@@ -42,7 +42,6 @@ const UiArea kMainMenuArea{kAreaMainMenu, UiAnchor::TopLeft, ImVec2(0, 0), std::
 const UiArea kReplayBarArea{"replay_bar", UiAnchor::CentreBottom, ImVec2(0, -40), std::nullopt};
 
 constexpr float kBannerPt = 15.0f;
-constexpr UiColor kAlertColour = ui_rgb(255, 82, 61);
 constexpr UiColor kGradeColour = ui_rgb(110, 240, 185);
 
 }  // namespace
@@ -64,13 +63,6 @@ void ui_flight_config(App& app, UiPass& pass) {
 
 // stand-in: cockpit switches
 void ui_cockpit_switches(App&, UiPass&) { not_built("Cockpit switches"); }
-
-// The HUD: the status line, the current alert and the last landing grade.
-void ui_hud(App& app, UiPass&) {
-    ui_text(app.status_text, UiTextStyle::Small);
-    if (!app.alert_text.empty()) ui_text(app.alert_text, UiTextStyle::Strong, kAlertColour);
-    if (app.landing_banner) ui_text(app.landing_banner->text, UiTextStyle::Strong, kGradeColour);
-}
 
 // stand-in: systems
 void ui_systems(App&, UiPass&) { not_built("Systems: autopilot, weather and navaids"); }
@@ -152,19 +144,6 @@ void ui_checklists(App&, UiPass&) { not_built("Checklists"); }
 
 // stand-in: flight controls help
 void ui_flight_controls_help(App&, UiPass&) { not_built("Key help"); }
-
-// ---------------------------------------------------------------------------
-// Menus
-// ---------------------------------------------------------------------------
-
-// stand-in: Aircraft menu
-void ui_menu_aircraft(App&, UiPass&) { not_built("Aircraft menu"); }
-
-// stand-in: Location menu
-void ui_menu_location(App&, UiPass&) { not_built("Location menu"); }
-
-// stand-in: Plugins menu
-void ui_menu_plugins(App&, UiPass&) { not_built("Plugins menu"); }
 
 // ---------------------------------------------------------------------------
 // Overlays and painters

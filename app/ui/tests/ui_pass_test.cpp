@@ -96,9 +96,12 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
             EXPECT_EQ(w->Pos.y, c.y);
         }
         if (!c.collapsed) {
-            EXPECT_EQ(w->SizeFull.x, c.w);
+            if (ui_window_table()[i].grows_wide)
+                EXPECT_GE(w->SizeFull.x, c.w);
+            else
+                EXPECT_EQ(w->SizeFull.x, c.w);
             if (c.h == kFit)
-                EXPECT_LT(w->SizeFull.y, 150.0f);  // a stand-in's one line and a button at most
+                EXPECT_NE(w->Flags & ImGuiWindowFlags_AlwaysAutoResize, 0);
             else
                 EXPECT_EQ(w->SizeFull.y, c.h);
         }

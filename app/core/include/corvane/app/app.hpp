@@ -181,6 +181,10 @@ struct UiContextDeleter {
 };
 using UiContextPtr = std::unique_ptr<ImGuiContext, UiContextDeleter>;
 
+// The longest airport ICAO input the HUD's field (and the launcher's) keeps,
+// bytes of UTF-8.
+inline constexpr std::size_t kAirportIcaoMaxBytes = 16;
+
 // The screen a UI pass is laid out for: the window's inner size in physical
 // pixels and its scale factor (pixels per point). Without a window the frame
 // uses 1280 × 800 at scale 1.
@@ -341,6 +345,9 @@ struct App {
     std::string vatsim_message;
     std::string fp_destination = "KSFO";
     std::string fp_route = "SEA J1 LMT RBL";
+    // The settings the exchange was opened with at start (bind address and
+    // allowed senders): the Plugins menu opens it again with these.
+    UdpSettings udp_settings;
 
     // --- View -----------------------------------------------------------------
     ViewMode view_mode = ViewMode::Chase;

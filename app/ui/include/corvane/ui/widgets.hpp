@@ -22,6 +22,7 @@
 // [SECTION] Number fields
 // [SECTION] Text fields
 // [SECTION] Overlay areas
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -145,7 +146,8 @@ void ui_end_combo();
 
 bool ui_begin_menu(const char* label);
 void ui_end_menu();
-bool ui_menu_button(const char* label);
+// `keeps_menu_open`: the one kind of button that leaves its menu open.
+bool ui_menu_button(const char* label, bool keeps_menu_open = false);
 bool ui_menu_checkbox(const char* label, bool& value);
 bool ui_menu_selectable(const char* label, bool highlighted);
 
@@ -181,8 +183,12 @@ bool ui_drag_number(const char* label, float& value, float lo, float hi, float s
 
 // A single-line text field on `text`, `width_pt` wide (0: the toolkit's
 // default), with a greyed `hint` while empty; true while the text changed.
-// Drawn on the palette's text-field background.
-bool ui_text_field(const char* label, std::string& text, float width_pt = 0.0f, const char* hint = nullptr);
+// Drawn on the palette's text-field background. With `max_bytes` (0: no
+// limit) the text keeps at most that many bytes: typed and pasted
+// characters that would not fit whole are refused, and a longer text is cut
+// at a character boundary.
+bool ui_text_field(const char* label, std::string& text, float width_pt = 0.0f, const char* hint = nullptr,
+                   std::size_t max_bytes = 0);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Overlay areas
