@@ -11,11 +11,17 @@
 // are not counted, nor the restore of the two images from their pristine
 // copies. The counters split them: bitmap_px and screen_px.
 //
-// BM_GlassCockpitRepaint: `repaint_panel` of the Wren's blank 2048² sheet,
-// which gets the built-in glass cockpit on both images, with six route
-// fixes and four traffic targets on its maps and a moving flight state.
-// Restoring the two 16 MiB images from their pristine copies is part of
-// every repaint and dominates it; items are the bytes restored.
+// BM_GlassCockpitRepaint/route_moves:{0,1}: `repaint_panel` of the Wren's
+// blank 2048² sheet, which gets the built-in glass cockpit on both images,
+// with six route fixes and four traffic targets on its maps and a moving
+// flight state; the route stays put (0) or slides towards the aircraft
+// every frame, as in flight (1). The repaint redraws only the regions that
+// changed; the counter changed_px is their pixels per frame.
+//
+// BM_GlassCockpitFrame/route_moves:{0,1}: the same frames through
+// `CockpitPanel::update` on the windowless GPU (Mesa llvmpipe): repaint and
+// upload of what changed, finished. Compare with BM_PanelUpload/2048/2048,
+// one upload of both whole images.
 //
 // BM_GnsScreen: `draw_gns430` of one 200 × 90 unit screen, its eight pages
 // in turn with a five-fix route; items are screens drawn.
@@ -32,6 +38,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/gpu/gl_objects.hpp"
 #include "corvane/gpu/gpu_device.hpp"
@@ -39,6 +46,7 @@
 #include "corvane/panel/panel_gns.hpp"
 #include "corvane/panel/panel_instruments.hpp"
 #include "corvane/panel/panel_repaint.hpp"
+#include "corvane/render/cockpit_panel.hpp"
 #include "corvane/testing/demo_panel.hpp"
 
 namespace {
@@ -176,19 +184,24 @@ Visits visited_pixels(const PanelComposite& panel) {
 // Repaint
 // ---------------------------------------------------------------------------
 
-// Repaints `panel` once per iteration from one second of frames at 60 Hz
-// of the flight state `set_state` makes (prepared outside the timing).
-void repaint_frames(benchmark::State& state, PanelComposite& panel, void (*set_state)(DatarefMap&, float)) {
-    std::vector<DatarefMap> frames(60);
-    for (std::size_t i = 0; i < frames.size(); ++i) set_state(frames[i], static_cast<float>(i) / 60.0f);
-    std::size_t frame = 0;
-    for (auto _ : state) {
-        repaint_panel(panel, frames[frame]);
-        frame = (frame + 1) % frames.size();
-        benchmark::DoNotOptimize(panel.base.data());
-        benchmark::DoNotOptimize(panel.lit.data());
-        benchmark::ClobberMemory();
+// One second of the airliner's climb at 60 Hz: its flight states and its
+// route, the same every frame or sliding towards the aircraft at 250 kt.
+struct GlassFrames {
+    std::vector<DatarefMap> stores;
+    std::vector<PanelRoute> routes;
+};
+
+GlassFrames glass_frames(bool route_moves) {
+    constexpr std::size_t kFrames = 60;
+    constexpr float kNmPerFrame = 250.0f / 3600.0f / 60.0f;
+    GlassFrames frames{std::vector<DatarefMap>(kFrames), std::vector<PanelRoute>(kFrames, test::demo_glass_route())};
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        test::set_demo_airliner_state(frames.stores[i], static_cast<float>(i) / 60.0f);
+        if (!route_moves) continue;
+        for (RouteFix& f : frames.routes[i].fixes) f.ahead_nm -= kNmPerFrame * static_cast<float>(i);
+        for (TcasTarget& t : frames.routes[i].traffic) t.ahead_nm -= 0.5f * kNmPerFrame * static_cast<float>(i);
     }
+    return frames;
 }
 
 void BM_DemoPanelRepaint(benchmark::State& state) {
@@ -225,11 +238,23 @@ void BM_GlassCockpitRepaint(benchmark::State& state) {
         state.SkipWithError("the Wren's blank panel sheet does not load");
         return;
     }
-    panel->route = test::demo_glass_route();
-    repaint_frames(state, *panel, test::set_demo_airliner_state);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(panel->base.size() + panel->lit.size()));
+    const GlassFrames frames = glass_frames(state.range(0) != 0);
+    std::size_t frame = 0;
+    std::uint64_t changed = 0;
+    for (auto _ : state) {
+        panel->route = frames.routes[frame];
+        repaint_panel(*panel, frames.stores[frame]);
+        frame = (frame + 1) % frames.stores.size();
+        for (const PanelRect& r : panel->last_repaint.changed)
+            changed += static_cast<std::uint64_t>(r.right - r.left) * static_cast<std::uint64_t>(r.bottom - r.top);
+        benchmark::DoNotOptimize(panel->base.data());
+        benchmark::DoNotOptimize(panel->lit.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["changed_px"] =
+        benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GlassCockpitRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlassCockpitRepaint)->ArgName("route_moves")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_GnsScreen(benchmark::State& state) {
     constexpr std::int32_t kWidth = 208, kHeight = 98;
@@ -296,6 +321,30 @@ void BM_PanelUpload(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(base.size() + lit.size()));
 }
 BENCHMARK(BM_PanelUpload)->Args({1024, 556})->Args({2048, 2048})->Unit(benchmark::kMicrosecond);
+
+void BM_GlassCockpitFrame(benchmark::State& state) {
+    if (!device() || !device()->make_current()) {
+        state.SkipWithError("no GPU device");
+        return;
+    }
+    const auto wren = load_acf(test::demo_wren_dir() / "Corvane_Wren.acf");
+    std::optional<CockpitPanel> panel =
+        wren ? CockpitPanel::load(*device(), *wren, test::demo_wren_dir(), find_panel_root(test::demo_wren_dir()))
+             : std::nullopt;
+    if (!panel) {
+        state.SkipWithError("the Wren's blank panel sheet does not load");
+        return;
+    }
+    const GlassFrames frames = glass_frames(state.range(0) != 0);
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        panel->set_route(frames.routes[frame]);
+        panel->update(frames.stores[frame]);
+        frame = (frame + 1) % frames.stores.size();
+        glFinish();
+    }
+}
+BENCHMARK(BM_GlassCockpitFrame)->ArgName("route_moves")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

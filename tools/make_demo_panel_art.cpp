@@ -10,6 +10,9 @@
 //   Aircraft/General Aviation/Cessna 172SP/cockpit/asi_ga.png, asi_ga_lit.png
 //       the trainer's own airspeed face, replacing the shared one, and its
 //       night-lit companion
+//   Aircraft/General Aviation/Cessna 172SP/cockpit/garmin_530.png, el_horizon.png
+//       the trainer's own GNS 530, large enough for the unit's screen, and
+//       its attitude display's face, which the sheet's glass surrounds
 //   Resources/bitmaps/cockpit/*.png
 //       dial faces with their "-1" … "-4" layers (needles, cards, balls, hub
 //       caps), radio faceplates, display bezels, a 10- and a 14-glyph digit
@@ -481,6 +484,44 @@ Art transponder_head() {
     return a;
 }
 
+// The trainer's GNS 530: a unit 355 × 193 pixels, whose screen (where the
+// panel draws the unit's pages, 62 % × 60 % of the unit from a quarter of
+// its width left of the centre) is 220 × 115, room for the frequencies
+// column and every page; knobs and keys around it.
+Art gns530_unit() {
+    constexpr int kW = 355, kH = 193;
+    Art a(kW, kH, kBezel);
+    a.frame(0, 0, kW, kH, kRim);
+    a.rect(86, 24, 311, 144, kScreen);  // the panel's screen is columns 88 … 307, rows 26 … 140
+    a.text(198.0f, 9.0f, "GNS 530", 1, kLabel);
+    // Volume knobs and the COM/VLOC flip keys on the left.
+    for (const float ky : {44.0f, 112.0f}) {
+        a.disc(30.0f, ky, 13.0f, kKey);
+        a.disc(30.0f, ky, 5.0f, kRim);
+    }
+    a.text(30.0f, 63.0f, "COM", 1, kLabel);
+    a.text(30.0f, 131.0f, "VLOC", 1, kLabel);
+    a.rect(60, 36, 80, 50, kKey);
+    a.rect(60, 104, 80, 118, kKey);
+    // Keys under the screen.
+    const char* keys[] = {"CDI", "OBS", "MSG", "FPL", "VNAV", "PROC"};
+    for (int i = 0; i < 6; ++i) {
+        const int x = 92 + 36 * i;
+        a.rect(x, 156, x + 32, 172, kKey);
+        a.text(static_cast<float>(x + 16), 161.0f, keys[i], 1, kLabel);
+    }
+    // Range, direct-to, menu, clear and enter keys and the big knob on the right.
+    const char* side[] = {"RNG", "D->", "MENU", "CLR", "ENT"};
+    for (int i = 0; i < 5; ++i) {
+        const int y = 24 + 22 * i;
+        a.rect(318, y, 348, y + 16, kKey);
+        a.text(333.0f, static_cast<float>(y + 5), side[i], 1, kLabel);
+    }
+    a.disc(333.0f, 166.0f, 15.0f, kKey);
+    a.disc(333.0f, 166.0f, 7.0f, kRim);
+    return a;
+}
+
 // A GNS 530: the screen window where the panel draws the unit's pages.
 Art gns_unit() {
     Art a(200, 110, kBezel);
@@ -505,6 +546,20 @@ Art fms_cdu() {
     a.rect(14, 8, 166, 98, kScreen);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 6; ++c) a.rect(12 + 27 * c, 101 + 12 * r, 32 + 27 * c, 109 + 12 * r, kKey);
+    return a;
+}
+
+// The trainer's attitude display: screen-dark, so it melts into the glass
+// the sheet draws around it (the overlay's mode, speed and altitude texts
+// sit on that glass, beyond the bitmap), with a roll scale just outside the
+// ball (which the panel cuts at 0.9 × 0.45 × 96 = 38.9 pixels) that stays
+// clear of the mode text above it.
+Art efis_attitude_screen(std::uint32_t side) {
+    Art a(side, side, kScreen);
+    const float x = a.cx(), y = a.cy();
+    for (float ang : {-60.0f, -45.0f, -30.0f, -20.0f, -10.0f, 10.0f, 20.0f, 30.0f, 45.0f, 60.0f})
+        a.tick(x, y, 40.0f, std::abs(ang) == 30.0f || std::abs(ang) == 60.0f ? 45.0f : 43.0f, ang, kInk);
+    a.tick(x, y, 40.0f, 43.0f, 0.0f, kOrange, 3);
     return a;
 }
 
@@ -612,9 +667,18 @@ Art panel_sheet() {
     Art a(kPanelWidth, kPanelHeight, kPanelGrey);
     a.rect(0, 0, 1024, 40, kGlare);
     a.rect(0, 40, 1024, 44, kGlareLip);
-    a.rect(506, 44, 770, 556, kStackGrey);
+    // The radio stack: the GNS 530 across its top, the radios below.
+    a.rect(506, 44, 872, 244, kStackGrey);
+    a.rect(506, 244, 770, 556, kStackGrey);
     a.rect(506, 44, 508, 556, kGlareLip);
-    a.rect(768, 44, 770, 556, kGlareLip);
+    a.rect(870, 44, 872, 244, kGlareLip);
+    a.rect(770, 242, 872, 244, kGlareLip);
+    a.rect(768, 244, 770, 556, kGlareLip);
+    // The attitude display's glass, wider than its bitmap: the overlay's
+    // texts around the ball land on it.
+    a.rect(886, 49, 1008, 171, kBezel);
+    a.frame(886, 49, 1008, 171, kRim);
+    a.rect(890, 53, 1004, 167, kScreen);
     // Holes behind the round instruments.
     const Hole holes[] = {{70, 110, 47},  {170, 110, 47}, {270, 110, 47}, {370, 110, 47}, {70, 210, 47},
                           {170, 210, 47}, {270, 210, 47}, {370, 210, 43}, {70, 310, 38}, {160, 310, 33},
@@ -624,7 +688,7 @@ Art panel_sheet() {
         for (float y : {60.0f, 260.0f}) a.disc(x, y, 3.0f, kScrew);
     a.text(250.0f, 352.0f, "ENGINE   FUEL   ELECTRICAL", 1, kLabel);
     a.rect(20, 364, 490, 365, kLabel);
-    a.text(890.0f, 530.0f, "CORVANE TRAINER", 1, kLabel);
+    a.text(638.0f, 530.0f, "CORVANE TRAINER", 1, kLabel);
     return a;
 }
 
@@ -671,6 +735,8 @@ int main(int argc, char** argv) {
         {trainer / "cockpit_3d/-PANELS-/Panel.png", panel_sheet()},
         {trainer / "cockpit/asi_ga.png", trainer_asi},
         {trainer / "cockpit/asi_ga_lit.png", airspeed_lit(trainer_asi)},
+        {trainer / "cockpit/garmin_530.png", gns530_unit()},
+        {trainer / "cockpit/el_horizon.png", efis_attitude_screen(96)},
         // Round gauges.
         {s("asi_ga"), airspeed_face(false)},
         {s("asi_ga-1"), needle(34)},

@@ -242,6 +242,29 @@ void Texture::write_rgba8(std::span<const std::uint8_t> rgba) {
                         GL_UNSIGNED_BYTE, rgba.data());
 }
 
+void Texture::write_rgba8(std::span<const std::uint8_t> rgba, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                          std::uint32_t height) {
+    CORVANE_GL_EXPECT(id_ != 0, "gl::Texture::write_rgba8(): empty texture");
+    CORVANE_GL_EXPECT(info_.samples == 1 && !is_depth(info_.format),
+                      "gl::Texture::write_rgba8(): not a single-sampled colour texture");
+    CORVANE_GL_EXPECT(rgba.size() == 4ull * info_.width * info_.height,
+                      "gl::Texture::write_rgba8(): byte count is not 4 x width x height");
+    CORVANE_GL_EXPECT(x <= info_.width && width <= info_.width - x && y <= info_.height && height <= info_.height - y,
+                      "gl::Texture::write_rgba8(): rectangle outside the texture");
+    if (width == 0 || height == 0) return;
+    // Rows of the rectangle are read from the whole level's rows.
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(info_.width));
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, static_cast<GLint>(y));
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, static_cast<GLint>(x));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTextureSubImage2D(id_, 0, static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width),
+                        static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
 void Texture::bind(std::uint32_t unit) const {
     CORVANE_GL_EXPECT(id_ != 0, "gl::Texture::bind(): empty texture");
     glBindTextureUnit(unit, id_);

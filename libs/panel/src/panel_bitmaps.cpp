@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include <spdlog/logger.h>
+
 #include "corvane/formats/fs.hpp"
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "panel_pixels.hpp"
 
@@ -12,6 +15,8 @@ namespace fs = std::filesystem;
 namespace corvane {
 
 namespace {
+
+constexpr std::string_view kLogTarget = "zph_render::panel";
 
 // The folder of full-panel backgrounds; its images are no instruments.
 constexpr std::string_view kPanelsFolder = "-PANELS-";
@@ -46,19 +51,49 @@ void scan(const fs::path& dir, BitmapIndex& index, int depth) {
     }
 }
 
+// A panel picture, or why there is none.
+struct Loaded {
+    std::optional<PanelBitmap> bitmap;
+    bool too_large = false;
+};
+
+Loaded load_checked(const fs::path& path) {
+    const std::optional<ImageFileType> type = image_file_type(path);
+    if (!type) return {};
+    const auto bytes = read_file_bytes(path);
+    if (!bytes) return {};
+    // The header's size decides before a pixel is decoded.
+    const auto size = read_image_size(*bytes, *type);
+    if (!size) return {};
+    if (std::uint64_t{size->width} * size->height > kMaxPanelImagePixels) {
+        logger_for(kLogTarget).warn("Panel image {} is {}x{} pixels, more than the panel's budget of {} pixels; not loaded",
+                                    path.string(), size->width, size->height, kMaxPanelImagePixels);
+        return {std::nullopt, true};
+    }
+    auto image = decode_image(*bytes, *type);
+    if (!image) return {};
+    return {std::move(*image), false};
+}
+
 }  // namespace
 
 void scan_bitmap_dir(const fs::path& dir, BitmapIndex& index) { scan(dir, index, 0); }
+
+std::optional<PanelBitmap> load_panel_image(const fs::path& path) { return load_checked(path).bitmap; }
 
 std::optional<PanelBitmap> load_panel_bitmap(const BitmapIndex& index, BitmapCache& cache, std::string_view name) {
     const auto found = index.find(name);
     if (found == index.end()) return std::nullopt;
     const fs::path& path = found->second;
-    if (const auto cached = cache.find(path); cached != cache.end()) return cached->second;
-    std::optional<PanelBitmap> bitmap = load_image_rgba8(path);
-    if (!bitmap) return std::nullopt;
-    cache.insert_or_assign(path, *bitmap);
-    return bitmap;
+    if (const auto cached = cache.find(path); cached != cache.end()) {
+        if (cached->second.pixels.empty()) return std::nullopt;  // refused for its size
+        return cached->second;
+    }
+    Loaded loaded = load_checked(path);
+    if (loaded.too_large) cache.insert_or_assign(path, PanelBitmap{});
+    if (!loaded.bitmap) return std::nullopt;
+    cache.insert_or_assign(path, *loaded.bitmap);
+    return std::move(loaded.bitmap);
 }
 
 PanelBitmap make_lit_layer(const PanelBitmap& bitmap, LitRule rule) {

@@ -443,7 +443,7 @@ std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const f
     // Background.
     const std::optional<Background> background = pick_background(aircraft, aircraft_dir);
     if (!background) return std::nullopt;
-    std::optional<RgbaImage> picture = load_image_rgba8(background->path);
+    std::optional<PanelBitmap> picture = load_panel_image(background->path);
     if (!picture) return std::nullopt;
     if (picture->width > max_side || picture->height > max_side) {
         logger_for(kLogTarget).warn("Cockpit panel {} is {}x{}, larger than the GPU's largest texture ({}); no panel",

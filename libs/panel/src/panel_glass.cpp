@@ -1,6 +1,6 @@
-// The built-in glass cockpit of a blank sheet. Phases per image: primary
-// flight displays, N1 gauges, EGT windows, autopilot windows, radio windows,
-// flight-management pages, then the two maps.
+// The built-in glass cockpit of a blank sheet, recorded as drawing steps.
+// Phases: primary flight displays, N1 gauges, EGT windows, autopilot
+// windows, radio windows, flight-management pages, then the two maps.
 #include "corvane/panel/panel_glass.hpp"
 
 #include <algorithm>
@@ -14,14 +14,12 @@
 #include "corvane/formats/units.hpp"
 #include "corvane/panel/panel_repaint.hpp"
 #include "corvane/panel/panel_route_map.hpp"
-#include "panel_paint.hpp"
 #include "panel_screens_internal.hpp"
 
 namespace corvane {
 
 namespace {
 
-using panel::box;
 using panel::clamp_or_low;
 using panel::i64;
 
@@ -92,10 +90,10 @@ constexpr float kMaxListedNm = 99.9f;
 constexpr float kMapRadius = 320.0f;
 constexpr std::array<MapClipRect, 2> kMapClips = {{{535, 1555, 1005, 2005}, {535, 1045, 1005, 1495}}};
 
-// One image being painted.
+// The glass cockpit as drawing steps, recorded into a draw list.
 class Glass {
 public:
-    Glass(PanelLayer layer, const GlassReadings& readings) : layer_(layer), r_(readings) {}
+    Glass(PanelDrawList& out, const GlassReadings& readings) : out_(out), r_(readings) {}
 
     void draw(const PanelRoute& route) {
         for (const std::int32_t row : kGlassPfdRows) pfd(row);
@@ -106,8 +104,8 @@ public:
         for (const std::int32_t left : kGlassFmcLefts) fmc_page(left, route);
         if (route.fixes.empty() && route.traffic.empty()) return;
         for (std::size_t m = 0; m < kMapClips.size(); ++m)
-            draw_route_map(layer_, static_cast<float>(kGlassMapColumn), static_cast<float>(kGlassMapRows[m]),
-                           kMapRadius, route, kMapClips[m]);
+            draw_route_map(out_, static_cast<float>(kGlassMapColumn), static_cast<float>(kGlassMapRows[m]), kMapRadius,
+                           route, kMapClips[m]);
     }
 
 private:
@@ -116,52 +114,58 @@ private:
               Args&&... args) {
         text_.clear();
         fmt::format_to(std::back_inserter(text_), format, std::forward<Args>(args)...);
-        panel::text_at(layer_, x, y, std::string_view(text_.data(), text_.size()), size, color);
+        out_.text(x, y, std::string_view(text_.data(), text_.size()), size, color);
     }
     void window(const Window& w, i64 cx, i64 cy, PackedColor color) {
-        box(layer_, cx + w.left, cx + w.right, cy + w.top, cy + w.bottom, color);
+        out_.box(cx + w.left, cx + w.right, cy + w.top, cy + w.bottom, color);
+    }
+    void line(i64 x0, i64 y0, i64 x1, i64 y1, PackedColor color) {
+        out_.line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1), color);
     }
 
     void pfd(i64 y) {
         const i64 x = kGlassPfdColumn;
+        // A right bank (positive roll) turns the horizon anticlockwise on the
+        // screen: lower on the left, as the attitude instrument shows it.
         const float roll = r_.roll_deg * kRadiansPerDegree;
         const float cos_roll = std::cos(roll), sin_roll = std::sin(roll);
 
         // Attitude ball: sky above the horizon band, ground below.
-        const float pitch_px = kPixelsPerPitchDeg * std::clamp(r_.pitch_deg, -kMaxBallPitchDeg, kMaxBallPitchDeg);
-        for (i64 dr = -kBallHalfRows; dr <= kBallHalfRows; ++dr) {
-            const i64 row = y + dr;
-            if (row < 0 || row >= layer_.height) continue;
-            for (i64 dc = -kBallHalfColumns; dc <= kBallHalfColumns; ++dc) {
-                const i64 column = x + dc;
-                if (column < 0 || column >= layer_.width) continue;
-                const float d = cos_roll * static_cast<float>(dr) - sin_roll * static_cast<float>(dc) - pitch_px;
-                const PackedColor c = std::abs(d) < kHorizonHalfWidth ? kWhite : d < 0.0f ? kSky : kGround;
-                panel::put_color(panel::pixel_at(layer_, column, row), c);
-            }
-        }
+        PanelHorizon ball;
+        ball.center_x = x;
+        ball.center_y = y;
+        ball.half_columns = kBallHalfColumns;
+        ball.half_rows = kBallHalfRows;
+        ball.down_row = cos_roll;
+        ball.down_column = sin_roll;
+        ball.offset = kPixelsPerPitchDeg * std::clamp(r_.pitch_deg, -kMaxBallPitchDeg, kMaxBallPitchDeg);
+        ball.half_band = kHorizonHalfWidth;
+        ball.above = kSky;
+        ball.line = kWhite;
+        ball.below = kGround;
+        out_.horizon(ball);
 
-        // Pitch bars 10° above and below the horizon.
+        // Pitch bars 10° above and below the horizon, parallel to it.
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         for (const float step : {kPitchBarStepDeg, -kPitchBarStepDeg}) {
             const float t = kPixelsPerPitchDeg * (r_.pitch_deg + step);
             if (!(std::abs(t) < kPitchBarLimit)) continue;
-            draw_line(layer_, fx - kPitchBarHalf * cos_roll - t * sin_roll, fy - kPitchBarHalf * sin_roll + t * cos_roll,
-                      fx + kPitchBarHalf * cos_roll - t * sin_roll, fy + kPitchBarHalf * sin_roll + t * cos_roll,
+            out_.line(fx - kPitchBarHalf * cos_roll + t * sin_roll, fy + kPitchBarHalf * sin_roll + t * cos_roll,
+                      fx + kPitchBarHalf * cos_roll + t * sin_roll, fy - kPitchBarHalf * sin_roll + t * cos_roll,
                       kWhite);
         }
 
         // Aircraft symbol: centre square and wings.
-        box(layer_, x - 5, x + 4, y - 5, y + 4, kYellow);
-        box(layer_, x - 44, x - 17, y - 3, y + 2, kDark);
-        box(layer_, x + 16, x + 43, y - 3, y + 2, kDark);
-        panel::line_at(layer_, x - 44, y, x - 16, y, kWhite);
-        panel::line_at(layer_, x + 16, y, x + 44, y, kWhite);
+        out_.box(x - 5, x + 4, y - 5, y + 4, kYellow);
+        out_.box(x - 44, x - 17, y - 3, y + 2, kDark);
+        out_.box(x + 16, x + 43, y - 3, y + 2, kDark);
+        line(x - 44, y, x - 16, y, kWhite);
+        line(x + 16, y, x + 44, y, kWhite);
 
         // Flight director pitch bar and the fixed vertical reference.
         const float fd = std::clamp(kFdPixelsPerDeg * (r_.pitch_deg - r_.fd_pitch_deg), -kFdLimit, kFdLimit);
-        draw_line(layer_, static_cast<float>(kFdLeft), fy + fd, static_cast<float>(kFdRight), fy + fd, kMagenta);
-        panel::line_at(layer_, x, y - kReferenceHalf, x, y + kReferenceHalf, kMagenta);
+        out_.line(static_cast<float>(kFdLeft), fy + fd, static_cast<float>(kFdRight), fy + fd, kMagenta);
+        line(x, y - kReferenceHalf, x, y + kReferenceHalf, kMagenta);
 
         // Readout windows.
         window(kAirspeedWindow, 0, y, kDark);
@@ -177,48 +181,40 @@ private:
     void n1_gauge(std::size_t engine) {
         const i64 h = kGlassN1Columns[engine], v = kGlassN1Row;
         const float n = r_.n1_pct[engine];
-        box(layer_, h - 2, h + 71, v - 42, v - 19, kDark);
+        out_.box(h - 2, h + 71, v - 42, v - 19, kDark);
         text(h + 4, v - 37, 2, kWhite, "{:4.1f}", n);
 
         // Point arc from −210° clockwise over 210° at 105 % N1.
         const float sweep = std::min(n, kArcFullN1) / kArcFullN1 * kArcSweepDeg;
-        const i64 steps = saturating_cast<i64>(std::max(std::ceil(sweep * kArcStepsPerDeg), kMinArcSteps));
-        const float a0 = kArcStartDeg * kRadiansPerDegree;
-        const float a1 = (kArcStartDeg + sweep) * kRadiansPerDegree;
-        const float cx = static_cast<float>(h + kArcDx), cy = static_cast<float>(v + kArcDy);
-        for (i64 j = 0; j <= steps; ++j) {
-            const float a = a0 + (a1 - a0) * static_cast<float>(j) / static_cast<float>(steps);
-            const i64 px = round_half_away<i64>(cx + kArcRadius * std::cos(a));
-            const i64 py = round_half_away<i64>(cy + kArcRadius * std::sin(a));
-            if (px >= 0 && px < layer_.width && py >= 0 && py < layer_.height)
-                panel::put_color(panel::pixel_at(layer_, px, py), kGreen);
-        }
+        const auto steps = saturating_cast<std::uint32_t>(std::max(std::ceil(sweep * kArcStepsPerDeg), kMinArcSteps));
+        out_.point_arc(static_cast<float>(h + kArcDx), static_cast<float>(v + kArcDy), kArcRadius,
+                       kArcStartDeg * kRadiansPerDegree, (kArcStartDeg + sweep) * kRadiansPerDegree, steps, kGreen);
     }
 
     void egt_window(std::size_t engine) {
         const i64 left = kEgtLefts[engine];
-        box(layer_, left, left + kEgtWidth, kEgtTop, kEgtBottom, kDark);
+        out_.box(left, left + kEgtWidth, kEgtTop, kEgtBottom, kDark);
         text(left + kEgtTextDx, kEgtTextRow, 2, kWhite, "{:3.0f}", r_.egt_c[engine]);
     }
 
     void autopilot() {
-        box(layer_, 1715, 2038, 1022, 1193, kWindow);
+        out_.box(1715, 2038, 1022, 1193, kWindow);
         text(1724, 1034, 4, kAutopilotText, "{:03}", r_.speed_dial_kt);
         text(1724, 1094, 4, kAutopilotText, "{:03}", r_.heading_dial_deg);
         text(1860, 1094, 4, kAutopilotText, "{:05}", r_.altitude_dial_ft);
     }
 
     void radios() {
-        box(layer_, 1724, 1888, 1272, 1307, kWindow);
+        out_.box(1724, 1888, 1272, 1307, kWindow);
         text(1732, 1280, 3, kRadioText, "{:6.2f}", r_.com1_mhz);
-        box(layer_, 1724, 1888, 1324, 1359, kWindow);
+        out_.box(1724, 1888, 1324, 1359, kWindow);
         text(1732, 1332, 3, kRadioText, "{:6.2f}", r_.nav1_mhz);
-        box(layer_, 1460, 1579, 1218, 1255, kWindow);
+        out_.box(1460, 1579, 1218, 1255, kWindow);
         text(1472, 1226, 3, kRadioText, "{:04}", r_.squawk);
     }
 
     void fmc_page(i64 left, const PanelRoute& route) {
-        box(layer_, left, left + kPageWidth, kPageTop, kPageBottom, kPageFill);
+        out_.box(left, left + kPageWidth, kPageTop, kPageBottom, kPageFill);
         text(left + 68, 560, 2, kPageText, "ACT RTE 1 LEGS   1/2");
         if (!route.fixes.empty()) {
             const std::size_t rows = std::min(route.fixes.size(), kPageFixRows);
@@ -239,7 +235,7 @@ private:
         text(left + 14, 834, 2, kPageStatus, "FMC READY  VNAV/LNAV ARM");
     }
 
-    PanelLayer layer_;
+    PanelDrawList& out_;
     const GlassReadings& r_;
     fmt::memory_buffer text_;
 };
@@ -288,17 +284,15 @@ GlassReadings glass_readings(const DatarefMap& store, const PanelReadings& readi
     return g;
 }
 
-void draw_glass_cockpit(PanelLayer layer, const GlassReadings& readings, const PanelRoute& route) {
-    panel::expect_layer(layer, "corvane::draw_glass_cockpit(): layer pixels must hold 4 × width × height bytes");
-    Glass(layer, readings).draw(route);
+void draw_glass_cockpit(PanelDrawList& list, const GlassReadings& readings, const PanelRoute& route) {
+    Glass(list, readings).draw(route);
 }
 
-// The repaint's hook: the same painting on both images, the self-lit
-// displays in their own colours.
-void draw_glass_cockpit(PanelFrame& frame) {
-    const GlassReadings readings = glass_readings(frame.store, frame.readings);
-    draw_glass_cockpit(frame.base, readings, frame.route);
-    draw_glass_cockpit(frame.lit, readings, frame.route);
+void draw_glass_cockpit(PanelLayer layer, const GlassReadings& readings, const PanelRoute& route) {
+    panel::expect_layer(layer, "corvane::draw_glass_cockpit(): layer pixels must hold 4 × width × height bytes");
+    PanelDrawList list;
+    draw_glass_cockpit(list, readings, route);
+    list.replay(layer);
 }
 
 }  // namespace corvane

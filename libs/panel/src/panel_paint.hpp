@@ -111,12 +111,4 @@ void paint_frame_strip(PanelFrame& frame, const InstrumentPaint& paint);
 // ---------------------------------------------------------------------------
 void paint_gns(PanelFrame& frame, const InstrumentPaint& paint);
 
-// ---------------------------------------------------------------------------
-// Built-in glass cockpit (panel_glass.cpp)
-// ---------------------------------------------------------------------------
-
-// Paints the glass cockpit of a blank 2048 × 2048 sheet without
-// instruments on both images (called by the repaint for such a panel only).
-void draw_glass_cockpit(PanelFrame& frame);
-
 }  // namespace corvane

@@ -468,14 +468,20 @@ void blit_strip_frame(PanelLayer layer, const PanelBitmap& strip, float center_x
 // ---------------------------------------------------------------------------
 
 void draw_line(PanelLayer layer, float x1, float y1, float x2, float y2, PackedColor color) {
+    draw_line(layer, x1, y1, x2, y2, color, PanelRect{0, 0, layer.width, layer.height});
+}
+
+void draw_line(PanelLayer layer, float x1, float y1, float x2, float y2, PackedColor color, const PanelRect& clip) {
     panel::expect_layer(layer, "corvane::draw_line(): layer pixels must hold 4 × width × height bytes");
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+    const i64 x_lo = std::max(clip.left, 0), x_hi = std::min(clip.right, layer.width) - i64{1};
+    const i64 y_lo = std::max(clip.top, 0), y_hi = std::min(clip.bottom, layer.height) - i64{1};
+    if (x_lo > x_hi || y_lo > y_hi) return;
     const float dx = x2 - x1, dy = y2 - y1;
     const i64 steps = std::max<i64>(ceil_i(std::max(std::fabs(dx), std::fabs(dy))), 1);
     const auto steps_f = static_cast<float>(steps);
-    step_points(x1, dx, y1, dy, [steps_f](i64 i) { return static_cast<float>(i) / steps_f; }, steps, 0,
-                layer.width - 1, 0, layer.height - 1,
-                [&](i64 x, i64 y) { put_color(pixel_at(layer, x, y), color); });
+    step_points(x1, dx, y1, dy, [steps_f](i64 i) { return static_cast<float>(i) / steps_f; }, steps, x_lo, x_hi, y_lo,
+                y_hi, [&](i64 x, i64 y) { put_color(pixel_at(layer, x, y), color); });
 }
 
 void fill_rect(PanelLayer layer, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,

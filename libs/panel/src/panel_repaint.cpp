@@ -6,10 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <utility>
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/gpu/misuse.hpp"
+#include "corvane/panel/panel_glass.hpp"
 #include "panel_paint.hpp"
 
 namespace corvane {
@@ -84,16 +87,52 @@ PanelReadings::Frequency frequency_parts(float value) {
     return {f / 100, f % 100, value >= kFrequencyMin && value <= kFrequencyMax};
 }
 
-// Every lit pixel's colour × factor, truncated; alpha kept.
-void dim_lit(std::vector<std::uint8_t>& lit, float factor) {
-    std::array<std::uint8_t, 256> table{};
-    for (unsigned c = 0; c < 256; ++c)
-        table[c] = saturating_cast<std::uint8_t>(std::clamp(static_cast<float>(c) * factor, 0.0f, 255.0f));
-    for (std::size_t i = 0; i < lit.size(); i += 4) {
-        lit[i] = table[lit[i]];
-        lit[i + 1] = table[lit[i + 1]];
-        lit[i + 2] = table[lit[i + 2]];
+// Copies the pristine images over the working ones inside `rect`, the lit
+// image dimmed on the way.
+void restore(PanelComposite& panel, const PanelRect& rect, const PanelDim& dim) {
+    const std::size_t row_bytes = 4 * static_cast<std::size_t>(panel.width);
+    const std::size_t left = 4 * static_cast<std::size_t>(rect.left);
+    const std::size_t bytes = 4 * static_cast<std::size_t>(rect.right - rect.left);
+    for (auto y = static_cast<std::size_t>(rect.top); y < static_cast<std::size_t>(rect.bottom); ++y) {
+        const std::size_t at = y * row_bytes + left;
+        std::memcpy(panel.base.data() + at, panel.pristine_base.data() + at, bytes);
+        dim.copy(std::span(panel.pristine_lit).subspan(at, bytes), std::span(panel.lit).subspan(at, bytes));
     }
+}
+
+// A panel without instruments: the pristine images (the lit one dimmed by
+// the backlight) and, on a blank 2048² sheet, the glass cockpit in the same
+// colours on both, dimmed with the lit image. The drawing is recorded and
+// compared with the last repaint's: when the working images still hold
+// that one and the dimming is the same, only the regions where the two
+// drawings differ are restored and redrawn.
+void repaint_sheet(PanelComposite& panel, const DatarefMap& store, const PanelReadings& readings) {
+    PanelRepaintRecord& record = panel.last_repaint;
+    const float factor = readings.backlight < kUndimmedBacklight ? std::max(readings.backlight, kMinDimFactor) : 1.0f;
+    const PanelDim dim(factor), undimmed;
+
+    PanelDrawList& drawing = record.next;
+    drawing.clear();
+    if (panel.width == kGlassCockpitSide && panel.height == kGlassCockpitSide)
+        draw_glass_cockpit(drawing, glass_readings(store, readings), panel.route);
+
+    const PanelRect all{0, 0, static_cast<std::int32_t>(panel.width), static_cast<std::int32_t>(panel.height)};
+    record.changed.clear();
+    if (record.holds_drawing && record.lit_dim == factor) {
+        drawing.changed_regions(record.drawing, all, record.changed);
+        record.whole = false;
+    } else {
+        record.changed.push_back(all);
+        record.whole = true;
+    }
+    for (const PanelRect& rect : record.changed) {
+        restore(panel, rect, dim);
+        drawing.replay(panel.base_layer(), rect, undimmed);
+        drawing.replay(panel.lit_layer(), rect, dim);
+    }
+    std::swap(record.drawing, record.next);
+    record.holds_drawing = true;
+    record.lit_dim = factor;
 }
 
 }  // namespace
@@ -220,11 +259,18 @@ void repaint_panel(PanelComposite& panel, const DatarefMap& store) {
                           panel.pristine_lit.size() == bytes && panel.lit.size() == bytes,
                       "corvane::repaint_panel(): every panel image must hold 4 x width x height bytes");
 
+    const PanelReadings readings = panel_readings(store);
+    if (panel.instruments.empty()) {
+        repaint_sheet(panel, store, readings);
+        return;
+    }
+
     // Start from the images as loaded.
     std::memcpy(panel.base.data(), panel.pristine_base.data(), bytes);
     std::memcpy(panel.lit.data(), panel.pristine_lit.data(), bytes);
-
-    const PanelReadings readings = panel_readings(store);
+    panel.last_repaint.holds_drawing = false;
+    panel.last_repaint.whole = true;
+    panel.last_repaint.changed.clear();
     PanelFrame frame{panel.base_layer(), panel.lit_layer(), readings, panel.route, store, 0, {}};
 
     // The moving instruments, in list order.
@@ -237,13 +283,6 @@ void repaint_panel(PanelComposite& panel, const DatarefMap& store) {
         radius *= inst.scale;
         const PackedColor tint = inst.emissive ? kWhite : readings.backlight_tint;
         kPanelPainters[kind](frame, InstrumentPaint{inst, radius, tint});
-    }
-
-    // A blank sheet without instruments gets the built-in glass cockpit; a
-    // panel without instruments is lit by the backlight alone.
-    if (panel.instruments.empty()) {
-        if (panel.width == kGlassCockpitSide && panel.height == kGlassCockpitSide) draw_glass_cockpit(frame);
-        if (readings.backlight < kUndimmedBacklight) dim_lit(panel.lit, std::max(readings.backlight, kMinDimFactor));
     }
 }
 

@@ -51,17 +51,38 @@ struct MapPoint {
     bool inside = false;
 };
 
-void diamond(PanelLayer layer, float x, float y, float half, PackedColor color) {
-    draw_line(layer, x, y - half, x + half, y, color);
-    draw_line(layer, x + half, y, x, y + half, color);
-    draw_line(layer, x, y + half, x - half, y, color);
-    draw_line(layer, x - half, y, x, y - half, color);
+// Where the map's shapes go: straight onto a layer, or into a draw list.
+struct LayerPen {
+    PanelLayer layer;
+    void line(float x1, float y1, float x2, float y2, PackedColor c) { draw_line(layer, x1, y1, x2, y2, c); }
+    void line(float x1, float y1, float x2, float y2, PackedColor c, const PanelRect& clip) {
+        draw_line(layer, x1, y1, x2, y2, c, clip);
+    }
+    void fill(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, PackedColor c) {
+        fill_rect(layer, l, t, r, b, c);
+    }
+    void text(std::int32_t x, std::int32_t y, std::string_view s, std::uint32_t scale, PackedColor c) {
+        draw_text(layer, x, y, s, scale, c);
+    }
+};
+
+template <class Pen>
+void diamond(Pen& pen, float x, float y, float half, PackedColor color) {
+    pen.line(x, y - half, x + half, y, color);
+    pen.line(x + half, y, x, y + half, color);
+    pen.line(x, y + half, x - half, y, color);
+    pen.line(x - half, y, x, y - half, color);
 }
 
-}  // namespace
+// The clip rectangle's pixels as a half-open rectangle.
+PanelRect clip_pixels(const MapClipRect& clip) {
+    const auto after = [](std::int32_t v) { return shift_px(v, 1); };
+    return {clip.x_min, clip.y_min, after(clip.x_max), after(clip.y_max)};
+}
 
-void draw_route_map(PanelLayer layer, float center_x, float center_y, float radius, const PanelRoute& route,
-                    std::optional<MapClipRect> clip) {
+template <class Pen>
+void route_map(Pen& pen, float center_x, float center_y, float radius, const PanelRoute& route,
+               std::optional<MapClipRect> clip) {
     // Scale: pixels per nm, and where a route position lands.
     const float k = radius / std::max(route.range_nm, kMinMapRangeNm);
     const MapSymbols& sym = radius <= kSmallMapMaxRadius ? kSmallSymbols : kLargeSymbols;
@@ -75,14 +96,21 @@ void draw_route_map(PanelLayer layer, float center_x, float center_y, float radi
         return p;
     };
 
-    // Legs, two pixels wide, drawn whole when either end is on the map.
+    // Legs, two pixels wide, when either end is on the map; a map with a
+    // clip rectangle keeps them inside it, off the displays around it.
+    const auto leg = [&](float x1, float y1, float x2, float y2) {
+        if (clip)
+            pen.line(x1, y1, x2, y2, kRouteMagenta, clip_pixels(*clip));
+        else
+            pen.line(x1, y1, x2, y2, kRouteMagenta);
+    };
     const auto& fixes = route.fixes;
     for (std::size_t i = 1; i < fixes.size(); ++i) {
         const MapPoint a = place(fixes[i - 1].right_nm, fixes[i - 1].ahead_nm);
         const MapPoint b = place(fixes[i].right_nm, fixes[i].ahead_nm);
         if (!a.inside && !b.inside) continue;
-        draw_line(layer, a.x, a.y, b.x, b.y, kRouteMagenta);
-        draw_line(layer, a.x + 1.0f, a.y, b.x + 1.0f, b.y, kRouteMagenta);
+        leg(a.x, a.y, b.x, b.y);
+        leg(a.x + 1.0f, a.y, b.x + 1.0f, b.y);
     }
 
     // Fixes with their idents.
@@ -90,9 +118,9 @@ void draw_route_map(PanelLayer layer, float center_x, float center_y, float radi
         const MapPoint p = place(fixes[i].right_nm, fixes[i].ahead_nm);
         if (!p.inside) continue;
         const PackedColor color = i < kActiveFixes ? kRouteMagenta : kFixWhite;
-        diamond(layer, p.x, p.y, sym.fix_half, color);
-        draw_text(layer, trunc_i(p.x + sym.fix_half + kIdentGap), trunc_i(p.y - kTextRise), fixes[i].ident,
-                  sym.text_scale, color);
+        diamond(pen, p.x, p.y, sym.fix_half, color);
+        pen.text(trunc_i(p.x + sym.fix_half + kIdentGap), trunc_i(p.y - kTextRise), fixes[i].ident, sym.text_scale,
+                 color);
     }
 
     // Traffic with relative altitudes (64-bit: any 32-bit value has a magnitude).
@@ -107,17 +135,30 @@ void draw_route_map(PanelLayer layer, float center_x, float center_y, float radi
             const std::int32_t left = trunc_i(p.x - kAdvisoryHalfSide * sym.traffic);
             const std::int32_t top = trunc_i(p.y - kAdvisoryHalfSide * sym.traffic);
             const std::int32_t side = trunc_i(kAdvisorySide * sym.traffic);
-            fill_rect(layer, left, top, shift_px(left, side), shift_px(top, side), color);
+            pen.fill(left, top, shift_px(left, side), shift_px(top, side), color);
         } else {
-            diamond(layer, p.x, p.y, sym.traffic, color);
+            diamond(pen, p.x, p.y, sym.traffic, color);
         }
         const std::int64_t shown = std::clamp(rel_alt, -kLabelLimit, kLabelLimit);
         std::array<char, 8> label{};
         const auto end = shown >= 0 ? fmt::format_to_n(label.data(), label.size(), "+{:02}", shown)
                                     : fmt::format_to_n(label.data(), label.size(), "-{:02}", -shown);
-        draw_text(layer, trunc_i(p.x - kLabelLeft), trunc_i(p.y + sym.traffic + kLabelDrop),
-                  std::string_view(label.data(), end.size), sym.text_scale, color);
+        pen.text(trunc_i(p.x - kLabelLeft), trunc_i(p.y + sym.traffic + kLabelDrop),
+                 std::string_view(label.data(), end.size), sym.text_scale, color);
     }
+}
+
+}  // namespace
+
+void draw_route_map(PanelLayer layer, float center_x, float center_y, float radius, const PanelRoute& route,
+                    std::optional<MapClipRect> clip) {
+    LayerPen pen{layer};
+    route_map(pen, center_x, center_y, radius, route, clip);
+}
+
+void draw_route_map(PanelDrawList& list, float center_x, float center_y, float radius, const PanelRoute& route,
+                    std::optional<MapClipRect> clip) {
+    route_map(list, center_x, center_y, radius, route, clip);
 }
 
 }  // namespace corvane

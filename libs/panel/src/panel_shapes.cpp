@@ -40,15 +40,22 @@ void draw_marker(PanelLayer layer, float cx, float cy, PackedColor color) {
 
 void draw_point_arc(PanelLayer layer, float cx, float cy, float radius, float a0_rad, float a1_rad, std::uint32_t k,
                     PackedColor color) {
+    draw_point_arc(layer, cx, cy, radius, a0_rad, a1_rad, k, color, PanelRect{0, 0, layer.width, layer.height});
+}
+
+void draw_point_arc(PanelLayer layer, float cx, float cy, float radius, float a0_rad, float a1_rad, std::uint32_t k,
+                    PackedColor color, const PanelRect& clip) {
+    const float left = static_cast<float>(std::max(clip.left, 0));
+    const float top = static_cast<float>(std::max(clip.top, 0));
+    const float right = static_cast<float>(std::min(clip.right, layer.width));
+    const float bottom = static_cast<float>(std::min(clip.bottom, layer.height));
     const float sweep = a1_rad - a0_rad;
     const float steps = static_cast<float>(std::max<std::uint32_t>(k, 1));
     for (std::uint64_t j = 0; j <= k; ++j) {
         const float a = a0_rad + sweep * static_cast<float>(j) / steps;
         const float px = std::round(cx + radius * std::cos(a));
         const float py = std::round(cy + radius * std::sin(a));
-        if (!(px >= 0.0f && py >= 0.0f && px < static_cast<float>(layer.width) &&
-              py < static_cast<float>(layer.height)))
-            continue;  // outside, or not a number
+        if (!(px >= left && py >= top && px < right && py < bottom)) continue;  // outside, or not a number
         fill_box(layer, saturating_cast<std::int32_t>(px), saturating_cast<std::int32_t>(py), 1, 1, color);
     }
 }

@@ -127,6 +127,19 @@ TEST(PanelBitmaps, OversizedBitmapIsRefused) {
     BitmapCache cache;
     ASSERT_TRUE(index.contains("wide"));
     EXPECT_FALSE(load_panel_bitmap(index, cache, "wide").has_value());
+
+    // Over the panel's pixel budget (4097 × 4096, a 2 MB file): refused from
+    // its header, and remembered for the rest of the load, so the file is
+    // read and reported once however many instruments ask for it.
+    const std::vector<std::uint8_t> rows(4096 * (1 + 513), 0);
+    test::write_file(dir / "huge.png", test::make_png(4097, 4096, 1, 0, rows));
+    scan_bitmap_dir(dir.path, index);
+    EXPECT_FALSE(load_panel_image(dir / "huge.png").has_value());
+    EXPECT_FALSE(load_panel_bitmap(index, cache, "huge").has_value());
+    dir.write("huge.png", png(2, 2, {1, 2, 3, 4}));
+    EXPECT_FALSE(load_panel_bitmap(index, cache, "huge").has_value());
+    BitmapCache next_load;
+    EXPECT_TRUE(load_panel_bitmap(index, next_load, "huge").has_value());
 }
 
 // ---------------------------------------------------------------------------

@@ -99,7 +99,7 @@ TEST(PanelGolden, RasterCard) {
     blit_strip_frame(l, frames, 138.0f, 53.0f, 1.0f, 2, 4);
     blit_strip_frame(l, frames, 152.0f, 53.0f, 1.4f, 99, 4);
 
-    // Text at scales 4, 3, 2 and 1; "J" and "q" leave blank cells.
+    // Text at scales 4, 3, 2 and 1; "q" leaves a blank cell.
     draw_text(l, 2, 66, "N1", 4, pack_color(255, 255, 255));
     draw_text(l, 50, 66, "HDG", 3, pack_color(120, 200, 255));
     draw_text(l, 106, 66, "ALT", 2, pack_color(255, 170, 60));

@@ -38,6 +38,15 @@ struct GreyPanel : PanelTree {
     GreyPanel() { write_background(solid_bitmap(32, 32, kGrey)); }
 };
 
+// A grey PNG of 4097 × 4096 pixels at one bit each: 2 MB of file whose
+// picture holds more pixels than a panel accepts.
+std::string over_budget_png() {
+    constexpr std::uint32_t kWidth = 4097, kHeight = 4096;
+    static_assert(std::uint64_t{kWidth} * kHeight > kMaxPanelImagePixels);
+    const std::vector<std::uint8_t> rows(std::size_t{kHeight} * (1 + (kWidth + 7) / 8), 0);
+    return std::string(as_text(test::make_png(kWidth, kHeight, 1, 0, rows)));
+}
+
 AcfAircraft aircraft_with(std::vector<AcfPanelInstrument> instruments) {
     AcfAircraft a;
     a.panel_instruments = std::move(instruments);
@@ -112,6 +121,7 @@ TEST(PanelCompose, NoPanelWithoutADecodableBackgroundThatFitsTheGpu) {
         {"garbage", "not a picture at all", 16384, false},
         {"truncated", good.substr(0, good.size() / 2), 16384, false},
         {"wider than any decoded picture", test::png_bytes(solid_bitmap(16385, 1, kGrey)), 32768, false},
+        {"more pixels than the panel's budget", over_budget_png(), 16384, false},
         {"wider than the GPU's textures", good, 39, false},
         {"as wide as the GPU's textures", good, 40, true},
     };
@@ -516,7 +526,7 @@ TEST(PanelCompose, TheAircraftsOwnBitmapsReplaceSharedOnes) {
 TEST(PanelCompose, UnreadableBitmapsLeaveTheirLayerOut) {
     const std::string good = test::png_bytes(solid_bitmap(3, 3, kWhite));
     const std::string rows[] = {"", "garbage", good.substr(0, good.size() - 20),
-                                test::png_bytes(solid_bitmap(16385, 1, kWhite))};
+                                test::png_bytes(solid_bitmap(16385, 1, kWhite)), over_budget_png()};
     for (const std::string& bytes : rows) {
         GreyPanel t;
         t.write_shared_raw("plate.png", bytes);

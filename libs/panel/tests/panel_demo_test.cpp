@@ -1,6 +1,7 @@
 // The demo trainer's panel, loaded from the demo tree and repainted from an
 // empty store and from a flight state, compared byte for byte with committed
 // crops (see panel_golden.hpp).
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/panel/panel_composite.hpp"
+#include "corvane/panel/panel_gns.hpp"
 #include "corvane/panel/panel_repaint.hpp"
 #include "corvane/testing/demo_panel.hpp"
 #include "panel_golden.hpp"
@@ -69,6 +71,51 @@ TEST(PanelDemo, TheTrainersPanelResolvesAllButItsSkippedInstruments) {
     std::vector<bool> seen(kPanelInstrumentKindCount);
     for (const PanelInstrument& i : panel->instruments) seen[static_cast<std::size_t>(i.kind)] = true;
     for (std::size_t kind = 1; kind < kPanelInstrumentKindCount; ++kind) EXPECT_TRUE(seen[kind]) << "kind " << kind;
+}
+
+PackedColor pixel_of(const PanelComposite& p, std::int64_t x, std::int64_t y) {
+    const std::size_t i = 4 * (static_cast<std::size_t>(y) * p.width + static_cast<std::size_t>(x));
+    return pack_color(p.base[i], p.base[i + 1], p.base[i + 2], p.base[i + 3]);
+}
+
+const PanelInstrument* first_of_kind(const PanelComposite& p, PanelInstrumentKind kind) {
+    for (const PanelInstrument& i : p.instruments)
+        if (i.kind == kind) return &i;
+    return nullptr;
+}
+
+TEST(PanelDemo, TheTrainersDisplaysHaveRoomForTheirTexts) {
+    auto panel = test::load_demo_panel();
+    ASSERT_TRUE(panel);
+    DatarefMap store;
+    test::set_demo_flight_state(store, 0.0f);
+    repaint_panel(*panel, store);
+
+    // The GNS 530's screen: 220 × 115. Its frequencies (seven cells, 41
+    // pixels from 3 in) stay inside the 72-pixel column, the selected COM
+    // standby inside its highlight, and the CDI source row below NAV standby.
+    const PanelInstrument* gns = first_of_kind(*panel, PanelInstrumentKind::GnsUnit);
+    ASSERT_TRUE(gns);
+    const GnsScreenRect screen = gns_screen_rect(*gns);
+    EXPECT_GE(screen.w, 220);
+    EXPECT_GE(screen.h, 115);
+    const std::int32_t split = screen.x + screen.w * 33 / 100;
+    constexpr PackedColor kSelection = pack_color(42, 218, 238);
+    EXPECT_EQ(pixel_of(*panel, screen.x + 3 + 41, screen.y + 22), kSelection);  // past "121.700", still lit
+    EXPECT_LT(screen.x + 3 + 41, split);
+    EXPECT_GT(screen.h - 10, 50 + 7);
+
+    // The electronic attitude display: its mode text above the ball and its
+    // speed text left of it lie on the display's glass, which reaches past
+    // them (the panel's grey does not show beside them).
+    const PanelInstrument* pfd = first_of_kind(*panel, PanelInstrumentKind::EfisAttitude);
+    ASSERT_TRUE(pfd && pfd->layers[0]);
+    const float j = 0.45f * static_cast<float>(std::min(pfd->layers[0]->width, pfd->layers[0]->height)) * pfd->scale;
+    const auto mode_x = static_cast<std::int64_t>(pfd->x - 0.85f * j), mode_y = static_cast<std::int64_t>(pfd->y - 1.15f * j);
+    const auto speed_x = static_cast<std::int64_t>(pfd->x - 1.15f * j), speed_y = static_cast<std::int64_t>(pfd->y - 4.0f);
+    constexpr PackedColor kGlass = pack_color(10, 14, 18);
+    for (std::int64_t x = mode_x - 2; x < mode_x + 6 * 13 + 1; ++x) EXPECT_EQ(pixel_of(*panel, x, mode_y - 2), kGlass) << x;
+    for (std::int64_t y = speed_y - 2; y < speed_y + 9; ++y) EXPECT_EQ(pixel_of(*panel, speed_x - 2, y), kGlass) << y;
 }
 
 }  // namespace

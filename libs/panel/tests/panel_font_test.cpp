@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,13 @@ TEST(PanelFont, CellsAndDots) {
         for (std::int32_t x = 16; x <= 21; ++x)
             EXPECT_EQ(cv.at(x, y) == kInk, x >= 17 && x <= 18 && y >= 25) << x << "," << y;
 
-    // "J" and lower case are blank but still take their cell.
-    Canvas j1(30, 10), space1(30, 10), one(30, 10);
-    draw_text(j1.layer(), 0, 0, "J1", 1, kInk);
-    draw_text(space1.layer(), 0, 0, "q1", 1, kInk);
+    // Lower case and "," are blank but still take their cell.
+    Canvas q1(30, 10), comma1(30, 10), one(30, 10);
+    draw_text(q1.layer(), 0, 0, "q1", 1, kInk);
+    draw_text(comma1.layer(), 0, 0, ",1", 1, kInk);
     draw_text(one.layer(), 6, 0, "1", 1, kInk);
-    EXPECT_EQ(j1.copy(), one.copy());
-    EXPECT_EQ(space1.copy(), one.copy());
+    EXPECT_EQ(q1.copy(), one.copy());
+    EXPECT_EQ(comma1.copy(), one.copy());
 
     // Scale 2: 2 × 2 dots, 12-pixel advance. Scale 6: 4 × 4 dots 6 apart.
     Canvas two(40, 20), six(80, 50);
@@ -77,6 +78,37 @@ TEST(PanelFont, CellsAndDots) {
     draw_text(six.layer(), 0, 0, "-", 6, kInk);
     for (std::int32_t x = 0; x < 30; ++x) EXPECT_EQ(six.at(x, 18) == kInk, x % 6 < 4) << x;
     EXPECT_EQ(ink_extent(six).count, 5 * 16);
+}
+
+TEST(PanelFont, SignsPromptsAndEveryCapitalHaveGlyphs) {
+    // Climbing traffic, a climb rate, an airway, page prompts: every cell
+    // but a space lights pixels.
+    for (const std::string_view text : {"+04", "+1800", "J1", "<INDEX", "ACTIVATE? ENT", "QNH 1013",
+                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789-./:><?+"}) {
+        Canvas cv(6 * static_cast<std::int32_t>(text.size()), 7);
+        draw_text(cv.layer(), 0, 0, text, 1, kInk);
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            int lit = 0;
+            for (std::int32_t y = 0; y < 7; ++y)
+                for (std::int32_t x = 0; x < 5; ++x) lit += cv.at(6 * static_cast<std::int32_t>(k) + x, y) == kInk;
+            EXPECT_EQ(lit > 0, text[k] != ' ') << '"' << text << "\" cell " << k;
+        }
+    }
+    // No two characters share a pattern (a glyph in its neighbour's slot
+    // would pass the test above).
+    for (std::size_t a = 0; a < kPanelGlyphs.size(); ++a)
+        for (std::size_t b = a + 1; b < kPanelGlyphs.size(); ++b) {
+            if (kPanelGlyphs[a] == PanelGlyph{}) continue;
+            EXPECT_NE(kPanelGlyphs[a], kPanelGlyphs[b]) << a << " " << b;
+        }
+    // "<" mirrors ">".
+    const PanelGlyph& less = kPanelGlyphs[U'<' - kPanelFirstGlyph];
+    const PanelGlyph& greater = kPanelGlyphs[U'>' - kPanelFirstGlyph];
+    for (std::size_t r = 0; r < less.size(); ++r) {
+        unsigned mirrored = 0;
+        for (int c = 0; c < kPanelGlyphColumns; ++c) mirrored |= ((greater[r] >> c) & 1u) << (kPanelGlyphColumns - 1 - c);
+        EXPECT_EQ(less[r], mirrored) << r;
+    }
 }
 
 TEST(PanelFont, ClippingAndOverwriting) {

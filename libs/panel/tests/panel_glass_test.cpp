@@ -17,6 +17,7 @@
 #include "corvane/testing/demo_panel.hpp"
 #include "panel_canvas.hpp"
 #include "panel_golden.hpp"
+#include "panel_painting.hpp"
 #include "panel_text_probe.hpp"
 
 namespace corvane {
@@ -204,6 +205,51 @@ TEST_F(GlassCockpit, LevelFlightWithoutData) {
     EXPECT_TRUE(untouched(c, kUpperMap));
 }
 
+// The first row of column x, from `top` down to `bottom` (excluded), where
+// `at` gives `ground`; `bottom` when there is none.
+template <class At>
+std::int32_t first_ground_row(At at, std::int32_t x, std::int32_t top, std::int32_t bottom, PackedColor ground) {
+    for (std::int32_t y = top; y < bottom; ++y)
+        if (at(x, y) == ground) return y;
+    return bottom;
+}
+
+TEST_F(GlassCockpit, BankedRightBothHorizonsAreLowOnTheLeft) {
+    const DatarefMap store = store_of({{"sim/flightmodel/position/phi", 15.0f}});
+
+    // The glass ball, 80 pixels either side of its centre: tan 15° × 160
+    // is 43 rows of difference.
+    const Canvas& glass = draw(store);
+    const std::int32_t y = kGlassPfdRows[0], x = kGlassPfdColumn;
+    const auto on_glass = [&](std::int32_t px, std::int32_t py) { return glass.at(px, py); };
+    const std::int32_t glass_left = first_ground_row(on_glass, x - 80, y - 112, y + 113, kGround);
+    const std::int32_t glass_right = first_ground_row(on_glass, x + 80, y - 112, y + 113, kGround);
+    EXPECT_NEAR(glass_left - glass_right, 43, 2);
+    // So is the pitch bar above it (centred 42 pixels up the ball's tilted
+    // vertical, 9 pixels left of the centre column).
+    const std::int32_t bar_left = first_ground_row(on_glass, x - 10, y - 112, y + 113, kWhite);
+    const std::int32_t bar_right = first_ground_row(on_glass, x + 10, y - 112, y + 113, kWhite);
+    EXPECT_NEAR(bar_left - bar_right, 5, 1);
+
+    // The attitude instrument's card, sky over ground, 15 pixels either side.
+    constexpr PackedColor kCardGround = pack_color(140, 88, 42);
+    PanelBitmap card = test::solid_bitmap(60, 30, pack_color(40, 130, 215));
+    const PanelBitmap ground = test::solid_bitmap(60, 30, kCardGround);
+    card.pixels.insert(card.pixels.end(), ground.pixels.begin(), ground.pixels.end());
+    card.height = 60;
+    PanelInstrument attitude = test::instrument(PanelInstrumentKind::Attitude, 64.0f, 64.0f, 1.5f);
+    attitude.layers[0] = test::solid_bitmap(40, 40, pack_color(10, 10, 10));
+    attitude.layers[1] = card;
+    const PanelComposite painted = test::paint_one(attitude, store, 128, 128);
+    const auto on_card = [&](std::int32_t px, std::int32_t py) {
+        const std::size_t i = 4 * (static_cast<std::size_t>(py) * 128 + static_cast<std::size_t>(px));
+        return pack_color(painted.base[i], painted.base[i + 1], painted.base[i + 2], painted.base[i + 3]);
+    };
+    const std::int32_t card_left = first_ground_row(on_card, 64 - 15, 40, 89, kCardGround);
+    const std::int32_t card_right = first_ground_row(on_card, 64 + 15, 40, 89, kCardGround);
+    EXPECT_NEAR(card_left - card_right, 8, 2);
+}
+
 TEST_F(GlassCockpit, PitchBarsLeaveTheBall) {
     const std::int32_t y = kGlassPfdRows[0];
     const Canvas& climbing = draw(store_of({{"sim/flightmodel/position/theta", 25.0f}}));
@@ -252,6 +298,30 @@ TEST_F(GlassCockpit, RoutePages) {
     }
     EXPECT_FALSE(untouched(c, kLowerMap));
     EXPECT_FALSE(untouched(c, kUpperMap));
+}
+
+TEST_F(GlassCockpit, LegsStayOnTheirMaps) {
+    // From the maps' centres to a fix far up and left: the upper map's leg
+    // heads across the right flight-management page, the lower one's across
+    // the upper map; each stops at its own map's edge.
+    PanelRoute route;
+    route.fixes = {{0.0f, 0.0f, "HERE"}, {-40.0f, 60.0f, "FAR"}};
+    const Canvas& c = draw(DatarefMap{}, route);
+    constexpr PackedColor kLeg = pack_color(250, 68, 240);
+    EXPECT_EQ(c.at(771, 1435), kLeg);
+    EXPECT_EQ(c.at(771, 1945), kLeg);
+    const auto on = [](const MapClipRect& m, std::int32_t x, std::int32_t y) {
+        return x >= m.x_min && x <= m.x_max && y >= m.y_min && y <= m.y_max;
+    };
+    int upper = 0, lower = 0, elsewhere = 0;
+    for (std::int32_t y = 0; y < kSide; ++y)
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            if (c.at(x, y) != kLeg) continue;
+            (on(kUpperMap, x, y) ? upper : on(kLowerMap, x, y) ? lower : elsewhere) += 1;
+        }
+    EXPECT_GT(upper, 400);
+    EXPECT_GT(lower, 400);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(GlassCockpit, TrafficAloneStillDrawsBothMaps) {
@@ -316,6 +386,86 @@ PanelRoute approach_traffic() {
     PanelRoute r;
     r.traffic = {{-1.5f, 2.0f, -4}, {5.0f, 11.0f, 30}, {-12.0f, -6.0f, 2}};
     return r;
+}
+
+// ---------------------------------------------------------------------------
+// Repainting only what changed
+// ---------------------------------------------------------------------------
+
+// Pixels inside the rectangles (which may overlap; counted once each).
+std::uint64_t area_of(const std::vector<PanelRect>& rects) {
+    std::uint64_t area = 0;
+    for (const PanelRect& r : rects)
+        area += static_cast<std::uint64_t>(r.right - r.left) * static_cast<std::uint64_t>(r.bottom - r.top);
+    return area;
+}
+
+TEST(GlassRepaint, RedrawingWhatChangedGivesTheWholePicture) {
+    auto panel = test::load_demo_glass_panel();
+    ASSERT_TRUE(panel);
+    PanelComposite whole = *panel;  // repainted from scratch at every step
+
+    PanelRoute moved = test::demo_glass_route();
+    for (RouteFix& f : moved.fixes) f.ahead_nm -= 0.07f;
+    PanelRoute long_idents = moved;
+    long_idents.fixes[2].ident = "ALKIA-TRANSITION-WEST";  // runs past the map and over the N1 gauges
+    long_idents.fixes[3] = {4.6f, -6.0f, "OLYMPIA-VOR-DME"};
+    long_idents.traffic.push_back({-14.6f, -3.0f, -99});
+    const auto airliner = [](float t) { return [t](DatarefMap& s) { test::set_demo_airliner_state(s, t); }; };
+    struct Step {
+        const char* what;
+        std::function<void(DatarefMap&)> set;
+        PanelRoute route;
+        bool expect_whole;
+        std::uint64_t most_changed_px = 2048u * 2048u;
+    };
+    const Step steps[] = {
+        {"first repaint", airliner(0.0f), test::demo_glass_route(), true},
+        // The balls, the windows, the N1 gauges, the page rows and the maps'
+        // symbols: a tenth of the sheet at most.
+        {"a frame later", airliner(1.0f / 60.0f), moved, false, 2048u * 2048u / 10},
+        {"nothing moved", airliner(1.0f / 60.0f), moved, false, 0},
+        {"long idents and a label past the maps", airliner(0.5f), long_idents, false},
+        {"back to short idents", airliner(0.5f), moved, false},
+        {"panel lights turned down", [](DatarefMap& s) {
+             test::set_demo_airliner_state(s, 0.5f);
+             s.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.3f);
+         }, moved, true},
+        {"no route: the maps go", [](DatarefMap& s) {
+             test::set_demo_airliner_state(s, 0.5f);
+             s.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.3f);
+         }, {}, false},
+        {"readings that are not numbers", [](DatarefMap& s) {
+             test::set_demo_airliner_state(s, 0.5f);
+             s.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.3f);
+             s.set("sim/flightmodel/position/phi", kNaN);
+             s.set("sim/flightmodel/position/theta", kInf);
+             s.set("sim/cockpit/radios/com1_freq_hz", 3e38f);
+         }, moved, false},
+        {"approach, panel lights at their default", set_approach_state, approach_traffic(), true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        DatarefMap store;
+        step.set(store);
+        panel->route = whole.route = step.route;
+        repaint_panel(*panel, store);
+        whole.last_repaint = {};
+        repaint_panel(whole, store);
+        EXPECT_TRUE(panel->base == whole.base);
+        EXPECT_TRUE(panel->lit == whole.lit);
+        const PanelRepaintRecord& r = panel->last_repaint;
+        EXPECT_EQ(r.whole, step.expect_whole);
+        if (!r.whole) {
+            EXPECT_LE(area_of(r.changed), step.most_changed_px);
+        }
+    }
+    // Nothing moved: nothing to restore, draw or upload.
+    DatarefMap store;
+    set_approach_state(store);
+    repaint_panel(*panel, store);
+    EXPECT_FALSE(panel->last_repaint.whole);
+    EXPECT_TRUE(panel->last_repaint.changed.empty());
 }
 
 struct GlassCrop {

@@ -285,7 +285,7 @@ TEST(GnsScreen, FiveFixesListFourAndAimAtTheFifth) {
     EXPECT_EQ(direct.at(kSplit + 4 + 134 - 10, kY + 25), C.page_fill);
     EXPECT_EQ(direct.at(kSplit + 4, kY + 26), C.page_fill);
     EXPECT_TRUE(shows_text(direct, kTextX, kY + 30, "DTK 342  14NM", C.white));
-    EXPECT_TRUE(shows_text(direct, kTextX, kY + 42, "ACTIVATE  ENT", C.yellow));  // no glyph for "?"
+    EXPECT_TRUE(shows_text(direct, kTextX, kY + 42, "ACTIVATE? ENT", C.yellow));
     in.route_fixes = {};
     EXPECT_TRUE(shows_text(drawn(in), kSplit + 6, kY + 17, "WPT  KPAE", C.dark));
 }

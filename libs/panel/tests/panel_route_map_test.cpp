@@ -53,12 +53,13 @@ TEST(PanelRouteMap, ClipRectangleSelectsLegsFixesAndTargets) {
                    route_of({{-10.0f, 0.0f, ""}, {10.0f, 0.0f, ""}}, {{-8.0f, 8.0f, 50}}), clip);
     EXPECT_EQ(crossing.copy(), Canvas(100, 100).copy());
 
-    // One end inside: the whole leg, two pixels wide, past the rectangle too.
+    // One end inside: the leg, two pixels wide, up to the rectangle's edge
+    // and no further (a display beside the map keeps its pixels).
     Canvas one_in(100, 100);
     draw_route_map(one_in.layer(), 50.0f, 50.0f, 100.0f, route_of({{0.0f, 0.0f, ""}, {10.0f, 0.0f, ""}}), clip);
-    EXPECT_EQ(one_in.at(90, 50), kMagenta);
-    EXPECT_EQ(one_in.at(99, 50), kMagenta);
-    EXPECT_EQ(one_in.at(70, 51), kEmpty);
+    EXPECT_EQ(one_in.at(60, 50), kMagenta);
+    for (const std::int32_t x : {61, 70, 90, 99}) EXPECT_EQ(one_in.at(x, 50), kEmpty) << x;
+    EXPECT_EQ(one_in.at(55, 51), kEmpty);
     // The outside fix has no diamond: nothing above or below its point.
     EXPECT_EQ(one_in.at(97, 49), kEmpty);
     EXPECT_EQ(one_in.at(50, 46), kMagenta);

@@ -26,8 +26,19 @@ std::optional<CockpitPanel> CockpitPanel::load(const GpuDevice& device, const Ac
 
 void CockpitPanel::update(const DatarefMap& store) {
     repaint_panel(composite_, store);
-    base_.write_rgba8(composite_.base);
-    lit_.write_rgba8(composite_.lit);
+    const PanelRepaintRecord& repaint = composite_.last_repaint;
+    if (repaint.whole) {
+        base_.write_rgba8(composite_.base);
+        lit_.write_rgba8(composite_.lit);
+        return;
+    }
+    // Only what changed; a panel without instruments mostly keeps its images.
+    for (const PanelRect& r : repaint.changed) {
+        const auto x = static_cast<std::uint32_t>(r.left), y = static_cast<std::uint32_t>(r.top);
+        const auto w = static_cast<std::uint32_t>(r.right - r.left), h = static_cast<std::uint32_t>(r.bottom - r.top);
+        base_.write_rgba8(composite_.base, x, y, w, h);
+        lit_.write_rgba8(composite_.lit, x, y, w, h);
+    }
 }
 
 }  // namespace corvane

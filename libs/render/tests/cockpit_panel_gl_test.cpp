@@ -2,12 +2,14 @@
 // after load and after an update is the CPU composite, byte for byte.
 #include "corvane/render/cockpit_panel.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/testing/demo_panel.hpp"
 #include "corvane/testing/gl_device.hpp"
@@ -53,6 +55,34 @@ TEST(CockpitPanelGl, TexturesHoldTheCompositeAfterLoadAndUpdate) {
     CockpitPanel moved = std::move(*panel);
     EXPECT_TRUE(panel->base_texture().empty());
     EXPECT_EQ(texture_bytes(moved.base_texture()), moved.composite().base);
+}
+
+TEST(CockpitPanelGl, TheGlassCockpitUploadsWhatChanged) {
+    GpuDevice* device = test::test_gpu_device();
+    ASSERT_TRUE(device);
+    const auto wren = load_acf(test::demo_wren_dir() / "Corvane_Wren.acf");
+    ASSERT_TRUE(wren);
+    auto panel = CockpitPanel::load(*device, *wren, test::demo_wren_dir(), find_panel_root(test::demo_wren_dir()));
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->width(), 2048u);
+    // Frames of a climb with its route, a frame with nothing new, then
+    // dimmer panel lights: rectangles, nothing, everything.
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        DatarefMap store;
+        test::set_demo_airliner_state(store, static_cast<float>(std::min(frame, 2)) / 60.0f);
+        if (frame == 4) store.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.3f);
+        panel->set_route(test::demo_glass_route());
+        panel->update(store);
+        const PanelRepaintRecord& r = panel->composite().last_repaint;
+        EXPECT_EQ(r.whole, frame == 0 || frame == 4);
+        if (frame == 3) {
+            EXPECT_TRUE(r.changed.empty());
+        }
+        EXPECT_TRUE(texture_bytes(panel->base_texture()) == panel->composite().base);
+        EXPECT_TRUE(texture_bytes(panel->lit_texture()) == panel->composite().lit);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(CockpitPanelGl, NoPanelWithoutABackground) {

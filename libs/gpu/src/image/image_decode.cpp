@@ -87,6 +87,22 @@ Result<RgbaImage> decode_image(std::span<const std::byte> data, ImageFileType ty
     return decode_stb(data, type);
 }
 
+Result<ImageSize> read_image_size(std::span<const std::byte> data, ImageFileType type) {
+    if (!has_signature(data, type)) return fail(fmt::format("not a {} file", type_name(type)));
+    if (type == ImageFileType::Dds) {
+        const auto info = parse_dds_header(data);
+        if (!info) return fail(info.error().text);
+        return ImageSize{info->width, info->height};
+    }
+    if (data.size() > static_cast<std::size_t>(INT_MAX)) return fail(fmt::format("{}: file too large", type_name(type)));
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()), &w, &h,
+                               &comp) ||
+        w <= 0 || h <= 0)
+        return fail(fmt::format("{}: unreadable header", type_name(type)));
+    return ImageSize{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+}
+
 std::optional<RgbaImage> load_image_rgba8(const std::filesystem::path& path) {
     const auto type = image_file_type(path);
     if (!type) return std::nullopt;

@@ -228,6 +228,11 @@ public:
     // stores them (row 0 at texture coordinate v = 0). `rgba` must hold
     // exactly 4 × width × height bytes.
     void write_rgba8(std::span<const std::uint8_t> rgba);
+    // Replaces the rectangle of level 0 with `width` × `height` texels at
+    // (x, y) by the same rectangle of `rgba`, which holds the whole level as
+    // for write_rgba8. The rectangle must lie inside the texture.
+    void write_rgba8(std::span<const std::uint8_t> rgba, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                     std::uint32_t height);
     // Binds to texture unit `unit` for sampling.
     void bind(std::uint32_t unit) const;
 

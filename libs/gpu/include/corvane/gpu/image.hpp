@@ -48,6 +48,15 @@ std::optional<ImageFileType> image_file_type(const std::filesystem::path& path);
 // Decodes file contents of the given type. Error text names what failed.
 Result<RgbaImage> decode_image(std::span<const std::byte> data, ImageFileType type);
 
+// The picture size file contents of the given type declare, read from the
+// header alone (nothing is decoded), so a caller can refuse a picture
+// before paying for its pixels. Error text names what failed.
+struct ImageSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+Result<ImageSize> read_image_size(std::span<const std::byte> data, ImageFileType type);
+
 // Reads and decodes a file; none when it does not open, names no decoder or
 // does not decode. Logs nothing.
 std::optional<RgbaImage> load_image_rgba8(const std::filesystem::path& path);

@@ -24,7 +24,9 @@ using PanelBitmap = RgbaImage;
 // Bitmap name → file. Inserting a name again replaces its path.
 using BitmapIndex = StringMap<std::filesystem::path>;
 
-// File → decoded bitmap, so that a file is decoded at most once per load.
+// File → decoded bitmap, so that a file is decoded at most once per load;
+// an empty bitmap (0 × 0, which no decode yields) marks a file refused for
+// its size.
 using BitmapCache = std::map<std::filesystem::path, PanelBitmap>;
 
 // Folder levels below the scanned folder that are still entered.
@@ -37,11 +39,22 @@ inline constexpr int kMaxBitmapScanDepth = 64;
 // cannot keep the scan going. A folder that cannot be listed adds nothing.
 void scan_bitmap_dir(const std::filesystem::path& dir, BitmapIndex& index);
 
+// The most pixels a panel background or bitmap may hold: a larger picture
+// (a few MB of PNG can hold a 16384² one, 1 GiB decoded and copied four
+// times over by the panel) is refused before it is decoded.
+inline constexpr std::uint64_t kMaxPanelImagePixels = 4096ull * 4096ull;
+
+// Reads and decodes a panel picture (the background or a bitmap) to RGBA8.
+// None when the file does not open or decode, and, with a warning naming the
+// file and its size, when it holds more than kMaxPanelImagePixels pixels.
+std::optional<PanelBitmap> load_panel_image(const std::filesystem::path& path);
+
 // The bitmap indexed under `name` (looked up unchanged; callers pass lower
-// case), decoded on first use and copied from the cache afterwards. None when
-// the name is not indexed or its file does not open or decode (sides above
-// kMaxImageSide are refused); a failure is not cached, so a later request
-// tries the file again.
+// case), decoded on first use (load_panel_image) and copied from the cache
+// afterwards. None when the name is not indexed or its file does not open,
+// decode or fit the pixel budget. A file refused for its size is remembered
+// as refused, so it is read and reported once per load; any other failure is
+// not cached, so a later request tries the file again.
 std::optional<PanelBitmap> load_panel_bitmap(const BitmapIndex& index, BitmapCache& cache, std::string_view name);
 
 // Which pixels of a bitmap glow at night, and how.

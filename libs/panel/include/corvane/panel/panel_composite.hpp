@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "corvane/panel/panel_bitmaps.hpp"
+#include "corvane/panel/panel_draw_list.hpp"
 #include "corvane/panel/panel_raster.hpp"
 #include "corvane/panel/panel_route.hpp"
 
@@ -100,6 +101,22 @@ struct PanelInstrument {
 // [SECTION] Composite
 // ---------------------------------------------------------------------------
 
+// What the last repaint left in the working images (panel_repaint.hpp). A
+// panel without instruments keeps its drawing, so that the next repaint
+// restores and redraws only the regions where the drawing changed; the
+// upload then writes only those.
+struct PanelRepaintRecord {
+    bool holds_drawing = false;  // the working images hold `drawing` over the pristine ones
+    float lit_dim = 1.0f;        // the factor the working lit image is dimmed by
+    PanelDrawList drawing;       // what the last repaint drew
+    PanelDrawList next;          // scratch for the next repaint's drawing
+
+    // The regions of both working images that the last repaint may have
+    // changed: all of them when `whole`, else the rectangles in `changed`.
+    bool whole = true;
+    std::vector<PanelRect> changed;
+};
+
 struct PanelComposite {
     std::vector<std::uint8_t> pristine_base;  // as composited at load; never drawn into afterwards
     std::vector<std::uint8_t> base;           // pristine_base + this frame's instruments
@@ -115,6 +132,9 @@ struct PanelComposite {
     bool preview = false;
     std::size_t resolved_count = 0;    // instruments that resolved to a bitmap
     std::size_t instrument_count = 0;  // all of the aircraft's panel instruments
+
+    // Kept by the repaint; the working images belong to it.
+    PanelRepaintRecord last_repaint;
 
     // The working images as drawing layers.
     PanelLayer base_layer() { return layer_of(base); }
@@ -148,9 +168,12 @@ std::filesystem::path find_panel_root(const std::filesystem::path& aircraft_dir)
 // cockpit", aircraft_dir + "cockpit" and aircraft_dir + "cockpit_3d" (a later
 // folder's bitmap replaces a same-named earlier one), and logs the result.
 // None when no background exists or it does not decode, and, with a
-// warning naming the size, when a side of the background exceeds `max_side`
-// (the GPU's largest texture). Bad instruments are skipped, never fatal:
-// one whose POS is not finite is skipped, a SIZE that is not finite reads 1.
+// warning naming the file and its size, when it holds more pixels than
+// kMaxPanelImagePixels or a side of it exceeds `max_side` (the GPU's largest
+// texture); the aircraft then flies without its panel. An instrument bitmap
+// over the pixel budget is left out, with the same warning, as one that does
+// not decode. Bad instruments are skipped, never fatal: one whose POS is not
+// finite is skipped, a SIZE that is not finite reads 1.
 std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
                                             const std::filesystem::path& root, std::uint32_t max_side);
 

@@ -4,10 +4,10 @@
 //
 // A character takes a cell 6 × scale pixels wide (5 dots and one of
 // spacing) and 7 × scale high, so n characters cover 6 · scale · n − scale
-// pixels; callers centre or right-align texts from that. Covered: "-", ".",
-// "/", "0"–"9", ":", ">" and "A"–"Z" except "J" and "Q"; every other
-// character (lower case, space, "J", "Q", anything non-ASCII) is a blank
-// cell that still advances the text.
+// pixels; callers centre or right-align texts from that. Covered: "+", "-",
+// ".", "/", "0"–"9", ":", "<", ">", "?" and "A"–"Z"; every other character
+// (lower case, space, ",", anything non-ASCII) is a blank cell that still
+// advances the text.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -23,11 +23,13 @@ inline constexpr int kPanelGlyphColumns = 5;
 inline constexpr int kPanelGlyphRows = 7;
 inline constexpr int kPanelCellColumns = 6;  // glyph and one dot of spacing
 inline constexpr std::uint32_t kPanelGlyphMaxDot = 4;  // dot side cap in pixels
-inline constexpr char32_t kPanelFirstGlyph = U'-';     // code point of entry 0
+inline constexpr char32_t kPanelFirstGlyph = U'+';     // code point of entry 0
 inline constexpr char32_t kPanelLastGlyph = U'Z';
 
 // Glyphs for the code points kPanelFirstGlyph … kPanelLastGlyph.
 inline constexpr std::array<PanelGlyph, kPanelLastGlyph - kPanelFirstGlyph + 1> kPanelGlyphs = {{
+    {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00},  // +
+    {},                                          // ,
     {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00},  // -
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C},  // .
     {0x01, 0x02, 0x02, 0x04, 0x08, 0x08, 0x10},  // /
@@ -43,10 +45,10 @@ inline constexpr std::array<PanelGlyph, kPanelLastGlyph - kPanelFirstGlyph + 1> 
     {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x01, 0x0E},  // 9
     {0x00, 0x04, 0x04, 0x00, 0x04, 0x04, 0x00},  // :
     {},                                          // ;
-    {},                                          // <
+    {0x01, 0x02, 0x04, 0x08, 0x04, 0x02, 0x01},  // <
     {},                                          // =
     {0x10, 0x08, 0x04, 0x02, 0x04, 0x08, 0x10},  // >
-    {},                                          // ?
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04},  // ?
     {},                                          // @
     {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11},  // A
     {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E},  // B
@@ -57,14 +59,14 @@ inline constexpr std::array<PanelGlyph, kPanelLastGlyph - kPanelFirstGlyph + 1> 
     {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0E},  // G
     {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11},  // H
     {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E},  // I
-    {},                                          // J
+    {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C},  // J
     {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11},  // K
     {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F},  // L
     {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11},  // M
     {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11},  // N
     {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E},  // O
     {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10},  // P
-    {},                                          // Q
+    {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D},  // Q
     {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11},  // R
     {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E},  // S
     {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04},  // T
@@ -75,7 +77,7 @@ inline constexpr std::array<PanelGlyph, kPanelLastGlyph - kPanelFirstGlyph + 1> 
     {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04},  // Y
     {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F},  // Z
 }};
-static_assert(kPanelGlyphs.size() == 46);
+static_assert(kPanelGlyphs.size() == 48);
 
 // Draws `text` (UTF-8; invalid sequences become one blank cell each) with its
 // first cell's top-left pixel at (x, y). Each set dot is a block of
@@ -84,5 +86,8 @@ static_assert(kPanelGlyphs.size() == 46);
 // start left of or run past the layer. Allocates only for invalid UTF-8.
 void draw_text(PanelLayer layer, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t scale,
                PackedColor color);
+// The same text, drawn only where it lies inside `clip` (and the layer).
+void draw_text(PanelLayer layer, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t scale,
+               PackedColor color, const PanelRect& clip);
 
 }  // namespace corvane

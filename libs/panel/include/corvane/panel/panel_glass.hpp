@@ -5,10 +5,11 @@
 // flight-management pages and, while the route has a fix or a traffic
 // target, two navigation maps. Everything sits at fixed pixels of the sheet
 // (x right, y down); the repaint draws it on the base image and, in the same
-// colours, on the lit image.
+// colours, on the lit image, each frame only where it changed.
 #include <array>
 #include <cstdint>
 
+#include "corvane/panel/panel_draw_list.hpp"
 #include "corvane/panel/panel_raster.hpp"
 #include "corvane/panel/panel_route.hpp"
 
@@ -52,9 +53,12 @@ struct GlassReadings {
 // engine, autopilot and radio datarefs (absent ones read 0).
 GlassReadings glass_readings(const DatarefMap& store, const PanelReadings& readings);
 
-// Paints the glass cockpit on one image of the sheet. Pixels outside the
-// layer are skipped; the maps are drawn only when `route` has a fix or a
-// traffic target.
+// Records the glass cockpit's drawing steps into `list` (appended): replayed
+// on an image of the sheet they paint the cockpit; the maps are drawn only
+// when `route` has a fix or a traffic target.
+void draw_glass_cockpit(PanelDrawList& list, const GlassReadings& readings, const PanelRoute& route);
+// Paints the glass cockpit on one image of the sheet at once. Pixels
+// outside the layer are skipped.
 void draw_glass_cockpit(PanelLayer layer, const GlassReadings& readings, const PanelRoute& route);
 
 // Where the glass cockpit's parts sit on the sheet, for crops and tests:

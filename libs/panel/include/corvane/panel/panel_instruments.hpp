@@ -51,6 +51,9 @@ void draw_marker(PanelLayer layer, float cx, float cy, PackedColor color);
 // that are not finite numbers are skipped.
 void draw_point_arc(PanelLayer layer, float cx, float cy, float radius, float a0_rad, float a1_rad, std::uint32_t k,
                     PackedColor color);
+// The same points, drawn only inside `clip` (and the layer).
+void draw_point_arc(PanelLayer layer, float cx, float cy, float radius, float a0_rad, float a1_rad, std::uint32_t k,
+                    PackedColor color, const PanelRect& clip);
 
 // ---------------------------------------------------------------------------
 // Transponder

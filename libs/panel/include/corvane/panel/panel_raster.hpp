@@ -49,6 +49,18 @@ struct PanelLayer {
     std::int32_t height = 0;
 };
 
+// Layer pixels in columns left ≤ x < right and rows top ≤ y < bottom; empty
+// when either range is.
+struct PanelRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const PanelRect&, const PanelRect&) = default;
+};
+
 // Limits drawing to the layer pixels (px, py), taken at their integer
 // coordinates, with (px − center_x)² + (py − center_y)² ≤ radius².
 struct ClipCircle {
@@ -113,6 +125,8 @@ void blit_strip_frame(PanelLayer layer, const PanelBitmap& strip, float center_x
 // only the points inside the layer are stepped through, so a far-away end
 // costs no more than the visible part.
 void draw_line(PanelLayer layer, float x1, float y1, float x2, float y2, PackedColor color);
+// The same line, drawn only where it lies inside `clip` (and the layer).
+void draw_line(PanelLayer layer, float x1, float y1, float x2, float y2, PackedColor color, const PanelRect& clip);
 
 // Overwrites columns left ≤ x < right and rows top ≤ y < bottom (cut to the
 // layer) with `color`; an empty range draws nothing.

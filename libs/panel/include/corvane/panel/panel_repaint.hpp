@@ -2,9 +2,11 @@
 // The per-frame repaint of a composited cockpit panel, on the CPU: restore
 // the pristine images, read the flight state once, draw every moving
 // instrument by its kind on the base image and (in the backlight tint, or
-// white for self-lit displays) on the lit image, then the built-in glass
-// cockpit of a blank 2048² sheet, and dim the lit image of a panel without
-// instruments. The GPU upload is cockpit_panel.hpp's.
+// white for self-lit displays) on the lit image. A panel without
+// instruments has its lit image dimmed by the backlight instead and, on a
+// blank 2048² sheet, the built-in glass cockpit drawn on both images; its
+// repaint restores and redraws only the regions where that drawing changed.
+// The GPU upload is cockpit_panel.hpp's.
 //
 // Angles in the readings are degrees; on the panel they are screen angles
 // (0 points to +x, positive turns clockwise since y grows downwards), and a
@@ -99,7 +101,12 @@ struct PanelReadings {
 PanelReadings panel_readings(const DatarefMap& store);
 
 // Redraws `panel`'s working images from its pristine ones and the store.
-// Keeps no state between calls; allocates only for the readouts' texts.
+// What it draws depends only on the pristine images, the instruments, the
+// route and the store. A panel with instruments is redrawn whole; one
+// without keeps its last drawing (`last_repaint`) and redraws only the
+// regions where the new one differs, so the working images must not be
+// written by anyone else. `last_repaint` then tells which regions changed.
+// Allocates only for texts and, while a drawing grows, its lists.
 void repaint_panel(PanelComposite& panel, const DatarefMap& store);
 
 // The side of the blank sheet that gets the built-in glass cockpit when it

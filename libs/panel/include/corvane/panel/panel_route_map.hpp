@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "corvane/panel/panel_draw_list.hpp"
 #include "corvane/panel/panel_raster.hpp"
 #include "corvane/panel/panel_route.hpp"
 
 namespace corvane {
 
 // Decides which legs, fixes and targets a map draws at all (layer pixels,
-// bounds inclusive); it does not clip the pixels of what it accepts.
+// bounds inclusive), and keeps the legs it accepts inside it; fix and
+// traffic symbols and their texts are not cut.
 struct MapClipRect {
     std::int32_t x_min = 0;
     std::int32_t y_min = 0;
@@ -29,10 +31,14 @@ inline constexpr float kSmallMapMaxRadius = 200.0f;
 // route's range: all legs (two pixels wide, magenta), then all fixes (the
 // first two magenta, the others white), then all traffic (an amber square
 // within 6.5 nm and 1300 ft, else a cyan diamond, labelled "+12" / "-05",
-// limited to ±99). A leg is drawn whole when either end is inside `clip`;
-// a fix or target only when it is. A position that is not finite is never
-// inside.
+// limited to ±99). A leg is drawn when either end is inside `clip`, and
+// only as far as it runs inside it (so a far leg cannot cross the displays
+// around the map); a fix or target only when it is inside. A position that
+// is not finite is never inside.
 void draw_route_map(PanelLayer layer, float center_x, float center_y, float radius, const PanelRoute& route,
+                    std::optional<MapClipRect> clip = std::nullopt);
+// The same map recorded into a draw list.
+void draw_route_map(PanelDrawList& list, float center_x, float center_y, float radius, const PanelRoute& route,
                     std::optional<MapClipRect> clip = std::nullopt);
 
 }  // namespace corvane

@@ -2,10 +2,11 @@
 // The aircraft's 1:1 cockpit panel on the GPU: the CPU composite
 // (panel_composite.hpp) and its two sRGB textures, "dynamic_cockpit_panel"
 // (the panel) and "dynamic_cockpit_panel_lit" (its night lighting), both
-// written whole at load and after every repaint.
+// written whole at load and after every repaint that may have changed all
+// of them, else in the rectangles the repaint changed.
 //
-// The seam needs from the GPU layer only texture creation and a whole-level
-// write; the renderer binds the two textures itself, with its own sampler
+// The seam needs from the GPU layer only texture creation and level writes
+// (whole or a rectangle); the renderer binds the two textures itself, with its own sampler
 // and flat normal, to the cockpit batches flagged as panel surfaces. Main
 // thread only, with the panel's device current; move-only.
 #include <cstdint>
@@ -32,8 +33,9 @@ public:
                                             const std::filesystem::path& aircraft_dir,
                                             const std::filesystem::path& root);
 
-    // Repaints the panel from `store` (repaint_panel) and writes both images
-    // into their textures; the frame's passes then sample this call's images.
+    // Repaints the panel from `store` (repaint_panel) and writes what changed
+    // of both images into their textures; the frame's passes then sample this
+    // call's images.
     void update(const DatarefMap& store);
 
     // Replaces the route the map displays show (fixes, traffic, range).
