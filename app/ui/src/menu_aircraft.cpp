@@ -26,17 +26,16 @@ void aircraft_entries(App& app, UiPass& pass, Entry entry) {
     }
 }
 
-// The scroll area: as wide as the longest label, as high as the list but at
-// most kAircraftSwitchListMaxPt (one line when empty).
+// The scroll area (no border, so no padding): as wide as the longest label
+// and its scroll bar, as high as the list but at most
+// kAircraftSwitchListMaxPt (one line when empty).
 ImVec2 switch_list_size(const App& app) {
-    const ImGuiStyle& style = ImGui::GetStyle();
     float width = kSwitchListMinWidthPt;
     for (const AircraftEntry& e : app.aircraft_list)
         width = std::max(width, ImGui::CalcTextSize(e.label.c_str()).x);
     const float rows = static_cast<float>(std::max<std::size_t>(app.aircraft_list.size(), 1));
-    const float height = rows * ImGui::GetTextLineHeightWithSpacing() + 2.0f * style.WindowPadding.y;
-    return ImVec2(width + style.ScrollbarSize + 2.0f * style.WindowPadding.x,
-                  std::min(height, kAircraftSwitchListMaxPt));
+    const float height = rows * ImGui::GetTextLineHeightWithSpacing();
+    return ImVec2(width + ImGui::GetStyle().ScrollbarSize, std::min(height, kAircraftSwitchListMaxPt));
 }
 
 }  // namespace

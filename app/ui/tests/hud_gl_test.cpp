@@ -75,9 +75,11 @@ TEST(HudGl, FlightState) {
     ASSERT_NE(hud, nullptr);
     const test::UiPicture frame = test::render_ui_frame(app);
     ASSERT_FALSE(frame.rgba.empty());
-    // The top of the window at full size: the two lines and the grid.
-    const test::UiPicture top =
-        test::cut(frame, hud->min.x, hud->min.y, test::kUiReferenceMaxWidth, test::kUiReferenceMaxHeight);
+    // The top of the window at full size below its title bar: the two
+    // lines and the grid.
+    constexpr float kTitleBarPt = 20.0f;
+    const test::UiPicture top = test::cut(frame, hud->min.x, hud->min.y + kTitleBarPt, test::kUiReferenceMaxWidth,
+                                          test::kUiReferenceMaxHeight);
     test::expect_image_matches("hud_flight_state", top.rgba, top.width, top.height);
 }
 
@@ -115,10 +117,12 @@ TEST(HudGl, KseaGateSubMenu) {
     ui.passes(2);
     const test::UiPicture frame = test::render_ui_frame(app);
     ASSERT_FALSE(frame.rgba.empty());
-    // From the Location menu's left edge, the sub-menu beside it.
-    const UiProbeItem* entry = ui.probe().find(gates);
-    ASSERT_NE(entry, nullptr);
-    const test::UiPicture cut = test::fit(test::cut(frame, entry->min.x - 8.0f, 20.0f, 480.0f, 270.0f));
+    // The sub-menu whole at full size, up to its last gate's corner, the
+    // Location menu's right part beside it.
+    const UiProbeItem* last = ui.probe().find(app.scene.start_locations.back().name);
+    ASSERT_NE(last, nullptr);
+    const float w = test::kUiReferenceMaxWidth, h = test::kUiReferenceMaxHeight, margin = 12.0f;
+    const test::UiPicture cut = test::cut(frame, last->max.x + margin - w, last->max.y + margin - h, w, h);
     test::expect_image_matches("hud_gate_sub_menu", cut.rgba, cut.width, cut.height);
 }
 
