@@ -107,10 +107,7 @@ TEST(HudGl, KseaGateSubMenu) {
     app.scene = std::move(*world);
     test::hide_all_ui(app);
     test::UiDriver ui(app);
-    ui.open_menu("Location");
-    const std::string gates = gate_menu_label(app.scene.start_locations.size());
-    ui.click(gates);
-    ui.pass();
+    ui.open_sub_menu("Location", gate_menu_label(app.scene.start_locations.size()));
     const UiProbeItem* first = ui.probe().find(app.scene.start_locations.front().name);
     ASSERT_NE(first, nullptr);
     ui.point_at(first->centre());

@@ -55,9 +55,7 @@ TEST(LocationMenu, GateSpawnParksOnTheGateWithItsHeading) {
     app.controls.throttle = 0.7f;
     app.flight_model.position = Vec3{0.0f, 500.0f, 0.0f};
     test::UiDriver ui(app);
-    ui.open_menu("Location");
-    ui.click("Spawn at Gate (2)");
-    ui.pass();
+    ui.open_sub_menu("Location", "Spawn at Gate (2)");
     ui.click("Gate 2");
     const FlightModel& fm = app.flight_model;
     EXPECT_EQ(fm.position.x, 120.0f);

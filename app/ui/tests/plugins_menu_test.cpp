@@ -77,9 +77,7 @@ TEST_F(PluginsMenuAutoRoute, StartsAtTheAircraftNotAtKsea) {
         "BRAVO 45.90 -122.45 CHARL 45.60 -122.58 1 30 180 V2\n"
         "99\n");
     test::UiDriver ui(app);
-    ui.open_menu("Plugins");
-    ui.click("Auto-Route Airways (earth_awy.dat)");
-    ui.pass();
+    ui.open_sub_menu("Plugins", "Auto-Route Airways (earth_awy.dat)");
     ui.click("KSEA -> KPDX (Portland)");
     const FmsRoute& r = app.fms_route;
     ASSERT_EQ(r.waypoints.size(), 3u);
@@ -121,9 +119,7 @@ TEST(PluginsMenu, DemoPlansLoad) {
     for (const Case& c : {Case{"CVN7_to_KSEA.fms", "Loaded .fms: CVN7 -> KSEA (5 WPs)", "CVN7"},
                           Case{"KSEA_Cascade_Loop.fms", "Loaded .fms: KSEA -> KSEA (7 WPs)", "KSEA"}}) {
         SCOPED_TRACE(c.label);
-        ui.open_menu("Plugins");
-        ui.click("Load SimBrief .fms Plan");
-        ui.pass();
+        ui.open_sub_menu("Plugins", "Load SimBrief .fms Plan");
         ui.click(c.label);
         EXPECT_EQ(app.status_text, c.status);
         EXPECT_EQ(app.fms_route.waypoints.front().ident, c.first);
@@ -164,17 +160,13 @@ TEST(PluginsMenu, RefusedPlanFilesKeepTheRoute) {
         SCOPED_TRACE(label);
         app.fms_route = old_route();
         app.status_text.clear();
-        ui.open_menu("Plugins");
-        ui.click("Load SimBrief .fms Plan");
-        ui.pass();
+        ui.open_sub_menu("Plugins", "Load SimBrief .fms Plan");
         ui.click(label);
         expect_old_route(app.fms_route);
         EXPECT_TRUE(app.status_text.starts_with("Load .fms failed: ")) << app.status_text;
     }
     // The file whose name is not text lists as "plan.fms" and loads.
-    ui.open_menu("Plugins");
-    ui.click("Load SimBrief .fms Plan");
-    ui.pass();
+    ui.open_sub_menu("Plugins", "Load SimBrief .fms Plan");
     ui.click("plan.fms");
     EXPECT_EQ(app.status_text, "Loaded .fms: KSEA -> KSEA (1 WPs)");
 }

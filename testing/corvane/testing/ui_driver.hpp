@@ -136,6 +136,15 @@ public:
         return merged;
     }
 
+    // Opens the sub-menu `sub_menu` of the menu bar's menu `menu`; its
+    // entries are drawn in the last pass.
+    UiRequests open_sub_menu(std::string_view menu, std::string_view sub_menu) {
+        UiRequests merged = open_menu(menu);
+        merge(merged, click(sub_menu));
+        merge(merged, pass());
+        return merged;
+    }
+
     // Text typed into the focused field, handed over in the next pass.
     UiRequests type(std::string_view utf8) {
         input_->typed.assign(utf8);
