@@ -9,7 +9,7 @@
 #include <imgui.h>
 
 #include "corvane/app/flight_actions.hpp"
-#include "corvane/ui/flight_menus.hpp"
+#include "corvane/ui/launcher.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 

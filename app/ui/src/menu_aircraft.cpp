@@ -1,13 +1,18 @@
 // The Aircraft menu: the aircraft to switch to, the aircraft's tool windows
-// and its special systems; and the aircraft list that the HUD's picker shows.
+// and its special systems.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <imgui.h>
 
 #include "corvane/app/flight_actions.hpp"
 #include "corvane/ui/flight_menus.hpp"
+#include "corvane/ui/launcher.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
+
+namespace fs = std::filesystem;
 
 namespace corvane {
 
@@ -16,46 +21,28 @@ namespace {
 // The switch list's scroll area is at least this wide, points.
 constexpr float kSwitchListMinWidthPt = 220.0f;
 
-// One entry per aircraft; `entry` draws it and tells whether it was clicked.
-template <typename Entry>
-void aircraft_entries(App& app, UiPass& pass, Entry entry) {
-    for (std::size_t i = 0; i < app.aircraft_list.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));
-        if (entry(app.aircraft_list[i].label.c_str(), i == app.aircraft_index)) select_aircraft(app, pass, i);
-        ImGui::PopID();
-    }
-}
-
-// The scroll area (no border, so no padding): as wide as the longest label
-// and its scroll bar, as high as the list but at most
-// kAircraftSwitchListMaxPt (one line when empty).
-ImVec2 switch_list_size(const App& app) {
+// The scroll area's width: the longest label and the scroll bar (a menu
+// sizes itself to its entries, so the area can't take "the rest").
+float switch_list_width(const App& app) {
     float width = kSwitchListMinWidthPt;
     for (const AircraftEntry& e : app.aircraft_list)
         width = std::max(width, ImGui::CalcTextSize(e.label.c_str()).x);
-    const float rows = static_cast<float>(std::max<std::size_t>(app.aircraft_list.size(), 1));
-    const float height = rows * ImGui::GetTextLineHeightWithSpacing();
-    return ImVec2(width + ImGui::GetStyle().ScrollbarSize, std::min(height, kAircraftSwitchListMaxPt));
+    return width + ImGui::GetStyle().ScrollbarSize;
 }
 
 }  // namespace
 
-void select_aircraft(App& app, UiPass& pass, std::size_t index) {
-    if (index >= app.aircraft_list.size()) return;
-    app.aircraft_index = index;
-    pass.requests.aircraft_path = app.aircraft_list[index].path;
-}
-
-void ui_aircraft_list(App& app, UiPass& pass) { aircraft_entries(app, pass, ui_selectable); }
-
 void ui_aircraft_switch_list(App& app, UiPass& pass) {
-    aircraft_entries(app, pass, [](const char* label, bool selected) {
-        // The list sits in a scroll area of its own, which a selectable
-        // does not close: the menu is closed here.
-        const bool clicked = ui_menu_selectable(label, selected);
-        if (clicked) ImGui::CloseCurrentPopup();
-        return clicked;
-    });
+    // The HUD picker's list: a click selects and requests the aircraft. In
+    // its own scroll area a selectable does not close the menu: that is
+    // done here, and a request made earlier in the pass stays when there
+    // was no click.
+    std::optional<fs::path> earlier = std::exchange(pass.requests.aircraft_path, std::nullopt);
+    ui_aircraft_list(app, pass);
+    if (pass.requests.aircraft_path)
+        ImGui::CloseCurrentPopup();
+    else
+        pass.requests.aircraft_path = std::move(earlier);
 }
 
 void refuel_in_flight(App& app) {
@@ -74,8 +61,9 @@ void fire_catapult(App& app) {
 
 void ui_menu_aircraft(App& app, UiPass& pass) {
     ui_text("Switch Aircraft:");
-    if (ImGui::BeginChild("aircraft_switch_list", switch_list_size(app), false)) ui_aircraft_switch_list(app, pass);
-    ImGui::EndChild();
+    ui_begin_scroll_area("aircraft_switch_list", kAircraftSwitchListMaxPt, switch_list_width(app));
+    ui_aircraft_switch_list(app, pass);
+    ui_end_scroll_area();
     ImGui::Separator();
     ui_menu_checkbox("Weight & Fuel...", app.show_weight_balance);
     ui_menu_checkbox("Electrical / APU / Fuel...", app.show_aircraft_systems);

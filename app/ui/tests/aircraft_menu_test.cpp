@@ -148,9 +148,6 @@ TEST(AircraftMenu, AnEmptyListStillOpensTheMenu) {
     ui.open_menu("Aircraft");
     ui.pass();
     EXPECT_TRUE(menu_open(ui));
-    UiPass pass;
-    select_aircraft(app, pass, 0);  // no entry: nothing requested
-    EXPECT_FALSE(pass.requests.aircraft_path);
     EXPECT_EQ(app.aircraft_index, 3u);
 }
 

@@ -9,13 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "corvane/app/app.hpp"
-#include "ui_window_fixture.hpp"
+#include "corvane/testing/ui_window.hpp"
 
 namespace corvane {
 namespace {
 
 class HudWin : public test::UiWindowTest {
 protected:
+    void SetUp() override { open_demo_window(false); }
+
     // Clicks the HUD's ICAO field, replaces its text with `icao` and clicks
     // "Go"; then the frames that carry the request out.
     void go_to(std::string_view icao) {
@@ -26,28 +28,16 @@ protected:
         move_to(ImVec2(hud->centre().x, hud->min.y + 8.0f));
         xdotool("click 1");
         run(3);
-        const UiProbeItem* field = wait_for("##hud_airport_icao");
-        ASSERT_NE(field, nullptr);
-        move_to(field->centre());
-        xdotool("click 1");
+        click("##hud_airport_icao");
         run(3);
-        // Keys held over two frames each: the toolkit sees a key that is
-        // pressed and released between two frames not at all.
-        for (const char* keys : {"ctrl+a", "BackSpace"}) {
-            xdotool(fmt::format("keydown {}", keys));
-            run(2);
-            xdotool(fmt::format("keyup {}", keys));
-            run(2);
-        }
+        press("ctrl+a");
+        press("BackSpace");
         const float brake = app->controls.parking_brake;
         xdotool(fmt::format("type --delay 20 {}", icao));
         run(3);
         EXPECT_EQ(app->airport_icao, icao);
         EXPECT_EQ(app->controls.parking_brake, brake);  // the field had the keys, not the B binding
-        const UiProbeItem* go = wait_for("Go");
-        ASSERT_NE(go, nullptr);
-        move_to(go->centre());
-        xdotool("click 1");
+        click("Go");
         run(3);
     }
 };

@@ -4,16 +4,12 @@
 // Situation (.sit)" writes the snapshot, View → "3D Cockpit (C)" changes the
 // view, File → "Quit (Esc)" ends the loop. The suite runs alone on the
 // display (the pointer is the display's one pointer).
-#include <chrono>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "corvane/app/app.hpp"
-#include "corvane/app/window.hpp"
 #include "corvane/formats/text.hpp"
-#include "ui_window_fixture.hpp"
+#include "corvane/testing/ui_window.hpp"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +18,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class UiPassWin : public test::UiWindowTest {};
+class UiPassWin : public test::UiWindowTest {
+protected:
+    void SetUp() override { open_demo_window(false); }
+};
 
 TEST_F(UiPassWin, SaveSituationCockpitViewAndQuitWithThePointer) {
     run(5);

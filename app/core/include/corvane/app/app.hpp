@@ -175,15 +175,14 @@ struct UiTextureStore {
     std::uintptr_t issued = 0;  // ids issued so far
 };
 
+// The longest text the ICAO fields of the launcher and the HUD take, bytes.
+inline constexpr std::size_t kAirportIcaoMaxBytes = 16;
+
 // The UI toolkit's context, owned by the App.
 struct UiContextDeleter {
     void operator()(ImGuiContext* ctx) const;
 };
 using UiContextPtr = std::unique_ptr<ImGuiContext, UiContextDeleter>;
-
-// The longest airport ICAO input the HUD's field (and the launcher's) keeps,
-// bytes of UTF-8.
-inline constexpr std::size_t kAirportIcaoMaxBytes = 16;
 
 // The screen a UI pass is laid out for: the window's inner size in physical
 // pixels and its scale factor (pixels per point). Without a window the frame
@@ -282,7 +281,7 @@ struct App {
     std::vector<AircraftEntry> aircraft_list;
     std::size_t aircraft_index = 0;          // 0 also when the aircraft is not listed
     SceneWorld scene;
-    std::string airport_icao;
+    std::string airport_icao;               // the launcher's and the HUD's ICAO field, see kAirportIcaoMaxBytes
     std::vector<Navaid> navaids;             // within 30 nm, at most 12
     std::vector<Fix> fixes;                  // within 25 nm, at most 24
     std::vector<SceneryPackEntry> scenery_packs;
@@ -382,6 +381,8 @@ struct App {
     QuickFlightSetup quickflight;
     AirportSelectState airport_browser;
     PendingStart pending_start = PendingStart::None;
+    // The launcher: the "Start Cold & Dark (Engines Off)" option, read by START FLIGHT.
+    bool cold_and_dark_start = false;
 
     // --- Window and display flags ----------------------------------------------
     // Each window's flag is tested by the UI pass before the window is drawn

@@ -4,7 +4,6 @@
 // and their actions as plain functions over the App and the pass, which the
 // tests call without the toolkit.
 //
-// [SECTION] Aircraft lists (the Aircraft menu and the HUD's picker)
 // [SECTION] Aircraft menu
 // [SECTION] Location menu
 // [SECTION] Plugins menu
@@ -20,28 +19,18 @@
 namespace corvane {
 
 // ---------------------------------------------------------------------------
-// [SECTION] Aircraft lists
-// ---------------------------------------------------------------------------
-
-// The selected aircraft index becomes `index` and the pass's aircraft
-// request a copy of that entry's path, also when it is already selected
-// (the frame loads it again). An index outside the list changes nothing.
-void select_aircraft(App& app, UiPass& pass, std::size_t index);
-
-// One selectable entry per aircraft list entry, in list order, showing its
-// label and highlighted at the selected index; a click selects it
-// (select_aircraft). The HUD picker's drop-down.
-void ui_aircraft_list(App& app, UiPass& pass);
-// The same list in the Aircraft menu's scroll area; a click also closes the
-// menu.
-void ui_aircraft_switch_list(App& app, UiPass& pass);
-
-// ---------------------------------------------------------------------------
 // [SECTION] Aircraft menu
 // ---------------------------------------------------------------------------
 
 // The switch list's scroll area is at most this high, points.
 inline constexpr float kAircraftSwitchListMaxPt = 260.0f;
+
+// The aircraft to switch to, in the menu's scroll area: the HUD picker's
+// list (ui_aircraft_list, launcher.hpp); a click selects that entry, asks
+// the frame to load it, also when it is already selected, and closes the
+// menu.
+void ui_aircraft_switch_list(App& app, UiPass& pass);
+
 // The catapult's stroke, s: the flight model pushes while it runs.
 inline constexpr float kCatapultStrokeS = 2.5f;
 

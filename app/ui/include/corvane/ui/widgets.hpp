@@ -22,6 +22,7 @@
 // [SECTION] Number fields
 // [SECTION] Text fields
 // [SECTION] Overlay areas
+// [SECTION] Group frames and scroll areas
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -127,8 +128,9 @@ bool ui_styled_button(const char* label, const UiButtonLook& look);
 
 // Flips `value` on a click; true when it did.
 bool ui_checkbox(const char* label, bool& value);
-// A selectable label, highlighted while `selected`.
-bool ui_selectable(const char* label, bool selected);
+// A selectable label, highlighted while `selected`; `size_pt` as the
+// toolkit takes it (0: the label's width, the line's height).
+bool ui_selectable(const char* label, bool selected, ImVec2 size_pt = ImVec2(0.0f, 0.0f));
 
 // A combo box `width_pt` wide showing `preview`; between a true begin and
 // ui_end_combo the list's entries (ui_selectable) are drawn.
@@ -183,10 +185,11 @@ bool ui_drag_number(const char* label, float& value, float lo, float hi, float s
 
 // A single-line text field on `text`, `width_pt` wide (0: the toolkit's
 // default), with a greyed `hint` while empty; true while the text changed.
-// Drawn on the palette's text-field background. With `max_bytes` (0: no
-// limit) the text keeps at most that many bytes: typed and pasted
-// characters that would not fit whole are refused, and a longer text is cut
-// at a character boundary.
+// With `max_bytes` above 0 the field takes at most that many bytes (whole
+// UTF-8 characters; at most kUiTextFieldMaxBytes) and shows a longer `text`
+// cut to them, writing it only when the user edits. Drawn on the palette's
+// text-field background.
+inline constexpr std::size_t kUiTextFieldMaxBytes = 255;
 bool ui_text_field(const char* label, std::string& text, float width_pt = 0.0f, const char* hint = nullptr,
                    std::size_t max_bytes = 0);
 
@@ -224,5 +227,36 @@ struct UiArea {
 // begin returned).
 bool ui_begin_area(const UiArea& area);
 void ui_end_area();
+
+// ---------------------------------------------------------------------------
+// [SECTION] Group frames and scroll areas
+// ---------------------------------------------------------------------------
+
+// A decorated frame around the widgets drawn while it lives: inner margins
+// (left/right, top/bottom), corner radius, outline and fill (UiFrameLook,
+// above). `width_pt` > 0 makes the frame that wide whatever its contents;
+// otherwise it hugs them. The frame is painted behind its contents when it
+// ends, so it sizes itself in the pass it is drawn. Frames nest.
+class UiGroupFrame {
+public:
+    explicit UiGroupFrame(const UiFrameLook& look, float width_pt = 0.0f);
+    ~UiGroupFrame();
+    UiGroupFrame(const UiGroupFrame&) = delete;
+    UiGroupFrame& operator=(const UiGroupFrame&) = delete;
+
+private:
+    UiFrameLook look_;
+    float width_pt_ = 0.0f;
+    ImVec2 start_;
+    ImDrawListSplitter splitter_;
+};
+
+// A vertical scroll area at most `max_height_pt` high that shrinks to its
+// content's height: the height of the content drawn in its previous pass
+// (in its first pass the maximum). `width_pt` > 0 fixes its width, the
+// scroll bar's included; 0 takes the rest of the line. Its body follows,
+// then ui_end_scroll_area (always).
+void ui_begin_scroll_area(const char* id, float max_height_pt, float width_pt = 0.0f);
+void ui_end_scroll_area();
 
 }  // namespace corvane
