@@ -48,7 +48,7 @@ class BandPointer final : public UiInputBridge {
 public:
     UiScreen screen() const override { return {}; }
     void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(640.0f, 10.0f); }
-    void apply_output(ImGuiIO&) override {}
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
 };
 
 // A pointer the benchmark moves and clicks with, on a 1280 × 800 screen.
@@ -62,7 +62,7 @@ public:
         io.MousePos = pos;
         io.MouseDown[0] = down;
     }
-    void apply_output(ImGuiIO&) override {}
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
 };
 
 App bench_app() {

@@ -221,10 +221,11 @@ UiRequests run_ui_pass(App& app, float dt_s) {
     if (app.ui_input) app.ui_input->take_input(io);
 
     ImGui::NewFrame();
+    app.cockpit_cursor = CockpitCursor::None;  // a pass sets it only over a manipulator
     UiRequests requests = app.ui_pass ? app.ui_pass(app) : UiRequests{};
     ImGui::EndFrame();
     if (requests.quit) return requests;
-    if (app.ui_input) app.ui_input->apply_output(io);
+    if (app.ui_input) app.ui_input->apply_output(io, app.cockpit_cursor);
     ImGui::Render();
     return requests;
 }

@@ -54,7 +54,7 @@ public:
         io.KeyMap[ImGuiKey_Enter] = kEnterKey;
         io.KeysDown[kEnterKey] = enter;
     }
-    void apply_output(ImGuiIO&) override {}
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
 
 private:
     static constexpr int kEnterKey = 13;
