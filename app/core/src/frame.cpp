@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <spdlog/logger.h>
 
+#include "corvane/app/failure_effects.hpp"
 #include "corvane/app/gns_datarefs.hpp"
 #include "corvane/app/presentation.hpp"
 #include "corvane/app/scene_assembly.hpp"
@@ -263,6 +264,7 @@ float light_animation_time(const App& app) {
 void frame_update(App& app, EventLoopControl& loop) {
     const float dt = advance_frame_clock(app);
     fly_or_replay(app, dt);
+    apply_failures(app.failures, app.flight_model);
     run_plugins_and_scripts(app, dt);
     exchange_network(app);
     update_audio(app);

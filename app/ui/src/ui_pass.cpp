@@ -56,7 +56,7 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Radio Stack / ATC / Coupled ILS", .flag = &App::show_radios, .body = ui_radio_stack,
      .x = 430, .y = 156, .close = UiClose::Close},
     {.title = "Aircraft Systems (Electrical / APU / Fuel)", .flag = &App::show_aircraft_systems,
-     .body = ui_aircraft_systems, .x = 520, .y = 156, .close = UiClose::Close},
+     .body = ui_aircraft_systems, .x = 520, .y = 156, .close = UiClose::Close, .grows_wide = true},
     {.title = "Plugin Admin (ZPHM 2.10)", .flag = &App::show_plugin_admin, .body = ui_plugin_admin,
      .x = 460, .y = 156, .close = UiClose::Close},
     {.title = "Joystick & Equipment", .flag = &App::show_joystick, .body = ui_joystick,

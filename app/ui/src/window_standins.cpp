@@ -32,17 +32,8 @@ void ui_systems(App&, UiPass&) { not_built("Systems: autopilot, weather and nava
 // stand-in: local map
 void ui_local_map(App&, UiPass&) { not_built("Local map"); }
 
-// stand-in: weight and balance
-void ui_weight_balance(App&, UiPass&) { not_built("Weight and balance"); }
-
-// stand-in: failures
-void ui_failures(App&, UiPass&) { not_built("Equipment failures"); }
-
 // stand-in: radio stack
 void ui_radio_stack(App&, UiPass&) { not_built("Radio stack and ATC"); }
-
-// stand-in: aircraft systems
-void ui_aircraft_systems(App&, UiPass&) { not_built("Aircraft systems"); }
 
 // stand-in: plug-in admin
 void ui_plugin_admin(App&, UiPass&) { not_built("Plug-in admin"); }
@@ -97,11 +88,5 @@ void ui_rendering_options(App&, UiPass&) { not_built("Rendering options"); }
 
 // stand-in: logbook
 void ui_logbook(App&, UiPass&) { not_built("Pilot logbook"); }
-
-// stand-in: ground services
-void ui_ground_services(App&, UiPass&) { not_built("Ground services"); }
-
-// stand-in: checklists
-void ui_checklists(App&, UiPass&) { not_built("Checklists"); }
 
 }  // namespace corvane

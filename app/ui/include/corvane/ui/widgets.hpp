@@ -23,6 +23,7 @@
 // [SECTION] Text fields
 // [SECTION] Overlay areas
 // [SECTION] Group frames and scroll areas
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -136,6 +137,12 @@ bool ui_selectable(const char* label, bool selected, ImVec2 size_pt = ImVec2(0.0
 // ui_end_combo the list's entries (ui_selectable) are drawn.
 bool ui_begin_combo(const char* label, const char* preview, float width_pt = 0.0f);
 void ui_end_combo();
+
+// A progress bar filled to `fraction` (held to 0..1; not a number: empty)
+// in `fill`, with `overlay` centred on it; `size_pt` as the toolkit takes it
+// (width -FLT_MIN: the rest of the line). The probe records it under
+// `overlay`.
+void ui_progress_bar(float fraction, const char* overlay, UiColor fill, ImVec2 size_pt = ImVec2(-FLT_MIN, 0.0f));
 
 // ---------------------------------------------------------------------------
 // [SECTION] Menu entries
