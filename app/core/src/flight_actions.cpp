@@ -38,4 +38,17 @@ ViewMode next_view_mode(ViewMode mode) {
 
 void toggle_canopy(App& app) { app.canopy_ratio = app.canopy_ratio > kCanopyClosesAbove ? 0.0f : 1.0f; }
 
+void fill_fuel_tanks(FlightModel& fm) {
+    if (fm.tanks.empty()) {
+        fm.fuel_kg = fm.fuel_capacity_kg;
+        return;
+    }
+    float sum = 0.0f;
+    for (FuelTank& tank : fm.tanks) {
+        tank.fuel_kg = tank.capacity_kg;
+        sum += tank.fuel_kg;
+    }
+    fm.fuel_kg = sum;
+}
+
 }  // namespace corvane

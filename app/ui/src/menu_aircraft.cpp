@@ -47,7 +47,7 @@ void ui_aircraft_switch_list(App& app, UiPass& pass) {
 
 void refuel_in_flight(App& app) {
     FlightModel& fm = app.flight_model;
-    fm.fuel_kg = fm.fuel_capacity_kg;
+    fill_fuel_tanks(fm);
     fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
     app.status_text = "Aerial Refueling complete: fuel 100%!";
 }

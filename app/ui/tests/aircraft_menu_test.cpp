@@ -91,7 +91,8 @@ TEST(AircraftMenu, ButtonsActAndCloseTheMenu) {
     const Case cases[] = {
         {"Toggle Landing Gear (G)", [](App& a) { EXPECT_FALSE(a.controls.gear_down); }},
         {"Toggle Cabin Doors (O)", [](App& a) { EXPECT_EQ(a.canopy_ratio, 1.0f); }},  // 0.5 opens
-        {"Aerial Refueling Hookup (100% Fuel)", [](App& a) { EXPECT_EQ(a.flight_model.fuel_kg, 120.0f); }},
+        {"Aerial Refueling Hookup (100% Fuel)",
+         [](App& a) { EXPECT_NEAR(a.flight_model.fuel_kg, a.flight_model.fuel_capacity_kg, 0.01f); }},
         {"Fire Carrier Catapult Launch", [](App& a) { EXPECT_EQ(a.flight_model.jato_timer, 2.5f); }},
     };
     for (const Case& c : cases) {
@@ -99,7 +100,7 @@ TEST(AircraftMenu, ButtonsActAndCloseTheMenu) {
         App app = test::flying_ui_test_app();
         app.controls.gear_down = true;
         app.canopy_ratio = 0.5f;
-        app.flight_model.fuel_capacity_kg = 120.0f;
+        app.flight_model.fuel_kg = 20.0f;
         test::UiDriver ui(app);
         ui.open_menu("Aircraft");
         ui.click(c.label);
@@ -109,23 +110,34 @@ TEST(AircraftMenu, ButtonsActAndCloseTheMenu) {
     }
 }
 
+// With tanks, every one is filled: the burn brings the tanks to the model's
+// fuel by scaling them (at most twice), which would leave an empty tank
+// empty and take most of the fuel back at the next step.
 TEST(AircraftMenu, RefuellingFillsTheTanksAndRecomputesTheMass) {
     struct Case {
         const char* name;
         float fuel_kg, capacity_kg, stale_mass_kg;
+        std::vector<FuelTank> tanks;
     };
-    for (const Case& c : {Case{"half full", 60.0f, 200.0f, 1000.0f}, Case{"already full", 200.0f, 200.0f, 5.0f}}) {
+    const Case cases[] = {
+        {"half full", 60.0f, 200.0f, 1000.0f, {}},
+        {"already full", 200.0f, 200.0f, 5.0f, {}},
+        {"one tank dry", 30.0f, 200.0f, 880.0f, {FuelTank{0, 80.0f, 0.0f, {}}, FuelTank{1, 120.0f, 30.0f, {}}}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App app;
         FlightModel& fm = app.flight_model;
         fm.fuel_kg = c.fuel_kg;
         fm.fuel_capacity_kg = c.capacity_kg;
+        fm.tanks = c.tanks;
         fm.dry_mass_kg = 700.0f;
         fm.payload_kg = 150.0f;
         fm.mass_kg = c.stale_mass_kg;
         refuel_in_flight(app);
         EXPECT_EQ(fm.fuel_kg, 200.0f);
         EXPECT_EQ(fm.mass_kg, 1050.0f);
+        for (const FuelTank& t : fm.tanks) EXPECT_EQ(t.fuel_kg, t.capacity_kg);
         EXPECT_EQ(app.status_text, "Aerial Refueling complete: fuel 100%!");
     }
 }

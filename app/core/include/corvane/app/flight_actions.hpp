@@ -30,4 +30,10 @@ ViewMode next_view_mode(ViewMode mode);
 // (0.5 itself opens). The frame moves the canopy toward it.
 void toggle_canopy(App& app);
 
+// The fuel truck and Aircraft → "Aerial Refueling Hookup (100% Fuel)": every
+// tank full and the model's fuel their sum (its capacity when it has no
+// tanks), so the burn, which first brings the tanks to the model's fuel,
+// does not take the fuel back.
+void fill_fuel_tanks(FlightModel& fm);
+
 }  // namespace corvane
