@@ -14,14 +14,17 @@
 // SERIAL_SUITES so that it runs alone on the display.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "corvane/app/app.hpp"
@@ -122,11 +125,22 @@ protected:
         click(menu);
         click(entry);
     }
-    // `key` (xdotool's name, "ctrl+a" for a chord) held for two passes.
+    // `key` (xdotool's name, "ctrl+a" for a chord) held for two passes. A
+    // chord lets go of its last key first: two slow passes outlast the X
+    // server's auto-repeat delay, and a repeat that came after the modifier
+    // let go would type the bare key ("a" for "ctrl+a").
     void press(std::string_view key) {
         xdotool(fmt::format("keydown {}", key));
         run(2);
-        xdotool(fmt::format("keyup {}", key));
+        std::vector<std::string_view> keys;
+        for (std::size_t from = 0;;) {
+            const std::size_t plus = key.find('+', from);
+            keys.push_back(key.substr(from, plus - from));
+            if (plus == std::string_view::npos) break;
+            from = plus + 1;
+        }
+        std::reverse(keys.begin(), keys.end());
+        xdotool(fmt::format("keyup {}", fmt::join(keys, " ")));
         run(2);
     }
 
