@@ -11,12 +11,18 @@
 //   BM_CaptureFrame/shadows:0 the same without the two shadow passes
 //   BM_OffscreenUiPasses      the two UI passes alone (CPU)
 //   BM_EncodePng              the PNG of one frame alone (CPU)
+//   BM_StormGifFrame          one frame of showcase v48's storm GIF with its
+//                             readback: the 737's cockpit at night, rain
+//                             streaks, PAPI and approach lights, lightning
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
-// passes cost the difference of the two BM_CaptureFrame.
+// passes cost the difference of the two BM_CaptureFrame. BM_StormGifFrame
+// has the same goal as a still; its baseline is BM_CaptureFrame/shadows:1.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +33,7 @@
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/capture/showcase_v48.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
 
@@ -39,31 +46,42 @@ namespace {
 
 constexpr std::string_view kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
+// A started capture run of `version`'s row over the demo tree, writing into
+// `folder`; none without the GPU device or the demo tree.
+std::optional<CaptureRun> start_run(int version, const fs::path& folder) {
+    // Keep the set-up's and every still's records off the terminal.
+    for (const char* target : {"corvane", "zph_render", "zph_render::panel"})
+        logger_for(target).set_level(spdlog::level::warn);
+    Cli cli;
+    cli.zephra_dir = CORVANE_DEMO_DIR;
+    AppEnv env;
+    env.udp.bind_address = "";  // no socket
+    auto app = App::create(std::move(cli), std::move(env));
+    if (!app || !bench::bench_gpu_device()) return std::nullopt;
+    CaptureSettings settings;
+    settings.device_factory = [](std::string_view, std::string_view) {
+        return GpuDevice::adopt_current_context("bench_capture");
+    };
+    auto started = CaptureRun::start(std::move(*app), *capture_row(version), folder, std::move(settings));
+    if (!started) {
+        std::fprintf(stderr, "capture set-up: %s\n", started.error().text.c_str());
+        return std::nullopt;
+    }
+    return std::move(*started);
+}
+
+fs::path bench_folder(std::string_view what) {
+    return fs::temp_directory_path() / fmt::format("corvane_bench_{}_{}", what, ::getpid());
+}
+
 struct CaptureFixture {
-    fs::path folder = fs::temp_directory_path() / fmt::format("corvane_bench_capture_{}", ::getpid());
+    fs::path folder = bench_folder("capture");
     std::optional<CaptureRun> run;
     Scene shot;
 
     CaptureFixture() {
-        // Keep the set-up's and every still's records off the terminal.
-        for (const char* target : {"corvane", "zph_render", "zph_render::panel"})
-            logger_for(target).set_level(spdlog::level::warn);
-        Cli cli;
-        cli.zephra_dir = CORVANE_DEMO_DIR;
-        AppEnv env;
-        env.udp.bind_address = "";  // no socket
-        auto app = App::create(std::move(cli), std::move(env));
-        if (!app || !bench::bench_gpu_device()) return;
-        CaptureSettings settings;
-        settings.device_factory = [](std::string_view, std::string_view) {
-            return GpuDevice::adopt_current_context("bench_capture");
-        };
-        auto started = CaptureRun::start(std::move(*app), *capture_row(92), folder, std::move(settings));
-        if (!started) {
-            std::fprintf(stderr, "capture set-up: %s\n", started.error().text.c_str());
-            return;
-        }
-        run.emplace(std::move(*started));
+        run = start_run(92, folder);
+        if (!run) return;
         (void)run->load_aircraft(kTrainer);
         place_on_first_runway(run->app.flight_model, run->app.scene);
         const FlightModel& fm = run->app.flight_model;
@@ -158,6 +176,56 @@ void BM_EncodePng(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// v48's storm as its script sets it up: the 737 placed on runway 16L with the
+// climb's cockpit values and route, the rain on; frame 8, lit by lightning.
+struct StormFixture {
+    fs::path folder = bench_folder("storm");
+    std::optional<CaptureRun> run;
+    DatarefMap store;
+    Scene frame;
+
+    StormFixture() {
+        run = start_run(48, folder);
+        if (!run) return;
+        const auto jet = load_placed_737(*run, AircraftMiss::SkipsOutputs);
+        if (!jet) {
+            run.reset();
+            return;
+        }
+        set_view_external(store, false);
+        set_v48_mcp_values(store);
+        run->renderer.set_panel_route(v48_route());
+        constexpr int kLitFrame = 8;
+        V48StormFrame storm =
+            v48_storm_frame(jet->placed, jet->loaded.eye_offset, run->app.scene, kLitFrame, gif_fraction(kLitFrame));
+        run->renderer.set_precipitation(kV48StormPrecipitation);
+        run->renderer.set_lightning(storm.lightning);
+        frame = std::move(storm.scene);
+    }
+    ~StormFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void BM_StormGifFrame(benchmark::State& state) {
+    static StormFixture f;
+    if (!f.run) {
+        state.SkipWithError("no storm run (GPU device or demo 737 missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const Scene& s = f.frame;
+    for (auto _ : state) {
+        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f.store,
+                                                   s.hour, s.lines);
+        benchmark::DoNotOptimize(rgba);
+    }
+    state.counters["lines"] = static_cast<double>(s.lines.size());
+}
+BENCHMARK(BM_StormGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

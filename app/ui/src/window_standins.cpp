@@ -35,26 +35,11 @@ void ui_local_map(App&, UiPass&) { not_built("Local map"); }
 // stand-in: radio stack
 void ui_radio_stack(App&, UiPass&) { not_built("Radio stack and ATC"); }
 
-// stand-in: plug-in admin
-void ui_plugin_admin(App&, UiPass&) { not_built("Plug-in admin"); }
-
-// stand-in: joystick
-void ui_joystick(App&, UiPass&) { not_built("Joystick and equipment"); }
-
 // stand-in: airport select
 void ui_airport_select(App&, UiPass& pass) { not_built_with_done("Airport selection", pass); }
 
 // stand-in: aircraft browser
 void ui_aircraft_browser(App&, UiPass& pass) { not_built_with_done("Aircraft browser", pass); }
-
-// stand-in: weather
-void ui_weather(App&, UiPass&) { not_built("Weather and atmosphere"); }
-
-// stand-in: airfoil inspector
-void ui_airfoil_inspector(App&, UiPass&) { not_built("Airfoil polar inspector"); }
-
-// stand-in: dataref inspector
-void ui_dataref_inspector(App&, UiPass&) { not_built("Dataref inspector"); }
 
 // stand-in: GNS 530
 void ui_gns530(App&, UiPass&) { not_built("GNS 530"); }
@@ -77,16 +62,10 @@ void ui_zp10_rendering(App&, UiPass&) { not_built("Rendering options (Zephra 10)
 // stand-in: Zephra 10 data input and output
 void ui_zp10_data_io(App&, UiPass&) { not_built("Data input and output (Zephra 10)"); }
 
-// stand-in: keyboard reference
-void ui_keyboard_reference(App&, UiPass&) { not_built("Keyboard reference"); }
-
 // stand-in: online network
 void ui_vatsim(App&, UiPass&) { not_built("Online network"); }
 
 // stand-in: rendering options
 void ui_rendering_options(App&, UiPass&) { not_built("Rendering options"); }
-
-// stand-in: logbook
-void ui_logbook(App&, UiPass&) { not_built("Pilot logbook"); }
 
 }  // namespace corvane
