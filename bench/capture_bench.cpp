@@ -14,6 +14,13 @@
 //   BM_StormGifFrame          one frame of showcase v48's storm GIF with its
 //                             readback: the 737's cockpit at night, rain
 //                             streaks, PAPI and approach lights, lightning
+//   BM_TouchdownGifFrame      one frame of the first showcase's touchdown GIF
+//                             (its own set-up): the Torvik 737 flaring onto 16L
+//                             in rain with the smoke of frame 14 (22 rings),
+//                             frame and readback; goal 0.5 s on 8 cores
+//   BM_ScreenshotLegs         every flown leg of the screenshot set (A1 to A3,
+//                             B to E, P) on the demo tree, CPU only: the flight
+//                             steps' part of the set's wall time
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
 // passes cost the difference of the two BM_CaptureFrame. BM_StormGifFrame
 // has the same goal as a still; its baseline is BM_CaptureFrame/shadows:1.
@@ -32,6 +39,12 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/capture_rows.hpp"
+#include "corvane/capture/first_showcase.hpp"
+#include "corvane/capture/flight_legs.hpp"
+#include "corvane/capture/showcase_aircraft.hpp"
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/formats/acf.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
 #include "corvane/capture/showcase_v48.hpp"
 #include "corvane/formats/log.hpp"
@@ -46,10 +59,8 @@ namespace {
 
 constexpr std::string_view kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
-// A started capture run of `version`'s row over the demo tree, writing into
-// `folder`; none without the GPU device or the demo tree.
-std::optional<CaptureRun> start_run(int version, const fs::path& folder) {
-    // Keep the set-up's and every still's records off the terminal.
+// The demo App, its records kept off the terminal; none when it fails.
+std::optional<App> demo_app() {
     for (const char* target : {"corvane", "zph_render", "zph_render::panel"})
         logger_for(target).set_level(spdlog::level::warn);
     Cli cli;
@@ -57,6 +68,14 @@ std::optional<CaptureRun> start_run(int version, const fs::path& folder) {
     AppEnv env;
     env.udp.bind_address = "";  // no socket
     auto app = App::create(std::move(cli), std::move(env));
+    if (!app) return std::nullopt;
+    return std::move(*app);
+}
+
+// A started capture run of `version`'s row over the demo tree, writing into
+// `folder`; none without the GPU device or the demo tree.
+std::optional<CaptureRun> start_run(int version, const fs::path& folder) {
+    auto app = demo_app();
     if (!app || !bench::bench_gpu_device()) return std::nullopt;
     CaptureSettings settings;
     settings.device_factory = [](std::string_view, std::string_view) {
@@ -226,6 +245,98 @@ void BM_StormGifFrame(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(s.lines.size());
 }
 BENCHMARK(BM_StormGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first showcase's touchdown GIF at frame 14, the last with new smoke.
+struct TouchdownFixture {
+    static constexpr int kFrame = 14;
+    fs::path folder = bench_folder("touchdown");
+    std::optional<CaptureRun> run;
+    Scene frame;
+
+    TouchdownFixture() {
+        run = start_run(kFirstShowcaseSet, folder);
+        if (!run) return;
+        auto torvik = run->load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery});
+        if (!torvik) {
+            run.reset();
+            return;
+        }
+        FlightModel model(torvik->aircraft, run->app.sim_root, torvik->folder);
+        place_on_first_runway(model, run->app.scene);
+        fly_showcase_settle(model, run->app.scene, run->datarefs);
+        run->renderer.set_precipitation(kTouchdownRain);
+        const BodyVectors b = body_vectors(model.orientation);
+        for (int i = 0; i <= kFrame; ++i)
+            frame = touchdown_scene(run->renderer.particles, model.position, model.orientation, b, i, gif_fraction(i));
+    }
+    ~TouchdownFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void BM_TouchdownGifFrame(benchmark::State& state) {
+    static TouchdownFixture f;
+    if (!f.run) {
+        state.SkipWithError("no touchdown run (GPU device or demo tree missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const Scene& s = f.frame;
+    for (auto _ : state) {
+        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation,
+                                                   f.run->datarefs, s.hour, s.lines);
+        benchmark::DoNotOptimize(rgba);
+    }
+    state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
+}
+BENCHMARK(BM_TouchdownGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The screenshot set's legs on fresh flight models each time: the App's
+// through A1 to A3, then each flying group's from its runway placement.
+void BM_ScreenshotLegs(benchmark::State& state) {
+    static const std::optional<App> app = demo_app();
+    if (!app) {
+        state.SkipWithError("no demo App");
+        return;
+    }
+    const fs::path root = CORVANE_DEMO_DIR;
+    struct Group {
+        const char* path;
+        FlightLeg leg;
+        std::optional<AcfAircraft> aircraft;
+    };
+    static std::vector<Group> groups = [&] {
+        std::vector<Group> out = {
+            {"Aircraft/Heavy Metal/B747-400 United/747-400 United.acf", fly_climb_out, {}},
+            {"Aircraft/Helicopters/Bell 206/Jetranger.acf", fly_hover, {}},
+            {"Aircraft/Fighters/FA-22 Raptor/FA-22A.acf", fly_fast_flight, {}},
+            {"Aircraft/VTOL/Marines Sea Harrier/AV8B.acf", fly_vertical_takeoff, {}},
+            {"Aircraft/Heavy Metal/B737-800X/b738.acf", fly_737_settle, {}},
+        };
+        for (Group& g : out)
+            if (auto a = load_acf(root / g.path)) g.aircraft = std::move(*a);
+        return out;
+    }();
+    int steps = 0;
+    for (auto _ : state) {
+        FlightModel own = app->flight_model;
+        DatarefMap store = app->datarefs;
+        steps += fly_app_settle(own, app->scene, store).steps;
+        steps += fly_cockpit_switches(own, app->scene, store).steps;
+        steps += fly_takeoff_roll(own, app->scene, store).steps;
+        for (const Group& g : groups) {
+            if (!g.aircraft) continue;
+            FlightModel model(*g.aircraft, root, (root / g.path).parent_path());
+            DatarefMap group_store;
+            place_on_first_runway(model, app->scene);
+            steps += g.leg(model, app->scene, group_store, {}).steps;
+        }
+    }
+    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScreenshotLegs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -19,6 +19,8 @@ constexpr std::initializer_list<ScriptEntry> kScripts = {
     {50, run_showcase_v50},
     {48, run_showcase_v48},
     {46, run_showcase_v46},
+    {kFirstShowcaseSet, run_capture_showcase},
+    {kScreenshotSet, run_capture_screenshots},
 };
 
 }  // namespace

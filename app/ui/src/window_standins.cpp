@@ -26,14 +26,8 @@ void not_built_with_done(std::string_view what, UiPass& pass) {
 // Windows
 // ---------------------------------------------------------------------------
 
-// stand-in: systems
-void ui_systems(App&, UiPass&) { not_built("Systems: autopilot, weather and navaids"); }
-
 // stand-in: local map
 void ui_local_map(App&, UiPass&) { not_built("Local map"); }
-
-// stand-in: radio stack
-void ui_radio_stack(App&, UiPass&) { not_built("Radio stack and ATC"); }
 
 // stand-in: airport select
 void ui_airport_select(App&, UiPass& pass) { not_built_with_done("Airport selection", pass); }
@@ -61,9 +55,6 @@ void ui_zp10_rendering(App&, UiPass&) { not_built("Rendering options (Zephra 10)
 
 // stand-in: Zephra 10 data input and output
 void ui_zp10_data_io(App&, UiPass&) { not_built("Data input and output (Zephra 10)"); }
-
-// stand-in: online network
-void ui_vatsim(App&, UiPass&) { not_built("Online network"); }
 
 // stand-in: rendering options
 void ui_rendering_options(App&, UiPass&) { not_built("Rendering options"); }

@@ -20,6 +20,8 @@ Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
 Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp
 Result<void> run_showcase_v48(CaptureRun& run);  // showcase_v48.hpp
 Result<void> run_showcase_v46(CaptureRun& run);  // showcase_v46.hpp
+Result<void> run_capture_showcase(CaptureRun& run);     // first_showcase.cpp
+Result<void> run_capture_screenshots(CaptureRun& run);  // screenshot_set.cpp
 
 // The script of a row's version (CaptureRow::version); null while the mode
 // is not built.
