@@ -20,21 +20,11 @@ void not_built_with_done(std::string_view what, UiPass& pass) {
     if (ui_button("   Done   ")) pass.done = true;
 }
 
-constexpr UiColor kAlertColour = ui_rgb(255, 82, 61);
-constexpr UiColor kGradeColour = ui_rgb(110, 240, 185);
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Windows
 // ---------------------------------------------------------------------------
-
-// The HUD: the status line, the current alert and the last landing grade.
-void ui_hud(App& app, UiPass&) {
-    ui_text(app.status_text, UiTextStyle::Small);
-    if (!app.alert_text.empty()) ui_text(app.alert_text, UiTextStyle::Strong, kAlertColour);
-    if (app.landing_banner) ui_text(app.landing_banner->text, UiTextStyle::Strong, kGradeColour);
-}
 
 // stand-in: local map
 void ui_local_map(App&, UiPass&) { not_built("Local map"); }
@@ -68,18 +58,5 @@ void ui_zp10_data_io(App&, UiPass&) { not_built("Data input and output (Zephra 1
 
 // stand-in: rendering options
 void ui_rendering_options(App&, UiPass&) { not_built("Rendering options"); }
-
-// ---------------------------------------------------------------------------
-// Menus
-// ---------------------------------------------------------------------------
-
-// stand-in: Aircraft menu
-void ui_menu_aircraft(App&, UiPass&) { not_built("Aircraft menu"); }
-
-// stand-in: Location menu
-void ui_menu_location(App&, UiPass&) { not_built("Location menu"); }
-
-// stand-in: Plugins menu
-void ui_menu_plugins(App&, UiPass&) { not_built("Plugins menu"); }
 
 }  // namespace corvane
