@@ -34,7 +34,6 @@ constexpr float kFlareHeightM = 3.2f;
 constexpr float kFlarePitchRad = 0.085f;
 constexpr int kFirstSmokeFrame = 4;
 constexpr int kLastSmokeFrame = 14;
-constexpr float kParticleStepS = 0.08f;
 
 // Hours.
 constexpr float kExteriorHour = 16.4f;
@@ -94,7 +93,7 @@ Scene touchdown_scene(std::vector<Particle>& particles, const Vec3& position, co
         emit_touchdown_smoke(particles, wheels - 2.8f * body.right);
         emit_touchdown_smoke(particles, wheels + 2.8f * body.right);
     }
-    update_particles(particles, kParticleStepS);
+    update_particles(particles, kShowcaseParticleStepS);
     Scene s;
     s.aircraft_position = t.position;
     s.aircraft_rotation = t.orientation;

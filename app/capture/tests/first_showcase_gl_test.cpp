@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
-#include "capture_test_support.hpp"
+#include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_scripts.hpp"
@@ -32,7 +32,7 @@ protected:
 
     Result<CaptureRun> start(const fs::path& root) {
         return CaptureRun::start(test::create_ok(test::demo_cli(root)), *capture_row(kFirstShowcaseSet), dir / "out",
-                                 test::small_capture_settings());
+                                 test::capture_test_settings());
     }
 
     test::ScratchDir dir;

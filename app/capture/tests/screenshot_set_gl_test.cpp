@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
-#include "capture_test_support.hpp"
+#include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/gpu/image.hpp"
@@ -74,7 +74,7 @@ struct SetRun {
 SetRun run_set(const fs::path& root, const fs::path& folder) {
     SetRun out;
     auto run = CaptureRun::start(test::create_ok(test::demo_cli(root)), *capture_row(kScreenshotSet), folder,
-                                 test::small_capture_settings());
+                                 test::capture_test_settings());
     EXPECT_TRUE(run) << run.error().text;
     if (!run) return out;
     const test::LogCapture log;
