@@ -21,6 +21,10 @@
 //   BM_ScreenshotLegs         every flown leg of the screenshot set (A1 to A3,
 //                             B to E, P) on the demo tree, CPU only: the flight
 //                             steps' part of the set's wall time
+//   BM_ShowcaseV108WeatherUiFrame
+//                             the v108 weather still's UI frame: its own run
+//                             (row v108, King Air, weather window open), the
+//                             UI passes, the frame with the UI, readback
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
 // passes cost the difference of the two BM_CaptureFrame. BM_StormGifFrame
 // has the same goal as a still; its baseline is BM_CaptureFrame/shadows:1.
@@ -46,6 +50,7 @@
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v48.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
@@ -337,6 +342,43 @@ void BM_ScreenshotLegs(benchmark::State& state) {
     state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScreenshotLegs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The v108 weather still as the mode draws it, in a run of its own.
+struct V108WeatherFixture {
+    fs::path folder = bench_folder("v108");
+    std::optional<CaptureRun> run;
+    DatarefMap store = dialog_showcase_datarefs();
+
+    V108WeatherFixture() {
+        run = start_run(108, folder);
+        if (!run) return;
+        load_dialog_aircraft(*run, kShowcaseKingAir);
+        run->app.show_weather = true;
+    }
+    ~V108WeatherFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void BM_ShowcaseV108WeatherUiFrame(benchmark::State& state) {
+    static V108WeatherFixture f;
+    if (!f.run) {
+        state.SkipWithError("no v108 run (GPU device or demo tree missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const Scene s = dialog_scene(kV108Position, v108_rotation(), kV108Camera, f.store);
+    Renderer& r = f.run->renderer;
+    for (auto _ : state) {
+        const OffscreenUiFrame ui = render_ui_offscreen(f.run->app, r);
+        auto rgba = capture_frame_rgba(r, s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f.store, s.hour,
+                                       s.lines, ui.primitives, ui.textures);
+        benchmark::DoNotOptimize(rgba);
+    }
+}
+BENCHMARK(BM_ShowcaseV108WeatherUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -14,6 +14,10 @@ struct ScriptEntry {
 
 // One entry per built mode: {66, run_showcase_v66}.
 constexpr std::initializer_list<ScriptEntry> kScripts = {
+    {110, run_showcase_v110},
+    {108, run_showcase_v108},
+    {106, run_showcase_v106},
+    {104, run_showcase_v104},
     {54, run_showcase_v54},
     {52, run_showcase_v52},
     {50, run_showcase_v50},

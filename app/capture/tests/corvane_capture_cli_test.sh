@@ -5,10 +5,12 @@
 #     A demo copy whose 737 file is garbled, with the screenshot set asked
 #     for first: v46 runs (it comes first in the dispatch order) and stops
 #     with status 101 and "parse Torvik b738.acf: <error>".
-#   corvane_capture_cli_test.sh v52-files CORVANE DEMO CAPTURE_CHECK
-#     v52 on the demo tree writes two 1600 × 900 PNGs and two 720 × 405
-#     GIFs of 24 frames at 8 and 9 hundredths, looping, with one "Saved"
-#     record each, and ends with status 0.
+#   corvane_capture_cli_test.sh files CORVANE DEMO CAPTURE_CHECK OPTION LINE...
+#     The capture OPTION ("capture-showcase-v52") on the demo tree ends with
+#     status 0 having written exactly the files the LINEs describe, as
+#     capture_check prints them ("a.png: PNG 1600 x 900", "b.gif: GIF 720 x
+#     405, 24 frames, delay 8 cs, loop 0 (forever)"), with one "Saved"
+#     record each.
 set -u
 what="$1"
 corvane="$2"
@@ -31,24 +33,21 @@ v46-garbled)
     echo "files were written"; exit 1
   fi
   ;;
-v52-files)
+files)
   check="$4"
+  option="$5"
+  shift 5
   out="$work/out"
-  "$corvane" --zephra-dir "$demo" --capture-showcase-v52 "$out" 2>"$work/log" >/dev/null
+  "$corvane" --zephra-dir "$demo" "--$option" "$out" 2>"$work/log" >/dev/null
   status=$?
   if [ "$status" -ne 0 ]; then
     echo "status $status"; cat "$work/log"; exit 1
   fi
-  "$check" "$out/ksea_runway_16l_numbers.png" "$out/ksea_night_city_overview.png" \
-    "$out/seattle_night_highway_traffic.gif" "$out/cl415_puget_sound_spray.gif" > "$work/check" || exit 1
-  printf '%s\n' \
-    "$out/ksea_runway_16l_numbers.png: PNG 1600 x 900" \
-    "$out/ksea_night_city_overview.png: PNG 1600 x 900" \
-    "$out/seattle_night_highway_traffic.gif: GIF 720 x 405, 24 frames, delay 8 cs, loop 0 (forever)" \
-    "$out/cl415_puget_sound_spray.gif: GIF 720 x 405, 24 frames, delay 9 cs, loop 0 (forever)" > "$work/expected"
+  (cd "$out" && "$check" *) | sort > "$work/check" || exit 1
+  printf '%s\n' "$@" | sort > "$work/expected"
   diff "$work/expected" "$work/check" || exit 1
   saved="$(grep -c ' Saved ' "$work/log")"
-  if [ "$saved" -ne 4 ] || [ "$(ls "$out" | wc -l)" -ne 4 ]; then
+  if [ "$saved" -ne $# ] || [ "$(ls "$out" | wc -l)" -ne $# ]; then
     echo "$saved Saved records"; ls "$out"; cat "$work/log"; exit 1
   fi
   ;;

@@ -1,9 +1,10 @@
-// The showcases v46 to v54 on the software GPU at 320 × 180 over a scratch
-// copy of the demo tree: each mode's files with their "Saved" records, GIF
-// sizes and delays, what a missing aircraft or runway leaves out, and one
-// reference picture each for v46, v48, v52 and v54. Runs without a
-// reference picture render without the shadow passes, which they do not
-// look at, to keep the GPU time down.
+// The showcases v46 to v54 and v104 to v110 on the software GPU at 320 ×
+// 180 over a scratch copy of the demo tree: each mode's files with their
+// "Saved" records, GIF sizes and delays, what a missing aircraft or runway
+// leaves out, and one reference picture each for v46, v48, v52, v54, v104,
+// v106 and v110, three for v108. Runs without a reference picture render
+// without the shadow passes, which they do not look at, to keep the GPU
+// time down.
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -19,6 +20,9 @@
 #include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/showcase_terms.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
+#include "corvane/config/failures.hpp"
+#include "corvane/formats/acf.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/render/frame_render.hpp"
 #include "corvane/testing/gif_file.hpp"
@@ -337,6 +341,141 @@ TEST_F(ShowcaseV54Gl, WritesTheCarrierTheMoonlit737TheFireAndTheLaunch) {
     const CaptureRecord& launch = record_of(*run, "carrier_catapult_steam_launch.gif");
     EXPECT_EQ(launch.frames.at(0).particle_count, 5u);
     EXPECT_GT(launch.frames.at(0).line_count, 34u);
+}
+
+// ---------------------------------------------------------------------------
+// v104, v106: cockpits
+// ---------------------------------------------------------------------------
+
+using ShowcaseV104Gl = ShowcaseGl;
+using ShowcaseV106Gl = ShowcaseGl;
+
+TEST_F(ShowcaseV104Gl, WritesTheThreeCockpitsAndTheBellGif) {
+    const fs::path root = demo_without({});
+    const std::string own = demo_app(root).aircraft.name;
+    const auto run = run_mode(104, run_showcase_v104, demo_app(root),
+                              {{"gfx_v104_bell206_helicopter_3d_cockpit.png"},
+                               {"ui_v104_bell206_helicopter_cockpit_live.gif", 11},
+                               {"gfx_v104_f4_phantom_fighter_3d_cockpit.png"},
+                               {"gfx_v104_ask21_glider_3d_cockpit.png"}},
+                              "gfx_v104_f4_phantom_fighter_3d_cockpit");
+    ASSERT_TRUE(run);
+    // Every shot from the seat; the App keeps its own aircraft.
+    for (const CaptureRecord& record : run->records)
+        for (const FrameRecord& frame : record.frames) EXPECT_EQ(frame.datarefs.get(kViewIsExternalDataref), 0.0f);
+    EXPECT_EQ(run->app.aircraft.name, own);
+}
+
+TEST_F(ShowcaseV106Gl, WritesTheInsideCockpitsAndTheInsideToOutsideGif) {
+    const fs::path root = demo_without({});
+    const std::string own = demo_app(root).aircraft.name;
+    const auto run = run_mode(106, run_showcase_v106, demo_app(root),
+                              {{"gfx_v106_viggen_ja37_cockpit_inn.png"},
+                               {"gfx_v106_f4_phantom_clean_hsi.png"},
+                               {"gfx_v106_ask21_cockpit_inn_clean.png"},
+                               {"ui_v106_bell206_inn_to_out_camera_live.gif", 12}},
+                              "gfx_v106_viggen_ja37_cockpit_inn");
+    ASSERT_TRUE(run);
+    const std::vector<FrameRecord>& frames = record_of(*run, "ui_v106_bell206_inn_to_out_camera_live.gif").frames;
+    ASSERT_EQ(frames.size(), 24u);
+    EXPECT_EQ(frames[11].datarefs.get(kViewIsExternalDataref), 0.0f);
+    EXPECT_EQ(frames[12].datarefs.get(kViewIsExternalDataref), 1.0f);
+    EXPECT_EQ(frames[12].target, (frames[12].aircraft_position + Vec3{0.0f, 0.2f, 0.0f}));
+    EXPECT_EQ(run->app.aircraft.name, own);
+}
+
+// Without their aircraft the cockpit captures write nothing, say so, and
+// end without a stop.
+TEST_F(ShowcaseV106Gl, WithEveryAircraftMissingTheCockpitModesWriteNothing) {
+    const fs::path root = demo_without({kShowcaseBell206Path, kShowcaseF4Path, kShowcaseAsk21, kShowcaseViggen});
+    struct Mode {
+        int version;
+        std::size_t skipped;  // one warning per skipped loading
+    };
+    for (const Mode& m : {Mode{104, 3}, Mode{106, 4}}) {
+        SCOPED_TRACE(m.version);
+        const test::LogCapture log;
+        const fs::path folder = dir / fmt::format("v{}", m.version);
+        ASSERT_TRUE(run_capture(demo_app(root), CaptureChoice{m.version, folder}, test::capture_test_settings()));
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_TRUE(log.starting_with("info|Saved").empty());
+        const auto skipped = log.starting_with("warning|Aircraft ");
+        ASSERT_EQ(skipped.size(), m.skipped);
+        for (const std::string& w : skipped) EXPECT_TRUE(w.ends_with(" is missing: its outputs are skipped")) << w;
+        EXPECT_EQ(log.starting_with(fmt::format("warning|--capture-showcase-v{} wrote no file into ", m.version)).size(),
+                  1u);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// v108, v110: dialogs
+// ---------------------------------------------------------------------------
+
+using ShowcaseV108Gl = ShowcaseGl;
+using ShowcaseV110Gl = ShowcaseGl;
+
+TEST_F(ShowcaseV108Gl, WritesTheWindowsOverTheKingAirWhichTheAppTakesOn) {
+    const fs::path root = demo_without({});
+    const auto king_air = load_acf(root / kShowcaseKingAir);
+    ASSERT_TRUE(king_air);
+    ASSERT_NE(king_air->name, demo_app(root).aircraft.name);
+    const fs::path profile = "demo/corvane/corvane.toml";
+    const bool had_profile = fs::exists(dir / profile);
+    const std::string profile_before = dir.read(profile);
+
+    const auto run = run_mode(108, run_showcase_v108, demo_app(root),
+                              {{"ui_v108_zp10_weather_dialog_1to1.png"},
+                               {"ui_v108_zp10_weight_balance_1to1.png"},
+                               {"ui_v108_zp10_equipment_failures_1to1.png"},
+                               {"ui_v108_zp10_dialogs_live_workflow.gif", 14}},
+                              "ui_v108_zp10_weight_balance_1to1");
+    ASSERT_TRUE(run);
+    expect_png_matches(out / "ui_v108_zp10_weather_dialog_1to1.png", "ui_v108_zp10_weather_dialog_1to1");
+    expect_png_matches(out / "ui_v108_zp10_equipment_failures_1to1.png", "ui_v108_zp10_equipment_failures_1to1");
+    const App& app = run->app;
+    EXPECT_EQ(app.aircraft.name, king_air->name);
+    ASSERT_TRUE(run->renderer.aircraft_parts);
+    // The failures of the third still stay through the GIF; the last frame
+    // shows the failures window on its fourth tab.
+    EXPECT_TRUE(is_failed(app.failures.items, "eng_1_fire"));
+    EXPECT_EQ(app.failures.selected_tab, 3u);
+    EXPECT_TRUE(app.show_failures);
+    EXPECT_FALSE(app.show_weather || app.show_weight_balance);
+    EXPECT_EQ(run->renderer.visibility, 28000.0f);
+    for (const CaptureRecord& record : run->records)
+        for (const FrameRecord& frame : record.frames) {
+            EXPECT_TRUE(frame.with_ui);
+            EXPECT_EQ(frame.datarefs.size(), 3u);
+            EXPECT_EQ(frame.datarefs.get(kViewIsExternalDataref), 1.0f);
+        }
+    // Nothing is saved to the profile.
+    EXPECT_EQ(fs::exists(dir / profile), had_profile);
+    EXPECT_EQ(dir.read(profile), profile_before);
+}
+
+TEST_F(ShowcaseV110Gl, WithoutTheBaronTheWindowsShowTheAppsOwnAircraft) {
+    const fs::path root = demo_without({kShowcaseBaron});
+    const std::string own = demo_app(root).aircraft.name;
+    const test::LogCapture log;
+    // The joystick window over the scene without an aircraft.
+    const auto run = run_mode(110, run_showcase_v110, demo_app(root),
+                              {{"ui_v110_zp10_select_global_airport_1to1.png"},
+                               {"ui_v110_zp10_open_aircraft_browser_1to1.png"},
+                               {"ui_v110_zp10_joystick_5tabs_1to1.png"},
+                               {"ui_v110_zp10_airport_aircraft_joystick_live.gif", 14}},
+                              "ui_v110_zp10_joystick_5tabs_1to1");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->app.aircraft.name, own);
+    EXPECT_FALSE(run->renderer.aircraft_parts);  // no model drawn
+    EXPECT_EQ(log.starting_with("warning|Aircraft "),
+              (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are drawn without an "
+                                                    "aircraft",
+                                                    kShowcaseBaron)}));
+    // The last frame: the joystick window on its fifth tab, throttle 0.95.
+    EXPECT_TRUE(run->app.show_joystick);
+    EXPECT_EQ(run->app.joystick_selection, 4u);
+    EXPECT_NEAR(run->app.controls.throttle, 0.95f, 1e-6f);
 }
 
 }  // namespace

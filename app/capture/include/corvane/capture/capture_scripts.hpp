@@ -15,6 +15,10 @@ namespace corvane {
 using CaptureScript = Result<void> (*)(CaptureRun& run);
 
 // The modes' scripts: Result<void> run_showcase_vNN(CaptureRun& run);
+Result<void> run_showcase_v110(CaptureRun& run);
+Result<void> run_showcase_v108(CaptureRun& run);
+Result<void> run_showcase_v106(CaptureRun& run);
+Result<void> run_showcase_v104(CaptureRun& run);
 Result<void> run_showcase_v54(CaptureRun& run);  // showcase_v54.hpp
 Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
 Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp

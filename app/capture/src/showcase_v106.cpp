@@ -1,0 +1,26 @@
+// The v106 showcase: the cockpits of the Viggen, the F-4 and the ASK21 seen
+// from inside, then the Bell with the camera moving from its cockpit to a
+// sweep around it outside. An aircraft that does not load skips its output.
+#include "corvane/capture/capture_scripts.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
+
+namespace corvane {
+
+Result<void> run_showcase_v106(CaptureRun& run) {
+    const Quat rotation = cockpit_showcase_rotation();
+    for (const CockpitShot& shot : kV106Stills) {
+        const auto loaded = run.load_aircraft(shot.aircraft);
+        if (!loaded) continue;
+        if (auto r = cockpit_still(run, shot, loaded->eye_offset, kV106Position, rotation); !r) return r;
+    }
+    const auto bell = run.load_aircraft(kShowcaseBell206Path);
+    if (!bell) return {};
+    DatarefMap panel;  // the frame's store, alive while the frame renders
+    return run.gif(kV106Gif, kV106GifDelayMs, [&](int i, float f) {
+        const CockpitGifFrame frame = v106_gif_frame(i, f, bell->eye_offset);
+        panel = v106_gif_datarefs(frame);
+        return GifFrame{cockpit_gif_scene(frame, panel), GifFrameKind::Plain};
+    });
+}
+
+}  // namespace corvane
