@@ -98,7 +98,7 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
         if (!c.collapsed) {
             EXPECT_EQ(w->SizeFull.x, c.w);
             if (c.h == kFit)
-                EXPECT_LT(w->SizeFull.y, 150.0f);  // a stand-in's one line and a button at most
+                EXPECT_FLOAT_EQ(w->SizeFull.y, ImGui::CalcWindowNextAutoFitSize(w).y);  // fitted to its contents
             else
                 EXPECT_EQ(w->SizeFull.y, c.h);
         }

@@ -58,6 +58,10 @@ constexpr UiColor ui_rgb(int r, int g, int b, int a = 255) {
 
 inline constexpr UiColor kUiWhite = ui_rgb(255, 255, 255);
 
+// The text colour of the palette last applied (labels without a colour of
+// their own).
+UiColor ui_text_colour();
+
 // ---------------------------------------------------------------------------
 // [SECTION] Text styles
 // ---------------------------------------------------------------------------
@@ -123,11 +127,21 @@ struct UiButtonLook {
     UiColor outline = kUiWhite;
 };
 bool ui_styled_button(const char* label, const UiButtonLook& look);
+// The size that button takes (to place it, say at the right end of a row).
+ImVec2 ui_styled_button_size(const char* label, const UiButtonLook& look);
 
 // Flips `value` on a click; true when it did.
 bool ui_checkbox(const char* label, bool& value);
-// A selectable label, highlighted while `selected`.
-bool ui_selectable(const char* label, bool selected);
+// A selectable label, highlighted while `selected`; `size_pt` as the
+// toolkit's (0 wide: the rest of the line; 0 high: the text's height).
+bool ui_selectable(const char* label, bool selected, ImVec2 size_pt = ImVec2(0.0f, 0.0f));
+// A selectable as wide as its label, in a row that wraps: it follows the
+// previous item on its line when it fits there, else starts the next line.
+// `first` starts the row on a line of its own.
+bool ui_wrapped_selectable(const char* label, bool selected, bool first);
+// An invisible clickable area of `size_pt` at the cursor (a picture card,
+// painted by the caller over the area's rectangle); true when clicked.
+bool ui_click_area(const char* label, ImVec2 size_pt);
 
 // A combo box `width_pt` wide showing `preview`; between a true begin and
 // ui_end_combo the list's entries (ui_selectable) are drawn.
