@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <initializer_list>
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -88,27 +89,33 @@ void option_level(SettingsState& settings, GraphicsOption option) {
         field = static_cast<std::uint8_t>(std::clamp<int>(level, 0, kGraphicsMaxLevel));
 }
 
+// A column's heading, then its option rows, each followed by its space.
+struct SpacedOption {
+    GraphicsOption option;
+    float space_after_pt;
+};
+void option_column(SettingsState& s, std::string_view heading, std::initializer_list<SpacedOption> rows) {
+    ui_text(heading, UiTextStyle::Strong, kDialogBlue);
+    space(10.0f);
+    for (const SpacedOption& row : rows) {
+        option_level(s, row.option);
+        space(row.space_after_pt);
+    }
+}
+
 void graphics_page(SettingsState& s) {
     if (!ImGui::BeginTable("graphics_columns", 2, ImGuiTableFlags_SizingStretchSame)) return;
     ImGui::TableNextColumn();
-    ui_text("RENDERING OPTIONS (GPU / METAL)", UiTextStyle::Strong, kDialogBlue);
-    space(10.0f);
-    option_level(s, GraphicsOption::VisualEffects);
-    space(8.0f);
-    option_level(s, GraphicsOption::TextureQuality);
-    space(8.0f);
-    option_level(s, GraphicsOption::Antialiasing);
-    space(12.0f);
+    option_column(s, "RENDERING OPTIONS (GPU / METAL)",
+                  {{GraphicsOption::VisualEffects, 8.0f},
+                   {GraphicsOption::TextureQuality, 8.0f},
+                   {GraphicsOption::Antialiasing, 12.0f}});
     ui_checkbox("Draw shadows on scenery (2048² PCF CSM)", s.draw_scenery_shadows);
     ui_checkbox("Draw parked aircraft & static ramp gates", s.draw_parked_aircraft);
 
     ImGui::TableNextColumn();
-    ui_text("WORLD & MONITOR CONFIGURATION", UiTextStyle::Strong, kDialogBlue);
-    space(10.0f);
-    option_level(s, GraphicsOption::WorldObjects);
-    space(8.0f);
-    option_level(s, GraphicsOption::ReflectionDetail);
-    space(8.0f);
+    option_column(s, "WORLD & MONITOR CONFIGURATION",
+                  {{GraphicsOption::WorldObjects, 8.0f}, {GraphicsOption::ReflectionDetail, 8.0f}});
     ui_text(fmt::format("Lateral Field of View: {:.0f}°", s.lateral_fov_deg));
     ImGui::SetNextItemWidth(-FLT_MIN);
     ui_slider("##lateral_fov", s.lateral_fov_deg, kLateralFovMinDeg, kLateralFovMaxDeg, "");
