@@ -1,5 +1,6 @@
 // "Rendering Options": its three switches and the FMS direct-to row, which
 // looks a fix or navaid up by identifier and appends it to the route.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ TEST(RenderingOptions, AddFixAppendsAfterTheRouteAndKeepsTheActiveWaypoint) {
     test::UiDriver ui(app);
     ui.passes(2);
     ui.click("Add Fix");
+    const auto pae = [&] {
+        return std::count_if(app.fms_route.waypoints.begin(), app.fms_route.waypoints.end(),
+                             [](const RouteWaypoint& w) { return w.ident == "PAE"; });
+    };
+    EXPECT_EQ(pae(), 2);  // the start route's PAE at 5000 ft and the new one
     ui.click("Add Fix");  // the field keeps its text: PAE again
     ASSERT_EQ(app.fms_route.waypoints.size(), start.size() + 2);
     for (std::size_t i = start.size(); i < app.fms_route.waypoints.size(); ++i) {

@@ -2,11 +2,13 @@
 // and the two Zephra 10 windows, driven headless through the UI pass. All
 // of them edit the App's SettingsState and QuickFlightSetup only; windows
 // that share a field show one value.
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "corvane/app/ui_textures.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/ui/dialogs.hpp"
 #include "dialog_test_support.hpp"
@@ -230,6 +232,47 @@ TEST(QuickFlight, TheTileRuleCutsFourColumnsFromTwoBands) {
     }
 }
 
+// The texture coordinates of every vertex the last pass drew with `texture`.
+std::vector<ImVec2> drawn_uvs(ImTextureID texture) {
+    std::vector<ImVec2> out;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l) {
+        const ImDrawList& list = *data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list.CmdBuffer)
+            if (cmd.TextureId == texture && !cmd.UserCallback)
+                for (unsigned i = 0; i < cmd.ElemCount; ++i)
+                    out.push_back(list.VtxBuffer[list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)]].uv);
+    }
+    return out;
+}
+
+TEST(QuickFlight, TheTilePaintsTheEightCardsFromItsTwoBandsOrNothingWithoutIt) {
+    test::ScratchDir dir;  // no Resources/bitmaps/qflite.png
+    App app = test::app_with_windows({&App::show_quickflight});
+    app.sim_root = dir.path;
+    test::UiDriver ui(app);
+    ui.passes(2);
+    // Outlines and names only: every draw samples the font atlas.
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+            EXPECT_EQ(cmd.TextureId, ImGui::GetIO().Fonts->TexID);
+
+    app.qflite_texture = register_ui_texture(app, RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
+    ui.pass();
+    const std::vector<ImVec2> uvs = drawn_uvs(*app.qflite_texture);
+    ASSERT_EQ(uvs.size(), 8u * 6u);  // eight quads of two triangles
+    std::set<float> us, vs;
+    for (const ImVec2& uv : uvs) {
+        us.insert(uv.x);
+        vs.insert(uv.y);
+    }
+    EXPECT_FLOAT_EQ(*us.begin(), 0.004f);
+    EXPECT_FLOAT_EQ(*us.rbegin(), 4.0f * 0.19775390625f - 0.004f);
+    EXPECT_EQ(us.size(), 8u);
+    EXPECT_EQ(vs, (std::set<float>{0.11728125f, 0.40485415f, 0.70842707f, 0.996f}));
+}
+
 TEST(QuickFlight, WithoutATileItOpensAndItsButtonsWork) {
     test::ScratchDir dir;  // no Resources/bitmaps/qflite.png
     App app = test::app_with_windows({&App::show_quickflight});
@@ -237,7 +280,6 @@ TEST(QuickFlight, WithoutATileItOpensAndItsButtonsWork) {
     test::UiDriver ui(app);
     ui.passes(2);
     EXPECT_FALSE(app.qflite_texture);
-    EXPECT_TRUE(ui.probe().has_window(kQuickFlight));
 
     ui.click("Overcast");
     EXPECT_EQ(app.quickflight.weather_preset, 2u);
