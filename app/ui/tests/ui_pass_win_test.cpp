@@ -4,14 +4,13 @@
 // Situation (.sit)" writes the snapshot, View → "3D Cockpit (C)" changes the
 // view, File → "Quit (Esc)" ends the loop. The suite runs alone on the
 // display (the pointer is the display's one pointer).
-#include <chrono>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "corvane/formats/text.hpp"
-#include "ui_window_fixture.hpp"
+#include "corvane/testing/ui_window.hpp"
+#include "corvane/ui/menus.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +19,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class UiPassWin : public test::UiWindowFixture {};
+class UiPassWin : public test::UiWindowTest {
+protected:
+    void SetUp() override { open_demo_window(false); }
+
+    // Opens `menu` from the band and clicks `entry` in it; the click reaches
+    // the UI in the passes that follow.
+    void choose(std::string_view menu, std::string_view entry) {
+        move_to(ImVec2(300.0f, 0.5f * kMenuBarBandPt));
+        click(menu);
+        click(entry);
+    }
+};
 
 TEST_F(UiPassWin, SaveSituationCockpitViewAndQuitWithThePointer) {
     run(5);

@@ -133,8 +133,14 @@ ImVec2 ui_styled_button_size(const char* label, const UiButtonLook& look);
 // Flips `value` on a click; true when it did.
 bool ui_checkbox(const char* label, bool& value);
 // A selectable label, highlighted while `selected`; `size_pt` as the
-// toolkit's (0 wide: the rest of the line; 0 high: the text's height).
+// toolkit takes it (0: the label's width, the line's height).
 bool ui_selectable(const char* label, bool selected, ImVec2 size_pt = ImVec2(0.0f, 0.0f));
+
+// A combo box `width_pt` wide showing `preview`; between a true begin and
+// ui_end_combo the list's entries (ui_selectable) are drawn.
+bool ui_begin_combo(const char* label, const char* preview, float width_pt = 0.0f);
+void ui_end_combo();
+
 // A selectable as wide as its label, in a row that wraps: it follows the
 // previous item on its line when it fits there, else starts the next line.
 // `first` starts the row on a line of its own.
@@ -142,11 +148,6 @@ bool ui_wrapped_selectable(const char* label, bool selected, bool first);
 // An invisible clickable area of `size_pt` at the cursor (a picture card,
 // painted by the caller over the area's rectangle); true when clicked.
 bool ui_click_area(const char* label, ImVec2 size_pt);
-
-// A combo box `width_pt` wide showing `preview`; between a true begin and
-// ui_end_combo the list's entries (ui_selectable) are drawn.
-bool ui_begin_combo(const char* label, const char* preview, float width_pt = 0.0f);
-void ui_end_combo();
 
 // ---------------------------------------------------------------------------
 // [SECTION] Menu entries

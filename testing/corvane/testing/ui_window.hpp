@@ -1,12 +1,17 @@
 #pragma once
-// The fixture of the window tests: the program's window and event loop on
-// the X display (Xvfb in the tests) over a copy of the demo tree, launcher
-// closed, driven by xdotool at the places the test probe recorded. A suite
-// that moves the display's one pointer runs alone (SERIAL_SUITES of the
-// UI's CMakeLists).
+// The program's window on a copy of the demo tree, worked by xdotool on the
+// display (Xvfb in the tests) at the places the test probe recorded: the
+// fixture of the UI's window tests (`*_win_test.cpp`).
 //
-//   class MyWin : public test::UiWindowFixture {};
-//   TEST_F(MyWin, ...) { run(5); choose("File", "Save Situation (.sit)"); }
+//   class MyWin : public test::UiWindowTest {
+//       void SetUp() override { open_demo_window(false); }
+//   };
+//   TEST_F(MyWin, ...) { click("Load ICAO"); run_until([&] { ... }); }
+//
+// The App's clock moves 20 ms a pass. The toolkit sees a key only as held
+// or not at each pass, so `press` holds a key for two passes. A window
+// suite moves the display's one pointer: name it in the library's
+// SERIAL_SUITES so that it runs alone on the display.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -14,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -21,20 +27,20 @@
 #include "corvane/app/app.hpp"
 #include "corvane/app/window.hpp"
 #include "corvane/testing/scratch_dir.hpp"
-#include "corvane/ui/menus.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/ui_probe.hpp"
 
 namespace corvane::test {
 
-using namespace std::chrono_literals;
-
-// Passes given to the pointer's events to arrive before giving up.
-constexpr int kPatience = 200;
-
-class UiWindowFixture : public ::testing::Test {
+class UiWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Passes given to the pointer's and the keys' events to arrive.
+    static constexpr int kPatience = 200;
+
+    // The demo tree copied to the scratch folder, the App made over it with
+    // the launcher open as the program starts (`launcher`) or closed, no
+    // socket, and its window opened. Call from SetUp.
+    void open_demo_window(bool launcher) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         auto made = create_event_loop();
         ASSERT_TRUE(made.has_value()) << made.error().text;
@@ -43,19 +49,19 @@ protected:
         std::filesystem::copy(CORVANE_DEMO_DIR, dir / "demo", std::filesystem::copy_options::recursive);
         Cli cli;
         cli.zephra_dir = dir / "demo";
-        cli.quick_start = true;
+        cli.quick_start = !launcher;
         AppEnv env;
         env.udp.bind_address = "";  // no socket
         env.now = [this] { return now; };
         auto created = App::create(std::move(cli), std::move(env));
         ASSERT_TRUE(created.has_value()) << created.error().text;
         app.emplace(std::move(*created));
-        app->show_launcher = false;
+        app->show_launcher = launcher;
         app->ui_pass = [this](App& a) {
             ++passes;
             return ui_pass(a);
         };
-        now += 5s;
+        now += std::chrono::seconds(5);
         ASSERT_TRUE(on_resume(*app).has_value());
     }
     void TearDown() override {
@@ -66,22 +72,28 @@ protected:
     // `n` passes of the loop, 20 ms apart.
     void run(int n) {
         for (int i = 0; i < n; ++i) {
-            now += 20ms;
+            now += std::chrono::milliseconds(20);
             ASSERT_TRUE(run_event_loop_for(*loop, *app, 1).has_value());
         }
     }
-    // Passes until two in a row drew `label` (a new menu lays out in its
-    // first pass and shows from its second); its item, or null.
-    const UiProbeItem* wait_for(std::string_view label, std::string_view window = {}) {
+    // Passes until two in a row drew `label` (a new window or menu lays out
+    // in its first pass and shows from its second); its item, or null.
+    const UiProbeItem* wait_for(std::string_view label) {
         bool seen = false;
         for (int i = 0; i < kPatience; ++i) {
             run(1);
-            const UiProbeItem* item = probe.find(label, window);
+            const UiProbeItem* item = probe.find(label);
             if (item && seen) return item;
             seen = item != nullptr;
         }
         ADD_FAILURE() << "\"" << label << "\" never drawn";
         return nullptr;
+    }
+    // Passes until `done()` holds, at most kPatience; whether it does.
+    template <typename Done>
+    bool run_until(Done done) {
+        for (int i = 0; i < kPatience && !done(); ++i) run(1);
+        return done();
     }
     void xdotool(const std::string& args) {
         const int status = std::system(("xdotool " + args).c_str());
@@ -94,19 +106,20 @@ protected:
         xdotool(fmt::format("mousemove --sync {} {}", wx + static_cast<int>(p.x), wy + static_cast<int>(p.y)));
         run(3);
     }
-    // Waits for `label` (in `window` when given) and clicks it; the click
-    // reaches the UI in the passes that follow.
-    void click_on(std::string_view label, std::string_view window = {}) {
-        const UiProbeItem* item = wait_for(label, window);
+    // A click on the widget `label` once it is drawn; the click reaches the
+    // UI in the passes that follow.
+    void click(std::string_view label) {
+        const UiProbeItem* item = wait_for(label);
         ASSERT_NE(item, nullptr);
         move_to(item->centre());
         xdotool("click 1");
     }
-    // Opens `menu` from the band and clicks `entry` in it.
-    void choose(std::string_view menu, std::string_view entry) {
-        move_to(ImVec2(300.0f, 0.5f * kMenuBarBandPt));
-        click_on(menu);
-        click_on(entry);
+    // `key` (xdotool's name, "ctrl+a" for a chord) held for two passes.
+    void press(std::string_view key) {
+        xdotool(fmt::format("keydown {}", key));
+        run(2);
+        xdotool(fmt::format("keyup {}", key));
+        run(2);
     }
 
     ScratchDir dir;
@@ -114,7 +127,7 @@ protected:
     std::optional<EventLoop> loop;
     std::optional<App> app;
     UiProbe probe;
-    int passes = 0;
+    int passes = 0;  // UI passes run
 };
 
 }  // namespace corvane::test
