@@ -232,6 +232,13 @@ TEST(QuickFlight, TheTileRuleCutsFourColumnsFromTwoBands) {
     }
 }
 
+// QuickFlight alone on an installation without the tile image.
+App quickflight_without_tile(const test::ScratchDir& empty_root) {
+    App app = test::app_with_windows({&App::show_quickflight});
+    app.sim_root = empty_root.path;
+    return app;
+}
+
 // The texture coordinates of every vertex the last pass drew with `texture`.
 std::vector<ImVec2> drawn_uvs(ImTextureID texture) {
     std::vector<ImVec2> out;
@@ -247,9 +254,8 @@ std::vector<ImVec2> drawn_uvs(ImTextureID texture) {
 }
 
 TEST(QuickFlight, TheTilePaintsTheEightCardsFromItsTwoBandsOrNothingWithoutIt) {
-    test::ScratchDir dir;  // no Resources/bitmaps/qflite.png
-    App app = test::app_with_windows({&App::show_quickflight});
-    app.sim_root = dir.path;
+    test::ScratchDir dir;
+    App app = quickflight_without_tile(dir);
     test::UiDriver ui(app);
     ui.passes(2);
     // Outlines and names only: every draw samples the font atlas.
@@ -274,9 +280,8 @@ TEST(QuickFlight, TheTilePaintsTheEightCardsFromItsTwoBandsOrNothingWithoutIt) {
 }
 
 TEST(QuickFlight, WithoutATileItOpensAndItsButtonsWork) {
-    test::ScratchDir dir;  // no Resources/bitmaps/qflite.png
-    App app = test::app_with_windows({&App::show_quickflight});
-    app.sim_root = dir.path;
+    test::ScratchDir dir;
+    App app = quickflight_without_tile(dir);
     test::UiDriver ui(app);
     ui.passes(2);
     EXPECT_FALSE(app.qflite_texture);
