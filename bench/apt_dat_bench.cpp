@@ -1,7 +1,9 @@
-// Scanning a world-size apt.dat for one airport near its end, against reading
-// the same file through the same buffer without looking at it. Both run from
-// the page cache: the file is generated (about 400 MB; CORVANE_BENCH_APT_MB
-// scales it) in a temporary folder and read once before timing.
+// Scanning a world-size apt.dat for one airport near its end, against `wc -l`
+// over the same file (at most 1.2 times as long: the ratio counter of
+// BM_AptDatVsWcLines; see wc_lines.hpp) and against reading it through the
+// same buffer without looking at it. All run from the page cache: the file
+// is generated (about 400 MB; CORVANE_BENCH_APT_MB scales it) in a temporary
+// folder and read once before timing.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "corvane/formats/apt_dat.hpp"
 #include "corvane/formats/text.hpp"
 #include "nav_data_gen.hpp"
+#include "wc_lines.hpp"
 
 namespace fs = std::filesystem;
 using namespace corvane;
@@ -93,6 +96,24 @@ void BM_AptDatMissingAirport(benchmark::State& state) {
     report(state, f.bytes);
 }
 BENCHMARK(BM_AptDatMissingAirport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: `wc -l` over the same file, started from a shell.
+void BM_WcLinesApt(benchmark::State& state) {
+    bench::bench_wc_lines(state, fixture().file);
+    report(state, fixture().bytes);
+}
+BENCHMARK(BM_WcLinesApt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The airport search and `wc -l` by turns.
+void BM_AptDatVsWcLines(benchmark::State& state) {
+    const AptFixture& f = fixture();
+    bench::bench_scan_against_wc_lines(state, f.file, [&] {
+        auto ap = load_apt_dat(f.file, "kzzz");
+        if (!ap || ap->runways.empty()) state.SkipWithError("airport not found");
+        benchmark::DoNotOptimize(ap.has_value());
+    });
+}
+BENCHMARK(BM_AptDatVsWcLines)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The floor: the same buffered line reader handing out every line unseen.
 void BM_ReadLinesOnly(benchmark::State& state) {

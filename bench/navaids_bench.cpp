@@ -1,6 +1,7 @@
 // Navaid and fix scans over world-size generated files (about 100 MB each)
 // around the demo airport, from the page cache, side by side with `wc -l`
-// over the same files: the scans should take at most 1.5 times as long.
+// over the same files: the scans should take at most 1.5 times as long
+// (the ratio counter of BM_*VsWcLines; see wc_lines.hpp).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "corvane/formats/navaids.hpp"
 #include "nav_data_gen.hpp"
+#include "wc_lines.hpp"
 
 namespace fs = std::filesystem;
 using namespace corvane;
@@ -107,16 +109,31 @@ BENCHMARK(BM_FixesWholeGlobe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardstick: `wc -l` over the same file, started from a shell.
 void wc_lines(benchmark::State& state, const fs::path& file, std::uint64_t bytes, std::size_t rows) {
-    const std::string command = fmt::format("wc -l '{}' > /dev/null", file.string());
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("wc -l failed");
-    }
+    bench::bench_wc_lines(state, file);
     report(state, bytes, rows);
 }
 void BM_WcLinesNavaids(benchmark::State& state) { wc_lines(state, fixture().nav, fixture().nav_bytes, kNavRows); }
 BENCHMARK(BM_WcLinesNavaids)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_WcLinesFixes(benchmark::State& state) { wc_lines(state, fixture().fix, fixture().fix_bytes, kFixRows); }
 BENCHMARK(BM_WcLinesFixes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start-up scans and `wc -l` by turns.
+void BM_NavaidsVsWcLines(benchmark::State& state) {
+    const NavFixture& f = fixture();
+    bench::bench_scan_against_wc_lines(state, f.nav, [&] {
+        auto list = load_navaids_near(f.nav, 47.449, -122.309, 30.0f, 12);
+        benchmark::DoNotOptimize(list->size());
+    });
+}
+BENCHMARK(BM_NavaidsVsWcLines)->Unit(benchmark::kMillisecond)->UseManualTime();
+void BM_FixesVsWcLines(benchmark::State& state) {
+    const NavFixture& f = fixture();
+    bench::bench_scan_against_wc_lines(state, f.fix, [&] {
+        auto list = load_fixes_near(f.fix, 47.449, -122.309, 25.0f, 24);
+        benchmark::DoNotOptimize(list->size());
+    });
+}
+BENCHMARK(BM_FixesVsWcLines)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GreatCircle(benchmark::State& state) {
     double lon = -122.0;

@@ -1,6 +1,6 @@
 // Fuzz target for the DSF tile reader: any bytes must parse or fail cleanly,
 // and the parsed tile must answer height lookups. Inputs that carry the 7z
-// signature go through the archive path.
+// signature go through the archive path, under the readers' unpack cap.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,6 +19,7 @@ void exercise(const corvane::DsfTile& t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
-    if (const auto tile = corvane::parse_dsf(bytes)) exercise(*tile);
+    if (const auto tile = corvane::parse_dsf(bytes, corvane::kDsfMaxEmittedPoints, corvane::kDsfMaxUnpackedBytes))
+        exercise(*tile);
     return 0;
 }

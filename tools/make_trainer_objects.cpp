@@ -1,8 +1,13 @@
 // Writes the demo trainer's OBJ8 models: the fuselage with its wing, tail,
-// gear, moving control surfaces and lights ("objects/CRV_trainer_body.obj"),
-// the two-blade propeller that turns with the propeller angle
-// ("objects/CRV_trainer_prop.obj") and the cockpit with its panel, levers and
-// switches ("CRV_trainer_cockpit.obj").
+// gear, moving control surfaces and lights
+// ("objects/CRV_trainer_body_cockpit_out.obj"), the two-blade propeller that
+// turns with the propeller angle ("objects/CRV_trainer_prop_cockpit_out.obj"),
+// the cockpit with its panel, levers and switches ("CRV_trainer_cockpit.obj")
+// and the cabin round it with its windscreen and windows
+// ("CRV_trainer_cabin_cockpit_inn.obj"). The names choose the views: the two
+// outside parts show in the outside views only, the cabin in the cockpit
+// view only, so from the pilot's seat the runway shows ahead through the
+// windscreen instead of the inside of the fuselage the eye sits in.
 //
 //   make_trainer_objects <aircraft folder>
 //
@@ -131,6 +136,30 @@ std::string prop_obj() {
     return b.text("Corvane Trainer: propeller, drawn about its hub");
 }
 
+std::string cabin_obj() {
+    ObjBuilder b;
+    // Side walls up to the window sills; the windscreen's centre and front
+    // posts from the glareshield to the roof; the door posts between the
+    // side and rear windows; the roof and the rear wall. The windows are
+    // open (cockpit objects are drawn opaque). Above the roof the wing with
+    // its struts, as they show through the windows.
+    b.tris(b.box({-0.58f, -0.28f, 0.76f}, {-0.56f, 0.45f, 2.90f}));
+    b.tris(b.box({0.56f, -0.28f, 0.76f}, {0.58f, 0.45f, 2.90f}));
+    b.tris(b.beam({0.0f, 0.78f, 0.74f}, {0.0f, 1.04f, 1.18f}, 0.012f));
+    b.tris(b.beam({-0.55f, 0.45f, 0.78f}, {-0.56f, 1.04f, 1.18f}, 0.025f));
+    b.tris(b.beam({0.55f, 0.45f, 0.78f}, {0.56f, 1.04f, 1.18f}, 0.025f));
+    b.tris(b.beam({-0.57f, 0.45f, 1.98f}, {-0.57f, 1.04f, 1.98f}, 0.03f));
+    b.tris(b.beam({0.57f, 0.45f, 1.98f}, {0.57f, 1.04f, 1.98f}, 0.03f));
+    b.tris(b.box({-0.58f, 0.45f, 2.70f}, {-0.56f, 1.04f, 2.90f}));
+    b.tris(b.box({0.56f, 0.45f, 2.70f}, {0.58f, 1.04f, 2.90f}));
+    b.tris(b.box({-0.58f, 1.04f, 1.18f}, {0.58f, 1.07f, 2.90f}));
+    b.tris(b.box({-0.58f, -0.28f, 2.88f}, {0.58f, 1.04f, 2.90f}));
+    b.tris(b.box({-5.64f, 1.07f, 1.39f}, {5.64f, 1.18f, 2.60f}));
+    b.tris(b.beam({-0.55f, -0.20f, 1.85f}, {-2.90f, 1.06f, 1.85f}, 0.03f));
+    b.tris(b.beam({0.55f, -0.20f, 1.85f}, {2.90f, 1.06f, 1.85f}, 0.03f));
+    return b.text("Corvane Trainer: cabin with windscreen, windows and the wing overhead");
+}
+
 std::string cockpit_obj() {
     ObjBuilder b;
     // Panel face: carries the cockpit panel texture.
@@ -149,6 +178,7 @@ std::string cockpit_obj() {
     b.tris(b.box({0.04f, -0.25f, 1.35f}, {0.44f, 0.05f, 1.80f}));
     b.tris(b.box({-0.44f, 0.05f, 1.75f}, {-0.04f, 0.70f, 1.85f}));
     b.tris(b.box({0.04f, 0.05f, 1.75f}, {0.44f, 0.70f, 1.85f}));
+
 
     // Throttle and mixture: push-pull knobs that slide into the panel.
     b.cmd("ATTR_manip_drag_axis hand 0 0 -0.08 0 1 sim/cockpit2/engine/actuators/throttle_ratio_all Throttle");
@@ -226,9 +256,10 @@ int main(int argc, char** argv) {
         std::filesystem::path rel;
         std::string text;
     } files[] = {
-        {"objects/CRV_trainer_body.obj", body_obj()},
-        {"objects/CRV_trainer_prop.obj", prop_obj()},
+        {"objects/CRV_trainer_body_cockpit_out.obj", body_obj()},
+        {"objects/CRV_trainer_prop_cockpit_out.obj", prop_obj()},
         {"CRV_trainer_cockpit.obj", cockpit_obj()},
+        {"CRV_trainer_cabin_cockpit_inn.obj", cabin_obj()},
     };
     for (const auto& f : files) {
         const auto path = dir / f.rel;

@@ -3,8 +3,11 @@
 #include "corvane/app/window.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
+
+#include "corvane/formats/text.hpp"
 
 namespace corvane {
 
@@ -42,6 +45,18 @@ std::optional<SurfaceConfig> window_surface_config(std::span<const SurfaceFormat
 }
 
 std::string window_title(std::string_view aircraft_name) { return fmt::format("Corvane — {}", aircraft_name); }
+
+std::optional<std::string> window_driver_problem(std::string_view driver, std::string_view requested) {
+    static constexpr std::string_view kDrawsNowhere[] = {"offscreen", "dummy", "evdev"};
+    if (driver.empty()) return std::string("no video driver could be started");
+    if (!requested.empty()) return std::nullopt;  // the user's own choice
+    const bool nowhere = std::any_of(std::begin(kDrawsNowhere), std::end(kDrawsNowhere),
+                                     [&](std::string_view d) { return iequals_ascii(d, driver); });
+    if (!nowhere) return std::nullopt;
+    return fmt::format("no display (the video driver \"{}\" would show no window; the capture options need no "
+                       "display)",
+                       driver);
+}
 
 Result<void> check_event_loop_result(const LoopResult& outcome) {
     if (outcome) return {};

@@ -34,7 +34,13 @@ TEST(AppCreate, DemoTree) {
     LogCapture log;
     const App app = create_ok(demo_cli(root));
 
-    EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at KSEA (Corvane Seattle Intl) — 23 aircraft, 0 scenery packs");
+    EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at KSEA (Corvane Seattle Intl) — 23 aircraft, 2 scenery packs");
+    // The pack list names the demo's two packs, each a folder of the tree.
+    ASSERT_EQ(app.scenery_packs.size(), 2u);
+    for (const SceneryPackEntry& pack : app.scenery_packs) {
+        EXPECT_TRUE(pack.enabled) << pack.path;
+        EXPECT_TRUE(fs::is_directory(root / pack.path)) << pack.path;
+    }
 
     // The records of construction, in order.
     const std::vector<std::string> want = {
@@ -221,7 +227,7 @@ TEST(AppCreate, StartTable) {
         EXPECT_TRUE(app.scene.tiles.empty());
         EXPECT_TRUE(app.scene.handled_tiles.empty());
         EXPECT_EQ(app.atc.runway, "36");
-        EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at CRVN (Corvane Test Field) — 23 aircraft, 0 scenery packs");
+        EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at CRVN (Corvane Test Field) — 23 aircraft, 2 scenery packs");
     }
 
     // No tile under the first runway: the neighbour east of it is still

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
+#include "corvane/app/camera.hpp"
 #include "corvane/app/frame.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/testing/gl_device.hpp"
+#include "corvane/testing/golden.hpp"
 
 namespace corvane {
 namespace {
@@ -51,6 +53,30 @@ protected:
         frame_update(app, loop);
     }
 };
+
+// The cockpit view on 16L at the start, as the window draws it: the
+// trainer's panel and cabin, and the runway ahead through the windscreen
+// (the body, which the pilot's eye sits in, shows from outside only).
+TEST_F(FrameGl, CockpitViewOn16LShowsThePanelAndTheRunwayAhead) {
+    constexpr std::uint32_t kW = 320, kH = 180;
+    App app = test::create_ok(test::demo_cli(CORVANE_DEMO_DIR), test::clock_env(clock));
+    auto device = test::adopt_test_device();
+    ASSERT_TRUE(device.has_value());
+    auto made = Renderer::new_offscreen(std::move(*device), kW, kH);
+    ASSERT_TRUE(made.has_value()) << made.error().text;
+    Renderer& r = app.renderer.emplace(std::move(*made));
+    r.build_airport_world(app.scene, app.sim_root);
+    r.load_aircraft_no_livery(app.aircraft, app.aircraft_path.parent_path());
+    ASSERT_TRUE(r.aircraft_parts.has_value());
+
+    app.view_mode = ViewMode::Cockpit;
+    app.datarefs.set("sim/graphics/view/view_is_external", 0.0f);
+    const CameraPose pose = camera_pose(app);
+    const FlightModel& fm = app.flight_model;
+    const auto px = r.render_to_rgba(pose.eye, pose.look_at, fm.position, fm.orientation, app.datarefs, 12.0f, {});
+    ASSERT_TRUE(px.has_value()) << px.error().text;
+    test::expect_image_matches("cockpit_view_16l", *px, kW, kH);
+}
 
 TEST_F(FrameGl, SecondHalfNeedsTheSurface) {
     App app = demo_with_renderer();

@@ -90,6 +90,22 @@ TEST(Presentation, SurfaceFormatChoice) {
     EXPECT_EQ(window_title("Corvane Trainer"), "Corvane — Corvane Trainer");
 }
 
+TEST(Presentation, OnlyADriverThatShowsAWindowHoldsIt) {
+    const struct {
+        const char* driver;
+        const char* requested;
+        bool accepted;
+    } cases[] = {
+        {"x11", "", true},         {"wayland", "", true},    {"KMSDRM", "", true},
+        {"offscreen", "", false},  {"dummy", "", false},     {"evdev", "", false},
+        {"Offscreen", "", false},  {"offscreen", "offscreen", true},  // named by the user
+        {"dummy", "x11", true},    {"", "", false},          {"", "x11", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!window_driver_problem(c.driver, c.requested).has_value(), c.accepted)
+            << c.driver << " / " << c.requested;
+}
+
 class UiRequestsTest : public ::testing::Test {
 protected:
     test::ScratchDir dir;

@@ -3,10 +3,6 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <fmt/format.h>
 
 #include "corvane/formats/text.hpp"
@@ -80,10 +76,12 @@ std::optional<AptPoint> point_at(const std::vector<std::string_view>& w, std::si
 constexpr bool may_begin_space(unsigned char c) { return c <= 0x20 || c == 0xC2 || (c >= 0xE1 && c <= 0xE3); }
 
 // Whether a line whose first bytes are d[0, n) may be a header: "1", "16" or
-// "17" and a blank, or a line led by white space. Most rows begin with a "1"
-// (100, 110 to 116, 120, 1201 ...), so the next bytes matter. A line cut off
-// before it can be judged is let through.
+// "17" and a blank, or a line led by white space other than an empty line
+// (the one between two airports). Most rows begin with a "1" (100, 110 to
+// 116, 120, 1201 ...), so the next bytes matter. A line cut off before it
+// can be judged is let through.
 inline bool may_be_header(const char* d, std::size_t n) {
+    if (d[0] == '\n' || (d[0] == '\r' && n > 1 && d[1] == '\n')) return false;
     if (may_begin_space(static_cast<unsigned char>(d[0]))) return true;
     if (d[0] != '1') return false;
     if (n < 2 || is_blank(d[1])) return true;
@@ -91,52 +89,12 @@ inline bool may_be_header(const char* d, std::size_t n) {
     return n < 3 || is_blank(d[2]);
 }
 
-// Index of the first line feed in [from, to - 1) whose line may be a header,
-// or `to` when there is none.
-std::size_t find_header_break(const char* d, std::size_t from, std::size_t to) {
-    std::size_t i = from;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i one = _mm_set1_epi8('1');
-    const __m128i six = _mm_set1_epi8('6');
-    const __m128i seven = _mm_set1_epi8('7');
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i lead_c2 = _mm_set1_epi8(static_cast<char>(0xC2));
-    const __m128i lead_e1 = _mm_set1_epi8(static_cast<char>(0xE1));
-    const __m128i two = _mm_set1_epi8(2);
-    const auto load = [d](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at)); };
-    const auto blank = [&](__m128i v) { return _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)); };
-    // Lanes where an unsigned byte v is at most `limit`.
-    const auto at_most = [](__m128i v, __m128i limit) { return _mm_cmpeq_epi8(_mm_min_epu8(v, limit), v); };
-    while (i + 19 <= to) {
-        const __m128i a = load(i);
-        const __m128i b = load(i + 1);
-        const __m128i c = load(i + 2);
-        const __m128i e = load(i + 3);
-        const __m128i space_b = _mm_or_si128(_mm_or_si128(at_most(b, space), _mm_cmpeq_epi8(b, lead_c2)),
-                                             at_most(_mm_sub_epi8(b, lead_e1), two));  // E1..E3
-        const __m128i code_16_17 = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(c, six), _mm_cmpeq_epi8(c, seven)), blank(e));
-        const __m128i header_1 = _mm_and_si128(_mm_cmpeq_epi8(b, one), _mm_or_si128(blank(c), code_16_17));
-        const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, lf), _mm_or_si128(space_b, header_1)));
-        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        i += 16;
-    }
-#endif
-    for (; i + 1 < to; ++i)
-        if (d[i] == '\n' && may_be_header(d + i + 1, to - i - 1)) return i;
-    return to;
-}
-
-// The line readers' skip hook while searching: passes over every line that
-// cannot be an airport header, so the lines between two headers are never
-// split or looked at one by one. This is what makes the search for an
-// airport near the end of a world file cheap.
-std::size_t skip_to_header(const char* d, std::size_t n) {
-    if (may_be_header(d, n)) return 0;
-    const std::size_t br = find_header_break(d, 0, n);
-    return br == n ? n : br + 1;
-}
+// The line scan while searching: only lines that begin with white space or
+// a row code of one byte, or of two ending in "6" or "7", reach the scan's
+// test (which wants "1", "16" and "17"), so the lines between two headers
+// are never split or looked at one by one. This is what makes the search
+// for an airport near the end of a world file cheap.
+constexpr LineScan kHeaderScan{.short_codes = true, .second_min = '6', .second_max = '7'};
 
 // ---------------------------------------------------------------------------
 // Rows of the requested airport
@@ -330,16 +288,36 @@ void AirportCollector::feature_node(AptRow code) {
     }
 }
 
+// Whether a header line's ICAO (its fifth word) is `wanted`, ignoring ASCII
+// case. Checked before the header is parsed, so the headers of the other
+// airports are passed over without building anything.
+bool names_icao(std::string_view header, std::string_view wanted) {
+    Words words(header);
+    std::string_view word;
+    for (int i = 0; i < 5; ++i)
+        if (!words.next(word)) return false;
+    return iequals_ascii(word, wanted);
+}
+
 // One pass over the lines (a LineSplitter or a FileLineReader): while
 // searching, only lines that may be headers are looked at; once the airport
 // is found, every line. Lines are trimmed of Unicode white space.
 template <class Lines>
 Result<AptAirport> scan(Lines& lines, std::string_view icao) {
     const std::string wanted = to_upper_ascii(icao);
+    // While searching, the header of another airport is passed over in the
+    // buffer: only the wanted header (and a line cut off at the end of the
+    // buffer, or one that is not UTF-8) is handed out.
+    const auto may_be_wanted_header = [&wanted](const char* d, std::size_t n, bool whole) {
+        if (!may_be_header(d, n)) return false;
+        if (!whole) return true;
+        const std::string_view line = trim_unicode(line_at(d, n));
+        return is_header_line(line) && (!is_valid_utf8(line) || names_icao(line, wanted));
+    };
     std::optional<AirportCollector> collecting;
     std::string decoded;  // a line that was not UTF-8, decoded lossily
     std::string_view raw;
-    while (collecting ? lines.next(raw) : lines.next_candidate(raw, skip_to_header)) {
+    while (collecting ? lines.next(raw) : lines.next_candidate(raw, kHeaderScan, may_be_wanted_header)) {
         std::string_view line = trim_unicode(raw);
         if (line.size() < 2) continue;
         const bool header = is_header_line(line);
@@ -350,8 +328,9 @@ Result<AptAirport> scan(Lines& lines, std::string_view icao) {
             line = decoded;
         }
         if (header) {
+            if (!names_icao(line, wanted)) continue;
             auto h = parse_apt_header(line);
-            if (!h || to_upper_ascii(h->icao) != wanted) continue;
+            if (!h) continue;
             AptAirport ap;
             ap.icao = std::move(h->icao);
             ap.name = std::move(h->name);

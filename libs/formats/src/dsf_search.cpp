@@ -73,7 +73,7 @@ std::optional<std::pair<fs::path, DsfTile>> load_dsf_tile(const fs::path& root, 
                      [](const Candidate& a, const Candidate& b) { return a.size > b.size; });
 
     for (Candidate& c : candidates) {
-        auto tile = load_dsf(c.path);
+        auto tile = load_dsf(c.path, kDsfMaxUnpackedBytes);
         if (tile && tile->raster) return std::make_pair(std::move(c.path), std::move(*tile));
     }
     return std::nullopt;
@@ -93,7 +93,7 @@ std::vector<std::pair<fs::path, DsfTile>> load_overlay_dsf_tiles(const fs::path&
         const fs::path file = pack / relative;
         if (!is_file_at(file)) continue;
         if (const auto size = size_of_file(file); size && *size > kOverlayDsfMaxBytes) continue;
-        auto tile = load_dsf(file, kOverlayDsfMaxUnpackedBytes);
+        auto tile = load_dsf(file, kDsfMaxUnpackedBytes);
         if (tile && !tile->objects.empty()) out.emplace_back(std::move(pack), std::move(*tile));
     }
     return out;

@@ -198,6 +198,25 @@ std::optional<fs::path> absolute_normal(const fs::path& p) {
     return abs;
 }
 
+// Whether `p` is `folder` or lies below it, element by element.
+bool within(const fs::path& folder, const fs::path& p) {
+    auto f = folder.begin();
+    auto q = p.begin();
+    for (; f != folder.end(); ++f, ++q)
+        if (q == p.end() || *f != *q) return false;
+    return true;
+}
+
+// `p` (absolute) with every link in its existing part followed; none when
+// that part cannot be read.
+std::optional<fs::path> resolved(const fs::path& p) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(p, ec);
+    if (ec) return std::nullopt;
+    if (!real.has_filename() && real.has_relative_path()) real = real.parent_path();
+    return real;
+}
+
 }  // namespace
 
 std::optional<fs::path> confine_asset_path(const fs::path& root, const fs::path& base, const fs::path& name) {
@@ -208,11 +227,12 @@ std::optional<fs::path> confine_asset_path(const fs::path& root, const fs::path&
     const fs::path joined = (base / name).lexically_normal();
     const auto abs_root = absolute_normal(root);
     const auto abs_joined = absolute_normal(joined);
-    if (!abs_root || !abs_joined) return std::nullopt;
-    auto r = abs_root->begin();
-    auto j = abs_joined->begin();
-    for (; r != abs_root->end(); ++r, ++j)
-        if (j == abs_joined->end() || *r != *j) return std::nullopt;
+    if (!abs_root || !abs_joined || !within(*abs_root, *abs_joined)) return std::nullopt;
+    // Then as the system will open it: a link on the way (the file itself or
+    // a folder above it) that leads out of the root is refused too.
+    const auto real_root = resolved(*abs_root);
+    const auto real_joined = resolved(*abs_joined);
+    if (!real_root || !real_joined || !within(*real_root, *real_joined)) return std::nullopt;
     return joined;
 }
 

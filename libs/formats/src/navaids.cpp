@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
+#include <limits>
+#include <optional>
 
 #include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
@@ -15,9 +14,13 @@ namespace corvane {
 
 namespace {
 
-// Both files are read through the line reader's default buffer: the scans
-// pass over whole stretches of it at a time.
-constexpr std::size_t kReadBufferBytes = FileLineReader::kDefaultBufferBytes;
+// Every line reaches the scans' tests; the exponent marks let them reject a
+// row by its latitude's leading digits.
+constexpr LineScan kRowScan{.exponent_marks = true};
+
+// The tests' quick path reads a code word of at most two bytes, a blank and
+// the first three bytes of a latitude, all within a whole line's first bytes.
+static_assert(kLineTestBytes >= 6);
 
 // The query position with its trigonometry done once per scan.
 struct Origin {
@@ -80,7 +83,8 @@ bool certainly_outside(std::string_view w, double lo, double hi) {
 // Longitude difference in degrees, wrapped into 0..180 (the same meridian
 // written as -180 and +180 is one).
 double longitude_gap_deg(double lon_a, double lon_b) {
-    const double d = std::fmod(std::abs(lon_a - lon_b), 360.0);
+    double d = std::abs(lon_a - lon_b);
+    if (d >= 360.0) d = std::fmod(d, 360.0);  // not NaN: a gap beyond a full turn
     return d > 180.0 ? 360.0 - d : d;
 }
 
@@ -95,36 +99,59 @@ double longitude_half_width_deg(double lat, double lat_box_deg) {
     return half < 180.0 ? half : 180.0;
 }
 
-// The scans' skip hook: the offset of the first line start in [0, n) whose
-// line `rejects` does not rule out, or n. `rejects(line, bytes_in_view)`
-// looks at a line's first words only and must not rule out a line it cannot
-// judge from the bytes in view. Line feeds are found sixteen bytes at a time,
-// so a line that is ruled out costs a few byte tests.
-template <class Rejects>
-std::size_t skip_rejected_lines(const char* d, std::size_t n, const Rejects& rejects) {
-    if (n == 0 || !rejects(d, n)) return 0;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), lf)));
-        while (mask != 0) {
-            const std::size_t start = i + static_cast<std::size_t>(__builtin_ctz(mask)) + 1;
-            mask &= mask - 1;
-            if (start >= n) return n;
-            if (!rejects(d + start, n - start)) return start;
+// Whether a latitude word may lie within a band, from its first bytes alone:
+// an optional "-" and the first two bytes after it. Exact for the word's
+// integer part; sound for every word without an exponent (the scans' marks
+// hand out every line that may hold one), since a word that does not read
+// as a number is skipped anyway.
+class LatitudeBand {
+public:
+    LatitudeBand(double lo, double hi) {
+        // The margin keeps rounding at the band's edge out of the decision.
+        constexpr double kMargin = 1e-6;
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        // A word led by anything but a digit after the sign is let through.
+        std::memset(bits_, 0xFF, sizeof bits_);
+        for (unsigned neg = 0; neg < 2; ++neg) {
+            // Whether a word of this sign and a magnitude in [m_lo, m_hi] may
+            // lie in the band.
+            const auto meets = [&](double m_lo, double m_hi) {
+                const double v_lo = neg ? -m_hi : m_lo, v_hi = neg ? -m_lo : m_hi;
+                return v_hi >= lo - kMargin && v_lo <= hi + kMargin;
+            };
+            for (unsigned x = 0; x < 10; ++x) {
+                for (unsigned second = 0; second < 256; ++second) {
+                    // "4" and "4.7" lie in [4, 5]; "47" and "47.1" in [47, 48],
+                    // "470" and longer from 100 up; a leading zero hides the
+                    // integer part.
+                    const unsigned y = second - unsigned{'0'};
+                    bool may = true;
+                    if (y > 9) {
+                        may = meets(x, x + 1.0);
+                    } else if (x != 0) {
+                        const double whole = 10.0 * x + y;
+                        may = meets(whole, whole + 1.0) || meets(100.0, kInf);
+                    }
+                    const unsigned k = key('0' + x, second);
+                    if (!may) bits_[neg][k / 8] &= static_cast<std::uint8_t>(~(1u << (k % 8)));
+                }
+            }
         }
     }
-#endif
-    for (; i < n; ++i) {
-        if (d[i] != '\n') continue;
-        const std::size_t start = i + 1;
-        if (start >= n) return n;
-        if (!rejects(d + start, n - start)) return start;
+
+    // `w` may be read up to w[3).
+    bool may_hold(const char* w) const {
+        const std::size_t neg = w[0] == '-';
+        const unsigned k = key(static_cast<unsigned char>(w[neg]), static_cast<unsigned char>(w[neg + 1]));
+        return (bits_[neg][k / 8] >> (k % 8)) & 1;
     }
-    return n;
-}
+
+private:
+    // The two bytes after the sign as one index.
+    static constexpr unsigned key(unsigned first, unsigned second) { return first << 8 | second; }
+
+    std::uint8_t bits_[2][65536 / 8];  // by sign and key: whether the word may lie in the band
+};
 
 // The next word of a line from `at` on (leading blanks passed over): its
 // bounds in `word`, and false when the line ends first or the word runs to
@@ -145,23 +172,97 @@ void sort_nearest_first(std::vector<Record>& list, std::size_t max_count) {
     if (list.size() > max_count) list.resize(max_count);
 }
 
+struct LatLon {
+    double lat, lon;  // degrees
+};
+
+// The box around the query position that spares most rows the distance
+// test, and its latitude band's quick test on raw bytes.
+struct SearchBox {
+    Origin origin;
+    double lat_half_deg, lon_half_deg;
+    LatitudeBand band;
+
+    SearchBox(double lat, double lon, double lat_half, double lon_half)
+        : origin(lat, lon), lat_half_deg(lat_half), lon_half_deg(lon_half), band(lat - lat_half, lat + lat_half) {}
+
+    // Whether a latitude word certainly lies outside the band, judged by its
+    // integer part when it is a plain decimal.
+    bool outside_band(std::string_view lat_word) const {
+        return certainly_outside(lat_word, origin.lat - lat_half_deg, origin.lat + lat_half_deg);
+    }
+
+    // Whether a longitude word may lie in the box, judged by its sign and
+    // integer part; sound for every word without an exponent, like the
+    // latitude band.
+    bool may_hold_longitude(std::string_view w) const {
+        std::size_t i = w.size() > 0 && w[0] == '-';
+        const std::size_t first_digit = i;
+        int whole = 0;
+        while (i < w.size() && i - first_digit < 4 && w[i] >= '0' && w[i] <= '9') whole = whole * 10 + (w[i++] - '0');
+        if (i == first_digit || i - first_digit == 4 || (i < w.size() && w[i] != '.')) return true;
+        // The value lies within half a degree of the middle of [whole, whole + 1].
+        const double middle = (first_digit ? -1.0 : 1.0) * (whole + 0.5);
+        constexpr double kMargin = 1e-6;
+        return longitude_gap_deg(middle, origin.lon) <= lon_half_deg + 0.5 + kMargin;
+    }
+
+    // The position two words give when both read and it lies in the box.
+    std::optional<LatLon> place(std::string_view lat_word, std::string_view lon_word) const {
+        const auto lat = parse_f64(lat_word);
+        if (!lat || std::abs(*lat - origin.lat) > lat_half_deg) return std::nullopt;
+        const auto lon = parse_f64(lon_word);
+        if (!lon || longitude_gap_deg(*lon, origin.lon) > lon_half_deg) return std::nullopt;
+        return LatLon{*lat, *lon};
+    }
+};
+
 // Collects navaids near the origin, one line at a time.
 class NavaidScan {
 public:
     NavaidScan(double lat, double lon, float range_nm)
-        : origin_(lat, lon), range_nm_(range_nm), box_deg_(static_cast<double>(range_nm) / 45.0),
-          // Never narrower than twice the latitude box.
-          lon_box_deg_(std::max(2.0 * box_deg_, longitude_half_width_deg(lat, box_deg_))) {}
+        : range_nm_(range_nm), box_(lat, lon, static_cast<double>(range_nm) / 45.0,
+                                    // Never narrower than twice the latitude box.
+                                    std::max(2.0 * range_nm / 45.0, longitude_half_width_deg(lat, range_nm / 45.0))) {}
+
+    // The scan's line test: false when the line certainly is no navaid in
+    // the box. A whole row laid out as usual ("3 47.44 ...": a code of one or
+    // two bytes and a single space) is judged by its code and its latitude's
+    // first bytes, and when those let it through by its position; any other
+    // line word by word.
+    bool may_want(const char* d, std::size_t n, bool whole) const {
+        if (!whole || is_ascii_space(d[0])) [[unlikely]]
+            return !rejects(d, n);
+        const bool short_code = d[1] == ' ';
+        if (!short_code && (is_ascii_space(d[1]) || d[2] != ' ')) [[unlikely]]
+            return !rejects(d, n);
+        const bool navaid = short_code ? d[0] >= '2' && d[0] <= '6' : d[0] == '1' && (d[1] == '2' || d[1] == '3');
+        if (!navaid || !box_.band.may_hold(d + (short_code ? 2 : 3))) [[likely]]
+            return false;
+        return in_box(std::string_view(d, n));
+    }
+
+    // Whether the position of the whole row at the start of `text` lies in
+    // the box. The words are taken from the text on: a row short of them is
+    // skipped by line() whatever the words after it say. Out of line, like
+    // rejects(): the test's quick path is run on every row.
+    [[gnu::noinline]] bool in_box(std::string_view text) const {
+        Words it(text);
+        std::string_view code_word, lat_word, lon_word;
+        return it.next(code_word) && it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
+               box_.place(lat_word, lon_word);
+    }
 
     // True when the line certainly is no navaid in the latitude band: its
-    // first word is no navaid row code, or its latitude lies outside.
-    bool rejects(const char* d, std::size_t n) const {
+    // first word is no navaid row code, or its latitude lies outside. Judged
+    // word by word from the bytes in view.
+    [[gnu::noinline]] bool rejects(const char* d, std::size_t n) const {
         std::size_t at = 0;
         std::string_view code_word, lat_word;
         if (!next_word_in_view(d, n, at, code_word)) return false;
         if (!kind_of_code_word(code_word)) return true;
         if (!next_word_in_view(d, n, at, lat_word)) return false;
-        return certainly_outside(lat_word, origin_.lat - box_deg_, origin_.lat + box_deg_);
+        return box_.outside_band(lat_word);
     }
 
     void line(std::string_view raw) {
@@ -173,25 +274,22 @@ public:
         const auto kind = kind_of_code_word(code_word);
         if (!kind) return;
         if (!it.next(lat_word) || !it.next(lon_word)) return;
-        if (certainly_outside(lat_word, origin_.lat - box_deg_, origin_.lat + box_deg_)) return;
-        const auto lat = parse_f64(lat_word);
-        if (!lat || std::abs(*lat - origin_.lat) > box_deg_) return;
-        const auto lon = parse_f64(lon_word);
-        if (!lon || longitude_gap_deg(*lon, origin_.lon) > lon_box_deg_) return;
+        const auto at = box_.place(lat_word, lon_word);
+        if (!at) return;
         if (!is_valid_utf8(line)) {
             decoded_ = utf8_lossy(line);
             line = decoded_;
         }
         split_into(line, w_);
         if (w_.size() < 9) return;
-        const GreatCircle gc = origin_.to(*lat, *lon);
+        const GreatCircle gc = box_.origin.to(at->lat, at->lon);
         // Also drops a position of NaN, whose distance compares with nothing.
         if (!(gc.distance_nm <= range_nm_)) return;
         Navaid n;
         n.ident = std::string(w_[7]);
         n.name = join_words(w_, 8);
-        n.lat = *lat;
-        n.lon = *lon;
+        n.lat = at->lat;
+        n.lon = at->lon;
         n.elevation_ft = parse_f32(w_[3]).value_or(0.0f);
         n.frequency = parse_f32(w_[4]).value_or(0.0f);
         if (*kind != NavaidKind::Ndb) n.frequency /= 100.0f;
@@ -208,10 +306,8 @@ public:
     }
 
 private:
-    Origin origin_;
     float range_nm_;
-    double box_deg_;
-    double lon_box_deg_;
+    SearchBox box_;
     std::vector<std::string_view> w_;
     std::string decoded_;
     std::vector<Navaid> found_;
@@ -220,39 +316,53 @@ private:
 // Collects fixes near the origin, one line at a time.
 class FixScan {
 public:
-    FixScan(double lat, double lon, float range_nm) : origin_(lat, lon), range_nm_(range_nm) {
-        lat_box_deg_ = static_cast<double>(range_nm) / 60.0 + 0.1;
-        lon_box_deg_ = longitude_half_width_deg(lat, lat_box_deg_);
+    FixScan(double lat, double lon, float range_nm)
+        : range_nm_(range_nm), box_(lat, lon, static_cast<double>(range_nm) / 60.0 + 0.1,
+                                    longitude_half_width_deg(lat, static_cast<double>(range_nm) / 60.0 + 0.1)) {}
+
+    // The scan's line test: false when the line certainly holds no fix in
+    // the box. A whole line is judged by its latitude's first bytes, and
+    // when those let it through by its position; a cut-off one word by word.
+    bool may_want(const char* d, std::size_t n, bool whole) const {
+        if (!whole) [[unlikely]]
+            return !rejects(d, n);
+        if (!box_.band.may_hold(d)) [[likely]]
+            return false;
+        return in_box(std::string_view(d, n));
     }
 
-    // True when the line's latitude certainly lies outside the band.
-    bool rejects(const char* d, std::size_t n) const {
+    // Whether the position of the whole row at the start of `text` lies in
+    // the box, as for navaids.
+    [[gnu::noinline]] bool in_box(std::string_view text) const {
+        Words it(text);
+        std::string_view lat_word, lon_word;
+        return it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
+               box_.place(lat_word, lon_word);
+    }
+
+    // True when the line's latitude certainly lies outside the band, judged
+    // word by word from the bytes in view.
+    [[gnu::noinline]] bool rejects(const char* d, std::size_t n) const {
         std::size_t at = 0;
         std::string_view lat_word;
         if (!next_word_in_view(d, n, at, lat_word)) return false;
-        return certainly_outside(lat_word, origin_.lat - lat_box_deg_, origin_.lat + lat_box_deg_);
+        return box_.outside_band(lat_word);
     }
 
     void line(std::string_view raw) {
         const std::string_view line = trim(raw);
         if (line.empty() || line == "I" || line == "A" || line == "99") return;
-        // The latitude decides most rows; the other words are split only
-        // for those it lets through.
         Words it(line);
         std::string_view lat_word, lon_word, ident;
-        if (!it.next(lat_word)) return;
-        if (certainly_outside(lat_word, origin_.lat - lat_box_deg_, origin_.lat + lat_box_deg_)) return;
-        const auto lat = parse_f64(lat_word);
-        if (!lat || std::abs(*lat - origin_.lat) > lat_box_deg_) return;
-        if (!it.next(lon_word) || !it.next(ident)) return;
-        const auto lon = parse_f64(lon_word);
-        if (!lon || longitude_gap_deg(*lon, origin_.lon) > lon_box_deg_) return;
-        const GreatCircle gc = origin_.to(*lat, *lon);
+        if (!it.next(lat_word) || !it.next(lon_word) || !it.next(ident)) return;
+        const auto at = box_.place(lat_word, lon_word);
+        if (!at) return;
+        const GreatCircle gc = box_.origin.to(at->lat, at->lon);
         if (!(range_nm_ >= gc.distance_nm)) return;
         Fix f;
         f.ident = is_valid_utf8(ident) ? std::string(ident) : utf8_lossy(ident);
-        f.lat = *lat;
-        f.lon = *lon;
+        f.lat = at->lat;
+        f.lon = at->lon;
         f.distance_nm = gc.distance_nm;
         f.bearing_deg = gc.bearing_deg;
         found_.push_back(std::move(f));
@@ -264,22 +374,18 @@ public:
     }
 
 private:
-    Origin origin_;
     float range_nm_;
-    double lat_box_deg_ = 0.0;
-    double lon_box_deg_ = 0.0;
+    SearchBox box_;
     std::vector<Fix> found_;
 };
 
 // One pass over the lines of a LineSplitter or a FileLineReader: the lines
-// the scan's skip hook rules out are passed over in blocks.
+// the scan's test rules out are passed over unsplit.
 template <class Lines, class Scan>
 void scan_lines(Lines& lines, Scan& scan) {
-    const auto skip = [&scan](const char* d, std::size_t n) {
-        return skip_rejected_lines(d, n, [&scan](const char* l, std::size_t m) { return scan.rejects(l, m); });
-    };
+    const auto test = [&scan](const char* d, std::size_t n, bool whole) { return scan.may_want(d, n, whole); };
     std::string_view line;
-    while (lines.next_candidate(line, skip)) scan.line(line);
+    while (lines.next_candidate(line, kRowScan, test)) scan.line(line);
 }
 
 template <class Scan>
@@ -292,7 +398,7 @@ auto scan_text(std::string_view text, Scan scan, std::size_t max_count) {
 template <class Scan>
 auto scan_file(const std::filesystem::path& path, Scan scan, std::size_t max_count)
     -> Result<decltype(std::move(scan).finish(max_count))> {
-    auto reader = FileLineReader::open(path, kReadBufferBytes);
+    auto reader = FileLineReader::open(path, kNavDataBufferBytes);
     if (!reader) return tl::unexpected(reader.error());
     scan_lines(*reader, scan);
     if (reader->error()) return tl::unexpected(*reader->error());

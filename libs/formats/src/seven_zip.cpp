@@ -1,5 +1,7 @@
 #include "seven_zip_internal.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -39,23 +41,33 @@ Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> b
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return archive_error(a.get(), "cannot read 7z entry");
         if (archive_entry_filetype(entry) == AE_IFDIR) continue;
 
-        // Grow with what the stream really yields: the size stored in the
-        // entry header is not trusted for the allocation. One byte past the
-        // cap is asked for, so an entry of exactly the cap still passes.
-        constexpr std::size_t kChunk = std::size_t{1} << 20;
+        // The size the entry declares bounds the buffer: an entry declaring
+        // more than the cap is refused before anything is unpacked, and its
+        // buffer is made once at that size. An entry without a declared size
+        // grows with what the stream yields, up to the cap. Either way a
+        // stream yielding more than allowed is refused as soon as it does.
+        const bool declared = archive_entry_size_is_set(entry) != 0;
+        const la_int64_t declared_size = archive_entry_size(entry);
+        if (declared && (declared_size < 0 || static_cast<std::uint64_t>(declared_size) > max_bytes))
+            return fail(ErrorKind::Archive, "7z entry larger than the unpack limit");
+        const std::size_t limit = declared ? static_cast<std::size_t>(declared_size) : max_bytes;
         std::vector<std::byte> out;
+        if (declared) out.reserve(limit);
+        constexpr std::size_t kChunk = std::size_t{1} << 20;
         for (;;) {
+            // One byte past the limit is asked for, so an entry of exactly the
+            // limit passes and a longer one is caught.
             const std::size_t used = out.size();
-            if (used > max_bytes) return fail(ErrorKind::Archive, "7z entry larger than the unpack limit");
-            const std::size_t room = max_bytes - used;
-            const std::size_t want = room >= kChunk ? kChunk : room + 1;
+            const std::size_t want = std::min(kChunk, limit - used + 1);
             out.resize(used + want);
             const la_ssize_t n = archive_read_data(a.get(), out.data() + used, want);
             if (n < 0) return archive_error(a.get(), "cannot decompress 7z entry");
             out.resize(used + static_cast<std::size_t>(n));
+            if (out.size() > limit)
+                return fail(ErrorKind::Archive, declared ? "7z entry longer than it declares"
+                                                         : "7z entry larger than the unpack limit");
             if (n == 0) break;
         }
-        out.shrink_to_fit();
         return out;
     }
 }

@@ -13,7 +13,10 @@ bool has_7z_signature(std::span<const std::byte> bytes);
 
 // The content of the first entry of a 7z archive that is not a folder,
 // decompressed whole. Failures are Archive errors with libarchive's text,
-// or an entry that inflates past `max_bytes` (never held beyond that).
+// "7z entry larger than the unpack limit" for an entry that declares or
+// inflates to more than `max_bytes`, and "7z entry longer than it declares"
+// for one whose stream runs past its declared size. No buffer ever grows
+// past the declared size (or `max_bytes` without one).
 Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> bytes,
                                                     std::size_t max_bytes);
 

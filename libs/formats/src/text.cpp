@@ -13,6 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include "text_internal.hpp"
+
 namespace corvane {
 
 // ---------------------------------------------------------------------------
@@ -96,6 +102,264 @@ Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path
 // ---------------------------------------------------------------------------
 // Lines
 // ---------------------------------------------------------------------------
+
+// The line scan's vector pass. Every form finds the same line feeds: at a
+// line feed the short-code test looks at the next two bytes, an exponent
+// mark at the next one, and bytes past `readable` count as 0 (which passes
+// the short-code test and makes no mark). The vector forms take 64 bytes a
+// round and copy the last rounds, which would read past `readable`, into a
+// zeroed block first; they only note whether a mark occurs, since marks are
+// rare in real files and the caller marks such a window again byte by byte.
+
+namespace {
+
+constexpr std::size_t kLookahead = 2;  // bytes read after a position
+
+// A byte up to 0x20 or from 0x80: white space, a control byte, or a byte of
+// a multi-byte character.
+constexpr bool below_bang(char c) { return static_cast<signed char>(c) < '!'; }
+
+// The bytes of an exponent mark after an "e": '+' to '9', which takes in
+// both signs and every digit.
+constexpr bool may_follow_exponent(char c) { return c >= '+' && c <= '9'; }
+
+// Whether `c` lies in [min, max], as bytes (min <= max).
+constexpr bool in_byte_range(char c, char min, char max) {
+    return static_cast<unsigned char>(c - min) <= static_cast<unsigned char>(max - min);
+}
+
+constexpr std::uint64_t keep_below(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+
+// The positions of the set bits of a round's mask, in order.
+std::size_t list_bits(std::uint64_t bits, std::size_t base, std::uint16_t* at) {
+    std::size_t count = 0;
+    for (; bits != 0; bits &= bits - 1)
+        at[count++] = static_cast<std::uint16_t>(base + static_cast<unsigned>(__builtin_ctzll(bits)));
+    return count;
+}
+
+#if defined(__SSE2__)
+
+// The last rounds of a pass, which would read past `readable`: the bytes
+// from `p` up to it, zero-filled to a whole round and its lookahead.
+struct TailRound {
+    alignas(32) char bytes[64 + 32];
+    const char* fill(const char* p, std::size_t readable_from_p) {
+        std::memset(bytes, 0, sizeof bytes);
+        std::memcpy(bytes, p, readable_from_p < sizeof bytes ? readable_from_p : sizeof bytes);
+        return bytes;
+    }
+};
+
+// The SSE2 and AVX2 forms work alike, 64 bytes a round: a mask of the line
+// feeds that pass the short-code test, and an OR of the marks. A range of
+// bytes is moved to the bottom of the signed range, so one compare tells
+// whether a byte lies in it. "x < '!'" is written as the one compare it
+// needs; the constants stay out of the optimizer's sight, which would
+// otherwise turn a compare with a known constant into two instructions (a
+// minimum and an equality).
+
+template <bool ShortCodes, bool Marks>
+struct Sse2Breaks {
+    static std::size_t find(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
+                            std::uint16_t* at, bool* marked) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i case_bit = _mm_set1_epi8(0x20), e = _mm_set1_epi8('e');
+        const __m128i second_to_bottom = _mm_set1_epi8(static_cast<char>(0x80 - scan.second_min));
+        const __m128i to_bottom = _mm_set1_epi8(static_cast<char>(0x80 - '+'));
+        __m128i bang = _mm_set1_epi8('!'), past_nine = _mm_set1_epi8(static_cast<char>(-128 + ('9' - '+') + 1));
+        __m128i past_second = _mm_set1_epi8(static_cast<char>(-128 + (scan.second_max - scan.second_min) + 1));
+        asm("" : "+x"(bang), "+x"(past_nine), "+x"(past_second));
+        const auto load = [](const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+        __m128i any_mark = _mm_setzero_si128();
+        TailRound tail;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; i += 64) {
+            const char* p = readable - i < 64 + kLookahead ? tail.fill(d + i, readable - i) : d + i;
+            std::uint64_t bits = 0;
+            for (int k = 0; k < 64; k += 16) {
+                const __m128i a = load(p + k);
+                __m128i m = _mm_cmpeq_epi8(a, lf);
+                if constexpr (ShortCodes) {
+                    const __m128i b = load(p + k + 1), c = load(p + k + 2);
+                    const __m128i second = _mm_cmpgt_epi8(past_second, _mm_add_epi8(c, second_to_bottom));
+                    m = _mm_and_si128(
+                        m, _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(bang, b), _mm_cmpgt_epi8(bang, c)), second));
+                }
+                bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << k;
+                if constexpr (Marks) {
+                    const __m128i b = load(p + k + 1);
+                    any_mark = _mm_or_si128(any_mark, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, case_bit), e),
+                                                                    _mm_cmpgt_epi8(past_nine, _mm_add_epi8(b, to_bottom))));
+                }
+            }
+            count += list_bits(bits & keep_below(n - i), i, at + count);
+        }
+        if constexpr (Marks) *marked = _mm_movemask_epi8(any_mark) != 0;
+        return count;
+    }
+};
+
+#define CORVANE_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+
+template <bool ShortCodes, bool Marks>
+struct Avx2Breaks {
+    struct Constants {
+        __m256i lf, second_to_bottom, past_second, bang, case_bit, e, to_bottom, past_nine;
+    };
+
+    CORVANE_AVX2 static __m256i load(const char* q) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)); }
+
+    // Lanes of the 32 bytes at `p` that hold a line feed passing the
+    // short-code test.
+    CORVANE_AVX2 static __m256i breaks(const char* p, const Constants& k) {
+        const __m256i m = _mm256_cmpeq_epi8(load(p), k.lf);
+        if constexpr (!ShortCodes) return m;
+        const __m256i b = load(p + 1), c = load(p + 2);
+        return _mm256_and_si256(
+            m, _mm256_or_si256(_mm256_cmpgt_epi8(k.bang, _mm256_min_epi8(b, c)),
+                               _mm256_cmpgt_epi8(k.past_second, _mm256_add_epi8(c, k.second_to_bottom))));
+    }
+
+    // Lanes of the 32 bytes at `p` where an exponent mark begins.
+    CORVANE_AVX2 static __m256i marks(const char* p, const Constants& k) {
+        return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(load(p), k.case_bit), k.e),
+                                _mm256_cmpgt_epi8(k.past_nine, _mm256_add_epi8(load(p + 1), k.to_bottom)));
+    }
+
+    // One round of 64 bytes at `p`, `i` bytes into the window: its breaks
+    // (below `keep`) appended to `at`, its marks ORed into `any_mark`.
+    CORVANE_AVX2 static std::size_t round(const char* p, std::size_t i, std::uint64_t keep, const Constants& k,
+                                          __m256i& any_mark, std::uint16_t* at) {
+        const __m256i low = breaks(p, k), high = breaks(p + 32, k);
+        if constexpr (Marks) any_mark = _mm256_or_si256(any_mark, _mm256_or_si256(marks(p, k), marks(p + 32, k)));
+        // Short codes leave few breaks: most rounds have none.
+        if constexpr (ShortCodes) {
+            const __m256i both = _mm256_or_si256(low, high);
+            if (_mm256_testz_si256(both, both)) return 0;
+        }
+        std::uint64_t bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+        bits &= keep;
+        // Two positions written whatever the count (a round of text lines
+        // rarely holds more), so the number of lines takes no branch.
+        const auto found = static_cast<std::size_t>(_mm_popcnt_u64(bits));
+        at[0] = static_cast<std::uint16_t>(i + _tzcnt_u64(bits));
+        bits = _blsr_u64(bits);
+        at[1] = static_cast<std::uint16_t>(i + _tzcnt_u64(bits));
+        if (found > 2) list_bits(_blsr_u64(bits), i, at + 2);
+        return found;
+    }
+
+    CORVANE_AVX2 static std::size_t find(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
+                                         std::uint16_t* at, bool* marked) {
+        Constants k{_mm256_set1_epi8('\n'),
+                    _mm256_set1_epi8(static_cast<char>(0x80 - scan.second_min)),
+                    _mm256_set1_epi8(static_cast<char>(-128 + (scan.second_max - scan.second_min) + 1)),
+                    _mm256_set1_epi8('!'),
+                    _mm256_set1_epi8(0x20),
+                    _mm256_set1_epi8('e'),
+                    _mm256_set1_epi8(static_cast<char>(0x80 - '+')),
+                    _mm256_set1_epi8(static_cast<char>(-128 + ('9' - '+') + 1))};
+        asm("" : "+x"(k.bang), "+x"(k.past_nine), "+x"(k.past_second));
+        __m256i any_mark = _mm256_setzero_si256();
+        // Whole rounds up to `full` read nothing past `readable`.
+        std::size_t full = n;
+        if (readable < n + kLookahead) full = readable > kLookahead ? readable - kLookahead : 0;
+        std::size_t count = 0, i = 0;
+        for (; i + 64 <= full; i += 64) count += round(d + i, i, ~std::uint64_t{0}, k, any_mark, at + count);
+        TailRound tail;
+        for (; i < n; i += 64)
+            count += round(tail.fill(d + i, readable - i), i, keep_below(n - i), k, any_mark, at + count);
+        if constexpr (Marks) *marked = !_mm256_testz_si256(any_mark, any_mark);
+        return count;
+    }
+};
+
+#undef CORVANE_AVX2
+
+// A pass in the form its short-code test and marks need.
+template <template <bool, bool> class Form>
+std::size_t find_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan, std::uint16_t* at,
+                        bool* marked) {
+    if (scan.short_codes)
+        return scan.exponent_marks ? Form<true, true>::find(d, n, readable, scan, at, marked)
+                                   : Form<true, false>::find(d, n, readable, scan, at, marked);
+    return scan.exponent_marks ? Form<false, true>::find(d, n, readable, scan, at, marked)
+                               : Form<false, false>::find(d, n, readable, scan, at, marked);
+}
+
+// The AVX2 form also counts and lists bits with POPCNT and TZCNT, which
+// every processor with AVX2 has.
+bool avx2_usable() {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+}
+
+#endif
+
+}  // namespace
+
+void detail::mark_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
+                              std::uint64_t* breaks, std::uint64_t* marks) {
+    const auto at = [&](std::size_t i) { return i < readable ? d[i] : '\0'; };
+    for (std::size_t w = 0; w * 64 < n; ++w) breaks[w] = marks[w] = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+        if (d[i] == '\n') {
+            const char b = at(i + 1), c = at(i + 2);
+            if (!scan.short_codes || below_bang(b) || below_bang(c) || in_byte_range(c, scan.second_min, scan.second_max))
+                breaks[i / 64] |= bit;
+        } else if (scan.exponent_marks && (d[i] | 0x20) == 'e' && may_follow_exponent(at(i + 1))) {
+            marks[i / 64] |= bit;
+        }
+    }
+}
+
+std::size_t find_line_breaks_portable(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
+                                      std::uint16_t* at, bool* marked) {
+    std::uint64_t breaks[detail::kLineWindowBytes / 64], marks[detail::kLineWindowBytes / 64];
+    std::size_t count = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < n; i += detail::kLineWindowBytes) {
+        const std::size_t len = n - i < detail::kLineWindowBytes ? n - i : detail::kLineWindowBytes;
+        detail::mark_line_breaks(d + i, len, readable - i, scan, breaks, marks);
+        for (std::size_t w = 0; w * 64 < len; ++w) {
+            count += list_bits(breaks[w], i + w * 64, at + count);
+            any = any || marks[w] != 0;
+        }
+    }
+    if (scan.exponent_marks) *marked = any;
+    return count;
+}
+
+std::size_t vector_line_break_finders(LineBreakFinder* out, std::size_t capacity) {
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    if (count < capacity) out[count++] = find_breaks<Sse2Breaks>;
+    if (avx2_usable() && count < capacity) out[count++] = find_breaks<Avx2Breaks>;
+#else
+    (void)out;
+    (void)capacity;
+#endif
+    return count;
+}
+
+std::size_t detail::find_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
+                                     std::uint16_t* at, bool* marked) {
+    static const LineBreakFinder finder = [] {
+        LineBreakFinder widest[2];
+        const std::size_t forms = vector_line_break_finders(widest, 2);
+        return forms > 0 ? widest[forms - 1] : find_line_breaks_portable;
+    }();
+    return finder(d, n, readable, scan, at, marked);
+}
+
+std::string_view line_at(const char* d, std::size_t n) {
+    const auto* lf = static_cast<const char*>(std::memchr(d, '\n', n));
+    std::string_view line(d, lf ? static_cast<std::size_t>(lf - d) : n);
+    if (lf && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
 
 bool LineSplitter::next(std::string_view& line) {
     if (rest_.empty()) return false;
@@ -271,6 +535,15 @@ std::size_t utf8_seq(std::string_view s, std::size_t i, std::size_t& bad) {
 bool is_valid_utf8(std::string_view s) {
     std::size_t i = 0, bad = 0;
     while (i < s.size()) {
+        // ASCII eight bytes at a time: most text of the data tree is.
+        std::uint64_t eight;
+        if (s.size() - i >= sizeof eight) {
+            std::memcpy(&eight, s.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
             continue;

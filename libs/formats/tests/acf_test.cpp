@@ -338,7 +338,7 @@ TEST(Acf, DemoTrainer) {
     EXPECT_EQ(a.wings[0].root_airfoil, "CRV_trainer_wing.afl");
     EXPECT_EQ(a.gear.size(), 3u);
     ASSERT_EQ(a.attached_objects.size(), 2u);
-    EXPECT_EQ(a.attached_objects[1].file, "CRV_trainer_prop.obj");
+    EXPECT_EQ(a.attached_objects[1].file, "CRV_trainer_prop_cockpit_out.obj");
     EXPECT_EQ(a.panel_instruments.size(), 35u);
     EXPECT_FALSE(a.panel_has_negative_y);
 }

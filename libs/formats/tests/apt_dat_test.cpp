@@ -449,6 +449,24 @@ TEST(AptDatFile, HeadersAtBufferEdges) {
     }
 }
 
+TEST(AptDatFile, CarriageReturnsOnlyReadAsFromMemory) {
+    // Lines end at line feeds only: a file broken by carriage returns alone
+    // is one line, longer than the buffer, read from the file as from memory.
+    std::string rows;
+    for (int i = 0; i < 300; ++i) rows += "111 47.123456 -122.123456\r";
+    TempDir dir;
+    for (const std::string& text : {"I\r1100 Version\r1 433 1 0 KTST Test\r" + rows, "1 433 1 0 KTST Test\r" + rows}) {
+        const auto from_file = load_apt_dat(dir.write("apt.dat", text), "KTST", FileLineReader::kMinBufferBytes);
+        const auto from_memory = parse_apt_dat(text, "KTST");
+        ASSERT_EQ(from_file.has_value(), from_memory.has_value());
+        if (from_file) {
+            EXPECT_EQ(from_file->name, from_memory->name);
+        } else {
+            EXPECT_EQ(from_file.error().message(), from_memory.error().message());
+        }
+    }
+}
+
 TEST(AptDatFile, IoErrors) {
     TempDir dir;
     const auto missing = load_apt_dat(std::filesystem::temp_directory_path() / "corvane_no_such_dir/apt.dat", "KSEA");

@@ -48,6 +48,14 @@ Bytes padded(Bytes tile, std::size_t size) {
     return tile;
 }
 
+// `tile` grown to exactly `size` bytes by an atom of zeros, which packs
+// into a few kilobytes.
+Bytes zero_padded(Bytes tile, std::size_t size) {
+    const Bytes pad = dsf_atom("PADD", Bytes(size - tile.size() - 8));
+    tile.insert(tile.end() - 16, pad.begin(), pad.end());
+    return tile;
+}
+
 // A tile with a 2 × 2 raster of one height (and nothing else).
 Bytes terrain_tile(float height_m, std::size_t size = 0) {
     tools::DsfTileSpec spec;
@@ -249,6 +257,8 @@ TEST(DsfTerrainSearch, LargestFileFirstThenTheNextUsableOne) {
         {"larger global file that is no DSF", Bytes(4000, std::byte{7}), 1},
         {"larger 7z holding only folders", folders_only_7z(), 1},
         {"larger 7z tile with raster wins", seven_zip({{"t.dsf", false, terrain_tile(4, 3000)}}), 4},
+        {"larger 7z tile unpacking past the cap",
+         seven_zip({{"t.dsf", false, zero_padded(terrain_tile(5), kDsfMaxUnpackedBytes + 1)}}), 1},
     };
     for (const auto& c : cases) {
         ASSERT_GT(c.global_tile.size(), 1000u) << c.what;
@@ -318,14 +328,6 @@ TEST(DsfOverlaySearch, SizeLimitAndMissingFolder) {
     EXPECT_EQ(found[0].second.objects.at(0).name, "limit.obj");
 }
 
-// `tile` grown to exactly `size` bytes by an atom of zeros, which packs
-// into a few kilobytes.
-Bytes zero_padded(Bytes tile, std::size_t size) {
-    const Bytes pad = dsf_atom("PADD", Bytes(size - tile.size() - 8));
-    tile.insert(tile.end() - 16, pad.begin(), pad.end());
-    return tile;
-}
-
 TEST(DsfOverlaySearch, PackedTilesUnpackingPastTheCapArePassedOver) {
     // The cap itself, on one archive: an entry of exactly the cap unpacks.
     const Bytes small = seven_zip({{"s.dsf", false, zero_padded(overlay_tile("s.obj"), 5000)}});
@@ -333,13 +335,16 @@ TEST(DsfOverlaySearch, PackedTilesUnpackingPastTheCapArePassedOver) {
     const auto over = parse_dsf(small, kDsfMaxEmittedPoints, 4999);
     ASSERT_FALSE(over.has_value());
     EXPECT_EQ(over.error().kind, ErrorKind::Archive);
-    EXPECT_TRUE(parse_dsf(small).has_value());  // no cap by default
+    EXPECT_TRUE(parse_dsf(small).has_value());  // far below the cap every reader has by default
 
-    // The overlay search: a small file inflating past 16 times the file cap
-    // is passed over, a packed tile beside it is read.
+    // The overlay search: a small file inflating past the cap is passed
+    // over, a packed tile beside it is read.
     TempTree tree;
     const Bytes past_cap =
-        seven_zip({{"b.dsf", false, zero_padded(overlay_tile("b.obj"), kOverlayDsfMaxUnpackedBytes + 1)}});
+        seven_zip({{"b.dsf", false, zero_padded(overlay_tile("b.obj"), kDsfMaxUnpackedBytes + 1)}});
+    const auto refused = parse_dsf(past_cap);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, ErrorKind::Archive);
     ASSERT_LT(past_cap.size(), 100'000u);
     tree.write(TempTree::tile("Custom Scenery", "a packed"), small);
     tree.write(TempTree::tile("Custom Scenery", "b past cap"), past_cap);

@@ -77,6 +77,48 @@ TEST(Fs, AssetPathsStayInsideTheRoot) {
     EXPECT_EQ(confine_asset_path("demo", "demo/Aircraft", "../../x.png"), std::nullopt);
 }
 
+TEST(Fs, AssetPathsDoNotFollowLinksOutOfTheRoot) {
+    // root/Aircraft/A with its own files, and beside the root a folder the
+    // data tree must not reach.
+    TempDir t;
+    const fs::path root = t.path / "root";
+    const fs::path aircraft = root / "Aircraft/A";
+    const fs::path outside = t.path / "private";
+    fs::create_directories(aircraft / "objects");
+    fs::create_directories(root / "Shared");
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.png") << "x";
+    std::ofstream(root / "Shared/paint.png") << "x";
+    fs::create_symlink(outside / "secret.png", aircraft / "file_out.png");
+    fs::create_directory_symlink(outside, aircraft / "folder_out");
+    fs::create_symlink(root / "Shared/paint.png", aircraft / "file_in.png");
+    fs::create_directory_symlink(root / "Shared", aircraft / "folder_in");
+
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"file_out.png", false},           // a file link leading out
+        {"folder_out/secret.png", false},  // through a folder link leading out
+        {"folder_out/missing.png", false}, // a name that does not exist yet, in it
+        {"file_in.png", true},             // links that stay inside still load
+        {"folder_in/paint.png", true},
+        {"objects/missing.png", true},     // no file yet, no link on the way
+    };
+    for (const auto& c : cases) {
+        const auto path = confine_asset_path(root, aircraft, c.name);
+        EXPECT_EQ(path.has_value(), c.found) << c.name;
+        if (path) {
+            EXPECT_EQ(*path, aircraft / c.name) << c.name;
+        }
+    }
+
+    // A root reached through a link of its own is judged by where it leads.
+    fs::create_directory_symlink(root, t.path / "root_link");
+    EXPECT_TRUE(confine_asset_path(t.path / "root_link", t.path / "root_link/Aircraft/A", "file_in.png"));
+    EXPECT_FALSE(confine_asset_path(t.path / "root_link", t.path / "root_link/Aircraft/A", "file_out.png"));
+}
+
 TEST(Fs, AtomicWriteReplacesWholeAndCreatesFolders) {
     TempDir t;
     const fs::path p = t.path / "deep/er/file.txt";

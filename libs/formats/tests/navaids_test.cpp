@@ -8,6 +8,7 @@
 
 #include "corvane/formats/apt_dat.hpp"
 #include "corvane/formats/navaids.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;
 
@@ -176,6 +177,34 @@ TEST(Fixes, NumberForms) {
     EXPECT_EQ(idents(parse_fixes_near(south, 0.0, 0.0, 25.0f, 24)), std::vector<std::string>{"EQ"});
 }
 
+TEST(NavRows, LatitudeWordsJudgedLikeAnyNumber) {
+    // Rows are first judged by their latitude's leading bytes on the raw
+    // text; a word those cannot settle must still read as the number rules
+    // say, whether it is found (in range of 47 N 122 W) or skipped.
+    struct Case {
+        const char* latitude;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"47.1", true},    {"047.1", true},  {"+47.1", true},  {"4.71e1", true},  {"4.71E+1", true},
+        {"471e-1", true},  {".471e2", true}, {"47.", true},    {"47", true},      {"47.1.2", false},
+        {"4x.1", false},   {"47-", false},   {"--47.1", false}, {"47e", false},   {"4.7e", false},
+        {"0x2F", false},   {"nan", false},   {"-47.1", false}, {"-", false},      {"", false},
+        {"46.1", false},   {"4.71e0", false}, {"470", false},  {"4", false},      {"-4.71e1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.latitude);
+        // The word leads the fix row and is the second word of the navaid
+        // row; an empty word leaves the row a word short.
+        const std::string fix = fmt::format("{}{} -122.0 HERE ENRT K1\n", kFixHead, c.latitude);
+        const std::string nav =
+            fmt::format("{}3 {} -122.0 0 11000 40 0.0 HERE NAME\n", kNavHead, c.latitude);
+        const std::vector<std::string> want = c.found ? std::vector<std::string>{"HERE"} : std::vector<std::string>{};
+        EXPECT_EQ(idents(parse_fixes_near(fix, 47.0, -122.0, 25.0f, 24)), want);
+        EXPECT_EQ(idents(parse_navaids_near(nav, 47.0, -122.0, 30.0f, 12)), want);
+    }
+}
+
 TEST(Fixes, Latin1NamesReadWithReplacement) {
     const std::string text = std::string(kFixHead) + "47.1 -122.0 K\xd6LN\n47.2 -122.0 \xe9T\xe9\n99\n";
     const auto list = parse_fixes_near(text, 47.0, -122.0, 25.0f, 24);
@@ -242,6 +271,51 @@ TEST(NavFiles, LoadAndMissingFile) {
     EXPECT_FALSE(load_navaids_near(dir / "missing.dat", 47.0, -122.0, 30.0f, 12).has_value());
     EXPECT_FALSE(load_navaids_near(dir, 47.0, -122.0, 30.0f, 12).has_value());  // a folder
     std::filesystem::remove_all(dir);
+}
+
+TEST(NavFiles, RowsAcrossTheReadBuffer) {
+    // A row in range that begins a few bytes before the end of the first
+    // buffer, cut anywhere (inside its latitude and its exponent too), is
+    // found as when it lies whole in the buffer.
+    test::ScratchDir dir;
+    for (std::size_t before_edge = 1; before_edge <= 14; ++before_edge) {
+        SCOPED_TRACE(before_edge);
+        std::string fix = kFixHead, nav = kNavHead;
+        const auto fill = [&](std::string& text, std::string_view far_row) {
+            const std::size_t target = kNavDataBufferBytes - before_edge;
+            while (text.size() + 2 * far_row.size() < target) text += far_row;
+            text += std::string(target - text.size() - 1, '9') + "\n";  // no number: skipped
+        };
+        fill(fix, "-10.000000000 10.000000000 FAR ENRT K1 2097234\n");
+        fill(nav, "3 -10.00000000 10.00000000 0 11000 40 0.0 FAR FAR AWAY\n");
+        fix += "4.701e1 -122.0 EXP ENRT K1\n47.2 -122.0 NEAR\n99\n";
+        nav += "3 4.701e1 -122.0 0 11000 40 0.0 EXP NAME\n3 47.2 -122.0 0 11000 40 0.0 NEAR NAME\n99\n";
+        const auto fixes = load_fixes_near(dir.write("earth_fix.dat", fix), 47.0, -122.0, 25.0f, 24);
+        const auto navs = load_navaids_near(dir.write("earth_nav.dat", nav), 47.0, -122.0, 30.0f, 12);
+        ASSERT_TRUE(fixes.has_value() && navs.has_value());
+        EXPECT_EQ(idents(*fixes), (std::vector<std::string>{"EXP", "NEAR"}));
+        EXPECT_EQ(idents(*navs), (std::vector<std::string>{"EXP", "NEAR"}));
+    }
+}
+
+TEST(NavFiles, CarriageReturnsOnlyReadAsFromMemory) {
+    // Lines end at line feeds only: a file broken by carriage returns alone
+    // is one long line, read the same from the file as from memory.
+    test::ScratchDir dir;
+    const std::string fix = "I\r1101 Version\r47.1 -122.0 ONE\r47.2 -122.0 TWO\r99\r";
+    const std::string nav_led_by_row = "3 47.02 -122.0 354 11630 130 16.0 SEA SEATTLE\r3 47.03 -122.0 0 0 0 0 X Y\r";
+    const std::string nav = std::string("I\r1150 Version\r") + nav_led_by_row;
+    const auto fixes = load_fixes_near(dir.write("fix.dat", fix), 47.0, -122.0, 25.0f, 24);
+    ASSERT_TRUE(fixes.has_value());
+    EXPECT_EQ(idents(*fixes), idents(parse_fixes_near(fix, 47.0, -122.0, 25.0f, 24)));
+    for (const std::string& text : {nav, nav_led_by_row}) {
+        const auto navs = load_navaids_near(dir.write("nav.dat", text), 47.0, -122.0, 30.0f, 12);
+        ASSERT_TRUE(navs.has_value());
+        const auto in_memory = parse_navaids_near(text, 47.0, -122.0, 30.0f, 12);
+        ASSERT_EQ(navs->size(), in_memory.size());
+        for (std::size_t i = 0; i < navs->size(); ++i) EXPECT_EQ((*navs)[i].name, in_memory[i].name);
+    }
+    EXPECT_EQ(parse_navaids_near(nav_led_by_row, 47.0, -122.0, 30.0f, 12).size(), 1u);
 }
 
 TEST(NavFiles, DemoDataAgreesWithDemoAirport) {

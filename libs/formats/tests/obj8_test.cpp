@@ -492,7 +492,8 @@ TEST(Obj8KeyFrames, TranslateKeys) {
 
 TEST(Obj8Demo, TrainerObjects) {
     const std::filesystem::path dir = std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP";
-    const char* files[] = {"objects/CRV_trainer_body.obj", "objects/CRV_trainer_prop.obj", "CRV_trainer_cockpit.obj"};
+    const char* files[] = {"objects/CRV_trainer_body_cockpit_out.obj", "objects/CRV_trainer_prop_cockpit_out.obj",
+                           "CRV_trainer_cockpit.obj"};
     for (const char* f : files) {
         const auto m = load_obj8(dir / f);
         ASSERT_TRUE(m.has_value()) << f;
@@ -506,7 +507,7 @@ TEST(Obj8Demo, TrainerObjects) {
         EXPECT_EQ(depth, 0) << f;
     }
 
-    const auto prop = load_obj8(dir / "objects/CRV_trainer_prop.obj");
+    const auto prop = load_obj8(dir / "objects/CRV_trainer_prop_cockpit_out.obj");
     ASSERT_TRUE(prop.has_value());
     const auto* spin = prop->commands.at(1).get<Cmd::Rotate>();
     ASSERT_NE(spin, nullptr);

@@ -1,14 +1,18 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "corvane/formats/text.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "text_internal.hpp"
 
 using namespace corvane;
 
@@ -91,20 +95,11 @@ TEST(ReadRegularFile, ReadsOnlyRegularFilesAndStopsAtTheLimit) {
 }
 
 TEST(FileLineReader, SkipHookAgreesWithFilteringEveryLine) {
-    // The hook passes over lines that do not begin with "#", judging only the
-    // lines it can see whole up to their first byte; every buffer edge must
-    // give the same lines as testing each line on its own.
+    // The test passes over lines that do not begin with "#", judging them by
+    // their first byte only; every buffer edge must give the same lines as
+    // testing each line on its own.
     const auto wanted = [](std::string_view line) { return !line.empty() && line.front() == '#'; };
-    const auto skip = [](const char* d, std::size_t n) {
-        std::size_t at = 0;
-        for (;;) {
-            if (d[at] == '#') return at;
-            const void* nl = std::memchr(d + at, '\n', n - at);
-            if (!nl) return n;
-            at = static_cast<std::size_t>(static_cast<const char*>(nl) - d) + 1;
-            if (at == n) return n;
-        }
-    };
+    const auto test = [](const char* line, std::size_t, bool) { return line[0] == '#'; };
     std::string text;
     for (int i = 0; i < 2500; ++i) {
         text += (i % 7 == 0 ? "#" : "x") + std::string(static_cast<std::size_t>((i * 37) % 150), 'a') + "\r\n";
@@ -123,16 +118,109 @@ TEST(FileLineReader, SkipHookAgreesWithFilteringEveryLine) {
         auto r = FileLineReader::open(path, buffer);
         ASSERT_TRUE(r);
         std::vector<std::string> got;
-        for (std::string_view line; r->next_candidate(line, skip);)
+        for (std::string_view line; r->next_candidate(line, LineScan{}, test);)
             if (wanted(line)) got.emplace_back(line);
         EXPECT_EQ(got, expected);
         EXPECT_EQ(r->bytes_consumed(), text.size());
     }
     std::vector<std::string> in_memory;
     LineSplitter splitter(text);
-    for (std::string_view line; splitter.next_candidate(line, skip);)
+    for (std::string_view line; splitter.next_candidate(line, LineScan{}, test);)
         if (wanted(line)) in_memory.emplace_back(line);
     EXPECT_EQ(in_memory, expected);
+}
+
+TEST(LineScan, PreTestsHandOutWhatTheReaderWants) {
+    // The reader wants row codes "1", "16" and "17" (after white space) and,
+    // with exponent marks, every line holding "e" or "E" before a sign or a
+    // digit, whatever its first bytes say. The short-code pass and the marks
+    // must hand out those lines and no fewer, at every buffer edge.
+    const std::vector<std::string> rows = {
+        "1 433 header",  "16 0 base",      "17\theliport",  "100 runway",     " 1 indented",
+        "\xC2\xA0" "1 nbsp", "",             "\t",             "1",              "16",
+        "161 no",        "4.71e1 exponent", "9 x 1E-3 later", "x e+ sign",      "note: e",
+        "2 5E",          "1000 tower",     "18 beacon",      "e9",             "\xE3\x80\x80" "17 wide",
+    };
+    const auto wanted_row = [](std::string_view line, bool marks) {
+        const std::string_view t = trim_unicode(line);
+        const std::string_view code = t.substr(0, t.find_first_of(" \t"));
+        if (code == "1" || code == "16" || code == "17") return true;
+        for (std::size_t i = 0; marks && i + 1 < line.size(); ++i)
+            if ((line[i] | 0x20) == 'e' && line[i + 1] >= '+' && line[i + 1] <= '9') return true;
+        return false;
+    };
+    // Every row from the start of a line in the buffer on; codes of rows that
+    // run past it are let through.
+    const auto test = [](const char* d, std::size_t n, bool whole) {
+        const std::string_view t = trim_unicode(whole ? line_at(d, n) : std::string_view(d, n));
+        if (!whole) return true;
+        const std::string_view code = t.substr(0, t.find_first_of(" \t"));
+        return code == "1" || code == "16" || code == "17";
+    };
+    std::string text;
+    for (int i = 0; i < 900; ++i) text += rows[static_cast<std::size_t>(i * 7) % rows.size()] + (i % 3 ? "\n" : "\r\n");
+    text += "17 last";
+    test::ScratchDir dir;
+    const auto path = dir.write("rows.txt", text);
+    for (const bool marks : {false, true}) {
+        const LineScan scan{.short_codes = true, .second_min = '6', .second_max = '7', .exponent_marks = marks};
+        SCOPED_TRACE(marks ? "with marks" : "without marks");
+        std::vector<std::string> expected;
+        LineSplitter all(text);
+        for (std::string_view line; all.next(line);)
+            if (wanted_row(line, marks)) expected.emplace_back(line);
+        ASSERT_GT(expected.size(), 300u);
+        std::vector<std::string> in_memory;
+        LineSplitter splitter(text);
+        for (std::string_view line; splitter.next_candidate(line, scan, test);)
+            if (wanted_row(line, marks)) in_memory.emplace_back(line);
+        EXPECT_EQ(in_memory, expected);
+        for (std::size_t buffer : {FileLineReader::kMinBufferBytes, FileLineReader::kMinBufferBytes + 5}) {
+            SCOPED_TRACE(buffer);
+            auto r = FileLineReader::open(path, buffer);
+            ASSERT_TRUE(r);
+            std::vector<std::string> got;
+            for (std::string_view line; r->next_candidate(line, scan, test);)
+                if (wanted_row(line, marks)) got.emplace_back(line);
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(r->bytes_consumed(), text.size());
+        }
+    }
+}
+
+TEST(LineScan, VectorPassesAgreeWithTheByteByByteOne) {
+    // Texts rich in the bytes the pass looks at, every scan, lengths around
+    // the 64-byte rounds, and as much or as little to read past the window
+    // as the last rounds may meet.
+    static constexpr char kAlphabet[] = {'\n', '\n', ' ', '\t', '\r',   '1',    '5',    '6', '7', '8', '9', ':', '*',
+                                         'e',  'E',  '+', '-',  '.',    '/',    ',',    'a', 'x', '!', '\0', '\x80', '\xC2', '\xFF'};
+    LineBreakFinder vector_forms[2];
+    const std::size_t forms = vector_line_break_finders(vector_forms, 2);
+    std::mt19937_64 next(88172645463325252ULL);
+    std::vector<char> text(detail::kLineWindowBytes + 16);
+    std::vector<std::uint16_t> expected(detail::kLineWindowBytes + 2), got(detail::kLineWindowBytes + 2);
+    for (int round = 0; round < 400; ++round) {
+        for (char& c : text) c = kAlphabet[next() % sizeof kAlphabet];
+        const std::size_t n = round < 300 ? static_cast<std::size_t>(round) : detail::kLineWindowBytes - next() % 200;
+        const std::size_t readable = n + next() % 4;
+        for (const LineScan scan : {LineScan{}, LineScan{.exponent_marks = true},
+                                    LineScan{.short_codes = true, .second_min = '6', .second_max = '7'},
+                                    LineScan{.short_codes = true, .second_min = '+', .second_max = '9', .exponent_marks = true}}) {
+            bool marked_expected = false;
+            const std::size_t count =
+                find_line_breaks_portable(text.data(), n, readable, scan, expected.data(), &marked_expected);
+            for (std::size_t f = 0; f < forms; ++f) {
+                SCOPED_TRACE(fmt::format("form {}, round {}, n {}, readable {}", f, round, n, readable));
+                bool marked = false;
+                ASSERT_EQ(vector_forms[f](text.data(), n, readable, scan, got.data(), &marked), count);
+                const auto end = expected.begin() + static_cast<std::ptrdiff_t>(count);
+                EXPECT_TRUE(std::equal(expected.begin(), end, got.begin()));
+                if (scan.exponent_marks) {
+                    EXPECT_EQ(marked, marked_expected);
+                }
+            }
+        }
+    }
 }
 
 TEST(Trim, UnicodeWhiteSpaceAtBothEnds) {

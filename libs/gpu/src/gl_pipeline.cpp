@@ -114,6 +114,9 @@ void apply_pipeline_state(const PipelineState& state) {
     glColorMask((m & kWriteRed) ? GL_TRUE : GL_FALSE, (m & kWriteGreen) ? GL_TRUE : GL_FALSE,
                 (m & kWriteBlue) ? GL_TRUE : GL_FALSE, (m & kWriteAlpha) ? GL_TRUE : GL_FALSE);
     enable(GL_SAMPLE_ALPHA_TO_COVERAGE, state.alpha_to_coverage);
+    CORVANE_GL_EXPECT(state.clip_distances <= kMaxClipDistances,
+                      "gl::apply_pipeline_state(): more clip distances than kMaxClipDistances");
+    for (std::uint8_t i = 0; i < kMaxClipDistances; ++i) enable(GL_CLIP_DISTANCE0 + i, i < state.clip_distances);
     glDisable(GL_RASTERIZER_DISCARD);
 }
 

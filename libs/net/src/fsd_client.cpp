@@ -142,11 +142,13 @@ std::string fsd_clean_field(std::string_view field, bool last) {
 }
 
 Result<void> fsd_check_login_fields(std::string_view callsign, std::string_view cid, std::string_view password) {
-    const auto carries = [](std::string_view v) { return v.find_first_of(":\r\n") == std::string_view::npos; };
+    // The NUL is part of the set: it would end the line for many servers.
+    static constexpr std::string_view kRefused(":\r\n\0", 4);
+    const auto carries = [](std::string_view v) { return v.find_first_of(kRefused) == std::string_view::npos; };
     const std::pair<std::string_view, const char*> fields[] = {
         {callsign, "Callsign"}, {cid, "CID"}, {password, "Password"}};
     for (const auto& [value, name] : fields)
-        if (!carries(value)) return fail(fmt::format("{} must not contain ':', CR or LF", name));
+        if (!carries(value)) return fail(fmt::format("{} must not contain ':', CR, LF or NUL", name));
     return {};
 }
 

@@ -129,12 +129,15 @@ TEST(FsdLines, LoginFieldsTheProtocolCannotCarryAreRefused) {
     };
     const Case cases[] = {
         {"N123AB", "1234567", "s3cret", nullptr},
-        {"N123AB", "1234567", "pass word!#$%", nullptr},  // anything but ':', CR, LF goes
+        {"N123AB", "1234567", "pass word!#$%", nullptr},  // anything but ':', CR, LF, NUL goes
         {"N1:23", "1234567", "s3cret", "Callsign"},
         {"N123AB\r", "1234567", "s3cret", "Callsign"},
         {"N123AB", "123\n4567", "s3cret", "CID"},
         {"N123AB", "1234567", "se:cret", "Password"},
         {"N123AB", "1234567", "secret\r\n#DPX:SERVER", "Password"},
+        {std::string("N12\0AB", 6), "1234567", "s3cret", "Callsign"},
+        {"N123AB", std::string("1234\0", 5), "s3cret", "CID"},
+        {"N123AB", "1234567", std::string("s3\0cret", 7), "Password"},
     };
     for (const Case& c : cases) {
         const auto r = fsd_check_login_fields(c.callsign, c.cid, c.password);

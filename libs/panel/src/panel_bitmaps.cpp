@@ -35,11 +35,11 @@ constexpr unsigned kAmberGreen = 162;
 constexpr unsigned kAmberBlue = 88;
 constexpr unsigned kFull = 255;
 
-void scan(const fs::path& dir, BitmapIndex& index, int depth) {
+void scan(const fs::path& dir, BitmapIndex& index, const fs::path& root, int depth) {
     for (const DirEntry& e : list_dir_sorted(dir)) {
         const std::string file_name = e.path.filename().string();
         if (e.is_dir) {
-            if (file_name != kPanelsFolder && depth < kMaxBitmapScanDepth) scan(e.path, index, depth + 1);
+            if (file_name != kPanelsFolder && depth < kMaxBitmapScanDepth) scan(e.path, index, root, depth + 1);
             continue;
         }
         // Symlinked folders, sockets, pipes and dangling links are no bitmaps.
@@ -47,6 +47,7 @@ void scan(const fs::path& dir, BitmapIndex& index, int depth) {
         const std::string ext = e.path.extension().string();
         const std::string stem = e.path.stem().string();
         if (!iequals_ascii(ext, kPngExtension) || !is_valid_utf8(stem)) continue;
+        if (!confine_asset_path(root, dir, e.path.filename())) continue;  // a link leading out
         index.insert_or_assign(to_lower_ascii(stem), e.path);
     }
 }
@@ -77,7 +78,7 @@ Loaded load_checked(const fs::path& path) {
 
 }  // namespace
 
-void scan_bitmap_dir(const fs::path& dir, BitmapIndex& index) { scan(dir, index, 0); }
+void scan_bitmap_dir(const fs::path& dir, BitmapIndex& index, const fs::path& root) { scan(dir, index, root, 0); }
 
 std::optional<PanelBitmap> load_panel_image(const fs::path& path) { return load_checked(path).bitmap; }
 

@@ -15,6 +15,7 @@
 #include <spdlog/logger.h>
 
 #include "corvane/formats/acf.hpp"
+#include "corvane/formats/fs.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/panel/panel_fallback.hpp"
@@ -443,6 +444,9 @@ std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const f
     // Background.
     const std::optional<Background> background = pick_background(aircraft, aircraft_dir);
     if (!background) return std::nullopt;
+    // A background reached through a link that leads out of the root is
+    // none at all.
+    if (!confine_asset_path(root, background->path.parent_path(), background->path.filename())) return std::nullopt;
     std::optional<PanelBitmap> picture = load_panel_image(background->path);
     if (!picture) return std::nullopt;
     if (picture->width > max_side || picture->height > max_side) {
@@ -471,9 +475,9 @@ std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const f
     } else {
         // Bitmap index, then the instruments.
         Loader loader{aircraft, panel, {}, {}, 0.0f};
-        scan_bitmap_dir(root / kSharedBitmaps, loader.index);
-        scan_bitmap_dir(aircraft_dir / "cockpit", loader.index);
-        scan_bitmap_dir(aircraft_dir / "cockpit_3d", loader.index);
+        scan_bitmap_dir(root / kSharedBitmaps, loader.index, root);
+        scan_bitmap_dir(aircraft_dir / "cockpit", loader.index, root);
+        scan_bitmap_dir(aircraft_dir / "cockpit_3d", loader.index, root);
         loader.top_y = static_cast<float>(panel.height) - (aircraft.panel_has_negative_y ? kLowInstrumentLift : 0.0f);
         loader.run();
     }

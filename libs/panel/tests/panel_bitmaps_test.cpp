@@ -47,10 +47,10 @@ TEST(PanelBitmaps, ScanNamesPngFilesByLowerCaseStem) {
     fs::create_symlink(dir / "sim/gauge.png.png", dir / "sim/alias.png");
 
     BitmapIndex index;
-    scan_bitmap_dir(dir / "sim", index);
-    scan_bitmap_dir(dir / "aircraft", index);
-    scan_bitmap_dir(dir / "missing", index);
-    scan_bitmap_dir(dir / "sim/readme", index);
+    scan_bitmap_dir(dir / "sim", index, dir.path);
+    scan_bitmap_dir(dir / "aircraft", index, dir.path);
+    scan_bitmap_dir(dir / "missing", index, dir.path);
+    scan_bitmap_dir(dir / "sim/readme", index, dir.path);
 
     const BitmapIndex want = {
         {"needle", dir / "aircraft/deep/needle.png"},  // the later folder wins
@@ -58,6 +58,28 @@ TEST(PanelBitmaps, ScanNamesPngFilesByLowerCaseStem) {
         {"lower", dir / "sim/-panels-/lower.png"},
         {"kept", dir / "sim/a/b/kept.png"},
         {"alias", dir / "sim/alias.png"},
+    };
+    EXPECT_EQ(index, want);
+}
+
+TEST(PanelBitmaps, ScanPassesOverLinksLeadingOutOfTheRoot) {
+    // root/sim holds the bitmaps; beside the root lies a folder of others.
+    ScratchDir dir;
+    const fs::path root = dir / "root";
+    dir.write("root/sim/own.png", png(1, 1, {1, 1, 1, 255}));
+    dir.write("root/shared/shared.png", png(1, 1, {1, 1, 1, 255}));
+    dir.write("private/secret.png", png(1, 1, {1, 1, 1, 255}));
+    fs::create_symlink(dir / "private/secret.png", root / "sim/file_out.png");
+    fs::create_symlink(root / "shared/shared.png", root / "sim/file_in.png");
+    fs::create_directory_symlink(dir / "private", root / "cockpit");  // a scanned folder that is a link out
+    fs::create_directory_symlink(root / "shared", root / "cockpit_in");
+
+    BitmapIndex index;
+    for (const char* folder : {"sim", "cockpit", "cockpit_in"}) scan_bitmap_dir(root / folder, index, root);
+    const BitmapIndex want = {
+        {"own", root / "sim/own.png"},
+        {"file_in", root / "sim/file_in.png"},
+        {"shared", root / "cockpit_in/shared.png"},
     };
     EXPECT_EQ(index, want);
 }
@@ -70,7 +92,7 @@ TEST(PanelBitmaps, ScanStopsSixtyFourLevelsDown) {
         dir.write(rel / ("level" + std::to_string(depth) + ".png"), "x");
     }
     BitmapIndex index;
-    scan_bitmap_dir(dir.path, index);
+    scan_bitmap_dir(dir.path, index, dir.path);
     EXPECT_EQ(index.size(), 64u);
     EXPECT_TRUE(index.contains("level64"));
     EXPECT_FALSE(index.contains("level65"));
@@ -87,7 +109,7 @@ TEST(PanelBitmaps, CacheDecodesOnceAndKeepsOnlySuccesses) {
     const std::string good = png(3, 2, {1, 2, 3, 4});
     const fs::path truncated = dir.write("truncated.png", good.substr(0, good.size() / 2));
     BitmapIndex index;
-    scan_bitmap_dir(dir.path, index);
+    scan_bitmap_dir(dir.path, index, dir.path);
     BitmapCache cache;
 
     const auto first = load_panel_bitmap(index, cache, "needle");
@@ -123,7 +145,7 @@ TEST(PanelBitmaps, OversizedBitmapIsRefused) {
     std::vector<std::uint8_t> row(1 + 4 * static_cast<std::size_t>(side), 0);
     test::write_file(dir / "wide.png", test::make_png(side, 1, 8, 6, row));
     BitmapIndex index;
-    scan_bitmap_dir(dir.path, index);
+    scan_bitmap_dir(dir.path, index, dir.path);
     BitmapCache cache;
     ASSERT_TRUE(index.contains("wide"));
     EXPECT_FALSE(load_panel_bitmap(index, cache, "wide").has_value());
@@ -133,7 +155,7 @@ TEST(PanelBitmaps, OversizedBitmapIsRefused) {
     // read and reported once however many instruments ask for it.
     const std::vector<std::uint8_t> rows(4096 * (1 + 513), 0);
     test::write_file(dir / "huge.png", test::make_png(4097, 4096, 1, 0, rows));
-    scan_bitmap_dir(dir.path, index);
+    scan_bitmap_dir(dir.path, index, dir.path);
     EXPECT_FALSE(load_panel_image(dir / "huge.png").has_value());
     EXPECT_FALSE(load_panel_bitmap(index, cache, "huge").has_value());
     dir.write("huge.png", png(2, 2, {1, 2, 3, 4}));

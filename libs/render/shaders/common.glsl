@@ -36,9 +36,13 @@ layout(std140, binding = 1) uniform ModelUniform {
     mat4 model;
 } model_u;
 
-// Binding 2: per-draw flags; x = 1 on terrain meshes.
+// Binding 2: per-draw flags; x = 1 on terrain meshes. clip0 and clip1 are
+// planes (a, b, c, d: kept where a x + b y + c z + d >= 0 in the local
+// frame) that cut a draw to one part of the scene; (0, 0, 0, 1) keeps all.
 layout(std140, binding = 2) uniform DrawFlags {
     vec4 flags;
+    vec4 clip0;
+    vec4 clip1;
 } draw;
 
 layout(binding = 0) uniform sampler2DShadow t_shadow;      // near cascade, 4096²

@@ -2,6 +2,15 @@
 // and cut-out, normal, water, sun and shadow, contact shadow, ambient,
 // specular and reflections, emission, point lights, landing light, surface
 // colour, weather, sum, haze, tone mapping.
+//
+// Compiled in variants (the renderer defines both names before this text),
+// each drawing exactly the same where the renderer uses it:
+//  - SHADOW_TAPS 2 samples both shadow cascades, 1 only the far one (for
+//    geometry outside the near cascade), 0 none (shadows off). The GPU runs
+//    every branch of a shader whatever the fragment, so code a draw cannot
+//    need is left out rather than skipped.
+//  - CUTOUT 1 discards fragments whose alpha falls below 0.05; 0 for the
+//    meshes that cannot, whose depth test then runs before shading.
 layout(location = 0) in vec3 v_world_pos;
 layout(location = 1) in vec3 v_world_normal;
 layout(location = 2) in vec2 v_uv;
@@ -32,9 +41,13 @@ bool in_cascade(vec2 uv, vec3 ndc) {
 // one (3 × 3 grid, fully shadowed 0.36), else 1. `pixel` only seeds the
 // per-pixel rotation of the disk.
 float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     if (camera.camera_pos.w < 0.5) return 1.0;
     vec3 pb = p + n * (0.008 * (1.0 - ndotl) + 0.002);
 
+#if SHADOW_TAPS == 2
     vec4 c = camera.light_view_proj * vec4(pb, 1.0);
     vec3 ndc = c.xyz / max(c.w, 0.0001);
     vec2 uv = shadow_uv(ndc);
@@ -51,6 +64,10 @@ float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
         sum += textureLod(t_shadow, vec3(clamp(uv + r * (2.2 / 4096.0), 0.0, 1.0), ref), 0.0);
     }
     float near_light = mix(0.30, 1.0, sum / 16.0);
+#else
+    bool inside = false;
+    float near_light = 1.0;
+#endif
 
     vec4 cf = camera.light_view_proj_far * vec4(pb, 1.0);
     vec3 ndcf = cf.xyz / max(cf.w, 0.0001);
@@ -65,6 +82,7 @@ float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
     float far_light = in_cascade(uvf, ndcf) ? mix(0.36, 1.0, sumf / 9.0) : 1.0;
 
     return inside ? near_light : far_light;
+#endif
 }
 
 void main() {
@@ -82,7 +100,9 @@ void main() {
     vec4 lit_tex = texture(t_lit, v_uv);
     vec4 nml = texture(t_normal, v_uv);
     vec4 base = tex * v_color;
+#if CUTOUT
     if (base.a < 0.05) discard;
+#endif
 
     // Normal, perturbed by the normal map through a cotangent frame.
     vec3 n = normalize(v_world_normal);

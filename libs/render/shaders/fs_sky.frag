@@ -1,6 +1,12 @@
 // fs_sky: the procedural sky along the view ray of each pixel. Phases: ray,
 // gradient, atmospheric limb, twilight band, sun, moon, stars, aurora,
 // rainbow.
+//
+// Compiled twice (the renderer defines SKY_FULL before this text): 1 with
+// every phase, 0 without the limb, moon, stars, aurora and rainbow, for
+// frames where each of them adds nothing (daylight at least 0.48, the eye
+// below 12 km, precipitation at most 0.05). The GPU runs every branch of a
+// shader, so the phases a frame cannot show are left out, not skipped.
 layout(location = 0) in vec2 v_ndc;
 layout(location = 0) out vec4 out_color;
 
@@ -12,8 +18,10 @@ float hash31(vec3 p) {
 }
 
 void main() {
-    // Ray.
-    vec4 w = camera.inv_view_proj * vec4(v_ndc, 0.5, 1.0);
+    // Ray, through the pixel's point on the far plane (depth 0 of the
+    // reversed depth): 45 km out, the eye's own rounding at any height no
+    // longer turns the ray (a point a metre ahead did, by degrees at 50 km).
+    vec4 w = camera.inv_view_proj * vec4(v_ndc, 0.0, 1.0);
     vec3 ray = normalize(w.xyz / w.w - camera.camera_pos.xyz);
     vec3 sun = normalize(camera.sun_dir.xyz);
     float daylight = clamp(camera.sun_color.w, 0.0, 1.0);
@@ -27,8 +35,10 @@ void main() {
     vec3 horizon = mix(camera.fog_color.rgb, vec3(0.06, 0.28, 0.72), 0.85 * space);
     vec3 sky = mix(horizon, zenith, pow(h, mix(0.55, 0.24, space)));
 
+#if SKY_FULL
     // Atmospheric limb seen from high up.
     if (space > 0.05) sky += vec3(0.18, 0.56, 1.0) * exp(-18.0 * abs(ray.y + 0.02)) * space * 1.15;
+#endif
 
     // Twilight band.
     float tw = clamp(1.0 - 4.2 * abs(sun.y - 0.11), 0.0, 1.0) * (1.0 - space);
@@ -42,6 +52,7 @@ void main() {
                clamp(daylight + 0.25, 0.0, 1.0);
     }
 
+#if SKY_FULL
     // Moon, opposite the sun.
     vec3 m = normalize(vec3(-0.65 * sun.x - 0.25, max(-0.85 * sun.y, 0.28), -0.65 * sun.z - 0.35));
     float moon_vis = clamp((0.48 - daylight) * 2.4, 0.0, 1.0) * (1.0 - 0.5 * space);
@@ -93,6 +104,7 @@ void main() {
             sky += colour * env * env * bow * 0.48 * smooth_edge(0.01, 0.12, ray.y);
         }
     }
+#endif
 
     out_color = vec4(sky, 1.0);
 }

@@ -9,6 +9,10 @@ layout(location = 0) out vec3 v_world_pos;
 layout(location = 1) out vec3 v_world_normal;
 layout(location = 2) out vec2 v_uv;
 layout(location = 3) out vec4 v_color;
+out gl_PerVertex {
+    vec4 gl_Position;
+    float gl_ClipDistance[2];
+};
 
 void main() {
     vec4 world = model_u.model * vec4(in_position, 1.0);
@@ -17,4 +21,7 @@ void main() {
     v_uv = in_uv;
     v_color = in_color;
     gl_Position = camera.view_proj * world;
+    // Read only by the pipelines that enable the two clip distances.
+    gl_ClipDistance[0] = dot(draw.clip0, world);
+    gl_ClipDistance[1] = dot(draw.clip1, world);
 }

@@ -1,7 +1,9 @@
 #include "corvane/render/aircraft_model.hpp"
 
 #include <array>
+#include <map>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include <spdlog/logger.h>
@@ -168,6 +170,8 @@ AircraftPlan plan_aircraft(const AcfAircraft& aircraft, const fs::path& aircraft
     // objects folder (never in a livery).
     const fs::path cockpit_folders[] = {aircraft_dir, objects_dir};
     for (fs::path& file : filter_cockpit_objects(aircraft_dir)) {
+        // A link among them that leads out of the root is passed over.
+        if (!confine_asset_path(root, aircraft_dir, file.filename())) continue;
         auto model = load_obj8(file);
         if (!model) continue;
         AircraftPartPlan part;
@@ -201,14 +205,24 @@ void Renderer::load_aircraft(const AcfAircraft& aircraft, const fs::path& aircra
                              std::optional<std::string_view> livery) {
     AircraftPlan plan = plan_aircraft(aircraft, aircraft_dir, livery);
 
+    // Each texture file is read and uploaded once for the whole aircraft,
+    // and parts naming the same textures share one material.
+    TextureCache textures;
+    using MaterialKey = std::tuple<fs::path, std::optional<fs::path>, std::optional<fs::path>, bool>;
+    std::map<MaterialKey, MaterialRef> materials;
     std::vector<AircraftPart> parts;
     parts.reserve(plan.parts.size());
     for (AircraftPartPlan& p : plan.parts) {
         MaterialRef material = default_material;
         if (p.diffuse) {
-            if (auto built = build_material(device, black_lit_view, flat_normal_view, *p.diffuse, p.lit, p.normal,
-                                            p.model.normal_metalness))
+            const MaterialKey key{*p.diffuse, p.lit, p.normal, p.model.normal_metalness};
+            if (const auto known = materials.find(key); known != materials.end()) {
+                material = known->second;
+            } else if (auto built = build_material(device, black_lit_view, flat_normal_view, *p.diffuse, p.lit,
+                                                   p.normal, p.model.normal_metalness, textures)) {
                 material = std::move(*built);
+                materials.emplace(key, material);
+            }
         }
         const std::vector<Vertex> vertices = part_vertices(p.model, p.translucent ? kTranslucentPartAlpha : 1.0f);
         AircraftPart part;

@@ -55,7 +55,9 @@ Mat4 camera_view_proj(const Vec3& eye, const Vec3& target, float fov_deg, std::u
                       std::uint32_t height, ViewMemory& view) {
     const float fov_rad = std::clamp(fov_deg, kMinFovDeg, kMaxFovDeg) * kRadiansPerDegree;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max<std::uint32_t>(height, 1));
-    return mat4_mul(perspective_rh_zo(fov_rad, aspect, kNearM, kFarM), look_at_guarded(eye, target, view));
+    // Reversed depth: the projection built with near and far swapped puts the
+    // near plane at depth 1 and the far plane at 0.
+    return mat4_mul(perspective_rh_zo(fov_rad, aspect, kFarM, kNearM), look_at_guarded(eye, target, view));
 }
 
 CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs) {

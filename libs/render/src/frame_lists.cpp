@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/frame_render.hpp"
@@ -69,6 +70,8 @@ std::vector<AircraftBatch> aircraft_batches(const DrawListInputs& in, const Data
             item.index_count = range.count;
             item.alpha = part.mesh.alpha_blend;
             item.cockpit = batch.cockpit;
+            item.cutout = part.mesh.cutout;
+            item.bounds = part.mesh.bounds;
             out.push_back({item, mat4_mul(placement, batch.matrix)});
         }
     }
@@ -85,7 +88,7 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
     for (std::size_t i = 0; i < in.world_meshes.size(); ++i) {
         const GpuMesh& mesh = in.world_meshes[i];
         list.items.push_back({DrawKind::WorldMesh, static_cast<std::uint32_t>(i), 0, mesh.index_count, 0,
-                              mesh.alpha_blend, false});
+                              mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
     }
 
     // The aircraft claims its slots first; scenery fills what is left.
@@ -99,7 +102,7 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
         if (instance.mesh_index >= in.scenery_meshes.size()) continue;
         const GpuMesh& mesh = in.scenery_meshes[instance.mesh_index];
         list.items.push_back({DrawKind::SceneryInstance, instance.mesh_index, 0, mesh.index_count, next_offset(),
-                              mesh.alpha_blend, false});
+                              mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
         list.slots.push_back(instance.model);
         ++scenery_drawn;
     }
@@ -115,6 +118,140 @@ std::vector<std::byte> model_slot_bytes(std::span<const Mat4> slots) {
     std::vector<std::byte> bytes(slots.size() * kModelSlotBytes);
     for (std::size_t i = 0; i < slots.size(); ++i) std::memcpy(&bytes[i * kModelSlotBytes], slots[i].data(), sizeof(Mat4));
     return bytes;
+}
+
+bool plain_day_sky(const CameraUniform& u) {
+    // The moon and the stars fade in below daylight 0.48 and 0.45, the limb
+    // and the stars of space above 12 km; the aurora wants the dark, the
+    // rainbow more than 0.05 of precipitation.
+    return u.sun_color[3] >= 0.48f && u.camera_pos[1] <= 12000.0f && u.weather_fx[0] <= 0.05f;
+}
+
+ClipPlanes clip_planes(const Mat4& m) {
+    // Row r of the column-major matrix as a plane over (x, y, z, 1).
+    const auto row = [&m](int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+    const auto add = [](const Vec4& a, const Vec4& b, float sign) {
+        return Vec4{a[0] + sign * b[0], a[1] + sign * b[1], a[2] + sign * b[2], a[3] + sign * b[3]};
+    };
+    const Vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+    return {add(w, x, 1.0f), add(w, x, -1.0f), add(w, y, 1.0f), add(w, y, -1.0f), z, add(w, z, -1.0f)};
+}
+
+PlaneRange plane_range(const Vec4& plane, const Aabb& box, const Mat4& model) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    if (box.empty()) return {kInf, -kInf};
+    // The plane in the box's own frame: (plane · column j of the model) for
+    // j = x, y, z, w.
+    std::array<float, 4> p{};
+    for (int j = 0; j < 4; ++j)
+        p[static_cast<std::size_t>(j)] = plane[0] * model[4 * j] + plane[1] * model[4 * j + 1] +
+                                         plane[2] * model[4 * j + 2] + plane[3] * model[4 * j + 3];
+    PlaneRange r{p[3], p[3]};
+    const float lo[3] = {box.min.x, box.min.y, box.min.z};
+    const float hi[3] = {box.max.x, box.max.y, box.max.z};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (p[i] == 0.0f) continue;  // keeps 0 × inf out
+        const float a = p[i] * lo[i], b = p[i] * hi[i];
+        r.min += std::min(a, b);
+        r.max += std::max(a, b);
+    }
+    return r;
+}
+
+bool outside_planes(const Aabb& box, const Mat4& model, std::span<const Vec4> planes) {
+    if (box.empty()) return true;
+    return std::any_of(planes.begin(), planes.end(),
+                       [&](const Vec4& plane) { return plane_range(plane, box, model).max < 0.0f; });
+}
+
+std::optional<CascadeFootprint> cascade_view_footprint(const Mat4& view_proj, const Mat4& light) {
+    // The corners of the intersection of the two convex volumes are the
+    // points where three of their twelve planes meet that lie inside all of
+    // them. Worked in double: the frustum reaches 45 km out.
+    std::array<std::array<double, 4>, 12> planes{};
+    const ClipPlanes a = clip_planes(view_proj), b = clip_planes(light);
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t c = 0; c < 4; ++c) {
+            planes[i][c] = a[i][c];
+            planes[6 + i][c] = b[i][c];
+        }
+    const auto inside = [&](const std::array<double, 3>& p) {
+        for (const auto& q : planes) {
+            const double scale = std::abs(q[0]) + std::abs(q[1]) + std::abs(q[2]);
+            const double reach = std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]) + 1.0;
+            if (q[0] * p[0] + q[1] * p[1] + q[2] * p[2] + q[3] < -1e-6 * scale * reach) return false;
+        }
+        return true;
+    };
+    std::optional<CascadeFootprint> out;
+    for (std::size_t i = 0; i < 12; ++i)
+        for (std::size_t j = i + 1; j < 12; ++j)
+            for (std::size_t k = j + 1; k < 12; ++k) {
+                const auto& p = planes[i];
+                const auto& q = planes[j];
+                const auto& r = planes[k];
+                // Cramer's rule on n · x = −d.
+                const double det = p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) +
+                                   p[2] * (q[0] * r[1] - q[1] * r[0]);
+                if (!(std::abs(det) > 1e-12)) continue;
+                const double dp = -p[3], dq = -q[3], dr = -r[3];
+                const std::array<double, 3> x{
+                    (dp * (q[1] * r[2] - q[2] * r[1]) - p[1] * (dq * r[2] - q[2] * dr) + p[2] * (dq * r[1] - q[1] * dr)) / det,
+                    (p[0] * (dq * r[2] - q[2] * dr) - dp * (q[0] * r[2] - q[2] * r[0]) + p[2] * (q[0] * dr - dq * r[0])) / det,
+                    (p[0] * (q[1] * dr - dq * r[1]) - p[1] * (q[0] * dr - dq * r[0]) + dp * (q[0] * r[1] - q[1] * r[0])) / det};
+                if (!inside(x)) continue;
+                const double lx = light[0] * x[0] + light[4] * x[1] + light[8] * x[2] + light[12];
+                const double ly = light[1] * x[0] + light[5] * x[1] + light[9] * x[2] + light[13];
+                const auto fx = static_cast<float>(std::clamp(lx, -1.0, 1.0));
+                const auto fy = static_cast<float>(std::clamp(ly, -1.0, 1.0));
+                if (!out) out = CascadeFootprint{fx, fy, fx, fy};
+                out->x0 = std::min(out->x0, fx);
+                out->y0 = std::min(out->y0, fy);
+                out->x1 = std::max(out->x1, fx);
+                out->y1 = std::max(out->y1, fy);
+            }
+    return out;
+}
+
+bool over_footprint(const Aabb& box, const Mat4& model, const Mat4& light, const CascadeFootprint& footprint,
+                    float margin) {
+    const Vec4 x{light[0], light[4], light[8], light[12]};
+    const Vec4 y{light[1], light[5], light[9], light[13]};
+    const PlaneRange rx = plane_range(x, box, model);
+    const PlaneRange ry = plane_range(y, box, model);
+    // Written to be true for ranges that are not numbers.
+    return !(rx.max < footprint.x0 - margin || rx.min > footprint.x1 + margin || ry.max < footprint.y0 - margin ||
+             ry.min > footprint.y1 + margin);
+}
+
+float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj) {
+    if (box.empty()) return 0.0f;
+    const Mat4 m = mat4_mul(view_proj, model);
+    float x0 = 1.0f, y0 = 1.0f, x1 = -1.0f, y1 = -1.0f;
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 c = mat4_transform(m, {(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                                          (i & 4) ? box.max.z : box.min.z, 1.0f});
+        if (!(c[3] > 0.0f)) return 1.0f;  // behind the eye (or not a number)
+        const float x = c[0] / c[3], y = c[1] / c[3];
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    const float w = std::clamp(x1, -1.0f, 1.0f) - std::clamp(x0, -1.0f, 1.0f);
+    const float h = std::clamp(y1, -1.0f, 1.0f) - std::clamp(y0, -1.0f, 1.0f);
+    return std::max(w, 0.0f) * std::max(h, 0.0f) / 4.0f;
+}
+
+Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward) {
+    const Mat4& m = light_view_proj;
+    const Vec4 rows[2] = {{m[0], m[4], m[8], m[12]}, {m[1], m[5], m[9], m[13]}};
+    const auto facing = [&](const Vec4& r) {
+        const float along = std::abs(r[0] * forward.x + r[1] * forward.y + r[2] * forward.z);
+        const float size = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        return size > 0.0f ? along / size : 0.0f;
+    };
+    return facing(rows[1]) > facing(rows[0]) ? rows[1] : rows[0];
 }
 
 GlowBasis glow_basis(const Vec3& eye, const Vec3& target) {

@@ -2,6 +2,9 @@
 // vertices of frame_lists.cpp, in the fixed pass order
 //   camera uniform → model slots → panel repaint → UI textures and buffers →
 //   shadow passes → scene pass → resolve → UI pass → submit → UI frees.
+// What a pass cannot show is left out: shadow casters outside a cascade's
+// box, lit draws outside the view, shadow taps a draw cannot need (see
+// ShadowTaps and DrawPart); none of it changes the picture.
 #include <epoxy/gl.h>
 
 #include "corvane/formats/dataref_map.hpp"
@@ -15,6 +18,15 @@ namespace {
 
 // The animation clock's step per frame, whatever the real frame time.
 constexpr float kFrameTimeStep = 1.0f / 60.0f;
+// Casters are kept within this much (cascade clip units) of the part of the
+// view inside a cascade. Near cascade: the disk reaches 2.2 texels of the
+// 4096² map (0.0011), bilinear filtering one more (0.0005) and the normal
+// offset of at most 1 cm (0.0018 at the smallest half size, 5.5 m): 0.0034.
+// Far cascade: 1.2 + 1 texels of the 2048² map, 0.0022.
+constexpr float kFootprintMargin = 0.004f;
+// A lit draw across the near cascade's slab is drawn in parts from this
+// share of the screen on.
+constexpr float kSplitScreenShare = 1.0f / 16.0f;
 
 }  // namespace
 
@@ -51,52 +63,121 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         }
         return parts[item.index].mesh;
     };
-    const auto draw_items = [&](const gl::Pipeline& pipeline, bool alpha, bool with_materials) {
-        for (const DrawItem& item : list.items) {
-            if (item.alpha != alpha) continue;
-            if (!with_materials && item.kind == DrawKind::WorldMesh) continue;  // world meshes cast no shadow
-            const GpuMesh& mesh = mesh_of(item);
-            if (mesh.vertex_buffer.empty() || mesh.index_buffer.empty()) continue;
-            bind_model_slot(item.offset / kModelSlotBytes);
-            if (with_materials) {
-                if (item.cockpit && cockpit_panel)
-                    bind_panel_material();
-                else
-                    bind_material(mesh.material ? *mesh.material : *default_material);
-            }
-            draw_mesh(pipeline, mesh, item.first_index, item.index_count);
-        }
+    const auto model_of = [&](const DrawItem& item) -> const Mat4& { return list.slots[item.offset / kModelSlotBytes]; };
+    const auto drawable = [&](const GpuMesh& mesh) {
+        return !mesh.vertex_buffer.empty() && !mesh.index_buffer.empty();
     };
 
-    // Shadow passes: scenery and aircraft, opaque only.
+    // Shadow passes: scenery and aircraft, opaque only, each cascade with
+    // the casters inside its box (world meshes receive shadows, cast none).
     if (shadows_enabled) {
         const struct {
             const gl::DepthTarget* target;
             const gl::Pipeline* pipeline;
+            const Mat4* light;
             const char* label;
-        } shadow_passes[] = {{&shadow_view, &shadow_pipeline, "shadow_pass"},
-                             {&shadow_far_view, &shadow_far_pipeline, "shadow_pass_far"}};
+        } shadow_passes[] = {
+            {&shadow_view, &shadow_pipeline, &camera.uniform.light_view_proj, "shadow_pass"},
+            {&shadow_far_view, &shadow_far_pipeline, &camera.uniform.light_view_proj_far, "shadow_pass_far"}};
         for (const auto& p : shadow_passes) {
             const gl::RenderPass pass({&p.target->framebuffer(), p.target->size(), p.target->size(), std::nullopt,
                                        1.0f, p.label});
             p.pipeline->bind();
             bind_shadow_camera();
-            draw_items(*p.pipeline, false, false);
+            const ClipPlanes box = clip_planes(*p.light);
+            // Only casters over the part of the view inside the cascade can
+            // shadow anything shown; the margin covers the filter's reach.
+            const std::optional<CascadeFootprint> seen = cascade_view_footprint(camera.uniform.view_proj, *p.light);
+            if (!seen) continue;
+            for (const DrawItem& item : list.items) {
+                if (item.alpha || item.kind == DrawKind::WorldMesh) continue;
+                if (outside_planes(item.bounds, model_of(item), box)) continue;
+                if (!over_footprint(item.bounds, model_of(item), *p.light, *seen, kFootprintMargin)) continue;
+                const GpuMesh& mesh = mesh_of(item);
+                if (!drawable(mesh)) continue;
+                bind_model_slot(item.offset / kModelSlotBytes);
+                draw_mesh(*p.pipeline, mesh, item.first_index, item.index_count);
+            }
         }
     }
+
+    // The near cascade's slab (near_slab_axis): only what lies in it can
+    // need the near taps. A draw wholly on one side takes the program it
+    // needs; one across a side is drawn in parts.
+    const Vec4 slab_axis = near_slab_axis(camera.uniform.light_view_proj, target - eye);
+    write_draw_flags(slab_axis);
+    struct Plan {
+        ShadowTaps taps = ShadowTaps::Both;
+        bool split = false;  // drawn in the parts inside, above and below the slab
+    };
+    // Drawing in parts repeats the vertex work thrice: worth it only for
+    // what may cover a good share of the screen (ground, runways, a near
+    // aircraft), not for the many small objects.
+    const auto plan_of = [&](const Aabb& bounds, const Mat4& model, bool can_split) {
+        if (!shadows_enabled) return Plan{ShadowTaps::None, false};
+        const PlaneRange x = plane_range(slab_axis, bounds, model);
+        if (x.min > 1.0f || x.max < -1.0f) return Plan{ShadowTaps::Far, false};
+        if (x.min >= -1.0f && x.max <= 1.0f) return Plan{ShadowTaps::Both, false};
+        return Plan{ShadowTaps::Both,
+                    can_split && screen_share(bounds, model, camera.uniform.view_proj) >= kSplitScreenShare};
+    };
+
+    // A pipeline is bound when the next draw needs another.
+    const gl::Pipeline* bound = nullptr;
+    const auto use = [&bound](const gl::Pipeline& pipeline) {
+        if (bound != &pipeline) pipeline.bind();
+        bound = &pipeline;
+    };
+
+    // The lit draws of the scene pass: the frame's visible items of one kind.
+    const ClipPlanes view = clip_planes(camera.uniform.view_proj);
+    const auto draw_lit = [&](bool alpha) {
+        for (const DrawItem& item : list.items) {
+            if (item.alpha != alpha) continue;
+            if (outside_planes(item.bounds, model_of(item), view)) continue;
+            const GpuMesh& mesh = mesh_of(item);
+            if (!drawable(mesh)) continue;
+            const bool panel = item.cockpit && cockpit_panel;
+            if (panel)
+                bind_panel_material();
+            else
+                bind_material(mesh.material ? *mesh.material : *default_material);
+            bind_model_slot(item.offset / kModelSlotBytes);
+            // The panel's texture may be see-through anywhere.
+            const bool cutout = panel || item.cutout;
+            const Plan plan = plan_of(item.bounds, model_of(item), !alpha);
+            if (!plan.split) {
+                const gl::Pipeline& pipeline = lit_pipeline(alpha, cutout, plan.taps);
+                use(pipeline);
+                draw_mesh(pipeline, mesh, item.first_index, item.index_count);
+                continue;
+            }
+            const struct {
+                DrawPart part;
+                ShadowTaps taps;
+            } parts_of_split[] = {{DrawPart::InSlab, ShadowTaps::Both},
+                                  {DrawPart::AboveSlab, ShadowTaps::Far},
+                                  {DrawPart::BelowSlab, ShadowTaps::Far}};
+            for (const auto& [part, taps] : parts_of_split) {
+                const gl::Pipeline& pipeline = lit_pipeline(false, cutout, taps);
+                use(pipeline);
+                draw_mesh(pipeline, mesh, item.first_index, item.index_count, part);
+            }
+        }
+    };
 
     // Scene pass, resolved into the frame's sRGB side.
     {
         const Rgba clear = camera.clear_color;
         const gl::RenderPass pass({&msaa_target.framebuffer(), msaa_target.width(), msaa_target.height(),
-                                   std::array<float, 4>{clear[0], clear[1], clear[2], 1.0f}, 1.0f, "scene_pass"});
+                                   std::array<float, 4>{clear[0], clear[1], clear[2], 1.0f}, kSceneDepthFar,
+                                   "scene_pass"});
         bind_camera();
-        sky_pipeline.bind();
-        sky_pipeline.draw(nullptr, 0, 3);
-        opaque_pipeline.bind();
-        draw_items(opaque_pipeline, false, true);
-        alpha_pipeline.bind();
-        draw_items(alpha_pipeline, true, true);
+        const gl::Pipeline& sky = plain_day_sky(camera.uniform) ? sky_plain_pipeline : sky_pipeline;
+        use(sky);
+        sky.draw(nullptr, 0, 3);
+        draw_lit(false);
+        draw_lit(true);
 
         const OverlayVertices overlay = build_overlay_vertices(
             {eye, target, aircraft_position, aircraft_rotation, hour, time, beacon_glows, parts, lines, particles,
@@ -104,13 +185,16 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
             datarefs);
 
         // Special meshes: opaque whatever their blending, identity slot.
-        opaque_pipeline.bind();
         bind_model_slot(0);
         for (const std::optional<GpuMesh>* special :
              {&route_ribbon_mesh, &windsock_mesh, &traffic_mesh, &ground_service_mesh, &prop_mesh}) {
-            if (!*special || (*special)->vertex_buffer.empty() || (*special)->index_buffer.empty()) continue;
+            if (!*special || !drawable(**special)) continue;
+            if (outside_planes((*special)->bounds, kIdentityMat4, view)) continue;
+            const gl::Pipeline& pipeline =
+                lit_pipeline(false, (*special)->cutout, plan_of((*special)->bounds, kIdentityMat4, false).taps);
+            use(pipeline);
             bind_material((*special)->material ? *(*special)->material : *default_material);
-            draw_mesh(opaque_pipeline, **special);
+            draw_mesh(pipeline, **special);
         }
 
         // Lines, then glows: one buffer and one draw each, only when there are any.
@@ -123,7 +207,7 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         for (const auto& o : overlay_draws) {
             if (o.vertices->empty()) continue;
             const gl::Buffer buffer = gl::Buffer::create_with(std::as_bytes(std::span(*o.vertices)), o.label);
-            o.pipeline->bind();
+            use(*o.pipeline);
             bind_model_slot(0);
             bind_material(*default_material);
             draw_flags.bind(kDrawFlagsBinding, 0);

@@ -1,8 +1,11 @@
 #include "corvane/render/renderer.hpp"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/gpu/misuse.hpp"
@@ -34,16 +37,20 @@ gl::VertexLayout vertex_layout() {
 // The shader stages, each compiled once and linked into every program that
 // uses it.
 struct Stages {
-    gl::Shader vs_main, fs_main, vs_shadow, vs_shadow_far, fs_unlit, fs_glow, vs_sky, fs_sky, vs_ui, fs_ui;
+    gl::Shader vs_main, vs_shadow, vs_shadow_far, fs_unlit, fs_glow, vs_sky, fs_sky, fs_sky_plain, vs_ui, fs_ui;
+    // fs_main by shadow taps (ShadowTaps order) without and with cut-out.
+    std::array<gl::Shader, kShadowTapVariants> fs_main, fs_main_cutout;
 };
 
 Result<gl::Shader> compile_stage(ShaderStage stage, const ShaderSources& src, std::string_view entry,
-                                 std::string_view name) {
-    // The common part comes first (it holds the version line); the entry's
-    // own file follows as source string 1, so compile errors give its lines.
+                                 std::string_view name, std::string_view defines = {}) {
+    // The common part comes first (it holds the version line), then the
+    // variant's defines; the entry's own file follows as source string 1,
+    // so compile errors give its lines.
     std::string text;
-    text.reserve(src.common.size() + entry.size() + 16);
+    text.reserve(src.common.size() + defines.size() + entry.size() + 16);
     text.append(src.common);
+    text.append(defines);
     text.append("\n#line 1 1\n");
     text.append(entry);
     return gl::Shader::compile(stage, text, std::string("corvane_shader/") + std::string(name));
@@ -58,13 +65,11 @@ Result<Stages> compile_stages(const ShaderSources& src) {
         std::string_view name;
     } table[] = {
         {&s.vs_main, ShaderStage::Vertex, src.vs_main, "vs_main"},
-        {&s.fs_main, ShaderStage::Fragment, src.fs_main, "fs_main"},
         {&s.vs_shadow, ShaderStage::Vertex, src.vs_shadow, "vs_shadow"},
         {&s.vs_shadow_far, ShaderStage::Vertex, src.vs_shadow_far, "vs_shadow_far"},
         {&s.fs_unlit, ShaderStage::Fragment, src.fs_unlit, "fs_unlit"},
         {&s.fs_glow, ShaderStage::Fragment, src.fs_glow, "fs_glow"},
         {&s.vs_sky, ShaderStage::Vertex, src.vs_sky, "vs_sky"},
-        {&s.fs_sky, ShaderStage::Fragment, src.fs_sky, "fs_sky"},
         {&s.vs_ui, ShaderStage::Vertex, src.vs_ui, "vs_ui"},
         {&s.fs_ui, ShaderStage::Fragment, src.fs_ui, "fs_ui"},
     };
@@ -72,6 +77,21 @@ Result<Stages> compile_stages(const ShaderSources& src) {
         auto shader = compile_stage(row.stage, src, row.text, row.name);
         if (!shader) return tl::unexpected(shader.error());
         *row.out = std::move(*shader);
+    }
+    for (const int full : {1, 0}) {
+        auto shader = compile_stage(ShaderStage::Fragment, src, src.fs_sky, full ? "fs_sky" : "fs_sky_plain",
+                                    fmt::format("\n#define SKY_FULL {}\n", full));
+        if (!shader) return tl::unexpected(shader.error());
+        (full ? s.fs_sky : s.fs_sky_plain) = std::move(*shader);
+    }
+    for (std::size_t taps = 0; taps < kShadowTapVariants; ++taps) {
+        for (const int cutout : {0, 1}) {
+            const std::string defines = fmt::format("\n#define SHADOW_TAPS {}\n#define CUTOUT {}\n", taps, cutout);
+            const std::string name = fmt::format("fs_main_taps{}{}", taps, cutout ? "_cutout" : "");
+            auto shader = compile_stage(ShaderStage::Fragment, src, src.fs_main, name, defines);
+            if (!shader) return tl::unexpected(shader.error());
+            (cutout ? s.fs_main_cutout : s.fs_main)[taps] = std::move(*shader);
+        }
     }
     return s;
 }
@@ -90,6 +110,14 @@ PipelineState scene_state(Topology topology, std::optional<BlendState> blend, bo
     st.topology = topology;
     st.depth = DepthState{depth_write, compare};
     st.color.blend = blend;
+    return st;
+}
+
+// The opaque pipelines also cut draws to a part of the scene (the draw
+// flags' two clip planes).
+PipelineState opaque_state() {
+    PipelineState st = scene_state(Topology::TriangleList, std::nullopt, true, CompareFunction::Greater);
+    st.clip_distances = 2;
     return st;
 }
 
@@ -124,6 +152,8 @@ Result<Renderer> Renderer::create(GpuDevice&& device, SurfaceConfig config) {
 }
 
 Result<Renderer> Renderer::new_offscreen(GpuDevice&& device, std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0)
+        return fail(fmt::format("Offscreen renderer of {}x{}: width and height must be at least 1", width, height));
     return create(std::move(device), offscreen_surface_config(width, height));
 }
 
@@ -133,12 +163,14 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
     CORVANE_GL_EXPECT(!gl::is_depth(config.format), "Renderer::create(): the surface format must be a colour format");
     Renderer r;
 
-    // Shader stages and the seven pipelines.
+    // Shader stages and the pipelines. The scene's depth is reversed
+    // (camera.hpp): nearer is greater.
     auto stages = compile_stages(shaders);
     if (!stages) return tl::unexpected(stages.error());
     const gl::VertexLayout layout = vertex_layout();
     const gl::VertexLayout no_vertices{};
     const auto alpha = BlendState::alpha_blending();
+    const auto both = static_cast<std::size_t>(ShadowTaps::Both);
     const struct {
         gl::Pipeline* out;
         const gl::Shader* vs;
@@ -148,24 +180,48 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
         std::string_view label;
     } pipelines[] = {
         // Blending "replace" (source × 1 + destination × 0) is blending off.
-        {&r.opaque_pipeline, &stages->vs_main, &stages->fs_main, &layout,
-         scene_state(Topology::TriangleList, std::nullopt, true, CompareFunction::Less), "opaque_pipeline"},
-        {&r.alpha_pipeline, &stages->vs_main, &stages->fs_main, &layout,
-         scene_state(Topology::TriangleList, alpha, false, CompareFunction::Less), "alpha_pipeline"},
+        {&r.opaque_pipeline, &stages->vs_main, &stages->fs_main[both], &layout, opaque_state(), "opaque_pipeline"},
+        {&r.opaque_cutout_pipeline, &stages->vs_main, &stages->fs_main_cutout[both], &layout, opaque_state(),
+         "opaque_cutout_pipeline"},
+        {&r.alpha_pipeline, &stages->vs_main, &stages->fs_main_cutout[both], &layout,
+         scene_state(Topology::TriangleList, alpha, false, CompareFunction::Greater), "alpha_pipeline"},
         {&r.line_pipeline, &stages->vs_main, &stages->fs_unlit, &layout,
-         scene_state(Topology::LineList, alpha, false, CompareFunction::Less), "line_pipeline"},
+         scene_state(Topology::LineList, alpha, false, CompareFunction::Greater), "line_pipeline"},
         {&r.hdr_glow_pipeline, &stages->vs_main, &stages->fs_glow, &layout,
-         scene_state(Topology::TriangleList, BlendState::additive(), false, CompareFunction::LessEqual),
+         scene_state(Topology::TriangleList, BlendState::additive(), false, CompareFunction::GreaterEqual),
          "hdr_glow_pipeline"},
         {&r.shadow_pipeline, &stages->vs_shadow, nullptr, &layout, shadow_state(), "shadow_pipeline"},
         {&r.shadow_far_pipeline, &stages->vs_shadow_far, nullptr, &layout, shadow_state(), "shadow_far_pipeline"},
         {&r.sky_pipeline, &stages->vs_sky, &stages->fs_sky, &no_vertices,
          scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Always), "sky_pipeline"},
+        {&r.sky_plain_pipeline, &stages->vs_sky, &stages->fs_sky_plain, &no_vertices,
+         scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Always), "sky_plain_pipeline"},
     };
     for (const auto& p : pipelines) {
         auto pipeline = make_pipeline(*p.vs, p.fs, *p.layout, p.state, p.label);
         if (!pipeline) return tl::unexpected(pipeline.error());
         *p.out = std::move(*pipeline);
+    }
+    // The same three lit pipelines with fewer shadow taps.
+    for (std::size_t taps = 0; taps < both; ++taps) {
+        const struct {
+            gl::Pipeline* out;
+            const gl::Shader* fs;
+            PipelineState state;
+            const char* label;
+        } fewer[] = {
+            {&r.opaque_fewer_taps[taps], &stages->fs_main[taps], opaque_state(), "opaque_pipeline"},
+            {&r.opaque_cutout_fewer_taps[taps], &stages->fs_main_cutout[taps], opaque_state(),
+             "opaque_cutout_pipeline"},
+            {&r.alpha_fewer_taps[taps], &stages->fs_main_cutout[taps],
+             scene_state(Topology::TriangleList, alpha, false, CompareFunction::Greater), "alpha_pipeline"},
+        };
+        for (const auto& f : fewer) {
+            auto pipeline = make_pipeline(stages->vs_main, f.fs, layout, f.state,
+                                          fmt::format("{}_taps{}", f.label, taps));
+            if (!pipeline) return tl::unexpected(pipeline.error());
+            *f.out = std::move(*pipeline);
+        }
     }
 
     // Shadow maps and their comparison sampler.
@@ -190,9 +246,8 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
     r.camera_buffer = gl::Buffer::create_with(std::as_bytes(std::span(&initial, 1)), "camera_uniform");
     r.model_buffer = gl::UniformSlots::create(kModelSlotCount, kModelSlotBytes, kModelWindowBytes,
                                               "model_dynamic_uniform");
-    r.draw_flags = gl::UniformSlots::create(2, kModelSlotBytes, sizeof(Vec4), "draw_flags");
-    const Vec4 terrain_flags{1.0f, 0.0f, 0.0f, 0.0f};
-    r.draw_flags.write(1, std::as_bytes(std::span(&terrain_flags, 1)));
+    r.draw_flags = gl::UniformSlots::create(kDrawFlagSlots, kModelSlotBytes, sizeof(DrawFlags), "draw_flags");
+    r.write_draw_flags(std::nullopt);
 
     // Material sampler, default textures and the default material.
     {
@@ -212,6 +267,7 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
     white->diffuse = gl::upload_texture_srgb(1, 1, kWhite, "white_1x1");
     white->lit = r.black_lit_view.view(TextureFormat::Rgba8UnormSrgb, "black_lit_1x1");
     white->normal = r.flat_normal_view.view(TextureFormat::Rgba8Unorm, "flat_normal_1x1");
+    white->min_alpha = 1.0f;
     r.default_material = std::move(white);
     r.ground_material = r.default_material;
 
@@ -304,9 +360,36 @@ void Renderer::bind_material(const Material& material) const {
 }
 
 void Renderer::draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std::uint32_t first_index,
-                         std::uint32_t index_count) const {
-    draw_flags.bind(kDrawFlagsBinding, mesh.terrain ? 1u : 0u);
+                         std::uint32_t index_count, DrawPart part) const {
+    draw_flags.bind(kDrawFlagsBinding, 2u * static_cast<std::uint32_t>(part) + (mesh.terrain ? 1u : 0u));
     pipeline.draw_indexed(mesh.vertex_buffer, mesh.index_buffer, first_index, index_count);
+}
+
+void Renderer::write_draw_flags(const std::optional<Vec4>& slab_axis) {
+    // Each part twice: ordinary, then terrain. A plane (a, b, c, d) keeps
+    // a x + b y + c z + d >= 0; `keep_all` is always positive.
+    constexpr Vec4 keep_all{0.0f, 0.0f, 0.0f, 1.0f};
+    const Vec4 x = slab_axis.value_or(keep_all);
+    const Vec4 planes[kDrawParts][2] = {
+        {keep_all, keep_all},                                                         // Whole
+        {{x[0], x[1], x[2], x[3] + 1.0f}, {-x[0], -x[1], -x[2], 1.0f - x[3]}},      // InSlab
+        {{x[0], x[1], x[2], x[3] - 1.0f}, keep_all},                                 // AboveSlab
+        {{-x[0], -x[1], -x[2], -1.0f - x[3]}, keep_all},                             // BelowSlab
+    };
+    std::array<std::byte, kDrawFlagSlots * kModelSlotBytes> bytes{};
+    for (std::size_t part = 0; part < kDrawParts; ++part)
+        for (std::size_t terrain = 0; terrain < 2; ++terrain) {
+            const DrawFlags f{{terrain ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}, planes[part][0], planes[part][1]};
+            std::memcpy(&bytes[(2 * part + terrain) * kModelSlotBytes], &f, sizeof f);
+        }
+    draw_flags.write(0, bytes);
+}
+
+const gl::Pipeline& Renderer::lit_pipeline(bool alpha, bool cutout, ShadowTaps taps) const {
+    const auto i = static_cast<std::size_t>(taps);
+    if (alpha) return taps == ShadowTaps::Both ? alpha_pipeline : alpha_fewer_taps[i];
+    if (cutout) return taps == ShadowTaps::Both ? opaque_cutout_pipeline : opaque_cutout_fewer_taps[i];
+    return taps == ShadowTaps::Both ? opaque_pipeline : opaque_fewer_taps[i];
 }
 
 void Renderer::push_road_traffic_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour, float t_s) const {

@@ -71,6 +71,12 @@ void scale_alpha(RgbaImage& image, std::uint32_t percent) {
         image.pixels[i] = static_cast<std::uint8_t>(std::uint32_t{image.pixels[i]} * percent / 100);
 }
 
+float min_alpha(const RgbaImage& image) {
+    std::uint8_t lowest = 255;
+    for (std::size_t i = kAlphaByte; i < image.pixels.size(); i += 4) lowest = std::min(lowest, image.pixels[i]);
+    return static_cast<float>(lowest) / 255.0f;
+}
+
 void clear_blue(RgbaImage& image) {
     for (std::size_t i = kBlueByte; i < image.pixels.size(); i += 4) image.pixels[i] = 0;
 }
@@ -113,23 +119,64 @@ std::optional<MaterialImages> read_material_images(const fs::path& diffuse, cons
     return images;
 }
 
+std::size_t TextureCache::uploads() const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const auto& e) { return e.second.has_value(); }));
+}
+
+std::optional<TextureCache::Found> TextureCache::get(const GpuDevice& device, const fs::path& path, Use use) {
+    const bool srgb = use == Use::Diffuse || use == Use::Lit;
+    const gl::TextureFormat format = srgb ? gl::TextureFormat::Rgba8UnormSrgb : gl::TextureFormat::Rgba8Unorm;
+    const auto key = std::make_pair(path, use);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        // First time: read, prepare for the use, upload.
+        std::optional<Entry> entry;
+        if (auto image = load_image_rgba8(path)) {
+            if (use == Use::Diffuse) {
+                if (const auto percent = material_alpha_percent(path)) scale_alpha(*image, *percent);
+            } else if (use == Use::Normal) {
+                clear_blue(*image);
+            }
+            fit_to_limit(*image, device_texture_limit(device));
+            static constexpr std::string_view kFallbackLabels[] = {"obj8_tex", "obj8_lit", "obj8_nml", "obj8_nml"};
+            const std::string label = texture_label(path, kFallbackLabels[static_cast<std::size_t>(use)]);
+            entry = Entry{srgb ? gl::upload_texture_srgb(image->width, image->height, image->pixels, label)
+                               : gl::upload_texture_linear(image->width, image->height, image->pixels, label),
+                          min_alpha(*image)};
+        }
+        it = entries_.emplace(key, std::move(entry)).first;
+    }
+    if (!it->second) return std::nullopt;
+    const Entry& e = *it->second;
+    return Found{e.texture.view(format, texture_label(path, "obj8_view")), e.min_alpha};
+}
+
 std::optional<MaterialRef> build_material(const GpuDevice& device, const gl::Texture& black_lit_view,
                                           const gl::Texture& flat_normal_view, const fs::path& diffuse,
                                           const std::optional<fs::path>& lit, const std::optional<fs::path>& normal,
                                           bool normal_metalness) {
-    auto images = read_material_images(diffuse, lit, normal, normal_metalness, device_texture_limit(device));
-    if (!images) return std::nullopt;
+    TextureCache cache;
+    return build_material(device, black_lit_view, flat_normal_view, diffuse, lit, normal, normal_metalness, cache);
+}
 
+std::optional<MaterialRef> build_material(const GpuDevice& device, const gl::Texture& black_lit_view,
+                                          const gl::Texture& flat_normal_view, const fs::path& diffuse,
+                                          const std::optional<fs::path>& lit, const std::optional<fs::path>& normal,
+                                          bool normal_metalness, TextureCache& cache) {
+    using Use = TextureCache::Use;
+    auto base = cache.get(device, diffuse, Use::Diffuse);
+    if (!base) return std::nullopt;
     auto material = std::make_shared<Material>();
-    material->lit = images->lit ? gl::upload_texture_srgb(images->lit->width, images->lit->height,
-                                                          images->lit->pixels, texture_label(*lit, "obj8_lit"))
+    material->diffuse = std::move(base->texture);
+    material->min_alpha = base->min_alpha;
+    auto lit_texture = lit ? cache.get(device, *lit, Use::Lit) : std::nullopt;
+    material->lit = lit_texture ? std::move(lit_texture->texture)
                                 : black_lit_view.view(gl::TextureFormat::Rgba8UnormSrgb, "black_lit_1x1");
-    material->normal = images->normal
-                           ? gl::upload_texture_linear(images->normal->width, images->normal->height,
-                                                       images->normal->pixels, texture_label(*normal, "obj8_nml"))
-                           : flat_normal_view.view(gl::TextureFormat::Rgba8Unorm, "flat_normal_1x1");
-    material->diffuse = gl::upload_texture_srgb(images->diffuse.width, images->diffuse.height, images->diffuse.pixels,
-                                                texture_label(diffuse, "obj8_tex"));
+    auto normal_texture = normal ? cache.get(device, *normal, normal_metalness ? Use::NormalMetalness : Use::Normal)
+                                 : std::nullopt;
+    material->normal = normal_texture ? std::move(normal_texture->texture)
+                                      : flat_normal_view.view(gl::TextureFormat::Rgba8Unorm, "flat_normal_1x1");
     return MaterialRef(std::move(material));
 }
 

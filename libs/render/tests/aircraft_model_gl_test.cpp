@@ -142,6 +142,44 @@ TEST_F(AircraftModelGl, LoadsPartsWithMaterialsAndReplacesTheModelWhole) {
                                                "jpeg_png.obj"}));
 }
 
+TEST_F(AircraftModelGl, PartsNamingOneTextureShareOneGpuCopy) {
+    // 40 parts naming one diffuse texture: 30 alone, 10 with one of two lit
+    // textures.
+    test::ScratchDir t;
+    const fs::path dir = t.mkdir("root/Aircraft/Many");
+    test::write_flat_png(dir / "objects/shared.png", 2, 2, {90, 90, 90, 255});
+    test::write_flat_png(dir / "objects/glow_a.png", 2, 2, {255, 0, 0, 255});
+    test::write_flat_png(dir / "objects/glow_b.png", 2, 2, {0, 255, 0, 255});
+    AcfAircraft acf;
+    acf.name = "Many";
+    for (int k = 0; k < 40; ++k) {
+        const std::string file = "objects/part" + std::to_string(k) + ".obj";
+        const char* lit = k < 30 ? "" : (k % 2 == 0 ? "glow_a.png" : "glow_b.png");
+        t.write("root/Aircraft/Many/" + file, test::obj8_triangle("shared.png", lit));
+        AcfAttachedObject object;
+        object.file = file;
+        acf.attached_objects.push_back(object);
+    }
+    renderer->load_aircraft_no_livery(acf, dir);
+    ASSERT_TRUE(renderer->aircraft_parts.has_value());
+    const auto& parts = *renderer->aircraft_parts;
+    ASSERT_EQ(parts.size(), 40u);
+
+    // Parts naming the same textures hold one material: three in all.
+    std::vector<const Material*> materials;
+    for (const AircraftPart& p : parts) materials.push_back(p.mesh.material.get());
+    std::sort(materials.begin(), materials.end());
+    materials.erase(std::unique(materials.begin(), materials.end()), materials.end());
+    EXPECT_EQ(materials.size(), 3u);
+
+    // And every diffuse texture is a view of one storage: a texel written
+    // through one part shows through all the others.
+    const std::uint8_t marked[4] = {1, 2, 3, 4};
+    glTextureSubImage2D(parts[0].mesh.material->diffuse.id(), 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, marked);
+    for (const std::size_t i : {std::size_t{29}, std::size_t{30}, std::size_t{39}})
+        EXPECT_EQ(texels(parts[i].mesh.material->diffuse)[2], 3) << i;
+}
+
 TEST_F(AircraftModelGl, EmptyAircraftGivesAnEmptyModelAndItsRecord) {
     test::ScratchDir t;
     AcfAircraft acf;
@@ -160,8 +198,8 @@ TEST_F(AircraftModelGl, DemoTrainerWithItsLivery) {
     ASSERT_TRUE(acf.has_value());
     test::RenderLogCapture log;
     renderer->load_aircraft_no_livery(*acf, dir);
-    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Loaded 3 OBJ8 parts for Corvane Trainer (dynamic_panel=true)"}));
-    ASSERT_TRUE(renderer->aircraft_parts && renderer->aircraft_parts->size() == 3);
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Loaded 4 OBJ8 parts for Corvane Trainer (dynamic_panel=true)"}));
+    ASSERT_TRUE(renderer->aircraft_parts && renderer->aircraft_parts->size() == 4);
     const auto& own = (*renderer->aircraft_parts)[0].mesh.material;
     ASSERT_NE(own, renderer->default_material);
     EXPECT_EQ(label_of(own->diffuse), (dir / "objects/CRV_trainer_body.png").string());

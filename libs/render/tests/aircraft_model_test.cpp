@@ -148,17 +148,48 @@ TEST(AircraftPlan, NamesLeavingTheRootAreMissing) {
     for (std::size_t i = 2; i < plan.parts.size(); ++i) EXPECT_TRUE(plan.parts[i].diffuse.has_value());
 }
 
+TEST(AircraftPlan, LinksLeadingOutOfTheRootAreMissing) {
+    // Beside the root: a texture, a livery and a cockpit object the data
+    // tree must not reach through links planted inside it.
+    test::ScratchDir t;
+    const test::FixtureAircraft f = test::make_fixture_aircraft(t);
+    test::write_flat_png(t / "private/body.png", 1, 1, {9, 9, 9, 255});
+    test::write_flat_png(t / "private/livery/objects/body.png", 1, 1, {9, 9, 9, 255});
+    t.write("private/z_cockpit.obj", test::obj8_triangle());
+    fs::create_directory_symlink(t / "private/livery", f.dir / "liveries/Out");
+    fs::create_directory_symlink(f.dir / "liveries/Red", f.dir / "liveries/In");
+    fs::create_symlink(t / "private/z_cockpit.obj", f.dir / "z_cockpit.obj");
+
+    const auto glass_diffuse = [&](std::optional<std::string_view> livery) {
+        return plan_aircraft(f.acf, f.dir, livery).parts.at(0).diffuse;
+    };
+    EXPECT_EQ(glass_diffuse("Out"), f.dir / "objects/body.png");  // a folder link out: no livery
+    EXPECT_EQ(glass_diffuse("In"), f.dir / "liveries/In/objects/body.png");  // a link that stays inside
+    EXPECT_EQ(names_of(plan_aircraft(f.acf, f.dir, std::nullopt)).back(), "x_cockpit_out.obj");  // no z_cockpit.obj
+
+    // A file link out in place of the texture itself.
+    fs::remove(f.dir / "objects/body.png");
+    fs::create_symlink(t / "private/body.png", f.dir / "objects/body.png");
+    EXPECT_EQ(glass_diffuse(std::nullopt), std::nullopt);
+}
+
 TEST(AircraftPlan, DemoTrainer) {
     const fs::path dir = fs::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP";
     const auto acf = load_acf(dir / "Cessna_172SP.acf");
     ASSERT_TRUE(acf.has_value());
     const AircraftPlan plan = plan_aircraft(*acf, dir, std::nullopt);
-    ASSERT_EQ(names_of(plan), (std::vector<std::string>{"CRV_trainer_body.obj", "CRV_trainer_prop.obj",
-                                                        "CRV_trainer_cockpit.obj"}));
+    ASSERT_EQ(names_of(plan),
+              (std::vector<std::string>{"CRV_trainer_body_cockpit_out.obj", "CRV_trainer_prop_cockpit_out.obj",
+                                        "CRV_trainer_cabin_cockpit_inn.obj", "CRV_trainer_cockpit.obj"}));
+    // Body and propeller show from outside only, the cabin from the pilot's
+    // seat only, the cockpit in every view.
+    const std::uint8_t kinds[] = {2, 2, 1, 0};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(plan.parts[i].cockpit_kind, kinds[i]) << plan.parts[i].name;
     // Attachment points less the centre of gravity (0, 0, 5.5 ft), in metres.
     expect_near(plan.parts[0].offset, {0.0f, 0.0f, -1.6764f}, "body");
     expect_near(plan.parts[1].offset, {0.0f, 0.09144f, -2.25552f}, "prop");
-    expect_near(plan.parts[2].offset, {0.0f, 0.0f, -1.6764f}, "cockpit");
+    expect_near(plan.parts[2].offset, {0.0f, 0.0f, -1.6764f}, "cabin");
+    expect_near(plan.parts[3].offset, {0.0f, 0.0f, -1.6764f}, "cockpit");
     EXPECT_FALSE(plan.parts[0].translucent);
     EXPECT_TRUE(plan.parts[1].translucent);  // its name holds "prop"
     EXPECT_FALSE(plan.parts[2].translucent);

@@ -210,10 +210,9 @@ TEST_F(AirportWorldGl, DemoKseaFromAboveMatchesTheReference) {
     r().landing_light_on = false;
     // From 200 m over the first runway, 90 m past its threshold 16L: the
     // threshold bars, the designator, edge stripes and dashes, the taxiway
-    // and its lines, the windsock and a sign. (From much higher up the
-    // depth buffer no longer tells paint from the ground beneath it.) The
-    // aircraft hangs 120 m up, so its contact shadow stays off the ground
-    // and the near shadow cascade covers the view.
+    // and its lines, the windsock and a sign. The aircraft hangs 120 m up,
+    // so its contact shadow stays off the ground and the near shadow
+    // cascade covers the view.
     const SceneRunway& rw = world->runways[0];
     const Vec3 along = normalize_or_zero(rw.end_2 - rw.end_1);
     const Vec3 centre = rw.end_1 + along * 90.0f;
@@ -244,6 +243,47 @@ TEST_F(AirportWorldGl, DemoKseaFromAboveMatchesTheReference) {
     ASSERT_TRUE(frame.has_value()) << frame.error().text;
     const std::vector<std::uint8_t> px = test::draw_scene_pass(r(), *frame, cf, false, meshes);
     test::expect_image_matches("airport_ksea_above", px, kW, kH);
+}
+
+// The demo KSEA world through the whole frame from high up, where the
+// runways, their paint, the pavements and the ground lie centimetres apart:
+// every runway whole with its markings, none breaking up into the ground.
+TEST_F(AirportWorldGl, DemoKseaFromHighUpKeepsRunwaysAndMarkingsWhole) {
+    const std::optional<SceneWorld> world = test::load_demo_ksea_world();
+    ASSERT_TRUE(world.has_value());
+    r().build_airport_world(*world, test::demo_root());
+    r().landing_light_on = false;
+    ASSERT_EQ(world->runways.size(), 3u);
+    const SceneRunway& left = world->runways[0];  // 16L
+    Vec3 middle{};
+    for (const SceneRunway& rw : world->runways) middle = middle + (rw.end_1 + rw.end_2) * (1.0f / 6.0f);
+    const Vec3 along = normalize_or_zero(left.end_2 - left.end_1);
+    // Straight down the view's top is east (a hair's tilt that way), so the
+    // runways, north to south, lie across the picture.
+    const Vec3 down_east{0.001f, -1.0f, 0.0f};
+    const struct {
+        const char* name;
+        Vec3 eye;
+        Vec3 target;
+    } views[] = {
+        // The three thresholds of 16L, 16C and 16R with their bars and designators.
+        {"airport_ksea_down_500m", left.end_1 + along * 250.0f + Vec3{-200.0f, 500.0f, 0.0f},
+         left.end_1 + along * 250.0f + Vec3{-200.0f, 500.0f, 0.0f} + down_east},
+        // All three runways end to end.
+        {"airport_ksea_down_1500m", middle + Vec3{0.0f, 1500.0f, -150.0f},
+         middle + Vec3{0.0f, 1500.0f, -150.0f} + down_east},
+        // 600 m up over the extended centreline of 16L, 600 m short of its
+        // threshold, looking down the runways.
+        {"airport_ksea_oblique_600m", left.end_1 - along * 600.0f + Vec3{0.0f, 600.0f, 0.0f},
+         left.end_1 + along * 700.0f},
+    };
+    const DatarefMap datarefs;
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        const auto px = r().render_to_rgba(v.eye, v.target, v.target, Quat{}, datarefs, 12.0f, {});
+        ASSERT_TRUE(px.has_value()) << px.error().text;
+        test::expect_image_matches(v.name, *px, kW, kH);
+    }
 }
 
 }  // namespace

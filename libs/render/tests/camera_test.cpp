@@ -117,9 +117,17 @@ TEST(CameraUniform, FieldOfViewAspectAndHazeDensityAreClamped) {
         EXPECT_NEAR(f.uniform.view_proj[0], focal / row.aspect, 1e-4f);
         EXPECT_NEAR(f.uniform.view_proj[11], -1.0f, kTol);
         EXPECT_NEAR(f.uniform.fog_color[3], row.density, 1e-9f);
-        // Near plane at depth 0, far plane at depth 1.
-        EXPECT_NEAR(project(f.uniform.view_proj, {0.0f, 0.0f, -0.25f}).z, 0.0f, 1e-4f);
-        EXPECT_NEAR(project(f.uniform.view_proj, {0.0f, 0.0f, -45000.0f}).z, 1.0f, 1e-4f);
+        // Reversed depth: near plane at depth 1, far plane at depth 0.
+        EXPECT_NEAR(project(f.uniform.view_proj, {0.0f, 0.0f, -0.25f}).z, kSceneDepthNear, 1e-4f);
+        EXPECT_NEAR(project(f.uniform.view_proj, {0.0f, 0.0f, -45000.0f}).z, kSceneDepthFar, 1e-4f);
+        // Surfaces 2 cm apart (paint on a runway) keep apart, nearer greater,
+        // from close by to far out; the ordinary direction merged them from a
+        // few hundred metres.
+        for (const float d : {1.0f, 300.0f, 1500.0f, 8000.0f, 30000.0f}) {
+            EXPECT_GT(project(f.uniform.view_proj, {0.0f, 0.0f, -d}).z,
+                      project(f.uniform.view_proj, {0.0f, 0.0f, -d - 0.02f}).z)
+                << d << " m";
+        }
     }
 }
 

@@ -55,6 +55,131 @@ std::size_t count_kind(const DrawList& l, DrawKind k) {
 
 // -- Draw list and model slots ----------------------------------------------
 
+// ---------------------------------------------------------------------------
+// Culling
+// ---------------------------------------------------------------------------
+
+TEST(FrameCulling, BoxesAgainstTheClipVolume) {
+    // A shadow cascade's box (orthographic, half size 10, depth 1..50 in
+    // front of an eye at the origin looking down −z) and the frame camera's
+    // frustum looking the same way.
+    const Mat4 ortho = orthographic_rh_zo(10.0f, 1.0f, 50.0f);
+    ViewMemory view;
+    const Mat4 camera = camera_view_proj({0, 0, 0}, {0, 0, -1}, 58.0f, 160, 90, view);
+    const auto box = [](Vec3 lo, Vec3 hi) { return Aabb{lo, hi}; };
+    const struct {
+        const char* what;
+        const Mat4* clip;
+        Aabb bounds;
+        Mat4 model;
+        bool outside;
+    } cases[] = {
+        {"inside the cascade", &ortho, box({-1, -1, -6}, {1, 1, -4}), kIdentityMat4, false},
+        {"across its side", &ortho, box({9, -1, -6}, {12, 1, -4}), kIdentityMat4, false},
+        {"beside it", &ortho, box({10.5f, -1, -6}, {12, 1, -4}), kIdentityMat4, true},
+        {"moved beside it", &ortho, box({-1, -1, -6}, {1, 1, -4}), mat4_translation({20, 0, 0}), true},
+        {"behind its near plane", &ortho, box({-1, -1, -0.9f}, {1, 1, 0}), kIdentityMat4, true},
+        {"past its far plane", &ortho, box({-1, -1, -60}, {1, 1, -51}), kIdentityMat4, true},
+        {"ahead of the camera", &camera, box({-1, -1, -30}, {1, 1, -20}), kIdentityMat4, false},
+        {"behind the camera", &camera, box({-1, -1, 5}, {1, 1, 9}), kIdentityMat4, true},
+        {"turned behind the camera", &camera, box({-1, -1, -30}, {1, 1, -20}), mat4_axis_angle({0, 1, 0}, 3.1416f), true},
+        {"round the camera", &camera, box({-50, -50, -50}, {50, 50, 50}), kIdentityMat4, false},
+        {"unbounded", &camera, box({-INFINITY, 0, -30}, {INFINITY, 1, -20}), kIdentityMat4, false},
+        {"empty", &camera, Aabb{}, kIdentityMat4, true},
+    };
+    for (const auto& c : cases) {
+        const ClipPlanes planes = clip_planes(*c.clip);
+        EXPECT_EQ(outside_planes(c.bounds, c.model, planes), c.outside) << c.what;
+    }
+}
+
+TEST(FrameSky, PlainDaySkyWithinItsThreeLimits) {
+    const struct {
+        float daylight, eye_y_m, precipitation;
+        bool plain;
+    } cases[] = {
+        {1.0f, 2.0f, 0.0f, true},      {0.48f, 2.0f, 0.0f, true},     {0.479f, 2.0f, 0.0f, false},  // moon
+        {1.0f, 12000.0f, 0.0f, true},  {1.0f, 12001.0f, 0.0f, false},                               // space
+        {1.0f, 2.0f, 0.05f, true},     {1.0f, 2.0f, 0.051f, false},                                 // rainbow
+    };
+    for (const auto& c : cases) {
+        CameraUniform u;
+        u.sun_color[3] = c.daylight;
+        u.camera_pos[1] = c.eye_y_m;
+        u.weather_fx[0] = c.precipitation;
+        EXPECT_EQ(plain_day_sky(u), c.plain) << c.daylight << " " << c.eye_y_m << " " << c.precipitation;
+    }
+}
+
+TEST(FrameCulling, NearSlabCrossesTheView) {
+    // A cascade looking straight down from above the origin: its x row
+    // measures east, its y row north (−z). A camera looking east gets the x
+    // row's slab across its view, one looking north or south the y row's.
+    ViewMemory view;
+    const Mat4 light =
+        mat4_mul(orthographic_rh_zo(5.5f, 1.0f, 95.0f), look_at_guarded({0, 40, 0}, {0, 0, 0}, view));
+    const Vec4 x{light[0], light[4], light[8], light[12]};
+    const Vec4 y{light[1], light[5], light[9], light[13]};
+    EXPECT_EQ(near_slab_axis(light, {1, 0, 0}), x);
+    EXPECT_EQ(near_slab_axis(light, {-1, -0.2f, 0}), x);
+    EXPECT_EQ(near_slab_axis(light, {0, 0, -1}), y);
+    EXPECT_EQ(near_slab_axis(light, {0.3f, -0.1f, 1}), y);
+}
+
+TEST(FrameCulling, CastersOverTheViewInsideACascade) {
+    // A cascade 20 m square seen from 40 m straight above the origin (its
+    // clip x is east / 10, y north / 10), and a camera 1 m up at the origin
+    // looking north with a 90° view: inside the cascade it sees the
+    // northern half, from its near plane 0.25 m out.
+    ViewMemory view;
+    const Mat4 light = mat4_mul(orthographic_rh_zo(10.0f, 1.0f, 50.0f), look_at_guarded({0, 40, 0}, {0, 0, 0}, view));
+    const Mat4 north = camera_view_proj({0, 1, 0}, {0, 1, -1}, 90.0f, 100, 100, view);
+    const auto seen = cascade_view_footprint(north, light);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_NEAR(seen->x0, -1.0f, 1e-3f);
+    EXPECT_NEAR(seen->x1, 1.0f, 1e-3f);
+    EXPECT_NEAR(seen->y0, 0.025f, 1e-3f);
+    EXPECT_NEAR(seen->y1, 1.0f, 1e-3f);
+    // A camera far to the south looking further south sees none of it.
+    EXPECT_FALSE(cascade_view_footprint(camera_view_proj({0, 1, 100}, {0, 1, 101}, 90.0f, 100, 100, view), light));
+
+    const Aabb post{{-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}};
+    EXPECT_TRUE(over_footprint(post, mat4_translation({0, 0, -5}), light, *seen, 0.0f));   // north of the eye
+    EXPECT_FALSE(over_footprint(post, mat4_translation({0, 0, 5}), light, *seen, 0.0f));   // south: never seen
+    EXPECT_FALSE(over_footprint(post, mat4_translation({0, 0, 0.6f}), light, *seen, 0.0f));
+    EXPECT_TRUE(over_footprint(post, mat4_translation({0, 0, 0.6f}), light, *seen, 0.04f));  // within the margin
+}
+
+TEST(FrameCulling, ScreenShareOfABox) {
+    // A camera at the origin looking down −z with a 90° square view: at
+    // 10 m a box 20 m across fills the screen, one 10 m across a quarter.
+    ViewMemory view;
+    const Mat4 camera = camera_view_proj({0, 0, 0}, {0, 0, -1}, 90.0f, 100, 100, view);
+    const auto share = [&](Aabb box, const Mat4& model = kIdentityMat4) { return screen_share(box, model, camera); };
+    EXPECT_NEAR(share({{-10, -10, -10.01f}, {10, 10, -10}}), 1.0f, 1e-3f);
+    EXPECT_NEAR(share({{-5, -5, -10.01f}, {5, 5, -10}}), 0.25f, 1e-3f);
+    EXPECT_NEAR(share({{-5, -5, -10.01f}, {5, 5, -10}}, mat4_translation({5, 5, 0})), 0.25f, 1e-3f);
+    EXPECT_NEAR(share({{30, -5, -10.01f}, {40, 5, -10}}), 0.0f, 1e-6f);  // beside the screen
+    EXPECT_EQ(share({{-1, -1, -1}, {1, 1, 1}}), 1.0f);                   // round the eye
+    EXPECT_EQ(share(Aabb{}), 0.0f);
+}
+
+TEST(FrameCulling, PlaneRangeOverAPlacedBox) {
+    // x − 2 over the box [0, 1]³ moved 3 along x: 1 .. 2; turned half way
+    // round y first: −x lies in 0 .. 1, so x in 2 .. 3 after the move.
+    const Vec4 plane{1, 0, 0, -2};
+    const Aabb unit{{0, 0, 0}, {1, 1, 1}};
+    const PlaneRange moved = plane_range(plane, unit, mat4_translation({3, 0, 0}));
+    EXPECT_FLOAT_EQ(moved.min, 1.0f);
+    EXPECT_FLOAT_EQ(moved.max, 2.0f);
+    const PlaneRange turned =
+        plane_range(plane, unit, mat4_mul(mat4_translation({3, 0, 0}), mat4_axis_angle({0, 1, 0}, 3.14159265f)));
+    EXPECT_NEAR(turned.min, 0.0f, 1e-5f);
+    EXPECT_NEAR(turned.max, 1.0f, 1e-5f);
+    const PlaneRange none = plane_range(plane, Aabb{}, kIdentityMat4);
+    EXPECT_GT(none.min, none.max);
+}
+
 TEST(FrameDrawList, SlotsGoToTheAircraftFirstThenScenery) {
     std::vector<GpuMesh> world;
     world.push_back(mesh_of(6));

@@ -1,7 +1,9 @@
 // Whole frames on a real (software) GPU at 160 × 90: the demo trainer on a
 // flat ground quad at noon with and without shadows, a night scene of
 // glows and lines, and the UI drawn over the scene; the frame clock, the
-// panel route, the UI texture registry and the offscreen captures.
+// panel route, the UI texture registry and the offscreen captures; and the
+// frame's shortcuts (culling, fewer shadow taps, draws in parts) held to a
+// frame drawn in full.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,12 +19,14 @@
 #include "corvane/render/frame_render.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/render/ui_imgui.hpp"
+#include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/render/world/world_lights.hpp"
 #include "corvane/testing/demo_panel.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/ground_quad.hpp"
 #include "corvane/testing/golden.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "offscreen_renderer_test.hpp"
 
 namespace corvane {
 namespace {
@@ -96,6 +100,110 @@ protected:
 
     static inline std::unique_ptr<Renderer> renderer;
 };
+
+// ---------------------------------------------------------------------------
+// Shortcuts
+// ---------------------------------------------------------------------------
+
+// A box of 12 triangles, 2 × 2 × h, standing on the origin.
+GpuMesh box_mesh(const Renderer& r, float h, MaterialRef material, bool alpha, Rgba color) {
+    MeshBuilder b;
+    b.push_box_centre_uv({0.0f, h / 2.0f, 0.0f}, {1.0f, h / 2.0f, 1.0f}, color);
+    return upload_mesh(b, material ? std::move(material) : r.default_material, alpha);
+}
+
+class FrameShortcutsGl : public test::OffscreenRendererTest<kW, kH> {
+protected:
+    // The frame's scene pass drawn again in full: every item of the frame's
+    // draw list with both shadow cascades, whole, after shadow maps drawn
+    // with every caster. Uses the camera and model slots render_frame left.
+    std::vector<std::uint8_t> draw_in_full(const DatarefMap& refs) {
+        const DrawList list = build_draw_list(
+            {r().world_meshes, r().scenery_meshes, r().scenery_instances, {}, kAircraft, kNoRotation}, refs);
+        const auto mesh_of = [&](const DrawItem& item) -> const GpuMesh& {
+            return item.kind == DrawKind::WorldMesh ? r().world_meshes[item.index] : r().scenery_meshes[item.index];
+        };
+        for (const auto& [map, pipeline] : {std::pair{&r().shadow_view, &r().shadow_pipeline},
+                                            std::pair{&r().shadow_far_view, &r().shadow_far_pipeline}}) {
+            const gl::RenderPass pass({&map->framebuffer(), map->size(), map->size(), {}, 1.0f, "shadow_pass"});
+            pipeline->bind();
+            r().bind_shadow_camera();
+            for (const DrawItem& item : list.items) {
+                if (item.alpha || item.kind == DrawKind::WorldMesh) continue;
+                r().bind_model_slot(item.offset / kModelSlotBytes);
+                r().draw_mesh(*pipeline, mesh_of(item), item.first_index, item.index_count);
+            }
+        }
+        auto frame = gl::FrameTarget::create(kW, kH, gl::TextureFormat::Rgba8UnormSrgb);
+        EXPECT_TRUE(frame.has_value());
+        {
+            const Rgba clear =
+                camera_uniform(r().camera_inputs(kEye, kTarget, kAircraft, kNoRotation, 12.0f), refs).clear_color;
+            const gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH,
+                                       std::array<float, 4>{clear[0], clear[1], clear[2], 1.0f}, kSceneDepthFar,
+                                       "scene_pass"});
+            r().bind_camera();
+            r().sky_pipeline.bind();
+            r().sky_pipeline.draw(nullptr, 0, 3);
+            for (const bool alpha : {false, true})
+                for (const DrawItem& item : list.items) {
+                    if (item.alpha != alpha) continue;
+                    const GpuMesh& mesh = mesh_of(item);
+                    const gl::Pipeline& pipeline = r().lit_pipeline(alpha, mesh.cutout, ShadowTaps::Both);
+                    pipeline.bind();
+                    r().bind_material(*mesh.material);
+                    r().bind_model_slot(item.offset / kModelSlotBytes);
+                    r().draw_mesh(pipeline, mesh, item.first_index, item.index_count);
+                }
+        }
+        r().msaa_target.resolve_into(*frame);
+        auto px = frame->read_rgba8();
+        EXPECT_TRUE(px.has_value());
+        return px ? std::move(*px) : std::vector<std::uint8_t>{};
+    }
+};
+
+TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
+    // A ground quad, a ring of posts round the eye (some behind it, some in
+    // the near cascade's slab, some across its sides), a far row outside
+    // both cascades, a see-through post and a cut-out one.
+    r().world_meshes.push_back(test::ground_quad(r(), 400.0f));
+    const std::uint8_t holes[] = {255, 255, 0, 0, 255, 0, 255, 255, 0, 0, 255, 0, 255, 255, 0, 0};
+    std::vector<std::uint8_t> rgba;
+    for (const std::uint8_t a : holes) rgba.insert(rgba.end(), {200, 180, 90, a});
+    auto cutout = std::make_shared<Material>();
+    cutout->diffuse = gl::upload_texture_srgb(4, 4, rgba, "holes");
+    cutout->lit = r().black_lit_view.view(gl::TextureFormat::Rgba8UnormSrgb, "black_lit_1x1");
+    cutout->normal = r().flat_normal_view.view(gl::TextureFormat::Rgba8Unorm, "flat_normal_1x1");
+    r().scenery_meshes.push_back(box_mesh(r(), 6.0f, nullptr, false, {0.7f, 0.66f, 0.6f, 1.0f}));
+    r().scenery_meshes.push_back(box_mesh(r(), 4.0f, nullptr, true, {0.3f, 0.5f, 0.9f, 0.5f}));
+    r().scenery_meshes.push_back(box_mesh(r(), 5.0f, cutout, false, {1.0f, 1.0f, 1.0f, 1.0f}));
+    ASSERT_FALSE(r().scenery_meshes[0].cutout);
+    ASSERT_TRUE(r().scenery_meshes[2].cutout);
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * 0.2618f;
+        const float d = 3.0f + static_cast<float>(i % 4) * 4.0f;
+        const std::uint32_t mesh = i % 7 == 3 ? 1u : (i % 5 == 2 ? 2u : 0u);
+        r().scenery_instances.push_back({mat4_translation({kEye.x + d * std::cos(a), 0.0f, kEye.z + d * std::sin(a)}), mesh});
+    }
+    for (int i = 0; i < 6; ++i)
+        r().scenery_instances.push_back({mat4_translation({-300.0f + 120.0f * static_cast<float>(i), 0.0f, 380.0f}), 0});
+
+    // Looking north-east and looking east: the near cascade's slab crosses
+    // the view along either of its axes.
+    const Vec3 east_eye{-20.0f, 3.0f, 0.0f};
+    for (const auto& [eye, shadows] : {std::pair{kEye, true}, std::pair{east_eye, true}, std::pair{kEye, false}}) {
+        SCOPED_TRACE(shadows);
+        r().shadows_enabled = shadows;
+        const DatarefMap refs;
+        auto shortcut = r().render_to_rgba(eye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {});
+        ASSERT_TRUE(shortcut.has_value());
+        const std::vector<std::uint8_t> full = draw_in_full(refs);
+        const test::ImageDiff d = test::diff_images(*shortcut, full, kW, kH);
+        EXPECT_EQ(d.pixels_off, 0u) << "largest difference " << d.max_channel_diff;
+        EXPECT_LE(d.max_channel_diff, 1);
+    }
+}
 
 TEST_F(FrameRenderGl, TrainerAtNoonWithAndWithoutShadows) {
     DatarefMap outside;

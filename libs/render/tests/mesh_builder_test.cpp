@@ -1,6 +1,7 @@
 // The mesh builder: boxes, set pieces, walls with roofs, quads, and the
 // triangulation of roof outlines.
 #include "corvane/render/world/mesh_builder.hpp"
+#include "corvane/testing/outlines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -346,16 +347,41 @@ std::vector<std::uint32_t> fan(std::uint32_t n) {
 }
 
 // A star with `tips` tips, outer radius 10 and inner radius 4: 2 × tips points.
-std::vector<Vec3> star(int tips) {
+std::vector<Vec3> star(int tips) { return test::star_outline(tips, 10.0, 4.0); }
+
+// Long outlines, each simple: a spiral, a subdivided square.
+std::vector<Vec3> spiral(int turns, int per_turn) {
+    // Two arms a little apart: out along one, back along the other.
+    std::vector<Vec3> out, back;
+    for (int k = 0; k <= turns * per_turn; ++k) {
+        const double a = 2 * std::numbers::pi * k / per_turn;
+        const double r = 10 + 8 * a / (2 * std::numbers::pi);
+        out.push_back({static_cast<float>(r * std::cos(a)), 0, static_cast<float>(r * std::sin(a))});
+        back.push_back({static_cast<float>((r + 3) * std::cos(a)), 0, static_cast<float>((r + 3) * std::sin(a))});
+    }
+    out.insert(out.end(), back.rbegin(), back.rend());
+    return out;
+}
+// The closed outline `corners` with each side cut into `parts` pieces.
+std::vector<Vec3> subdivided(const std::vector<Vec3>& corners, int parts) {
     std::vector<Vec3> p;
-    for (int k = 0; k < 2 * tips; ++k) {
-        const double a = std::numbers::pi * k / tips;
-        const double r = k % 2 == 0 ? 10.0 : 4.0;
-        p.push_back({static_cast<float>(r * std::cos(a)), 0, static_cast<float>(r * std::sin(a))});
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Vec3& a = corners[i];
+        const Vec3& b = corners[(i + 1) % corners.size()];
+        for (int k = 0; k < parts; ++k) p.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(parts)));
     }
     return p;
 }
-
+// A 200 m square with `per_side` points on each side (most corners flat).
+std::vector<Vec3> square_of(int per_side) {
+    std::vector<Vec3> p;
+    const auto f = [](int k) { return static_cast<float>(k); };
+    for (int k = 0; k < per_side; ++k) p.push_back({f(k), 0, 0});
+    for (int k = 0; k < per_side; ++k) p.push_back({f(per_side), 0, -f(k)});
+    for (int k = 0; k < per_side; ++k) p.push_back({f(per_side - k), 0, -f(per_side)});
+    for (int k = 0; k < per_side; ++k) p.push_back({0, 0, f(k - per_side)});
+    return p;
+}
 TEST(TriangulateOutline, SimpleOutlinesAreCoveredExactlyFromInside) {
     // Concave outlines whose first point does not see every other point.
     const std::vector<Vec3> ell{{20, 0, -8}, {8, 0, -8}, {8, 0, -20}, {0, 0, -20}, {0, 0, 0}, {20, 0, 0}};
@@ -374,6 +400,12 @@ TEST(TriangulateOutline, SimpleOutlinesAreCoveredExactlyFromInside) {
         {"U clockwise", {you.rbegin(), you.rend()}},
         {"notched", notched},
         {"star of 40 points", star(20)},
+        // Long outlines, cut through their corner grids.
+        {"star of 1000 points", star(500)},
+        {"comb of 802 points", test::comb_outline(200)},
+        {"spiral of 402 points", spiral(4, 50)},
+        {"jagged circle of 1000 points", test::jagged_circle(1000, 110.0, 10.0)},
+        {"square of 800 points", square_of(200)},
     };
     for (const auto& c : cases) {
         const std::vector<std::uint32_t> tris = triangulate_outline(c.points);
@@ -413,6 +445,9 @@ TEST(TriangulateOutline, OutlinesWithoutAnInsideGetTheFan) {
         {"one point", {{4, 0, 4}, {4, 0, 4}, {4, 0, 4}}},
         {"not a number", {{0, 0, 0}, {nan, 0, 0}, {10, 0, -10}, {0, 0, -10}}},
         {"infinite", {{0, 0, 0}, {10, 0, 0}, {inf, 0, -10}, {0, 0, -10}}},
+        // Long outlines (cut through their grids) keep the same rule.
+        {"crossing star of 200 points", subdivided({{0, 0, 0}, {6, 0, -18}, {12, 0, 0}, {-3, 0, -11}, {15, 0, -11}}, 40)},
+        {"one line of 100 points", subdivided({{0, 0, 0}, {99, 0, 99}}, 50)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(triangulate_outline(c.points), fan(static_cast<std::uint32_t>(c.points.size()))) << c.name;

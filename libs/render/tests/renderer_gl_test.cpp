@@ -36,20 +36,36 @@ TEST_F(RendererGl, OffscreenRendererLinksEveryProgramAndStartsWithTheDefaults) {
     Renderer r = offscreen(160, 90);
     EXPECT_TRUE(r.device.valid());
 
-    for (const gl::Pipeline* p : {&r.shadow_pipeline, &r.shadow_far_pipeline, &r.sky_pipeline, &r.opaque_pipeline,
-                                  &r.alpha_pipeline, &r.line_pipeline, &r.hdr_glow_pipeline}) {
+    std::vector<const gl::Pipeline*> all{&r.shadow_pipeline, &r.shadow_far_pipeline, &r.sky_pipeline,
+                                         &r.opaque_pipeline,  &r.opaque_cutout_pipeline, &r.alpha_pipeline,
+                                         &r.line_pipeline,    &r.hdr_glow_pipeline};
+    for (const auto* fewer : {&r.opaque_fewer_taps, &r.opaque_cutout_fewer_taps, &r.alpha_fewer_taps})
+        for (const gl::Pipeline& p : *fewer) all.push_back(&p);
+    for (const gl::Pipeline* p : all) {
         ASSERT_FALSE(p->empty());
         GLint linked = GL_FALSE;
         glGetProgramiv(p->program().id(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE);
     }
-    // The pipeline table: depth tests, writes, blending and the shadow bias.
-    EXPECT_EQ(r.opaque_pipeline.state().depth->compare, gl::CompareFunction::Less);
-    EXPECT_TRUE(r.opaque_pipeline.state().depth->write);
-    EXPECT_FALSE(r.opaque_pipeline.state().color.blend.has_value());
-    EXPECT_FALSE(r.alpha_pipeline.state().depth->write);
+    // The pipeline table: depth tests (the scene's depth is reversed: nearer
+    // is greater), writes, blending and the shadow bias.
+    for (const bool cutout : {false, true})
+        for (const ShadowTaps taps : {ShadowTaps::None, ShadowTaps::Far, ShadowTaps::Both}) {
+            const gl::PipelineState& st = r.lit_pipeline(false, cutout, taps).state();
+            EXPECT_EQ(st.depth->compare, gl::CompareFunction::Greater);
+            EXPECT_TRUE(st.depth->write);
+            EXPECT_FALSE(st.color.blend.has_value());
+            EXPECT_EQ(st.clip_distances, 2);
+            const gl::PipelineState& alpha = r.lit_pipeline(true, cutout, taps).state();
+            EXPECT_EQ(alpha.depth->compare, gl::CompareFunction::Greater);
+            EXPECT_FALSE(alpha.depth->write);
+            EXPECT_TRUE(alpha.color.blend.has_value());
+        }
+    EXPECT_EQ(&r.lit_pipeline(false, false, ShadowTaps::Both), &r.opaque_pipeline);
+    EXPECT_EQ(&r.lit_pipeline(true, false, ShadowTaps::Both), &r.alpha_pipeline);
     EXPECT_EQ(r.line_pipeline.state().topology, gl::Topology::LineList);
-    EXPECT_EQ(r.hdr_glow_pipeline.state().depth->compare, gl::CompareFunction::LessEqual);
+    EXPECT_EQ(r.line_pipeline.state().depth->compare, gl::CompareFunction::Greater);
+    EXPECT_EQ(r.hdr_glow_pipeline.state().depth->compare, gl::CompareFunction::GreaterEqual);
     EXPECT_EQ(r.hdr_glow_pipeline.state().color.blend->color.dst_factor, gl::BlendFactor::One);
     EXPECT_EQ(r.sky_pipeline.state().depth->compare, gl::CompareFunction::Always);
     EXPECT_FALSE(r.sky_pipeline.state().depth->write);
@@ -119,8 +135,23 @@ TEST_F(RendererGl, OffscreenRendererLinksEveryProgramAndStartsWithTheDefaults) {
     EXPECT_FALSE(r.landing_light_on);
 }
 
+TEST_F(RendererGl, OffscreenRendererOfNoPixelsIsRefused) {
+    for (const auto& [w, h] : {std::pair{0u, 0u}, std::pair{0u, 90u}, std::pair{160u, 0u}}) {
+        auto device = test::adopt_test_device();
+        ASSERT_TRUE(device.has_value());
+        const auto r = Renderer::new_offscreen(std::move(*device), w, h);
+        EXPECT_FALSE(r.has_value()) << w << "x" << h;
+        EXPECT_TRUE(device->valid()) << "the device stays with the caller";
+    }
+}
+
 TEST_F(RendererGl, ZeroSurfaceGivesOneByOneTargetsAndResizeIgnoresZero) {
-    Renderer r = offscreen(0, 0);
+    // A window surface can read 0 × 0 (minimised): its renderer still gets targets.
+    auto device = test::adopt_test_device();
+    ASSERT_TRUE(device.has_value());
+    auto made = Renderer::create(std::move(*device), offscreen_surface_config(0, 0));
+    ASSERT_TRUE(made.has_value()) << made.error().text;
+    Renderer r = std::move(*made);
     EXPECT_EQ(r.surface_config.width, 0u);
     EXPECT_EQ(r.surface_config.height, 0u);
     EXPECT_EQ(r.msaa_target.width(), 1u);

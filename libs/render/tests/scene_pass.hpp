@@ -21,18 +21,19 @@ inline std::vector<std::uint8_t> draw_scene_pass(Renderer& r, gl::FrameTarget& f
                                                  bool sky, std::span<const GpuMesh* const> meshes) {
     const std::uint32_t w = frame.width(), h = frame.height();
     {
-        gl::RenderPass pass({&r.msaa_target.framebuffer(), w, h, cf.clear_color, 1.0f, "scene_pass"});
+        gl::RenderPass pass({&r.msaa_target.framebuffer(), w, h, cf.clear_color, kSceneDepthFar, "scene_pass"});
         if (sky) {
             r.sky_pipeline.bind();
             r.bind_camera();
             r.sky_pipeline.draw(nullptr, 0, 3);
         }
-        r.opaque_pipeline.bind();
         r.bind_camera();
         r.bind_model_slot(0);
         for (const GpuMesh* mesh : meshes) {
+            const gl::Pipeline& pipeline = r.lit_pipeline(false, mesh->cutout, ShadowTaps::Both);
+            pipeline.bind();
             r.bind_material(*mesh->material);
-            r.draw_mesh(r.opaque_pipeline, *mesh);
+            r.draw_mesh(pipeline, *mesh);
         }
     }
     r.msaa_target.resolve_into(frame);

@@ -183,19 +183,19 @@ TEST_F(SceneryGl, DemoParkFromAbove) {
                                  false);
     ground.terrain = true;
     {
-        gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, 1.0f, "scene_pass"});
+        gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, kSceneDepthFar, "scene_pass"});
         r().opaque_pipeline.bind();
         r().bind_camera();
         r().bind_model_slot(ground_slot);
         r().bind_material(*ground.material);
         r().draw_mesh(r().opaque_pipeline, ground);
         for (const bool alpha : {false, true}) {
-            const gl::Pipeline& pipeline = alpha ? r().alpha_pipeline : r().opaque_pipeline;
-            pipeline.bind();
             r().bind_camera();
             for (std::uint32_t i = 0; i < r().scenery_instances.size(); ++i) {
                 const GpuMesh& mesh = r().scenery_meshes[r().scenery_instances[i].mesh_index];
                 if (mesh.alpha_blend != alpha) continue;
+                const gl::Pipeline& pipeline = r().lit_pipeline(alpha, mesh.cutout, ShadowTaps::Both);
+                pipeline.bind();
                 r().bind_model_slot(i);
                 r().bind_material(*mesh.material);
                 r().draw_mesh(pipeline, mesh);

@@ -326,6 +326,41 @@ TEST(SceneryRoads, BuiltinRowsFollowTheTableAboveLowGround) {
     }
 }
 
+TEST(SceneryRoads, BuiltinStepsOnARunwayOrPavementAreLeftOut) {
+    // Row 0 runs north from (820, −3200) to (920, 3200), 28 m wide, in 267 m
+    // steps; row 3 likewise at x ≈ −1100.
+    SceneRunway across;
+    across.end_1 = {600, 0, 0};
+    across.end_2 = {1200, 0, 0};
+    across.width_m = 45.0f;
+    SceneRunway beside = across;  // ends 50 m short of row 0's edge
+    beside.end_2 = {791, 0, 0};
+    const ScenePavement apron{{{-1130, 0, 30}, {-1080, 0, 30}, {-1080, 0, 70}, {-1130, 0, 70}}, 1};
+    const ScenePavement nan_apron{{{NAN, 0, 0}, {1, 0, 0}, {1, 0, 1}}, 1};
+    const struct {
+        const char* what;
+        std::vector<SceneRunway> runways;
+        std::vector<ScenePavement> pavements;
+        std::uint32_t steps;
+    } cases[] = {
+        {"nothing paved", {}, {}, 240},
+        {"a runway across row 0 at the seam of two steps", {across}, {}, 238},
+        {"a runway ending beside the road", {beside}, {}, 240},
+        {"an apron under row 3", {}, {apron}, 239},
+        {"a pavement that is not a number", {}, {nan_apron}, 240},
+    };
+    for (const auto& c : cases) {
+        SceneWorld w = level_world(20.0f);
+        w.runways = c.runways;
+        w.pavements = c.pavements;
+        MeshBuilder m;
+        std::vector<RoadSegment> segments;
+        EXPECT_EQ(push_builtin_roads(w, m, segments), c.steps) << c.what;
+        EXPECT_EQ(segments.size(), c.steps) << c.what;
+        EXPECT_EQ(m.vertices.size(), 4u * c.steps) << c.what;
+    }
+}
+
 TEST(SceneryRoads, DrapedQuadsStopAtTheCapWhileBuiltinRoadsStillCome) {
     const ObjectRoot r;
     const SceneWorld w = level_world(20.0f);

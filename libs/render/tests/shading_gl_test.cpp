@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/render/frame_render.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
@@ -98,7 +99,7 @@ std::optional<Vec3> ground_point(const Mat4& inv_view_proj, std::uint32_t px, st
         const Vec4 w = mat4_transform(inv_view_proj, {x, y, z, 1.0f});
         return Vec3{w[0] / w[3], w[1] / w[3], w[2] / w[3]};
     };
-    const Vec3 a = unproject(0.0f), b = unproject(1.0f);
+    const Vec3 a = unproject(kSceneDepthNear), b = unproject(kSceneDepthFar);
     if (a.y <= 0.0f || b.y >= 0.0f) return std::nullopt;
     const float t = a.y / (a.y - b.y);
     return a + (b - a) * t;
@@ -321,6 +322,23 @@ TEST_F(Shading, SkyGoldens) {
         const CameraFrame cf = camera(row.hour, row.eye, row.eye + row.forward * 10.0f);
         const std::vector<std::uint8_t> px = draw(cf, true, {});
         test::expect_image_matches(row.name, px, kW, kH);
+
+        // A plain day sky (only the noon one here) comes out the same from
+        // the program without the limb, moon, stars, aurora and rainbow.
+        EXPECT_EQ(plain_day_sky(cf.uniform), std::string_view(row.name) == "sky_noon");
+        if (plain_day_sky(cf.uniform)) {
+            {
+                const gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, kSceneDepthFar,
+                                           "scene_pass"});
+                r().sky_plain_pipeline.bind();
+                r().bind_camera();
+                r().sky_plain_pipeline.draw(nullptr, 0, 3);
+            }
+            r().msaa_target.resolve_into(*frame_);
+            const auto plain = frame_->read_rgba8();
+            ASSERT_TRUE(plain.has_value());
+            EXPECT_TRUE(*plain == px);
+        }
 
         if (std::string_view(row.name) == "sky_noon") {
             // The zenith side is bluer than the horizon.

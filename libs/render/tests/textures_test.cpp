@@ -87,6 +87,8 @@ TEST(MaterialImages, AlphaRuleByDiffuseFileName) {
         ASSERT_EQ(images.has_value(), c.alpha_out.has_value()) << c.file;
         if (!images) continue;
         EXPECT_EQ(images->diffuse.pixels[3], *c.alpha_out) << c.file;
+        // The material keeps the smallest alpha, after the rule.
+        EXPECT_FLOAT_EQ(min_alpha(images->diffuse), static_cast<float>(*c.alpha_out) / 255.0f) << c.file;
         if (path.extension() != ".dds") {  // DXT colour is lossy
             EXPECT_EQ(images->diffuse.pixels[0], 200) << c.file << ": colour untouched";
         }

@@ -177,16 +177,17 @@ TEST_F(WorldMeshesGl, ParkedAircraftSceneGolden) {
     shadow_pass(r().shadow_view, kShadowMapSize, r().shadow_pipeline);
     shadow_pass(r().shadow_far_view, kShadowFarMapSize, r().shadow_far_pipeline);
     {
-        gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, 1.0f, "scene_pass"});
+        gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, kSceneDepthFar, "scene_pass"});
         r().sky_pipeline.bind();
         r().bind_camera();
         r().sky_pipeline.draw(nullptr, 0, 3);
-        r().opaque_pipeline.bind();
         r().bind_camera();
         r().bind_model_slot(0);
         for (const GpuMesh* mesh : scene) {
+            const gl::Pipeline& pipeline = r().lit_pipeline(false, mesh->cutout, ShadowTaps::Both);
+            pipeline.bind();
             r().bind_material(*mesh->material);
-            r().draw_mesh(r().opaque_pipeline, *mesh);
+            r().draw_mesh(pipeline, *mesh);
         }
     }
     r().msaa_target.resolve_into(*frame);

@@ -413,9 +413,120 @@ void push_draped_polyline(const SceneWorld& world, std::uint32_t& count, MeshBui
     }
 }
 
+namespace {
+
+// Outlines in x and z (double), for the built-in roads' paving test.
+struct Point2 {
+    double x = 0.0, z = 0.0;
+};
+using Outline2 = std::vector<Point2>;
+struct Box2 {
+    double x0 = 0.0, z0 = 0.0, x1 = 0.0, z1 = 0.0;
+};
+
+Box2 box_of(const Outline2& o) {
+    Box2 b{o[0].x, o[0].z, o[0].x, o[0].z};
+    for (const Point2& p : o) {
+        b.x0 = std::min(b.x0, p.x);
+        b.z0 = std::min(b.z0, p.z);
+        b.x1 = std::max(b.x1, p.x);
+        b.z1 = std::max(b.z1, p.z);
+    }
+    return b;
+}
+
+bool boxes_meet(const Box2& a, const Box2& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.z0 <= b.z1 && b.z0 <= a.z1; }
+
+double turn2(const Point2& a, const Point2& b, const Point2& c) {
+    return (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
+}
+
+// Whether the closed segments a–b and c–d have a point in common.
+bool segments_meet(const Point2& a, const Point2& b, const Point2& c, const Point2& d) {
+    const double o1 = turn2(a, b, c), o2 = turn2(a, b, d), o3 = turn2(c, d, a), o4 = turn2(c, d, b);
+    if (((o1 > 0.0 && o2 < 0.0) || (o1 < 0.0 && o2 > 0.0)) && ((o3 > 0.0 && o4 < 0.0) || (o3 < 0.0 && o4 > 0.0)))
+        return true;
+    const auto on = [](const Point2& p, const Point2& q, const Point2& r) {  // r on segment p–q, known collinear
+        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.z, q.z) <= r.z &&
+               r.z <= std::max(p.z, q.z);
+    };
+    return (o1 == 0.0 && on(a, b, c)) || (o2 == 0.0 && on(a, b, d)) || (o3 == 0.0 && on(c, d, a)) ||
+           (o4 == 0.0 && on(c, d, b));
+}
+
+// Even-odd test of a point against a closed outline.
+bool inside_outline(const Point2& p, const Outline2& o) {
+    bool in = false;
+    for (std::size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+        if ((o[i].z > p.z) != (o[j].z > p.z) &&
+            p.x < (o[j].x - o[i].x) * (p.z - o[i].z) / (o[j].z - o[i].z) + o[i].x)
+            in = !in;
+    }
+    return in;
+}
+
+// Whether two closed outlines share a point: their sides meet, or one lies
+// inside the other.
+bool outlines_meet(const Outline2& a, const Outline2& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = 0; j < b.size(); ++j)
+            if (segments_meet(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) return true;
+    return inside_outline(a[0], b) || inside_outline(b[0], a);
+}
+
+// The airport's paved areas: each runway's surface rectangle (as wide as
+// the runway, end to end) and each pavement's outline, with their boxes.
+struct PavedArea {
+    Outline2 outline;
+    Box2 box;
+};
+std::vector<PavedArea> paved_areas(const SceneWorld& world) {
+    std::vector<PavedArea> out;
+    const auto add = [&out](Outline2 o) {
+        if (o.size() < 3) return;
+        for (const Point2& p : o)
+            if (!std::isfinite(p.x) || !std::isfinite(p.z)) return;
+        const Box2 box = box_of(o);
+        out.push_back({std::move(o), box});
+    };
+    for (const SceneRunway& rw : world.runways) {
+        const double dx = double{rw.end_2.x} - rw.end_1.x, dz = double{rw.end_2.z} - rw.end_1.z;
+        const double len = std::hypot(dx, dz);
+        if (!(len > 0.0)) continue;
+        const double half = rw.width_m / 2.0;
+        const double px = -dz / len * half, pz = dx / len * half;
+        add({{rw.end_1.x - px, rw.end_1.z - pz},
+             {rw.end_1.x + px, rw.end_1.z + pz},
+             {rw.end_2.x + px, rw.end_2.z + pz},
+             {rw.end_2.x - px, rw.end_2.z - pz}});
+    }
+    for (const ScenePavement& pavement : world.pavements) {
+        Outline2 o;
+        o.reserve(pavement.points.size());
+        for (const Vec3& p : pavement.points) o.push_back({p.x, p.z});
+        add(std::move(o));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::uint32_t push_builtin_roads(const SceneWorld& world, MeshBuilder& builder, std::vector<RoadSegment>& segments) {
     std::uint32_t count = 0;
     constexpr auto steps = static_cast<float>(kBuiltinRoadSteps);
+    // The network is laid out for the demo field; at any other airport a
+    // step would cross its runways and aprons.
+    const std::vector<PavedArea> paved = paved_areas(world);
+    const auto on_paving = [&](const Vec3& a, const Vec3& e, float half_width_m) {
+        const double dx = double{e.x} - a.x, dz = double{e.z} - a.z;
+        const double len = std::max(std::hypot(dx, dz), 1e-9);
+        const double sx = -dz / len * half_width_m, sz = dx / len * half_width_m;
+        const Outline2 road{{a.x - sx, a.z - sz}, {a.x + sx, a.z + sz}, {e.x + sx, e.z + sz}, {e.x - sx, e.z - sz}};
+        const Box2 box = box_of(road);
+        return std::any_of(paved.begin(), paved.end(), [&](const PavedArea& area) {
+            return boxes_meet(box, area.box) && outlines_meet(road, area.outline);
+        });
+    };
     for (const BuiltinRoad& road : kBuiltinRoads) {
         const float dx = road.x1 - road.x0;
         const float dz = road.z1 - road.z0;
@@ -425,6 +536,7 @@ std::uint32_t push_builtin_roads(const SceneWorld& world, MeshBuilder& builder, 
             Vec3 a{road.x0 + dx * f0, 0.0f, road.z0 + dz * f0};
             Vec3 e{road.x0 + dx * f1, 0.0f, road.z0 + dz * f1};
             if (world.terrain_elevation((a.x + e.x) / 2.0f, (a.z + e.z) / 2.0f) <= kMinRoadElevationM) continue;
+            if (on_paving(a, e, road.half_width_m)) continue;
             a.y = world.terrain_height(a.x, a.z) + kBuiltinRoadLiftM;
             e.y = world.terrain_height(e.x, e.z) + kBuiltinRoadLiftM;
             segments.push_back(RoadSegment{a, e});

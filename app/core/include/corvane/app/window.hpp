@@ -67,6 +67,14 @@ std::optional<SurfaceConfig> window_surface_config(std::span<const SurfaceFormat
 // "Corvane — {aircraft name}".
 std::string window_title(std::string_view aircraft_name);
 
+// Why the window library's video driver `driver` cannot hold the window:
+// none for a driver that shows one. With no display the library falls back
+// to a driver that draws nowhere ("offscreen", "dummy", "evdev"), and the
+// simulator would run unseen and never stop; such a driver is accepted only
+// when the user named it (`requested`, the SDL_VIDEODRIVER setting). An
+// empty `driver` means none could be started.
+std::optional<std::string> window_driver_problem(std::string_view driver, std::string_view requested);
+
 // The initial inner size of the window, logical pixels.
 inline constexpr int kWindowWidth = 1280;
 inline constexpr int kWindowHeight = 800;
@@ -77,7 +85,8 @@ inline constexpr int kWindowHeight = 800;
 
 // Creates everything of the window on the first call (see above); later calls
 // change nothing. Errors (the program stops with them, status 101):
-// "Failed to create window: {}", "Failed to create GPU surface: {}",
+// "Failed to create window: {}" (also for a video driver that shows no
+// window, window_driver_problem), "Failed to create GPU surface: {}",
 // "No suitable GPU adapter found", "Failed to request GPU device: {}".
 Result<void> on_resume(App& app);
 

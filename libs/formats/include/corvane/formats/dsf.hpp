@@ -107,8 +107,10 @@ struct DsfTile {
 // capped: a crafted tile cannot exhaust memory. Real tiles stay far below.
 inline constexpr std::size_t kDsfMaxEmittedPoints = 8'000'000;
 
-// No limit on the unpacked size of a 7z tile.
-inline constexpr std::size_t kDsfNoUnpackCap = std::numeric_limits<std::size_t>::max();
+// The most a 7z tile's DSF may unpack to, for terrain and overlay tiles
+// alike: a small archive can inflate to gigabytes, and real tiles stay far
+// below this.
+inline constexpr std::size_t kDsfMaxUnpackedBytes = 32'000'000;
 
 // Parses one tile file from its bytes: a plain DSF, or a 7z archive whose
 // first entry that is not a folder is one. Points past `max_points` are
@@ -117,12 +119,13 @@ inline constexpr std::size_t kDsfNoUnpackCap = std::numeric_limits<std::size_t>:
 //    begin with the cookie;
 //  - Archive, with libarchive's text or "no file entry in 7z archive": the
 //    archive cannot be opened, holds no file or does not unpack;
-//  - Archive, "7z entry larger than the unpack limit": the entry unpacks to
-//    more than `max_unpacked_bytes` (never held beyond that).
+//  - Archive, "7z entry larger than the unpack limit": the entry declares
+//    or unpacks to more than `max_unpacked_bytes` (never held beyond that);
+//    "7z entry longer than it declares": its stream runs past its size.
 Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points = kDsfMaxEmittedPoints,
-                          std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
+                          std::size_t max_unpacked_bytes = kDsfMaxUnpackedBytes);
 // Reads a tile file (Io error with the reader's text when it cannot be read)
 // and parses it.
-Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes = kDsfNoUnpackCap);
+Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes = kDsfMaxUnpackedBytes);
 
 }  // namespace corvane

@@ -42,9 +42,9 @@ std::optional<std::pair<std::filesystem::path, DsfTile>> load_dsf_tile(const std
                                                                         double lat, double lon);
 
 // Largest overlay tile file that is read; bigger files are passed over, and
-// so is a 7z tile whose DSF unpacks to more than 16 times that.
+// so is a 7z tile (terrain or overlay) whose DSF unpacks to more than
+// kDsfMaxUnpackedBytes.
 inline constexpr std::uintmax_t kOverlayDsfMaxBytes = 2'000'000;
-inline constexpr std::size_t kOverlayDsfMaxUnpackedBytes = 16 * kOverlayDsfMaxBytes;
 
 // Overlay search: the tile of every pack folder of "Custom Scenery" (in path
 // order) that reads and places at least one object.

@@ -47,11 +47,15 @@ std::optional<std::filesystem::path> find_child_ci(const std::filesystem::path& 
 
 // Joins a name read from a data file (an object path, a texture name, a
 // livery name) to `base` and keeps the result inside the installation
-// `root`: the joined path, normalised lexically (no file-system access), or
-// none when the name is absolute, holds a NUL byte, or its ".." components
-// lead outside `root`. ".." that stays inside `root` is fine. Callers treat
-// none as a missing file. Relative `root` and `base` are taken from the
-// working folder.
+// `root`: the joined path, normalised lexically, or none when
+//  - the name is absolute or holds a NUL byte;
+//  - its ".." components lead outside `root` (".." that stays inside is fine);
+//  - a symbolic link on the way leads outside: the existing part of the
+//    joined path (the file, or the folders above it) and `root` are
+//    compared with their links followed, so a link inside the root that
+//    points elsewhere in the root is fine.
+// Callers treat none as a missing file and open the path returned. Relative
+// `root` and `base` are taken from the working folder.
 std::optional<std::filesystem::path> confine_asset_path(const std::filesystem::path& root,
                                                         const std::filesystem::path& base,
                                                         const std::filesystem::path& name);

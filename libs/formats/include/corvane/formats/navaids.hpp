@@ -69,13 +69,18 @@ struct GreatCircle {
 // Haversine distance and initial bearing from point 1 to point 2 (degrees).
 GreatCircle great_circle(double lat1, double lon1, double lat2, double lon2);
 
+// The read buffer of load_navaids_near and load_fixes_near, small enough to
+// stay in the processor's second-level cache while a scan passes over it.
+inline constexpr std::size_t kNavDataBufferBytes = 262144;
+
 // The navaids (fixes) within `range_nm` of a position, nearest first (equal
 // distances keep file order), at most `max_count`. A latitude and longitude
 // box around the position spares most rows the distance test; it wraps at
 // 180 degrees and widens towards the poles, so it never drops a record in
-// range.
-//  - load_*: streams the file once, passing over the rows outside the
-//    latitude band a block at a time; the file's read error is the result.
+// range. A row is first judged by the leading digits of its latitude on the
+// raw text; only rows in the latitude band are split and parsed.
+//  - load_*: streams the file once through a buffer of kNavDataBufferBytes;
+//    the file's read error is the result.
 //  - parse_*: the same on text in memory.
 Result<std::vector<Navaid>> load_navaids_near(const std::filesystem::path& path, double lat, double lon,
                                               float range_nm, std::size_t max_count);

@@ -3,8 +3,9 @@
 //
 //  - whole-file reading, and line splitting with the two line-break rules the
 //    formats use (LF with an optional CR before it, or any of LF, CRLF and a
-//    lone CR), from memory or from a file through a fixed buffer, with a skip
-//    hook that passes over uninteresting lines a block at a time;
+//    lone CR), from memory or from a file through a fixed buffer, and a line
+//    scan that finds line feeds with vector instructions and passes over the
+//    lines a reader's test rejects from their first bytes;
 //  - UTF-8 validation and lossy decoding (invalid sequences become U+FFFD);
 //  - ASCII and Unicode trimming, white-space word splitting and joining, and
 //    case-insensitive matching;
@@ -13,10 +14,17 @@
 //    integer is a decimal word with an optional leading "+" or "-" and no
 //    overflow. Nothing else may stand in the word: no spaces, no hex, no
 //    trailing characters.
+//
+// [SECTION] Files
+// [SECTION] Lines: LineScan, LineTest, LineSplitter, FileLineReader
+// [SECTION] UTF-8
+// [SECTION] Words and matching
+// [SECTION] Numbers
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -29,7 +37,7 @@
 namespace corvane {
 
 // ---------------------------------------------------------------------------
-// Files
+// [SECTION] Files
 // ---------------------------------------------------------------------------
 
 // Reads the whole file as bytes. Error: Io, "<path>: <system message>", with
@@ -54,7 +62,7 @@ inline std::string_view as_text(std::span<const std::byte> b) {
 }
 
 // ---------------------------------------------------------------------------
-// Lines
+// [SECTION] Lines
 // ---------------------------------------------------------------------------
 
 enum class LineBreaks {
@@ -62,16 +70,79 @@ enum class LineBreaks {
     Any,  // split at LF, CRLF and a lone CR
 };
 
-// A skip hook of next_candidate(): given unread text [data, data + size) that
-// begins at a line start, it returns the offset of the first line start whose
-// line may be wanted, or `size` when no line that begins in the text is. A
-// line whose first bytes run past `size` cannot be judged and must not be
-// skipped. Lines are only ever skipped by their first bytes, so a reader can
-// test many of them per call without splitting them.
-template <class F>
-concept LineSkipHook = requires(F f, const char* data, std::size_t size) {
-    { f(data, size) } -> std::convertible_to<std::size_t>;
+// What the vector pass of a line scan (next_candidate) hands to the reader's
+// own line test. Both are pre-tests on raw bytes; the reader's test has the
+// last word on every line it is given.
+struct LineScan {
+    // Off: every line reaches the test. On: only the lines that may begin
+    // with a short row code: those led by white space (a byte up to 0x20,
+    // or from 0x80, which leads every multi-byte white space), those whose
+    // second byte is white space (a first word of one byte) and those whose
+    // second byte lies in [second_min, second_max] (a two-byte code ending
+    // so; second_min <= second_max).
+    bool short_codes = false;
+    char second_min = 0, second_max = 0;
+    // Also report, untested, every line holding an "e" or "E" followed by a
+    // sign or a digit (or one of the bytes ",./" between them): without
+    // one, a decimal word's value lies within what its leading digits say,
+    // so a test may reject a line by those alone.
+    bool exponent_marks = false;
 };
+
+// A reader's line test for next_candidate(): whether a line may be wanted,
+// judged from its first bytes. It gets the line's start, the bytes in view
+// from there (`avail`, at least 1) and `whole`: that the line's end is among
+// them, and at least kLineTestBytes (false near the end of the view, where
+// it may not say so). A line it cannot judge from those bytes must be let
+// through.
+inline constexpr std::size_t kLineTestBytes = 16;
+template <class F>
+concept LineTest = requires(const F& f, const char* line, std::size_t avail, bool whole) {
+    { f(line, avail, whole) } -> std::convertible_to<bool>;
+};
+
+namespace detail {
+// The line scan works through windows of at most this many bytes.
+inline constexpr std::size_t kLineWindowBytes = 4096;
+// The vector pass over a window [d, d + n), n <= kLineWindowBytes, reading no
+// byte at or past d + readable (readable >= n; bytes past it count as 0).
+// Writes the offsets of the line feeds whose next line may begin with a
+// short code (every one, with `scan.short_codes` off), in order, to `at`
+// (room for n + 2) and returns how many; with `scan.exponent_marks`,
+// `*marked` tells whether an exponent mark begins in [0, n). Line feeds are
+// found with the widest vector instructions the processor has.
+std::size_t find_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
+                             std::uint16_t* at, bool* marked);
+// The same window byte by byte, as bitmaps: bit i of breaks[i / 64] for a
+// line feed at d[i] found as above, bit i of marks[i / 64] for an exponent
+// mark beginning at d[i] (none without `scan.exponent_marks`).
+void mark_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
+                      std::uint64_t* breaks, std::uint64_t* marks);
+
+// The index of the first of `count` whole lines, each starting after the
+// line feed at after_break[-1 + at[k]], that `test` lets through, or count.
+// Kept out of line, so the loop has the registers to itself: one run per
+// window, over most lines of a world file. The test (a small callable) is
+// taken by value for the same reason.
+template <LineTest Test>
+[[gnu::noinline]] std::size_t first_wanted(const char* after_break, const std::uint16_t* at, std::size_t count,
+                                           const char* end, Test test) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const char* line = after_break + at[k];
+        if (test(line, static_cast<std::size_t>(end - line), true)) return k;
+    }
+    return count;
+}
+}  // namespace detail
+
+// The line that begins at `d`: up to its line feed (one CR before it
+// dropped, as next() does) or to the end of the `n` bytes in view.
+std::string_view line_at(const char* d, std::size_t n);
+
+// The offset of the first line start in [0, n) whose line `test` lets
+// through or that carries an exponent mark, or n. `text[0]` begins a line.
+template <LineTest Test>
+std::size_t find_wanted_line(const char* text, std::size_t n, const LineScan& scan, const Test& test);
 
 // Iterates the lines of a text without copying. A final line without a line
 // break is returned; a text ending in a line break has no empty last line.
@@ -80,14 +151,12 @@ public:
     explicit LineSplitter(std::string_view text, LineBreaks mode = LineBreaks::Lf) : rest_(text), mode_(mode) {}
     // Next line into `line`; false at the end of the text.
     bool next(std::string_view& line);
-    // Next line that `skip` does not pass over (with LineBreaks::Any every
-    // line is handed out).
-    template <LineSkipHook Skip>
-    bool next_candidate(std::string_view& line, Skip&& skip) {
-        if (mode_ == LineBreaks::Lf && !rest_.empty()) {
-            const std::size_t at = skip(rest_.data(), rest_.size());
-            rest_.remove_prefix(at < rest_.size() ? at : rest_.size());
-        }
+    // Next line that the scan and `test` do not pass over (with
+    // LineBreaks::Any every line is handed out).
+    template <LineTest Test>
+    bool next_candidate(std::string_view& line, const LineScan& scan, const Test& test) {
+        if (mode_ == LineBreaks::Lf && !rest_.empty())
+            rest_.remove_prefix(find_wanted_line(rest_.data(), rest_.size(), scan, test));
         return next(line);
     }
     // Bytes not yet consumed.
@@ -99,8 +168,9 @@ private:
 };
 
 // Reads a file of any size through a fixed buffer and hands out one line at a
-// time (LF rule, CR before LF dropped). A line is valid until the next call.
-// Lines longer than the buffer are handed out whole (the buffer grows).
+// time (LF rule, CR before LF dropped). A line is a view into the buffer,
+// valid until the next call. Lines longer than the buffer are handed out
+// whole (the buffer grows).
 class FileLineReader {
 public:
     static constexpr std::size_t kMinBufferBytes = 4096;
@@ -118,11 +188,12 @@ public:
 
     // Next line; false at the end of the file or on a read error (see error()).
     bool next(std::string_view& line);
-    // Next line that `skip` does not pass over. The hook sees the buffered
-    // text from the current line on, so most lines are passed over without
-    // being handed out one by one.
-    template <LineSkipHook Skip>
-    bool next_candidate(std::string_view& line, Skip&& skip);
+    // Next line that the scan and `test` do not pass over. The scan runs over
+    // the whole buffered text from the current line on, so most lines are
+    // passed over without being handed out one by one; a line that runs past
+    // the buffer is passed over when `test` rejects its first bytes.
+    template <LineTest Test>
+    bool next_candidate(std::string_view& line, const LineScan& scan, const Test& test);
     // Set when a read failed after opening.
     const std::optional<Error>& error() const { return error_; }
     // Bytes handed out or passed over so far, line breaks included.
@@ -148,8 +219,61 @@ private:
     std::optional<Error> error_;
 };
 
-template <LineSkipHook Skip>
-bool FileLineReader::next_candidate(std::string_view& line, Skip&& skip) {
+template <LineTest Test>
+std::size_t find_wanted_line(const char* text, std::size_t n, const LineScan& scan, const Test& test) {
+    if (n == 0) return 0;
+    // A line that starts before `roomy` ends in view, with kLineTestBytes in
+    // view from its start: all but the last few lines, and the one cut off.
+    const void* last_lf = ::memrchr(text, '\n', n);
+    const std::size_t tail = last_lf ? static_cast<std::size_t>(static_cast<const char*>(last_lf) - text) + 1 : 0;
+    const std::size_t room_end = n >= kLineTestBytes ? n - kLineTestBytes + 1 : 0;
+    const std::size_t roomy = tail < room_end ? tail : room_end;
+    const auto judge = [&](std::size_t start) { return test(text + start, n - start, start < roomy); };
+    if (judge(0)) return 0;
+    // Windows grow from small, so a call that stops early wastes little.
+    constexpr std::size_t kFirstWindow = 256;
+    alignas(64) std::uint16_t breaks_at[detail::kLineWindowBytes + 2];
+    for (std::size_t from = 0, window = kFirstWindow; from < n;
+         from += window, window = window < detail::kLineWindowBytes ? window * 2 : detail::kLineWindowBytes) {
+        const std::size_t len = n - from < window ? n - from : window;
+        bool marked = false;
+        const std::size_t breaks = detail::find_line_breaks(text + from, len, n - from, scan, breaks_at, &marked);
+        if (!marked) {
+            // The lines with room come first; the others are the last few.
+            std::size_t with_room = breaks;
+            while (with_room > 0 && from + breaks_at[with_room - 1] + 1 >= roomy) --with_room;
+            const std::size_t first = detail::first_wanted(text + from + 1, breaks_at, with_room, text + n, test);
+            if (first < with_room) return from + breaks_at[first] + 1;
+            for (std::size_t k = with_room; k < breaks; ++k) {
+                const std::size_t start = from + breaks_at[k] + 1;
+                if (start == n) return n;
+                if (judge(start)) return start;
+            }
+            continue;
+        }
+        // A window with exponent marks: its positions in order, a break
+        // starting a line to test, a mark handing out the line it lies in.
+        std::uint64_t break_bits[detail::kLineWindowBytes / 64], mark_bits[detail::kLineWindowBytes / 64];
+        detail::mark_line_breaks(text + from, len, n - from, scan, break_bits, mark_bits);
+        for (std::size_t w = 0; w * 64 < len; ++w) {
+            for (std::uint64_t bits = break_bits[w] | mark_bits[w]; bits != 0; bits &= bits - 1) {
+                const auto bit = static_cast<unsigned>(__builtin_ctzll(bits));
+                const std::size_t at = from + w * 64 + bit;
+                if ((mark_bits[w] >> bit) & 1) {
+                    const void* lf = ::memrchr(text, '\n', at);
+                    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) + 1 : 0;
+                }
+                const std::size_t start = at + 1;
+                if (start == n) return n;
+                if (judge(start)) return start;
+            }
+        }
+    }
+    return n;
+}
+
+template <LineTest Test>
+bool FileLineReader::next_candidate(std::string_view& line, const LineScan& scan, const Test& test) {
     for (;;) {
         if (mid_line_ && !finish_skipped_line()) return false;
         if (begin_ == end_) {
@@ -157,7 +281,7 @@ bool FileLineReader::next_candidate(std::string_view& line, Skip&& skip) {
             continue;
         }
         const std::size_t avail = end_ - begin_;
-        const std::size_t at = skip(buf_.data() + begin_, avail);
+        const std::size_t at = find_wanted_line(buf_.data() + begin_, avail, scan, test);
         if (at < avail) {
             advance(at);
             return next(line);
@@ -171,7 +295,7 @@ bool FileLineReader::next_candidate(std::string_view& line, Skip&& skip) {
 }
 
 // ---------------------------------------------------------------------------
-// UTF-8
+// [SECTION] UTF-8
 // ---------------------------------------------------------------------------
 
 bool is_valid_utf8(std::string_view s);
@@ -179,7 +303,7 @@ bool is_valid_utf8(std::string_view s);
 std::string utf8_lossy(std::string_view s);
 
 // ---------------------------------------------------------------------------
-// Words and matching
+// [SECTION] Words and matching
 // ---------------------------------------------------------------------------
 
 constexpr bool is_ascii_space(char c) {
@@ -232,7 +356,7 @@ bool contains_any(std::string_view s, std::span<const std::string_view> words);
 bool icontains_ascii(std::string_view s, std::string_view needle);
 
 // ---------------------------------------------------------------------------
-// Numbers
+// [SECTION] Numbers
 // ---------------------------------------------------------------------------
 
 std::optional<float> parse_f32(std::string_view word);

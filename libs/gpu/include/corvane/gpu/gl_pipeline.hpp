@@ -79,7 +79,11 @@ struct PipelineState {
     std::optional<DepthState> depth;  // none: no depth test and no depth write
     ColorTargetState color;           // applies to every colour attachment
     bool alpha_to_coverage = false;
+    // User clip distances 0 .. n − 1 are on (the vertex program must write
+    // them), the rest off; at most kMaxClipDistances.
+    std::uint8_t clip_distances = 0;
 };
+inline constexpr std::uint8_t kMaxClipDistances = 2;
 
 // Sets the GL state of `state` (all of it, whatever was set before).
 void apply_pipeline_state(const PipelineState& state);

@@ -137,8 +137,8 @@ std::string fsd_text_line(std::string_view callsign, float frequency_mhz, std::s
 std::string fsd_logoff_line(std::string_view callsign);
 
 // Refuses a callsign, CID or password holding a character the protocol
-// cannot carry (':', CR, LF): cleaning it would send another identity or a
-// wrong password. The error names the field, never its value.
+// cannot carry (':', CR, LF, NUL): cleaning it would send another identity
+// or a wrong password. The error names the field, never its value.
 Result<void> fsd_check_login_fields(std::string_view callsign, std::string_view cid, std::string_view password);
 
 // nearest((MHz - 100) x 1000) in 32-bit floats, saturated: 122.8 -> 22800.

@@ -36,8 +36,11 @@ inline constexpr int kMaxBitmapScanDepth = 64;
 // a name seen again (in this scan or a later one into the same index) keeps
 // the path visited last. Folders named exactly "-PANELS-" are passed over at
 // any depth, and so are symlinked folders, so a folder link that loops back
-// cannot keep the scan going. A folder that cannot be listed adds nothing.
-void scan_bitmap_dir(const std::filesystem::path& dir, BitmapIndex& index);
+// cannot keep the scan going. A file that a link on its way (the file
+// itself, or `dir` or a folder above it) leads out of the installation
+// `root` is passed over too (confine_asset_path). A folder that cannot be
+// listed adds nothing.
+void scan_bitmap_dir(const std::filesystem::path& dir, BitmapIndex& index, const std::filesystem::path& root);
 
 // The most pixels a panel background or bitmap may hold: a larger picture
 // (a few MB of PNG can hold a 16384² one, 1 GiB decoded and copied four

@@ -167,6 +167,8 @@ std::filesystem::path find_panel_root(const std::filesystem::path& aircraft_dir)
 // `aircraft_dir`) and the instrument bitmaps of root + "Resources/bitmaps/
 // cockpit", aircraft_dir + "cockpit" and aircraft_dir + "cockpit_3d" (a later
 // folder's bitmap replaces a same-named earlier one), and logs the result.
+// No file is read through a link that leads out of `root` (the background
+// then counts as missing).
 // None when no background exists or it does not decode, and, with a
 // warning naming the file and its size, when it holds more pixels than
 // kMaxPanelImagePixels or a side of it exceeds `max_side` (the GPU's largest

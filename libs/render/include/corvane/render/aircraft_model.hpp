@@ -7,7 +7,9 @@
 // The load is split in two: `plan_aircraft` does all file work on the CPU
 // (which files, names, offsets, kinds, translucency, which texture files)
 // and is testable without a GPU; the renderer then uploads each planned
-// part and creates the cockpit panel.
+// part and creates the cockpit panel. The upload reads each texture file
+// once (TextureCache): parts naming one file share its GPU copy, and parts
+// naming the same textures share one material.
 //
 // Folders of a load (aircraft folder = the folder of the .acf file):
 //   objects folder   aircraft folder / "objects"

@@ -86,10 +86,21 @@ inline constexpr const char* kBeaconDataref = "sim/cockpit2/switches/beacon_on";
 // Pure: the same inputs always give the same result, in 32-bit float.
 CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs);
 
+// The scene's depth runs the other way round: the near plane (0.25 m) at
+// depth 1, the far plane (45000 m) at 0, in a 32-bit float buffer cleared
+// to 0 and tested "greater". Float depth is finest near 0, where the far
+// distances land, so surfaces a few centimetres apart (runway, markings,
+// pavements, ground) stay apart all the way out; with the ordinary
+// direction they merged from a few hundred metres. The shadow maps keep
+// the ordinary direction.
+inline constexpr float kSceneDepthNear = 1.0f;
+inline constexpr float kSceneDepthFar = 0.0f;  // also what the scene pass clears to
+
 // The frame camera's projection × view: vertical field of view `fov_deg`
-// clamped to 28..95 degrees, aspect width / max(height, 1), near 0.25 m,
-// far 45000 m, looking through look_at_guarded (which updates `view`).
-// camera_uniform and cockpit picking share it, so a pick sees what is drawn.
+// clamped to 28..95 degrees, aspect width / max(height, 1), near 0.25 m at
+// depth 1 and far 45000 m at depth 0, looking through look_at_guarded
+// (which updates `view`). camera_uniform and cockpit picking share it, so a
+// pick sees what is drawn.
 Mat4 camera_view_proj(const Vec3& eye, const Vec3& target, float fov_deg, std::uint32_t width,
                       std::uint32_t height, ViewMemory& view);
 

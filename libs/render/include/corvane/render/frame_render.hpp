@@ -8,14 +8,18 @@
 //  - build_overlay_vertices: the line list and the glow quads of a frame
 //    (airport beacons, aircraft lights, light stars, particles, sprites).
 //  - push_glow_quad: one camera-facing glow square.
+//  - clip_planes, plane_range: what lies where a pass draws (culling, and
+//    the parts of the near shadow cascade's slab).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "corvane/fdm/vec.hpp"
 #include "corvane/gpu/mat4.hpp"
 #include "corvane/render/aircraft_part.hpp"
+#include "corvane/render/camera.hpp"
 #include "corvane/render/gpu_mesh.hpp"
 #include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
@@ -45,6 +49,8 @@ struct DrawItem {
     std::uint32_t offset = 0;  // model slot × 256 bytes
     bool alpha = false;        // drawn by the alpha pipeline
     bool cockpit = false;      // drawn with the cockpit panel's textures
+    bool cutout = false;       // the mesh can cut out (GpuMesh::cutout)
+    Aabb bounds;               // the mesh's box, in the frame its model slot places
 };
 
 struct DrawList {
@@ -75,6 +81,66 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs);
 // The slots as the GPU takes them: slots.size() × 256 bytes, each matrix at
 // the start of its slot, the rest zero.
 std::vector<std::byte> model_slot_bytes(std::span<const Mat4> slots);
+
+// ---------------------------------------------------------------------------
+// Sky
+// ---------------------------------------------------------------------------
+
+// Whether the sky of a frame with `u` is a plain day sky, which the sky
+// program without its limb, moon, stars, aurora and rainbow draws the same:
+// daylight (`sun_color` w) at least 0.48, the eye below 12 km and
+// precipitation (`weather_fx` x) at most 0.05.
+bool plain_day_sky(const CameraUniform& u);
+
+// ---------------------------------------------------------------------------
+// Culling
+// ---------------------------------------------------------------------------
+
+// A plane (a, b, c, d): a point lies inside where a x + b y + c z + d >= 0.
+// The six planes of the clip volume of `m` (|x| <= w, |y| <= w, 0 <= z <= w),
+// in the space `m` maps from: for a camera's view-projection the view
+// frustum, for a shadow cascade's light matrix its box.
+using ClipPlanes = std::array<Vec4, 6>;
+ClipPlanes clip_planes(const Mat4& m);
+
+// The smallest and largest value of `plane` over `box` placed by `model`
+// (an affine matrix). An empty box gives (+inf, -inf); an unbounded one may
+// give infinities.
+struct PlaneRange {
+    float min = 0.0f;
+    float max = 0.0f;
+};
+PlaneRange plane_range(const Vec4& plane, const Aabb& box, const Mat4& model);
+
+// Whether `box` placed by `model` lies wholly outside one of `planes` (an
+// empty box lies outside everything): then nothing of it is drawn there.
+bool outside_planes(const Aabb& box, const Mat4& model, std::span<const Vec4> planes);
+
+// Where in a shadow cascade the view can be: the bounds, in the cascade's
+// clip space x and y (each within −1..1), of the part of the camera frustum
+// of `view_proj` inside the cascade box of `light`; none when the two do not
+// meet. Only a caster over it can shadow anything the frame shows.
+struct CascadeFootprint {
+    float x0 = -1.0f, y0 = -1.0f, x1 = 1.0f, y1 = 1.0f;
+};
+std::optional<CascadeFootprint> cascade_view_footprint(const Mat4& view_proj, const Mat4& light);
+
+// Whether `box` placed by `model` may cover `footprint` (grown by `margin`
+// on each side) as the cascade `light` sees it.
+bool over_footprint(const Aabb& box, const Mat4& model, const Mat4& light, const CascadeFootprint& footprint,
+                    float margin);
+
+// The share of the screen (0..1) that `box` placed by `model` may cover
+// through `view_proj`: its projected bounds, clamped to the screen; 1 when
+// the box reaches behind the eye.
+float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj);
+
+// The axis of the near shadow cascade's slab for a camera looking along
+// `forward`: row x or row y of the cascade's matrix `light_view_proj` (the
+// slab is |axis · (x, y, z, 1)| <= 1, and holds the whole cascade), the one
+// whose normal lies closer to the view, so the slab crosses the view
+// rather than running along it and fewer fragments fall inside.
+Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward);
 
 // ---------------------------------------------------------------------------
 // Lines and glows

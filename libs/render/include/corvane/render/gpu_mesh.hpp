@@ -13,6 +13,18 @@ namespace corvane {
 
 struct MeshBuilder;  // mesh_builder.hpp
 
+// An axis-aligned box in a mesh's own frame (metres). Empty, min above max,
+// for a mesh without vertices.
+struct Aabb {
+    Vec3 min{1.0f, 1.0f, 1.0f};
+    Vec3 max{-1.0f, -1.0f, -1.0f};
+    bool empty() const { return !(min.x <= max.x && min.y <= max.y && min.z <= max.z); }
+    bool operator==(const Aabb&) const = default;
+};
+// The box of the vertices' positions; a position that is not finite
+// leaves the box unbounded on its axis (it could be anywhere).
+Aabb vertex_bounds(std::span<const Vertex> vertices);
+
 struct GpuMesh {
     gl::Buffer vertex_buffer;  // "mesh_vb": Vertex entries
     gl::Buffer index_buffer;   // "mesh_ib": 32-bit indices
@@ -23,6 +35,11 @@ struct GpuMesh {
     // as water and green ones as land cover. Set by the ground mesh's builder
     // alone, so a blue cart or a green ribbon keeps its own colour.
     bool terrain = false;
+    Aabb bounds;          // of its vertices, for culling
+    // Whether a fragment can cut out (diffuse alpha × vertex alpha below
+    // kCutoutAlpha somewhere): only such meshes are drawn with the program
+    // that can discard, which keeps early depth rejection for all others.
+    bool cutout = false;
 };
 
 // A placed scenery object: `model` (column-major) places the mesh
@@ -35,8 +52,10 @@ struct MeshInstance {
 // Uploads a mesh: a new "mesh_vb" with the vertices and a new "mesh_ib" with
 // the indices (each index below vertices.size(); the builders guarantee it),
 // `index_count` = the number of indices, the caller's material (for an
-// untextured mesh, the renderer's `default_material`) and alpha choice.
-// `terrain` starts false. Needs a current GPU device.
+// untextured mesh, the renderer's `default_material`) and alpha choice,
+// the vertices' bounds and whether the mesh can cut out (the material's
+// smallest alpha × the smallest vertex alpha below kCutoutAlpha). `terrain`
+// starts false. Needs a current GPU device.
 GpuMesh upload_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, MaterialRef material,
                     bool alpha_blend);
 // The same for a procedural mesh: its vertices and indices.

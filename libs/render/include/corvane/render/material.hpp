@@ -16,10 +16,17 @@ inline constexpr std::uint32_t kLitUnit = 3;
 inline constexpr std::uint32_t kNormalUnit = 4;
 
 struct Material {
-    gl::Texture diffuse;  // sRGB colour; alpha cuts out below 0.05
+    gl::Texture diffuse;  // sRGB colour; alpha cuts out below kCutoutAlpha
     gl::Texture lit;      // sRGB emissive colour, shown at night
     gl::Texture normal;   // linear: rg tangent-space normal, b metalness, a gloss
+    // The smallest alpha of `diffuse`, 0..1: with the vertex alpha it tells
+    // whether a mesh can cut out at all (GpuMesh::cutout). 0 (may cut out)
+    // unless whoever uploads the texture knows better.
+    float min_alpha = 0.0f;
 };
+
+// A fragment whose diffuse × vertex alpha is below this is cut out.
+inline constexpr float kCutoutAlpha = 0.05f;
 
 // A texture that a material lacks is a view of the renderer's 1 × 1 default
 // (`Renderer::black_lit_view`, `flat_normal_view`): `Texture::view` gives a

@@ -96,6 +96,27 @@ inline constexpr std::uint32_t kModelSlotCount = 2048;
 inline constexpr std::uint32_t kModelSlotBytes = 256;
 inline constexpr std::uint32_t kModelWindowBytes = 64;
 
+// Which shadow cascades a lit draw samples (the lit program variants): none
+// (shadows off), only the far one (geometry wholly outside the near
+// cascade's slab), or both. Each gives the same picture where it is used.
+enum class ShadowTaps : std::uint8_t { None, Far, Both };
+inline constexpr std::size_t kShadowTapVariants = 3;
+
+// The part of the scene an opaque draw is cut to (draw flags, clip planes):
+// all of it, or inside, above or below the near shadow cascade's slab
+// (|x| <= 1 in the cascade's clip space). A draw across the slab's sides is
+// drawn in those three parts, only the one inside with the near taps.
+enum class DrawPart : std::uint8_t { Whole, InSlab, AboveSlab, BelowSlab };
+inline constexpr std::size_t kDrawParts = 4;
+inline constexpr std::uint32_t kDrawFlagSlots = 2 * kDrawParts;  // each part plain and terrain
+
+// The draw flags block (std140): x of `flags` 1 on terrain; two clip planes.
+struct DrawFlags {
+    Vec4 flags{};
+    Vec4 clip0{};
+    Vec4 clip1{};
+};
+
 inline constexpr std::uint32_t kShadowMapSize = 4096;
 inline constexpr std::uint32_t kShadowFarMapSize = 2048;
 inline constexpr std::uint32_t kSceneSamples = 4;
@@ -109,6 +130,8 @@ struct Renderer {
     // its surface was configured with.
     static Result<Renderer> create(GpuDevice&& device, SurfaceConfig config);
     // The capture modes' constructor: `create` with offscreen_surface_config.
+    // A zero width or height is refused (there is no picture to capture),
+    // with the device left to the caller.
     static Result<Renderer> new_offscreen(GpuDevice&& device, std::uint32_t width, std::uint32_t height);
     // `create` with other shader text (shader work and tests).
     static Result<Renderer> create_with_shaders(GpuDevice&& device, SurfaceConfig config,
@@ -158,12 +181,19 @@ struct Renderer {
     // place of a material (needs `cockpit_panel`).
     void bind_panel_material() const;
     // Draws `index_count` indices of `mesh` from `first_index` with the bound
-    // `pipeline`, after setting the mesh's per-draw flags.
+    // `pipeline`, after setting the mesh's per-draw flags for `part` (the
+    // opaque pipelines clip to it; the others draw whole).
     void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std::uint32_t first_index,
-                   std::uint32_t index_count) const;
+                   std::uint32_t index_count, DrawPart part = DrawPart::Whole) const;
     void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh) const {
         draw_mesh(pipeline, mesh, 0, mesh.index_count);
     }
+    // Writes the draw flag slots: the parts' clip planes for the slab
+    // |axis · (x, y, z, 1)| <= 1 (every part whole without an axis).
+    void write_draw_flags(const std::optional<Vec4>& slab_axis);
+    // The lit pipeline of a draw: alpha blended, else opaque with or without
+    // cut-out, with `taps`.
+    const gl::Pipeline& lit_pipeline(bool alpha, bool cutout, ShadowTaps taps) const;
 
     // -- Aircraft model (aircraft_model.hpp) --------------------------------
     // Builds the aircraft's 3D model from its attached OBJ8 objects and the
@@ -173,7 +203,7 @@ struct Renderer {
     // Replaces `aircraft_parts` and `cockpit_panel` whole: after the call
     // `aircraft_parts` is present, empty at worst. Logs "Loaded {} OBJ8
     // parts for {} (dynamic_panel={})" on "zph_render". Blocks while files
-    // are read, decoded and uploaded.
+    // are read, decoded and uploaded (each texture file once).
     void load_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
                        std::optional<std::string_view> livery);
     void load_aircraft_no_livery(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
@@ -334,15 +364,20 @@ struct Renderer {
     gl::Pipeline shadow_pipeline;      // vs_shadow, depth only, biased
     gl::Pipeline shadow_far_pipeline;  // vs_shadow_far, depth only, biased
     gl::Pipeline sky_pipeline;         // vs_sky / fs_sky, no vertex buffer
-    gl::Pipeline opaque_pipeline;      // vs_main / fs_main
-    gl::Pipeline alpha_pipeline;       // vs_main / fs_main, alpha blending, no depth write
+    gl::Pipeline sky_plain_pipeline;   // the same without what a plain day sky cannot show (plain_day_sky)
+    gl::Pipeline opaque_pipeline;      // vs_main / fs_main, no cut-out, clipped to a DrawPart
+    gl::Pipeline opaque_cutout_pipeline;  // the same, cutting out below kCutoutAlpha
+    gl::Pipeline alpha_pipeline;       // vs_main / fs_main, cut-out, alpha blending, no depth write
     gl::Pipeline line_pipeline;        // vs_main / fs_unlit, line list
     gl::Pipeline hdr_glow_pipeline;    // vs_main / fs_glow, additive
+    // The three lit pipelines above sample both shadow cascades; these are
+    // the same with fewer taps, by ShadowTaps (None, Far).
+    std::array<gl::Pipeline, 2> opaque_fewer_taps, opaque_cutout_fewer_taps, alpha_fewer_taps;
 
     // -- Uniforms, samplers, defaults --------------------------------------
     gl::Buffer camera_buffer;          // "camera_uniform", one CameraUniform
     gl::UniformSlots model_buffer;     // "model_dynamic_uniform", starts zeroed
-    gl::UniformSlots draw_flags;       // "draw_flags": slot 0 ordinary, slot 1 terrain
+    gl::UniformSlots draw_flags;       // "draw_flags": DrawFlags, slot 2 × part + terrain
     gl::Sampler shadow_sampler;        // "shadow_cmp_sampler"
     gl::Sampler material_sampler;
     gl::Texture black_lit_view;        // "black_lit_1x1", sRGB (0, 0, 0, 255)

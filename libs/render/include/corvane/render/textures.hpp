@@ -14,9 +14,11 @@
 //    the blue byte (metalness) of every pixel set to 0;
 //  - images larger than the device's texture limit are scaled down to fit,
 //    aspect kept.
-// Nothing here logs or caches: every call reads and uploads its files again.
+// Nothing here logs. A load that builds many materials passes one
+// TextureCache, so each file is read and uploaded once (per use) and shared.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +55,8 @@ std::optional<std::uint32_t> material_alpha_percent(const std::filesystem::path&
 void scale_alpha(RgbaImage& image, std::uint32_t percent);
 // Blue byte of every pixel → 0.
 void clear_blue(RgbaImage& image);
+// The smallest alpha of an image, 0..1 (1 for one without pixels).
+float min_alpha(const RgbaImage& image);
 
 // The size a w × h image is uploaded at under a device limit of `limit`
 // texels a side: unchanged when it fits (or the limit is 0, unknown);
@@ -85,10 +89,40 @@ std::optional<MaterialImages> read_material_images(const std::filesystem::path& 
                                                    const std::optional<std::filesystem::path>& normal,
                                                    bool normal_metalness, std::uint32_t max_side);
 
+// Textures read and uploaded once for one load (an aircraft, say): a file
+// asked for again in the same use gets a view of the texture made the first
+// time, so every material naming it shares one GPU copy. The uses differ in
+// how the pixels are prepared (the diffuse alpha rule, the normal map's
+// metalness), hence the key. A file that could not be read is remembered as
+// such. Views keep their storage, so the cache may go before the materials.
+class TextureCache {
+public:
+    enum class Use : std::uint8_t { Diffuse, Lit, Normal, NormalMetalness };
+
+    // Files uploaded so far (one per file and use).
+    std::size_t uploads() const;
+
+    // The texture of `path` in `use` (a new view of the one upload), with
+    // its smallest alpha; none when the file cannot be read. Needs `device`
+    // current.
+    struct Found {
+        gl::Texture texture;
+        float min_alpha = 1.0f;
+    };
+    std::optional<Found> get(const GpuDevice& device, const std::filesystem::path& path, Use use);
+
+private:
+    struct Entry {
+        gl::Texture texture;
+        float min_alpha = 1.0f;
+    };
+    std::map<std::pair<std::filesystem::path, Use>, std::optional<Entry>> entries_;
+};
+
 // Reads and uploads a material: the diffuse texture (sRGB), the lit texture
 // (sRGB) or a view of `black_lit_view`, the normal texture (linear) or a
-// view of `flat_normal_view`; labelled by texture_label. The two defaults
-// are the renderer's. `normal_metalness` is the owning model's
+// view of `flat_normal_view`; labelled by texture_label, with the diffuse
+// image's smallest alpha. The two defaults are the renderer's. `normal_metalness` is the owning model's
 // NORMAL_METALNESS (false for textures from no OBJ8 file). None only when
 // the diffuse image cannot be read; then no GPU object is made. Needs
 // `device` current.
@@ -97,5 +131,13 @@ std::optional<MaterialRef> build_material(const GpuDevice& device, const gl::Tex
                                           const std::filesystem::path& diffuse,
                                           const std::optional<std::filesystem::path>& lit,
                                           const std::optional<std::filesystem::path>& normal, bool normal_metalness);
+// The same with the textures taken from `cache` (read and uploaded there
+// the first time a load asks for them).
+std::optional<MaterialRef> build_material(const GpuDevice& device, const gl::Texture& black_lit_view,
+                                          const gl::Texture& flat_normal_view,
+                                          const std::filesystem::path& diffuse,
+                                          const std::optional<std::filesystem::path>& lit,
+                                          const std::optional<std::filesystem::path>& normal, bool normal_metalness,
+                                          TextureCache& cache);
 
 }  // namespace corvane

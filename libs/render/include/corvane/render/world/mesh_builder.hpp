@@ -175,6 +175,13 @@ struct VehicleBoxBuilder {
 //    (0, 1, 2), (0, 2, 3), …
 //  - An outline whose sides cross, or one without area (all points on one
 //    line, non-finite points), gets that fan: it has no inside to keep to.
+//  - A long outline (64 points or more; a scenery file sets no cap) is cut
+//    in time that grows with its points rather than their square: points
+//    on one line with their neighbours go first as empty triangles, and
+//    the tests look only at nearby sides and corners through grids. So a
+//    long convex outline is not the fan. An outline so tangled that its
+//    cut would take more than 256 grid steps a point ends as the fan from
+//    where the cut stopped, with a warning.
 // Holes are not supported: an outline is one ring.
 std::vector<std::uint32_t> triangulate_outline(std::span<const Vec3> points);
 // The same triangles appended to `indices`, each point number plus `base`.

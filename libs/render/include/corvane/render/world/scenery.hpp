@@ -102,9 +102,11 @@ void push_draped_polyline(const SceneWorld& world, std::uint32_t& count, MeshBui
                           std::span<const DsfPoint> points, float half_width_m);
 
 // The built-in roads: 24 steps per row, a step skipped where the terrain
-// elevation at its middle is at most 4 m; each step drawn is one quad 0.22 m
-// above the terrain and one segment appended to `segments`. Returns the
-// steps drawn.
+// elevation at its middle is at most 4 m, and where its quad (the road's
+// width) meets a runway's surface or a pavement's outline of `world` (the
+// network is laid out for the demo field, so elsewhere it would cross the
+// airport); each step drawn is one quad 0.22 m above the terrain and one
+// segment appended to `segments`. Returns the steps drawn.
 std::uint32_t push_builtin_roads(const SceneWorld& world, MeshBuilder& builder, std::vector<RoadSegment>& segments);
 
 // ---------------------------------------------------------------------------
