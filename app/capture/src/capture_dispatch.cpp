@@ -1,27 +1,45 @@
 #include "corvane/capture/capture_dispatch.hpp"
 
+#include <utility>
+
 #include <fmt/format.h>
+#include <spdlog/logger.h>
+
+#include "corvane/formats/log.hpp"
 
 namespace corvane {
 
 std::optional<CaptureChoice> choose_capture(const Cli& cli) {
     for (int v = Cli::kLastShowcase; v >= Cli::kFirstShowcase; v -= 2)
         if (const auto& dir = cli.showcase_v(v)) return CaptureChoice{v, *dir};
-    if (cli.capture_showcase) return CaptureChoice{CaptureChoice::kFirstShowcaseSet, *cli.capture_showcase};
-    if (cli.capture_screenshots) return CaptureChoice{CaptureChoice::kScreenshotSet, *cli.capture_screenshots};
+    if (cli.capture_showcase) return CaptureChoice{kFirstShowcaseSet, *cli.capture_showcase};
+    if (cli.capture_screenshots) return CaptureChoice{kScreenshotSet, *cli.capture_screenshots};
     return std::nullopt;
 }
 
 std::string capture_option_name(const CaptureChoice& choice) {
-    if (choice.version == CaptureChoice::kFirstShowcaseSet) return "capture-showcase";
-    if (choice.version == CaptureChoice::kScreenshotSet) return "capture-screenshots";
+    if (const CaptureRow* row = capture_row(choice.version)) return std::string(row->option);
     return fmt::format("capture-showcase-v{}", choice.version);
 }
 
-Result<void> run_capture(App app, const CaptureChoice& choice) {
-    (void)app;
-    return fail(fmt::format("--{} is not available in this build: its capture mode is not implemented yet",
-                            capture_option_name(choice)));
+Result<void> run_capture_script(App app, const CaptureRow& row, const std::filesystem::path& folder,
+                                CaptureScript script, CaptureSettings settings) {
+    auto run = CaptureRun::start(std::move(app), row, folder, std::move(settings));
+    if (!run) return tl::unexpected(run.error());
+    if (!script)
+        return fail(fmt::format("--{} is not available in this build: its capture mode is not implemented yet",
+                                row.option));
+    if (auto done = script(*run); !done) return done;
+    if (run->records.empty())
+        logger_for("corvane").warn("--{} wrote no file into {}: every output was skipped", row.option,
+                                   folder.string());
+    return {};
+}
+
+Result<void> run_capture(App app, const CaptureChoice& choice, CaptureSettings settings) {
+    const CaptureRow* row = capture_row(choice.version);
+    if (!row) return fail(fmt::format("no capture mode {}", choice.version));
+    return run_capture_script(std::move(app), *row, choice.dir, capture_script(choice.version), std::move(settings));
 }
 
 }  // namespace corvane

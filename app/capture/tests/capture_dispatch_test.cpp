@@ -1,5 +1,5 @@
-// Which capture mode a command line asks for, and the dispatch of one that
-// is not built yet.
+// Which capture mode a command line asks for, and that the choice runs its
+// own row.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include "corvane/app/app.hpp"
 #include "corvane/app/cli.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 
 namespace corvane {
 namespace {
@@ -15,20 +16,26 @@ TEST(Presentation, CaptureDispatchTakesTheFirstInTableOrder) {
     Cli cli;
     EXPECT_FALSE(choose_capture(cli));
     cli.capture_screenshots = "S";
-    EXPECT_EQ(choose_capture(cli), (CaptureChoice{CaptureChoice::kScreenshotSet, "S"}));
+    EXPECT_EQ(choose_capture(cli), (CaptureChoice{kScreenshotSet, "S"}));
     cli.capture_showcase = "F";
-    EXPECT_EQ(choose_capture(cli), (CaptureChoice{CaptureChoice::kFirstShowcaseSet, "F"}));
+    EXPECT_EQ(choose_capture(cli), (CaptureChoice{kFirstShowcaseSet, "F"}));
     cli.capture_showcase_v[0] = "V46";  // v46
     EXPECT_EQ(choose_capture(cli), (CaptureChoice{46, "V46"}));
     cli.capture_showcase_v[(104 - 46) / 2] = "B";
     cli.capture_showcase_v[(110 - 46) / 2] = "A";
     EXPECT_EQ(choose_capture(cli), (CaptureChoice{110, "A"}));
     EXPECT_EQ(capture_option_name(CaptureChoice{110, "A"}), "capture-showcase-v110");
+    EXPECT_EQ(capture_option_name(CaptureChoice{kScreenshotSet, "S"}), "capture-screenshots");
 
-    // Not built yet: the capture says so as an error (status 101), never success.
-    const auto run = run_capture(App(), CaptureChoice{46, "V46"});
+    // The choice runs its own row's set-up: here its GPU request, which fails.
+    CaptureSettings no_gpu;
+    no_gpu.device_factory = [](std::string_view adapter, std::string_view) -> Result<GpuDevice> {
+        return fail(std::string(adapter));
+    };
+    test::ScratchDir dir;
+    const auto run = run_capture(App(), CaptureChoice{46, dir / "V46"}, no_gpu);
     ASSERT_FALSE(run);
-    EXPECT_NE(run.error().text.find("--capture-showcase-v46"), std::string::npos);
+    EXPECT_EQ(run.error().text, "No GPU adapter found for v4.6 showcase");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "corvane/formats/text.hpp"
+#include "corvane/testing/gif_file.hpp"
 #include "image_fixtures.hpp"
 
 namespace corvane {
@@ -248,33 +249,7 @@ TEST(PngOutput, WritesThroughMissingFoldersAndReadsBack) {
 // Animated GIF
 // ---------------------------------------------------------------------------
 
-struct GifFile {
-    GifFileType* gif = nullptr;
-    explicit GifFile(const fs::path& path) {
-        int err = 0;
-        gif = DGifOpenFileName(path.c_str(), &err);
-        if (gif && DGifSlurp(gif) != GIF_OK) {
-            DGifCloseFile(gif, &err);
-            gif = nullptr;
-        }
-    }
-    ~GifFile() {
-        int err = 0;
-        if (gif) DGifCloseFile(gif, &err);
-    }
-};
-
-bool loops_forever(const SavedImage& first) {
-    for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
-        const ExtensionBlock& app = first.ExtensionBlocks[i];
-        const ExtensionBlock& sub = first.ExtensionBlocks[i + 1];
-        if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
-            std::memcmp(app.Bytes, "NETSCAPE2.0", 11) == 0 && sub.Function == CONTINUE_EXT_FUNC_CODE &&
-            sub.ByteCount == 3 && sub.Bytes[0] == 1 && sub.Bytes[1] == 0 && sub.Bytes[2] == 0)
-            return true;
-    }
-    return false;
-}
+using test::GifFile;
 
 std::vector<std::vector<std::uint8_t>> gradient_frames(int count, std::uint32_t w, std::uint32_t h) {
     std::vector<std::vector<std::uint8_t>> frames;
@@ -305,7 +280,7 @@ TEST(SaveGif, WritesLoopingFramesAtTheOutputSizeWithTheDelay) {
     EXPECT_EQ(g.gif->SWidth, 72);
     EXPECT_EQ(g.gif->SHeight, 40);
     ASSERT_GT(g.gif->ImageCount, 0);
-    EXPECT_TRUE(loops_forever(g.gif->SavedImages[0]));
+    EXPECT_EQ(test::gif_loop_count(g.gif->SavedImages[0]), 0);  // forever
     for (int i = 0; i < g.gif->ImageCount; ++i) {
         GraphicsControlBlock gcb{};
         ASSERT_EQ(DGifSavedExtensionToGCB(g.gif, i, &gcb), GIF_OK);

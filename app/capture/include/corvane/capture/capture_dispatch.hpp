@@ -1,13 +1,16 @@
 #pragma once
-// Which capture mode a command line asks for: the first present option in
-// the order newest showcase first (v110 down to v46), then the first
-// showcase, then the screenshot set. Later options are ignored.
+// Which capture mode a command line asks for, and running it: the first
+// present option in the order newest showcase first (v110 down to v46), then
+// the first showcase, then the screenshot set. Later options are ignored.
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/cli.hpp"
+#include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/capture_rows.hpp"
+#include "corvane/capture/capture_scripts.hpp"
 #include "corvane/formats/error.hpp"
 
 namespace corvane {
@@ -16,9 +19,6 @@ struct CaptureChoice {
     // 46..110 for a versioned showcase; kFirstShowcaseSet, kScreenshotSet.
     int version = 0;
     std::filesystem::path dir;
-
-    static constexpr int kFirstShowcaseSet = 0;
-    static constexpr int kScreenshotSet = -1;
 
     bool operator==(const CaptureChoice&) const = default;
 };
@@ -30,9 +30,16 @@ std::optional<CaptureChoice> choose_capture(const Cli& cli);
 // "capture-screenshots").
 std::string capture_option_name(const CaptureChoice& choice);
 
-// Runs the chosen capture mode with the App (moved in). The capture modes
-// are not part of this build yet: each says so as its error, which stops the
-// program with status 101.
-Result<void> run_capture(App app, const CaptureChoice& choice);
+// Runs the chosen mode with the App (moved in): the set-up of its row, then
+// its script (run_capture_script). A mode whose script is not built stops
+// after the set-up with "--<option> is not available in this build: its
+// capture mode is not implemented yet". Any stop comes back as the error
+// (main ends with status 101).
+Result<void> run_capture(App app, const CaptureChoice& choice, CaptureSettings settings = {});
+
+// CaptureRun::start for `row`, then `script` on the run. A script that ends
+// without writing a file is no failure, but says so in one warning.
+Result<void> run_capture_script(App app, const CaptureRow& row, const std::filesystem::path& folder,
+                                CaptureScript script, CaptureSettings settings = {});
 
 }  // namespace corvane

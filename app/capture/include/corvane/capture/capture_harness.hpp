@@ -1,0 +1,295 @@
+#pragma once
+// The capture harness: the frame every capture mode runs in. A mode's script
+// is handed a started `CaptureRun` (the App, the output folder, the
+// offscreen renderer with the airport world and the scenery, its row's
+// settings applied; see CaptureRun::start) and writes its outputs through
+// three procedures, one file each: `still`, `ui_still` and `gif`.
+//
+//   Result<void> run_showcase_vNN(CaptureRun& run) {
+//       // A loading that guards its output: the still is made only when
+//       // the aircraft loaded.
+//       if (const auto f4 = run.load_aircraft("Aircraft/Fighters/F-4 Phantom/F-4.acf")) {
+//           const Vec3 p{-1250.0f, 380.0f, -520.0f};
+//           const Quat q = yaw_roll_pitch(0.42f, -0.08f, 0.03f);
+//           const DatarefMap panel = showcase_panel_datarefs_basic({212.0f, 420.0f, 6500.0f, 4.0f, -14.0f}, 0.0f);
+//           const Scene cockpit{.eye = cockpit_point(p, q, f4->eye_offset, {0.0f, -0.02f, 0.14f}),
+//                               .target = cockpit_point(p, q, f4->eye_offset, {0.0f, -0.24f, -1.1f}),
+//                               .aircraft_position = p, .aircraft_rotation = q,
+//                               .datarefs = &panel, .hour = 15.6f};
+//           if (auto r = run.still("f4_cockpit.png", cockpit); !r) return r;
+//       }
+//       // The UI draws the App as it stands: set flags and values first.
+//       const Vec3 p{-980.0f, 320.0f, -480.0f};
+//       const Scene outside{.eye = p + Vec3{16.0f, 4.5f, 16.0f}, .target = p + Vec3{-4.0f, -1.0f, -4.0f},
+//                           .aircraft_position = p, .hour = 15.6f};
+//       run.app.show_weather = true;
+//       if (auto r = run.ui_still("weather.png", outside); !r) return r;
+//       // 24 frames, F = i / 23; each frame does its own work first.
+//       return run.gif("weather_live", 140, [&](int i, float f) {
+//           run.app.weather_values[0] = 22.0f - 2.4f * static_cast<float>(i);
+//           Scene frame = outside;
+//           frame.aircraft_position = p + Vec3{140.0f * f, 20.0f * f, -200.0f * f};
+//           return GifFrame{frame, GifFrameKind::WithUi};
+//       });
+//   }
+//
+// A script returns at its first stop; main prints the Error after the App
+// is dropped and ends with status 101; files written before stay. Each
+// written file logs one info record "Saved <file>" on "corvane" and leaves
+// one CaptureRecord in `CaptureRun::records`, which tests read. A new mode's
+// script goes in its own file and into the table of capture_scripts.cpp.
+//
+// [SECTION] Settings and scene arguments
+// [SECTION] Records of the written files
+// [SECTION] Aircraft loading
+// [SECTION] CaptureRun
+// [SECTION] Poses
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/app/app.hpp"
+#include "corvane/capture/capture_rows.hpp"
+#include "corvane/fdm/vec.hpp"
+#include "corvane/formats/acf.hpp"
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/error.hpp"
+#include "corvane/gpu/gpu_device.hpp"
+#include "corvane/render/renderer.hpp"
+
+namespace corvane {
+
+// ---------------------------------------------------------------------------
+// [SECTION] Settings and scene arguments
+// ---------------------------------------------------------------------------
+
+// The frame size every capture's layout is made for: its cameras, the UI
+// (1600 × 900 points) and the GIF sizes of the rows.
+inline constexpr std::uint32_t kCaptureWidth = 1600;
+inline constexpr std::uint32_t kCaptureHeight = 900;
+// Frames of every GIF; frame i has the fraction F = i / 23.
+inline constexpr int kGifFrames = 24;
+
+// Makes a run's GPU device from (adapter failure text, device label): the
+// device; without an adapter the adapter text alone; a failed device request
+// "Failed to request GPU device: …". The program's is create_headless_device
+// (the windowless EGL device); tests hand in the shared test device or a
+// failing one.
+using CaptureDeviceFactory = std::function<Result<GpuDevice>(std::string_view, std::string_view)>;
+
+struct CaptureSettings {
+    // The rendered frame size. Tests render 320 × 180: the GIFs scale along
+    // (720 × 405 becomes 144 × 81) and the UI, still laid out on 1600 × 900
+    // points, is drawn at width / 1600 pixels per point.
+    std::uint32_t width = kCaptureWidth;
+    std::uint32_t height = kCaptureHeight;
+    CaptureDeviceFactory device_factory = create_headless_device;
+};
+
+// The arguments of one render call.
+struct Scene {
+    Vec3 eye{};                // camera position, local frame (m; x east, y up, −z north)
+    Vec3 target{};             // the point looked at; up is +y
+    Vec3 aircraft_position{};  // where the loaded aircraft model is drawn
+    Quat aircraft_rotation{};  // its orientation, body axes to local
+    // The cockpit values: the run's own store (`CaptureRun::datarefs`) when
+    // null. A store pointed to must live until the output's call returns.
+    const DatarefMap* datarefs = nullptr;
+    float hour = 12.0f;            // time of day, hours (16.4 is 16:24)
+    std::vector<DebugLine> lines{};  // overlay lines; empty for most shots
+};
+
+enum class GifFrameKind : std::uint8_t {
+    Plain,   // the scene alone (Renderer::render_to_rgba)
+    WithUi,  // the App's UI over the scene (render_ui_offscreen, capture_frame_rgba)
+};
+
+// One frame of a GIF as its script describes it.
+struct GifFrame {
+    Scene scene{};
+    GifFrameKind kind = GifFrameKind::Plain;
+};
+
+// Called once per GIF frame, in order, with i = 0 … 23 and F = i / 23 (0.0
+// first, exactly 1.0 last): does the frame's own work (App writes for a UI
+// frame, particle emitters, traffic) and returns the frame's scene.
+using GifFrameFn = std::function<GifFrame(int i, float f)>;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Records of the written files
+// ---------------------------------------------------------------------------
+
+// One rendered frame's arguments as they went to the renderer.
+struct FrameRecord {
+    Vec3 eye{};
+    Vec3 target{};
+    Vec3 aircraft_position{};
+    Quat aircraft_rotation{};
+    DatarefMap datarefs{};           // a copy of the store passed
+    float hour = 0.0f;
+    std::size_t line_count = 0;      // overlay lines passed
+    std::size_t particle_count = 0;  // the renderer's particles when drawn
+    bool with_ui = false;
+};
+
+// One written file. Tests read these; scripts need not.
+struct CaptureRecord {
+    std::string file;                 // the name in the output folder ("x.png", "y.gif")
+    std::uint32_t delay_ms = 0;       // a GIF's delay as given; 0 for a still
+    std::vector<FrameRecord> frames;  // one for a still, 24 for a GIF
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] Aircraft loading
+// ---------------------------------------------------------------------------
+
+// What a failed aircraft loading means for the outputs after it. The script
+// does the skipping; this only words the warning the harness logs.
+enum class AircraftMiss : std::uint8_t {
+    SkipsOutputs,  // the outputs this loading guards are skipped
+    KeepsModel,    // the outputs are drawn with the model the renderer holds (or none)
+    EndsMode,      // the mode ends without its outputs
+};
+
+struct AircraftLoad {
+    // A folder under the aircraft's "liveries"; none: no livery.
+    std::optional<std::string_view> livery = std::nullopt;
+    bool existence_test = true;              // skip unless the path names an existing file (not a folder)
+    AircraftMiss on_miss = AircraftMiss::SkipsOutputs;
+};
+
+// A loaded aircraft; its model is in the renderer.
+struct LoadedAircraft {
+    AcfAircraft aircraft;
+    std::filesystem::path path;    // the installation root joined with the path given
+    std::filesystem::path folder;  // the path's parent
+    Vec3 eye_offset;               // pilot eye point − centre of gravity, body axes, m
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] CaptureRun
+// ---------------------------------------------------------------------------
+
+class CaptureRun {
+public:
+    // The set-up of `row`, in this order:
+    //  1. the output folder by the row's policy (an existing one is used as
+    //     it is);
+    //  2. the GPU device: the settings' factory with the row's adapter text
+    //     and device label;
+    //  3. the offscreen renderer at the settings' size, the airport world
+    //     and the scenery (6000 m, 250 instances) of the App's scene, the
+    //     row's visibility; the App's profile and UI state by the row; the
+    //     App gets the program's UI pass when it has none.
+    // Stops: the row's folder text with the system's reason ("create v62
+    // showcase dir: Not a directory"), before the GPU is asked; the row's
+    // adapter text; "Failed to request GPU device: …"; "Failed to create
+    // the offscreen renderer: …". Logs nothing at info level.
+    static Result<CaptureRun> start(App app, const CaptureRow& row, std::filesystem::path folder,
+                                    CaptureSettings settings = {});
+
+    CaptureRun(CaptureRun&&) noexcept;
+    CaptureRun& operator=(CaptureRun&&) noexcept;
+    ~CaptureRun();
+
+    // -- Outputs ---------------------------------------------------------------
+    // Each writes one file into `folder` (through a temporary file, so a
+    // stop leaves no part of it), then logs "Saved <file>" (info, "corvane")
+    // and appends its CaptureRecord. On a stop nothing is logged or recorded.
+    //  - still: the scene alone, a PNG of the frame size. Stop: "save
+    //    <file>: \"<error>\"". `log_note` appends " (<note>)" to the record
+    //    (the screenshot set's descriptions).
+    //  - ui_still: the scene with the App's UI over it, drawn as the App's
+    //    window flags and values stand: write them first (nothing is reset
+    //    afterwards). Same stop.
+    //  - gif: 24 frames from `frame` (GifFrameFn), all held until the file
+    //    is written at the row's GIF size (scaled to the frame width) as
+    //    "<base_name>.gif", every frame shown `delay_ms` (stored in
+    //    hundredths of a second, rounded down), looping forever. Logs
+    //    "Saved <base_name>.gif (24 frames)" and one debug record per
+    //    frame. Stops: "render <base_name> frame: \"<error>\"" (or
+    //    `render_stop` instead of "render <base_name> frame"), "save
+    //    <base_name>.gif: \"<error>\"".
+    Result<void> still(std::string_view file, const Scene& scene, std::string_view log_note = {});
+    Result<void> ui_still(std::string_view file, const Scene& scene);
+    Result<void> gif(std::string_view base_name, std::uint32_t delay_ms, const GifFrameFn& frame,
+                     std::string_view render_stop = {});
+
+    // -- Aircraft ----------------------------------------------------------------
+    // Loads the aircraft file `relative_path` (under the installation root)
+    // into the renderer, replacing its model: with `how.livery`, else without
+    // a livery. A file that is missing (with the existence test: anything
+    // but a regular file) or that the reader refuses loads nothing, keeps
+    // the renderer's model and logs one warning naming the path, why, and
+    // what `how.on_miss` means for the outputs. The error is NotFound for a
+    // missing file, else the reader's. A guarded output is made only when
+    // this succeeded.
+    Result<LoadedAircraft> load_aircraft(const std::filesystem::path& relative_path, const AircraftLoad& how = {});
+
+    // -- State -----------------------------------------------------------------
+    App app;                             // moved in; the UI draws from it
+    Renderer renderer;                   // offscreen, the settings' size
+    DatarefMap datarefs;                 // the run's own store, used by a Scene without one;
+                                         // starts with "view_is_external" 1 (outside)
+    CaptureRow row;
+    std::filesystem::path folder;        // the output folder
+    CaptureSettings settings;
+    std::vector<CaptureRecord> records;  // the files written, in order
+
+    // The row's GIF size scaled by the frame width / 1600 (at least 1).
+    std::uint32_t gif_width() const;
+    std::uint32_t gif_height() const;
+
+private:
+    CaptureRun(App&& app, Renderer&& renderer, const CaptureRow& row, std::filesystem::path folder,
+               CaptureSettings settings);
+    const DatarefMap& store_of(const Scene& scene) const;
+    FrameRecord frame_record(const Scene& scene, bool with_ui) const;
+    Result<std::vector<std::uint8_t>> render_gif_frame(const GifFrame& frame);
+    void saved(CaptureRecord record, std::string_view log_note);
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] Poses
+// ---------------------------------------------------------------------------
+// Body axes: x right, y up, z aft (the nose along −z). A quaternion turns
+// body axes into the local frame (`rotate`, corvane/fdm/vec.hpp); products
+// (`*`) are Hamilton products in the order written, so q * quat_about_x(a)
+// raises the nose about the aircraft's own lateral axis. All in 32-bit
+// floats.
+
+// GIF frame i's fraction: i / 23.
+constexpr float gif_fraction(int i) { return static_cast<float>(i) / static_cast<float>(kGifFrames - 1); }
+
+// The body vectors of an orientation: fwd = q applied to (0, 0, −1) and
+// right = q applied to (1, 0, 0), each normalised; a vector of zero length,
+// or whose reciprocal length is not a finite positive number, is (0, 0, 0).
+struct BodyVectors {
+    Vec3 fwd;
+    Vec3 right;
+};
+BodyVectors body_vectors(const Quat& q);
+
+// Yaw, roll and pitch in radians as Ry(yaw) · Rz(roll) · Rx(pitch) about
+// the local axes: the pitch turns the vector first.
+Quat yaw_roll_pitch(float yaw_rad, float roll_rad, float pitch_rad);
+
+// The runway placement: `model.place_on_ground` 35 m down the first runway
+// of `scene` from its first end, at height 0, on that runway's heading,
+// ground height 0 (the origin with heading 0 without a runway). The shots'
+// pose is then the model's position and orientation.
+void place_on_first_runway(FlightModel& model, const SceneWorld& scene);
+
+// A point in the cockpit: P + R(q)(eye_offset + offset), with the
+// aircraft's pilot eye offset (LoadedAircraft::eye_offset) and a per-shot
+// offset, both in body axes. A cockpit camera looks from the point of its
+// eye offset at the point of its look-at offset, or along R(q) applied to
+// a unit direction.
+Vec3 cockpit_point(const Vec3& position, const Quat& q, const Vec3& eye_offset, const Vec3& offset);
+
+}  // namespace corvane

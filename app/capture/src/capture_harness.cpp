@@ -1,0 +1,268 @@
+// The capture harness: a row's set-up, the three output procedures, the
+// aircraft loading and the pose helpers.
+#include "corvane/capture/capture_harness.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+#include <spdlog/logger.h>
+
+#include "corvane/app/camera.hpp"
+#include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/formats/log.hpp"
+#include "corvane/gpu/image.hpp"
+#include "corvane/render/frame_render.hpp"
+#include "corvane/render/world/scenery.hpp"
+#include "corvane/ui/ui_pass.hpp"
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+
+namespace {
+
+spdlog::logger& capture_log() { return logger_for("corvane"); }
+
+// "<what>: \"<error>\"": writer and render errors are quoted in stop texts.
+tl::unexpected<Error> quoted_stop(std::string_view what, const Error& error) {
+    return tl::unexpected(Error{error.kind, fmt::format("{}: \"{}\"", what, error.text), error.os_code});
+}
+
+// The dialog captures' UI state of the App.
+void apply_dialog_ui_state(App& app) {
+    app.dark_palette = true;
+    app.show_launcher = false;
+    app.show_hud = false;
+    app.show_gauge_row = false;
+    app.show_data_output_rows = false;
+    app.show_flight_strip = false;
+}
+
+// A size of the full-frame layout scaled to the frame width, at least 1.
+std::uint32_t scaled_to_width(std::uint32_t full, std::uint32_t width) {
+    const std::uint64_t v = std::uint64_t{full} * width / kCaptureWidth;
+    return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(v, 1, UINT32_MAX));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------
+
+Result<CaptureRun> CaptureRun::start(App app, const CaptureRow& row, fs::path folder, CaptureSettings settings) {
+    // Output folder, before the GPU is asked, so that a stop row stops first.
+    if (row.folder != FolderPolicy::None) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec && row.folder == FolderPolicy::CreateOrStop)
+            return fail(ErrorKind::Io, fmt::format("{}: {}", row.folder_failure, ec.message()), ec.value());
+    }
+
+    auto device = settings.device_factory(row.adapter_failure, row.device_label);
+    if (!device) return tl::unexpected(device.error());
+    auto renderer = Renderer::new_offscreen(std::move(*device), settings.width, settings.height);
+    if (!renderer) return fail(fmt::format("Failed to create the offscreen renderer: {}", renderer.error().text));
+
+    // The scene, set up once for all the mode's outputs.
+    renderer->build_airport_world(app.scene, app.sim_root);
+    app.scenery_object_count =
+        renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
+    if (row.visibility_m) renderer->visibility = *row.visibility_m;
+    if (row.menu_bar_always) app.profile.auto_hide_menubar = false;
+    if (row.dialog_ui_state) apply_dialog_ui_state(app);
+    if (!app.ui_pass) app.ui_pass = ui_pass;
+
+    return CaptureRun(std::move(app), std::move(*renderer), row, std::move(folder), std::move(settings));
+}
+
+CaptureRun::CaptureRun(App&& moved_app, Renderer&& moved_renderer, const CaptureRow& capture_row,
+                       fs::path output_folder, CaptureSettings capture_settings)
+    : app(std::move(moved_app)),
+      renderer(std::move(moved_renderer)),
+      row(capture_row),
+      folder(std::move(output_folder)),
+      settings(std::move(capture_settings)) {
+    // A capture has no view mode: its own store looks from outside, so an
+    // aircraft's outside-only objects show and its cabin does not. Scripts
+    // that shoot from the pilot's seat hand in a store that says so.
+    datarefs.set(kViewIsExternalDataref, 1.0f);
+}
+
+CaptureRun::CaptureRun(CaptureRun&&) noexcept = default;
+CaptureRun& CaptureRun::operator=(CaptureRun&&) noexcept = default;
+CaptureRun::~CaptureRun() = default;
+
+std::uint32_t CaptureRun::gif_width() const { return scaled_to_width(row.gif_width, settings.width); }
+std::uint32_t CaptureRun::gif_height() const { return scaled_to_width(row.gif_height, settings.width); }
+
+// ---------------------------------------------------------------------------
+// Outputs
+// ---------------------------------------------------------------------------
+
+const DatarefMap& CaptureRun::store_of(const Scene& scene) const {
+    return scene.datarefs ? *scene.datarefs : datarefs;
+}
+
+FrameRecord CaptureRun::frame_record(const Scene& scene, bool with_ui) const {
+    return FrameRecord{.eye = scene.eye,
+                       .target = scene.target,
+                       .aircraft_position = scene.aircraft_position,
+                       .aircraft_rotation = scene.aircraft_rotation,
+                       .datarefs = store_of(scene),
+                       .hour = scene.hour,
+                       .line_count = scene.lines.size(),
+                       .particle_count = renderer.particles.size(),
+                       .with_ui = with_ui};
+}
+
+void CaptureRun::saved(CaptureRecord record, std::string_view log_note) {
+    if (log_note.empty())
+        capture_log().info("Saved {}", record.file);
+    else
+        capture_log().info("Saved {} ({})", record.file, log_note);
+    records.push_back(std::move(record));
+}
+
+Result<void> CaptureRun::still(std::string_view file, const Scene& scene, std::string_view log_note) {
+    FrameRecord frame = frame_record(scene, false);
+    auto written = renderer.render_to_file(scene.eye, scene.target, scene.aircraft_position, scene.aircraft_rotation,
+                                           store_of(scene), scene.hour, scene.lines, folder / file);
+    if (!written) return quoted_stop(fmt::format("save {}", file), written.error());
+    saved(CaptureRecord{std::string(file), 0, {std::move(frame)}}, log_note);
+    return {};
+}
+
+Result<void> CaptureRun::ui_still(std::string_view file, const Scene& scene) {
+    FrameRecord frame = frame_record(scene, true);
+    const OffscreenUiFrame ui = render_ui_offscreen(app, renderer);
+    auto written = renderer.render_with_ui_to_file(scene.eye, scene.target, scene.aircraft_position,
+                                                   scene.aircraft_rotation, store_of(scene), scene.hour, scene.lines,
+                                                   ui, folder / file);
+    if (!written) return quoted_stop(fmt::format("save {}", file), written.error());
+    saved(CaptureRecord{std::string(file), 0, {std::move(frame)}}, {});
+    return {};
+}
+
+Result<std::vector<std::uint8_t>> CaptureRun::render_gif_frame(const GifFrame& frame) {
+    const Scene& s = frame.scene;
+    if (frame.kind == GifFrameKind::Plain)
+        return renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store_of(s), s.hour,
+                                       s.lines);
+    const OffscreenUiFrame ui = render_ui_offscreen(app, renderer);
+    return capture_frame_rgba(renderer, s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store_of(s), s.hour,
+                              s.lines, ui.primitives, ui.textures);
+}
+
+Result<void> CaptureRun::gif(std::string_view base_name, std::uint32_t delay_ms, const GifFrameFn& frame_fn,
+                             std::string_view render_stop) {
+    const std::string file = fmt::format("{}.gif", base_name);
+    CaptureRecord record{file, delay_ms, {}};
+    record.frames.reserve(kGifFrames);
+    // The frames stay whole until the file is written; the writer scales them.
+    std::vector<std::vector<std::uint8_t>> frames;
+    frames.reserve(kGifFrames);
+    for (int i = 0; i < kGifFrames; ++i) {
+        const GifFrame frame = frame_fn(i, gif_fraction(i));
+        record.frames.push_back(frame_record(frame.scene, frame.kind == GifFrameKind::WithUi));
+        auto rgba = render_gif_frame(frame);
+        if (!rgba) {
+            if (!render_stop.empty()) return quoted_stop(render_stop, rgba.error());
+            return quoted_stop(fmt::format("render {} frame", base_name), rgba.error());
+        }
+        frames.push_back(std::move(*rgba));
+        capture_log().debug("{}: frame {} of {}", file, i + 1, kGifFrames);
+    }
+    auto written =
+        save_gif(folder / file, frames, settings.width, settings.height, gif_width(), gif_height(), delay_ms);
+    if (!written) return quoted_stop(fmt::format("save {}", file), written.error());
+    saved(std::move(record), fmt::format("{} frames", kGifFrames));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Aircraft
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::string_view miss_consequence(AircraftMiss miss, bool model_loaded) {
+    switch (miss) {
+    case AircraftMiss::SkipsOutputs: return "its outputs are skipped";
+    case AircraftMiss::KeepsModel:
+        return model_loaded ? "its outputs are drawn with the aircraft loaded before"
+                            : "its outputs are drawn without an aircraft";
+    case AircraftMiss::EndsMode: return "the capture ends without its outputs";
+    }
+    return "its outputs are skipped";
+}
+
+}  // namespace
+
+Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, const AircraftLoad& how) {
+    const fs::path path = app.sim_root / relative_path;
+    const auto skipped = [&](Error error, std::string_view why) -> Result<LoadedAircraft> {
+        capture_log().warn("Aircraft {} {}: {}", relative_path.string(), why,
+                           miss_consequence(how.on_miss, renderer.aircraft_parts.has_value()));
+        return tl::unexpected(std::move(error));
+    };
+    const auto missing = [&] {
+        return skipped(Error{ErrorKind::NotFound, fmt::format("no aircraft file {}", path.string())}, "is missing");
+    };
+
+    std::error_code ec;
+    if (how.existence_test && !fs::is_regular_file(path, ec)) return missing();
+    auto acf = load_acf(path);
+    if (!acf) {
+        if (!fs::exists(path, ec)) return missing();
+        return skipped(acf.error(), fmt::format("cannot be read ({})", acf.error().text));
+    }
+
+    LoadedAircraft loaded{std::move(*acf), path, path.parent_path(), {}};
+    const auto& eye = loaded.aircraft.pilot_eye;
+    const auto& cg = loaded.aircraft.cg;
+    loaded.eye_offset = Vec3{eye[0] - cg[0], eye[1] - cg[1], eye[2] - cg[2]};
+    if (how.livery)
+        renderer.load_aircraft(loaded.aircraft, loaded.folder, how.livery);
+    else
+        renderer.load_aircraft_no_livery(loaded.aircraft, loaded.folder);
+    return loaded;
+}
+
+// ---------------------------------------------------------------------------
+// Poses
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// `v` times its reciprocal length; zero when that is not a finite positive number.
+Vec3 unit_or_zero(const Vec3& v) {
+    const float inverse = 1.0f / length(v);
+    if (!(inverse > 0.0f) || !std::isfinite(inverse)) return {};
+    return v * inverse;
+}
+
+}  // namespace
+
+BodyVectors body_vectors(const Quat& q) {
+    return BodyVectors{unit_or_zero(rotate(q, Vec3{0.0f, 0.0f, -1.0f})),
+                       unit_or_zero(rotate(q, Vec3{1.0f, 0.0f, 0.0f}))};
+}
+
+Quat yaw_roll_pitch(float yaw_rad, float roll_rad, float pitch_rad) {
+    return quat_about_y(yaw_rad) * quat_about_z(roll_rad) * quat_about_x(pitch_rad);
+}
+
+void place_on_first_runway(FlightModel& model, const SceneWorld& scene) {
+    const StartPoint start = runway_start_point(scene.runways);
+    model.place_on_ground(Vec3{start.x, 0.0f, start.z}, start.heading_rad, 0.0f);
+}
+
+Vec3 cockpit_point(const Vec3& position, const Quat& q, const Vec3& eye_offset, const Vec3& offset) {
+    return position + rotate(q, eye_offset + offset);
+}
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+// The table of the capture modes' scripts, by row version.
+#include "corvane/capture/capture_scripts.hpp"
+
+#include <initializer_list>
+
+namespace corvane {
+
+namespace {
+
+struct ScriptEntry {
+    int version = 0;
+    CaptureScript script = nullptr;
+};
+
+// One entry per built mode: {66, run_showcase_v66}.
+constexpr std::initializer_list<ScriptEntry> kScripts = {};
+
+}  // namespace
+
+CaptureScript capture_script(int version) {
+    for (const ScriptEntry& entry : kScripts)
+        if (entry.version == version) return entry.script;
+    return nullptr;
+}
+
+}  // namespace corvane

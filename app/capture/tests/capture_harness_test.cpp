@@ -1,0 +1,247 @@
+// The capture harness without a GPU: the rows of the options, the set-up's
+// stops before and at the GPU, and the pose helpers.
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "corvane/app/app.hpp"
+#include "corvane/capture/capture_dispatch.hpp"
+#include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/capture_rows.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// Rows
+// ---------------------------------------------------------------------------
+
+// The rows as the three tables of the capture set-ups give them, written as
+// rules over the version: names, texts and the switches of each family.
+CaptureRow expected_row(int v) {
+    CaptureRow r;
+    r.version = v;
+    if (v == kScreenshotSet) {
+        r.option = "capture-screenshots";
+        r.device_label = "corvane_headless";
+        r.adapter_failure = "No GPU adapter found for headless screenshots";
+        r.folder = FolderPolicy::None;
+        r.gif_width = 800;
+        r.gif_height = 450;
+        return r;
+    }
+    r.visibility_m = 28000.0f;
+    if (v == kFirstShowcaseSet) {
+        r.option = "capture-showcase";
+        r.device_label = "corvane_showcase";
+        r.adapter_failure = "No GPU adapter found for showcase capture";
+        return r;
+    }
+    if (v >= 68 && v <= 106 && v != 108) r.visibility_m = 32000.0f;
+    r.folder = v >= 62 ? FolderPolicy::CreateOrStop : FolderPolicy::CreateIgnoreFailure;
+    r.menu_bar_always = (v >= 66 && v <= 100) || v == 108 || v == 110;
+    r.dialog_ui_state = v >= 104;
+    return r;
+}
+
+TEST(CaptureHarness, RowsFollowTheSetUpTables) {
+    std::vector<int> order;
+    for (int v = 110; v >= 46; v -= 2) order.push_back(v);
+    order.push_back(kFirstShowcaseSet);
+    order.push_back(kScreenshotSet);
+    ASSERT_EQ(kCaptureRows.size(), order.size());
+
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int v = order[i];
+        const CaptureRow& row = kCaptureRows[i];
+        SCOPED_TRACE(fmt::format("version {}", v));
+        const CaptureRow want = expected_row(v);
+        EXPECT_EQ(row.version, v);
+        EXPECT_EQ(capture_row(v), &row);
+        if (v > 0) {
+            EXPECT_EQ(row.option, fmt::format("capture-showcase-v{}", v));
+            EXPECT_EQ(row.device_label, fmt::format("corvane_showcase_v{}", v));
+            EXPECT_EQ(row.adapter_failure, fmt::format("No GPU adapter found for v{}.{} showcase", v / 10, v % 10));
+            EXPECT_EQ(row.folder_failure, v >= 62 ? fmt::format("create v{} showcase dir", v) : "");
+        } else {
+            EXPECT_EQ(row.option, want.option);
+            EXPECT_EQ(row.device_label, want.device_label);
+            EXPECT_EQ(row.adapter_failure, want.adapter_failure);
+            EXPECT_EQ(row.folder_failure, "");
+        }
+        EXPECT_EQ(row.folder, want.folder);
+        EXPECT_EQ(row.visibility_m, want.visibility_m);
+        EXPECT_EQ(row.menu_bar_always, want.menu_bar_always);
+        EXPECT_EQ(row.dialog_ui_state, want.dialog_ui_state);
+        EXPECT_EQ(row.gif_width, want.gif_width);
+        EXPECT_EQ(row.gif_height, want.gif_height);
+    }
+    EXPECT_EQ(capture_row(47), nullptr);
+    EXPECT_EQ(capture_row(112), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Set-up stops
+// ---------------------------------------------------------------------------
+
+// A device factory that records its calls and fails as told.
+struct FailingFactory {
+    std::vector<std::string> calls;  // "<adapter text>|<label>"
+    std::string device_error;        // empty: fail as having no adapter
+
+    CaptureSettings settings() {
+        CaptureSettings s;
+        s.device_factory = [this](std::string_view adapter, std::string_view label) -> Result<GpuDevice> {
+            calls.push_back(fmt::format("{}|{}", adapter, label));
+            if (device_error.empty()) return fail(std::string(adapter));
+            return fail(device_error);
+        };
+        return s;
+    }
+};
+
+TEST(CaptureHarness, FolderStopsComeBeforeTheGpu) {
+    test::ScratchDir dir;
+    const fs::path file = dir.write("plain_file", "x");
+    const fs::path under_file = file / "out";
+
+    // A stop row names its folder and the system's reason; the GPU is never asked.
+    FailingFactory gpu;
+    auto v62 = CaptureRun::start(App(), *capture_row(62), under_file, gpu.settings());
+    ASSERT_FALSE(v62);
+    EXPECT_EQ(v62.error().text, "create v62 showcase dir: Not a directory");
+    EXPECT_TRUE(gpu.calls.empty());
+
+    // An ignore row goes on to the GPU; the screenshot set never makes its folder.
+    auto v56 = CaptureRun::start(App(), *capture_row(56), under_file, gpu.settings());
+    ASSERT_FALSE(v56);
+    EXPECT_EQ(v56.error().text, "No GPU adapter found for v5.6 showcase");
+    auto shots = CaptureRun::start(App(), *capture_row(kScreenshotSet), dir / "shots", gpu.settings());
+    ASSERT_FALSE(shots);
+    EXPECT_FALSE(fs::exists(dir / "shots"));
+    EXPECT_EQ(gpu.calls, (std::vector<std::string>{"No GPU adapter found for v5.6 showcase|corvane_showcase_v56",
+                                                   "No GPU adapter found for headless screenshots|corvane_headless"}));
+
+    // An existing folder is used as it is.
+    dir.write("existing/old.png", "keep");
+    auto reuse = CaptureRun::start(App(), *capture_row(110), dir / "existing", gpu.settings());
+    ASSERT_FALSE(reuse);
+    EXPECT_EQ(reuse.error().text, "No GPU adapter found for v11.0 showcase");
+    EXPECT_EQ(dir.read("existing/old.png"), "keep");
+}
+
+TEST(CaptureHarness, DeviceFailureStopsWithItsText) {
+    test::ScratchDir dir;
+    FailingFactory gpu;
+    gpu.device_error = "Failed to request GPU device: eglCreateContext failed";
+    auto run = CaptureRun::start(App(), *capture_row(66), dir / "out", gpu.settings());
+    ASSERT_FALSE(run);
+    EXPECT_EQ(run.error().text, "Failed to request GPU device: eglCreateContext failed");
+    EXPECT_TRUE(fs::is_directory(dir / "out"));
+}
+
+// ---------------------------------------------------------------------------
+// Poses
+// ---------------------------------------------------------------------------
+
+void expect_near(const Vec3& a, const Vec3& b, float tol = 1e-6f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(CaptureHarness, BodyVectorsAreUnitOrZero) {
+    const float half = std::numbers::pi_v<float> / 2.0f;
+    struct Case {
+        const char* name;
+        Quat q;
+        Vec3 fwd;
+        Vec3 right;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"level north", Quat{}, {0, 0, -1}, {1, 0, 0}},
+        {"turned west", quat_about_y(half), {-1, 0, 0}, {0, 0, -1}},
+        {"twice the length", Quat{0, 0, 0, 2}, {0, 0, -1}, {1, 0, 0}},
+        {"zero", Quat{0, 0, 0, 0}, {}, {}},
+        {"reciprocal overflows", Quat{0, 0, 0, 1e-20f}, {}, {}},
+        {"not a number", Quat{nan, 0, 0, 1}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyVectors b = body_vectors(c.q);
+        expect_near(b.fwd, c.fwd);
+        expect_near(b.right, c.right);
+    }
+}
+
+TEST(CaptureHarness, YawRollPitchGivesTheDialogCapturesOrientations) {
+    struct Case {
+        float yaw, roll, pitch;
+        Quat q;
+    };
+    const Case cases[] = {
+        {0.42f, -0.08f, 0.03f, {0.006322945f, 0.2076831f, -0.04223069f, 0.9772637f}},
+        {0.45f, -0.12f, 0.05f, {0.0109493f, 0.2211741f, -0.06400134f, 0.9730703f}},
+        {0.42f, -0.10f, 0.04f, {0.009118302f, 0.2071802f, -0.05303511f, 0.9768217f}},
+    };
+    for (const Case& c : cases) {
+        const Quat q = yaw_roll_pitch(c.yaw, c.roll, c.pitch);
+        EXPECT_NEAR(q.x, c.q.x, 1e-6f);
+        EXPECT_NEAR(q.y, c.q.y, 1e-6f);
+        EXPECT_NEAR(q.z, c.q.z, 1e-6f);
+        EXPECT_NEAR(q.w, c.q.w, 1e-6f);
+    }
+}
+
+TEST(CaptureHarness, CockpitPointTurnsEyeAndOffsetWithTheAircraft) {
+    // Nose west: body x (right) points north (−z), body −z (nose) points west.
+    const Quat west = quat_about_y(std::numbers::pi_v<float> / 2.0f);
+    const Vec3 p{100.0f, 20.0f, -50.0f};
+    const Vec3 eye_offset{-0.4f, 1.1f, -2.0f};
+    expect_near(cockpit_point(p, west, eye_offset, {0.2f, -0.1f, 0.5f}), {100.0f - 1.5f, 21.0f, -50.0f + 0.2f},
+                1e-5f);
+    expect_near(cockpit_point(p, Quat{}, eye_offset, {}), p + eye_offset);
+}
+
+TEST(CaptureHarness, RunwayPlacementStandsDownTheFirstRunway) {
+    SceneRunway east;  // from (100, 5, -40) towards the east, heading 90°
+    east.end_1 = {100.0f, 5.0f, -40.0f};
+    east.end_2 = {1100.0f, 5.0f, -40.0f};
+    east.heading_rad = std::numbers::pi_v<float> / 2.0f;
+    SceneRunway north = east;
+    north.end_2 = {100.0f, 5.0f, -1040.0f};
+    north.heading_rad = 0.0f;
+    struct Case {
+        const char* name;
+        std::vector<SceneRunway> runways;
+        float x, z;
+        Vec3 fwd;
+    };
+    const Case cases[] = {
+        {"no runway: the origin, facing north", {}, 0.0f, 0.0f, {0, 0, -1}},
+        {"the first of two", {east, north}, 135.0f, -40.0f, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneWorld scene;
+        scene.runways = c.runways;
+        App app;
+        place_on_first_runway(app.flight_model, scene);
+        const FlightModel& fm = app.flight_model;
+        EXPECT_NEAR(fm.position.x, c.x, 1e-4f);
+        EXPECT_NEAR(fm.position.z, c.z, 1e-4f);
+        EXPECT_TRUE(fm.on_ground);
+        expect_near(body_vectors(fm.orientation).fwd, c.fwd);
+    }
+}
+
+}  // namespace
+}  // namespace corvane
