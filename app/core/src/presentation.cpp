@@ -66,6 +66,12 @@ void present_frame(App& app, const CameraPose& camera, std::span<const DebugLine
     app.surface->present(*target);
 }
 
+void load_aircraft_model(App& app, Renderer& renderer) {
+    renderer.load_aircraft(app.aircraft, aircraft_folder(app.aircraft_path, app.sim_root),
+                           livery_name_at(app.liveries, app.livery_index));
+    app.manipulators = renderer.collect_manipulators();
+}
+
 void apply_ui_requests(App& app, const UiRequests& requests) {
     if (requests.airport_icao) move_to_airport(app, *requests.airport_icao);
     if (requests.aircraft_path) switch_aircraft(app, *requests.aircraft_path);

@@ -319,15 +319,15 @@ Result<void> on_resume(App& app) {
     renderer->build_airport_world(app.scene, app.sim_root);
     const std::size_t scenery =
         renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
-    const std::filesystem::path folder =
-        app.aircraft_path.has_parent_path() ? app.aircraft_path.parent_path() : app.sim_root;
-    renderer->load_aircraft_no_livery(app.aircraft, folder);
-    app.manipulators = renderer->collect_manipulators();
+    // Wearing the livery the launcher shows (the profile's last one, when listed).
+    load_aircraft_model(app, *renderer);
     app.scenery_object_count = scenery;
 
     // Sound: a fresh engine with the aircraft's loops (silent without a device).
     app.audio.reset();
     app.audio.emplace(AudioEngine::create(app.profile.audio_muted));
+    const std::filesystem::path folder =
+        app.aircraft_path.has_parent_path() ? app.aircraft_path.parent_path() : app.sim_root;
     app.audio->load_engine_sounds(folder);
 
     // UI input for this window, then everything into the App.

@@ -1,6 +1,7 @@
 #include "corvane/ui/widgets.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -333,10 +334,32 @@ bool ui_drag_number(const char* label, float& value, float lo, float hi, float s
 // Text fields
 // ---------------------------------------------------------------------------
 
-bool ui_text_field(const char* label, std::string& text, float width_pt, const char* hint) {
+namespace {
+
+// A field of at most `max_bytes` bytes: the toolkit edits a buffer of that
+// size holding `text` cut at a character boundary.
+bool bounded_text_field(const char* label, std::string& text, const char* hint, std::size_t max_bytes) {
+    std::array<char, kUiTextFieldMaxBytes + 1> buffer{};
+    const std::size_t cap = std::min(max_bytes, kUiTextFieldMaxBytes);
+    std::size_t n = std::min(text.size(), cap);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
+    std::copy_n(text.data(), n, buffer.data());
+    const bool changed = hint ? ImGui::InputTextWithHint(label, hint, buffer.data(), cap + 1)
+                              : ImGui::InputText(label, buffer.data(), cap + 1);
+    if (changed) text.assign(buffer.data());
+    return changed;
+}
+
+}  // namespace
+
+bool ui_text_field(const char* label, std::string& text, float width_pt, const char* hint, std::size_t max_bytes) {
     FieldBackground background;
     if (width_pt > 0.0f) ImGui::SetNextItemWidth(width_pt);
-    const bool changed = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
+    bool changed = false;
+    if (max_bytes > 0)
+        changed = bounded_text_field(label, text, hint, max_bytes);
+    else
+        changed = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
     ui_probe_widget(label);
     return changed;
 }
@@ -401,5 +424,69 @@ bool ui_begin_area(const UiArea& area) {
 }
 
 void ui_end_area() { ImGui::End(); }
+
+// ---------------------------------------------------------------------------
+// Group frames and scroll areas
+// ---------------------------------------------------------------------------
+
+// The frame's contents go to the splitter's second channel; the fill and
+// outline, known only once the contents are laid out, to the first, under
+// them.
+UiGroupFrame::UiGroupFrame(const UiFrameLook& look, float width_pt)
+    : look_(look), width_pt_(width_pt > 0.0f && std::isfinite(width_pt) ? width_pt : 0.0f) {
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    splitter_.Split(painter, 2);
+    splitter_.SetCurrentChannel(painter, 1);
+    start_ = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(start_.x + look_.margin_pt.x, start_.y + look_.margin_pt.y));
+    ImGui::BeginGroup();
+}
+
+UiGroupFrame::~UiGroupFrame() {
+    ImGui::EndGroup();
+    const ImVec2 inner = ImGui::GetItemRectMax();
+    ImVec2 end(inner.x + look_.margin_pt.x, inner.y + look_.margin_pt.y);
+    if (width_pt_ > 0.0f) end.x = start_.x + width_pt_;
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    splitter_.SetCurrentChannel(painter, 0);
+    painter->AddRectFilled(start_, end, look_.fill.packed(), look_.rounding);
+    if (look_.outline_width > 0.0f)
+        painter->AddRect(start_, end, look_.outline.packed(), look_.rounding, ImDrawFlags_None, look_.outline_width);
+    splitter_.Merge(painter);
+    ImGui::SetCursorScreenPos(start_);
+    ImGui::Dummy(ImVec2(end.x - start_.x, end.y - start_.y));
+}
+
+namespace {
+
+// Where a scroll area keeps its content's height between passes: the
+// parent window's state storage, under the area's own identity.
+ImGuiID scroll_area_key(ImGuiID area) { return ImHashStr("content_height", 0, area); }
+
+}  // namespace
+
+void ui_begin_scroll_area(const char* id, float max_height_pt, float width_pt) {
+    const ImGuiID area = ImGui::GetID(id);
+    const float content = ImGui::GetStateStorage()->GetFloat(scroll_area_key(area), -1.0f);
+    const float max_height = max_height_pt > 0.0f && std::isfinite(max_height_pt) ? max_height_pt : 1.0f;
+    // A height of 0 would ask the toolkit for the rest of the window.
+    const float height = std::max(content < 0.0f ? max_height : std::min(content, max_height), 1.0f);
+    const float width = width_pt > 0.0f && std::isfinite(width_pt) ? width_pt : 0.0f;
+    ImGui::BeginChild(area, ImVec2(width, height), false, ImGuiWindowFlags_None);
+}
+
+// An area taller than its content is cut to it before it ends, so that the
+// parent lays out the content's height already in this pass (the toolkit
+// takes the child's size at its end); its clip rectangle, set when it
+// began, only reaches further than the content.
+void ui_end_scroll_area() {
+    ImGuiWindow* area = ImGui::GetCurrentWindow();
+    const float content = area->DC.CursorMaxPos.y - area->DC.CursorStartPos.y + 2.0f * area->WindowPadding.y;
+    const float fitted = std::max(content, 1.0f);
+    if (fitted < area->Size.y) area->Size.y = area->SizeFull.y = fitted;
+    const ImGuiID key = scroll_area_key(area->ChildId);
+    ImGui::EndChild();
+    ImGui::GetStateStorage()->SetFloat(key, content);
+}
 
 }  // namespace corvane

@@ -46,17 +46,6 @@ constexpr UiColor kGradeColour = ui_rgb(110, 240, 185);
 // Windows
 // ---------------------------------------------------------------------------
 
-// The launcher: START FLIGHT closes it into the cockpit view; Quit asks to quit.
-void ui_flight_config(App& app, UiPass& pass) {
-    not_built("Flight configuration");
-    if (ui_button("  ▶  START FLIGHT  ")) {
-        app.show_launcher = false;
-        app.view_mode = ViewMode::Cockpit;
-    }
-    ImGui::SameLine();
-    if (ui_button("Quit")) pass.requests.quit = true;
-}
-
 // stand-in: cockpit switches
 void ui_cockpit_switches(App&, UiPass&) { not_built("Cockpit switches"); }
 
@@ -189,15 +178,5 @@ void ui_head_up_symbology(App&, UiPass&) {}
 
 // stand-in: replay bar
 void ui_replay_bar(App&, UiPass&) { not_built_area(kReplayBarArea, "Replay bar"); }
-
-// ---------------------------------------------------------------------------
-// What the pass applies after the launcher
-// ---------------------------------------------------------------------------
-
-// stand-in: start choice (nothing applied)
-void apply_start_choice(App&, UiPass&) {}
-
-// stand-in: livery change (nothing applied)
-void apply_livery_change(App&, UiPass&) {}
 
 }  // namespace corvane

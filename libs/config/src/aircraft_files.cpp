@@ -25,6 +25,10 @@ std::vector<std::string> list_liveries(const fs::path& aircraft_dir) {
     return names;
 }
 
+std::string_view livery_name_at(std::span<const std::string> liveries, std::size_t index) {
+    return index < liveries.size() ? std::string_view(liveries[index]) : std::string_view("Default");
+}
+
 std::optional<fs::path> find_aircraft_icon(const fs::path& acf_path) {
     const fs::path dir = acf_path.parent_path();
     const std::string stem = acf_path.stem().string();

@@ -30,6 +30,13 @@ TEST(Liveries, FoldersInByteOrder) {
     EXPECT_EQ(list_liveries(t.path), want);
 }
 
+TEST(Liveries, NameAtAnIndexOutsideTheListIsDefault) {
+    const std::vector<std::string> liveries = {"Default", "Club Blue", "Trainer Red"};
+    EXPECT_EQ(livery_name_at(liveries, 2), "Trainer Red");
+    EXPECT_EQ(livery_name_at(liveries, 3), "Default");
+    EXPECT_EQ(livery_name_at({}, 0), "Default");
+}
+
 TEST(AircraftIcon, NamedCandidatesFirst) {
     test::ScratchDir t;
     const fs::path acf = t.write("Trainer.acf");

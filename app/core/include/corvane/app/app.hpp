@@ -175,6 +175,9 @@ struct UiTextureStore {
     std::uintptr_t issued = 0;  // ids issued so far
 };
 
+// The longest text the ICAO fields of the launcher and the HUD take, bytes.
+inline constexpr std::size_t kAirportIcaoMaxBytes = 16;
+
 // The UI toolkit's context, owned by the App.
 struct UiContextDeleter {
     void operator()(ImGuiContext* ctx) const;
@@ -278,7 +281,7 @@ struct App {
     std::vector<AircraftEntry> aircraft_list;
     std::size_t aircraft_index = 0;          // 0 also when the aircraft is not listed
     SceneWorld scene;
-    std::string airport_icao;
+    std::string airport_icao;               // the launcher's and the HUD's ICAO field, see kAirportIcaoMaxBytes
     std::vector<Navaid> navaids;             // within 30 nm, at most 12
     std::vector<Fix> fixes;                  // within 25 nm, at most 24
     std::vector<SceneryPackEntry> scenery_packs;
@@ -375,6 +378,8 @@ struct App {
     QuickFlightSetup quickflight;
     AirportSelectState airport_browser;
     PendingStart pending_start = PendingStart::None;
+    // The launcher: the "Start Cold & Dark (Engines Off)" option, read by START FLIGHT.
+    bool cold_and_dark_start = false;
 
     // --- Window and display flags ----------------------------------------------
     // Each window's flag is tested by the UI pass before the window is drawn

@@ -30,6 +30,12 @@ bool acquire_surface_frame(Surface& surface, const SurfaceConfig& config, EventL
 // presents it; nothing without the surface and the renderer.
 void present_frame(App& app, const CameraPose& camera, std::span<const DebugLine> lines, EventLoopControl& loop);
 
+// Loads the App's aircraft into `renderer` wearing the livery at the livery
+// index ("Default", the aircraft's own, outside the list) and takes its
+// cockpit manipulators into the App. The window's first load and the
+// launcher's livery change use it.
+void load_aircraft_model(App& app, Renderer& renderer);
+
 // The airport move, then the aircraft switch, when requested.
 void apply_ui_requests(App& app, const UiRequests& requests);
 

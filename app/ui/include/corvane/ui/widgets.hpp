@@ -22,6 +22,8 @@
 // [SECTION] Number fields
 // [SECTION] Text fields
 // [SECTION] Overlay areas
+// [SECTION] Group frames and scroll areas
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -196,8 +198,13 @@ bool ui_drag_number(const char* label, float& value, float lo, float hi, float s
 
 // A single-line text field on `text`, `width_pt` wide (0: the toolkit's
 // default), with a greyed `hint` while empty; true while the text changed.
-// Drawn on the palette's text-field background.
-bool ui_text_field(const char* label, std::string& text, float width_pt = 0.0f, const char* hint = nullptr);
+// With `max_bytes` above 0 the field takes at most that many bytes (whole
+// UTF-8 characters; at most kUiTextFieldMaxBytes) and shows a longer `text`
+// cut to them, writing it only when the user edits. Drawn on the palette's
+// text-field background.
+inline constexpr std::size_t kUiTextFieldMaxBytes = 255;
+bool ui_text_field(const char* label, std::string& text, float width_pt = 0.0f, const char* hint = nullptr,
+                   std::size_t max_bytes = 0);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Overlay areas
@@ -233,5 +240,36 @@ struct UiArea {
 // begin returned).
 bool ui_begin_area(const UiArea& area);
 void ui_end_area();
+
+// ---------------------------------------------------------------------------
+// [SECTION] Group frames and scroll areas
+// ---------------------------------------------------------------------------
+
+// A decorated frame around the widgets drawn while it lives: inner margins
+// (left/right, top/bottom), corner radius, outline and fill (UiFrameLook,
+// above). `width_pt` > 0 makes the frame that wide whatever its contents;
+// otherwise it hugs them. The frame is painted behind its contents when it
+// ends, so it sizes itself in the pass it is drawn. Frames nest.
+class UiGroupFrame {
+public:
+    explicit UiGroupFrame(const UiFrameLook& look, float width_pt = 0.0f);
+    ~UiGroupFrame();
+    UiGroupFrame(const UiGroupFrame&) = delete;
+    UiGroupFrame& operator=(const UiGroupFrame&) = delete;
+
+private:
+    UiFrameLook look_;
+    float width_pt_ = 0.0f;
+    ImVec2 start_;
+    ImDrawListSplitter splitter_;
+};
+
+// A vertical scroll area at most `max_height_pt` high that shrinks to its
+// content's height: the height of the content drawn in its previous pass
+// (in its first pass the maximum). `width_pt` > 0 fixes its width, the
+// scroll bar's included; 0 takes the rest of the line. Its body follows,
+// then ui_end_scroll_area (always).
+void ui_begin_scroll_area(const char* id, float max_height_pt, float width_pt = 0.0f);
+void ui_end_scroll_area();
 
 }  // namespace corvane

@@ -3,7 +3,9 @@
 // picture. Neither fails: file-system errors give a shorter or absent result.
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -11,6 +13,10 @@ namespace corvane {
 // "Default" followed by the names of the folders in `<aircraft_dir>/liveries`
 // (valid UTF-8, not starting with "."), sorted by their bytes.
 std::vector<std::string> list_liveries(const std::filesystem::path& aircraft_dir);
+
+// The name at `index` of a livery list, or "Default" when the index lies
+// outside it. Valid while the list is.
+std::string_view livery_name_at(std::span<const std::string> liveries, std::size_t index);
 
 // The icon picture beside an .acf file: "<stem>_icon11.png", then
 // "<stem>_icon11_thumb.png", then "<stem>_icon.png" (stem in its own letter

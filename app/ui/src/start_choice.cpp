@@ -1,0 +1,94 @@
+// What the pass carries out right after the launcher: the airborne start
+// that the launcher's location section chose, then the livery that its
+// livery list picked (windows.hpp).
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "corvane/app/camera.hpp"
+#include "corvane/app/presentation.hpp"
+#include "corvane/config/aircraft_files.hpp"
+#include "corvane/formats/units.hpp"
+#include "corvane/ui/windows.hpp"
+
+namespace corvane {
+
+namespace {
+
+// One airborne start: where, how high and how fast, and the controls.
+struct AirStart {
+    float back_m;            // before the runway start point, against the runway heading
+    float height_m;          // above the field
+    float speed_mps;         // along the runway heading, other engines
+    float jet_speed_mps;     // the same for a jet
+    float n1_pct;
+    float throttle;
+    float flap_handle;
+    bool gear_down;
+    bool autopilot_off;
+    std::string (*message)(std::string_view icao, float speed_kt);
+};
+
+// 3 NM out on a 3° glide path (5556 m × tan 3°), and 5,000 ft over the field.
+constexpr AirStart kFinalApproach{
+    5556.0f, 291.17764f, 36.0f, 72.0f, 58.0f, 0.45f, 0.5f, true, true, [](std::string_view icao, float kt) {
+        return fmt::format("Final Approach 3 NM to {} ({:.0f} kt, 3° GS)", icao, kt);
+    }};
+constexpr AirStart kCruise{
+    0.0f, 1524.0f, 58.0f, 128.0f, 78.0f, 0.72f, 0.0f, false, false, [](std::string_view icao, float kt) {
+        return fmt::format("Airborne Cruise 5,000 ft over {} ({:.0f} kt)", icao, kt);
+    }};
+
+// The unit vector of flight along `heading_rad` (local x east, z south);
+// zero when it can't be normalised.
+Vec3 along_heading(float heading_rad) {
+    const float x = std::sin(heading_rad);
+    const float z = -std::cos(heading_rad);
+    const float length = std::sqrt(x * x + z * z);
+    if (!(length > 0.0f) || !std::isfinite(length)) return Vec3{};
+    return Vec3{x / length, 0.0f, z / length};
+}
+
+void start_in_the_air(App& app, const AirStart& s) {
+    const StartPoint start = runway_start_point(app.scene.runways);
+    const Vec3 u = along_heading(start.heading_rad);
+    const float speed = app.aircraft.engine_kind == EngineKind::Jet ? s.jet_speed_mps : s.speed_mps;
+    const Vec3 q{start.x - s.back_m * u.x, 0.0f, start.z - s.back_m * u.z};
+
+    FlightModel& fm = app.flight_model;
+    fm.place_on_ground(q, start.heading_rad, s.height_m);
+    fm.position.y = s.height_m;
+    fm.velocity = Vec3{u.x * speed, 0.0f, u.z * speed};
+    fm.on_ground = false;
+    fm.n1_avg_pct = s.n1_pct;
+    if (s.autopilot_off) fm.ap_master = false;
+
+    ControlInputs& c = app.controls;
+    c.throttle = s.throttle;
+    c.flap_request = s.flap_handle;
+    c.gear_down = s.gear_down;
+    c.parking_brake = 0.0f;
+
+    app.view_mode = ViewMode::Cockpit;
+    app.show_launcher = false;
+    app.status_text = s.message(app.scene.icao, speed * kKnotsPerMps);
+}
+
+}  // namespace
+
+void apply_start_choice(App& app, UiPass&) {
+    switch (app.pending_start) {
+    case PendingStart::None: return;
+    case PendingStart::FinalApproach: start_in_the_air(app, kFinalApproach); return;
+    case PendingStart::Cruise: start_in_the_air(app, kCruise); return;
+    }
+}
+
+void apply_livery_change(App& app, UiPass&) {
+    if (app.renderer) load_aircraft_model(app, *app.renderer);
+    app.status_text = fmt::format("Applied livery: {}", livery_name_at(app.liveries, app.livery_index));
+}
+
+}  // namespace corvane

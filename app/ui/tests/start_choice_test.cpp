@@ -1,0 +1,136 @@
+// What the pass carries out after the launcher: the final approach and
+// cruise starts from the first runway, the livery change (which wins the
+// status text when both come in one pass), and the demo's QuickFlight tile.
+#include <array>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/launcher.hpp"
+#include "corvane/ui/windows.hpp"
+#include "launcher_test_support.hpp"
+
+namespace corvane {
+namespace {
+
+TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
+    struct Case {
+        const char* button;
+        EngineKind engine;
+        float z, height_m, speed_mps;  // the runway points north from z = 0: flight along −z
+        float n1, throttle, flaps;
+        bool gear_down, autopilot_after;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Final ILS (3 NM)", EngineKind::Piston, -35.0f + 5556.0f, 291.17764f, 36.0f, 58.0f, 0.45f, 0.5f, true, false,
+         "Final Approach 3 NM to KSEA (70 kt, 3° GS)"},
+        {"Final ILS (3 NM)", EngineKind::Jet, -35.0f + 5556.0f, 291.17764f, 72.0f, 58.0f, 0.45f, 0.5f, true, false,
+         "Final Approach 3 NM to KSEA (140 kt, 3° GS)"},
+        {"Cruise 5,000 ft", EngineKind::Piston, -35.0f, 1524.0f, 58.0f, 78.0f, 0.72f, 0.0f, false, true,
+         "Airborne Cruise 5,000 ft over KSEA (113 kt)"},
+        {"Cruise 5,000 ft", EngineKind::Jet, -35.0f, 1524.0f, 128.0f, 78.0f, 0.72f, 0.0f, false, true,
+         "Airborne Cruise 5,000 ft over KSEA (249 kt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        test::ScratchDir dir;
+        App app = test::launcher_test_app(dir.path);
+        app.scene.runways = {test::test_runway(Vec3{}, 0.0f)};
+        app.aircraft.engine_kind = c.engine;
+        app.flight_model.ap_master = true;
+        app.controls.parking_brake = 0.5f;
+        app.controls.gear_down = !c.gear_down;
+        test::UiDriver ui(app);
+        ui.passes(2);
+        ui.click(c.button);
+
+        const FlightModel& fm = app.flight_model;
+        EXPECT_NEAR(fm.position.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(fm.position.z, c.z, 1e-3f);
+        EXPECT_FLOAT_EQ(fm.position.y, c.height_m);
+        EXPECT_NEAR(fm.velocity.x, 0.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(fm.velocity.y, 0.0f);
+        EXPECT_NEAR(fm.velocity.z, -c.speed_mps, 1e-4f);
+        EXPECT_NEAR(fm.heading_deg, 0.0f, 1e-3f);
+        EXPECT_FALSE(fm.on_ground);
+        EXPECT_FLOAT_EQ(fm.n1_avg_pct, c.n1);
+        EXPECT_EQ(fm.ap_master, c.autopilot_after);
+        EXPECT_FLOAT_EQ(app.controls.throttle, c.throttle);
+        EXPECT_FLOAT_EQ(app.controls.flap_request, c.flaps);
+        EXPECT_EQ(app.controls.gear_down, c.gear_down);
+        EXPECT_EQ(app.controls.parking_brake, 0.0f);
+        EXPECT_EQ(app.view_mode, ViewMode::Cockpit);
+        EXPECT_FALSE(app.show_launcher);
+        EXPECT_EQ(app.status_text, c.message);
+    }
+}
+
+TEST(StartChoice, WithoutARunwayTheAirStartsBeginAtTheOriginHeadingNorth) {
+    test::ScratchDir dir;
+    App app = test::launcher_test_app(dir.path);
+    test::UiDriver ui(app);
+    ui.passes(2);
+    ui.click("Final ILS (3 NM)");
+    EXPECT_NEAR(app.flight_model.position.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(app.flight_model.position.z, 5556.0f, 1e-3f);
+    EXPECT_NEAR(app.flight_model.velocity.z, -36.0f, 1e-4f);
+}
+
+// A launcher whose body asks for a final approach and a livery at once.
+void final_approach_and_livery(App& app, UiPass& pass) {
+    app.pending_start = PendingStart::FinalApproach;
+    pass.livery_changed = true;
+}
+
+TEST(StartChoice, ALiveryChangeAppliesTheChosenNameAndWinsTheStatusOverAStart) {
+    struct Case {
+        std::size_t livery_index;
+        const char* applied;
+    };
+    for (const Case c : {Case{2, "Trainer Red"}, Case{3, "Default"}}) {
+        SCOPED_TRACE(c.applied);
+        test::ScratchDir dir;
+        App app = test::launcher_test_app(dir.path);
+        app.liveries = {"Default", "Club Blue", "Trainer Red"};
+        app.livery_index = c.livery_index;
+        std::array<UiWindow, kUiWindowCount> rows;
+        std::copy(ui_window_table().begin(), ui_window_table().end(), rows.begin());
+        rows[0].body = final_approach_and_livery;
+        app.ui_pass = [&rows](App& a) { return ui_pass_with(a, rows); };
+        test::UiDriver ui(app);
+        ui.pass();
+        EXPECT_EQ(app.status_text, fmt::format("Applied livery: {}", c.applied));
+        EXPECT_NEAR(app.flight_model.position.z, 5556.0f, 1e-3f);  // the start was applied first
+        EXPECT_FALSE(app.show_launcher);
+    }
+}
+
+TEST(StartChoice, PickingALiveryInTheBoxAppliesIt) {
+    test::ScratchDir dir;
+    App app = test::launcher_test_app(dir.path);
+    app.liveries = {"Default", "Club Blue", "Trainer Red"};
+    test::UiDriver ui(app);
+    ui.passes(2);
+    ui.click("##launcher_livery");
+    ui.pass();
+    ui.click("Trainer Red");
+    EXPECT_EQ(app.livery_index, 2u);
+    EXPECT_EQ(app.status_text, "Applied livery: Trainer Red");
+    EXPECT_TRUE(app.show_launcher);
+}
+
+TEST(StartChoice, TheDemoTileBecomesOneTexture) {
+    App app = test::launcher_test_app(CORVANE_DEMO_DIR);
+    test::hide_all_ui(app);
+    app.show_quickflight = true;
+    test::UiDriver ui(app);
+    ui.passes(3);
+    ASSERT_TRUE(app.qflite_texture);
+    ASSERT_EQ(app.ui_textures.images.size(), 1u);
+    EXPECT_EQ(app.ui_textures.images.begin()->second.width, 2048u);
+}
+
+}  // namespace
+}  // namespace corvane
