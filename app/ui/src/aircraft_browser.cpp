@@ -29,23 +29,17 @@ void ui_aircraft_categories(std::size_t& category) {
         if (ui_wrapped_selectable(kCategories[i].data(), i == category, i == 0)) category = i;
 }
 
-// The rows in a scroll area as high as they are, up to kRowsMaxHeightPt;
-// nothing at all when none shows.
+// The rows in a scroll area as high as they are, up to kRowsMaxHeightPt.
 void ui_aircraft_browser_rows(App& app, std::string_view keyword) {
-    const auto shows = [&](const AircraftEntry& e) { return aircraft_browser_shows(e, keyword); };
-    const auto shown = static_cast<std::size_t>(std::count_if(app.aircraft_list.begin(), app.aircraft_list.end(), shows));
-    if (shown == 0) return;
-    const float row = ImGui::GetTextLineHeightWithSpacing();
-    const float rows_height = static_cast<float>(shown) * row - ImGui::GetStyle().ItemSpacing.y;
-    ImGui::BeginChild("aircraft_rows", ImVec2(0.0f, std::min(rows_height, kRowsMaxHeightPt)));
+    ui_begin_scroll_area("aircraft_rows", kRowsMaxHeightPt);
     for (std::size_t i = 0; i < app.aircraft_list.size(); ++i) {
         const AircraftEntry& entry = app.aircraft_list[i];
-        if (!shows(entry)) continue;
+        if (!aircraft_browser_shows(entry, keyword)) continue;
         ImGui::PushID(static_cast<int>(i));
         if (ui_selectable(aircraft_row_label(entry).c_str(), i == app.aircraft_index)) app.aircraft_index = i;
         ImGui::PopID();
     }
-    ImGui::EndChild();
+    ui_end_scroll_area();
 }
 
 void ui_aircraft_open(App& app, UiPass& pass) {

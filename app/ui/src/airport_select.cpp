@@ -22,7 +22,7 @@ constexpr ImGuiTableFlags kTwoEqualColumns = ImGuiTableFlags_SizingStretchSame;
 constexpr std::size_t kStartPositionCount = std::size(kStartPositionNames);
 
 // Small and strong.
-void column_heading(std::string_view text) { ui_text_sized(text, kUiSmallPt, ui_text_colour(), UiFace::Bold); }
+void column_heading(std::string_view text) { ui_text_sized(text, kUiSmallPt, ui_style_colour(ImGuiCol_Text), UiFace::Bold); }
 
 void ui_airport_search(AirportSelectState& state) {
     ImGui::AlignTextToFramePadding();

@@ -64,17 +64,13 @@ void centre_next(float width_pt, float inner_pt) {
 // palette's border, rounded, no fill. `body` gets the width inside.
 template <typename Body>
 void framed_section(Body&& body) {
-    const ImVec2 start = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
-    ImGui::SetCursorScreenPos(ImVec2(start.x + kSectionMarginPt, start.y + kSectionMarginPt));
-    ImGui::BeginGroup();
+    const UiFrameLook look{.margin_pt = ImVec2(kSectionMarginPt, kSectionMarginPt),
+                           .rounding = ImGui::GetStyle().FrameRounding,
+                           .outline_width = 1.0f,
+                           .outline = ui_style_colour(ImGuiCol_Border)};
+    UiGroupFrame frame(look, width);
     body(width - 2.0f * kSectionMarginPt);
-    ImGui::EndGroup();
-    const ImVec2 end(start.x + width, ImGui::GetItemRectMax().y + kSectionMarginPt);
-    ImGui::GetWindowDrawList()->AddRect(start, end, ImGui::GetColorU32(ImGuiCol_Border),
-                                        ImGui::GetStyle().FrameRounding);
-    ImGui::SetCursorScreenPos(start);
-    ImGui::Dummy(ImVec2(width, end.y - start.y));
 }
 
 // Two sections side by side in equal columns.

@@ -128,7 +128,7 @@ void graphics_page(SettingsState& s) {
 // General, Sound, Network, Joystick and Keyboard: one volume for all five.
 void shared_page(SettingsState& s) {
     ui_text_sized(fmt::format("{} Configuration", settings_tab_name(s.settings_tab)), kPageHeadingPt,
-                  ui_text_colour(), UiFace::Bold);
+                  ui_style_colour(ImGuiCol_Text), UiFace::Bold);
     space(8.0f);
     ui_slider("Master Audio Volume", s.master_volume, 0.0f, 1.0f, "%.2f");
     ui_text("All Zephra 11 Flight Model, Sound (FMOD), Network (UDP/VATSIM), Joystick & Keyboard bindings are active.");

@@ -118,8 +118,8 @@ bool typed_number_of(const char* label, T& value, T lo, T hi, T step, const char
 // Colours and text
 // ---------------------------------------------------------------------------
 
-UiColor ui_text_colour() {
-    const ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+UiColor ui_style_colour(ImGuiCol slot) {
+    const ImVec4 c = ImGui::GetStyleColorVec4(slot);
     const auto byte = [](float v) { return round_half_away<int>(v * 255.0f); };  // ui_rgb clamps
     return ui_rgb(byte(c.x), byte(c.y), byte(c.z), byte(c.w));
 }

@@ -60,9 +60,9 @@ constexpr UiColor ui_rgb(int r, int g, int b, int a = 255) {
 
 inline constexpr UiColor kUiWhite = ui_rgb(255, 255, 255);
 
-// The text colour of the palette last applied (labels without a colour of
-// their own).
-UiColor ui_text_colour();
+// A colour of the palette last applied (say the text colour, for labels
+// sized or faced apart that keep the palette's colour).
+UiColor ui_style_colour(ImGuiCol slot);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Text styles
