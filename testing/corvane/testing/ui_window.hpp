@@ -115,10 +115,17 @@ protected:
         xdotool("click 1");
     }
     // `key` (xdotool's name, "ctrl+a" for a chord) held for two passes.
+    // A chord is let go last key first: with the modifier let go first, a
+    // repeat of the held key in between would be typed as plain text.
     void press(std::string_view key) {
         xdotool(fmt::format("keydown {}", key));
         run(2);
-        xdotool(fmt::format("keyup {}", key));
+        for (std::size_t end = key.size(); end != std::string_view::npos && end > 0;) {
+            const std::size_t plus = key.rfind('+', end - 1);
+            const std::size_t begin = plus == std::string_view::npos ? 0 : plus + 1;
+            xdotool(fmt::format("keyup {}", key.substr(begin, end - begin)));
+            end = plus;
+        }
         run(2);
     }
 
