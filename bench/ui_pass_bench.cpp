@@ -42,7 +42,7 @@ class BandPointer final : public UiInputBridge {
 public:
     UiScreen screen() const override { return {}; }
     void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(640.0f, 10.0f); }
-    void apply_output(ImGuiIO&) override {}
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
 };
 
 App bench_app() {

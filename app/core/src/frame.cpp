@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <spdlog/logger.h>
 
+#include "corvane/app/failure_effects.hpp"
 #include "corvane/app/gns_datarefs.hpp"
 #include "corvane/app/presentation.hpp"
 #include "corvane/app/scene_assembly.hpp"
@@ -221,10 +222,11 @@ UiRequests run_ui_pass(App& app, float dt_s) {
     if (app.ui_input) app.ui_input->take_input(io);
 
     ImGui::NewFrame();
+    app.cockpit_cursor = CockpitCursor::None;  // a pass sets it only over a manipulator
     UiRequests requests = app.ui_pass ? app.ui_pass(app) : UiRequests{};
     ImGui::EndFrame();
     if (requests.quit) return requests;
-    if (app.ui_input) app.ui_input->apply_output(io);
+    if (app.ui_input) app.ui_input->apply_output(io, app.cockpit_cursor);
     ImGui::Render();
     return requests;
 }
@@ -262,6 +264,7 @@ float light_animation_time(const App& app) {
 void frame_update(App& app, EventLoopControl& loop) {
     const float dt = advance_frame_clock(app);
     fly_or_replay(app, dt);
+    apply_failures(app.failures, app.flight_model);
     run_plugins_and_scripts(app, dt);
     exchange_network(app);
     update_audio(app);

@@ -1,16 +1,19 @@
 // The window seam over SDL2: the event loop, the window with its OpenGL 4.5
 // core context, the surface that shows the renderer's frames, and the UI
-// toolkit's SDL2 bridge. Everything above it (window_events.cpp,
-// presentation.cpp, the frame) sees only WindowEvent, Surface and
-// UiInputBridge. Needs SDL's video subsystem with an OpenGL-capable driver
+// toolkit's SDL2 bridge with the cockpit cursors. Everything above it
+// (window_events.cpp, presentation.cpp, the frame) sees only WindowEvent,
+// Surface and UiInputBridge. Needs SDL's video subsystem with an OpenGL-capable driver
 // (x11 under Xvfb in the tests) and a 4.5 core context from it.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -136,6 +139,94 @@ private:
 // The UI toolkit's SDL2 bridge
 // ---------------------------------------------------------------------------
 
+// The cockpit cursors, made once per bridge: the window library's system
+// cursors, and the open and closed hands drawn here from 16 × 16 pictures
+// ('#' outline, '.' fill, ' ' clear) with the hot spot at their centre.
+constexpr int kHandSize = 16;
+using HandPicture = std::array<std::string_view, kHandSize>;
+constexpr HandPicture kOpenHand{
+    "      ##        ",
+    "   ## #..###    ",
+    "  #..##..#..#   ",
+    "  #..##..#..# # ",
+    "   #..#..#..##.#",
+    "   #..#..#..#..#",
+    " ## #.......#..#",
+    "#..##..........#",
+    "#...#.........# ",
+    " #............# ",
+    "  #...........# ",
+    "  #..........#  ",
+    "   #.........#  ",
+    "    #.......#   ",
+    "     #......#   ",
+    "     ########   ",
+};
+constexpr HandPicture kClosedHand{
+    "                ",
+    "                ",
+    "                ",
+    "     ## ## ##   ",
+    "    #..#..#..## ",
+    "    #........#.#",
+    "   ###.........#",
+    "  #..#.........#",
+    "  #............#",
+    "   #..........# ",
+    "   #..........# ",
+    "    #.........# ",
+    "     #.......#  ",
+    "      #......#  ",
+    "      ########  ",
+    "                ",
+};
+static_assert(std::ranges::all_of(kOpenHand, [](std::string_view row) { return row.size() == kHandSize; }) &&
+              std::ranges::all_of(kClosedHand, [](std::string_view row) { return row.size() == kHandSize; }));
+
+SDL_Cursor* make_hand_cursor(const HandPicture& picture) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kHandSize, kHandSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < kHandSize; ++y) {
+        for (int x = 0; x < kHandSize; ++x) {
+            const char c = picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            const std::uint8_t level = c == '.' ? 255 : 0;
+            std::uint8_t* px = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + 4 * x;
+            px[0] = px[1] = px[2] = level;
+            px[3] = c == ' ' ? 0 : 255;
+        }
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, kHandSize / 2, kHandSize / 2);
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
+class CockpitCursorSet {
+public:
+    CockpitCursorSet() {
+        at(CockpitCursor::Arrow) = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        at(CockpitCursor::ResizeUpDown) = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENS);
+        at(CockpitCursor::ResizeLeftRight) = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
+        at(CockpitCursor::Move) = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEALL);
+        at(CockpitCursor::PointingHand) = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        at(CockpitCursor::OpenHand) = make_hand_cursor(kOpenHand);
+        at(CockpitCursor::ClosedHand) = make_hand_cursor(kClosedHand);
+    }
+    ~CockpitCursorSet() {
+        for (SDL_Cursor* c : cursors_)
+            if (c) SDL_FreeCursor(c);
+    }
+    CockpitCursorSet(const CockpitCursorSet&) = delete;
+    CockpitCursorSet& operator=(const CockpitCursorSet&) = delete;
+
+    // The cursor of `kind`; null for None and for one SDL could not make.
+    SDL_Cursor* get(CockpitCursor kind) const { return cursors_[static_cast<std::size_t>(kind)]; }
+
+private:
+    SDL_Cursor*& at(CockpitCursor kind) { return cursors_[static_cast<std::size_t>(kind)]; }
+    std::array<SDL_Cursor*, static_cast<std::size_t>(CockpitCursor::PointingHand) + 1> cursors_{};
+};
+
 class SdlUiBridge final : public WindowUiBridge {
 public:
     SdlUiBridge(ImGuiContext* ctx, SDL_Window* window, SDL_GLContext gl_context) : ctx_(ctx), window_(window) {
@@ -187,7 +278,22 @@ public:
             io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
         }
     }
-    void apply_output(ImGuiIO&) override {}
+    // A cockpit cursor holds the toolkit's cursor changes off until the
+    // pointer leaves the manipulator; then the backend's next frame shows
+    // the toolkit's cursor again.
+    void apply_output(ImGuiIO& io, CockpitCursor cursor) override {
+        SDL_Cursor* shape = cursors_.get(cursor);
+        if (!shape) {
+            if (shown_cursor_) io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+            shown_cursor_ = nullptr;
+            return;
+        }
+        io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+        if (shape == shown_cursor_) return;
+        shown_cursor_ = shape;
+        SDL_SetCursor(shape);
+        SDL_ShowCursor(SDL_TRUE);
+    }
 
     bool wants_keyboard() const override { return io().WantCaptureKeyboard; }
     bool wants_pointer() const override { return io().WantCaptureMouse; }
@@ -199,6 +305,10 @@ private:
     }
     ImGuiContext* ctx_;
     SDL_Window* window_;
+    CockpitCursorSet cursors_;
+    // The cockpit cursor shown; set while the toolkit's cursor changes are
+    // held off.
+    SDL_Cursor* shown_cursor_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------

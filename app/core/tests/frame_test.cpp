@@ -276,12 +276,16 @@ class CountingBridge final : public UiInputBridge {
 public:
     int takes = 0, applies = 0;
     ImVec2 display_at_take{};
+    CockpitCursor applied_cursor = CockpitCursor::None;
     UiScreen screen() const override { return UiScreen{0, 600, 2.0f}; }
     void take_input(ImGuiIO& io) override {
         ++takes;
         display_at_take = io.DisplaySize;
     }
-    void apply_output(ImGuiIO&) override { ++applies; }
+    void apply_output(ImGuiIO&, CockpitCursor cursor) override {
+        ++applies;
+        applied_cursor = cursor;
+    }
 };
 
 // A UI pass that shows the alert text in an auto-sized window and counts
@@ -336,6 +340,18 @@ TEST(FrameUi, PassRunsOnTheAppContextWithTheBridgeInput) {
     EXPECT_EQ(b->display_at_take.x, 0.5f);
     EXPECT_EQ(b->display_at_take.y, 300.0f);
     EXPECT_FALSE(f.loop.exit_requested);
+
+    // The bridge gets the cockpit cursor a pass chose; a pass that chooses
+    // none leaves the toolkit's.
+    f.app.ui_pass = [](App& app) {
+        app.cockpit_cursor = CockpitCursor::OpenHand;
+        return UiRequests{};
+    };
+    f.frame();
+    EXPECT_EQ(b->applied_cursor, CockpitCursor::OpenHand);
+    f.app.ui_pass = counting.pass();
+    f.frame();
+    EXPECT_EQ(b->applied_cursor, CockpitCursor::None);
 
     // A quit request ends the frame and the loop.
     counting.quit = true;

@@ -212,7 +212,7 @@ public:
     bool keyboard = true, pointer = true;
     UiScreen screen() const override { return {}; }
     void take_input(ImGuiIO&) override {}
-    void apply_output(ImGuiIO&) override {}
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
     bool wants_keyboard() const override { return keyboard; }
     bool wants_pointer() const override { return pointer; }
 };

@@ -56,7 +56,7 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Radio Stack / ATC / Coupled ILS", .flag = &App::show_radios, .body = ui_radio_stack,
      .x = 430, .y = 156, .close = UiClose::Close},
     {.title = "Aircraft Systems (Electrical / APU / Fuel)", .flag = &App::show_aircraft_systems,
-     .body = ui_aircraft_systems, .x = 520, .y = 156, .close = UiClose::Close},
+     .body = ui_aircraft_systems, .x = 520, .y = 156, .close = UiClose::Close, .grows_wide = true},
     {.title = "Plugin Admin (ZPHM 2.10)", .flag = &App::show_plugin_admin, .body = ui_plugin_admin,
      .x = 460, .y = 156, .close = UiClose::Close},
     {.title = "Joystick & Equipment", .flag = &App::show_joystick, .body = ui_joystick,
@@ -125,7 +125,7 @@ void set_next_window_options(const UiWindow& w) {
     const float width = w.size == UiSize::Default ? kUiDefaultWindowWidth : w.w;
     const bool default_height = w.size == UiSize::Default || w.size == UiSize::DefaultWidth;
     if (fits_height(w))
-        ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(w.grows_wide ? FLT_MAX : width, FLT_MAX));
     else
         ImGui::SetNextWindowSize(ImVec2(width, default_height ? kUiDefaultWindowHeight : w.h),
                                  w.size == UiSize::Fixed ? ImGuiCond_Always : ImGuiCond_FirstUseEver);

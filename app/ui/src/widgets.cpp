@@ -91,7 +91,9 @@ constexpr ImGuiDataType kDataType = std::is_same_v<T, float>    ? ImGuiDataType_
 template <typename T>
 bool slider_of(const char* label, T& value, T lo, T hi, const char* format) {
     const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
-        return ImGui::SliderScalar(label, kDataType<T>, &v, &a, &b, format, ImGuiSliderFlags_AlwaysClamp);
+        // Not ImGuiSliderFlags_AlwaysClamp: it would clamp a typed infinity
+        // ("1e39") to an end before the value could be refused.
+        return ImGui::SliderScalar(label, kDataType<T>, &v, &a, &b, format);
     });
     ui_probe_widget(label);
     return changed;
@@ -265,6 +267,14 @@ bool ui_begin_combo(const char* label, const char* preview, float width_pt) {
 
 void ui_end_combo() { ImGui::EndCombo(); }
 
+void ui_progress_bar(float fraction, const char* overlay, UiColor fill, ImVec2 size_pt) {
+    const float shown = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_PlotHistogram, static_cast<ImVec4>(fill));
+    ImGui::ProgressBar(shown, size_pt, overlay);
+    ImGui::PopStyleColor();
+    ui_probe_widget(overlay);
+}
+
 // ---------------------------------------------------------------------------
 // Menu entries
 // ---------------------------------------------------------------------------
@@ -324,7 +334,7 @@ bool ui_number_field(const char* label, int& value, int lo, int hi, int step) {
 
 bool ui_drag_number(const char* label, float& value, float lo, float hi, float speed, const char* format) {
     const bool changed = edit_clamped(value, lo, hi, [&](float& v, float a, float b) {
-        return ImGui::DragFloat(label, &v, speed, a, b, format, ImGuiSliderFlags_AlwaysClamp);
+        return ImGui::DragFloat(label, &v, speed, a, b, format);  // see slider_of
     });
     ui_probe_widget(label);
     return changed;

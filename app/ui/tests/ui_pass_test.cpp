@@ -97,7 +97,10 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
             EXPECT_EQ(w->Pos.y, c.y);
         }
         if (!c.collapsed) {
-            EXPECT_EQ(w->SizeFull.x, c.w);
+            if (ui_window_table()[i].grows_wide)
+                EXPECT_GE(w->SizeFull.x, c.w);
+            else
+                EXPECT_EQ(w->SizeFull.x, c.w);
             if (c.h == kFit)
                 EXPECT_NE(w->Flags & ImGuiWindowFlags_AlwaysAutoResize, 0);  // its height follows its contents
             else

@@ -40,9 +40,13 @@ App app_with(Body body) {
 TEST(Widgets, NumberFieldsRefuseTypedValuesThatAreNotFiniteAndClampTheRest) {
     float value = 5.0f;
     int whole = 5;
+    float slid = 5.0f;
+    float dragged = 5.0f;
     App app = app_with([&] {
         ui_number_field("Value", value, 0.0f, 100.0f);
         ui_number_field("Whole", whole, -10, 10);
+        ui_slider("Slider", slid, 0.0f, 100.0f);
+        ui_drag_number("Drag", dragged, 0.0f, 100.0f, 1.0f);
     });
     test::UiDriver ui(app);
     ui.pass();
@@ -51,14 +55,23 @@ TEST(Widgets, NumberFieldsRefuseTypedValuesThatAreNotFiniteAndClampTheRest) {
         const char* text;
         float value;
     };
-    for (const Typed& t : {Typed{"1e39", 5.0f}, Typed{"nan", 5.0f}, Typed{"500", 100.0f}, Typed{"-3", 0.0f},
-                           Typed{"42.5", 42.5f}}) {
+    const Typed typed[] = {{"1e39", 5.0f}, {"nan", 5.0f}, {"500", 100.0f}, {"-3", 0.0f}, {"42.5", 42.5f}};
+    for (const Typed& t : typed) {
         SCOPED_TRACE(t.text);
         value = 5.0f;
         ui.click("Value");
         ui.type(t.text);
         ui.press_enter();
         EXPECT_EQ(value, t.value);
+    }
+    // Sliders and drag values take typed text after a Ctrl+click.
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        slid = dragged = 5.0f;
+        ui.type_into("Slider", t.text);
+        ui.type_into("Drag", t.text);
+        EXPECT_EQ(slid, t.value);
+        EXPECT_EQ(dragged, t.value);
     }
     ui.click("Whole");
     ui.type("99999999999");

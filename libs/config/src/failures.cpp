@@ -31,7 +31,8 @@ FailureTable default_failures() {
     };
     FailureTable t;
     t.items.reserve(std::size(rows));
-    for (const Row& r : rows) t.items.push_back(FailureItem{FailureMode::Working, 0.0f, r.id, r.description, r.group});
+    for (const Row& r : rows)
+        t.items.push_back(FailureItem{FailureMode::Working, 0.0f, r.id, r.description, r.group, std::nullopt});
     return t;
 }
 
@@ -55,6 +56,7 @@ void set_failure_mode(std::span<FailureItem> items, std::string_view id, Failure
         if (i.id == id) {
             i.mode = mode;
             i.trigger = trigger;
+            i.armed_at_s.reset();
             return;
         }
     }

@@ -151,7 +151,7 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     }
     // Fuel and centre of gravity.
     const float phi = m.fuel_capacity_kg > 1.0f ? std::clamp(m.fuel_kg / m.fuel_capacity_kg, 0.0f, 1.0f) : 0.5f;
-    m.cg_shift_m = (0.5f - phi) * 0.28f;
+    m.cg_shift_m = (0.5f - phi) * 0.28f + m.cg_offset_m;
     float fuel_sum = 0.0f, fuel_x = 0.0f;
     for (const FuelTank& tank : m.tanks) {
         fuel_sum += tank.fuel_kg;

@@ -18,7 +18,8 @@ void aero_blade_elements(FlightModel& model, SubStep& sub, const ControlInputs& 
 // Airframe drag (wave, spoilers, gear, base, drag chute), side force, fuel
 // CG effects, overspeed and flap jam, rate damping, stall, Mach tuck and the
 // fly-by-wire law of afterburning aircraft. Writes `overspeed`,
-// `flaps_jammed`, `spoilers_deployed`, `cg_shift_m` and `cg_lateral_m`.
+// `flaps_jammed`, `spoilers_deployed`, `cg_shift_m` (the fuel's shift plus
+// `cg_offset_m`) and `cg_lateral_m`.
 void aero_airframe(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
 // Ground-effect factor G of an element `height_m` above the ground on a span

@@ -101,6 +101,7 @@ void FlightModel::screen_outside_values() {
     hold(cabin_alt_limit_ft, -kMaxAltitudeFt, kMaxAltitudeFt);
     hold(payload_kg, 0.0f, kMaxPayloadKg);
     hold(fuel_kg, 0.0f, fuel_capacity_kg);
+    hold(cg_offset_m, -kMaxCgOffsetM, kMaxCgOffsetM);
     hold(jato_timer, 0.0f, kMaxJatoS);
 }
 

@@ -292,6 +292,27 @@ TEST(Airframe, Spoilers) {
     }
 }
 
+TEST(Airframe, LoadingCgOffsetAddsToTheFuelsShiftAndPitchesWithLift) {
+    // A quarter-full aircraft: the fuel's shift is 0.07 m aft; the loading
+    // moves the CG 12 inches either way. A lift force of 10 kN pitches the
+    // nose up about the aft CG and down about the forward one.
+    float pitch_moment[2] = {};
+    const float offsets_m[2] = {-FlightModel::kMaxCgOffsetM, FlightModel::kMaxCgOffsetM};
+    for (int i = 0; i < 2; ++i) {
+        FlightModel m(test::simple_aircraft(), {}, {});
+        m.position = {0.0f, 0.0f, 0.0f};
+        m.fuel_kg = 0.25f * m.fuel_capacity_kg;
+        m.cg_offset_m = offsets_m[i];
+        ControlInputs in;
+        SubStep s = test::sub_step_for(m, in);
+        s.force_body_n = {0.0f, 10000.0f, 0.0f};
+        aero_airframe(m, s, in);
+        EXPECT_NEAR(m.cg_shift_m, 0.07f + offsets_m[i], 1e-5f);
+        pitch_moment[i] = s.moment_body_nm.x;
+    }
+    EXPECT_NEAR(pitch_moment[1] - pitch_moment[0], 0.15f * 2.0f * FlightModel::kMaxCgOffsetM * 10000.0f, 0.5f);
+}
+
 TEST(Airframe, DampingStallMachTuckAndFlyByWire) {
     // Rate damping at rest: d = 0.25.
     FlightModel m(test::simple_aircraft(), {}, {});

@@ -274,6 +274,7 @@ TEST(OutsideValues, WrittenBetweenStepsThroughThePublicMembers) {
          }},
         {"payload", [](FlightModel& m, float v) { m.payload_kg = v; }},
         {"fuel", [](FlightModel& m, float v) { m.fuel_kg = v; }},
+        {"loading CG offset", [](FlightModel& m, float v) { m.cg_offset_m = v; }},
         {"position", [](FlightModel& m, float v) { m.position.x = v; }},
         {"velocity", [](FlightModel& m, float v) { m.velocity.y = v; }},
         {"orientation", [](FlightModel& m, float v) { m.orientation = Quat{v, 0.0f, 0.0f, 0.0f}; }},
@@ -314,7 +315,9 @@ TEST(OutsideValues, NonFiniteKeepsTheLastFiniteValueAndAbsurdIsClamped) {
     m.ap_heading_deg = 725.0f;
     m.payload_kg = -80.0f;
     m.fuel_kg = 1e30f;
+    m.cg_offset_m = -1e30f;
     m.step(kLongStep, takeoff_controls(), test::kDemoFieldElevationM, store);
+    EXPECT_EQ(m.cg_offset_m, -FlightModel::kMaxCgOffsetM);
     EXPECT_EQ(m.weather.wind_speed_mps, 7.0f);
     EXPECT_EQ(m.ground_height, 2.0f);
     EXPECT_FLOAT_EQ(m.ap_heading_deg, 5.0f);

@@ -44,6 +44,7 @@ public:
     bool button_down = false;
     std::string typed;                   // UTF-8, handed over and emptied by the next pass
     bool enter = false;                  // Enter held during the next pass
+    bool ctrl = false;                   // Ctrl held while set
 
     UiScreen screen() const override { return screen_size; }
     void take_input(ImGuiIO& io) override {
@@ -53,8 +54,9 @@ public:
         typed.clear();
         io.KeyMap[ImGuiKey_Enter] = kEnterKey;
         io.KeysDown[kEnterKey] = enter;
+        io.KeyCtrl = ctrl;
     }
-    void apply_output(ImGuiIO&) override {}
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
 
 private:
     static constexpr int kEnterKey = 13;
@@ -131,6 +133,16 @@ public:
     UiRequests type(std::string_view utf8) {
         input_->typed.assign(utf8);
         return pass();
+    }
+    // A Ctrl+click on the widget labelled `label` (a slider or drag value
+    // turns into a text field), then `utf8` typed over its text and Enter.
+    UiRequests type_into(std::string_view label, std::string_view utf8) {
+        input_->ctrl = true;
+        UiRequests r = click(label);
+        input_->ctrl = false;
+        merge(r, type(utf8));
+        merge(r, press_enter());
+        return r;
     }
     // Enter pressed for one pass and released in the next.
     UiRequests press_enter() {

@@ -147,6 +147,21 @@ struct LandingBanner {
     AppClock::time_point set_at;
 };
 
+// The pointer's shape over a cockpit manipulator, chosen by the UI pass and
+// applied by the window's UI bridge. None: the UI toolkit's own cursor.
+// The two hands are the program's own pictures (neither the window library
+// nor the toolkit has them).
+enum class CockpitCursor : std::uint8_t {
+    None,
+    Arrow,
+    ResizeUpDown,
+    ResizeLeftRight,
+    Move,          // arrows in all four directions
+    OpenHand,      // grab
+    ClosedHand,    // grabbing
+    PointingHand,
+};
+
 // A drag on a cockpit manipulator: the manipulator, the pointer position at
 // the start and the two values taken then.
 struct HeldManipulator {
@@ -205,8 +220,9 @@ public:
     // buttons, wheel, keys, text); the frame has set the display size and
     // time step.
     virtual void take_input(ImGuiIO& io) = 0;
-    // Applies the finished pass's platform output (cursor shape, clipboard).
-    virtual void apply_output(ImGuiIO& io) = 0;
+    // Applies the finished pass's platform output: the cockpit cursor when
+    // one is chosen, else the toolkit's cursor shape; the clipboard.
+    virtual void apply_output(ImGuiIO& io, CockpitCursor cursor) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -333,6 +349,9 @@ struct App {
     std::optional<ObjCommand> hovered_manipulator;
     std::optional<HeldManipulator> held_manipulator;
     std::optional<std::pair<std::string, float>> release_write;  // dataref written at the button release
+    // The cursor over the hovered or dragged manipulator: set by the UI pass,
+    // reset by the frame before each pass.
+    CockpitCursor cockpit_cursor = CockpitCursor::None;
 
     // --- Network --------------------------------------------------------------
     std::optional<UdpExchange> udp;          // absent when the bind failed

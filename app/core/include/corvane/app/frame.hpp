@@ -8,6 +8,8 @@
 //                            route guidance, ground height, ILS and (unless
 //                            paused) the flight-model step; then the GNS
 //                            units' datarefs
+//   apply_failures           armed failures fire; failed ones set the
+//                            flight model's flags (failure_effects.hpp)
 //   run_plugins_and_scripts  the flight-loop tick, then the script host
 //   exchange_network         peer link, online client, UDP writes and
 //                            commands, subscriptions, EFB sentences

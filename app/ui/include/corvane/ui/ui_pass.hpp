@@ -132,6 +132,9 @@ struct UiWindow {
     bool collapsible = true;
     bool starts_collapsed = false;
     UiTitleArg title_arg = UiTitleArg::None;
+    // A window that fits its height to its contents also widens past its
+    // width to fit rows that do not wrap (the HUD's button row).
+    bool grows_wide = false;
 };
 
 inline constexpr std::size_t kUiWindowCount = 30;

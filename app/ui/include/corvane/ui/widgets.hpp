@@ -23,6 +23,7 @@
 // [SECTION] Text fields
 // [SECTION] Overlay areas
 // [SECTION] Group frames and scroll areas
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -150,6 +151,11 @@ bool ui_wrapped_selectable(const char* label, bool selected, bool first);
 // An invisible clickable area of `size_pt` at the cursor (a picture card,
 // painted by the caller over the area's rectangle); true when clicked.
 bool ui_click_area(const char* label, ImVec2 size_pt);
+// A progress bar filled to `fraction` (held to 0..1; not a number: empty)
+// in `fill`, with `overlay` centred on it; `size_pt` as the toolkit takes it
+// (width -FLT_MIN: the rest of the line). The probe records it under
+// `overlay`.
+void ui_progress_bar(float fraction, const char* overlay, UiColor fill, ImVec2 size_pt = ImVec2(-FLT_MIN, 0.0f));
 
 // ---------------------------------------------------------------------------
 // [SECTION] Menu entries

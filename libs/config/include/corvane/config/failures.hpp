@@ -5,6 +5,7 @@
 //
 // Lookups compare ids byte for byte and take the first match in list order.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ struct FailureItem {
     std::string id;        // unique within the table
     std::string description;
     std::uint8_t group = 0;  // 0 Engines, 1 Instruments, 2 Systems, 3 World (one window tab each)
+    // Flight-model sim time (s) at which an AtTime item was armed: it fails
+    // `trigger` seconds later. None until whoever fires armed items first
+    // sees it armed; cleared whenever the mode is set.
+    std::optional<double> armed_at_s;
 };
 
 struct FailureTable {
@@ -48,7 +53,8 @@ inline std::string failure_mode_text(const FailureItem& item) { return failure_m
 // Items in mode Failed; armed items are not counted.
 std::size_t count_failed_items(std::span<const FailureItem> items);
 
-// Sets mode and trigger of the first item with `id`; an unknown id changes nothing.
+// Sets mode and trigger of the first item with `id` (its arming time
+// cleared); an unknown id changes nothing.
 void set_failure_mode(std::span<FailureItem> items, std::string_view id, FailureMode mode, float trigger);
 
 // True when the first item with `id` is in mode Failed; false for an unknown id.

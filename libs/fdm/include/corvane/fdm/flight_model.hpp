@@ -32,6 +32,7 @@
 #include "corvane/fdm/weather.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/afl.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
@@ -180,6 +181,8 @@ struct FlightModel {
     // flight (no fuel, no payload): the step never divides by a smaller mass
     // or by the inertia of a smaller one.
     static constexpr float kMinMassKg = 300.0f;
+    // The loading's CG offset stays within 12 inches of the reference.
+    static constexpr float kMaxCgOffsetM = 12.0f * kMetresPerInch;
     // Inertia per kilogram of mass about body x (pitch), y (yaw), z (roll).
     static constexpr Vec3 kInertiaPerKg{1800.0f / 1050.0f, 2600.0f / 1050.0f, 1300.0f / 1050.0f};
 
@@ -270,8 +273,13 @@ struct FlightModel {
     // --- Fuel and mass ------------------------------------------------------
     float fuel_kg = 0.0f;
     float fuel_capacity_kg = 0.0f;
+    // m along the body, aft positive: the fuel's shift plus cg_offset_m,
+    // written by the airframe each sub-step.
     float cg_shift_m = 0.0f;
     float cg_lateral_m = 0.0f;
+    // m, aft positive: the loading's CG offset (the weight and balance
+    // window's), held to ±kMaxCgOffsetM; the airframe adds it to the fuel's.
+    float cg_offset_m = 0.0f;
     float dry_mass_kg = 0.0f;
     float payload_kg = 0.0f;
     float mass_kg = 0.0f;
@@ -408,9 +416,10 @@ private:
     void publish_to(Writer& out, const ControlInputs& copy) const;
 
     // Holds every number the step takes from outside (motion state, ground
-    // height, weather, autopilot targets, payload and fuel) to a finite value
-    // in its range: a value that is not finite takes the last finite one, an
-    // absurd one is clamped. Run by the constructor and at both ends of step.
+    // height, weather, autopilot targets, payload, fuel and the loading's CG
+    // offset) to a finite value in its range: a value that is not finite
+    // takes the last finite one, an absurd one is clamped. Run by the
+    // constructor and at both ends of step.
     void screen_outside_values();
 
     // The last finite value of each screened number.
@@ -418,7 +427,7 @@ private:
         Quat orientation;
         Vec3 position;
         Vec3 velocity;
-        std::array<float, 20> values{};
+        std::array<float, 21> values{};
     };
     LastFinite last_finite_;
 

@@ -7,6 +7,7 @@ namespace corvane {
 
 inline constexpr float kMetresPerFoot = 0.3048f;
 inline constexpr float kFeetPerMetre = 1.0f / kMetresPerFoot;
+inline constexpr float kMetresPerInch = 0.0254f;
 inline constexpr float kMetresPerNauticalMile = 1852.0f;
 inline constexpr float kMpsPerKnot = 1852.0f / 3600.0f;  // 0.514444…
 inline constexpr float kKnotsPerMps = 3600.0f / 1852.0f;  // 1.943844…
