@@ -23,19 +23,17 @@
 #include <imgui.h>
 #include <unistd.h>
 
-#include "counting_allocator.hpp"
 #include "corvane/app/app.hpp"
 #include "corvane/app/frame.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "ui_pass_loop.hpp"
 
 using namespace corvane;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr float kStepS = 1.0f / 60.0f;
 
 // The pointer in the menu bar's band, on a 1280 × 800 screen.
 class BandPointer final : public UiInputBridge {
@@ -55,28 +53,15 @@ App bench_app() {
     return app;
 }
 
-void run(benchmark::State& state, App& app) {
-    for (int i = 0; i < 4; ++i) run_ui_pass(app, kStepS);  // windows laid out, icons loaded
-    const std::uint64_t before = bench::bench_allocations();
-    std::int64_t passes = 0;
-    for (auto _ : state) {
-        const UiRequests requests = run_ui_pass(app, kStepS);
-        benchmark::DoNotOptimize(requests.quit);
-        ++passes;
-    }
-    const auto allocations = static_cast<double>(bench::bench_allocations() - before);
-    state.counters["allocs_per_pass"] = benchmark::Counter(allocations / static_cast<double>(passes));
-}
-
 void BM_EmptyUiFrame(benchmark::State& state) {
     App app = bench_app();
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 
 void BM_UiPassInFlight(benchmark::State& state) {
     App app = bench_app();
     app.ui_pass = ui_pass;
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 
 void BM_UiPassEveryWindow(benchmark::State& state) {
@@ -88,7 +73,7 @@ void BM_UiPassEveryWindow(benchmark::State& state) {
     app.paused = app.replay_mode = true;
     // Set "in an hour": shown for the whole run.
     app.landing_banner = LandingBanner{"SMOOTH LANDING (-180 fpm)", app.now() + std::chrono::hours(1)};
-    run(state, app);
+    bench::run_ui_passes(state, app);
 }
 
 // A tree of `count` aircraft folders under a fresh temporary folder, every
@@ -132,7 +117,7 @@ void BM_LauncherPass(benchmark::State& state) {
     app.liveries = {"Default"};
     app.aircraft_list = tree.entries();
     app.show_launcher = true;
-    run(state, app);
+    bench::run_ui_passes(state, app);
     state.counters["textures"] = static_cast<double>(app.aircraft_icon_textures.size());
 }
 

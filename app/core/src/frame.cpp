@@ -254,7 +254,7 @@ bool stream_scenery(App& app) {
 
 float light_animation_time(const App& app) {
     const double since_frame_s = std::chrono::duration<double>(app.now() - app.last_frame_time).count();
-    return static_cast<float>(since_frame_s) + app.profile.total_flight_sec;
+    return static_cast<float>(since_frame_s + app.profile.total_flight_sec);
 }
 
 // ---------------------------------------------------------------------------

@@ -553,9 +553,22 @@ TEST(FlightEvents, LogbookGrowsByFrameTime) {
     f.frame(0.05f);
     EXPECT_FLOAT_EQ(f.app.profile.max_mach, 0.3f);
     f.ground(-50.0f);
-    const float before = f.app.profile.total_flight_sec;
+    const double before = f.app.profile.total_flight_sec;
     f.frame(0.05f);
-    EXPECT_FLOAT_EQ(f.app.profile.total_flight_sec, before);
+    EXPECT_EQ(f.app.profile.total_flight_sec, before);
+}
+
+TEST(FlightEvents, LongLogbooksStillCountEveryFrame) {
+    // A minute at 60 frames a second on top of 10 h, 73 h and 146 h: a
+    // float total counted 56 s, 112 s and nothing.
+    for (const double start_s : {36000.0, 262800.0, 525600.0}) {
+        SCOPED_TRACE(start_s);
+        EventsFixture f;
+        f.air(1000.0f);
+        f.app.profile.total_flight_sec = start_s;
+        for (int i = 0; i < 3600; ++i) record_flight_events(f.app, f.particles, 1.0f / 60.0f);
+        EXPECT_NEAR(f.app.profile.total_flight_sec - start_s, 60.0, 1e-3);
+    }
 }
 
 TEST(FlightEvents, ContrailVapourAndStall) {

@@ -21,17 +21,9 @@ constexpr std::string_view kSubtitle = "The native runtime for Zephra 10/11 airc
 constexpr UiColor kSubtitleColour = ui_rgb(160, 185, 210);
 constexpr float kCallsignWidthPt = 90.0f;
 constexpr float kColumnGapPt = 8.0f;
-constexpr float kSeparatorSpacingPt = 6.0f;
 
 constexpr const char* kStartFlight = "  ▶  START FLIGHT  ";
 const UiButtonLook kStartFlightLook{ui_rgb(24, 134, 214), kUiWhite, UiFace::Bold, 16.0f, 6.0f};
-
-// The toolkit's separator with `kSeparatorSpacingPt` above and below.
-void spaced_separator() {
-    ui_launcher_space(kSeparatorSpacingPt);
-    ImGui::Separator();
-    ui_launcher_space(kSeparatorSpacingPt);
-}
 
 // The rest of the row from the current item on, for a right-aligned block
 // `width_pt` wide: the block starts where it ends flush with the right edge.
@@ -105,20 +97,17 @@ void ui_launcher_footer(App& app, UiPass& pass) {
 
 }  // namespace
 
-void ui_launcher_space(float pt) {
-    const float spacing = ImGui::GetStyle().ItemSpacing.y;
-    ImGui::Dummy(ImVec2(0.0f, std::max(pt - 2.0f * spacing, 0.0f)));
-}
+void ui_launcher_space(float pt) { ui_space(pt); }
 
 void ui_flight_config(App& app, UiPass& pass) {
     ui_launcher_header(app);
     ui_text(fmt::format("Root: {}  |  {} Aircraft  |  {} Scenery Objects  |  {} ZephLua Scripts", app.sim_root.string(),
                         app.aircraft_list.size(), app.scenery_object_count, app.scripts.scripts.size()),
             UiTextStyle::Small);
-    spaced_separator();
+    ui_separator();
     ui_launcher_columns(app, pass);
-    ui_launcher_space(kSeparatorSpacingPt);
-    spaced_separator();
+    ui_launcher_space(kUiSeparatorSpacingPt);
+    ui_separator();
     ui_launcher_footer(app, pass);
     ui_text(app.status_text, UiTextStyle::Small);
 }

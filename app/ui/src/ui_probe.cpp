@@ -34,11 +34,26 @@ UiProbe::~UiProbe() {
 
 const UiProbeItem* UiProbe::find(std::string_view label, std::string_view window) const {
     for (const UiProbeItem& item : items_) {
+        if (item.kind == UiProbeKind::Text) continue;
         if (item.label != label && item.id_label != label) continue;
         if (!window.empty() && item.window != window) continue;
         return &item;
     }
     return nullptr;
+}
+
+const UiProbeItem* UiProbe::find_text(std::string_view text, std::string_view window) const {
+    for (const UiProbeItem& item : items_)
+        if (item.kind == UiProbeKind::Text && item.label == text && (window.empty() || item.window == window))
+            return &item;
+    return nullptr;
+}
+
+std::vector<std::string> UiProbe::texts(std::string_view window) const {
+    std::vector<std::string> out;
+    for (const UiProbeItem& item : items_)
+        if (item.kind == UiProbeKind::Text && (window.empty() || item.window == window)) out.push_back(item.label);
+    return out;
 }
 
 bool UiProbe::has_window(std::string_view title) const {
@@ -79,6 +94,18 @@ void ui_probe_window(std::string_view name) {
     item.min = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
     item.max = ImVec2(item.min.x + size.x, item.min.y + size.y);
+    g_probe->add(std::move(item));
+}
+
+void ui_probe_text(std::string_view text, ImVec2 min, ImVec2 max) {
+    if (!g_probe) return;
+    UiProbeItem item;
+    item.kind = UiProbeKind::Text;
+    item.label = std::string(text);
+    item.id_label = item.label;
+    item.window = current_window_name();
+    item.min = min;
+    item.max = max;
     g_probe->add(std::move(item));
 }
 

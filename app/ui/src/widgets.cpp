@@ -36,7 +36,11 @@ StyleFont style_font(UiTextStyle style) {
 // A usable size: NaN, zero and negative sizes become the body size.
 float usable_size(float size_pt) { return size_pt > 0.0f && std::isfinite(size_pt) ? size_pt : kUiBodyPt; }
 
-void text_unformatted(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+// The text as a label; the probe records it.
+void text_unformatted(std::string_view text) {
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    if (ui_probe()) ui_probe_text(text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
 
 template <typename T>
 struct Range {
@@ -117,6 +121,21 @@ bool typed_number_of(const char* label, T& value, T lo, T hi, T step, const char
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Spacing
+// ---------------------------------------------------------------------------
+
+void ui_space(float pt) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    ImGui::Dummy(ImVec2(0.0f, std::max(pt - 2.0f * spacing, 0.0f)));
+}
+
+void ui_separator() {
+    ui_space(kUiSeparatorSpacingPt);
+    ImGui::Separator();
+    ui_space(kUiSeparatorSpacingPt);
+}
+
+// ---------------------------------------------------------------------------
 // Colours and text
 // ---------------------------------------------------------------------------
 
@@ -175,7 +194,10 @@ ImVec2 ui_paint_text(ImDrawList& painter, ImVec2 pos, std::string_view text, flo
     if (!font) return ImVec2(0.0f, 0.0f);
     const float size = usable_size(size_pt);
     painter.AddText(font, size, pos, colour.packed(), text.data(), text.data() + text.size());
-    return font->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.data(), text.data() + text.size());
+    const ImVec2 extent =
+        font->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.data(), text.data() + text.size());
+    if (ui_probe()) ui_probe_text(text, pos, ImVec2(pos.x + extent.x, pos.y + extent.y));
+    return extent;
 }
 
 ImVec2 ui_text_size(std::string_view text, float size_pt, UiFace face) {
@@ -183,6 +205,16 @@ ImVec2 ui_text_size(std::string_view text, float size_pt, UiFace face) {
     if (!font) return ImVec2(0.0f, 0.0f);
     return font->CalcTextSizeA(usable_size(size_pt), std::numeric_limits<float>::max(), 0.0f, text.data(),
                                text.data() + text.size());
+}
+
+ImVec2 ui_drawing_area(ImVec2 size_pt, UiColor fill, UiColor outline, float rounding_pt) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + size_pt.x, min.y + size_pt.y);
+    ImGui::Dummy(size_pt);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    painter.AddRectFilled(min, max, fill.packed(), rounding_pt);
+    painter.AddRect(min, max, outline.packed(), rounding_pt, ImDrawFlags_None, 1.0f);
+    return min;
 }
 
 // ---------------------------------------------------------------------------
@@ -475,14 +507,15 @@ ImGuiID scroll_area_key(ImGuiID area) { return ImHashStr("content_height", 0, ar
 
 }  // namespace
 
-void ui_begin_scroll_area(const char* id, float max_height_pt, float width_pt) {
+void ui_begin_scroll_area(const char* id, float max_height_pt, float width_pt, bool scroll_wide) {
     const ImGuiID area = ImGui::GetID(id);
     const float content = ImGui::GetStateStorage()->GetFloat(scroll_area_key(area), -1.0f);
     const float max_height = max_height_pt > 0.0f && std::isfinite(max_height_pt) ? max_height_pt : 1.0f;
     // A height of 0 would ask the toolkit for the rest of the window.
     const float height = std::max(content < 0.0f ? max_height : std::min(content, max_height), 1.0f);
     const float width = width_pt > 0.0f && std::isfinite(width_pt) ? width_pt : 0.0f;
-    ImGui::BeginChild(area, ImVec2(width, height), false, ImGuiWindowFlags_None);
+    ImGui::BeginChild(area, ImVec2(width, height), false,
+                      scroll_wide ? ImGuiWindowFlags_HorizontalScrollbar : ImGuiWindowFlags_None);
 }
 
 // An area taller than its content is cut to it before it ends, so that the

@@ -40,21 +40,6 @@ void ui_local_map(App&, UiPass&) { not_built("Local map"); }
 // stand-in: radio stack
 void ui_radio_stack(App&, UiPass&) { not_built("Radio stack and ATC"); }
 
-// stand-in: plug-in admin
-void ui_plugin_admin(App&, UiPass&) { not_built("Plug-in admin"); }
-
-// stand-in: joystick
-void ui_joystick(App&, UiPass&) { not_built("Joystick and equipment"); }
-
-// stand-in: weather
-void ui_weather(App&, UiPass&) { not_built("Weather and atmosphere"); }
-
-// stand-in: airfoil inspector
-void ui_airfoil_inspector(App&, UiPass&) { not_built("Airfoil polar inspector"); }
-
-// stand-in: dataref inspector
-void ui_dataref_inspector(App&, UiPass&) { not_built("Dataref inspector"); }
-
 // stand-in: GNS 530
 void ui_gns530(App&, UiPass&) { not_built("GNS 530"); }
 
@@ -64,14 +49,8 @@ void ui_fmc_cdu(App&, UiPass&) { not_built("FMC CDU"); }
 // stand-in: G1000 PFD
 void ui_g1000_pfd(App&, UiPass&) { not_built("G1000 PFD"); }
 
-// stand-in: keyboard reference
-void ui_keyboard_reference(App&, UiPass&) { not_built("Keyboard reference"); }
-
 // stand-in: online network
 void ui_vatsim(App&, UiPass&) { not_built("Online network"); }
-
-// stand-in: logbook
-void ui_logbook(App&, UiPass&) { not_built("Pilot logbook"); }
 
 // ---------------------------------------------------------------------------
 // Menus

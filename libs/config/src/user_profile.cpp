@@ -1,6 +1,7 @@
 #include "corvane/config/user_profile.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -26,15 +27,31 @@ std::optional<float> parse_number(std::string_view v) {
     return f;
 }
 
-void read_clamped(std::string_view v, float& field, float lo, float hi) {
-    if (const auto f = parse_number(v)) field = std::clamp(*f, lo, hi) + 0.0f;  // + 0: -0 becomes 0
+// Each reader below returns whether the line's value was taken (clamped or
+// wrapped counts as taken); a value it refuses leaves the field as it was.
+
+bool read_clamped(std::string_view v, float& field, float lo, float hi) {
+    const auto f = parse_number(v);
+    if (f) field = std::clamp(*f, lo, hi) + 0.0f;  // + 0: -0 becomes 0
+    return f.has_value();
 }
 
-void read_not_negative(std::string_view v, float& field) {
-    if (const auto f = parse_number(v)) field = *f < 0.0f ? 0.0f : *f + 0.0f;
+// A logbook total: finite (a total of infinity would never move again),
+// negative becomes 0.
+template <class F>
+bool read_total(std::optional<F> f, F& field) {
+    if (!f || !std::isfinite(*f)) return false;
+    field = *f < F(0) ? F(0) : *f + F(0);
+    return true;
 }
 
-void read_quick_look(std::string_view v, QuickLook& slot) {
+template <class N>
+bool read_count(std::optional<N> n, N& field) {
+    if (n) field = *n;
+    return n.has_value();
+}
+
+bool read_quick_look(std::string_view v, QuickLook& slot) {
     std::vector<float> nums;
     while (true) {
         const std::size_t comma = v.find(',');
@@ -45,10 +62,13 @@ void read_quick_look(std::string_view v, QuickLook& slot) {
         if (comma == std::string_view::npos) break;
         v.remove_prefix(comma + 1);
     }
-    if (nums.size() == 5) slot = QuickLook{nums[0], nums[1], nums[2], nums[3], nums[4]};
+    if (nums.size() != 5) return false;
+    slot = QuickLook{nums[0], nums[1], nums[2], nums[3], nums[4]};
+    return true;
 }
 
-void apply(UserProfile& p, std::string_view key, std::string_view v) {
+// Applies one key line; whether the record took it.
+bool apply(UserProfile& p, std::string_view key, std::string_view v) {
     struct TextKey {
         std::string_view key;
         std::string UserProfile::*field;
@@ -82,44 +102,61 @@ void apply(UserProfile& p, std::string_view key, std::string_view v) {
     for (const TextKey& t : texts)
         if (key == t.key) {
             p.*t.field = std::string(v);
-            return;
+            return true;
         }
     for (const FlagKey& f : flags)
         if (key == f.key) {
             p.*f.field = v == "true";
-            return;
+            return true;
         }
 
     if (key == "zephra_dir") {
         p.zephra_dir = fs::path(std::string(v));
-    } else if (key == "time_of_day_hours") {
-        read_clamped(v, p.time_of_day_hours, 0.0f, 24.0f);
-    } else if (key == "wind_speed_mps") {
-        read_clamped(v, p.wind_speed_mps, 0.0f, 50.0f);
-    } else if (key == "wind_from_deg") {
-        if (const auto f = parse_number(v); f && std::isfinite(*f)) {
-            float r = std::fmod(*f, 360.0f);
-            if (r < 0.0f) r += 360.0f;
-            p.wind_from_deg = r + 0.0f;  // -0 becomes 0
-        }
-    } else if (key == "total_flight_sec") {
-        read_not_negative(v, p.total_flight_sec);
-    } else if (key == "max_mach") {
-        read_not_negative(v, p.max_mach);
-    } else if (key == "max_altitude_ft") {
-        read_not_negative(v, p.max_altitude_ft);
-    } else if (key == "total_landings") {
-        if (const auto n = parse_u32(v)) p.total_landings = *n;
-    } else if (key == "aircraft_flown") {
-        if (const auto n = parse_u32(v)) p.aircraft_flown = *n;
-    } else if (key == "joy_deadzone") {
-        read_clamped(v, p.joy_deadzone, 0.0f, 0.35f);
-    } else if (key == "joy_response_curve") {
-        read_clamped(v, p.joy_response_curve, 0.0f, 2.5f);
-    } else if (key.starts_with("quick_look_")) {
-        const auto index = parse_usize(key.substr(11));
-        if (index && *index < kQuickLookSlots) read_quick_look(v, p.quick_looks[*index]);
+        return true;
     }
+    if (key == "time_of_day_hours") return read_clamped(v, p.time_of_day_hours, 0.0f, 24.0f);
+    if (key == "wind_speed_mps") return read_clamped(v, p.wind_speed_mps, 0.0f, 50.0f);
+    if (key == "wind_from_deg") {
+        const auto f = parse_number(v);
+        if (!f || !std::isfinite(*f)) return false;
+        float r = std::fmod(*f, 360.0f);
+        if (r < 0.0f) r += 360.0f;
+        p.wind_from_deg = r + 0.0f;  // -0 becomes 0
+        return true;
+    }
+    if (key == "total_flight_sec") return read_total(parse_f64(v), p.total_flight_sec);
+    if (key == "max_mach") return read_total(parse_f32(v), p.max_mach);
+    if (key == "max_altitude_ft") return read_total(parse_f32(v), p.max_altitude_ft);
+    if (key == "total_landings") return read_count(parse_u32(v), p.total_landings);
+    if (key == "aircraft_flown") return read_count(parse_u32(v), p.aircraft_flown);
+    if (key == "joy_deadzone") return read_clamped(v, p.joy_deadzone, 0.0f, 0.35f);
+    if (key == "joy_response_curve") return read_clamped(v, p.joy_response_curve, 0.0f, 2.5f);
+    if (key.starts_with("quick_look_")) {
+        const auto index = parse_usize(key.substr(11));
+        return index && *index < kQuickLookSlots && read_quick_look(v, p.quick_looks[*index]);
+    }
+    return false;
+}
+
+// Whether a line holds anything a save would write back: not empty, not a
+// comment, not a section header.
+bool holds_content(std::string_view line) {
+    const std::string_view t = trim(line);
+    return !t.empty() && t.front() != '#' && t.front() != '[';
+}
+
+// The old file, copied to the backup path before the run's first save
+// replaces it; nothing to do when there is no file.
+Result<void> keep_old_file(const fs::path& path) {
+    const Result<std::string> old = read_file_text(path);
+    if (!old) {
+        const int code = old.error().os_code;
+        if (code == ENOENT || code == ENOTDIR) return {};
+        return fail(fmt::format("cannot keep the old profile: {}", old.error().text));
+    }
+    if (auto kept = write_file_atomic(profile_backup_path(path), *old); !kept)
+        return fail(fmt::format("cannot keep the old profile: {}", kept.error().text));
+    return {};
 }
 
 }  // namespace
@@ -128,17 +165,41 @@ UserProfile UserProfile::parse(std::string_view text) {
     UserProfile p;
     LineSplitter lines(text, LineBreaks::Lf);
     std::string_view line;
-    while (lines.next(line))
-        if (const auto kv = detail::split_key_value(line, true)) apply(p, kv->key, kv->value);
+    std::string repaired;
+    while (lines.next(line)) {
+        // A damaged byte costs at most the line it sits in, never the whole
+        // profile; the line's readable part still counts.
+        bool whole = true;
+        if (!is_valid_utf8(line)) {
+            repaired = utf8_lossy(line);
+            line = repaired;
+            whole = false;
+        }
+        if (const auto kv = detail::split_key_value(line, true))
+            whole = apply(p, kv->key, kv->value) && whole;
+        else
+            whole = whole && !holds_content(line);
+        if (!whole) ++p.file_record.unused_lines;
+    }
     return p;
 }
 
 UserProfile UserProfile::load(const fs::path& path) {
     const Result<std::string> text = read_file_text(path);
-    if (!text) return UserProfile{};
-    // A damaged byte costs at most the line it sits in, never the whole profile.
-    if (!is_valid_utf8(*text)) return parse(utf8_lossy(*text));
-    return parse(*text);
+    UserProfile p;
+    if (!text) {
+        const int code = text.error().os_code;
+        if (code == ENOENT || code == ENOTDIR) {
+            p.file_record.state = ProfileFileState::Missing;
+        } else {
+            p.file_record.state = ProfileFileState::Unreadable;
+            p.file_record.read_error = text.error().text;
+        }
+        return p;
+    }
+    p = parse(*text);
+    p.file_record.state = ProfileFileState::Read;
+    return p;
 }
 
 std::string UserProfile::to_text() const {
@@ -186,8 +247,36 @@ std::string UserProfile::to_text() const {
     return fmt::to_string(b);
 }
 
-Result<void> UserProfile::save(const fs::path& path) const { return write_file_atomic(path, to_text()); }
+Result<void> UserProfile::save(const fs::path& path) {
+    if (file_record.state == ProfileFileState::Unreadable)
+        return fail(fmt::format("the profile could not be read at start-up ({}), so it is not replaced",
+                                file_record.read_error));
+    if (!file_record.first_save_done)
+        if (auto kept = keep_old_file(path); !kept) return kept;
+    auto written = write_file_atomic(path, to_text());
+    if (written) file_record.first_save_done = true;
+    return written;
+}
 
 fs::path profile_path(const fs::path& root) { return root / "corvane" / "corvane.toml"; }
+
+fs::path profile_backup_path(const fs::path& path) {
+    fs::path backup = path;
+    backup += ".bak";
+    return backup;
+}
+
+std::string profile_load_notice(const UserProfile& profile) {
+    const ProfileFileRecord& r = profile.file_record;
+    if (r.state == ProfileFileState::Unreadable)
+        return fmt::format("The profile could not be read at start-up ({}); saves will not replace it.",
+                           r.read_error);
+    if (r.unused_lines == 0) return {};
+    const std::string lines = fmt::format("{} line{}", r.unused_lines, r.unused_lines == 1 ? "" : "s");
+    if (r.first_save_done)
+        return fmt::format("{} of corvane.toml could not be used; the old file is kept as corvane.toml.bak.", lines);
+    return fmt::format("{} of corvane.toml could not be used; the first save keeps the old file as corvane.toml.bak.",
+                       lines);
+}
 
 }  // namespace corvane

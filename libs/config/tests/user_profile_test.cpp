@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "corvane/testing/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -147,8 +149,6 @@ TEST(UserProfile, LoaderClampsAndWraps) {
         {"joy_response_curve = 7", &UserProfile::joy_response_curve, 2.5f},
         {"max_mach = -1", &UserProfile::max_mach, 0.0f},
         {"max_altitude_ft = -100", &UserProfile::max_altitude_ft, 0.0f},
-        {"total_flight_sec = -5", &UserProfile::total_flight_sec, 0.0f},
-        {"total_flight_sec = 99.5", &UserProfile::total_flight_sec, 99.5f},
         {"max_mach = abc", &UserProfile::max_mach, 0.0f},
         {"max_mach = -0", &UserProfile::max_mach, 0.0f},
         {"joy_deadzone = -0.0", &UserProfile::joy_deadzone, 0.0f},
@@ -160,6 +160,57 @@ TEST(UserProfile, LoaderClampsAndWraps) {
         EXPECT_EQ(p.*c.field, c.expected) << c.line;
         EXPECT_FALSE(std::signbit(p.*c.field)) << c.line;
     }
+}
+
+TEST(UserProfile, LogbookTotalsLoadFiniteAndNotNegative) {
+    // The flight time is a double: 1e39 s is a (silly) number it holds; a
+    // total that is not finite is refused and the line counts as unused.
+    struct Case {
+        const char* value;
+        double flight_sec;  // of "total_flight_sec = <value>"
+        float maximum;      // of "max_mach" and "max_altitude_ft"
+        std::size_t unused_lines;
+    };
+    const Case cases[] = {
+        {"99.5", 99.5, 99.5f, 0},   {"-5", 0.0, 0.0f, 0},      {"-0", 0.0, 0.0f, 0},
+        {"1e39", 1e39, 7.0f, 2},    {"nan", 7.0, 7.0f, 3},     {"inf", 7.0, 7.0f, 3},
+        {"-inf", 7.0, 7.0f, 3},     {"12 h", 7.0, 7.0f, 3},
+    };
+    for (const Case& c : cases) {
+        const UserProfile p = UserProfile::parse(fmt::format(
+            "total_flight_sec = 7\nmax_mach = 7\nmax_altitude_ft = 7\n"
+            "total_flight_sec = {0}\nmax_mach = {0}\nmax_altitude_ft = {0}\n",
+            c.value));
+        EXPECT_EQ(p.total_flight_sec, c.flight_sec) << c.value;
+        EXPECT_FALSE(std::signbit(p.total_flight_sec)) << c.value;
+        EXPECT_EQ(p.max_mach, c.maximum) << c.value;
+        EXPECT_EQ(p.max_altitude_ft, c.maximum) << c.value;
+        EXPECT_EQ(p.file_record.unused_lines, c.unused_lines) << c.value;
+    }
+    // The file's text is the same as for a float total.
+    UserProfile p;
+    p.total_flight_sec = 5400.0;
+    EXPECT_NE(p.to_text().find("\ntotal_flight_sec = 5400.0\n"), std::string::npos);
+}
+
+TEST(UserProfile, TheLoaderCountsTheLinesItCouldNotUse) {
+    struct Case {
+        std::string_view text;
+        std::size_t unused;
+    };
+    const Case cases[] = {
+        {kDefaultText, 0},                                     // every line taken
+        {"# note\n\n[made_up]\n   \n", 0},                 // nothing to take
+        {"callsign = X\nno equals sign\n", 1},
+        {"unknown_key = 1\nCallsign = Y\n", 2},               // keys are case-sensitive
+        {"max_mach = abc\ntotal_landings = -3\n", 2},
+        {"quick_look_3 = \"1,2,3\"\nquick_look_10 = \"1,2,3,4,5\"\n", 2},
+        {"time_of_day_hours = 30\njoy_deadzone = 0.9\n", 0},  // clamped is taken
+        {"callsign = \"G-\xff\"\nlast_airport = EGLL\n", 1}, // a damaged byte
+        {"max_altitude_ft = 9000\ntotal_lan", 1},               // cut in mid-line
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UserProfile::parse(c.text).file_record.unused_lines, c.unused) << c.text;
 }
 
 TEST(UserProfile, CountersFlagsAndTexts) {
@@ -341,6 +392,74 @@ TEST(UserProfile, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(p.save(t.path / "file" / "corvane.toml"));
 
     EXPECT_EQ(UserProfile::load(path).callsign, "FIRST");
+}
+
+TEST(UserProfile, TheRunsFirstSaveKeepsTheOldFile) {
+    // Loaded or made in memory: the old bytes go to corvane.toml.bak once;
+    // later saves of the same run leave that copy alone.
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "loaded" : "made in memory");
+        test::ScratchDir t;
+        const std::string old = "# hand notes\ncallsign = \"OLD\"\nmy_key = 1\nprofile_name = \"\xff\"\n";
+        const fs::path path = t.write("corvane/corvane.toml", old);
+        UserProfile p = loaded ? UserProfile::load(path) : UserProfile{};
+        p.callsign = "NEW";
+        ASSERT_TRUE(p.save(path));
+        EXPECT_EQ(t.read("corvane/corvane.toml.bak"), old);
+        EXPECT_EQ(UserProfile::load(path).callsign, "NEW");
+        p.callsign = "NEWER";
+        ASSERT_TRUE(p.save(path));
+        EXPECT_EQ(t.read("corvane/corvane.toml.bak"), old);
+        EXPECT_EQ(profile_backup_path(path), t.path / "corvane" / "corvane.toml.bak");
+    }
+    // No old file: nothing to keep.
+    test::ScratchDir t;
+    UserProfile fresh = UserProfile::load(profile_path(t.path));
+    EXPECT_EQ(fresh.file_record.state, ProfileFileState::Missing);
+    ASSERT_TRUE(fresh.save(profile_path(t.path)));
+    EXPECT_FALSE(fs::exists(profile_backup_path(profile_path(t.path))));
+}
+
+TEST(UserProfile, AnUnreadableFileIsNeverReplaced) {
+    test::ScratchDir t;
+    // A folder where the file should be cannot be read as a profile.
+    const fs::path path = t.mkdir("corvane/corvane.toml");
+    t.write("corvane/corvane.toml/inside", "kept");
+    UserProfile p = UserProfile::load(path);
+    EXPECT_EQ(p.file_record.state, ProfileFileState::Unreadable);
+    EXPECT_FALSE(p.file_record.read_error.empty());
+    const auto saved = p.save(path);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().text.starts_with("the profile could not be read at start-up (")) << saved.error().text;
+    EXPECT_EQ(t.read("corvane/corvane.toml/inside"), "kept");
+    EXPECT_FALSE(fs::exists(profile_backup_path(path)));
+    const std::string notice = profile_load_notice(p);
+    EXPECT_TRUE(notice.starts_with("The profile could not be read at start-up (")) << notice;
+}
+
+TEST(UserProfile, AFailedCopyOfTheOldFileFailsTheSave) {
+    test::ScratchDir t;
+    const fs::path path = t.write("corvane/corvane.toml", "callsign = \"OLD\"\n");
+    t.mkdir("corvane/corvane.toml.bak/blocked");  // the copy cannot go there
+    UserProfile p = UserProfile::load(path);
+    p.callsign = "NEW";
+    const auto saved = p.save(path);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().text.starts_with("cannot keep the old profile: ")) << saved.error().text;
+    EXPECT_EQ(t.read("corvane/corvane.toml"), "callsign = \"OLD\"\n");
+    EXPECT_FALSE(p.file_record.first_save_done);
+}
+
+TEST(UserProfile, TheLoadNoticeSaysWhatWasNotUsed) {
+    EXPECT_EQ(profile_load_notice(UserProfile{}), "");
+    EXPECT_EQ(profile_load_notice(UserProfile::parse(kDefaultText)), "");
+    UserProfile p = UserProfile::parse("callsign = X\ngarbage\n");
+    EXPECT_EQ(profile_load_notice(p),
+              "1 line of corvane.toml could not be used; the first save keeps the old file as corvane.toml.bak.");
+    p.file_record.unused_lines = 3;
+    p.file_record.first_save_done = true;
+    EXPECT_EQ(profile_load_notice(p),
+              "3 lines of corvane.toml could not be used; the old file is kept as corvane.toml.bak.");
 }
 
 }  // namespace

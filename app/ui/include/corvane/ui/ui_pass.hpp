@@ -54,6 +54,9 @@ struct FlightSnapshot {
     float mach = 0.0f;
     float load_factor = 0.0f;       // g
     bool on_ground = true;
+    float engine1_n1_pct = 0.0f;    // the first engine's (the average when there is none)
+    float wing_flex_deg = 0.0f;
+    float skin_temp_c = 0.0f;
 };
 
 FlightSnapshot take_flight_snapshot(const FlightModel& model);

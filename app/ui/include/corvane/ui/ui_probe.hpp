@@ -8,8 +8,10 @@
 //
 // Recorded per pass, in drawing order: widgets (kind Widget), the window
 // table's windows by their shown title and overlay areas by their id (kind
-// Window; rectangle: the whole window). The UI pass clears the record when
-// it starts, so after a pass the probe holds that pass's items.
+// Window; rectangle: the whole window), and the texts of the shared text
+// widgets and painters (kind Text: the text as shown; found only by
+// find_text and texts). The UI pass clears the record when it starts, so
+// after a pass the probe holds that pass's items.
 // Single-threaded, one probe at a time; tests only.
 #include <cstdint>
 #include <optional>
@@ -21,7 +23,7 @@
 
 namespace corvane {
 
-enum class UiProbeKind : std::uint8_t { Widget, Window };
+enum class UiProbeKind : std::uint8_t { Widget, Window, Text };
 
 struct UiProbeItem {
     UiProbeKind kind = UiProbeKind::Widget;
@@ -47,9 +49,14 @@ public:
 
     // The items of the last pass.
     const std::vector<UiProbeItem>& items() const { return items_; }
-    // The first item whose shown label or whole label is `label` (and, when
-    // given, drawn in `window`); null when the last pass drew none.
+    // The first widget or window whose shown label or whole label is
+    // `label` (and, when given, drawn in `window`); null when the last pass
+    // drew none.
     const UiProbeItem* find(std::string_view label, std::string_view window = {}) const;
+    // The first text that is `text` (and, when given, drawn in `window`).
+    const UiProbeItem* find_text(std::string_view text, std::string_view window = {}) const;
+    // The texts drawn in `window` (every window when empty), in order.
+    std::vector<std::string> texts(std::string_view window = {}) const;
     // Whether the last pass drew a window or area of that title or id.
     bool has_window(std::string_view title) const;
     // The shown labels of the last pass, in order (for failure messages).
@@ -72,5 +79,7 @@ UiProbe* ui_probe();
 void ui_probe_widget(const char* label, std::optional<bool> on = std::nullopt);
 // Records the current window (inside its Begin/End) under `name`.
 void ui_probe_window(std::string_view name);
+// Records a text shown in the current window, from `min` to `max`.
+void ui_probe_text(std::string_view text, ImVec2 min, ImVec2 max);
 
 }  // namespace corvane

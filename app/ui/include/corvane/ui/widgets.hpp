@@ -16,6 +16,7 @@
 // on the main thread.
 //
 // [SECTION] Colours
+// [SECTION] Spacing
 // [SECTION] Text styles
 // [SECTION] Buttons, check boxes and selectables
 // [SECTION] Menu entries
@@ -66,6 +67,18 @@ inline constexpr UiColor kUiWhite = ui_rgb(255, 255, 255);
 UiColor ui_style_colour(ImGuiCol slot);
 
 // ---------------------------------------------------------------------------
+// [SECTION] Spacing
+// ---------------------------------------------------------------------------
+
+// `pt` points of space between the last item and the next, the toolkit's
+// own item spacing included.
+void ui_space(float pt);
+// The separator between a window's sections: the toolkit's line with
+// kUiSeparatorSpacingPt of space above and below.
+inline constexpr float kUiSeparatorSpacingPt = 6.0f;
+void ui_separator();
+
+// ---------------------------------------------------------------------------
 // [SECTION] Text styles
 // ---------------------------------------------------------------------------
 
@@ -106,6 +119,11 @@ ImVec2 ui_paint_text(ImDrawList& painter, ImVec2 pos, std::string_view text, flo
                      UiFace face = UiFace::Sans);
 // The size `text` takes in `face` at `size_pt`.
 ImVec2 ui_text_size(std::string_view text, float size_pt, UiFace face = UiFace::Sans);
+// A drawing area `size_pt` at the cursor that takes its place in the
+// layout but not the pointer: filled with `fill`, outlined 1 point wide in
+// `outline`, corners rounded by `rounding_pt`. Returns its top-left corner,
+// for painting on it with the window's painter.
+ImVec2 ui_drawing_area(ImVec2 size_pt, UiColor fill, UiColor outline, float rounding_pt);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Buttons, check boxes and selectables
@@ -273,9 +291,10 @@ private:
 // A vertical scroll area at most `max_height_pt` high that shrinks to its
 // content's height: the height of the content drawn in its previous pass
 // (in its first pass the maximum). `width_pt` > 0 fixes its width, the
-// scroll bar's included; 0 takes the rest of the line. Its body follows,
-// then ui_end_scroll_area (always).
-void ui_begin_scroll_area(const char* id, float max_height_pt, float width_pt = 0.0f);
+// scroll bar's included; 0 takes the rest of the line. Content wider than
+// the area is cut at its edge, or scrolls sideways with `scroll_wide`. Its
+// body follows, then ui_end_scroll_area (always).
+void ui_begin_scroll_area(const char* id, float max_height_pt, float width_pt = 0.0f, bool scroll_wide = false);
 void ui_end_scroll_area();
 
 }  // namespace corvane

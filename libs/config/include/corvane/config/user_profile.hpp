@@ -19,7 +19,14 @@
 // Loading never fails: a missing file gives the defaults, a bad line is
 // skipped, a bad number keeps the field's previous value, and numbers are
 // brought into their ranges (see the field comments).
+//
+// A save writes the record over the file, so whatever the reader could not
+// take would be lost with it. The loader records what it met
+// (ProfileFileRecord) and every save follows one rule: a file that could not
+// be read at start-up is never replaced, and the run's first save keeps the
+// old file as "corvane.toml.bak" beside it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,6 +48,26 @@ struct QuickLook {
 };
 
 inline constexpr std::size_t kQuickLookSlots = 10;
+
+// What the loader found at the profile's path.
+enum class ProfileFileState : std::uint8_t {
+    NotLoaded,   // the record was made in memory (defaults or parse)
+    Missing,     // no file yet
+    Read,        // read; see unused_lines
+    Unreadable,  // a file that could not be read: the record holds the defaults
+};
+
+// The profile file as the loader met it, and what this run's saves did with
+// it. Kept beside the values; never written to the file.
+struct ProfileFileRecord {
+    ProfileFileState state = ProfileFileState::NotLoaded;
+    std::string read_error;        // why the file could not be read (Unreadable)
+    // Lines the record did not take whole: without "=", unknown keys, numbers
+    // that do not parse or are not finite, quick looks without five numbers,
+    // bytes that are not UTF-8. A save does not write them back.
+    std::size_t unused_lines = 0;
+    bool first_save_done = false;  // a save of this run succeeded (the old file is kept)
+};
 
 struct UserProfile {
     // [profile]
@@ -66,10 +93,14 @@ struct UserProfile {
     // Empty: this machine only.
     std::string udp_allowed_senders;
     // [logbook]
-    float total_flight_sec = 0.0f;  // loaded not negative
+    // Seconds flown: double, so every frame's step counts in full after
+    // thousands of hours (at 60 frames a second a float total counts an
+    // hour as 0.94 h past 10 h, as 1.88 h past 73 h, and stops at about
+    // 146 h). Loaded finite and not negative, as are the two maxima.
+    double total_flight_sec = 0.0;
     std::uint32_t total_landings = 0;
-    float max_mach = 0.0f;          // loaded not negative
-    float max_altitude_ft = 0.0f;   // loaded not negative
+    float max_mach = 0.0f;
+    float max_altitude_ft = 0.0f;
     std::uint32_t aircraft_flown = 0;
     // [joystick]
     bool joy_enabled = true;
@@ -91,21 +122,36 @@ struct UserProfile {
         QuickLook{},
     };
 
+    // Not part of the file: what the loader found and what saves did.
+    ProfileFileRecord file_record;
+
     // Reads the file over the defaults. Never fails: a missing or unreadable
     // file gives the defaults; bytes that are not UTF-8 are replaced and the
-    // readable lines still count.
+    // readable lines still count. `file_record` says which.
     static UserProfile load(const std::filesystem::path& path);
-    // The same from text already in memory.
+    // The same from text already in memory (state NotLoaded; unused lines
+    // counted).
     static UserProfile parse(std::string_view text);
 
     // The whole file from the fixed template. Text values lose CR and LF.
     std::string to_text() const;
-    // Writes the file through a temporary file and a rename, creating
-    // missing folders; the old file stays whole when the write fails.
-    Result<void> save(const std::filesystem::path& path) const;
+    // Every saver of the profile goes through here. Refused when the file
+    // could not be read at start-up (it is never replaced). The run's first
+    // save copies an existing file to "<path>.bak" first (a failed copy fails
+    // the save). Then the file is written through a temporary file and a
+    // rename, creating missing folders; the old file stays whole when the
+    // write fails.
+    Result<void> save(const std::filesystem::path& path);
 };
 
 // "corvane/corvane.toml" under the installation root.
 std::filesystem::path profile_path(const std::filesystem::path& root);
+// Where the run's first save keeps the old file: `path` + ".bak".
+std::filesystem::path profile_backup_path(const std::filesystem::path& path);
+
+// One line for the user when the record holds less than the file did: the
+// file could not be read (saving is refused), or some lines were not used
+// (the first save keeps the old file). Empty when nothing was lost.
+std::string profile_load_notice(const UserProfile& profile);
 
 }  // namespace corvane
