@@ -11,12 +11,25 @@
 //   BM_CaptureFrame/shadows:0 the same without the two shadow passes
 //   BM_OffscreenUiPasses      the two UI passes alone (CPU)
 //   BM_EncodePng              the PNG of one frame alone (CPU)
+//   BM_StormGifFrame          one frame of showcase v48's storm GIF with its
+//                             readback: the 737's cockpit at night, rain
+//                             streaks, PAPI and approach lights, lightning
+//   BM_TouchdownGifFrame      one frame of the first showcase's touchdown GIF
+//                             (its own set-up): the Torvik 737 flaring onto 16L
+//                             in rain with the smoke of frame 14 (22 rings),
+//                             frame and readback; goal 0.5 s on 8 cores
+//   BM_ScreenshotLegs         every flown leg of the screenshot set (A1 to A3,
+//                             B to E, P) on the demo tree, CPU only: the flight
+//                             steps' part of the set's wall time
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
-// passes cost the difference of the two BM_CaptureFrame.
+// passes cost the difference of the two BM_CaptureFrame. BM_StormGifFrame
+// has the same goal as a still; its baseline is BM_CaptureFrame/shadows:1.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -26,7 +39,14 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/capture_rows.hpp"
+#include "corvane/capture/first_showcase.hpp"
+#include "corvane/capture/flight_legs.hpp"
+#include "corvane/capture/showcase_aircraft.hpp"
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/formats/acf.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/capture/showcase_v48.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
 
@@ -39,31 +59,48 @@ namespace {
 
 constexpr std::string_view kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
+// The demo App, its records kept off the terminal; none when it fails.
+std::optional<App> demo_app() {
+    for (const char* target : {"corvane", "zph_render", "zph_render::panel"})
+        logger_for(target).set_level(spdlog::level::warn);
+    Cli cli;
+    cli.zephra_dir = CORVANE_DEMO_DIR;
+    AppEnv env;
+    env.udp.bind_address = "";  // no socket
+    auto app = App::create(std::move(cli), std::move(env));
+    if (!app) return std::nullopt;
+    return std::move(*app);
+}
+
+// A started capture run of `version`'s row over the demo tree, writing into
+// `folder`; none without the GPU device or the demo tree.
+std::optional<CaptureRun> start_run(int version, const fs::path& folder) {
+    auto app = demo_app();
+    if (!app || !bench::bench_gpu_device()) return std::nullopt;
+    CaptureSettings settings;
+    settings.device_factory = [](std::string_view, std::string_view) {
+        return GpuDevice::adopt_current_context("bench_capture");
+    };
+    auto started = CaptureRun::start(std::move(*app), *capture_row(version), folder, std::move(settings));
+    if (!started) {
+        std::fprintf(stderr, "capture set-up: %s\n", started.error().text.c_str());
+        return std::nullopt;
+    }
+    return std::move(*started);
+}
+
+fs::path bench_folder(std::string_view what) {
+    return fs::temp_directory_path() / fmt::format("corvane_bench_{}_{}", what, ::getpid());
+}
+
 struct CaptureFixture {
-    fs::path folder = fs::temp_directory_path() / fmt::format("corvane_bench_capture_{}", ::getpid());
+    fs::path folder = bench_folder("capture");
     std::optional<CaptureRun> run;
     Scene shot;
 
     CaptureFixture() {
-        // Keep the set-up's and every still's records off the terminal.
-        for (const char* target : {"corvane", "zph_render", "zph_render::panel"})
-            logger_for(target).set_level(spdlog::level::warn);
-        Cli cli;
-        cli.zephra_dir = CORVANE_DEMO_DIR;
-        AppEnv env;
-        env.udp.bind_address = "";  // no socket
-        auto app = App::create(std::move(cli), std::move(env));
-        if (!app || !bench::bench_gpu_device()) return;
-        CaptureSettings settings;
-        settings.device_factory = [](std::string_view, std::string_view) {
-            return GpuDevice::adopt_current_context("bench_capture");
-        };
-        auto started = CaptureRun::start(std::move(*app), *capture_row(92), folder, std::move(settings));
-        if (!started) {
-            std::fprintf(stderr, "capture set-up: %s\n", started.error().text.c_str());
-            return;
-        }
-        run.emplace(std::move(*started));
+        run = start_run(92, folder);
+        if (!run) return;
         (void)run->load_aircraft(kTrainer);
         place_on_first_runway(run->app.flight_model, run->app.scene);
         const FlightModel& fm = run->app.flight_model;
@@ -158,6 +195,148 @@ void BM_EncodePng(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// v48's storm as its script sets it up: the 737 placed on runway 16L with the
+// climb's cockpit values and route, the rain on; frame 8, lit by lightning.
+struct StormFixture {
+    fs::path folder = bench_folder("storm");
+    std::optional<CaptureRun> run;
+    DatarefMap store;
+    Scene frame;
+
+    StormFixture() {
+        run = start_run(48, folder);
+        if (!run) return;
+        const auto jet = load_placed_737(*run, AircraftMiss::SkipsOutputs);
+        if (!jet) {
+            run.reset();
+            return;
+        }
+        set_view_external(store, false);
+        set_v48_mcp_values(store);
+        run->renderer.set_panel_route(v48_route());
+        constexpr int kLitFrame = 8;
+        V48StormFrame storm =
+            v48_storm_frame(jet->placed, jet->loaded.eye_offset, run->app.scene, kLitFrame, gif_fraction(kLitFrame));
+        run->renderer.set_precipitation(kV48StormPrecipitation);
+        run->renderer.set_lightning(storm.lightning);
+        frame = std::move(storm.scene);
+    }
+    ~StormFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void BM_StormGifFrame(benchmark::State& state) {
+    static StormFixture f;
+    if (!f.run) {
+        state.SkipWithError("no storm run (GPU device or demo 737 missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const Scene& s = f.frame;
+    for (auto _ : state) {
+        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f.store,
+                                                   s.hour, s.lines);
+        benchmark::DoNotOptimize(rgba);
+    }
+    state.counters["lines"] = static_cast<double>(s.lines.size());
+}
+BENCHMARK(BM_StormGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first showcase's touchdown GIF at frame 14, the last with new smoke.
+struct TouchdownFixture {
+    static constexpr int kFrame = 14;
+    fs::path folder = bench_folder("touchdown");
+    std::optional<CaptureRun> run;
+    Scene frame;
+
+    TouchdownFixture() {
+        run = start_run(kFirstShowcaseSet, folder);
+        if (!run) return;
+        auto torvik = run->load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery});
+        if (!torvik) {
+            run.reset();
+            return;
+        }
+        FlightModel model(torvik->aircraft, run->app.sim_root, torvik->folder);
+        place_on_first_runway(model, run->app.scene);
+        fly_showcase_settle(model, run->app.scene, run->datarefs);
+        run->renderer.set_precipitation(kTouchdownRain);
+        const BodyVectors b = body_vectors(model.orientation);
+        for (int i = 0; i <= kFrame; ++i)
+            frame = touchdown_scene(run->renderer.particles, model.position, model.orientation, b, i, gif_fraction(i));
+    }
+    ~TouchdownFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void BM_TouchdownGifFrame(benchmark::State& state) {
+    static TouchdownFixture f;
+    if (!f.run) {
+        state.SkipWithError("no touchdown run (GPU device or demo tree missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const Scene& s = f.frame;
+    for (auto _ : state) {
+        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation,
+                                                   f.run->datarefs, s.hour, s.lines);
+        benchmark::DoNotOptimize(rgba);
+    }
+    state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
+}
+BENCHMARK(BM_TouchdownGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The screenshot set's legs on fresh flight models each time: the App's
+// through A1 to A3, then each flying group's from its runway placement.
+void BM_ScreenshotLegs(benchmark::State& state) {
+    static const std::optional<App> app = demo_app();
+    if (!app) {
+        state.SkipWithError("no demo App");
+        return;
+    }
+    const fs::path root = CORVANE_DEMO_DIR;
+    struct Group {
+        const char* path;
+        FlightLeg leg;
+        std::optional<AcfAircraft> aircraft;
+    };
+    static std::vector<Group> groups = [&] {
+        std::vector<Group> out = {
+            {"Aircraft/Heavy Metal/B747-400 United/747-400 United.acf", fly_climb_out, {}},
+            {"Aircraft/Helicopters/Bell 206/Jetranger.acf", fly_hover, {}},
+            {"Aircraft/Fighters/FA-22 Raptor/FA-22A.acf", fly_fast_flight, {}},
+            {"Aircraft/VTOL/Marines Sea Harrier/AV8B.acf", fly_vertical_takeoff, {}},
+            {"Aircraft/Heavy Metal/B737-800X/b738.acf", fly_737_settle, {}},
+        };
+        for (Group& g : out)
+            if (auto a = load_acf(root / g.path)) g.aircraft = std::move(*a);
+        return out;
+    }();
+    int steps = 0;
+    for (auto _ : state) {
+        FlightModel own = app->flight_model;
+        DatarefMap store = app->datarefs;
+        steps += fly_app_settle(own, app->scene, store).steps;
+        steps += fly_cockpit_switches(own, app->scene, store).steps;
+        steps += fly_takeoff_roll(own, app->scene, store).steps;
+        for (const Group& g : groups) {
+            if (!g.aircraft) continue;
+            FlightModel model(*g.aircraft, root, (root / g.path).parent_path());
+            DatarefMap group_store;
+            place_on_first_runway(model, app->scene);
+            steps += g.leg(model, app->scene, group_store, {}).steps;
+        }
+    }
+    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScreenshotLegs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Writes the demo's capture aircraft (see demo_capture_aircraft.hpp): 21
 // aircraft folders under "Aircraft/" with their aircraft files, objects,
-// paint, icons, cockpit panels, the 737's livery and name lists.
+// paint, icons, cockpit panels, the 737's livery and name lists, and the
+// airliners' wing section under "Airfoils/".
 //
 //   make_demo_capture_aircraft <demo folder>
 //

@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "airfoil_polar.hpp"
 #include "obj_builder.hpp"
 #include "png_writer.hpp"
 
@@ -27,6 +28,13 @@ namespace corvane::tools {
 namespace {
 
 constexpr float kMetresPerFoot = 0.3048f;
+
+// The airliners' wing section, one file under the installation's "Airfoils"
+// for all of them: cambered (zero lift near −3.5°) and stalling near 16°,
+// so that with their flaps out they lift off near their rotation speeds.
+constexpr std::string_view kTransportWingAfl = "CRV_transport_wing.afl";
+constexpr AirfoilSection kTransportWing{"Corvane transport wing section, cambered", 0.35, 0.1, 16.0, -12.0, -0.03,
+                                        0.008};
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 // The paint texture: 4 × 2 patches of 16 × 16 pixels.
@@ -148,6 +156,10 @@ public:
         set("acf/_Vfe1_kts", num(b.vfe_kt));
         set("acf/_Mmo", num(b.mmo));
     }
+    // The installation's airfoil (under "Airfoils") that the main wing's
+    // segments written after this name; none: the flight model's symmetric
+    // default.
+    void main_wing_airfoil(std::string_view file) { main_airfoil_ = file; }
     void cg(float y, float z) {
         set("acf/_cgY", ft(y));
         set("acf/_cgZ", ft(z));
@@ -183,8 +195,12 @@ public:
     // world.
     void canopy_until(float z) { canopy_end_ = z; }
 
-    // A lofted body in `patch`, moved by `at`.
-    void fuselage(std::vector<ObjBuilder::Station> st, int sides, bool boxy = false, int patch = kBody, V3 at = {}) {
+    // A lofted body in `patch`, moved by `at`. Ahead of the canopy's end its
+    // upper half is glass and its lower half body, or left out with
+    // `upper_deck` (a deck whose lower half lies inside the cabin below,
+    // where it would hide the panel from the pilot's eye).
+    void fuselage(std::vector<ObjBuilder::Station> st, int sides, bool boxy = false, int patch = kBody, V3 at = {},
+                  bool upper_deck = false) {
         const bool moved = at.x != 0.0f || at.y != 0.0f || at.z != 0.0f;
         if (canopy_end_ && !moved && st.front().z < *canopy_end_) {
             // Split at the canopy's end: an exact station there.
@@ -200,8 +216,10 @@ public:
                 front.push_back({zc, mix(a.yc, b.yc), mix(a.hw, b.hw), mix(a.hh, b.hh)});
             }
             constexpr float kPi = 3.14159265f;
-            body.uv_rect(patch_uv(patch));
-            body.tris(body.loft_arc(front, sides / 2, boxy, kPi, 2.0f * kPi));
+            if (!upper_deck) {
+                body.uv_rect(patch_uv(patch));
+                body.tris(body.loft_arc(front, sides / 2, boxy, kPi, 2.0f * kPi));
+            }
             window.uv_rect(patch_uv(kGlass));
             window.tris(window.loft_arc(front, sides / 2, boxy, 0.0f, kPi));
             has_window_ = true;
@@ -417,6 +435,10 @@ private:
         set(fmt::format("_wing/{}/_sweep_design", n), num(w.sweep_deg));
         set(fmt::format("_wing/{}/_is_right_mult", n), num(side));
         set(fmt::format("_wing/{}/_incid_el/0", n), w.role == Role::Main ? "2" : "0");
+        if (w.role == Role::Main && !main_airfoil_.empty()) {
+            set(fmt::format("_wing/{}/_afl_file_R0", n), std::string(main_airfoil_));
+            set(fmt::format("_wing/{}/_afl_file_T0", n), std::string(main_airfoil_));
+        }
         const auto flags = [&](std::string_view what, int from, int to) {
             for (int e = from; e <= to; ++e) set(fmt::format("_wing/{}/{}/{}", n, what, e), "1");
         };
@@ -437,6 +459,7 @@ private:
     std::size_t gear_count_ = 0;
     bool has_prop_ = false, has_cockpit_ = false, has_window_ = false;
     std::optional<float> canopy_end_;
+    std::string_view main_airfoil_;
 };
 
 // ---------------------------------------------------------------------------
@@ -606,6 +629,7 @@ Craft b738() {
               174200, 46000, 340, 110, 250, 0.82f});
     c.cg(0.0f, -1.0f);
     c.eye({-0.55f, 0.95f, -16.6f});
+    c.main_wing_airfoil(kTransportWingAfl);
     c.engines({2, "JET_HIBYPASS", 0, 27300, 0, 2400, 2});
     c.canopy_until(-16.0f);
     c.fuselage({{-19.6f, -0.2f, 0.05f, 0.05f},
@@ -660,6 +684,7 @@ Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_e
     c.basics(b);
     c.cg(0.0f, -4.0f);
     c.eye(eye);
+    c.main_wing_airfoil(kTransportWingAfl);
     c.engines({4, "JET_HIBYPASS", 0, 56750, 0, 2400, 2});
     c.canopy_until(eye.z + 0.7f);
     c.fuselage({{-33.5f, -0.6f, 0.05f, 0.05f},
@@ -669,7 +694,8 @@ Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_e
                 {32.0f, 0.8f, 1.6f, 1.7f},
                 {36.5f, 1.8f, 0.3f, 0.4f}},
                8);
-    c.fuselage({{-31.0f, 2.2f, 0.05f, 0.05f}, {-30.0f, 2.2f, 1.0f, 0.5f}, {hump_end, 2.2f, 2.0f, 1.3f}, {hump_end + 5.0f, 2.2f, 0.5f, 0.3f}}, 6);
+    c.fuselage({{-31.0f, 2.2f, 0.05f, 0.05f}, {-30.0f, 2.2f, 1.0f, 0.5f}, {hump_end, 2.2f, 2.0f, 1.3f}, {hump_end + 5.0f, 2.2f, 0.5f, 0.3f}}, 6,
+               false, kBody, {}, true);
     // Inner wing fixed, outer wing turning up with the wing flex about its root.
     const Wing inner{{2.8f, -2.0f, -8.0f}, 12.0f, 14.5f, 8.2f, 38, 6, kMetal, Role::Main};
     const V3 mid = c.wing(inner);
@@ -1388,6 +1414,7 @@ std::vector<std::string> demo_capture_aircraft_paths() {
 std::vector<NamedBytes> demo_capture_aircraft_files() {
     std::vector<NamedBytes> out;
     for (const Entry& e : kAircraft) emit(std::string(e.folder), e.acf_file, e.build(), out);
+    out.push_back({fmt::format("Airfoils/{}", kTransportWingAfl), to_bytes(airfoil_polar_text(kTransportWing))});
     return out;
 }
 

@@ -22,7 +22,9 @@
 //                              of the jets, else a plain sheet carrying 3 to
 //                              6 of the shared instruments
 // The 737 also carries its livery folder and the name lists of its
-// scripted systems (DataRefs.txt, Commands.txt).
+// scripted systems (DataRefs.txt, Commands.txt). The airliners (737, both
+// 747s) name a cambered wing section that lies once under the
+// installation's "Airfoils" folder (CRV_transport_wing.afl).
 //
 // Coordinates of the objects are body axes in metres about the aircraft's
 // reference point (x right, y up, z aft); the aircraft file gives the
@@ -42,8 +44,8 @@ inline constexpr std::string_view kTorvikLiveryFolder = "Torvik House Colours";
 // the aircraft are built.
 std::vector<std::string> demo_capture_aircraft_paths();
 
-// Every file of the capture aircraft, names relative to the demo root. The
-// same bytes on every run.
+// Every file of the capture aircraft and their shared airfoil, names
+// relative to the demo root. The same bytes on every run.
 std::vector<NamedBytes> demo_capture_aircraft_files();
 
 }  // namespace corvane::tools

@@ -72,7 +72,7 @@ constexpr Expected kExpected[] = {
 };
 const char* const kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
-// The folders the tool owns: every aircraft folder but the trainer's.
+// The aircraft folders the tool owns: every one but the trainer's.
 std::set<fs::path> tool_folders() {
     std::set<fs::path> out;
     for (const std::string& p : tools::demo_capture_aircraft_paths()) out.insert(fs::path(p).parent_path());
@@ -84,7 +84,9 @@ TEST(DemoCaptureAircraft, RerunEqualsTheCommittedFiles) {
     const std::string command = std::string("\"") + CORVANE_CAPTURE_AIRCRAFT_TOOL + "\" \"" + dir.path.string() +
                                 "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const fs::path& folder : tool_folders()) {
+    std::set<fs::path> folders = tool_folders();
+    folders.insert("Airfoils");  // the airliners' shared wing section
+    for (const fs::path& folder : folders) {
         const auto written = files_below(dir / folder);
         // Nothing committed that the tool no longer writes, nothing missing.
         EXPECT_EQ(files_below(kDemo / folder), written) << folder;

@@ -13,7 +13,15 @@ struct ScriptEntry {
 };
 
 // One entry per built mode: {66, run_showcase_v66}.
-constexpr std::initializer_list<ScriptEntry> kScripts = {};
+constexpr std::initializer_list<ScriptEntry> kScripts = {
+    {54, run_showcase_v54},
+    {52, run_showcase_v52},
+    {50, run_showcase_v50},
+    {48, run_showcase_v48},
+    {46, run_showcase_v46},
+    {kFirstShowcaseSet, run_capture_showcase},
+    {kScreenshotSet, run_capture_screenshots},
+};
 
 }  // namespace
 

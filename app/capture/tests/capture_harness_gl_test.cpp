@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
+#include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/gpu/image.hpp"
@@ -23,18 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kTestWidth = 320;
-constexpr std::uint32_t kTestHeight = 180;
+constexpr std::uint32_t kTestWidth = test::kCaptureTestWidth;
+constexpr std::uint32_t kTestHeight = test::kCaptureTestHeight;
 constexpr std::string_view kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
-
-// 320 × 180 frames on the test program's shared device.
-CaptureSettings test_settings() {
-    CaptureSettings s;
-    s.width = kTestWidth;
-    s.height = kTestHeight;
-    s.device_factory = [](std::string_view, std::string_view) { return test::adopt_test_device(); };
-    return s;
-}
 
 // The demo trainer standing on runway 16L, seen from ahead and to its right.
 Scene trainer_scene(const FlightModel& fm) {
@@ -73,7 +65,7 @@ protected:
     // A run of `version`'s row over the demo tree into `folder`.
     Result<CaptureRun> demo_run(int version, const fs::path& folder) {
         return CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *capture_row(version), folder,
-                                 test_settings());
+                                 test::capture_test_settings());
     }
 
     test::ScratchDir dir;
@@ -203,7 +195,7 @@ TEST_F(CaptureHarnessGl, TheSetUpAppliesItsRow) {
         SCOPED_TRACE(c.version);
         App app;  // launcher, HUD and overlays on, the blue palette, auto-hide on
         app.dark_palette = false;
-        auto run = CaptureRun::start(std::move(app), *capture_row(c.version), dir / "out", test_settings());
+        auto run = CaptureRun::start(std::move(app), *capture_row(c.version), dir / "out", test::capture_test_settings());
         ASSERT_TRUE(run) << run.error().text;
         EXPECT_EQ(run->renderer.visibility, c.visibility_m);
         EXPECT_EQ(run->renderer.surface_config.width, kTestWidth);
@@ -223,7 +215,7 @@ TEST_F(CaptureHarnessGl, AModeNotBuiltStopsAfterItsSetUp) {
     // A versioned row with no script: the set-up runs (its folder is made),
     // then the mode says it is not there.
     const auto done = run_capture(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), CaptureChoice{64, dir / "v64"},
-                                  test_settings());
+                                  test::capture_test_settings());
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().text,
               "--capture-showcase-v64 is not available in this build: its capture mode is not implemented yet");
@@ -237,7 +229,7 @@ TEST_F(CaptureHarnessGl, AScriptWithoutOutputsIsWarnedAbout) {
         (void)run.load_aircraft("Aircraft/Heavy Metal/None/none.acf", {.on_miss = AircraftMiss::EndsMode});
         return {};
     };
-    ASSERT_TRUE(run_capture_script(std::move(app), *capture_row(54), dir / "v54", nothing, test_settings()));
+    ASSERT_TRUE(run_capture_script(std::move(app), *capture_row(54), dir / "v54", nothing, test::capture_test_settings()));
     const auto warnings = log.starting_with("warning|");
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0],
@@ -264,7 +256,7 @@ TEST_F(CaptureHarnessGl, AircraftLoadingKeepsTheModelOnEveryMiss) {
 
     App app;
     app.sim_root = root;
-    auto run = CaptureRun::start(std::move(app), *capture_row(66), dir / "out", test_settings());
+    auto run = CaptureRun::start(std::move(app), *capture_row(66), dir / "out", test::capture_test_settings());
     ASSERT_TRUE(run) << run.error().text;
     auto trainer = run->load_aircraft(kTrainer);
     ASSERT_TRUE(trainer) << trainer.error().text;

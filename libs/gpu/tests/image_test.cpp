@@ -1,6 +1,9 @@
 #include "corvane/gpu/image.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <filesystem>
 #include <string>
 
@@ -311,6 +314,46 @@ TEST(SaveGif, KeepsExactColoursOfFewColourFrames) {
     const auto back = load_image_rgba8(dir / "two.gif");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->pixels, px);
+}
+
+TEST(SaveGif, ABusyBandLeavesADarkFieldInItsOwnColours) {
+    // A sky gradient, a band of noise in every colour, a dark sea. The noise
+    // takes most of the palette; the sea must still come back in dark colours
+    // near its own, not in the colour of a box that spans both.
+    constexpr std::uint32_t kW = 160, kH = 90, kNoiseTop = 30, kSeaTop = 55;
+    std::mt19937 rng(2);
+    std::vector<std::uint8_t> px(std::size_t{kW} * kH * 4, 255);
+    const auto byte = [](std::uint32_t v) { return static_cast<std::uint8_t>(v); };
+    const auto below = [&rng](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    for (std::uint32_t y = 0; y < kH; ++y)
+        for (std::uint32_t x = 0; x < kW; ++x) {
+            std::uint8_t* p = &px[(std::size_t{y} * kW + x) * 4];
+            if (y < kNoiseTop) {
+                p[0] = byte(60 + x / 5 + y / 3);
+                p[1] = byte(90 + x / 6);
+                p[2] = byte(200 + y / 4 - x / 20);
+            } else if (y < kSeaTop) {
+                p[0] = byte(below(256));
+                p[1] = byte(below(256));
+                p[2] = byte(below(256));
+            } else {
+                p[0] = byte(5 + below(12));
+                p[1] = byte(20 + below(20) + (y - kSeaTop));
+                p[2] = byte(30 + below(25));
+            }
+        }
+    TempDir dir;
+    const std::vector<std::vector<std::uint8_t>> frames = {px};
+    ASSERT_TRUE(save_gif(dir / "sea.gif", frames, kW, kH, kW, kH, 100).has_value());
+    const auto back = load_image_rgba8(dir / "sea.gif");
+    ASSERT_TRUE(back.has_value());
+    int worst = 0;
+    for (std::size_t i = std::size_t{kSeaTop} * kW * 4; i < px.size(); i += 4) {
+        int error = 0;
+        for (std::size_t c = 0; c < 3; ++c) error += std::abs(int{back->pixels[i + c]} - int{px[i + c]});
+        worst = std::max(worst, error);
+    }
+    EXPECT_LE(worst, 45);  // median cut alone: 77
 }
 
 TEST(SaveGif, DelaysBecomeHundredthsRoundedDown) {

@@ -10,8 +10,10 @@
 //   trailer
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gif_lib.h>
@@ -82,9 +84,68 @@ struct Palettised {
     int color_count = 0;  // a power of two, 2..256
 };
 
-// Median-cut palette of at most 256 colours (giflib), then each entry set to
-// the true mean of the pixels that use it: giflib's entries are built from
-// 5-bit channels and would lose the top of the range (white comes out 248).
+// Per 6-bit-per-channel cell of colour space, the used palette entry nearest
+// to the cell's centre; cells are looked up once per frame.
+constexpr int kCellBits = 6;
+constexpr int kCellShift = 8 - kCellBits;
+constexpr std::size_t kCellCount = std::size_t{1} << (3 * kCellBits);
+
+// Each pixel moved to the used entry nearest its colour. Median cut hands a
+// pixel the box its colour fell in, and a box can span dark and bright
+// colours: in a busy frame a dark sea or field came out in red blotches.
+void map_to_nearest(const std::vector<GifByteType>& r, const std::vector<GifByteType>& g,
+                    const std::vector<GifByteType>& b, const std::array<std::uint64_t, 256>& count, Palettised& pal) {
+    std::vector<std::int16_t> nearest(kCellCount, -1);
+    constexpr int kHalfCell = 1 << (kCellShift - 1);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const std::size_t cell = static_cast<std::size_t>(r[i] >> kCellShift) << (2 * kCellBits) |
+                                 static_cast<std::size_t>(g[i] >> kCellShift) << kCellBits |
+                                 static_cast<std::size_t>(b[i] >> kCellShift);
+        if (nearest[cell] < 0) {
+            const int cr = ((r[i] >> kCellShift) << kCellShift) + kHalfCell;
+            const int cg = ((g[i] >> kCellShift) << kCellShift) + kHalfCell;
+            const int cb = ((b[i] >> kCellShift) << kCellShift) + kHalfCell;
+            int best = -1;
+            int best_d = 0;
+            for (int k = 0; k < 256; ++k) {
+                if (count[static_cast<std::size_t>(k)] == 0) continue;
+                const GifColorType& c = pal.colors[static_cast<std::size_t>(k)];
+                const int dr = c.Red - cr, dg = c.Green - cg, db = c.Blue - cb;
+                const int d = dr * dr + dg * dg + db * db;
+                if (best < 0 || d < best_d) best = k, best_d = d;
+            }
+            nearest[cell] = static_cast<std::int16_t>(best);
+        }
+        pal.indices[i] = static_cast<GifPixelType>(nearest[cell]);
+    }
+}
+
+// Each entry set to the true mean of the pixels that use it; the pixel count
+// per entry. giflib's entries are built from 5-bit channels and would lose the
+// top of the range (white comes out 248).
+std::array<std::uint64_t, 256> set_entries_to_means(const std::vector<GifByteType>& r,
+                                                    const std::vector<GifByteType>& g,
+                                                    const std::vector<GifByteType>& b, Palettised& pal) {
+    std::array<std::uint64_t, 256> sum_r{}, sum_g{}, sum_b{}, count{};
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const GifPixelType k = pal.indices[i];
+        sum_r[k] += r[i];
+        sum_g[k] += g[i];
+        sum_b[k] += b[i];
+        ++count[k];
+    }
+    for (std::size_t k = 0; k < count.size(); ++k) {
+        if (count[k] == 0) continue;
+        pal.colors[k].Red = static_cast<GifByteType>((sum_r[k] + count[k] / 2) / count[k]);
+        pal.colors[k].Green = static_cast<GifByteType>((sum_g[k] + count[k] / 2) / count[k]);
+        pal.colors[k].Blue = static_cast<GifByteType>((sum_b[k] + count[k] / 2) / count[k]);
+    }
+    return count;
+}
+
+// Median-cut palette of at most 256 colours (giflib), entries set to their
+// pixels' means, pixels moved to their nearest entry, entries set to the
+// means again.
 std::optional<Palettised> palettise(const RgbaImage& image) {
     const std::size_t n = std::size_t{image.width} * image.height;
     std::vector<GifByteType> r(n), g(n), b(n);
@@ -100,22 +161,11 @@ std::optional<Palettised> palettise(const RgbaImage& image) {
                           out.colors.data()) != GIF_OK)
         return std::nullopt;
 
-    std::array<std::uint64_t, 256> sum_r{}, sum_g{}, sum_b{}, count{};
-    for (std::size_t i = 0; i < n; ++i) {
-        const GifPixelType k = out.indices[i];
-        sum_r[k] += r[i];
-        sum_g[k] += g[i];
-        sum_b[k] += b[i];
-        ++count[k];
-    }
+    map_to_nearest(r, g, b, set_entries_to_means(r, g, b, out), out);
+    const std::array<std::uint64_t, 256> count = set_entries_to_means(r, g, b, out);
     std::size_t used = 0;
-    for (std::size_t k = 0; k < count.size(); ++k) {
-        if (count[k] == 0) continue;
-        used = k + 1;
-        out.colors[k].Red = static_cast<GifByteType>((sum_r[k] + count[k] / 2) / count[k]);
-        out.colors[k].Green = static_cast<GifByteType>((sum_g[k] + count[k] / 2) / count[k]);
-        out.colors[k].Blue = static_cast<GifByteType>((sum_b[k] + count[k] / 2) / count[k]);
-    }
+    for (std::size_t k = 0; k < count.size(); ++k)
+        if (count[k] != 0) used = k + 1;
     used = std::max<std::size_t>(used, 1);
     std::size_t pow2 = 2;
     while (pow2 < used) pow2 *= 2;

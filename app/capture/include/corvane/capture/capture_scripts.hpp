@@ -15,6 +15,13 @@ namespace corvane {
 using CaptureScript = Result<void> (*)(CaptureRun& run);
 
 // The modes' scripts: Result<void> run_showcase_vNN(CaptureRun& run);
+Result<void> run_showcase_v54(CaptureRun& run);  // showcase_v54.hpp
+Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
+Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp
+Result<void> run_showcase_v48(CaptureRun& run);  // showcase_v48.hpp
+Result<void> run_showcase_v46(CaptureRun& run);  // showcase_v46.hpp
+Result<void> run_capture_showcase(CaptureRun& run);     // first_showcase.cpp
+Result<void> run_capture_screenshots(CaptureRun& run);  // screenshot_set.cpp
 
 // The script of a row's version (CaptureRow::version); null while the mode
 // is not built.

@@ -1,0 +1,343 @@
+// The showcases v46 to v54 on the software GPU at 320 × 180 over a scratch
+// copy of the demo tree: each mode's files with their "Saved" records, GIF
+// sizes and delays, what a missing aircraft or runway leaves out, and one
+// reference picture each for v46, v48, v52 and v54. Runs without a
+// reference picture render without the shadow passes, which they do not
+// look at, to keep the GPU time down.
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app_test_support.hpp"
+#include "capture_gl_settings.hpp"
+#include "corvane/capture/capture_dispatch.hpp"
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/gpu/image.hpp"
+#include "corvane/render/frame_render.hpp"
+#include "corvane/testing/gif_file.hpp"
+#include "corvane/testing/gl_device.hpp"
+#include "corvane/testing/golden.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kTestWidth = test::kCaptureTestWidth;
+constexpr std::uint32_t kTestHeight = test::kCaptureTestHeight;
+
+// One expected output: a still, or a GIF with its delay in hundredths.
+struct Output {
+    std::string file;
+    int delay_cs = 0;
+};
+
+// Exactly these files in `folder`, in the order of `records` and of the
+// "Saved" records: PNGs of the frame size, GIFs of 144 × 81 (720 × 405
+// scaled to the 320-pixel frame), 24 frames at their delay, looping.
+void expect_outputs(const fs::path& folder, const std::vector<CaptureRecord>& records, const test::LogCapture& log,
+                    const std::vector<Output>& outputs) {
+    std::vector<std::string> files, saved, on_disk;
+    for (const Output& o : outputs) {
+        files.push_back(o.file);
+        saved.push_back(o.delay_cs ? fmt::format("info|Saved {} (24 frames)", o.file) : "info|Saved " + o.file);
+    }
+    std::vector<std::string> recorded;
+    for (const CaptureRecord& r : records) recorded.push_back(r.file);
+    EXPECT_EQ(recorded, files);
+    EXPECT_EQ(log.starting_with("info|Saved "), saved);
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder)) on_disk.push_back(entry.path().filename().string());
+    std::sort(on_disk.begin(), on_disk.end());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(on_disk, files);
+
+    for (const Output& o : outputs) {
+        SCOPED_TRACE(o.file);
+        if (!o.delay_cs) {
+            const auto png = load_image_rgba8(folder / o.file);
+            ASSERT_TRUE(png.has_value());
+            EXPECT_EQ(png->width, kTestWidth);
+            EXPECT_EQ(png->height, kTestHeight);
+            continue;
+        }
+        const auto gif = test::read_gif_summary(folder / o.file);
+        ASSERT_TRUE(gif.has_value());
+        EXPECT_EQ(gif->width, 144);
+        EXPECT_EQ(gif->height, 81);
+        EXPECT_EQ(gif->delays_cs, std::vector<int>(24, o.delay_cs));
+        EXPECT_EQ(gif->loop, 0);
+    }
+}
+
+void expect_png_matches(const fs::path& path, std::string_view golden) {
+    const auto png = load_image_rgba8(path);
+    ASSERT_TRUE(png.has_value()) << path;
+    test::expect_image_matches(golden, png->pixels, png->width, png->height);
+}
+
+const CaptureRecord& record_of(const CaptureRun& run, std::string_view file) {
+    for (const CaptureRecord& r : run.records)
+        if (r.file == file) return r;
+    ADD_FAILURE() << "no record of " << file;
+    static const CaptureRecord none;
+    return none;
+}
+
+class ShowcaseGl : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
+    void TearDown() override { test::test_gpu_device(); }
+
+    // A copy of the demo tree without the given aircraft files.
+    fs::path demo_without(std::initializer_list<std::string_view> missing) {
+        const fs::path root = test::copy_demo(dir);
+        for (const std::string_view file : missing) fs::remove(root / file);
+        return root;
+    }
+    static App demo_app(const fs::path& root) { return test::create_ok(test::demo_cli(root)); }
+    // The demo App whose airport has lost its runways.
+    static App without_runways(const fs::path& root) {
+        App app = demo_app(root);
+        app.scene.runways.clear();
+        return app;
+    }
+
+    // Runs `script` on a run of `version`'s row into `out` and expects
+    // exactly `outputs` there; with a reference, the still of that name (the
+    // reference's name + ".png") matches it, rendered with the shadow passes.
+    // The run stays for its records.
+    std::optional<CaptureRun> run_mode(int version, CaptureScript script, App app, const std::vector<Output>& outputs,
+                                       std::string_view reference = {}) {
+        const test::LogCapture log;
+        auto run = CaptureRun::start(std::move(app), *capture_row(version), out, test::capture_test_settings());
+        if (!run) {
+            ADD_FAILURE() << run.error().text;
+            return std::nullopt;
+        }
+        run->renderer.shadows_enabled = !reference.empty();
+        const auto done = script(*run);
+        EXPECT_TRUE(done) << (done ? "" : done.error().text);
+        expect_outputs(out, run->records, log, outputs);
+        if (!reference.empty()) expect_png_matches(out / fmt::format("{}.png", reference), reference);
+        return std::move(*run);
+    }
+
+    test::ScratchDir dir;
+    fs::path out = dir / "out";
+};
+using ShowcaseV46Gl = ShowcaseGl;
+using ShowcaseV48Gl = ShowcaseGl;
+using ShowcaseV50Gl = ShowcaseGl;
+using ShowcaseV52Gl = ShowcaseGl;
+using ShowcaseV54Gl = ShowcaseGl;
+
+// ---------------------------------------------------------------------------
+// v46
+// ---------------------------------------------------------------------------
+
+TEST_F(ShowcaseV46Gl, WritesItsFourFilesAroundThe737) {
+    const auto run = run_mode(46, run_showcase_v46, demo_app(CORVANE_DEMO_DIR),
+                              {{"torvik_live_cockpit_takeoff.gif", 9},
+                               {"alsf2_approach_lighting.png"},
+                               {"alsf2_night_ils_approach.gif", 8},
+                               {"ground_services_pushback.gif", 9}},
+                              "alsf2_approach_lighting");
+    ASSERT_TRUE(run);
+
+    // One store: the still sees the takeoff's last values from outside, the
+    // approach its own values from the cockpit.
+    const DatarefMap& takeoff = record_of(*run, "torvik_live_cockpit_takeoff.gif").frames.at(23).datarefs;
+    EXPECT_EQ(takeoff.get(kViewIsExternalDataref), 0.0f);
+    EXPECT_NEAR(takeoff.get("sim/cockpit2/engine/indicators/N1_percent[0]"), 96.5f, 1e-4f);
+    const DatarefMap& still = record_of(*run, "alsf2_approach_lighting.png").frames.at(0).datarefs;
+    EXPECT_EQ(still.get(kViewIsExternalDataref), 1.0f);
+    EXPECT_EQ(still.get("sim/flightmodel/position/indicated_airspeed"), 190.0f);
+    EXPECT_GT(record_of(*run, "alsf2_approach_lighting.png").frames.at(0).line_count, 0u);
+    const DatarefMap& ils = record_of(*run, "alsf2_night_ils_approach.gif").frames.at(0).datarefs;
+    EXPECT_EQ(ils.get(kViewIsExternalDataref), 0.0f);
+    EXPECT_EQ(ils.get("sim/flightmodel/position/indicated_airspeed"), 142.0f);
+    const DatarefMap& push = record_of(*run, "ground_services_pushback.gif").frames.at(0).datarefs;
+    EXPECT_EQ(push.get("sim/flightmodel2/gear/deploy_ratio[5]"), 1.0f);
+    // The vehicles go with the last frame.
+    EXPECT_FALSE(run->renderer.ground_service_mesh.has_value());
+}
+
+TEST_F(ShowcaseV46Gl, WithoutARunwayStillWritesEveryFile) {
+    const auto run = run_mode(46, run_showcase_v46, without_runways(CORVANE_DEMO_DIR),
+                              {{"torvik_live_cockpit_takeoff.gif", 9},
+                               {"alsf2_approach_lighting.png"},
+                               {"alsf2_night_ils_approach.gif", 8},
+                               {"ground_services_pushback.gif", 9}});
+    ASSERT_TRUE(run);
+    // The placement's frame: the threshold at the origin, the runway north.
+    const FrameRecord& still = record_of(*run, "alsf2_approach_lighting.png").frames.at(0);
+    EXPECT_EQ(still.eye, (Vec3{0.0f, 58.0f, 820.0f}));
+    EXPECT_EQ(still.aircraft_position, (Vec3{0.0f, 0.0f, -140.0f}));
+}
+
+TEST_F(ShowcaseV46Gl, WithoutA737WritesNothingAndAnUnreadableOneStops) {
+    const fs::path root = test::copy_demo(dir);
+    const fs::path jet = root / kShowcase737Path;
+    {
+        fs::remove(jet);
+        App app = demo_app(root);
+        const test::LogCapture log;
+        ASSERT_TRUE(run_capture(std::move(app), CaptureChoice{46, out}, test::capture_test_settings()));
+        EXPECT_TRUE(fs::is_empty(out));
+        const auto warnings = log.starting_with("warning|");
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_TRUE(warnings[1].starts_with("warning|--capture-showcase-v46 wrote no file")) << warnings[1];
+    }
+    dir.write("demo" / fs::path(kShowcase737Path), "not an aircraft file");
+    const auto stopped = run_capture(demo_app(root), CaptureChoice{46, out}, test::capture_test_settings());
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().text, "parse Torvik b738.acf: invalid .acf format");
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
+// ---------------------------------------------------------------------------
+// v48
+// ---------------------------------------------------------------------------
+
+TEST_F(ShowcaseV48Gl, WritesTheCockpitStormCloudsAndRotor) {
+    const auto run = run_mode(48, run_showcase_v48, demo_app(CORVANE_DEMO_DIR),
+                              {{"torvik_mcp_radios_live.png"},
+                               {"storm_rain_streaks_cockpit.gif", 9},
+                               {"volumetric_clouds_climb.gif", 9},
+                               {"bell206_rotor_downwash.gif", 8}},
+                              "torvik_mcp_radios_live");
+    ASSERT_TRUE(run);
+
+    const CaptureRecord& storm = record_of(*run, "storm_rain_streaks_cockpit.gif");
+    for (const FrameRecord& frame : storm.frames) {
+        EXPECT_GT(frame.line_count, 171u);  // rain, PAPI and approach lights
+        EXPECT_EQ(frame.particle_count, 0u);
+    }
+    EXPECT_EQ(storm.frames.at(0).datarefs.get("sim/cockpit/radios/transponder_code"), 2415.0f);
+    EXPECT_EQ(record_of(*run, "volumetric_clouds_climb.gif").frames.at(0).datarefs.get(kViewIsExternalDataref),
+              1.0f);
+    // Dust only in the last shot: one ring in its first frame.
+    const CaptureRecord& rotor = record_of(*run, "bell206_rotor_downwash.gif");
+    EXPECT_EQ(rotor.frames.at(0).particle_count, 10u);
+    EXPECT_GT(rotor.frames.at(23).particle_count, 10u);
+    EXPECT_EQ(rotor.frames.at(23).datarefs.get("sim/flightmodel2/engines/prop_rotation_angle_deg[1]"), 2185.0f);
+    // The storm's weather is gone after it.
+    EXPECT_EQ(run->renderer.weather_fx[0], 0.0f);
+    EXPECT_EQ(run->renderer.weather_fx[1], 0.0f);
+}
+
+TEST_F(ShowcaseV48Gl, WithoutThe737WritesOnlyTheRotorAndWithoutBothNothing) {
+    {
+        const auto run = run_mode(48, run_showcase_v48, demo_app(demo_without({kShowcase737Path})),
+                                  {{"bell206_rotor_downwash.gif", 8}});
+        ASSERT_TRUE(run);
+    }
+    fs::remove_all(out);
+    fs::remove_all(dir / "demo");
+    App app = demo_app(demo_without({kShowcase737Path, kShowcaseBell206Path}));
+    const test::LogCapture log;
+    ASSERT_TRUE(run_capture(std::move(app), CaptureChoice{48, out}, test::capture_test_settings()));
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_EQ(log.starting_with("warning|").size(), 3u);  // two aircraft, no file
+}
+
+// ---------------------------------------------------------------------------
+// v50
+// ---------------------------------------------------------------------------
+
+TEST_F(ShowcaseV50Gl, WritesItsThreeAircraft) {
+    const auto run = run_mode(50, run_showcase_v50, demo_app(CORVANE_DEMO_DIR),
+                              {{"ksea_runway_skidmarks_approach.png"},
+                               {"torvik_full_glass_fmc_live.png"},
+                               {"b747_wingflex_sunset_climb.gif", 9},
+                               {"f4_afterburner_sunset_roll.gif", 8}});
+    ASSERT_TRUE(run);
+    // Fresh stores: the threshold's only looks from outside, the 747's has
+    // its own values.
+    const DatarefMap& markings = record_of(*run, "ksea_runway_skidmarks_approach.png").frames.at(0).datarefs;
+    EXPECT_EQ(markings.size(), 1u);
+    EXPECT_EQ(markings.get(kViewIsExternalDataref), 1.0f);
+    EXPECT_EQ(record_of(*run, "torvik_full_glass_fmc_live.png").frames.at(0).datarefs.get(
+                  "sim/cockpit2/autopilot/altitude_dial_ft"),
+              18000.0f);
+    const DatarefMap& climb = record_of(*run, "b747_wingflex_sunset_climb.gif").frames.at(23).datarefs;
+    EXPECT_EQ(climb.get("sim/flightmodel2/gear/deploy_ratio[0]"), 0.0f);
+    EXPECT_EQ(climb.get("sim/cockpit2/autopilot/altitude_dial_ft"), 0.0f);
+    EXPECT_EQ(record_of(*run, "f4_afterburner_sunset_roll.gif").frames.at(5).line_count, 34u);
+}
+
+TEST_F(ShowcaseV50Gl, WithoutItsAircraftOrARunwayWritesTheThresholdOnly) {
+    const fs::path root = demo_without({kShowcase737Path, kShowcase747Path, kShowcaseF4Path});
+    const auto run = run_mode(50, run_showcase_v50, without_runways(root),
+                              {{"ksea_runway_skidmarks_approach.png"}});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "ksea_runway_skidmarks_approach.png").frames.at(0).eye, (Vec3{0.0f, 34.0f, 45.0f}));
+}
+
+// ---------------------------------------------------------------------------
+// v52
+// ---------------------------------------------------------------------------
+
+TEST_F(ShowcaseV52Gl, WritesTheNumbersTheCityAndTheBomber) {
+    const auto run = run_mode(52, run_showcase_v52, demo_app(CORVANE_DEMO_DIR),
+                              {{"ksea_runway_16l_numbers.png"},
+                               {"ksea_night_city_overview.png"},
+                               {"seattle_night_highway_traffic.gif", 8},
+                               {"cl415_puget_sound_spray.gif", 9}},
+                              "ksea_runway_16l_numbers");
+    ASSERT_TRUE(run);
+
+    // The car lights move along the roads at night.
+    const CaptureRecord& highway = record_of(*run, "seattle_night_highway_traffic.gif");
+    EXPECT_GT(highway.frames.at(0).line_count, record_of(*run, "ksea_runway_16l_numbers.png").frames.at(0).line_count);
+    EXPECT_EQ(highway.frames.at(0).datarefs.size(), 1u);  // the view kind only
+    // Spray from the first frame; none emitted after frame 16, so the cloud thins.
+    const CaptureRecord& spray = record_of(*run, "cl415_puget_sound_spray.gif");
+    EXPECT_EQ(spray.frames.at(0).particle_count, 6u);
+    EXPECT_LT(spray.frames.at(23).particle_count, spray.frames.at(16).particle_count);
+    EXPECT_EQ(spray.frames.at(0).aircraft_position.y, 1.2f - run->app.scene.field_elevation_m);
+}
+
+TEST_F(ShowcaseV52Gl, WithoutARunwayWritesItsAirportShots) {
+    const auto run = run_mode(52, run_showcase_v52, without_runways(demo_without({kShowcaseCl415Path})),
+                              {{"ksea_runway_16l_numbers.png"},
+                               {"ksea_night_city_overview.png"},
+                               {"seattle_night_highway_traffic.gif", 8}});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "ksea_runway_16l_numbers.png").frames.at(0).eye, (Vec3{0.0f, 26.0f, 20.0f}));
+}
+
+// ---------------------------------------------------------------------------
+// v54
+// ---------------------------------------------------------------------------
+
+TEST_F(ShowcaseV54Gl, WritesTheCarrierTheMoonlit737TheFireAndTheLaunch) {
+    const auto run = run_mode(54, run_showcase_v54, demo_app(CORVANE_DEMO_DIR),
+                              {{"carrier_iflols_night_deck.png"},
+                               {"moonlit_puget_sound_night.png"},
+                               {"b747_engine_fire_plume.gif", 9},
+                               {"carrier_catapult_steam_launch.gif", 8}},
+                              "carrier_iflols_night_deck");
+    ASSERT_TRUE(run);
+
+    EXPECT_EQ(record_of(*run, "moonlit_puget_sound_night.png").frames.at(0).datarefs.get(kViewIsExternalDataref),
+              1.0f);
+    const CaptureRecord& fire = record_of(*run, "b747_engine_fire_plume.gif");
+    EXPECT_GT(fire.frames.at(23).particle_count, fire.frames.at(0).particle_count);
+    // The fire's particles are gone before the launch: one row of steam.
+    const CaptureRecord& launch = record_of(*run, "carrier_catapult_steam_launch.gif");
+    EXPECT_EQ(launch.frames.at(0).particle_count, 5u);
+    EXPECT_GT(launch.frames.at(0).line_count, 34u);
+}
+
+}  // namespace
+}  // namespace corvane

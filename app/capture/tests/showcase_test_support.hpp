@@ -1,0 +1,50 @@
+#pragma once
+// Small fixtures of the showcase tests: a one-runway world, a placed pose,
+// and vector and rotation comparisons.
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/fdm/scene_world.hpp"
+
+namespace corvane::test {
+
+// A world whose first runway runs from `from` to `to` (local metres).
+inline SceneWorld one_runway_world(const Vec3& from, const Vec3& to) {
+    SceneWorld world;
+    SceneRunway rwy;
+    rwy.end_1 = from;
+    rwy.end_2 = to;
+    rwy.heading_rad = std::atan2(to.x - from.x, from.z - to.z);
+    world.runways.push_back(rwy);
+    return world;
+}
+
+// A pose heading east (nose along +x) at (100, 2, −300): fwd (1, 0, 0),
+// right (0, 0, 1).
+inline ShowcasePose east_pose() {
+    return showcase_pose(Vec3{100.0f, 2.0f, -300.0f}, quat_about_y(-std::acos(0.0f)));
+}
+
+inline std::string text(const Vec3& v) { return fmt::format("({:.4f}, {:.4f}, {:.4f})", v.x, v.y, v.z); }
+
+inline ::testing::AssertionResult near(const Vec3& actual, const Vec3& expected, float tolerance) {
+    if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance &&
+        std::abs(actual.z - expected.z) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text(actual) << " is not within " << tolerance << " of "
+                                         << text(expected);
+}
+
+// The same rotation (q and −q turn alike).
+inline ::testing::AssertionResult same_rotation(const Quat& a, const Quat& b, float tolerance = 1e-5f) {
+    const float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    if (std::abs(d - 1.0f) <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fmt::format("({:.6f}, {:.6f}, {:.6f}, {:.6f}) vs ({:.6f}, {:.6f}, {:.6f}, {:.6f})",
+                                                        a.x, a.y, a.z, a.w, b.x, b.y, b.z, b.w);
+}
+
+}  // namespace corvane::test
