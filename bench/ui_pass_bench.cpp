@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 #include "corvane/app/app.hpp"
-#include "corvane/app/frame.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/ui/ui_pass.hpp"

@@ -162,9 +162,7 @@ void exchange_network(App& app) {
         app.peer_link->receive(app.profile.callsign);
     }
     if (app.fsd_client) {
-        app.fsd_client->send_position(app.fsd_transponder_on, false, app.fsd_squawk, geo.lat, geo.lon,
-                                      altitude_m / kMetresPerFoot, ground_speed * kKnotsPerMps, fm.pitch_deg,
-                                      fm.roll_deg, fm.heading_deg, fm.on_ground);
+        app.fsd_client->send_position_at(FsdClock::now(), fsd_position_report(app, false));
         app.fsd_client->poll();
     }
     if (app.udp) {
@@ -178,6 +176,24 @@ void exchange_network(App& app) {
         app.udp->send_efb(geo.lon, geo.lat, altitude_m, fm.heading_deg, ground_speed, fm.heading_deg, fm.pitch_deg,
                           fm.roll_deg);
     }
+}
+
+FsdPosition fsd_position_report(const App& app, bool ident) {
+    const FlightModel& fm = app.flight_model;
+    const AptPoint geo = app.scene.local_to_geo(fm.position.x, fm.position.z);
+    FsdPosition report;
+    report.mode_c = app.fsd_transponder_on;
+    report.ident = ident;
+    report.squawk = app.fsd_squawk;
+    report.latitude_deg = geo.lat;
+    report.longitude_deg = geo.lon;
+    report.altitude_ft = (app.scene.field_elevation_m + fm.position.y) / kMetresPerFoot;
+    report.ground_speed_kt = ground_speed_mps(fm) * kKnotsPerMps;
+    report.pitch_deg = fm.pitch_deg;
+    report.bank_deg = fm.roll_deg;
+    report.heading_deg = fm.heading_deg;
+    report.on_ground = fm.on_ground;
+    return report;
 }
 
 void update_audio(App& app) {

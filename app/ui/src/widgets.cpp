@@ -118,6 +118,15 @@ bool typed_number_of(const char* label, T& value, T lo, T hi, T step, const char
     return changed;
 }
 
+template <typename T>
+bool drag_number_of(const char* label, T& value, T lo, T hi, float speed, const char* format) {
+    const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
+        return ImGui::DragScalar(label, kDataType<T>, &v, speed, &a, &b, format);  // see slider_of
+    });
+    ui_probe_widget(label);
+    return changed;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -365,11 +374,11 @@ bool ui_number_field(const char* label, int& value, int lo, int hi, int step) {
 }
 
 bool ui_drag_number(const char* label, float& value, float lo, float hi, float speed, const char* format) {
-    const bool changed = edit_clamped(value, lo, hi, [&](float& v, float a, float b) {
-        return ImGui::DragFloat(label, &v, speed, a, b, format);  // see slider_of
-    });
-    ui_probe_widget(label);
-    return changed;
+    return drag_number_of(label, value, lo, hi, speed, format);
+}
+
+bool ui_drag_number(const char* label, int& value, int lo, int hi, float speed, const char* format) {
+    return drag_number_of(label, value, lo, hi, speed, format);
 }
 
 // ---------------------------------------------------------------------------
@@ -380,30 +389,40 @@ namespace {
 
 // A field of at most `max_bytes` bytes: the toolkit edits a buffer of that
 // size holding `text` cut at a character boundary.
-bool bounded_text_field(const char* label, std::string& text, const char* hint, std::size_t max_bytes) {
+bool bounded_text_field(const char* label, std::string& text, const char* hint, std::size_t max_bytes,
+                        ImGuiInputTextFlags flags) {
     std::array<char, kUiTextFieldMaxBytes + 1> buffer{};
     const std::size_t cap = std::min(max_bytes, kUiTextFieldMaxBytes);
     std::size_t n = std::min(text.size(), cap);
     while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
     std::copy_n(text.data(), n, buffer.data());
-    const bool changed = hint ? ImGui::InputTextWithHint(label, hint, buffer.data(), cap + 1)
-                              : ImGui::InputText(label, buffer.data(), cap + 1);
+    const bool changed = hint ? ImGui::InputTextWithHint(label, hint, buffer.data(), cap + 1, flags)
+                              : ImGui::InputText(label, buffer.data(), cap + 1, flags);
     if (changed) text.assign(buffer.data());
+    return changed;
+}
+
+bool text_field_of(const char* label, std::string& text, float width_pt, const char* hint, std::size_t max_bytes,
+                   ImGuiInputTextFlags flags) {
+    FieldBackground background;
+    if (width_pt > 0.0f) ImGui::SetNextItemWidth(width_pt);
+    bool changed = false;
+    if (max_bytes > 0)
+        changed = bounded_text_field(label, text, hint, max_bytes, flags);
+    else
+        changed = hint ? ImGui::InputTextWithHint(label, hint, &text, flags) : ImGui::InputText(label, &text, flags);
+    ui_probe_widget(label);
     return changed;
 }
 
 }  // namespace
 
 bool ui_text_field(const char* label, std::string& text, float width_pt, const char* hint, std::size_t max_bytes) {
-    FieldBackground background;
-    if (width_pt > 0.0f) ImGui::SetNextItemWidth(width_pt);
-    bool changed = false;
-    if (max_bytes > 0)
-        changed = bounded_text_field(label, text, hint, max_bytes);
-    else
-        changed = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
-    ui_probe_widget(label);
-    return changed;
+    return text_field_of(label, text, width_pt, hint, max_bytes, ImGuiInputTextFlags_None);
+}
+
+bool ui_password_field(const char* label, std::string& text, float width_pt) {
+    return text_field_of(label, text, width_pt, nullptr, 0, ImGuiInputTextFlags_Password);
 }
 
 // ---------------------------------------------------------------------------

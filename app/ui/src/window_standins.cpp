@@ -31,14 +31,8 @@ void ui_hud(App& app, UiPass&) {
     if (app.landing_banner) ui_text(app.landing_banner->text, UiTextStyle::Strong, kGradeColour);
 }
 
-// stand-in: systems
-void ui_systems(App&, UiPass&) { not_built("Systems: autopilot, weather and navaids"); }
-
 // stand-in: local map
 void ui_local_map(App&, UiPass&) { not_built("Local map"); }
-
-// stand-in: radio stack
-void ui_radio_stack(App&, UiPass&) { not_built("Radio stack and ATC"); }
 
 // stand-in: GNS 530
 void ui_gns530(App&, UiPass&) { not_built("GNS 530"); }
@@ -48,9 +42,6 @@ void ui_fmc_cdu(App&, UiPass&) { not_built("FMC CDU"); }
 
 // stand-in: G1000 PFD
 void ui_g1000_pfd(App&, UiPass&) { not_built("G1000 PFD"); }
-
-// stand-in: online network
-void ui_vatsim(App&, UiPass&) { not_built("Online network"); }
 
 // ---------------------------------------------------------------------------
 // Menus

@@ -3,8 +3,6 @@
 // it (launcher open), and small scratch trees of aircraft, airports and
 // packs for the cases the demo does not show.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,25 +14,13 @@
 #include "corvane/app/app.hpp"
 #include "corvane/config/user_profile.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "ui_test_app.hpp"
 
 namespace corvane::test {
 
-// App::create over the installation `root` with the launcher open: no
-// socket, the clock standing still. Stops the test program when it fails.
-inline App launcher_app(const std::filesystem::path& root) {
-    Cli cli;
-    cli.zephra_dir = root;
-    AppEnv env;
-    env.udp.bind_address = "";
-    const AppClock::time_point fixed{std::chrono::seconds(1000)};
-    env.now = [fixed] { return fixed; };
-    auto app = App::create(std::move(cli), std::move(env));
-    if (!app) {
-        std::fprintf(stderr, "App::create failed: %s\n", app.error().text.c_str());
-        std::abort();
-    }
-    return std::move(*app);
-}
+// The App over the installation `root` as the program makes it, launcher
+// open.
+inline App launcher_app(const std::filesystem::path& root) { return created_ui_test_app(root, true); }
 
 // The headless App of the UI tests with the launcher open over the
 // installation `root` (its profile path under it), nothing loaded.

@@ -19,11 +19,14 @@ class LauncherWin : public test::UiWindowTest {
 protected:
     void SetUp() override { open_demo_window(true); }
 
-    // `icao` typed over the ICAO field's text, then "Load ICAO".
+    // `icao` typed into the emptied ICAO field, then "Load ICAO". The field
+    // is emptied while it is not being edited: a ctrl+a select-all from
+    // xdotool could reach the field as a typed "a" on a busy machine.
     void load_icao(std::string_view icao) {
+        app->airport_icao.clear();
+        run(2);
         click("##launcher_icao");
         run(3);
-        press("ctrl+a");  // what is typed next replaces the whole text
         xdotool(fmt::format("type --delay 40 {}", icao));
         ASSERT_TRUE(run_until([&] { return app->airport_icao == icao; })) << "field: " << app->airport_icao;
         click("Load ICAO");

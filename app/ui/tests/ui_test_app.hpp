@@ -2,7 +2,13 @@
 // The App of the UI tests: nothing loaded, a UI context with the UI's fonts,
 // the scene's ICAO "KSEA", the aircraft "Corvane Trainer", every other
 // member at its start value (the launcher open, the in-flight layer's flags
-// set).
+// set). And the App of the bundled demo tree, as the program builds it.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
 #include "corvane/app/app.hpp"
 
 namespace corvane::test {
@@ -21,5 +27,27 @@ inline App flying_ui_test_app() {
     app.show_launcher = false;
     return app;
 }
+
+// App::create over the installation `root` as the program makes it, with
+// the launcher open (`launcher`) or closed by quick start: no socket, the
+// clock standing still. Stops the test program when it fails.
+inline App created_ui_test_app(const std::filesystem::path& root, bool launcher) {
+    Cli cli;
+    cli.zephra_dir = root;
+    cli.quick_start = !launcher;
+    AppEnv env;
+    env.udp.bind_address = "";  // no socket
+    env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };
+    auto app = App::create(std::move(cli), std::move(env));
+    if (!app) {
+        std::fprintf(stderr, "App::create failed: %s\n", app.error().text.c_str());
+        std::abort();
+    }
+    return std::move(*app);
+}
+
+// The App of the bundled demo tree (KSEA, the trainer, the demo navaids),
+// launcher closed. The tree is only read.
+inline App demo_ui_test_app() { return created_ui_test_app(CORVANE_DEMO_DIR, false); }
 
 }  // namespace corvane::test

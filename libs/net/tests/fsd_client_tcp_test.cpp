@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/net/fsd_client.hpp"
-#include "fake_fsd_server.hpp"
+#include "corvane/testing/fake_fsd_server.hpp"
 
 using namespace corvane;
 using namespace corvane::test;

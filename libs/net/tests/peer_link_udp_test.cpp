@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/net/peer_link.hpp"
-#include "fake_fsd_server.hpp"
+#include "corvane/testing/fake_fsd_server.hpp"
 
 using namespace corvane;
 using namespace corvane::test;

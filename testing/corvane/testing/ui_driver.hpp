@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -72,6 +73,13 @@ inline void hide_all_ui(App& app) {
     app.paused = app.replay_mode = false;
     app.landing_banner.reset();
     app.profile.auto_hide_menubar = true;
+}
+
+// `app` with the table window of `flag` alone (hide_all_ui, then the flag).
+inline App show_only(App app, bool App::*flag) {
+    hide_all_ui(app);
+    app.*flag = true;
+    return app;
 }
 
 class UiDriver {
@@ -151,6 +159,14 @@ public:
         input_->enter = false;
         merge(r, pass());
         return r;
+    }
+
+    // The first text label of the last pass that starts with `prefix`; ""
+    // when none does.
+    std::string text_starting_with(std::string_view prefix) const {
+        for (std::string& text : probe_.texts())
+            if (text.starts_with(prefix)) return std::move(text);
+        return {};
     }
 
     const UiProbe& probe() const { return probe_; }

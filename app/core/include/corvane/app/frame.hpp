@@ -134,6 +134,13 @@ void run_plugins_and_scripts(App& app, float dt_s);
 // controls, commands to the scripts), subscriptions and EFB sentences.
 void exchange_network(App& app);
 
+// The aircraft's report to the online client, as the network phase sends it
+// every frame (ident clear) and the online window's IDENT at once (ident
+// set): the App's mode C flag and squawk, latitude and longitude of the
+// local position, altitude above sea level in feet, horizontal ground speed
+// in knots, pitch, roll as bank, heading and the on-ground flag.
+FsdPosition fsd_position_report(const App& app, bool ident);
+
 // The joystick window's throttle axis is cleared; the windshear alert text
 // is set; with audio, the loops follow the flight and the overspeed and
 // windshear tones play.

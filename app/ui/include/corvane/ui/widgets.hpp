@@ -214,6 +214,7 @@ bool ui_number_field(const char* label, int& value, int lo, int hi, int step = 1
 // A number dragged with the pointer by `speed` per point (double-click types).
 bool ui_drag_number(const char* label, float& value, float lo, float hi, float speed,
                     const char* format = "%.3f");
+bool ui_drag_number(const char* label, int& value, int lo, int hi, float speed, const char* format = "%d");
 
 
 // ---------------------------------------------------------------------------
@@ -229,6 +230,9 @@ bool ui_drag_number(const char* label, float& value, float lo, float hi, float s
 inline constexpr std::size_t kUiTextFieldMaxBytes = 255;
 bool ui_text_field(const char* label, std::string& text, float width_pt = 0.0f, const char* hint = nullptr,
                    std::size_t max_bytes = 0);
+// The same with every character shown as '*' (the toolkit also refuses to
+// copy it to the clipboard).
+bool ui_password_field(const char* label, std::string& text, float width_pt = 0.0f);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Overlay areas
