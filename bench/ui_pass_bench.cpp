@@ -5,6 +5,9 @@
 //     launcher closed (HUD, key help, gauges, data output, flight strip),
 //     the pointer in the menu bar's band so the bar is drawn;
 //   - UiPassEveryWindow: every window of the table and every overlay on;
+//   - UiPassHudAndAircraftMenu: the in-flight pass with the demo tree's
+//     aircraft listed, the pointer on the bar's "Aircraft" title and that
+//     menu open (its switch list holds every aircraft);
 //   - LauncherPass/2 and /500: the launcher open over 2 or 500 generated
 //     aircraft, every second one with an icon picture. Every pass filters
 //     the list, looks up each entry's icon once (file-system checks, and a
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +28,12 @@
 #include <unistd.h>
 
 #include "corvane/app/app.hpp"
+#include "corvane/app/frame.hpp"
+#include "corvane/formats/aircraft_list.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "corvane/ui/ui_probe.hpp"
 #include "ui_pass_loop.hpp"
 
 using namespace corvane;
@@ -39,6 +46,20 @@ class BandPointer final : public UiInputBridge {
 public:
     UiScreen screen() const override { return {}; }
     void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(640.0f, 10.0f); }
+    void apply_output(ImGuiIO&, CockpitCursor) override {}
+};
+
+// A pointer the benchmark moves and clicks with, on a 1280 × 800 screen.
+class ScriptedPointer final : public UiInputBridge {
+public:
+    ImVec2 pos{640.0f, 10.0f};
+    bool down = false;
+
+    UiScreen screen() const override { return {}; }
+    void take_input(ImGuiIO& io) override {
+        io.MousePos = pos;
+        io.MouseDown[0] = down;
+    }
     void apply_output(ImGuiIO&, CockpitCursor) override {}
 };
 
@@ -72,6 +93,37 @@ void BM_UiPassEveryWindow(benchmark::State& state) {
     app.paused = app.replay_mode = true;
     // Set "in an hour": shown for the whole run.
     app.landing_banner = LandingBanner{"SMOOTH LANDING (-180 fpm)", app.now() + std::chrono::hours(1)};
+    bench::run_ui_passes(state, app);
+}
+
+void BM_UiPassHudAndAircraftMenu(benchmark::State& state) {
+    App app = bench_app();
+    app.ui_pass = ui_pass;
+    app.aircraft_list = list_aircraft(CORVANE_DEMO_DIR);
+    auto input = std::make_unique<ScriptedPointer>();
+    ScriptedPointer& pointer = *input;
+    app.ui_input = std::move(input);
+    {
+        // The menu's title found with the probe, which is gone before the
+        // measured passes; then a click on it.
+        std::optional<UiProbe> probe(std::in_place);
+        for (int i = 0; i < 2; ++i) run_ui_pass(app, bench::kUiPassStepS);
+        const UiProbeItem* title = probe->find("Aircraft");
+        if (!title) {
+            state.SkipWithError("no \"Aircraft\" menu drawn");
+            return;
+        }
+        pointer.pos = title->centre();
+        run_ui_pass(app, bench::kUiPassStepS);
+        pointer.down = true;
+        run_ui_pass(app, bench::kUiPassStepS);
+        pointer.down = false;
+        run_ui_pass(app, bench::kUiPassStepS);
+        if (!probe->find("Fire Carrier Catapult Launch")) {
+            state.SkipWithError("the Aircraft menu did not open");
+            return;
+        }
+    }
     bench::run_ui_passes(state, app);
 }
 
@@ -125,5 +177,6 @@ void BM_LauncherPass(benchmark::State& state) {
 BENCHMARK(BM_EmptyUiFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassInFlight)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassEveryWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiPassHudAndAircraftMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LauncherPass)->Arg(2)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

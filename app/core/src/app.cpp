@@ -312,8 +312,8 @@ Result<App> App::create(Cli cli, AppEnv env) {
     // no aircraft icons yet: the start values of App().
 
     // UDP exchange. The program runs on without it; the failure is told.
-    UdpSettings udp_settings = udp_settings_with_allowed_senders(std::move(env.udp), app.profile.udp_allowed_senders);
-    if (auto udp = UdpExchange::open(udp_settings))
+    app.udp_settings = udp_settings_with_allowed_senders(std::move(env.udp), app.profile.udp_allowed_senders);
+    if (auto udp = UdpExchange::open(app.udp_settings))
         app.udp = std::move(*udp);
     else
         log.warn("{}", udp.error().text);

@@ -4,6 +4,15 @@
 
 namespace corvane {
 
+namespace {
+
+constexpr float kParkingBrakeReleasedAbove = 0.1f;
+constexpr float kParkingBrakeSet = 0.8f;
+constexpr float kCanopyClosesAbove = 0.5f;
+constexpr int kViewModeCount = 4;
+
+}  // namespace
+
 void reset_to_runway(App& app) {
     const StartPoint start = runway_start_point(app.scene.runways);
     app.flight_model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
@@ -17,6 +26,29 @@ void toggle_replay(App& app) {
     app.replay_playing = false;
     const std::size_t frames = app.flight_model.recorder.size();
     app.replay_cursor = frames == 0 ? 0 : frames - 1;
+}
+
+void toggle_parking_brake(ControlInputs& controls) {
+    controls.parking_brake = controls.parking_brake > kParkingBrakeReleasedAbove ? 0.0f : kParkingBrakeSet;
+}
+
+ViewMode next_view_mode(ViewMode mode) {
+    return static_cast<ViewMode>((static_cast<int>(mode) + 1) % kViewModeCount);
+}
+
+void toggle_canopy(App& app) { app.canopy_ratio = app.canopy_ratio > kCanopyClosesAbove ? 0.0f : 1.0f; }
+
+void fill_fuel_tanks(FlightModel& fm) {
+    if (fm.tanks.empty()) {
+        fm.fuel_kg = fm.fuel_capacity_kg;
+        return;
+    }
+    float sum = 0.0f;
+    for (FuelTank& tank : fm.tanks) {
+        tank.fuel_kg = tank.capacity_kg;
+        sum += tank.fuel_kg;
+    }
+    fm.fuel_kg = sum;
 }
 
 }  // namespace corvane

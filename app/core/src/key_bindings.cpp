@@ -16,8 +16,6 @@ namespace {
 
 constexpr float kFlapStep = 0.333f;
 constexpr float kSpeedbrakeStep = 0.25f;
-constexpr float kParkingBrakeReleasedAbove = 0.1f;
-constexpr float kParkingBrakeSet = 0.8f;
 constexpr std::string_view kHideYoke = "sim/graphics/view/hide_yoke";
 
 bool shift_held(const HeldKeys& keys) { return keys.held(kKeyLeftShift) || keys.held(kKeyRightShift); }
@@ -82,15 +80,11 @@ void apply_press_binding(App& app, EventLoopControl& loop, KeyCode key) {
     case kKey9:
         if (shift) set_view(app, ViewMode::Cockpit, "View: 3D Cockpit (Shift+9)");
         break;
-    case kKeyB: c.parking_brake = c.parking_brake > kParkingBrakeReleasedAbove ? 0.0f : kParkingBrakeSet; break;
-    case kKeyC: {
-        constexpr int kViewCount = 4;
-        app.view_mode = static_cast<ViewMode>((static_cast<int>(app.view_mode) + 1) % kViewCount);
-        break;
-    }
+    case kKeyB: toggle_parking_brake(c); break;
+    case kKeyC: app.view_mode = next_view_mode(app.view_mode); break;
     case kKeyG: c.gear_down = !c.gear_down; break;
     case kKeyM: app.show_map = !app.show_map; break;
-    case kKeyO: app.canopy_ratio = app.canopy_ratio > kHalf ? 0.0f : 1.0f; break;
+    case kKeyO: toggle_canopy(app); break;
     case kKeyP:
         if (shift) {
             toggle_replay(app);

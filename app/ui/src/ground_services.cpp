@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 
@@ -53,18 +54,8 @@ void ui_pushback_buttons(App& app) {
 // capacity when it has no tanks), so neither a tank slider nor the burn's
 // rebalancing of the tanks takes the fuel back.
 void refuel_to_full(App& app) {
-    FlightModel& fm = app.flight_model;
-    if (fm.tanks.empty()) {
-        fm.fuel_kg = fm.fuel_capacity_kg;
-    } else {
-        float sum = 0.0f;
-        for (FuelTank& tank : fm.tanks) {
-            tank.fuel_kg = tank.capacity_kg;
-            sum += tank.fuel_kg;
-        }
-        fm.fuel_kg = sum;
-    }
-    app.status_text = fmt::format("Fuel truck: topped up to {:.0f} kg", fm.fuel_kg);
+    fill_fuel_tanks(app.flight_model);
+    app.status_text = fmt::format("Fuel truck: topped up to {:.0f} kg", app.flight_model.fuel_kg);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
      .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false},
     {.title = "Cockpit Switches 1:1 ({})", .flag = &App::show_cockpit_switches, .body = ui_cockpit_switches,
      .x = 420, .y = 42, .resizable = true, .title_arg = UiTitleArg::ManipulatorCount},
-    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148},
+    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .grows_wide = true},
     {.title = "Systems: Autopilot / Weather / Nav", .flag = &App::show_systems, .body = ui_systems,
      .x = 930, .y = 36},
     {.title = "Local Map (IFR Low Enroute / IOS) — {}", .flag = &App::show_map, .body = ui_local_map,

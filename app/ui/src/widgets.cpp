@@ -328,8 +328,10 @@ bool ui_begin_menu(const char* label) {
 
 void ui_end_menu() { ImGui::EndMenu(); }
 
-bool ui_menu_button(const char* label) {
+bool ui_menu_button(const char* label, bool keeps_menu_open) {
+    if (keeps_menu_open) ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
     const bool clicked = ImGui::MenuItem(label);
+    if (keeps_menu_open) ImGui::PopItemFlag();
     ui_probe_widget(label);
     return clicked;
 }

@@ -1,11 +1,12 @@
 // Equipment failures in the program's window, worked by the pointer through
-// xdotool (Xvfb in the tests) on a copy of the demo tree: in flight, with the
-// window shown by its flag (the Aircraft menu's checkbox sets the same flag),
-// a click on the total loss of engine 1 fails it and the engine stops, "Fix
-// All Systems" repairs it. The suite runs alone on the display.
+// xdotool (Xvfb in the tests) on a copy of the demo tree: in flight, the
+// Aircraft menu's "Equipment Failures..." opens the window, a click on the
+// total loss of engine 1 fails it and the engine stops, "Fix All Systems"
+// repairs it. The suite runs alone on the display.
 #include <gtest/gtest.h>
 
 #include "corvane/testing/ui_window.hpp"
+#include "corvane/ui/menus.hpp"
 
 namespace corvane {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // The window tests' shared fixture: each test opens the demo window itself.
 using WindowWin = test::UiWindowTest;
 
-TEST_F(WindowWin, FailuresClickStopsEngineOneInFlightAndFixAllRepairsIt) {
+TEST_F(WindowWin, FailuresFromTheAircraftMenuStopEngineOneInFlight) {
     open_demo_window(false);
     FlightModel& fm = app->flight_model;
     // 600 m above the field at 50 m/s along the nose, cruise power.
@@ -26,7 +27,15 @@ TEST_F(WindowWin, FailuresClickStopsEngineOneInFlightAndFixAllRepairsIt) {
     ASSERT_FALSE(fm.on_ground);
     ASSERT_TRUE(fm.engines[0].running);
 
-    app->show_failures = true;
+    move_to(ImVec2(300.0f, 0.5f * kMenuBarBandPt));
+    click("Aircraft");
+    click("Equipment Failures...");
+    ASSERT_TRUE(run_until([&] { return app->show_failures; }));
+    // Away from the menu, which a click in the scene closes.
+    move_to(ImVec2(640.0f, 700.0f));
+    xdotool("click 1");
+    run(3);
+
     click("Always Working##eng_1_fail");
     ASSERT_TRUE(run_until([&] { return !fm.engines[0].running; }));
     EXPECT_TRUE(is_failed(app->failures.items, "eng_1_fail"));

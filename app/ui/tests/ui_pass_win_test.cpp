@@ -10,7 +10,6 @@
 
 #include "corvane/formats/text.hpp"
 #include "corvane/testing/ui_window.hpp"
-#include "corvane/ui/menus.hpp"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +21,6 @@ using namespace std::chrono_literals;
 class UiPassWin : public test::UiWindowTest {
 protected:
     void SetUp() override { open_demo_window(false); }
-
-    // Opens `menu` from the band and clicks `entry` in it; the click reaches
-    // the UI in the passes that follow.
-    void choose(std::string_view menu, std::string_view entry) {
-        move_to(ImVec2(300.0f, 0.5f * kMenuBarBandPt));
-        click(menu);
-        click(entry);
-    }
 };
 
 TEST_F(UiPassWin, SaveSituationCockpitViewAndQuitWithThePointer) {

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "corvane/formats/fms_plan.hpp"
@@ -128,6 +130,24 @@ TEST(FmsPlan, LoadChecksText) {
     EXPECT_FALSE(load_fms_plan(dir.path / "none.fms"));
     EXPECT_FALSE(load_fms_plan(dir.write("bad.fms", "1 KSEA\xff 433 47.45 -122.31\n")));
     EXPECT_TRUE(load_fms_plan(dir.write("good.fms", "1 KSEA 433 47.45 -122.31\n")));
+}
+
+// Only regular files up to 1 MiB are read; a FIFO named like a plan fails at
+// once instead of waiting for a writer.
+TEST(FmsPlan, LoadReadsRegularFilesUpTo1MiB) {
+    test::ScratchDir dir;
+    const std::string row = "1 KSEA 433 47.45 -122.31\n";
+    std::string full = row;
+    full.resize(kFmsPlanMaxBytes, ' ');
+    EXPECT_TRUE(load_fms_plan(dir.write("full.fms", full)));
+    EXPECT_FALSE(load_fms_plan(dir.write("over.fms", full + " ")));
+    fs::create_directories(dir.path / "folder.fms");
+    EXPECT_FALSE(load_fms_plan(dir.path / "folder.fms"));
+    const fs::path fifo = dir.path / "pipe.fms";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto piped = load_fms_plan(fifo);
+    ASSERT_FALSE(piped);
+    EXPECT_NE(piped.error().text.find("not a regular file"), std::string::npos) << piped.error().text;
 }
 
 TEST(FmsPlan, DemoPlansParse) {

@@ -137,6 +137,24 @@ public:
         return click_at(item->centre());
     }
 
+    // Opens the menu bar's menu `title`: the pointer in the band at the top
+    // edge (the bar shows), then a click on the title.
+    UiRequests open_menu(std::string_view title) {
+        point_at(ImVec2(640.0f, 10.0f));
+        UiRequests merged = pass();
+        merge(merged, click(title));
+        return merged;
+    }
+
+    // Opens the sub-menu `sub_menu` of the menu bar's menu `menu`; its
+    // entries are drawn in the last pass.
+    UiRequests open_sub_menu(std::string_view menu, std::string_view sub_menu) {
+        UiRequests merged = open_menu(menu);
+        merge(merged, click(sub_menu));
+        merge(merged, pass());
+        return merged;
+    }
+
     // Text typed into the focused field, handed over in the next pass.
     UiRequests type(std::string_view utf8) {
         input_->typed.assign(utf8);

@@ -14,19 +14,23 @@
 // SERIAL_SUITES so that it runs alone on the display.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/window.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "corvane/ui/menus.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/ui_probe.hpp"
 
@@ -114,18 +118,29 @@ protected:
         move_to(item->centre());
         xdotool("click 1");
     }
-    // `key` (xdotool's name, "ctrl+a" for a chord) held for two passes.
-    // A chord is let go last key first: with the modifier let go first, a
-    // repeat of the held key in between would be typed as plain text.
+    // Opens the menu bar's `menu` from the band at its top edge and clicks
+    // `entry` in it; the click reaches the UI in the passes that follow.
+    void choose(std::string_view menu, std::string_view entry) {
+        move_to(ImVec2(300.0f, 0.5f * kMenuBarBandPt));
+        click(menu);
+        click(entry);
+    }
+    // `key` (xdotool's name, "ctrl+a" for a chord) held for two passes. A
+    // chord lets go of its last key first: two slow passes outlast the X
+    // server's auto-repeat delay, and a repeat that came after the modifier
+    // let go would type the bare key ("a" for "ctrl+a").
     void press(std::string_view key) {
         xdotool(fmt::format("keydown {}", key));
         run(2);
-        for (std::size_t end = key.size(); end != std::string_view::npos && end > 0;) {
-            const std::size_t plus = key.rfind('+', end - 1);
-            const std::size_t begin = plus == std::string_view::npos ? 0 : plus + 1;
-            xdotool(fmt::format("keyup {}", key.substr(begin, end - begin)));
-            end = plus;
+        std::vector<std::string_view> keys;
+        for (std::size_t from = 0;;) {
+            const std::size_t plus = key.find('+', from);
+            keys.push_back(key.substr(from, plus - from));
+            if (plus == std::string_view::npos) break;
+            from = plus + 1;
         }
+        std::reverse(keys.begin(), keys.end());
+        xdotool(fmt::format("keyup {}", fmt::join(keys, " ")));
         run(2);
     }
 

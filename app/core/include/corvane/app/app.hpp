@@ -363,6 +363,9 @@ struct App {
     std::string vatsim_message;
     std::string fp_destination = "KSFO";
     std::string fp_route = "SEA J1 LMT RBL";
+    // The settings the exchange was opened with at start (bind address and
+    // allowed senders): the Plugins menu opens it again with these.
+    UdpSettings udp_settings;
 
     // --- View -----------------------------------------------------------------
     ViewMode view_mode = ViewMode::Chase;

@@ -18,4 +18,22 @@ void reset_to_runway(App& app);
 // empty recorder), whichever way it flips.
 void toggle_replay(App& app);
 
+// B and the HUD's "Release Brakes (B)": the parking brake comes off when it
+// is above 0.1 (0.1 itself counts as off), else it is set at 0.8.
+void toggle_parking_brake(ControlInputs& controls);
+
+// C and the HUD's "Camera (C)": chase → cockpit → orbit → tower → chase.
+ViewMode next_view_mode(ViewMode mode);
+
+// O, the HUD's "Doors (O)" and Aircraft → "Toggle Cabin Doors (O)": the
+// canopy target (App::canopy_ratio) closes when above 0.5, else opens
+// (0.5 itself opens). The frame moves the canopy toward it.
+void toggle_canopy(App& app);
+
+// The fuel truck and Aircraft → "Aerial Refueling Hookup (100% Fuel)": every
+// tank full and the model's fuel their sum (its capacity when it has no
+// tanks), so the burn, which first brings the tanks to the model's fuel,
+// does not take the fuel back.
+void fill_fuel_tanks(FlightModel& fm);
+
 }  // namespace corvane

@@ -186,7 +186,8 @@ void ui_progress_bar(float fraction, const char* overlay, UiColor fill, ImVec2 s
 
 bool ui_begin_menu(const char* label);
 void ui_end_menu();
-bool ui_menu_button(const char* label);
+// `keeps_menu_open`: the one kind of button that leaves its menu open.
+bool ui_menu_button(const char* label, bool keeps_menu_open = false);
 bool ui_menu_checkbox(const char* label, bool& value);
 bool ui_menu_selectable(const char* label, bool highlighted);
 

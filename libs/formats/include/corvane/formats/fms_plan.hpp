@@ -13,6 +13,7 @@
 // Waypoint codes: 1 airport, 2 NDB, 3 VOR, 11 named fix, 28 lat/lon point;
 // rows of other codes, or whose altitude or coordinates do not read, are
 // skipped. Without ADEP / ADES the first / last waypoint's ident stands in.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -42,7 +43,12 @@ struct FmsPlan {
 // error is "No valid waypoints found in .fms plan".
 Result<FmsPlan> parse_fms_plan(std::string_view text);
 
-// Reads a plan file as UTF-8 text and parses it; a file that can't be read
+// The largest plan file read, bytes.
+inline constexpr std::size_t kFmsPlanMaxBytes = std::size_t{1} << 20;
+
+// Reads a plan file as UTF-8 text and parses it. The file is read without
+// blocking and only when it is a regular file (a FIFO or folder named *.fms
+// fails at once); one that can't be read, is larger than kFmsPlanMaxBytes
 // or is not valid UTF-8 is an error.
 Result<FmsPlan> load_fms_plan(const std::filesystem::path& path);
 
