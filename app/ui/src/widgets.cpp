@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "corvane/formats/numeric.hpp"
 #include "corvane/ui/palette.hpp"
 #include "corvane/ui/ui_probe.hpp"
 
@@ -147,6 +148,12 @@ void ui_separator() {
 // Colours and text
 // ---------------------------------------------------------------------------
 
+UiColor ui_style_colour(ImGuiCol slot) {
+    const ImVec4 c = ImGui::GetStyleColorVec4(slot);
+    const auto byte = [](float v) { return round_half_away<int>(v * 255.0f); };  // ui_rgb clamps
+    return ui_rgb(byte(c.x), byte(c.y), byte(c.z), byte(c.w));
+}
+
 UiFontScope::UiFontScope(UiFace face, float size_pt) : font_(ui_font(face, size_pt)) {
     if (!font_) return;
     old_scale_ = font_->Scale;
@@ -245,15 +252,19 @@ bool ui_styled_button(const char* label, const UiButtonLook& look) {
     ImGui::PushStyleColor(ImGuiCol_Border, static_cast<ImVec4>(look.outline));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, look.rounding);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, look.outline_width);
-    const ImVec2 text = ImGui::CalcTextSize(label, nullptr, true);
-    const ImVec2 padding = ImGui::GetStyle().FramePadding;
-    const ImVec2 size(std::max(look.min_size_pt.x, text.x + 2.0f * padding.x),
-                      std::max(look.min_size_pt.y, text.y + 2.0f * padding.y));
-    const bool clicked = ImGui::Button(label, size);
+    const bool clicked = ImGui::Button(label, ui_styled_button_size(label, look));
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(5);
     ui_probe_widget(label);
     return clicked;
+}
+
+ImVec2 ui_styled_button_size(const char* label, const UiButtonLook& look) {
+    UiFontScope font(look.face, look.size_pt);
+    const ImVec2 text = ImGui::CalcTextSize(label, nullptr, true);
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    return ImVec2(std::max(look.min_size_pt.x, text.x + 2.0f * padding.x),
+                  std::max(look.min_size_pt.y, text.y + 2.0f * padding.y));
 }
 
 bool ui_checkbox(const char* label, bool& value) {
@@ -265,6 +276,26 @@ bool ui_checkbox(const char* label, bool& value) {
 bool ui_selectable(const char* label, bool selected, ImVec2 size_pt) {
     const bool clicked = ImGui::Selectable(label, selected, ImGuiSelectableFlags_None, size_pt);
     ui_probe_widget(label, selected);
+    return clicked;
+}
+
+bool ui_wrapped_selectable(const char* label, bool selected, bool first) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 size = ImGui::CalcTextSize(label, nullptr, true);
+    if (!first) {
+        // The cursor stands at the start of the next line: the right end of
+        // the column or window the row is in.
+        const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+        const float after_last = ImGui::GetItemRectMax().x + style.ItemSpacing.x;
+        if (after_last + size.x <= right) ImGui::SameLine();
+    }
+    return ui_selectable(label, selected, size);
+}
+
+bool ui_click_area(const char* label, ImVec2 size_pt) {
+    const ImVec2 size(std::max(size_pt.x, 1.0f), std::max(size_pt.y, 1.0f));  // the toolkit refuses 0
+    const bool clicked = ImGui::InvisibleButton(label, size);
+    ui_probe_widget(label);
     return clicked;
 }
 

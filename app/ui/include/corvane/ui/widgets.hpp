@@ -62,6 +62,10 @@ constexpr UiColor ui_rgb(int r, int g, int b, int a = 255) {
 
 inline constexpr UiColor kUiWhite = ui_rgb(255, 255, 255);
 
+// A colour of the palette last applied (say the text colour, for labels
+// sized or faced apart that keep the palette's colour).
+UiColor ui_style_colour(ImGuiCol slot);
+
 // ---------------------------------------------------------------------------
 // [SECTION] Spacing
 // ---------------------------------------------------------------------------
@@ -144,6 +148,8 @@ struct UiButtonLook {
     UiColor outline = kUiWhite;
 };
 bool ui_styled_button(const char* label, const UiButtonLook& look);
+// The size that button takes (to place it, say at the right end of a row).
+ImVec2 ui_styled_button_size(const char* label, const UiButtonLook& look);
 
 // Flips `value` on a click; true when it did.
 bool ui_checkbox(const char* label, bool& value);
@@ -156,6 +162,13 @@ bool ui_selectable(const char* label, bool selected, ImVec2 size_pt = ImVec2(0.0
 bool ui_begin_combo(const char* label, const char* preview, float width_pt = 0.0f);
 void ui_end_combo();
 
+// A selectable as wide as its label, in a row that wraps: it follows the
+// previous item on its line when it fits there, else starts the next line.
+// `first` starts the row on a line of its own.
+bool ui_wrapped_selectable(const char* label, bool selected, bool first);
+// An invisible clickable area of `size_pt` at the cursor (a picture card,
+// painted by the caller over the area's rectangle); true when clicked.
+bool ui_click_area(const char* label, ImVec2 size_pt);
 // A progress bar filled to `fraction` (held to 0..1; not a number: empty)
 // in `fill`, with `overlay` centred on it; `size_pt` as the toolkit takes it
 // (width -FLT_MIN: the rest of the line). The probe records it under
