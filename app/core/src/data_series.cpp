@@ -44,14 +44,44 @@ std::vector<ScreenPoint> recorder_track_points(const RecorderRing& frames, std::
     return out;
 }
 
+namespace {
+
+ScreenPoint project_geo(double lat, double lon, double ref_lat, double ref_lon, const MapProjection& map) {
+    const Vec3 p = geo_to_local_at(ref_lat, ref_lon, lat, lon);
+    return map.project(p.x, p.z);
+}
+
+}  // namespace
+
 std::vector<ScreenPoint> local_map_points(std::span<const Fix> fixes, double ref_lat, double ref_lon,
                                           const MapProjection& map) {
     std::vector<ScreenPoint> out;
     out.reserve(fixes.size());
-    for (const Fix& f : fixes) {
-        const Vec3 p = geo_to_local_at(ref_lat, ref_lon, f.lat, f.lon);
-        out.push_back(map.project(p.x, p.z));
-    }
+    for (const Fix& f : fixes) out.push_back(project_geo(f.lat, f.lon, ref_lat, ref_lon, map));
+    return out;
+}
+
+std::vector<ScreenPoint> local_map_points(std::span<const Navaid> navaids, double ref_lat, double ref_lon,
+                                          const MapProjection& map) {
+    std::vector<ScreenPoint> out;
+    out.reserve(navaids.size());
+    for (const Navaid& n : navaids) out.push_back(project_geo(n.lat, n.lon, ref_lat, ref_lon, map));
+    return out;
+}
+
+std::vector<ScreenPoint> local_map_points(std::span<const RouteWaypoint> waypoints, double ref_lat, double ref_lon,
+                                          const MapProjection& map) {
+    std::vector<ScreenPoint> out;
+    out.reserve(waypoints.size());
+    for (const RouteWaypoint& w : waypoints) out.push_back(project_geo(w.latitude, w.longitude, ref_lat, ref_lon, map));
+    return out;
+}
+
+std::vector<ScreenPoint> local_map_points(const std::map<std::string, FsdPilot>& pilots, double ref_lat,
+                                          double ref_lon, const MapProjection& map) {
+    std::vector<ScreenPoint> out;
+    out.reserve(pilots.size());
+    for (const auto& [callsign, p] : pilots) out.push_back(project_geo(p.latitude_deg, p.longitude_deg, ref_lat, ref_lon, map));
     return out;
 }
 
