@@ -22,8 +22,8 @@
 namespace corvane {
 namespace {
 
-constexpr ImVec2 kMapMin(100.0f, 50.0f);
-constexpr ImVec2 kMapMax(100.0f + kLocalMapWidthPt, 50.0f + kLocalMapHeightPt);
+const ImVec2 kMapMin(100.0f, 50.0f);
+const ImVec2 kMapMax(100.0f + kLocalMapWidthPt, 50.0f + kLocalMapHeightPt);
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -289,8 +289,8 @@ TEST(LocalMapWindow, InstructorIasIsTheIndicatedAirspeed) {
 // GNS 530
 // ---------------------------------------------------------------------------
 
-constexpr ImVec2 kGnsMin(10.0f, 20.0f);
-constexpr ImVec2 kGnsMax(10.0f + kGnsScreenWidthPt, 20.0f + kGnsScreenHeightPt);
+const ImVec2 kGnsMin(10.0f, 20.0f);
+const ImVec2 kGnsMax(10.0f + kGnsScreenWidthPt, 20.0f + kGnsScreenHeightPt);
 
 TEST(Gns530Window, HeaderShowsGroundSpeedWithItsFloorAndTheTimeEnRoute) {
     struct Case {
@@ -357,8 +357,8 @@ TEST(Gns530Window, AGnsCommandAfterASwapSeesTheSwappedValues) {
 // CDU
 // ---------------------------------------------------------------------------
 
-constexpr ImVec2 kCduMin(0.0f, 0.0f);
-constexpr ImVec2 kCduMax(kCduScreenWidthPt, kCduScreenHeightPt);
+const ImVec2 kCduMin(0.0f, 0.0f);
+const ImVec2 kCduMax(kCduScreenWidthPt, kCduScreenHeightPt);
 
 TEST(CduWindow, StartsOnTheLegsPageWithTheDefaultLineAndExecLit) {
     const CduScratchpad pad;
@@ -418,8 +418,8 @@ TEST(CduWindow, LongScratchpadIsCutToTheScreenAndABadPageShowsTheLegs) {
 // PFD
 // ---------------------------------------------------------------------------
 
-constexpr ImVec2 kPfdMin(0.0f, 0.0f);
-constexpr ImVec2 kPfdMax(kPfdWidthPt, kPfdHeightPt);
+const ImVec2 kPfdMin(0.0f, 0.0f);
+const ImVec2 kPfdMax(kPfdWidthPt, kPfdHeightPt);
 
 const PaintShape& horizon(const PaintShapes& shapes) {
     return *std::find_if(shapes.begin(), shapes.end(), [](const PaintShape& s) {
@@ -436,9 +436,9 @@ TEST(PfdWindow, AtRestSpeedIsNinetySixAndTrueAirspeedOneHundred) {
 
 TEST(PfdWindow, HorizonStopsAtTwentyFiveDegreesOfPitch) {
     for (const float pitch : {25.0f, 40.0f, 90.0f, 1e9f, kInf}) {
-        const PaintShape& line = horizon(pfd_shapes(kPfdMin, kPfdMax, {.pitch_deg = pitch}));
+        const PaintShape line = horizon(pfd_shapes(kPfdMin, kPfdMax, {.pitch_deg = pitch}));
         EXPECT_FLOAT_EQ((line.points[0].y + line.points[1].y) / 2.0f, 134.0f + 75.0f) << pitch;
-        const PaintShape& down = horizon(pfd_shapes(kPfdMin, kPfdMax, {.pitch_deg = -pitch}));
+        const PaintShape down = horizon(pfd_shapes(kPfdMin, kPfdMax, {.pitch_deg = -pitch}));
         EXPECT_FLOAT_EQ((down.points[0].y + down.points[1].y) / 2.0f, 134.0f - 75.0f) << pitch;
     }
 }
@@ -452,7 +452,9 @@ TEST(PfdWindow, TapeLabelsNearZeroReadZero) {
     ASSERT_FALSE(labels.empty());
     for (const PaintShape* s : labels) {
         EXPECT_FALSE(s->text.starts_with("-")) << s->text;
-        if (s->text == "0") EXPECT_FLOAT_EQ(s->points[0].y, 133.0f);
+        if (s->text == "0") {
+            EXPECT_FLOAT_EQ(s->points[0].y, 133.0f);
+        }
     }
     EXPECT_GE(std::count_if(labels.begin(), labels.end(), [](const PaintShape* s) { return s->text == "0"; }), 4);
 }

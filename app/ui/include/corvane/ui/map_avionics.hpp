@@ -79,18 +79,18 @@ using TerrainHeightFn = std::function<float(float x, float z)>;
 
 // What the map shows; every span and pointer is lent for the call.
 struct LocalMapInputs {
-    TerrainHeightFn terrain;                        // none: flat field
-    std::span<const SceneRunway> runways;
+    TerrainHeightFn terrain{};                        // none: flat field
+    std::span<const SceneRunway> runways{};
     double origin_lat = 0.0, origin_lon = 0.0;      // degrees
-    Vec3 aircraft_position;                         // local frame, m
+    Vec3 aircraft_position{};                         // local frame, m
     float heading_deg = 0.0f;
     float range_nm = 8.0f;                          // held to 2..30
     const RecorderRing* recorder = nullptr;
-    std::span<const Navaid> navaids;
-    std::span<const Fix> fixes;
-    std::span<const RouteWaypoint> route;
+    std::span<const Navaid> navaids{};
+    std::span<const Fix> fixes{};
+    std::span<const RouteWaypoint> route{};
     const std::map<std::string, FsdPilot>* pilots = nullptr;    // only while the network client exists
-    std::span<const TrafficAircraft> traffic;       // empty unless AI traffic is enabled
+    std::span<const TrafficAircraft> traffic{};       // empty unless AI traffic is enabled
 };
 
 // The map's shapes over min..max (the map is centred on the aircraft, north up).
@@ -153,7 +153,7 @@ struct PfdInputs {
     float heading_deg = 0.0f;
     float pitch_deg = 0.0f;
     float roll_deg = 0.0f;
-    Vec3 velocity_mps;
+    Vec3 velocity_mps{};
     float altitude_ft = 0.0f;  // above sea level
     float course_deg = 210.0f;
     float baro_inhg = 29.92f;
