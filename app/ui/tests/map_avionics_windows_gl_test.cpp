@@ -1,8 +1,6 @@
 // The local map and the avionics windows drawn offscreen and compared with
 // their reference pictures: the map of the demo airport, and the GNS 530,
 // the CDU and the PFD each at rest and in a second state.
-#include <cmath>
-
 #include <gtest/gtest.h>
 
 #include "corvane/app/app.hpp"
@@ -46,13 +44,10 @@ TEST(MapAvionicsWindowsGl, PfdAtRestAndBankedInAClimb) {
         test::expect_ui_window_matches(app, "GARMIN G1000 — PRIMARY FLIGHT DISPLAY (PFD)", "pfd_window_rest");
     }
     App app = test::demo_ui_test_app();
-    // Nose 10° up, 20° of bank, 120 kt, 3,000 ft over the field, heading 045.
-    const float pitch = 10.0f * 3.14159265f / 180.0f, roll = 20.0f * 3.14159265f / 180.0f;
-    const float yaw = -45.0f * 3.14159265f / 180.0f;
-    const Quat q_yaw{0.0f, std::sin(yaw / 2.0f), 0.0f, std::cos(yaw / 2.0f)};
-    const Quat q_pitch{std::sin(pitch / 2.0f), 0.0f, 0.0f, std::cos(pitch / 2.0f)};
-    const Quat q_roll{0.0f, 0.0f, std::sin(roll / 2.0f), std::cos(roll / 2.0f)};
-    app.flight_model.orientation = q_yaw * q_pitch * q_roll;
+    // Nose 10° up, right wing 20° down, 120 kt, 3,000 ft over the field, heading 045.
+    app.flight_model.pitch_deg = 10.0f;
+    app.flight_model.roll_deg = 20.0f;
+    app.flight_model.heading_deg = 45.0f;
     app.flight_model.velocity = Vec3{43.6f, 0.0f, -43.6f};
     app.flight_model.position.y = 914.4f;
     test::expect_ui_window_matches(app, "GARMIN G1000 — PRIMARY FLIGHT DISPLAY (PFD)", "pfd_window_climb");
