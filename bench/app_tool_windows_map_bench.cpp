@@ -9,11 +9,7 @@
 // A window's cost is its line minus the baseline (goal: map at most 100 µs,
 // each avionics window at most 60 µs). Run pinned, e.g.
 // `taskset -c 2 build/bench/bin/bench_app_tool_windows_map`.
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <utility>
+#include <cstddef>
 
 #include <benchmark/benchmark.h>
 
@@ -26,22 +22,7 @@ using namespace corvane;
 namespace {
 
 App bench_app() {
-    Cli cli;
-    cli.zephra_dir = CORVANE_DEMO_DIR;
-    cli.quick_start = true;
-    AppEnv env;
-    env.udp.bind_address = "";
-    env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };
-    auto made = App::create(std::move(cli), std::move(env));
-    if (!made) {
-        std::fprintf(stderr, "App::create: %s\n", made.error().text.c_str());
-        std::exit(1);
-    }
-    App app = std::move(*made);
-    for (const UiWindow& w : ui_window_table()) app.*(w.flag) = false;
-    app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = false;
-    app.ui_input = std::make_unique<bench::NoUiPointer>();
-    app.ui_pass = ui_pass;
+    App app = bench::demo_app_without_windows();
     for (std::size_t i = 0; i < RecorderRing::kLimit; ++i) {
         RecorderFrame f = app.flight_model.recorder_frame(0.0f);
         f.position.x += static_cast<float>(i);
