@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -154,6 +155,51 @@ TEST(LocalMapWindow, ItemsOnTheEdgeAreDrawnOnePointBeyondIsNot) {
     const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.range_nm = 2.0f, .traffic = traffic});
     EXPECT_NE(text_starting(shapes, "EDGE"), nullptr);
     EXPECT_EQ(text_starting(shapes, "BEYOND"), nullptr);
+}
+
+TEST(LocalMapWindow, NavaidsFixesAndPilotsInViewOnly) {
+    // Origin (47, −122); 0.01° of latitude is 1113 m, inside 2 NM; 1° is not.
+    const auto navaid = [](const char* ident, double lat, float mhz) {
+        Navaid n;
+        n.ident = ident;
+        n.lat = lat;
+        n.lon = -122.0;
+        n.frequency = mhz;
+        return n;
+    };
+    const auto fix = [](const char* ident, double lat) {
+        Fix f;
+        f.ident = ident;
+        f.lat = lat;
+        f.lon = -122.0;
+        return f;
+    };
+    const auto pilot = [](const char* callsign, double lon, float altitude_ft) {
+        FsdPilot p;
+        p.callsign = callsign;
+        p.latitude_deg = 47.0;
+        p.longitude_deg = lon;
+        p.altitude_ft = altitude_ft;
+        return p;
+    };
+    const std::vector<Navaid> navaids{navaid("SEA", 47.01, 116.8f), navaid("FAR", 48.0, 117.0f)};
+    const std::vector<Fix> fixes{fix("NEAR", 46.99), fix("AWAY", 46.0)};
+    const std::map<std::string, FsdPilot> pilots{{"AAL1", pilot("AAL1", -121.99, 12345.0f)},
+                                                 {"BAW2", pilot("BAW2", -120.0, 5000.0f)}};
+    const LocalMapInputs in{.origin_lat = 47.0, .origin_lon = -122.0, .range_nm = 2.0f, .navaids = navaids,
+                            .fixes = fixes, .pilots = &pilots};
+    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, in);
+    const PaintShape* sea = text_starting(shapes, "SEA ");
+    ASSERT_NE(sea, nullptr);
+    EXPECT_EQ(sea->text, "SEA 116.80");
+    EXPECT_LT(sea->points[0].y, (kMapMin.y + kMapMax.y) / 2.0f);  // north is up
+    EXPECT_NE(text_starting(shapes, "NEAR"), nullptr);
+    EXPECT_NE(text_starting(shapes, "AAL1 FL123"), nullptr);
+    for (const char* away : {"FAR", "AWAY", "BAW2"}) EXPECT_EQ(text_starting(shapes, away), nullptr) << away;
+    // No network client: no pilots.
+    LocalMapInputs offline = in;
+    offline.pilots = nullptr;
+    EXPECT_EQ(text_starting(local_map_shapes(kMapMin, kMapMax, offline), "AAL1"), nullptr);
 }
 
 TEST(LocalMapWindow, PilotLabelsRoundHalvesAwayAndSaturate) {
