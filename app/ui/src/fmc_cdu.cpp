@@ -18,6 +18,7 @@ namespace corvane {
 
 namespace {
 
+constexpr std::size_t kCduShapeCount = 18;  // the list's usual length
 constexpr UiColor kScreenFill = ui_rgb(7, 13, 18);
 constexpr UiColor kScreenBorder = ui_rgb(52, 74, 96);
 constexpr UiColor kWhite = ui_rgb(232, 240, 248);
@@ -84,6 +85,7 @@ std::string_view first_chars(std::string_view s, std::size_t max_chars) {
 PaintShapes cdu_screen_shapes(ImVec2 min, ImVec2 max, const CduScratchpad& pad) {
     using namespace paint;
     PaintShapes out;
+    out.reserve(kCduShapeCount);
     const CduPage& page = kPages[pad.page < kPages.size() ? pad.page : 0];
     out.push_back(filled_rect(min, max, 4.0f, kScreenFill));
     out.push_back(rect_outline(min, max, 4.0f, 1.5f, kScreenBorder));

@@ -5,6 +5,7 @@
 // the App's PFD values; writes nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <array>
 #include <numbers>
@@ -25,6 +26,7 @@ namespace corvane {
 
 namespace {
 
+constexpr std::size_t kPfdShapeCount = 56;  // the list's usual length
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kKnotsPerMpsPfd = 1.94384396f;
 constexpr float kMinSpeedKt = 96.0f;
@@ -91,6 +93,7 @@ std::string pfd_heading_text(float heading_deg) { return fmt::format("{:03.0f}°
 PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in) {
     using namespace paint;
     PaintShapes out;
+    out.reserve(kPfdShapeCount);
     const float cx = (min.x + max.x) / 2.0f;
     const float cy0 = min.y + 134.0f;
     const float m = min.y + 133.0f;

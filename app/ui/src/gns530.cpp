@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,7 @@ namespace corvane {
 
 namespace {
 
+constexpr std::size_t kGnsShapeCount = 24;  // the list's usual length
 constexpr float kKnotsPerMpsGns = 1.94384396f;
 constexpr float kMinGroundSpeedKt = 118.0f;
 constexpr float kRouteDistanceNm = 8.4f;
@@ -64,6 +66,7 @@ std::string gns_frequency_text(float mhz) { return fmt::format("{:>7.2f}", mhz);
 PaintShapes gns530_screen_shapes(ImVec2 min, ImVec2 max, Vec3 velocity_mps) {
     using namespace paint;
     PaintShapes out;
+    out.reserve(kGnsShapeCount);
     const float cx = (min.x + max.x) / 2.0f;
     const ImVec2 c(cx, (min.y + max.y) / 2.0f + 18.0f);
     const float gs = gns_ground_speed_kt(velocity_mps);

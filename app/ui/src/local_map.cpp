@@ -5,6 +5,7 @@
 // the aircraft on a 3 or 10 NM final of the first runway.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <string>
@@ -40,6 +41,8 @@ constexpr UiColor kTerrainHigh = ui_rgb(210, 42, 42, 115);
 constexpr UiColor kTerrainMid = ui_rgb(220, 180, 35, 95);
 constexpr UiColor kTerrainLow = ui_rgb(28, 128, 62, 75);
 constexpr float kCellOverlapPt = 0.5f;
+// Room kept for the shapes other than the terrain cells (more only grow the list).
+constexpr int kMapShapesBesideTerrain = 96;
 
 constexpr UiColor kRangeRing = ui_rgb(35, 55, 78);
 constexpr float kConeLengthM = 8500.0f;
@@ -93,6 +96,7 @@ std::string pilot_map_label(std::string_view callsign, float altitude_ft) {
 PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
     using namespace paint;
     PaintShapes out;
+    out.reserve(static_cast<std::size_t>(kLocalMapTerrainCells * kLocalMapTerrainCells + kMapShapesBesideTerrain));
     const ImVec2 c((min.x + max.x) / 2.0f, (min.y + max.y) / 2.0f);
     const float radius = kRadiusOfSide * std::min(max.x - min.x, max.y - min.y);
     const float scale = radius / (local_map_range_nm(in.range_nm) * kMetresPerNauticalMile);
