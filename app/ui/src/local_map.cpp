@@ -27,7 +27,6 @@ namespace corvane {
 
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadiusOfSide = 0.48f;  // range ring radius / the map's shorter side
 constexpr float kMapRounding = 4.0f;
 constexpr UiColor kMapFill = ui_rgb(13, 21, 32);
@@ -204,7 +203,7 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
         out.push_back(text(ImVec2(p.x + 6.0f, p.y - 5.0f), t.callsign, 9.5f, kTraffic));
     }
 
-    const float hdg = finite_or_zero(in.heading_deg) * kDegToRad;
+    const float hdg = finite_or_zero(in.heading_deg) * paint::kDegToRad;
     out.push_back(line(c, ImVec2(c.x + std::sin(hdg) * kHeadingLineLengthPt, c.y - std::cos(hdg) * kHeadingLineLengthPt),
                        2.0f, kOwnAircraft));
     out.push_back(filled_circle(c, 4.5f, kOwnAircraft));
