@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -517,10 +518,13 @@ TEST_F(ShowcaseV92Gl, WritesTheCessnaStillsTheUiGifAndTheBaron) {
 // Without the Cessna its shots are made all the same from the default eye
 // point and the App keeps its name; without the Baron its still is skipped.
 TEST_F(ShowcaseV92Gl, MissingAircraftKeepTheCessnaShotsAndSkipTheBaron) {
-    const fs::path root = demo_without({kShowcaseCessna172, kShowcaseBaron});
-    const std::string own = demo_app(root).aircraft.name;
+    // The demo App flies the Cessna itself: it loses the file once built.
+    const fs::path root = demo_without({kShowcaseBaron});
+    App app = demo_app(root);
+    fs::remove(root / kShowcaseCessna172);
+    const std::string own = app.aircraft.name;
     const std::vector<Output> three(kV92Outputs.begin(), kV92Outputs.begin() + 3);
-    const auto run = run_mode(92, run_showcase_v92, demo_app(root), three);
+    const auto run = run_mode(92, run_showcase_v92, std::move(app), three);
     ASSERT_TRUE(run);
     EXPECT_EQ(run->app.aircraft.name, own);
     const SeatPose pose{kV92Position, v92_rotation()};
@@ -597,13 +601,18 @@ TEST_F(ShowcaseV102Gl, WritesTheCirrusGifAndThreeCockpits) {
 // Each aircraft guards its own shots: without their aircraft v98 and v102
 // write nothing and end without a stop, after the harness's warnings.
 TEST_F(ShowcaseV98Gl, WithNoneOfTheirAircraftV98AndV102WriteNothing) {
-    const fs::path root = demo_without({kShowcaseKingAir, kShowcaseCessna172, kShowcaseBaron, kShowcaseCirrusJet,
-                                        kShowcaseColumbia400, kShowcaseStinsonL5});
-    for (const int version : {98, 102}) {
+    // The demo App flies the Cessna itself: both Apps are built before the
+    // file goes.
+    const fs::path root = demo_without(
+        {kShowcaseKingAir, kShowcaseBaron, kShowcaseCirrusJet, kShowcaseColumbia400, kShowcaseStinsonL5});
+    std::vector<std::pair<int, App>> modes;
+    for (const int version : {98, 102}) modes.emplace_back(version, demo_app(root));
+    fs::remove(root / kShowcaseCessna172);
+    for (auto& [version, app] : modes) {
         SCOPED_TRACE(version);
         const test::LogCapture log;
         const fs::path folder = dir / fmt::format("v{}", version);
-        ASSERT_TRUE(run_capture(demo_app(root), CaptureChoice{version, folder}, test::capture_test_settings()));
+        ASSERT_TRUE(run_capture(std::move(app), CaptureChoice{version, folder}, test::capture_test_settings()));
         EXPECT_TRUE(fs::is_directory(folder));
         EXPECT_TRUE(fs::is_empty(folder));
         EXPECT_TRUE(log.starting_with("info|Saved").empty());
