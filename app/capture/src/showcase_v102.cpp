@@ -41,26 +41,14 @@ DatarefMap v102_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_
 }
 
 Result<void> run_showcase_v102(CaptureRun& run) {
-    const SeatPose pose{kV102Position, v100_v102_rotation()};
-    for (const GarminStill& still : kV102Stills) {
-        const auto loaded = load_with_live_route(run, still.aircraft);
-        if (!loaded) continue;
-        const DatarefMap panel = v102_datarefs(still.flight, still.engine_rpm, still.page);
-        if (auto r = run.still(still.file, seat_scene(pose, loaded->eye_offset, still.view, still.hour, panel)); !r)
-            return r;
-        if (still.aircraft != kShowcaseCirrusJet) continue;
-
-        // The GIF belongs to the Cirrus jet's loading, right after its still.
-        DatarefMap frame_panel;  // the frame's store, alive while the frame renders
-        auto done = run.gif(kV102Gif, kV102GifDelayMs, [&](int i, float f) {
-            const GarminGifFrame frame = v102_gif_frame(i, f);
-            frame_panel = v102_datarefs(frame.seat.flight, frame.engine_rpm, frame.page);
-            return GifFrame{seat_scene(frame.seat.pose, loaded->eye_offset, still.view, still.hour, frame_panel),
-                            GifFrameKind::Plain};
-        });
-        if (!done) return done;
-    }
-    return {};
+    const GuardedCockpitSet set{.stills = kV102Stills,
+                                .pose = {kV102Position, v100_v102_rotation()},
+                                .gif_aircraft = kShowcaseCirrusJet,
+                                .gif = kV102Gif,
+                                .gif_delay_ms = kV102GifDelayMs,
+                                .gif_frame = v102_gif_frame,
+                                .store = v102_datarefs};
+    return run_guarded_cockpit_set(run, set);
 }
 
 }  // namespace corvane

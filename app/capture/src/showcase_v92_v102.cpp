@@ -81,6 +81,28 @@ void apply_garmin_ui_state(App& app) {
     app.show_data_output_rows = true;
 }
 
+Result<void> run_guarded_cockpit_set(CaptureRun& run, const GuardedCockpitSet& set) {
+    for (const GarminStill& still : set.stills) {
+        const auto loaded = load_with_live_route(run, still.aircraft);
+        if (!loaded) continue;
+        const DatarefMap panel = set.store(still.flight, still.engine_rpm, still.page);
+        if (auto r = run.still(still.file, seat_scene(set.pose, loaded->eye_offset, still.view, still.hour, panel)); !r)
+            return r;
+        if (still.aircraft != set.gif_aircraft) continue;
+
+        // The GIF belongs to this aircraft's loading, right after its still.
+        DatarefMap frame_panel;  // the frame's store, alive while the frame renders
+        auto done = run.gif(set.gif, set.gif_delay_ms, [&](int i, float f) {
+            const GarminGifFrame frame = set.gif_frame(i, f);
+            frame_panel = set.store(frame.seat.flight, frame.engine_rpm, frame.page);
+            return GifFrame{seat_scene(frame.seat.pose, loaded->eye_offset, still.view, still.hour, frame_panel),
+                            GifFrameKind::Plain};
+        });
+        if (!done) return done;
+    }
+    return {};
+}
+
 Quat v100_v102_rotation() { return yaw_roll_pitch(0.42f, -0.08f, kGifPitchRad); }
 
 }  // namespace corvane

@@ -44,26 +44,14 @@ DatarefMap v98_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t
 }
 
 Result<void> run_showcase_v98(CaptureRun& run) {
-    const SeatPose pose{kV98Position, v98_rotation()};
-    for (const GarminStill& still : kV98Stills) {
-        const auto loaded = load_with_live_route(run, still.aircraft);
-        if (!loaded) continue;
-        const DatarefMap panel = v98_datarefs(still.flight, still.engine_rpm, still.page);
-        if (auto r = run.still(still.file, seat_scene(pose, loaded->eye_offset, still.view, still.hour, panel)); !r)
-            return r;
-        if (still.aircraft != kShowcaseBaron) continue;
-
-        // The GIF belongs to the Baron's loading, right after its still.
-        DatarefMap frame_panel;  // the frame's store, alive while the frame renders
-        auto done = run.gif(kV98Gif, kV98GifDelayMs, [&](int i, float f) {
-            const GarminGifFrame frame = v98_gif_frame(i, f);
-            frame_panel = v98_datarefs(frame.seat.flight, frame.engine_rpm, frame.page);
-            return GifFrame{seat_scene(frame.seat.pose, loaded->eye_offset, still.view, still.hour, frame_panel),
-                            GifFrameKind::Plain};
-        });
-        if (!done) return done;
-    }
-    return {};
+    const GuardedCockpitSet set{.stills = kV98Stills,
+                                .pose = {kV98Position, v98_rotation()},
+                                .gif_aircraft = kShowcaseBaron,
+                                .gif = kV98Gif,
+                                .gif_delay_ms = kV98GifDelayMs,
+                                .gif_frame = v98_gif_frame,
+                                .store = v98_datarefs};
+    return run_guarded_cockpit_set(run, set);
 }
 
 }  // namespace corvane

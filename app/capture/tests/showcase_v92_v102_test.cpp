@@ -18,6 +18,8 @@
 namespace corvane {
 namespace {
 
+using test::stored_value;
+
 using test::near;
 using test::same_rotation;
 
@@ -29,12 +31,6 @@ constexpr std::string_view kSharedPage = "corvane/g430/page";
 constexpr std::string_view kUnit1Page = "corvane/g430n1/page";
 constexpr std::string_view kHsiSource = "sim/cockpit2/radios/actuators/HSI_source_select_pilot";
 constexpr std::string_view kIdent = "sim/cockpit/radios/transponder_id";
-
-// A value the store holds; a name it lacks reads as NaN.
-float value(const DatarefMap& map, std::string_view name) {
-    EXPECT_TRUE(map.contains(name)) << name;
-    return map.contains(name) ? map.get(name) : std::nanf("");
-}
 
 // R(q)·v = (w² − |u|²)v + 2(u·v)u + 2w(u × v), written out on its own so
 // that the camera is checked against the rule rather than the helper.
@@ -129,10 +125,10 @@ TEST(ShowcaseV92, GifStepsPagesComAndHsiSource) {
         EXPECT_EQ(frame.com1_10khz, c.com1);
         EXPECT_EQ(frame.hsi_on_gps, c.hsi_on_gps);
         const DatarefMap panel = v92_gif_datarefs(frame);
-        EXPECT_EQ(value(panel, kSharedPage), static_cast<float>(c.page));
-        EXPECT_EQ(value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), c.com1);
-        EXPECT_EQ(value(panel, kHsiSource) != 0.0f, c.hsi_on_gps);
-        EXPECT_EQ(value(panel, kExternal), 0.0f);
+        EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
+        EXPECT_EQ(stored_value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), c.com1);
+        EXPECT_EQ(stored_value(panel, kHsiSource) != 0.0f, c.hsi_on_gps);
+        EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
     }
 }
 
@@ -145,7 +141,7 @@ TEST(ShowcaseV92, GifBankFollowsOneCurveInModelStoreAndUi) {
         const Quat q = yaw_roll_pitch(0.42f - 0.28f * gif_fraction(c.i), frame.seat.flight.roll_deg * kRadiansPerDegree,
                                       0.04f);
         EXPECT_TRUE(same_rotation(frame.seat.pose.rotation, q));
-        EXPECT_EQ(value(v92_gif_datarefs(frame), kRoll), frame.seat.flight.roll_deg);
+        EXPECT_EQ(stored_value(v92_gif_datarefs(frame), kRoll), frame.seat.flight.roll_deg);
 
         App app;
         set_ui_flight_values(app, frame.seat, kV92UiValues);
@@ -193,9 +189,9 @@ TEST(ShowcaseV92, UiFramesShowTheFlightModelValuesAndDataRows) {
 
 TEST(ShowcaseV92, BaronStillIsOnTheFlightPlanPage) {
     const DatarefMap panel = v92_still_datarefs(kV92BaronStill);
-    EXPECT_EQ(value(panel, kSharedPage), 2.0f);
-    EXPECT_EQ(value(panel, kHeading), 188.0f);
-    EXPECT_EQ(value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), 11990.0f);
+    EXPECT_EQ(stored_value(panel, kSharedPage), 2.0f);
+    EXPECT_EQ(stored_value(panel, kHeading), 188.0f);
+    EXPECT_EQ(stored_value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), 11990.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -217,9 +213,9 @@ TEST(ShowcaseV94, GifIdentBlinksEveryTwoFramesAndPagesStepEverySix) {
         EXPECT_EQ(frame.ident, c.ident);
         EXPECT_EQ(frame.page, c.page);
         const DatarefMap panel = v94_gif_datarefs(frame);
-        EXPECT_EQ(value(panel, kIdent), c.ident ? 1.0f : 0.0f);
-        EXPECT_EQ(value(panel, kSharedPage), static_cast<float>(c.page));
-        EXPECT_EQ(value(panel, "sim/cockpit/radios/transponder_code"), 1200.0f);
+        EXPECT_EQ(stored_value(panel, kIdent), c.ident ? 1.0f : 0.0f);
+        EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
+        EXPECT_EQ(stored_value(panel, "sim/cockpit/radios/transponder_code"), 1200.0f);
     }
 }
 
@@ -238,12 +234,12 @@ TEST(ShowcaseV94, GifBankAndHeading) {
 TEST(ShowcaseV94, StillsDifferInValuesAndHourOnly) {
     const DatarefMap day = v94_still_datarefs(kV94KingAirStills[0]);
     const DatarefMap night = v94_still_datarefs(kV94KingAirStills[1]);
-    EXPECT_EQ(value(day, "sim/cockpit/radios/transponder_code"), 1200.0f);
-    EXPECT_EQ(value(night, "sim/cockpit/radios/transponder_code"), 7700.0f);
+    EXPECT_EQ(stored_value(day, "sim/cockpit/radios/transponder_code"), 1200.0f);
+    EXPECT_EQ(stored_value(night, "sim/cockpit/radios/transponder_code"), 7700.0f);
     EXPECT_EQ(day.size(), night.size());  // no lighting value is added at night
     EXPECT_EQ(kV94KingAirStills[0].hour, 15.6f);
     EXPECT_EQ(kV94KingAirStills[1].hour, 21.6f);
-    EXPECT_EQ(value(v94_still_datarefs(kV94JumboStill), kIdent), 0.0f);
+    EXPECT_EQ(stored_value(v94_still_datarefs(kV94JumboStill), kIdent), 0.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -263,16 +259,16 @@ TEST(ShowcaseV96, StillsOneAndTwoShareOneStore) {
     EXPECT_EQ(a.flight.roll_deg, b.flight.roll_deg);
     EXPECT_NE(a.view.eye, b.view.eye);
     const DatarefMap panel = v96_still_datarefs(a);
-    EXPECT_EQ(value(panel, kEngineRpm), 2450.0f);
+    EXPECT_EQ(stored_value(panel, kEngineRpm), 2450.0f);
     EXPECT_FALSE(panel.contains(kIdent));
 }
 
 TEST(ShowcaseV96, KingAirStillAddsSecondDiscAndIdent) {
     const DatarefMap panel = v96_still_datarefs(kV96KingAirStill);
-    EXPECT_EQ(value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
-    EXPECT_EQ(value(panel, kIdent), 1.0f);
-    EXPECT_EQ(value(panel, kEngineRpm), 1900.0f);
-    EXPECT_EQ(value(panel, kExternal), 0.0f);
+    EXPECT_EQ(stored_value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
+    EXPECT_EQ(stored_value(panel, kIdent), 1.0f);
+    EXPECT_EQ(stored_value(panel, kEngineRpm), 1900.0f);
+    EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
 }
 
 TEST(ShowcaseV96, GifEngineSpeedsUpThroughTheTurn) {
@@ -295,8 +291,8 @@ TEST(ShowcaseV96, GifEngineSpeedsUpThroughTheTurn) {
         EXPECT_NEAR(frame.seat.flight.roll_deg, c.roll_deg, c.roll_tolerance);
         EXPECT_EQ(frame.page, c.page);
         const DatarefMap panel = v96_gif_datarefs(frame);
-        EXPECT_NEAR(value(panel, kEngineRpm), c.rpm, 1e-2f);
-        EXPECT_EQ(value(panel, kSharedPage), static_cast<float>(c.page));
+        EXPECT_NEAR(stored_value(panel, kEngineRpm), c.rpm, 1e-2f);
+        EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
     }
 }
 
@@ -326,7 +322,7 @@ TEST(ShowcaseV98, GifRollHeadingAndEngine) {
     EXPECT_NEAR(first.engine_rpm, 2350.0f, 1e-3f);
     EXPECT_NEAR(last.engine_rpm, 2530.0f, 1e-2f);
     const DatarefMap panel = v98_datarefs(last.seat.flight, last.engine_rpm, last.page);
-    EXPECT_EQ(value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
+    EXPECT_EQ(stored_value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
 }
 
 TEST(ShowcaseV98, LiveRouteRunsFromSeattleToPaineField) {
@@ -410,9 +406,9 @@ TEST(ShowcaseV100, GifUnitsFollowTheirStateTableFrameByFrame) {
             EXPECT_EQ(units.unit2.prev_page, row.prev2);
 
             const DatarefMap panel = v100_datarefs(v100_gif_frame(i, gif_fraction(i)).flight, kV100GifEngineRpm, units);
-            EXPECT_EQ(value(panel, kUnit1Page), static_cast<float>(row.page1));
-            EXPECT_EQ(value(panel, "corvane/g430n2/page"), static_cast<float>(row.page2));
-            EXPECT_EQ(value(panel, "corvane/g430n2/proc_idx"), static_cast<float>(row.proc2));
+            EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(row.page1));
+            EXPECT_EQ(stored_value(panel, "corvane/g430n2/page"), static_cast<float>(row.page2));
+            EXPECT_EQ(stored_value(panel, "corvane/g430n2/proc_idx"), static_cast<float>(row.proc2));
         }
     }
 }
@@ -461,8 +457,8 @@ TEST(ShowcaseV100, EachStillBuildsItsOwnPair) {
         EXPECT_FALSE(units.unit1.direct_to);  // nothing of the GIF's units
         EXPECT_EQ(units.unit2.proc_index, 0u);
         const DatarefMap panel = v100_datarefs(c.still->flight, c.still->engine_rpm, units);
-        EXPECT_EQ(value(panel, kUnit1Page), static_cast<float>(c.page1));
-        EXPECT_EQ(value(panel, "corvane/g430n1/obs"), c.obs1 ? 1.0f : 0.0f);
+        EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(c.page1));
+        EXPECT_EQ(stored_value(panel, "corvane/g430n1/obs"), c.obs1 ? 1.0f : 0.0f);
     }
 }
 
@@ -486,8 +482,8 @@ TEST(ShowcaseV102, GifPageAdvancesEveryFourFrames) {
         EXPECT_EQ(frame.page, i / 4);
         EXPECT_EQ(frame.engine_rpm, 0.0f);
         const DatarefMap panel = v102_datarefs(frame.seat.flight, frame.engine_rpm, frame.page);
-        EXPECT_EQ(value(panel, kUnit1Page), static_cast<float>(i / 4));
-        EXPECT_EQ(value(panel, kEngineRpm), 0.0f);
+        EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(i / 4));
+        EXPECT_EQ(stored_value(panel, kEngineRpm), 0.0f);
     }
     for (const GarminStill& still : kV102Stills) EXPECT_EQ(still.page, 1) << still.file;
 }

@@ -263,6 +263,21 @@ struct GarminGifFrame {
 GarminGifFrame v96_gif_frame(int i, float f);
 DatarefMap v96_gif_datarefs(const GarminGifFrame& frame);
 
+// The stills of v98 and v102, each guarded by its own aircraft's loading
+// (with the live route handed over after it), all at one pose; the GIF
+// follows the still of `gif_aircraft` with that aircraft's eye offset, view
+// and hour. `store` makes a still's or a frame's panel values.
+struct GuardedCockpitSet {
+    std::span<const GarminStill> stills;
+    SeatPose pose;
+    std::string_view gif_aircraft;
+    std::string_view gif;
+    std::uint32_t gif_delay_ms;
+    GarminGifFrame (*gif_frame)(int i, float f);
+    DatarefMap (*store)(const PanelFlight& flight, float engine_rpm, std::int8_t page);
+};
+Result<void> run_guarded_cockpit_set(CaptureRun& run, const GuardedCockpitSet& set);
+
 // v98: the King Air, the Cessna and the Baron, then the Baron's GIF; each
 // aircraft guards its own shots.
 Quat v98_rotation();  // yaw 0.42, roll −0.10, pitch 0.04
