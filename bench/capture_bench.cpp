@@ -25,6 +25,13 @@
 //                             the v108 weather still's UI frame: its own run
 //                             (row v108, King Air, weather window open), the
 //                             UI passes, the frame with the UI, readback
+//   BM_ShowcaseV94CockpitStill
+//                             the v94 King Air cockpit still from the pilot's
+//                             seat as the mode renders it (row v94, both GNS
+//                             units, transponder, autopilot): the panel
+//                             repaint, frame, readback, PNG file; goal 0.5 s
+//                             on 8 cores (the panel repaint alone is
+//                             panel_bench's, 1 ms)
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
 // passes cost the difference of the two BM_CaptureFrame. BM_StormGifFrame
 // has the same goal as a still; its baseline is BM_CaptureFrame/shadows:1.
@@ -52,6 +59,7 @@
 #include "corvane/capture/offscreen_ui_frame.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v48.hpp"
+#include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
 
@@ -379,6 +387,41 @@ void BM_ShowcaseV108WeatherUiFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowcaseV108WeatherUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The v94 King Air cockpit still as the mode renders it, in a run of its own.
+struct V94CockpitFixture {
+    fs::path folder = bench_folder("v94");
+    std::optional<CaptureRun> run;
+    Vec3 pilot_eye = kKingAirDefaultEyeOffset;
+    DatarefMap store = v94_still_datarefs(kV94KingAirStills[0]);
+
+    V94CockpitFixture() {
+        run = start_run(94, folder);
+        if (!run) return;
+        pilot_eye = eye_offset_or(run->load_aircraft(kShowcaseKingAir), kKingAirDefaultEyeOffset);
+    }
+    ~V94CockpitFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void BM_ShowcaseV94CockpitStill(benchmark::State& state) {
+    static V94CockpitFixture f;
+    if (!f.run) {
+        state.SkipWithError("no v94 run (GPU device or demo tree missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const V94Still& still = kV94KingAirStills[0];
+    const Scene s = seat_scene({kV94Position, v94_rotation()}, f.pilot_eye, kV94KingAirView, still.hour, f.store);
+    for (auto _ : state) {
+        if (auto r = f.run->still(still.file, s); !r) state.SkipWithError(r.error().text.c_str());
+        f.run->records.clear();
+    }
+}
+BENCHMARK(BM_ShowcaseV94CockpitStill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

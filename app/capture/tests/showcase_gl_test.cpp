@@ -1,8 +1,8 @@
-// The showcases v46 to v54 and v104 to v110 on the software GPU at 320 ×
+// The showcases v46 to v54 and v92 to v110 on the software GPU at 320 ×
 // 180 over a scratch copy of the demo tree: each mode's files with their
 // "Saved" records, GIF sizes and delays, what a missing aircraft or runway
-// leaves out, and one reference picture each for v46, v48, v52, v54, v104,
-// v106 and v110, three for v108. Runs without a reference picture render
+// leaves out, and one reference picture each for v46, v48, v52, v54, v92,
+// v94, v98, v100, v104, v106 and v110, three for v108. Runs without a reference picture render
 // without the shadow passes, which they do not look at, to keep the GPU
 // time down.
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -21,6 +22,7 @@
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
+#include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/config/failures.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/gpu/image.hpp"
@@ -478,6 +480,174 @@ TEST_F(ShowcaseV110Gl, WithoutTheBaronTheWindowsShowTheAppsOwnAircraft) {
     EXPECT_TRUE(run->app.show_joystick);
     EXPECT_EQ(run->app.joystick_selection, 4u);
     EXPECT_NEAR(run->app.controls.throttle, 0.95f, 1e-6f);
+}
+
+// ---------------------------------------------------------------------------
+// v92 to v102: GNS cockpits
+// ---------------------------------------------------------------------------
+
+using ShowcaseV92Gl = ShowcaseGl;
+using ShowcaseV94Gl = ShowcaseGl;
+using ShowcaseV96Gl = ShowcaseGl;
+using ShowcaseV98Gl = ShowcaseGl;
+using ShowcaseV100Gl = ShowcaseGl;
+using ShowcaseV102Gl = ShowcaseGl;
+
+const std::vector<Output> kV92Outputs{{"gfx_v92_c172_3d_cockpit_garmin_map.png"},
+                                      {"gfx_v92_c172_3d_cockpit_garmin_night.png"},
+                                      {"ui_v92_c172_cockpit_garmin_pages_live.gif", 18},
+                                      {"gfx_v92_baron58_3d_cockpit_garmin_fpl.png"}};
+
+TEST_F(ShowcaseV92Gl, WritesTheCessnaStillsTheUiGifAndTheBaron) {
+    const fs::path root = demo_without({});
+    const auto run = run_mode(92, run_showcase_v92, demo_app(root), kV92Outputs, "gfx_v92_c172_3d_cockpit_garmin_map");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->app.aircraft.name, "Cessna 172SP Skyhawk");
+    EXPECT_FALSE(run->app.show_launcher);
+    EXPECT_TRUE(run->app.show_data_output_rows);
+    const std::vector<FrameRecord>& frames = record_of(*run, "ui_v92_c172_cockpit_garmin_pages_live.gif").frames;
+    ASSERT_EQ(frames.size(), 24u);
+    for (const FrameRecord& frame : frames) {
+        EXPECT_TRUE(frame.with_ui);
+        EXPECT_EQ(frame.hour, 15.8f);
+        EXPECT_EQ(frame.datarefs.get(kViewIsExternalDataref), 0.0f);
+    }
+    EXPECT_EQ(frames[6].datarefs.get("corvane/g430/page"), 1.0f);
+    // The App keeps the last frame's flight values.
+    EXPECT_EQ(run->app.flight_model.position, frames[23].aircraft_position);
+}
+
+// Without the Cessna its shots are made all the same from the default eye
+// point and the App keeps its name; without the Baron its still is skipped.
+TEST_F(ShowcaseV92Gl, MissingAircraftKeepTheCessnaShotsAndSkipTheBaron) {
+    // The demo App flies the Cessna itself: it loses the file once built.
+    const fs::path root = demo_without({kShowcaseBaron});
+    App app = demo_app(root);
+    fs::remove(root / kShowcaseCessna172);
+    const std::string own = app.aircraft.name;
+    const std::vector<Output> three(kV92Outputs.begin(), kV92Outputs.begin() + 3);
+    const auto run = run_mode(92, run_showcase_v92, std::move(app), three);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->app.aircraft.name, own);
+    const SeatPose pose{kV92Position, v92_rotation()};
+    const FrameRecord& map = record_of(*run, "gfx_v92_c172_3d_cockpit_garmin_map.png").frames.at(0);
+    EXPECT_EQ(map.eye, seat_camera(pose, kCessna172DefaultEyeOffset, kV92CessnaView).eye);
+}
+
+TEST_F(ShowcaseV94Gl, WritesTheKingAirStillsTheUiGifAndThe747) {
+    const fs::path root = demo_without({});
+    const auto run = run_mode(94, run_showcase_v94, demo_app(root),
+                              {{"gfx_v94_kingair_c90b_dual_garmin_cockpit.png"},
+                               {"gfx_v94_kingair_c90b_night_cockpit_lit.png"},
+                               {"ui_v94_kingair_dual_garmin_ap_live.gif", 18},
+                               {"gfx_v94_b747_3d_cockpit_glass_6screens.png"}},
+                              "gfx_v94_kingair_c90b_dual_garmin_cockpit");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->app.aircraft.name, "Beechcraft King Air C90B");
+    const FrameRecord& jumbo = record_of(*run, "gfx_v94_b747_3d_cockpit_glass_6screens.png").frames.at(0);
+    EXPECT_EQ(jumbo.datarefs.get("sim/cockpit2/engine/indicators/N1_percent[3]"), 88.0f);
+}
+
+TEST_F(ShowcaseV96Gl, WritesTheCessnaCloseUpsAndTheKingAir) {
+    const fs::path root = demo_without({});
+    const auto run = run_mode(96, run_showcase_v96, demo_app(root),
+                              {{"gfx_v96_c172_closeup_gauges_fixed.png"},
+                               {"gfx_v96_c172_full_cockpit_garmin_1to1.png"},
+                               {"ui_v96_c172_closeup_live_gauges.gif", 11},
+                               {"gfx_v96_kingair_c90b_dual_garmin_clean.png"}});
+    ASSERT_TRUE(run);
+    for (const FrameRecord& frame : record_of(*run, "ui_v96_c172_closeup_live_gauges.gif").frames)
+        EXPECT_FALSE(frame.with_ui);
+}
+
+TEST_F(ShowcaseV98Gl, WritesThreeCockpitsAndTheBaronGif) {
+    const fs::path root = demo_without({});
+    const auto run = run_mode(98, run_showcase_v98, demo_app(root),
+                              {{"gfx_v98_kingair_c90b_clean_ehsi_dual_garmin.png"},
+                               {"gfx_v98_c172_turn_coord_garmin_live_route.png"},
+                               {"gfx_v98_baron58_garmin530_moving_map.png"},
+                               {"ui_v98_baron58_garmin530_live_flight.gif", 11}},
+                              "gfx_v98_c172_turn_coord_garmin_live_route");
+    ASSERT_TRUE(run);
+}
+
+// The Cessna's panel holds the live route: its still is the one rendered
+// with the route handed over after the loading, not the one without it.
+// (A route handed over before a loading is dropped by it.) The still is
+// the run's first frame, so both re-renders start from the same clock.
+TEST_F(ShowcaseV98Gl, TheCessnaStillShowsTheLiveRoute) {
+    const fs::path root = demo_without({kShowcaseKingAir, kShowcaseBaron});
+    auto run = run_mode(98, run_showcase_v98, demo_app(root), {{"gfx_v98_c172_turn_coord_garmin_live_route.png"}});
+    ASSERT_TRUE(run);
+    const FrameRecord& shot = run->records.at(0).frames.at(0);
+    const Scene same{.eye = shot.eye, .target = shot.target, .aircraft_position = shot.aircraft_position,
+                     .aircraft_rotation = shot.aircraft_rotation, .datarefs = &shot.datarefs, .hour = shot.hour};
+    const auto render = [&](bool with_route) {
+        EXPECT_TRUE(run->load_aircraft(kShowcaseCessna172));
+        if (with_route) run->renderer.set_panel_route(showcase_live_route());
+        run->renderer.time = 0.0f;
+        auto rgba = run->renderer.render_to_rgba(same.eye, same.target, same.aircraft_position, same.aircraft_rotation,
+                                                 shot.datarefs, same.hour, {});
+        EXPECT_TRUE(rgba);
+        return rgba ? *rgba : std::vector<std::uint8_t>{};
+    };
+    const auto written = load_image_rgba8(out / "gfx_v98_c172_turn_coord_garmin_live_route.png");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pixels, render(true));
+    EXPECT_NE(written->pixels, render(false));
+}
+
+TEST_F(ShowcaseV100Gl, WritesTheDualUnitCockpitsAndWorkflowGif) {
+    const fs::path root = demo_without({});
+    const auto run = run_mode(100, run_showcase_v100, demo_app(root),
+                              {{"gfx_v100_kingair_dual_independent_garmin.png"},
+                               {"ui_v100_kingair_dual_garmin_workflow.gif", 13},
+                               {"gfx_v100_c172_garmin430_direct_to_proc.png"},
+                               {"gfx_v100_baron58_garmin530_proc_approach.png"}},
+                              "gfx_v100_kingair_dual_independent_garmin");
+    ASSERT_TRUE(run);
+    const std::vector<FrameRecord>& frames = record_of(*run, "ui_v100_kingair_dual_garmin_workflow.gif").frames;
+    ASSERT_EQ(frames.size(), 24u);
+    EXPECT_EQ(frames[7].datarefs.get("corvane/g430n1/page"), 4.0f);
+    EXPECT_EQ(frames[23].datarefs.get("corvane/g430n2/page"), 7.0f);
+    // The stills after the GIF start from their own units.
+    const FrameRecord& cessna = record_of(*run, "gfx_v100_c172_garmin430_direct_to_proc.png").frames.at(0);
+    EXPECT_EQ(cessna.datarefs.get("corvane/g430n2/page"), 2.0f);
+    EXPECT_EQ(cessna.datarefs.get("corvane/g430n1/tune_nav"), 0.0f);
+}
+
+TEST_F(ShowcaseV102Gl, WritesTheCirrusGifAndThreeCockpits) {
+    const fs::path root = demo_without({});
+    const auto run = run_mode(102, run_showcase_v102, demo_app(root),
+                              {{"gfx_v102_cirrus_thejet_3d_cockpit.png"},
+                               {"ui_v102_cockpit_manipulators_1to1_live.gif", 11},
+                               {"gfx_v102_columbia400_3d_cockpit.png"},
+                               {"gfx_v102_stinson_l5_vintage_cockpit.png"}});
+    ASSERT_TRUE(run);
+}
+
+// Each aircraft guards its own shots: without their aircraft v98 and v102
+// write nothing and end without a stop, after the harness's warnings.
+TEST_F(ShowcaseV98Gl, WithNoneOfTheirAircraftV98AndV102WriteNothing) {
+    // The demo App flies the Cessna itself: both Apps are built before the
+    // file goes.
+    const fs::path root = demo_without(
+        {kShowcaseKingAir, kShowcaseBaron, kShowcaseCirrusJet, kShowcaseColumbia400, kShowcaseStinsonL5});
+    std::vector<std::pair<int, App>> modes;
+    for (const int version : {98, 102}) modes.emplace_back(version, demo_app(root));
+    fs::remove(root / kShowcaseCessna172);
+    for (auto& [version, app] : modes) {
+        SCOPED_TRACE(version);
+        const test::LogCapture log;
+        const fs::path folder = dir / fmt::format("v{}", version);
+        ASSERT_TRUE(run_capture(std::move(app), CaptureChoice{version, folder}, test::capture_test_settings()));
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_TRUE(log.starting_with("info|Saved").empty());
+        EXPECT_EQ(log.starting_with("warning|Aircraft ").size(), 3u);
+        EXPECT_EQ(log.starting_with(fmt::format("warning|--capture-showcase-v{} wrote no file into ", version)).size(),
+                  1u);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ Result<void> run_showcase_v110(CaptureRun& run);
 Result<void> run_showcase_v108(CaptureRun& run);
 Result<void> run_showcase_v106(CaptureRun& run);
 Result<void> run_showcase_v104(CaptureRun& run);
+Result<void> run_showcase_v102(CaptureRun& run);  // showcase_v92_v102.hpp
+Result<void> run_showcase_v100(CaptureRun& run);
+Result<void> run_showcase_v98(CaptureRun& run);
+Result<void> run_showcase_v96(CaptureRun& run);
+Result<void> run_showcase_v94(CaptureRun& run);
+Result<void> run_showcase_v92(CaptureRun& run);
 Result<void> run_showcase_v54(CaptureRun& run);  // showcase_v54.hpp
 Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
 Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp
