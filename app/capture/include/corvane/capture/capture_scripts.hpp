@@ -19,6 +19,12 @@ Result<void> run_showcase_v110(CaptureRun& run);
 Result<void> run_showcase_v108(CaptureRun& run);
 Result<void> run_showcase_v106(CaptureRun& run);
 Result<void> run_showcase_v104(CaptureRun& run);
+Result<void> run_showcase_v76(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v74(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v72(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v70(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v68(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v66(CaptureRun& run);  // showcase_v66_v76.hpp
 Result<void> run_showcase_v54(CaptureRun& run);  // showcase_v54.hpp
 Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
 Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp
