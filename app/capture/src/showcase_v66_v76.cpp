@@ -141,6 +141,43 @@ Scene flyby_frame(const FlybyLeg& leg, float f) {
 // [SECTION] Launcher and dialogs (v70, v72)
 // ---------------------------------------------------------------------------
 
+namespace {
+constexpr Vec3 kV70DialogsPosition{-1850.0f, 460.0f, -820.0f};
+constexpr float kV72LandingHour = 15.8f;
+
+void show_v70_windows(App& app, bool shown) {
+    set_window_shown(app, showcase_window::kWeightBalance, shown);
+    set_window_shown(app, showcase_window::kFailures, shown);
+    set_window_shown(app, showcase_window::kRendering, shown);
+}
+}  // namespace
+
+void show_v70_dialogs(App& app) {
+    set_window_shown(app, showcase_window::kHud, false);
+    set_window_shown(app, showcase_window::kLocalMap, false);
+    app.show_data_output_rows = true;
+    show_v70_windows(app, true);
+    write_shown_flight(app.flight_model, ShownFlight{.position = kV70DialogsPosition,
+                                                     .velocity_mps = Vec3{-38.0f, 2.0f, -42.0f},
+                                                     .heading_deg = 225.0f,
+                                                     .pitch_deg = 2.4f,
+                                                     .roll_deg = -8.0f,
+                                                     .mach = 0.17f,
+                                                     .g_load = 1.04f,
+                                                     .n1_pct = 76.5f});
+}
+
+void hide_v70_dialogs(App& app) { show_v70_windows(app, false); }
+
+Scene v70_dialogs_scene(const DatarefMap& store) {
+    return Scene{.eye = {-1835.0f, 465.0f, -804.0f},
+                 .target = {-1872.0f, 455.0f, -830.0f},
+                 .aircraft_position = kV70DialogsPosition,
+                 .aircraft_rotation = {-0.025618143f, 0.36537555f, -0.06508235f, 0.9282288f},
+                 .datarefs = &store,
+                 .hour = 15.6f};
+}
+
 V70Frame v70_gif_frame(float f) {
     const float s = std::sin(kPi * f);
     const float roll_deg = -8.0f * s;
@@ -183,6 +220,15 @@ V72Frame v72_gif_frame(float f) {
                                .n1_pct = f < kV72NoseDownFrom ? 38.0f : 68.0f};
     frame.eye = Vec3{56.0f, p.y + 16.0f, p.z + 44.0f};
     return frame;
+}
+
+Scene v72_gif_scene(const V72Frame& frame, const DatarefMap& store) {
+    return Scene{.eye = frame.eye,
+                 .target = frame.position,
+                 .aircraft_position = frame.position,
+                 .aircraft_rotation = quat_about_x(frame.pitch_rad),
+                 .datarefs = &store,
+                 .hour = kV72LandingHour};
 }
 
 // ---------------------------------------------------------------------------

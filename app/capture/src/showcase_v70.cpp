@@ -17,13 +17,6 @@ constexpr std::string_view kCoastStill = "gfx_v70_golden_hour_seattle_coast.png"
 constexpr std::string_view kCockpitGif = "ui_v70_live_cockpit_flight_flow";
 constexpr std::uint32_t kGifDelayMs = 85;
 constexpr float kCockpitGifHour = 16.4f;
-constexpr Vec3 kDialogsPosition{-1850.0f, 460.0f, -820.0f};
-
-void show_dialogs(App& app, bool shown) {
-    set_window_shown(app, showcase_window::kWeightBalance, shown);
-    set_window_shown(app, showcase_window::kFailures, shown);
-    set_window_shown(app, showcase_window::kRendering, shown);
-}
 
 }  // namespace
 
@@ -39,24 +32,10 @@ Result<void> run_showcase_v70(CaptureRun& run) {
     if (auto r = run.ui_still(kLauncherStill, launcher); !r) return r;
     set_window_shown(app, showcase_window::kLauncher, false);
 
-    set_window_shown(app, showcase_window::kHud, false);
-    set_window_shown(app, showcase_window::kLocalMap, false);
-    app.show_data_output_rows = true;
-    show_dialogs(app, true);
-    write_shown_flight(app.flight_model, ShownFlight{.position = kDialogsPosition,
-                                                     .velocity_mps = Vec3{-38.0f, 2.0f, -42.0f},
-                                                     .heading_deg = 225.0f,
-                                                     .pitch_deg = 2.4f,
-                                                     .roll_deg = -8.0f,
-                                                     .mach = 0.17f,
-                                                     .g_load = 1.04f,
-                                                     .n1_pct = 76.5f});
-    const Scene dialogs{.eye = {-1835.0f, 465.0f, -804.0f}, .target = {-1872.0f, 455.0f, -830.0f},
-                        .aircraft_position = kDialogsPosition,
-                        .aircraft_rotation = {-0.025618143f, 0.36537555f, -0.06508235f, 0.9282288f},
-                        .datarefs = &map_a, .hour = 15.6f};
+    show_v70_dialogs(app);
+    const Scene dialogs = v70_dialogs_scene(map_a);
     if (auto r = run.ui_still(kDialogsStill, dialogs); !r) return r;
-    show_dialogs(app, false);
+    hide_v70_dialogs(app);
 
     if (run.load_aircraft(kShowcase747Path)) {
         DatarefMap map_b = outside_view_store();

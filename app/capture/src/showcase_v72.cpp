@@ -17,7 +17,6 @@ constexpr std::string_view kReplayStill = "ui_v72_replay_scrubber_atc_checklists
 constexpr std::string_view kSr71Still = "gfx_v72_sr71_mach3_stratosphere.png";
 constexpr std::string_view kLandingGif = "ui_v72_replay_bar_landing_playback";
 constexpr std::uint32_t kGifDelayMs = 85;
-constexpr float kLandingHour = 15.8f;
 constexpr Vec3 kSr71Position{0.0f, 28500.0f, -2500.0f};
 constexpr std::uint64_t kSr71Nozzles = 2;
 constexpr float kSr71PlumeTimeS = 10.5f;
@@ -74,10 +73,7 @@ Result<void> run_showcase_v72(CaptureRun& run) {
         if (frame.smoke) emit_touchdown_smoke(run.renderer.particles, frame.contact_point);
         update_particles(run.renderer.particles, kShowcaseParticleStepS);
         write_shown_flight(app.flight_model, frame.flight);
-        const Scene scene{.eye = frame.eye, .target = frame.position, .aircraft_position = frame.position,
-                          .aircraft_rotation = quat_about_x(frame.pitch_rad), .datarefs = &map_d,
-                          .hour = kLandingHour};
-        return GifFrame{scene, GifFrameKind::WithUi};
+        return GifFrame{v72_gif_scene(frame, map_d), GifFrameKind::WithUi};
     });
 }
 

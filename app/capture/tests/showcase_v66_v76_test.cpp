@@ -16,15 +16,10 @@
 #include "corvane/render/particle.hpp"
 #include "corvane/ui/overlay_layout.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "showcase_test_support.hpp"
 
 namespace corvane {
 namespace {
-
-void expect_near(const Vec3& a, const Vec3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 void expect_near(const Quat& a, const Quat& b, float tolerance) {
     EXPECT_NEAR(a.x, b.x, tolerance);
@@ -112,8 +107,8 @@ TEST(ShowcaseV70, WithoutA737TheSelectionKeepsItsValue) {
 TEST(ShowcaseV66, TheCockpitLooksFromThe737PilotsSeat) {
     expect_near(cockpit_737_rotation(), Quat{0.029537365f, -0.1740298f, 0.0052224603f, 0.98428345f}, 1e-6f);
     const Scene scene = cockpit_737_scene(kCockpit737Position, cockpit_737_rotation(), kCockpit737Hour);
-    expect_near(scene.eye, Vec3{-395.19266f, 921.88293f, -1414.5696f}, 1e-3f);
-    expect_near(scene.target, Vec3{-391.9095f, 921.9981f, -1422.514f}, 1e-3f);
+    EXPECT_TRUE(test::near(scene.eye, Vec3{-395.19266f, 921.88293f, -1414.5696f}, 1e-3f));
+    EXPECT_TRUE(test::near(scene.target, Vec3{-391.9095f, 921.9981f, -1422.514f}, 1e-3f));
 
     const DatarefMap store = cockpit_737_store(kCockpit737Still);
     EXPECT_EQ(store.size(), 12u);
@@ -139,10 +134,10 @@ TEST(ShowcaseV66, TheFlybysStartAndEndLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Scene frame = flyby_frame(c.leg, gif_fraction(c.i));
-        expect_near(frame.aircraft_position, c.position, 1e-3f);
+        EXPECT_TRUE(test::near(frame.aircraft_position, c.position, 1e-3f));
         expect_near(frame.aircraft_rotation, yaw_only, 1e-6f);
-        expect_near(frame.eye, c.position + Vec3{16.0f, 4.5f, 14.0f}, 1e-3f);
-        expect_near(frame.target, c.position + c.leg.look_offset, 1e-3f);
+        EXPECT_TRUE(test::near(frame.eye, c.position + Vec3{16.0f, 4.5f, 14.0f}, 1e-3f));
+        EXPECT_TRUE(test::near(frame.target, c.position + c.leg.look_offset, 1e-3f));
     }
 }
 
@@ -180,7 +175,7 @@ TEST(ShowcaseV70, TheCockpitGifClimbsThroughAGentleTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
         const V70Frame frame = v70_gif_frame(gif_fraction(c.i));
-        expect_near(*frame.flight.position, c.position, 1e-3f);
+        EXPECT_TRUE(test::near(*frame.flight.position, c.position, 1e-3f));
         EXPECT_NEAR(frame.flight.velocity_mps->z, c.velocity_z, 1e-4f);
         EXPECT_NEAR(*frame.flight.pitch_deg, c.pitch, 1e-5f);
         EXPECT_NEAR(*frame.flight.roll_deg, 0.0f, 1e-5f);
@@ -224,22 +219,23 @@ TEST(ShowcaseV72, TheLandingTouchesDownAtFrame14) {
         SCOPED_TRACE(c.i);
         const V72Frame frame = v72_gif_frame(gif_fraction(c.i));
         EXPECT_NEAR(frame.replay_time_s, c.replay_s, 1e-3f);
-        if (c.on_runway)
+        if (c.on_runway) {
             EXPECT_EQ(frame.position.y, 4.2f);
-        else
+        } else {
             EXPECT_GT(frame.position.y, 4.2f);
+        }
         EXPECT_EQ(frame.smoke, c.smoke);
         EXPECT_EQ(*frame.flight.n1_pct, c.n1);
-        expect_near(frame.contact_point, frame.position - Vec3{0.0f, 3.8f, 0.0f}, 1e-4f);
+        EXPECT_TRUE(test::near(frame.contact_point, frame.position - Vec3{0.0f, 3.8f, 0.0f}, 1e-4f));
     }
     const V72Frame first = v72_gif_frame(0.0f);
-    expect_near(first.position, {0.0f, 30.2f, 180.0f}, 1e-4f);
+    EXPECT_TRUE(test::near(first.position, {0.0f, 30.2f, 180.0f}, 1e-4f));
     EXPECT_EQ(first.pitch_rad, 0.11f);
-    expect_near(*first.flight.velocity_mps, {0.0f, -2.5f, -72.0f}, 1e-5f);
+    EXPECT_TRUE(test::near(*first.flight.velocity_mps, {0.0f, -2.5f, -72.0f}, 1e-5f));
     const V72Frame last = v72_gif_frame(1.0f);
-    expect_near(last.position, {0.0f, 4.2f, -440.0f}, 1e-3f);
+    EXPECT_TRUE(test::near(last.position, {0.0f, 4.2f, -440.0f}, 1e-3f));
     EXPECT_LT(std::abs(last.pitch_rad), 1e-6f);
-    expect_near(*last.flight.velocity_mps, {0.0f, 0.0f, -39.6f}, 1e-4f);
+    EXPECT_TRUE(test::near(*last.flight.velocity_mps, {0.0f, 0.0f, -39.6f}, 1e-4f));
 }
 
 TEST(ShowcaseV72, TwelveSmokeRingsAgeUnderTheLimit) {
@@ -267,18 +263,21 @@ TEST(ShowcaseV74, TheBaronRollsRightThenLeftWithinItsLoadFactor) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
         const V74Frame frame = v74_gif_frame(gif_fraction(i));
-        if (i > 0 && i < 11) EXPECT_LT(frame.roll_deg, 0.0f);
-        if (i > 12 && i < 23) EXPECT_GT(frame.roll_deg, 0.0f);
+        if (i > 0 && i < 12) {
+            EXPECT_LT(frame.roll_deg, 0.0f);
+        } else if (i > 11 && i < 23) {
+            EXPECT_GT(frame.roll_deg, 0.0f);
+        }
         EXPECT_LE(std::abs(frame.roll_deg), 24.0f);
         EXPECT_GE(*frame.flight.g_load, 1.0f);
         EXPECT_LE(*frame.flight.g_load, most_g + 1e-6f);
     }
     const V74Frame first = v74_gif_frame(0.0f);
-    expect_near(first.position, {-2250.0f, 340.0f, -520.0f}, 1e-4f);
+    EXPECT_TRUE(test::near(first.position, {-2250.0f, 340.0f, -520.0f}, 1e-4f));
     EXPECT_EQ(*first.flight.heading_deg, 210.0f);
     EXPECT_EQ(*first.flight.n1_pct, 80.0f);
     const V74Frame last = v74_gif_frame(1.0f);
-    expect_near(last.position, {-2590.0f, 435.0f, -840.0f}, 1e-3f);
+    EXPECT_TRUE(test::near(last.position, {-2590.0f, 435.0f, -840.0f}, 1e-3f));
     EXPECT_NEAR(last.pitch_deg, 4.0f, 1e-5f);
     EXPECT_NEAR(last.roll_deg, 0.0f, 1e-5f);
     EXPECT_NEAR(*last.flight.heading_deg, 246.0f, 1e-4f);
@@ -288,8 +287,8 @@ TEST(ShowcaseV74, TheBaronRollsRightThenLeftWithinItsLoadFactor) {
 
 TEST(ShowcaseV76, ThePathStillsRibbonHas31Segments) {
     const auto path = v76_path();
-    expect_near(path.front().position, {-1800.0f, 310.0f, -240.0f}, 1e-4f);
-    expect_near(path.back().position, {-2220.0f, 405.0f, -720.0f}, 1e-3f);
+    EXPECT_TRUE(test::near(path.front().position, {-1800.0f, 310.0f, -240.0f}, 1e-4f));
+    EXPECT_TRUE(test::near(path.back().position, {-2220.0f, 405.0f, -720.0f}, 1e-3f));
     // The path's roll is back to 0 at its end: the side vector is level.
     EXPECT_NEAR(path.back().side.y, 0.0f, 1e-5f);
     EXPECT_NEAR(length(path.back().side), 7.2f, 1e-5f);
@@ -307,10 +306,12 @@ TEST(ShowcaseV76, TheGifsRibbonGrowsOneSegmentAFrame) {
         std::vector<DebugLine> lines;
         push_flight_path_ribbon(lines, points, points.size());
         EXPECT_EQ(lines.size(), 4u * static_cast<std::size_t>(i));
-        if (i > 0 && i < 23) EXPECT_LT(frame.roll_deg, 0.0f);
+        if (i > 0 && i < 23) {
+            EXPECT_LT(frame.roll_deg, 0.0f);
+        }
     }
     const V76Frame last = v76_gif_frame(1.0f);
-    expect_near(last.position, {-2280.0f, 405.0f, -740.0f}, 1e-3f);
+    EXPECT_TRUE(test::near(last.position, {-2280.0f, 405.0f, -740.0f}, 1e-3f));
     EXPECT_NEAR(last.roll_deg, 0.0f, 1e-5f);
     EXPECT_NEAR(*last.flight.heading_deg, 234.0f, 1e-4f);
     EXPECT_NEAR(*last.flight.mach, 0.35f, 1e-6f);

@@ -71,14 +71,14 @@ bool set_window_shown(App& app, std::string_view title, bool shown);
 // The flight values the UI shows (data output rows, gauge row, flight
 // strip); a value not given keeps the model's.
 struct ShownFlight {
-    std::optional<Vec3> position;
-    std::optional<Vec3> velocity_mps;
-    std::optional<float> heading_deg;
-    std::optional<float> pitch_deg;
-    std::optional<float> roll_deg;
-    std::optional<float> mach;
-    std::optional<float> g_load;
-    std::optional<float> n1_pct;
+    std::optional<Vec3> position{};
+    std::optional<Vec3> velocity_mps{};
+    std::optional<float> heading_deg{};
+    std::optional<float> pitch_deg{};
+    std::optional<float> roll_deg{};
+    std::optional<float> mach{};
+    std::optional<float> g_load{};
+    std::optional<float> n1_pct{};
 };
 void write_shown_flight(FlightModel& model, const ShownFlight& values);
 
@@ -150,6 +150,14 @@ Scene flyby_frame(const FlybyLeg& leg, float f);
 // [SECTION] Launcher and dialogs (v70, v72)
 // ---------------------------------------------------------------------------
 
+// v70's dialogs still: the App state before its UI frame (HUD and local map
+// closed, the data rows on, weight and balance, failures and rendering
+// options open, the Cessna's flight values) and its scene with `store`.
+void show_v70_dialogs(App& app);
+Scene v70_dialogs_scene(const DatarefMap& store);
+// Closes the three windows again.
+void hide_v70_dialogs(App& app);
+
 // Frame i of v70's cockpit GIF: the flight values, the cockpit store's
 // values and the pose.
 struct V70Frame {
@@ -174,6 +182,9 @@ struct V72Frame {
     Vec3 eye;
 };
 V72Frame v72_gif_frame(float f);
+// A landing frame's scene: the pose pitched by the frame's pitch, the
+// camera to the right and behind, `store` for the gear.
+Scene v72_gif_scene(const V72Frame& frame, const DatarefMap& store);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Baron and P.180 (v74, v76)
