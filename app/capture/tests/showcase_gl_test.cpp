@@ -495,7 +495,8 @@ TEST_F(ShowcaseV66Gl, V66AndV68WriteTheirFourFiles) {
                               {{"ui_zp11_flight_configuration.png"},
                                {"ui_zp10_cockpit_menu_data_output.png"},
                                {"ui_local_map_ksea_live.png"},
-                               {"gfx_puget_sound_water_terrain_flyby.gif", 8}});
+                               {"gfx_puget_sound_water_terrain_flyby.gif", 8}},
+                              "ui_zp10_cockpit_menu_data_output");
     ASSERT_TRUE(v66);
     // The cockpit still from inside; the data rows stay on for the map.
     const FrameRecord& cockpit = record_of(*v66, "ui_zp10_cockpit_menu_data_output.png").frames.at(0);
@@ -558,7 +559,8 @@ TEST_F(ShowcaseV72Gl, WritesTheGridReplayBarSr71AndLanding) {
                               {{"ui_v72_zp11_aircraft_icon_grid.png"},
                                {"ui_v72_replay_scrubber_atc_checklists.png"},
                                {"gfx_v72_sr71_mach3_stratosphere.png"},
-                               {"ui_v72_replay_bar_landing_playback.gif", 8}});
+                               {"ui_v72_replay_bar_landing_playback.gif", 8}},
+                              "ui_v72_replay_scrubber_atc_checklists");
     ASSERT_TRUE(run);
     EXPECT_EQ(record_of(*run, "gfx_v72_sr71_mach3_stratosphere.png").frames.at(0).line_count, 2u * 17u);
     const CaptureRecord& gif = record_of(*run, "ui_v72_replay_bar_landing_playback.gif");
