@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
 #include "corvane/app/camera.hpp"
+#include "corvane/capture/showcase_aircraft.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/ui/ui_pass.hpp"
@@ -33,6 +35,7 @@ constexpr std::string_view kBattery = "sim/cockpit/electrical/battery_on";
 constexpr float kApAltitudeFt = 10000.0f;
 constexpr float kApAirspeedKt = 250.0f;
 constexpr int kGearLegsDown = 3;
+constexpr std::uint32_t kFlybyDelayMs = 85;
 
 // The v72 landing: flare height and its decay, touchdown pitch.
 constexpr float kV72WheelHeightM = 4.2f;
@@ -54,6 +57,15 @@ bool set_window_shown(App& app, std::string_view title, bool shown) {
     if (!window || !window->flag) return false;
     app.*(window->flag) = shown;
     return true;
+}
+
+void set_windows_shown(App& app, std::initializer_list<std::string_view> titles, bool shown) {
+    for (const std::string_view title : titles) set_window_shown(app, title, shown);
+}
+
+void show_flight_ui(App& app) {
+    set_windows_shown(app, {showcase_window::kLauncher, showcase_window::kHud, showcase_window::kLocalMap}, false);
+    app.show_data_output_rows = true;
 }
 
 void write_shown_flight(FlightModel& model, const ShownFlight& values) {
@@ -137,6 +149,31 @@ Scene flyby_frame(const FlybyLeg& leg, float f) {
                  .hour = kFlybyHour};
 }
 
+Result<void> flyby_gif(CaptureRun& run, std::string_view base_name, const FlybyLeg& leg, const DatarefMap& store) {
+    return run.gif(base_name, kFlybyDelayMs, [&](int, float f) {
+        Scene frame = flyby_frame(leg, f);
+        frame.datarefs = &store;
+        return GifFrame{frame, GifFrameKind::Plain};
+    });
+}
+
+Result<void> launcher_still(CaptureRun& run, const LauncherShot& shot, const DatarefMap& store) {
+    set_window_shown(run.app, showcase_window::kLauncher, true);
+    const Scene scene{.eye = shot.eye, .target = shot.target, .aircraft_position = kLauncherAircraftPosition,
+                      .datarefs = &store, .hour = shot.hour};
+    if (auto r = run.ui_still(shot.file, scene); !r) return r;
+    set_window_shown(run.app, showcase_window::kLauncher, false);
+    return {};
+}
+
+Result<void> cockpit_737_still(CaptureRun& run, std::string_view file) {
+    if (!run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery})) return {};
+    const DatarefMap cockpit = cockpit_737_store(kCockpit737Still);
+    Scene scene = cockpit_737_scene(kCockpit737Position, cockpit_737_rotation(), kCockpit737Hour);
+    scene.datarefs = &cockpit;
+    return run.ui_still(file, scene);
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Launcher and dialogs (v70, v72)
 // ---------------------------------------------------------------------------
@@ -145,18 +182,13 @@ namespace {
 constexpr Vec3 kV70DialogsPosition{-1850.0f, 460.0f, -820.0f};
 constexpr float kV72LandingHour = 15.8f;
 
-void show_v70_windows(App& app, bool shown) {
-    set_window_shown(app, showcase_window::kWeightBalance, shown);
-    set_window_shown(app, showcase_window::kFailures, shown);
-    set_window_shown(app, showcase_window::kRendering, shown);
-}
+constexpr std::initializer_list<std::string_view> kV70Dialogs = {
+    showcase_window::kWeightBalance, showcase_window::kFailures, showcase_window::kRendering};
 }  // namespace
 
 void show_v70_dialogs(App& app) {
-    set_window_shown(app, showcase_window::kHud, false);
-    set_window_shown(app, showcase_window::kLocalMap, false);
-    app.show_data_output_rows = true;
-    show_v70_windows(app, true);
+    show_flight_ui(app);
+    set_windows_shown(app, kV70Dialogs, true);
     write_shown_flight(app.flight_model, ShownFlight{.position = kV70DialogsPosition,
                                                      .velocity_mps = Vec3{-38.0f, 2.0f, -42.0f},
                                                      .heading_deg = 225.0f,
@@ -167,7 +199,7 @@ void show_v70_dialogs(App& app) {
                                                      .n1_pct = 76.5f});
 }
 
-void hide_v70_dialogs(App& app) { show_v70_windows(app, false); }
+void hide_v70_dialogs(App& app) { set_windows_shown(app, kV70Dialogs, false); }
 
 Scene v70_dialogs_scene(const DatarefMap& store) {
     return Scene{.eye = {-1835.0f, 465.0f, -804.0f},

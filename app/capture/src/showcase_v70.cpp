@@ -26,11 +26,10 @@ Result<void> run_showcase_v70(CaptureRun& run) {
     run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
     const DatarefMap map_a = outside_view_store();
 
-    set_window_shown(app, showcase_window::kLauncher, true);
-    const Scene launcher{.eye = {-450.0f, 210.0f, -900.0f}, .target = {-2400.0f, -40.0f, -600.0f},
-                         .aircraft_position = kLauncherAircraftPosition, .datarefs = &map_a, .hour = 17.4f};
-    if (auto r = run.ui_still(kLauncherStill, launcher); !r) return r;
-    set_window_shown(app, showcase_window::kLauncher, false);
+    if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.4f},
+                                map_a);
+        !r)
+        return r;
 
     show_v70_dialogs(app);
     const Scene dialogs = v70_dialogs_scene(map_a);

@@ -2,6 +2,8 @@
 // replay bar with the radio, ground services and checklists windows over a
 // Cessna, the SR-71 in the stratosphere with its two plumes, and the 747's
 // touchdown with tyre smoke while the replay bar's position advances.
+#include <initializer_list>
+
 #include "corvane/app/effect_lines.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_terms.hpp"
@@ -21,11 +23,8 @@ constexpr Vec3 kSr71Position{0.0f, 28500.0f, -2500.0f};
 constexpr std::uint64_t kSr71Nozzles = 2;
 constexpr float kSr71PlumeTimeS = 10.5f;
 
-void show_tool_windows(App& app, bool shown) {
-    set_window_shown(app, showcase_window::kRadios, shown);
-    set_window_shown(app, showcase_window::kGroundServices, shown);
-    set_window_shown(app, showcase_window::kChecklists, shown);
-}
+constexpr std::initializer_list<std::string_view> kToolWindows = {
+    showcase_window::kRadios, showcase_window::kGroundServices, showcase_window::kChecklists};
 
 }  // namespace
 
@@ -35,17 +34,16 @@ Result<void> run_showcase_v72(CaptureRun& run) {
     run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
     const DatarefMap map_a = outside_view_store();
 
-    set_window_shown(app, showcase_window::kLauncher, true);
-    const Scene launcher{.eye = {-450.0f, 210.0f, -900.0f}, .target = {-2400.0f, -40.0f, -600.0f},
-                         .aircraft_position = kLauncherAircraftPosition, .datarefs = &map_a, .hour = 17.2f};
-    if (auto r = run.ui_still(kLauncherStill, launcher); !r) return r;
-    set_window_shown(app, showcase_window::kLauncher, false);
+    if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.2f},
+                                map_a);
+        !r)
+        return r;
 
     set_window_shown(app, showcase_window::kHud, false);
     app.show_data_output_rows = true;
     app.show_replay_bar = true;
     app.replay_time_s = kV72ReplayStillTimeS;
-    show_tool_windows(app, true);
+    set_windows_shown(app, kToolWindows, true);
     write_shown_flight(app.flight_model, ShownFlight{.position = Vec3{0.0f, 12.0f, -420.0f},
                                                      .velocity_mps = Vec3{0.0f, 0.0f, -52.0f},
                                                      .heading_deg = 162.0f,
@@ -53,7 +51,7 @@ Result<void> run_showcase_v72(CaptureRun& run) {
     const Scene replay{.eye = {26.0f, 12.0f, -398.0f}, .target = {-4.0f, 3.5f, -426.0f},
                        .aircraft_position = {0.0f, 2.0f, -420.0f}, .datarefs = &map_a, .hour = 15.2f};
     if (auto r = run.ui_still(kReplayStill, replay); !r) return r;
-    show_tool_windows(app, false);
+    set_windows_shown(app, kToolWindows, false);
 
     if (run.load_aircraft(kShowcaseSr71Path)) {
         const DatarefMap map_c = outside_view_store();

@@ -3,6 +3,8 @@
 // 44 km with its plume, and the Baron banking through a turn with the UI.
 // The joystick values live in the App's profile in memory only: nothing is
 // saved.
+#include <initializer_list>
+
 #include "corvane/app/effect_lines.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_terms.hpp"
@@ -30,28 +32,20 @@ constexpr Vec3 kX15NoseAxis{0.3520909f, 0.3145666f, -0.88152134f};
 constexpr float kX15PlumeAgeS = 0.02f;
 constexpr float kX15PlumeTimeS = 8.0f;
 
-void show_first_windows(App& app, bool shown) {
-    set_window_shown(app, showcase_window::kPluginAdmin, shown);
-    set_window_shown(app, showcase_window::kJoystick, shown);
-    set_window_shown(app, showcase_window::kLogbook, shown);
-}
-
-void show_second_windows(App& app, bool shown) {
-    set_window_shown(app, showcase_window::kVatsim, shown);
-    set_window_shown(app, showcase_window::kAircraftSystems, shown);
-}
+constexpr std::initializer_list<std::string_view> kFirstWindows = {
+    showcase_window::kPluginAdmin, showcase_window::kJoystick, showcase_window::kLogbook};
+constexpr std::initializer_list<std::string_view> kSecondWindows = {showcase_window::kVatsim,
+                                                                    showcase_window::kAircraftSystems};
 
 }  // namespace
 
 Result<void> run_showcase_v74(CaptureRun& run) {
     App& app = run.app;
-    set_window_shown(app, showcase_window::kLauncher, false);
-    set_window_shown(app, showcase_window::kHud, false);
-    app.show_data_output_rows = true;
+    show_flight_ui(app);
     run.load_aircraft(kShowcaseBaron, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap store = outside_view_store();
 
-    show_first_windows(app, true);
+    set_windows_shown(app, kFirstWindows, true);
     app.profile.joy_deadzone = 0.08f;
     app.profile.joy_response_curve = 0.65f;
     app.controls.yoke_roll = 0.35f;
@@ -66,13 +60,13 @@ Result<void> run_showcase_v74(CaptureRun& run) {
                          .datarefs = &store, .hour = 15.6f};
     if (auto r = run.ui_still(kJoystickStill, joystick); !r) return r;
 
-    show_first_windows(app, false);
-    show_second_windows(app, true);
+    set_windows_shown(app, kFirstWindows, false);
+    set_windows_shown(app, kSecondWindows, true);
     const Scene network{.eye = {-1380.0f, 426.0f, -744.0f}, .target = {-1412.0f, 417.0f, -768.0f},
                         .aircraft_position = kBaronPosition, .aircraft_rotation = kBaronRotation,
                         .datarefs = &store, .hour = kHour};
     if (auto r = run.ui_still(kNetworkStill, network); !r) return r;
-    show_second_windows(app, false);
+    set_windows_shown(app, kSecondWindows, false);
 
     if (run.load_aircraft(kShowcaseX15Path)) {
         const DatarefMap x15_store = outside_view_store();

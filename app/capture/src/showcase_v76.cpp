@@ -2,6 +2,7 @@
 // reference over the P.180, the P.180 at the end of its flight path drawn
 // as a ribbon, the Cirrus jet on approach with its gear down, and the
 // P.180's turn with the ribbon growing behind it under the UI.
+#include <initializer_list>
 #include <vector>
 
 #include "corvane/capture/capture_scripts.hpp"
@@ -24,22 +25,18 @@ constexpr Vec3 kWeatherPosition{-1650.0f, 480.0f, -720.0f};
 constexpr std::size_t kAltimeterValue = 2;
 constexpr std::size_t kTemperatureValue = 3;
 
-void show_weather_windows(App& app, bool shown) {
-    set_window_shown(app, showcase_window::kWeather, shown);
-    set_window_shown(app, showcase_window::kKeyReference, shown);
-}
+constexpr std::initializer_list<std::string_view> kWeatherWindows = {showcase_window::kWeather,
+                                                                     showcase_window::kKeyReference};
 
 }  // namespace
 
 Result<void> run_showcase_v76(CaptureRun& run) {
     App& app = run.app;
-    set_window_shown(app, showcase_window::kLauncher, false);
-    set_window_shown(app, showcase_window::kHud, false);
-    app.show_data_output_rows = true;
+    show_flight_ui(app);
     run.load_aircraft(kShowcaseP180Path, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap store = outside_view_store();
 
-    show_weather_windows(app, true);
+    set_windows_shown(app, kWeatherWindows, true);
     app.weather_values[kAltimeterValue] = 29.96f;
     app.weather_values[kTemperatureValue] = 16.0f;
     write_shown_flight(app.flight_model, ShownFlight{.position = kWeatherPosition,
@@ -54,7 +51,7 @@ Result<void> run_showcase_v76(CaptureRun& run) {
                         .aircraft_rotation = {-0.045217976f, 0.3208726f, -0.1320137f, 0.9367863f},
                         .datarefs = &store, .hour = 15.6f};
     if (auto r = run.ui_still(kWeatherStill, weather); !r) return r;
-    show_weather_windows(app, false);
+    set_windows_shown(app, kWeatherWindows, false);
 
     const auto path = v76_path();
     const Vec3 end = path.back().position;

@@ -17,6 +17,7 @@
 // showcase_aircraft.hpp).
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/aircraft_list.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/error.hpp"
 #include "corvane/render/world/showcase_lines.hpp"
 
 namespace corvane {
@@ -67,6 +69,13 @@ inline constexpr std::string_view kKeyReference = "Keyboard & Controls Reference
 // Shows or hides the window of `title` (the UI pass's table). False for a
 // title the table does not hold; nothing changes then.
 bool set_window_shown(App& app, std::string_view title, bool shown);
+// The same for each of `titles`.
+void set_windows_shown(App& app, std::initializer_list<std::string_view> titles, bool shown);
+
+// The flying UI of the captures past the launcher: the launcher, the HUD
+// and the local map closed, the data output rows on (the map starts closed,
+// so only the captures that opened it see a change).
+void show_flight_ui(App& app);
 
 // The flight values the UI shows (data output rows, gauge row, flight
 // strip); a value not given keeps the model's.
@@ -127,8 +136,22 @@ Quat cockpit_737_rotation();  // yaw −0.35, then pitch 0.06
 inline constexpr Cockpit737 kCockpit737Still{248.5f, 5420.0f, 162.0f, 4.5f, -1.5f, {88.4f, 88.6f}, 162.0f};
 inline constexpr float kCockpit737Hour = 15.8f;
 
-// The launcher still of v66/v68/v70/v72: the Cessna parked by the airport.
+// The launcher still of v66/v68/v70/v72: the Cessna parked by the airport,
+// the launcher open over it, seen from `eye` towards `target` at `hour`.
 inline constexpr Vec3 kLauncherAircraftPosition{0.0f, 2.0f, -400.0f};
+struct LauncherShot {
+    std::string_view file;
+    Vec3 eye;
+    Vec3 target;
+    float hour;
+};
+// Opens the launcher, writes the still and closes the launcher again.
+Result<void> launcher_still(CaptureRun& run, const LauncherShot& shot, const DatarefMap& store);
+
+// The 737 cockpit still of v66/v68: loads the 737 with its livery (its
+// outputs skipped when that fails) and writes the still with the UI as it
+// stands.
+Result<void> cockpit_737_still(CaptureRun& run, std::string_view file);
 
 // The cruise values the 737 cockpit's data rows show (v66 step 4, v68 step 6).
 ShownFlight cruise_737_flight();
@@ -145,6 +168,8 @@ inline constexpr FlybyLeg kV66Flyby{{-2600.0f, 290.0f, -400.0f}, 25.0f, {-20.0f,
 inline constexpr FlybyLeg kV68Flyby{{-2650.0f, 260.0f, -420.0f}, 22.0f, {-22.0f, -5.0f, -14.0f}};
 inline constexpr float kFlybyHour = 16.0f;
 Scene flyby_frame(const FlybyLeg& leg, float f);
+// The fly-over GIF of plain frames with `store`.
+Result<void> flyby_gif(CaptureRun& run, std::string_view base_name, const FlybyLeg& leg, const DatarefMap& store);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Launcher and dialogs (v70, v72)
