@@ -588,6 +588,20 @@ TEST_F(ShowcaseV72Gl, WithoutTheSr71OrThe747WritesThree) {
     ASSERT_TRUE(no_747);
 }
 
+TEST_F(ShowcaseV74Gl, WritesTheBaronsWindowsX15AndTurn) {
+    const auto run = run_mode(74, run_showcase_v74, demo_app(CORVANE_DEMO_DIR),
+                              {{"ui_v74_joystick_curve_plugins_logbook.png"},
+                               {"ui_v74_vatsim_aircraft_systems.png"},
+                               {"gfx_v74_x15_rocket_mesosphere.png"},
+                               {"ui_v74_baron58_flight_gauges_live.gif", 8}});
+    ASSERT_TRUE(run);
+    const CaptureRecord& gif = record_of(*run, "ui_v74_baron58_flight_gauges_live.gif");
+    for (const FrameRecord& frame : gif.frames) EXPECT_TRUE(frame.with_ui);
+    EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {-2590.0f, 435.0f, -840.0f}, 1e-3f));
+    EXPECT_TRUE(run->app.show_data_output_rows);
+    EXPECT_FALSE(run->app.show_hud || run->app.show_launcher);
+}
+
 TEST_F(ShowcaseV74Gl, WithoutTheBaronTheGifDrawsTheX15AndNothingIsSaved) {
     const fs::path root = demo_without({kShowcaseBaron});
     const fs::path profile = "demo/corvane/corvane.toml";
