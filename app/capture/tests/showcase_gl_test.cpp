@@ -468,6 +468,8 @@ TEST_F(ShowcaseV110Gl, WithoutTheBaronTheWindowsShowTheAppsOwnAircraft) {
                                {"ui_v110_zp10_airport_aircraft_joystick_live.gif", 14}},
                               "ui_v110_zp10_joystick_5tabs_1to1");
     ASSERT_TRUE(run);
+    expect_png_matches(out / "ui_v110_zp10_select_global_airport_1to1.png", "ui_v110_zp10_select_global_airport_1to1");
+    expect_png_matches(out / "ui_v110_zp10_open_aircraft_browser_1to1.png", "ui_v110_zp10_open_aircraft_browser_1to1");
     EXPECT_EQ(run->app.aircraft.name, own);
     EXPECT_FALSE(run->renderer.aircraft_parts);  // no model drawn
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
