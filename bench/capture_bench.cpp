@@ -32,6 +32,17 @@
 //                             repaint, frame, readback, PNG file; goal 0.5 s
 //                             on 8 cores (the panel repaint alone is
 //                             panel_bench's, 1 ms)
+//   BM_ShowcaseV70DialogsUiFrame
+//                             the v70 dialogs still's UI frame: its own run
+//                             (row v70, Cessna, three tool windows and the
+//                             data rows), the UI passes, the frame, readback
+//   BM_ShowcaseV70DialogsUiPasses
+//                             the same state's two UI passes alone: their
+//                             share of the frame above
+//   BM_ShowcaseV72LandingUiFrame
+//                             frame 14 of the v72 landing GIF (747, replay
+//                             bar, tyre smoke of three rings), the UI passes,
+//                             the frame, readback
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
 // passes cost the difference of the two BM_CaptureFrame. BM_StormGifFrame
 // has the same goal as a still; its baseline is BM_CaptureFrame/shadows:1.
@@ -59,9 +70,11 @@
 #include "corvane/capture/offscreen_ui_frame.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v48.hpp"
+#include "corvane/capture/showcase_v66_v76.hpp"
 #include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
+#include "corvane/render/particle.hpp"
 
 #include "bench_gpu.hpp"
 
@@ -422,6 +435,90 @@ void BM_ShowcaseV94CockpitStill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowcaseV94CockpitStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The v70 dialogs still and the v72 landing GIF as their modes draw them,
+// each in a run of its own.
+struct UiShowcaseFixture {
+    fs::path folder;
+    std::optional<CaptureRun> run;
+    DatarefMap store;
+    Scene scene;
+
+    UiShowcaseFixture(int version, std::string_view what) : folder(bench_folder(what)) {
+        run = start_run(version, folder);
+    }
+    ~UiShowcaseFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    void frames(benchmark::State& state, bool scene_too) {
+        if (!run) {
+            state.SkipWithError("no showcase run (GPU device or demo tree missing)");
+            return;
+        }
+        bench::bench_gpu_device();
+        Renderer& r = run->renderer;
+        const Scene& s = scene;
+        for (auto _ : state) {
+            const OffscreenUiFrame ui = render_ui_offscreen(run->app, r);
+            if (!scene_too) {
+                benchmark::DoNotOptimize(ui);
+                continue;
+            }
+            auto rgba = capture_frame_rgba(r, s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store,
+                                           s.hour, s.lines, ui.primitives, ui.textures);
+            benchmark::DoNotOptimize(rgba);
+        }
+    }
+};
+
+UiShowcaseFixture& v70_dialogs() {
+    static UiShowcaseFixture f(70, "v70");
+    static const bool ready = [] {
+        if (!f.run) return false;
+        (void)f.run->load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+        f.store = outside_view_store();
+        show_v70_dialogs(f.run->app);
+        f.scene = v70_dialogs_scene(f.store);
+        return true;
+    }();
+    (void)ready;
+    return f;
+}
+
+void BM_ShowcaseV70DialogsUiFrame(benchmark::State& state) { v70_dialogs().frames(state, true); }
+BENCHMARK(BM_ShowcaseV70DialogsUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShowcaseV70DialogsUiPasses(benchmark::State& state) { v70_dialogs().frames(state, false); }
+BENCHMARK(BM_ShowcaseV70DialogsUiPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShowcaseV72LandingUiFrame(benchmark::State& state) {
+    static UiShowcaseFixture f(72, "v72");
+    static const bool ready = [] {
+        if (!f.run) return false;
+        (void)f.run->load_aircraft(kShowcase747Path);
+        f.store = gear_down_store();
+        App& app = f.run->app;
+        set_window_shown(app, showcase_window::kLauncher, false);
+        set_window_shown(app, showcase_window::kHud, false);
+        app.show_data_output_rows = true;
+        app.show_replay_bar = true;
+        constexpr int kFrame = 14;
+        for (int i = 0; i <= kFrame; ++i) {
+            const V72Frame frame = v72_gif_frame(gif_fraction(i));
+            if (frame.smoke) emit_touchdown_smoke(f.run->renderer.particles, frame.contact_point);
+            update_particles(f.run->renderer.particles, kShowcaseParticleStepS);
+            app.replay_time_s = frame.replay_time_s;
+            write_shown_flight(app.flight_model, frame.flight);
+            f.scene = v72_gif_scene(frame, f.store);
+        }
+        return true;
+    }();
+    (void)ready;
+    f.frames(state, true);
+}
+BENCHMARK(BM_ShowcaseV72LandingUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -23,6 +23,8 @@
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v92_v102.hpp"
+#include "corvane/capture/showcase_v66_v76.hpp"
+#include "showcase_test_support.hpp"
 #include "corvane/config/failures.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/gpu/image.hpp"
@@ -648,6 +650,167 @@ TEST_F(ShowcaseV98Gl, WithNoneOfTheirAircraftV98AndV102WriteNothing) {
         EXPECT_EQ(log.starting_with(fmt::format("warning|--capture-showcase-v{} wrote no file into ", version)).size(),
                   1u);
     }
+}
+
+// ---------------------------------------------------------------------------
+// v66 to v76
+// ---------------------------------------------------------------------------
+
+using ShowcaseV66Gl = ShowcaseGl;
+using ShowcaseV70Gl = ShowcaseGl;
+using ShowcaseV72Gl = ShowcaseGl;
+using ShowcaseV74Gl = ShowcaseGl;
+using ShowcaseV76Gl = ShowcaseGl;
+
+TEST_F(ShowcaseV66Gl, V66AndV68WriteTheirFourFiles) {
+    const auto v66 = run_mode(66, run_showcase_v66, demo_app(CORVANE_DEMO_DIR),
+                              {{"ui_zp11_flight_configuration.png"},
+                               {"ui_zp10_cockpit_menu_data_output.png"},
+                               {"ui_local_map_ksea_live.png"},
+                               {"gfx_puget_sound_water_terrain_flyby.gif", 8}},
+                              "ui_zp10_cockpit_menu_data_output");
+    ASSERT_TRUE(v66);
+    // The cockpit still from inside; the data rows stay on for the map.
+    const FrameRecord& cockpit = record_of(*v66, "ui_zp10_cockpit_menu_data_output.png").frames.at(0);
+    EXPECT_FALSE(cockpit.datarefs.contains(kViewIsExternalDataref));
+    EXPECT_EQ(cockpit.datarefs.size(), 12u);
+    EXPECT_EQ(record_of(*v66, "ui_local_map_ksea_live.png").frames.at(0).datarefs.get(kViewIsExternalDataref), 1.0f);
+    EXPECT_TRUE(v66->app.show_map && v66->app.show_data_output_rows);
+    EXPECT_FALSE(v66->app.show_launcher || v66->app.show_hud);
+    EXPECT_EQ(v66->app.flight_model.g_load, 1.03f);
+
+    out = dir / "v68";
+    const auto v68 = run_mode(68, run_showcase_v68, demo_app(CORVANE_DEMO_DIR),
+                              {{"ui_v68_flight_config_crisp.png"},
+                               {"ui_v68_weather_rendering_dialogs.png"},
+                               {"ui_v68_cockpit_torvik_crisp_hud.png"},
+                               {"gfx_v68_pnw_ocean_conifer_flyby.gif", 8}});
+    ASSERT_TRUE(v68);
+    EXPECT_FALSE(v68->app.show_rendering || v68->app.show_failures);
+    EXPECT_EQ(v68->app.flight_model.g_load, 1.05f);  // kept from the dialogs still
+}
+
+TEST_F(ShowcaseV66Gl, WithoutThe737V66AndV68WriteThree) {
+    const fs::path root = demo_without({kShowcase737Path});
+    const auto v66 = run_mode(66, run_showcase_v66, demo_app(root),
+                              {{"ui_zp11_flight_configuration.png"},
+                               {"ui_local_map_ksea_live.png"},
+                               {"gfx_puget_sound_water_terrain_flyby.gif", 8}});
+    ASSERT_TRUE(v66);
+    EXPECT_TRUE(v66->app.show_data_output_rows);
+    EXPECT_EQ(v66->app.flight_model.heading_deg, 162.0f);
+    out = dir / "v68";
+    const auto v68 = run_mode(68, run_showcase_v68, demo_app(root),
+                              {{"ui_v68_flight_config_crisp.png"},
+                               {"ui_v68_weather_rendering_dialogs.png"},
+                               {"gfx_v68_pnw_ocean_conifer_flyby.gif", 8}});
+    ASSERT_TRUE(v68);
+}
+
+TEST_F(ShowcaseV70Gl, WritesTheLauncherDialogsCoastAndCockpit) {
+    const auto run = run_mode(70, run_showcase_v70, demo_app(CORVANE_DEMO_DIR),
+                              {{"ui_v70_flight_config_icons.png"},
+                               {"ui_v70_dialogs_grid_1to1.png"},
+                               {"gfx_v70_golden_hour_seattle_coast.png"},
+                               {"ui_v70_live_cockpit_flight_flow.gif", 8}},
+                              "gfx_v70_golden_hour_seattle_coast");
+    ASSERT_TRUE(run);
+    const App& app = run->app;
+    ASSERT_LT(app.aircraft_index, app.aircraft_list.size());
+    EXPECT_NE(app.aircraft_list[app.aircraft_index].path.string().find("b738.acf"), std::string::npos);
+    const FrameRecord& coast = record_of(*run, "gfx_v70_golden_hour_seattle_coast.png").frames.at(0);
+    EXPECT_EQ(coast.datarefs.get("sim/cockpit/electrical/strobe_lights_on"), 1.0f);
+    const CaptureRecord& gif = record_of(*run, "ui_v70_live_cockpit_flight_flow.gif");
+    for (const FrameRecord& frame : gif.frames) EXPECT_TRUE(frame.with_ui);
+    EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {-680.0f, 1160.0f, -2120.0f}, 1e-3f));
+    EXPECT_FALSE(app.show_weight_balance || app.show_failures || app.show_rendering || app.show_hud);
+}
+
+TEST_F(ShowcaseV72Gl, WritesTheGridReplayBarSr71AndLanding) {
+    const auto run = run_mode(72, run_showcase_v72, demo_app(CORVANE_DEMO_DIR),
+                              {{"ui_v72_zp11_aircraft_icon_grid.png"},
+                               {"ui_v72_replay_scrubber_atc_checklists.png"},
+                               {"gfx_v72_sr71_mach3_stratosphere.png"},
+                               {"ui_v72_replay_bar_landing_playback.gif", 8}},
+                              "ui_v72_replay_scrubber_atc_checklists");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "gfx_v72_sr71_mach3_stratosphere.png").frames.at(0).line_count, 2u * 17u);
+    const CaptureRecord& gif = record_of(*run, "ui_v72_replay_bar_landing_playback.gif");
+    EXPECT_EQ(gif.frames.at(11).particle_count, 0u);
+    EXPECT_EQ(gif.frames.at(12).particle_count, 8u);
+    EXPECT_EQ(gif.frames.at(23).particle_count, 96u);
+    EXPECT_EQ(gif.frames.at(0).datarefs.get("sim/flightmodel2/gear/deploy_ratio[2]"), 1.0f);
+    EXPECT_EQ(run->app.replay_time_s, 42.0f);
+    EXPECT_FALSE(run->app.replay_mode || run->app.replay_playing);
+    EXPECT_TRUE(run->app.show_replay_bar);
+}
+
+TEST_F(ShowcaseV72Gl, WithoutTheSr71OrThe747WritesThree) {
+    const auto no_sr71 = run_mode(72, run_showcase_v72, demo_app(demo_without({kShowcaseSr71Path})),
+                                  {{"ui_v72_zp11_aircraft_icon_grid.png"},
+                                   {"ui_v72_replay_scrubber_atc_checklists.png"},
+                                   {"ui_v72_replay_bar_landing_playback.gif", 8}});
+    ASSERT_TRUE(no_sr71);
+    fs::remove_all(dir / "demo");
+    out = dir / "no747";
+    const auto no_747 = run_mode(72, run_showcase_v72, demo_app(demo_without({kShowcase747Path})),
+                                 {{"ui_v72_zp11_aircraft_icon_grid.png"},
+                                  {"ui_v72_replay_scrubber_atc_checklists.png"},
+                                  {"gfx_v72_sr71_mach3_stratosphere.png"}});
+    ASSERT_TRUE(no_747);
+}
+
+TEST_F(ShowcaseV74Gl, WritesTheBaronsWindowsX15AndTurn) {
+    const auto run = run_mode(74, run_showcase_v74, demo_app(CORVANE_DEMO_DIR),
+                              {{"ui_v74_joystick_curve_plugins_logbook.png"},
+                               {"ui_v74_vatsim_aircraft_systems.png"},
+                               {"gfx_v74_x15_rocket_mesosphere.png"},
+                               {"ui_v74_baron58_flight_gauges_live.gif", 8}});
+    ASSERT_TRUE(run);
+    const CaptureRecord& gif = record_of(*run, "ui_v74_baron58_flight_gauges_live.gif");
+    for (const FrameRecord& frame : gif.frames) EXPECT_TRUE(frame.with_ui);
+    EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {-2590.0f, 435.0f, -840.0f}, 1e-3f));
+    EXPECT_TRUE(run->app.show_data_output_rows);
+    EXPECT_FALSE(run->app.show_hud || run->app.show_launcher);
+}
+
+TEST_F(ShowcaseV74Gl, WithoutTheBaronTheGifDrawsTheX15AndNothingIsSaved) {
+    const fs::path root = demo_without({kShowcaseBaron});
+    const fs::path profile = "demo/corvane/corvane.toml";
+    const bool had_profile = fs::exists(dir / profile);
+    const std::string profile_before = dir.read(profile);
+    const auto run = run_mode(74, run_showcase_v74, demo_app(root),
+                              {{"ui_v74_joystick_curve_plugins_logbook.png"},
+                               {"ui_v74_vatsim_aircraft_systems.png"},
+                               {"gfx_v74_x15_rocket_mesosphere.png"},
+                               {"ui_v74_baron58_flight_gauges_live.gif", 8}});
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->renderer.aircraft_parts);  // the X-15's model stays
+    const FrameRecord& x15 = record_of(*run, "gfx_v74_x15_rocket_mesosphere.png").frames.at(0);
+    EXPECT_EQ(x15.line_count, 17u);
+    EXPECT_EQ(x15.particle_count, 6u);
+    EXPECT_EQ(record_of(*run, "ui_v74_baron58_flight_gauges_live.gif").frames.at(0).particle_count, 0u);
+    EXPECT_EQ(run->app.profile.joy_response_curve, 0.65f);
+    EXPECT_FALSE(run->app.show_vatsim || run->app.show_aircraft_systems || run->app.show_joystick);
+    EXPECT_EQ(fs::exists(dir / profile), had_profile);
+    EXPECT_EQ(dir.read(profile), profile_before);
+}
+
+TEST_F(ShowcaseV76Gl, TheRibbonGrowsBehindTheP180) {
+    const auto run = run_mode(76, run_showcase_v76, demo_app(CORVANE_DEMO_DIR),
+                              {{"ui_v76_weather_vertical_profile.png"},
+                               {"gfx_v76_p180_ferrari_flight_path_ribbon.png"},
+                               {"gfx_v76_cirrus_jet_ksea_approach.png"},
+                               {"ui_v76_p180_flight_path_weather_live.gif", 8}});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "gfx_v76_p180_ferrari_flight_path_ribbon.png").frames.at(0).line_count, 4u * 31u);
+    const CaptureRecord& gif = record_of(*run, "ui_v76_p180_flight_path_weather_live.gif");
+    for (std::size_t i = 0; i < gif.frames.size(); ++i) EXPECT_EQ(gif.frames[i].line_count, 4u * i) << i;
+    EXPECT_EQ(record_of(*run, "gfx_v76_cirrus_jet_ksea_approach.png").frames.at(0).datarefs.get(
+                  "sim/flightmodel2/gear/deploy_ratio[1]"),
+              1.0f);
+    EXPECT_FALSE(run->app.show_weather || run->app.show_key_reference);
+    EXPECT_EQ(run->app.weather_values[2], 29.96f);
 }
 
 }  // namespace

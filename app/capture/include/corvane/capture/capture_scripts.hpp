@@ -25,6 +25,12 @@ Result<void> run_showcase_v98(CaptureRun& run);
 Result<void> run_showcase_v96(CaptureRun& run);
 Result<void> run_showcase_v94(CaptureRun& run);
 Result<void> run_showcase_v92(CaptureRun& run);
+Result<void> run_showcase_v76(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v74(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v72(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v70(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v68(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v66(CaptureRun& run);  // showcase_v66_v76.hpp
 Result<void> run_showcase_v54(CaptureRun& run);  // showcase_v54.hpp
 Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
 Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp
