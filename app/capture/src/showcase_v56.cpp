@@ -102,7 +102,7 @@ Result<void> run_showcase_v56(CaptureRun& run) {
     });
     if (!done) return done;
 
-    if (run.load_aircraft(kShowcaseAsk21Path)) {
+    if (run.load_aircraft(kShowcaseAsk21)) {
         const DatarefMap glider = outside_view_store();
         const V56RunwayFrame rwy = v56_runway_frame(run.app.scene);
         done = run.gif("ask21_winch_tow_launch", 90, [&](int, float f) {

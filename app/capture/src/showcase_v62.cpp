@@ -81,7 +81,7 @@ V62SeparationFrame v62_separation_frame(float f) {
 // ---------------------------------------------------------------------------
 
 Result<void> run_showcase_v62(CaptureRun& run) {
-    if (run.load_aircraft(kShowcaseKingAirPath)) {
+    if (run.load_aircraft(kShowcaseKingAir)) {
         const DatarefMap king_air = v62_king_air_store();
         set_aurora(run.renderer, kV62AuroraIntensity);
         run.renderer.set_precipitation(0.0f);

@@ -97,7 +97,7 @@ Result<void> run_showcase_v64(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (run.load_aircraft(kShowcaseViggenPath)) {
+    if (run.load_aircraft(kShowcaseViggen)) {
         const DatarefMap viggen = outside_view_store();
         particles.clear();
         V64PropStill still = v64_vapour_cone_still();

@@ -21,6 +21,11 @@
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
+#include "corvane/capture/showcase_v56.hpp"
+#include "corvane/capture/showcase_v58.hpp"
+#include "corvane/capture/showcase_v60.hpp"
+#include "corvane/capture/showcase_v62.hpp"
+#include "corvane/capture/showcase_v64.hpp"
 #include "corvane/config/failures.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/gpu/image.hpp"
@@ -476,6 +481,140 @@ TEST_F(ShowcaseV110Gl, WithoutTheBaronTheWindowsShowTheAppsOwnAircraft) {
     EXPECT_TRUE(run->app.show_joystick);
     EXPECT_EQ(run->app.joystick_selection, 4u);
     EXPECT_NEAR(run->app.controls.throttle, 0.95f, 1e-6f);
+}
+
+// ---------------------------------------------------------------------------
+// v56 … v64: scenes
+// ---------------------------------------------------------------------------
+
+using ShowcaseV56Gl = ShowcaseGl;
+using ShowcaseV58Gl = ShowcaseGl;
+using ShowcaseV60Gl = ShowcaseGl;
+using ShowcaseV62Gl = ShowcaseGl;
+using ShowcaseV64Gl = ShowcaseGl;
+
+const std::vector<Output> kV56Files = {{"airport_beacon_sweep_night.gif", 8},
+                                       {"ask21_winch_tow_launch.gif", 9},
+                                       {"zph_v56_full_fleet_ksea.png"}};
+
+TEST_F(ShowcaseV56Gl, WritesTheNightLightsTheWinchLaunchAndTheFleet) {
+    const auto run = run_mode(56, run_showcase_v56, demo_app(CORVANE_DEMO_DIR), kV56Files, "zph_v56_full_fleet_ksea");
+    ASSERT_TRUE(run);
+    EXPECT_GT(record_of(*run, "airport_beacon_sweep_night.gif").frames.at(0).line_count, 0u);
+    const CaptureRecord& winch = record_of(*run, "ask21_winch_tow_launch.gif");
+    EXPECT_EQ(winch.frames.at(0).line_count, 18u);  // the cable
+    EXPECT_EQ(winch.frames.at(0).datarefs.get(kViewIsExternalDataref), 1.0f);
+    const FrameRecord& fleet = record_of(*run, "zph_v56_full_fleet_ksea.png").frames.at(0);
+    EXPECT_EQ(fleet.datarefs.get("sim/flightmodel2/gear/deploy_ratio[5]"), 1.0f);
+    EXPECT_EQ(fleet.datarefs.get(kViewIsExternalDataref), 1.0f);
+    EXPECT_TRUE(run->renderer.ground_service_mesh.has_value());
+    EXPECT_TRUE(run->renderer.traffic_mesh.has_value());
+}
+
+TEST_F(ShowcaseV56Gl, EachMissingAircraftDropsOnlyItsShot) {
+    struct Case {
+        std::vector<std::string_view> missing;
+        std::vector<Output> files;
+    };
+    const Case cases[] = {
+        {{kShowcaseAsk21}, {kV56Files[0], kV56Files[2]}},
+        {{kShowcase737Path}, {kV56Files[0], kV56Files[1]}},
+        {{kShowcaseAsk21, kShowcase737Path}, {kV56Files[0]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        fs::remove_all(out);
+        fs::remove_all(dir / "demo");
+        const fs::path root = test::copy_demo(dir);
+        for (const std::string_view file : c.missing) fs::remove(root / file);
+        const auto run = run_mode(56, run_showcase_v56, demo_app(root), c.files);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->renderer.traffic_mesh.has_value(), c.files.back().file == kV56Files[2].file);
+    }
+}
+
+TEST_F(ShowcaseV56Gl, IntoAFolderUnderAFileStopsAtTheFirstGif) {
+    dir.write("blocker", "a file");
+    auto run = CaptureRun::start(demo_app(CORVANE_DEMO_DIR), *capture_row(56), dir / "blocker" / "v56",
+                                 test::capture_test_settings());
+    ASSERT_TRUE(run) << run.error().text;  // the folder's failure is ignored
+    const auto stopped = run_showcase_v56(*run);
+    ASSERT_FALSE(stopped);
+    EXPECT_TRUE(stopped.error().text.starts_with("save airport_beacon_sweep_night.gif: ")) << stopped.error().text;
+    EXPECT_TRUE(run->records.empty());
+}
+
+TEST_F(ShowcaseV58Gl, WritesTheBalloonsTheRefuellingAndTheWaterBomber) {
+    const auto run = run_mode(58, run_showcase_v58, demo_app(CORVANE_DEMO_DIR),
+                              {{"puget_sound_balloons_and_ferry.png"},
+                               {"aerial_refueling_closeup.png"},
+                               {"aerial_refueling_rendezvous.gif", 9},
+                               {"cl415_wildfire_water_drop.gif", 9}},
+                              "aerial_refueling_closeup");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "puget_sound_balloons_and_ferry.png").frames.at(0).datarefs.get(
+                  "sim/flightmodel2/engines/prop_is_disc[0]"),
+              1.0f);
+    EXPECT_EQ(record_of(*run, "aerial_refueling_closeup.png").frames.at(0).line_count, 28u);  // hose and drogue
+    const CaptureRecord& water = record_of(*run, "cl415_wildfire_water_drop.gif");
+    EXPECT_GT(water.frames.at(0).particle_count, 0u);  // the fire already burns
+    // The props and the tanker are gone after their shots.
+    EXPECT_FALSE(run->renderer.prop_mesh.has_value());
+    EXPECT_FALSE(run->renderer.traffic_mesh.has_value());
+}
+
+TEST_F(ShowcaseV60Gl, WritesTheRigTheLandingTheReentryAndTheRaptor) {
+    const auto run = run_mode(60, run_showcase_v60, demo_app(CORVANE_DEMO_DIR),
+                              {{"oil_rig_puget_sound_dusk.png"},
+                               {"bell206_oil_rig_landing.gif", 9},
+                               {"shuttle_reentry_plasma.gif", 8},
+                               {"fa22_supersonic_contrails_clouds.png"}});
+    ASSERT_TRUE(run);
+    const FrameRecord& rig = record_of(*run, "oil_rig_puget_sound_dusk.png").frames.at(0);
+    EXPECT_EQ(rig.line_count, 42u);
+    EXPECT_GT(rig.particle_count, 0u);  // the flare
+    const CaptureRecord& landing = record_of(*run, "bell206_oil_rig_landing.gif");
+    EXPECT_EQ(landing.frames.at(23).line_count, 42u);
+    EXPECT_EQ(landing.frames.at(23).datarefs.get(showcase_ref::kPropRotation0), 1334.0f);
+    const FrameRecord& raptor = record_of(*run, "fa22_supersonic_contrails_clouds.png").frames.at(0);
+    EXPECT_EQ(raptor.particle_count, 32u);
+    EXPECT_EQ(raptor.line_count, 34u);
+    for (const Particle& p : run->renderer.particles) EXPECT_EQ(p.age, 0.05f);
+}
+
+TEST_F(ShowcaseV62Gl, WritesTheAuroraTheB52TheSeparationAndTheFlock) {
+    const auto run = run_mode(62, run_showcase_v62, demo_app(CORVANE_DEMO_DIR),
+                              {{"aurora_borealis_kingair_night.png"},
+                               {"b52_nasa_8engine_climb.gif", 8},
+                               {"shuttle_sca_747_separation.gif", 8},
+                               {"ksea_bird_flock_rainbow_c130.png"}},
+                              "aurora_borealis_kingair_night");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "aurora_borealis_kingair_night.png").frames.at(0).datarefs.get(
+                  showcase_ref::kBeaconLights),
+              1.0f);
+    EXPECT_EQ(record_of(*run, "b52_nasa_8engine_climb.gif").frames.at(0).particle_count, 8u);
+    EXPECT_EQ(record_of(*run, "ksea_bird_flock_rainbow_c130.png").frames.at(0).particle_count, 0u);
+    // Both weather effects are off again, the flock stays.
+    EXPECT_EQ(run->renderer.weather_fx[0], 0.0f);
+    EXPECT_EQ(run->renderer.weather_fx[3], 0.0f);
+    EXPECT_TRUE(run->renderer.prop_mesh.has_value());
+}
+
+TEST_F(ShowcaseV64Gl, WritesTheHarrierTheJatoTheViggenAndTheSlingLoad) {
+    const auto run = run_mode(64, run_showcase_v64, demo_app(CORVANE_DEMO_DIR),
+                              {{"harrier_frigate_vtol_landing.gif", 8},
+                               {"c130_jato_rocket_takeoff.gif", 8},
+                               {"viggen_mach_vapor_cone.png"},
+                               {"bell206_sling_load_cargo.png"}},
+                              "viggen_mach_vapor_cone");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "harrier_frigate_vtol_landing.gif").frames.at(0).datarefs.get(
+                  showcase_ref::kThrustVector),
+              1.0f);
+    EXPECT_EQ(record_of(*run, "viggen_mach_vapor_cone.png").frames.at(0).particle_count, 0u);
+    EXPECT_EQ(record_of(*run, "viggen_mach_vapor_cone.png").frames.at(0).line_count, 17u);
+    EXPECT_EQ(record_of(*run, "bell206_sling_load_cargo.png").frames.at(0).line_count, 5u);
 }
 
 }  // namespace

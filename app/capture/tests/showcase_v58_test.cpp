@@ -78,7 +78,9 @@ TEST(ShowcaseV58, TheBomberDropsWaterOverTheFire) {
         EXPECT_NEAR(pitch, i <= 12 ? -0.06f : 0.14f, 1e-5f);
         const Vec3 p = frame.scene.aircraft_position;
         EXPECT_EQ(p.x, 380.0f);
-        if (frame.water_at) EXPECT_EQ(*frame.water_at, (Vec3{380.0f, p.y - 1.2f, p.z}));
+        if (frame.water_at) {
+            EXPECT_EQ(*frame.water_at, (Vec3{380.0f, p.y - 1.2f, p.z}));
+        }
     }
     EXPECT_TRUE(near(v58_water_frame(0, 0.0f).scene.aircraft_position, {380.0f, 37.0f, -180.0f}, 1e-4f));
     EXPECT_TRUE(near(v58_water_frame(23, 1.0f).scene.aircraft_position, {380.0f, 37.0f, -460.0f}, 1e-4f));

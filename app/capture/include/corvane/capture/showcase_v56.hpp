@@ -13,11 +13,10 @@
 #include <string_view>
 
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/render/scene_types.hpp"
 
 namespace corvane {
-
-inline constexpr std::string_view kShowcaseAsk21Path = "Aircraft/Gliders/ASK21/ASK21.acf";
 
 // The first runway's frame: the start S (35 m from the first end towards
 // the second, along the 3-D line between them; the first end itself when

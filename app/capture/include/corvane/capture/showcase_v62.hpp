@@ -16,11 +16,11 @@
 #include <string_view>
 
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/render/world/showcase_props.hpp"
 
 namespace corvane {
 
-inline constexpr std::string_view kShowcaseKingAirPath = "Aircraft/General Aviation/KingAir C90B/KingAirC90B.acf";
 inline constexpr std::string_view kShowcaseB52Path = "Aircraft/Mega-Planes!/B-52G NASA/B-52G NASA.acf";
 inline constexpr std::string_view kShowcase747NasaPath = "Aircraft/Heavy Metal/B747-100 NASA/B747-100 NASA.acf";
 

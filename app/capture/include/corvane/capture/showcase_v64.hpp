@@ -14,12 +14,12 @@
 #include <string_view>
 
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/render/world/showcase_props.hpp"
 
 namespace corvane {
 
 inline constexpr std::string_view kShowcaseHarrierPath = "Aircraft/VTOL/Marines Sea Harrier/AV8B.acf";
-inline constexpr std::string_view kShowcaseViggenPath = "Aircraft/Fighters/Viggen JA37/VIGGEN37.acf";
 
 // -- Shot 1 --------------------------------------------------------------------
 inline constexpr Vec3 kV64SprayDirection{0.0f, -1.0f, 0.0f};
