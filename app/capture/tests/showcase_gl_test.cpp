@@ -617,5 +617,75 @@ TEST_F(ShowcaseV64Gl, WritesTheHarrierTheJatoTheViggenAndTheSlingLoad) {
     EXPECT_EQ(record_of(*run, "bell206_sling_load_cargo.png").frames.at(0).line_count, 5u);
 }
 
+TEST_F(ShowcaseV58Gl, WithoutTheCessnaAndTheF4NoPropsOrTrafficAreSet) {
+    // The Cessna is the demo's own aircraft: the App is made before it goes.
+    const fs::path root = test::copy_demo(dir);
+    App app = demo_app(root);
+    fs::remove(root / kShowcaseCessnaPath);
+    fs::remove(root / kShowcaseF4Path);
+    const auto run = run_mode(58, run_showcase_v58, std::move(app), {{"cl415_wildfire_water_drop.gif", 9}});
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(run->renderer.prop_mesh.has_value());
+    EXPECT_FALSE(run->renderer.traffic_mesh.has_value());
+}
+
+TEST_F(ShowcaseV60Gl, WithoutTheJetRangerTheFlareIsNeverLit) {
+    const auto run = run_mode(60, run_showcase_v60, demo_app(demo_without({kShowcaseBell206Path})),
+                              {{"shuttle_reentry_plasma.gif", 8}, {"fa22_supersonic_contrails_clouds.png"}});
+    ASSERT_TRUE(run);
+    const FrameRecord& first = record_of(*run, "shuttle_reentry_plasma.gif").frames.at(0);
+    EXPECT_EQ(first.particle_count, 5u);  // the plasma's first chevron alone
+    EXPECT_EQ(first.line_count, 0u);
+}
+
+TEST_F(ShowcaseV62Gl, WithoutTheKingAirAndTheC130TheWeatherStaysOff) {
+    const auto run = run_mode(62, run_showcase_v62, demo_app(demo_without({kShowcaseKingAir, kShowcaseC130Path})),
+                              {{"b52_nasa_8engine_climb.gif", 8}, {"shuttle_sca_747_separation.gif", 8}});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->renderer.weather_fx[0], 0.0f);
+    EXPECT_EQ(run->renderer.weather_fx[3], 0.0f);
+    // The orbiter of the separation GIF is the last prop set: no flock.
+    EXPECT_EQ(record_of(*run, "shuttle_sca_747_separation.gif").frames.at(0).particle_count, 0u);
+    EXPECT_TRUE(run->renderer.prop_mesh.has_value());
+}
+
+TEST_F(ShowcaseV64Gl, WithoutTheViggenTheSlingLoadIsStillMade) {
+    const auto run = run_mode(64, run_showcase_v64,
+                              demo_app(demo_without({kShowcaseHarrierPath, kShowcaseC130Path, kShowcaseViggen})),
+                              {{"bell206_sling_load_cargo.png"}});
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->renderer.prop_mesh.has_value());  // the load box
+}
+
+TEST_F(ShowcaseGl, WithoutAnyOfTheirAircraftTheSceneSetsWriteNothing) {
+    struct Case {
+        int version;
+        CaptureScript script;
+        std::vector<std::string_view> aircraft;
+    };
+    const Case cases[] = {
+        {58, run_showcase_v58, {kShowcaseCessnaPath, kShowcaseF4Path, kShowcaseCl415Path}},
+        {60, run_showcase_v60, {kShowcaseBell206Path, kShowcaseOrbiterPath, kShowcaseF22Path}},
+        {62, run_showcase_v62, {kShowcaseKingAir, kShowcaseB52Path, kShowcase747NasaPath, kShowcaseC130Path}},
+        {64, run_showcase_v64, {kShowcaseHarrierPath, kShowcaseC130Path, kShowcaseViggen, kShowcaseBell206Path}},
+    };
+    // The Apps are made first: the Cessna is the demo's own aircraft.
+    const fs::path root = test::copy_demo(dir);
+    std::vector<App> apps;
+    for (std::size_t k = 0; k < std::size(cases); ++k) apps.push_back(demo_app(root));
+    for (const Case& c : cases)
+        for (const std::string_view file : c.aircraft) fs::remove(root / file);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.version);
+        fs::remove_all(out);
+        const test::LogCapture log;
+        const auto run = run_mode(c.version, c.script, std::move(apps[k]), {});
+        ASSERT_TRUE(run);
+        // One warning per skipped aircraft.
+        EXPECT_EQ(log.starting_with("warning|Aircraft ").size(), c.aircraft.size());
+    }
+}
+
 }  // namespace
 }  // namespace corvane
