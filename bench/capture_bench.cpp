@@ -243,6 +243,14 @@ struct StormFixture {
     }
 };
 
+// Frame and readback of `s` with `store`, once per iteration.
+void render_frames(benchmark::State& state, Renderer& r, const Scene& s, const DatarefMap& store) {
+    for (auto _ : state) {
+        auto rgba = r.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store, s.hour, s.lines);
+        benchmark::DoNotOptimize(rgba);
+    }
+}
+
 void BM_StormGifFrame(benchmark::State& state) {
     static StormFixture f;
     if (!f.run) {
@@ -251,11 +259,7 @@ void BM_StormGifFrame(benchmark::State& state) {
     }
     bench::bench_gpu_device();
     const Scene& s = f.frame;
-    for (auto _ : state) {
-        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f.store,
-                                                   s.hour, s.lines);
-        benchmark::DoNotOptimize(rgba);
-    }
+    render_frames(state, f.run->renderer, s, f.store);
     state.counters["lines"] = static_cast<double>(s.lines.size());
 }
 BENCHMARK(BM_StormGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -298,11 +302,7 @@ void BM_TouchdownGifFrame(benchmark::State& state) {
     }
     bench::bench_gpu_device();
     const Scene& s = f.frame;
-    for (auto _ : state) {
-        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation,
-                                                   f.run->datarefs, s.hour, s.lines);
-        benchmark::DoNotOptimize(rgba);
-    }
+    render_frames(state, f.run->renderer, s, f.run->datarefs);
     state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
 }
 BENCHMARK(BM_TouchdownGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -425,11 +425,7 @@ void bench_showcase_frame(benchmark::State& state, ShowcaseFrameFixture& f) {
     }
     bench::bench_gpu_device();
     const Scene& s = f.frame;
-    for (auto _ : state) {
-        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f.store,
-                                                   s.hour, s.lines);
-        benchmark::DoNotOptimize(rgba);
-    }
+    render_frames(state, f.run->renderer, s, f.store);
     state.counters["lines"] = static_cast<double>(s.lines.size());
     state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
 }
