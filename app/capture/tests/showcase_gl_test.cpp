@@ -595,7 +595,13 @@ TEST_F(ShowcaseV62Gl, WritesTheAuroraTheB52TheSeparationAndTheFlock) {
               1.0f);
     EXPECT_EQ(record_of(*run, "b52_nasa_8engine_climb.gif").frames.at(0).particle_count, 8u);
     EXPECT_EQ(record_of(*run, "ksea_bird_flock_rainbow_c130.png").frames.at(0).particle_count, 0u);
-    // Both weather effects are off again, the flock stays.
+    // The aurora only over the King Air, the rain only over the flock; both
+    // are off again after it, the flock stays.
+    EXPECT_EQ(record_of(*run, "aurora_borealis_kingair_night.png").frames.at(0).weather_fx[3], 1.0f);
+    EXPECT_EQ(record_of(*run, "b52_nasa_8engine_climb.gif").frames.at(0).weather_fx[3], 0.0f);
+    const FrameRecord& flock = record_of(*run, "ksea_bird_flock_rainbow_c130.png").frames.at(0);
+    EXPECT_EQ(flock.weather_fx[0], 0.78f);
+    EXPECT_EQ(flock.weather_fx[3], 0.0f);
     EXPECT_EQ(run->renderer.weather_fx[0], 0.0f);
     EXPECT_EQ(run->renderer.weather_fx[3], 0.0f);
     EXPECT_TRUE(run->renderer.prop_mesh.has_value());
@@ -642,8 +648,9 @@ TEST_F(ShowcaseV62Gl, WithoutTheKingAirAndTheC130TheWeatherStaysOff) {
     const auto run = run_mode(62, run_showcase_v62, demo_app(demo_without({kShowcaseKingAir, kShowcaseC130Path})),
                               {{"b52_nasa_8engine_climb.gif", 8}, {"shuttle_sca_747_separation.gif", 8}});
     ASSERT_TRUE(run);
-    EXPECT_EQ(run->renderer.weather_fx[0], 0.0f);
-    EXPECT_EQ(run->renderer.weather_fx[3], 0.0f);
+    for (const CaptureRecord& record : run->records)
+        for (const FrameRecord& frame : record.frames) EXPECT_EQ(frame.weather_fx, Vec4{}) << record.file;
+    EXPECT_EQ(run->renderer.weather_fx, Vec4{});
     // The orbiter of the separation GIF is the last prop set: no flock.
     EXPECT_EQ(record_of(*run, "shuttle_sca_747_separation.gif").frames.at(0).particle_count, 0u);
     EXPECT_TRUE(run->renderer.prop_mesh.has_value());
