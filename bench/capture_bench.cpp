@@ -43,6 +43,12 @@
 //                             frame 14 of the v72 landing GIF (747, replay
 //                             bar, tyre smoke of three rings), the UI passes,
 //                             the frame, readback
+//   BM_ShowcaseV58RefuelStill one frame of v58's refuelling close-up: its own
+//                             run (row v58), the F-4 behind the tanker with
+//                             the hose; frame and readback; goal 0.5 s
+//   BM_ShowcaseV62B52GifFrame one frame of v62's B-52 GIF at frame 12 (the
+//                             smoke of 13 frames, eight puffs each); frame
+//                             and readback; goal 0.5 s
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
 // passes cost the difference of the two BM_CaptureFrame. BM_StormGifFrame
 // has the same goal as a still; its baseline is BM_CaptureFrame/shadows:1.
@@ -70,6 +76,8 @@
 #include "corvane/capture/offscreen_ui_frame.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v48.hpp"
+#include "corvane/capture/showcase_v58.hpp"
+#include "corvane/capture/showcase_v62.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
 #include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/formats/log.hpp"
@@ -255,6 +263,14 @@ struct StormFixture {
     }
 };
 
+// Frame and readback of `s` with `store`, once per iteration.
+void render_frames(benchmark::State& state, Renderer& r, const Scene& s, const DatarefMap& store) {
+    for (auto _ : state) {
+        auto rgba = r.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store, s.hour, s.lines);
+        benchmark::DoNotOptimize(rgba);
+    }
+}
+
 void BM_StormGifFrame(benchmark::State& state) {
     static StormFixture f;
     if (!f.run) {
@@ -263,11 +279,7 @@ void BM_StormGifFrame(benchmark::State& state) {
     }
     bench::bench_gpu_device();
     const Scene& s = f.frame;
-    for (auto _ : state) {
-        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f.store,
-                                                   s.hour, s.lines);
-        benchmark::DoNotOptimize(rgba);
-    }
+    render_frames(state, f.run->renderer, s, f.store);
     state.counters["lines"] = static_cast<double>(s.lines.size());
 }
 BENCHMARK(BM_StormGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -310,11 +322,7 @@ void BM_TouchdownGifFrame(benchmark::State& state) {
     }
     bench::bench_gpu_device();
     const Scene& s = f.frame;
-    for (auto _ : state) {
-        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation,
-                                                   f.run->datarefs, s.hour, s.lines);
-        benchmark::DoNotOptimize(rgba);
-    }
+    render_frames(state, f.run->renderer, s, f.run->datarefs);
     state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
 }
 BENCHMARK(BM_TouchdownGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -523,3 +531,66 @@ BENCHMARK(BM_ShowcaseV72LandingUiFrame)->Unit(benchmark::kMillisecond)->UseRealT
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// -- Showcases v58 and v62 ------------------------------------------------------
+
+// One frame of a showcase's own run: its row, its aircraft, its scene.
+struct ShowcaseFrameFixture {
+    fs::path folder;
+    std::optional<CaptureRun> run;
+    DatarefMap store = outside_view_store();
+    Scene frame;
+
+    // `scene` sets the renderer up and returns the frame, once the aircraft
+    // has loaded.
+    template <typename SceneFn>
+    ShowcaseFrameFixture(int version, std::string_view aircraft, SceneFn scene)
+        : folder(bench_folder(fmt::format("v{}", version))) {
+        run = start_run(version, folder);
+        if (run && !run->load_aircraft(aircraft)) run.reset();
+        if (run) frame = scene(run->renderer);
+    }
+    ~ShowcaseFrameFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void bench_showcase_frame(benchmark::State& state, ShowcaseFrameFixture& f) {
+    if (!f.run) {
+        state.SkipWithError("no showcase run (GPU device or demo aircraft missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const Scene& s = f.frame;
+    render_frames(state, f.run->renderer, s, f.store);
+    state.counters["lines"] = static_cast<double>(s.lines.size());
+    state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
+}
+
+void BM_ShowcaseV58RefuelStill(benchmark::State& state) {
+    static ShowcaseFrameFixture f(58, kShowcaseF4Path, [](Renderer& r) {
+        V58RefuelShot shot = v58_refuel_still();
+        r.set_traffic(std::span{&shot.tanker, 1});
+        return std::move(shot.scene);
+    });
+    bench_showcase_frame(state, f);
+}
+BENCHMARK(BM_ShowcaseV58RefuelStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShowcaseV62B52GifFrame(benchmark::State& state) {
+    static ShowcaseFrameFixture f(62, kShowcaseB52Path, [](Renderer& r) {
+        constexpr int kFrame = 12;
+        Scene last;
+        for (int i = 0; i <= kFrame; ++i) {
+            V62B52Frame frame = v62_b52_frame(gif_fraction(i));
+            for (const Vec3& at : frame.smoke) emit_engine_smoke(r.particles, at, frame.heading);
+            update_particles(r.particles, 0.08f);
+            last = std::move(frame.scene);
+        }
+        return last;
+    });
+    bench_showcase_frame(state, f);
+}
+BENCHMARK(BM_ShowcaseV62B52GifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

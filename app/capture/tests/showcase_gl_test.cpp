@@ -25,6 +25,11 @@
 #include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
 #include "showcase_test_support.hpp"
+#include "corvane/capture/showcase_v56.hpp"
+#include "corvane/capture/showcase_v58.hpp"
+#include "corvane/capture/showcase_v60.hpp"
+#include "corvane/capture/showcase_v62.hpp"
+#include "corvane/capture/showcase_v64.hpp"
 #include "corvane/config/failures.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/gpu/image.hpp"
@@ -811,6 +816,217 @@ TEST_F(ShowcaseV76Gl, TheRibbonGrowsBehindTheP180) {
               1.0f);
     EXPECT_FALSE(run->app.show_weather || run->app.show_key_reference);
     EXPECT_EQ(run->app.weather_values[2], 29.96f);
+}
+
+// ---------------------------------------------------------------------------
+// v56 … v64: scenes
+// ---------------------------------------------------------------------------
+
+using ShowcaseV56Gl = ShowcaseGl;
+using ShowcaseV58Gl = ShowcaseGl;
+using ShowcaseV60Gl = ShowcaseGl;
+using ShowcaseV62Gl = ShowcaseGl;
+using ShowcaseV64Gl = ShowcaseGl;
+
+const std::vector<Output> kV56Files = {{"airport_beacon_sweep_night.gif", 8},
+                                       {"ask21_winch_tow_launch.gif", 9},
+                                       {"zph_v56_full_fleet_ksea.png"}};
+
+TEST_F(ShowcaseV56Gl, WritesTheNightLightsTheWinchLaunchAndTheFleet) {
+    const auto run = run_mode(56, run_showcase_v56, demo_app(CORVANE_DEMO_DIR), kV56Files, "zph_v56_full_fleet_ksea");
+    ASSERT_TRUE(run);
+    EXPECT_GT(record_of(*run, "airport_beacon_sweep_night.gif").frames.at(0).line_count, 0u);
+    const CaptureRecord& winch = record_of(*run, "ask21_winch_tow_launch.gif");
+    EXPECT_EQ(winch.frames.at(0).line_count, 18u);  // the cable
+    EXPECT_EQ(winch.frames.at(0).datarefs.get(kViewIsExternalDataref), 1.0f);
+    const FrameRecord& fleet = record_of(*run, "zph_v56_full_fleet_ksea.png").frames.at(0);
+    EXPECT_EQ(fleet.datarefs.get("sim/flightmodel2/gear/deploy_ratio[5]"), 1.0f);
+    EXPECT_EQ(fleet.datarefs.get(kViewIsExternalDataref), 1.0f);
+    EXPECT_TRUE(run->renderer.ground_service_mesh.has_value());
+    EXPECT_TRUE(run->renderer.traffic_mesh.has_value());
+}
+
+TEST_F(ShowcaseV56Gl, EachMissingAircraftDropsOnlyItsShot) {
+    struct Case {
+        std::vector<std::string_view> missing;
+        std::vector<Output> files;
+    };
+    const Case cases[] = {
+        {{kShowcaseAsk21}, {kV56Files[0], kV56Files[2]}},
+        {{kShowcase737Path}, {kV56Files[0], kV56Files[1]}},
+        {{kShowcaseAsk21, kShowcase737Path}, {kV56Files[0]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        fs::remove_all(out);
+        fs::remove_all(dir / "demo");
+        const fs::path root = test::copy_demo(dir);
+        for (const std::string_view file : c.missing) fs::remove(root / file);
+        const auto run = run_mode(56, run_showcase_v56, demo_app(root), c.files);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->renderer.traffic_mesh.has_value(), c.files.back().file == kV56Files[2].file);
+    }
+}
+
+TEST_F(ShowcaseV56Gl, IntoAFolderUnderAFileStopsAtTheFirstGif) {
+    dir.write("blocker", "a file");
+    auto run = CaptureRun::start(demo_app(CORVANE_DEMO_DIR), *capture_row(56), dir / "blocker" / "v56",
+                                 test::capture_test_settings());
+    ASSERT_TRUE(run) << run.error().text;  // the folder's failure is ignored
+    const auto stopped = run_showcase_v56(*run);
+    ASSERT_FALSE(stopped);
+    EXPECT_TRUE(stopped.error().text.starts_with("save airport_beacon_sweep_night.gif: ")) << stopped.error().text;
+    EXPECT_TRUE(run->records.empty());
+}
+
+TEST_F(ShowcaseV58Gl, WritesTheBalloonsTheRefuellingAndTheWaterBomber) {
+    const auto run = run_mode(58, run_showcase_v58, demo_app(CORVANE_DEMO_DIR),
+                              {{"puget_sound_balloons_and_ferry.png"},
+                               {"aerial_refueling_closeup.png"},
+                               {"aerial_refueling_rendezvous.gif", 9},
+                               {"cl415_wildfire_water_drop.gif", 9}},
+                              "aerial_refueling_closeup");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "puget_sound_balloons_and_ferry.png").frames.at(0).datarefs.get(
+                  "sim/flightmodel2/engines/prop_is_disc[0]"),
+              1.0f);
+    EXPECT_EQ(record_of(*run, "aerial_refueling_closeup.png").frames.at(0).line_count, 28u);  // hose and drogue
+    const CaptureRecord& water = record_of(*run, "cl415_wildfire_water_drop.gif");
+    EXPECT_GT(water.frames.at(0).particle_count, 0u);  // the fire already burns
+    // The props and the tanker are gone after their shots.
+    EXPECT_FALSE(run->renderer.prop_mesh.has_value());
+    EXPECT_FALSE(run->renderer.traffic_mesh.has_value());
+}
+
+TEST_F(ShowcaseV60Gl, WritesTheRigTheLandingTheReentryAndTheRaptor) {
+    const auto run = run_mode(60, run_showcase_v60, demo_app(CORVANE_DEMO_DIR),
+                              {{"oil_rig_puget_sound_dusk.png"},
+                               {"bell206_oil_rig_landing.gif", 9},
+                               {"shuttle_reentry_plasma.gif", 8},
+                               {"fa22_supersonic_contrails_clouds.png"}});
+    ASSERT_TRUE(run);
+    const FrameRecord& rig = record_of(*run, "oil_rig_puget_sound_dusk.png").frames.at(0);
+    EXPECT_EQ(rig.line_count, 42u);
+    EXPECT_GT(rig.particle_count, 0u);  // the flare
+    const CaptureRecord& landing = record_of(*run, "bell206_oil_rig_landing.gif");
+    EXPECT_EQ(landing.frames.at(23).line_count, 42u);
+    EXPECT_EQ(landing.frames.at(23).datarefs.get(showcase_ref::kPropRotation0), 1334.0f);
+    const FrameRecord& raptor = record_of(*run, "fa22_supersonic_contrails_clouds.png").frames.at(0);
+    EXPECT_EQ(raptor.particle_count, 32u);
+    EXPECT_EQ(raptor.line_count, 34u);
+    for (const Particle& p : run->renderer.particles) EXPECT_EQ(p.age, 0.05f);
+}
+
+TEST_F(ShowcaseV62Gl, WritesTheAuroraTheB52TheSeparationAndTheFlock) {
+    const auto run = run_mode(62, run_showcase_v62, demo_app(CORVANE_DEMO_DIR),
+                              {{"aurora_borealis_kingair_night.png"},
+                               {"b52_nasa_8engine_climb.gif", 8},
+                               {"shuttle_sca_747_separation.gif", 8},
+                               {"ksea_bird_flock_rainbow_c130.png"}},
+                              "aurora_borealis_kingair_night");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "aurora_borealis_kingair_night.png").frames.at(0).datarefs.get(
+                  showcase_ref::kBeaconLights),
+              1.0f);
+    EXPECT_EQ(record_of(*run, "b52_nasa_8engine_climb.gif").frames.at(0).particle_count, 8u);
+    EXPECT_EQ(record_of(*run, "ksea_bird_flock_rainbow_c130.png").frames.at(0).particle_count, 0u);
+    // The aurora only over the King Air, the rain only over the flock; both
+    // are off again after it, the flock stays.
+    EXPECT_EQ(record_of(*run, "aurora_borealis_kingair_night.png").frames.at(0).weather_fx[3], 1.0f);
+    EXPECT_EQ(record_of(*run, "b52_nasa_8engine_climb.gif").frames.at(0).weather_fx[3], 0.0f);
+    const FrameRecord& flock = record_of(*run, "ksea_bird_flock_rainbow_c130.png").frames.at(0);
+    EXPECT_EQ(flock.weather_fx[0], 0.78f);
+    EXPECT_EQ(flock.weather_fx[3], 0.0f);
+    EXPECT_EQ(run->renderer.weather_fx[0], 0.0f);
+    EXPECT_EQ(run->renderer.weather_fx[3], 0.0f);
+    EXPECT_TRUE(run->renderer.prop_mesh.has_value());
+}
+
+TEST_F(ShowcaseV64Gl, WritesTheHarrierTheJatoTheViggenAndTheSlingLoad) {
+    const auto run = run_mode(64, run_showcase_v64, demo_app(CORVANE_DEMO_DIR),
+                              {{"harrier_frigate_vtol_landing.gif", 8},
+                               {"c130_jato_rocket_takeoff.gif", 8},
+                               {"viggen_mach_vapor_cone.png"},
+                               {"bell206_sling_load_cargo.png"}},
+                              "viggen_mach_vapor_cone");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(record_of(*run, "harrier_frigate_vtol_landing.gif").frames.at(0).datarefs.get(
+                  showcase_ref::kThrustVector),
+              1.0f);
+    EXPECT_EQ(record_of(*run, "viggen_mach_vapor_cone.png").frames.at(0).particle_count, 0u);
+    EXPECT_EQ(record_of(*run, "viggen_mach_vapor_cone.png").frames.at(0).line_count, 17u);
+    EXPECT_EQ(record_of(*run, "bell206_sling_load_cargo.png").frames.at(0).line_count, 5u);
+}
+
+TEST_F(ShowcaseV58Gl, WithoutTheCessnaAndTheF4NoPropsOrTrafficAreSet) {
+    // The Cessna is the demo's own aircraft: the App is made before it goes.
+    const fs::path root = test::copy_demo(dir);
+    App app = demo_app(root);
+    fs::remove(root / kShowcaseCessnaPath);
+    fs::remove(root / kShowcaseF4Path);
+    const auto run = run_mode(58, run_showcase_v58, std::move(app), {{"cl415_wildfire_water_drop.gif", 9}});
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(run->renderer.prop_mesh.has_value());
+    EXPECT_FALSE(run->renderer.traffic_mesh.has_value());
+}
+
+TEST_F(ShowcaseV60Gl, WithoutTheJetRangerTheFlareIsNeverLit) {
+    const auto run = run_mode(60, run_showcase_v60, demo_app(demo_without({kShowcaseBell206Path})),
+                              {{"shuttle_reentry_plasma.gif", 8}, {"fa22_supersonic_contrails_clouds.png"}});
+    ASSERT_TRUE(run);
+    const FrameRecord& first = record_of(*run, "shuttle_reentry_plasma.gif").frames.at(0);
+    EXPECT_EQ(first.particle_count, 5u);  // the plasma's first chevron alone
+    EXPECT_EQ(first.line_count, 0u);
+}
+
+TEST_F(ShowcaseV62Gl, WithoutTheKingAirAndTheC130TheWeatherStaysOff) {
+    const auto run = run_mode(62, run_showcase_v62, demo_app(demo_without({kShowcaseKingAir, kShowcaseC130Path})),
+                              {{"b52_nasa_8engine_climb.gif", 8}, {"shuttle_sca_747_separation.gif", 8}});
+    ASSERT_TRUE(run);
+    for (const CaptureRecord& record : run->records)
+        for (const FrameRecord& frame : record.frames) EXPECT_EQ(frame.weather_fx, Vec4{}) << record.file;
+    EXPECT_EQ(run->renderer.weather_fx, Vec4{});
+    // The orbiter of the separation GIF is the last prop set: no flock.
+    EXPECT_EQ(record_of(*run, "shuttle_sca_747_separation.gif").frames.at(0).particle_count, 0u);
+    EXPECT_TRUE(run->renderer.prop_mesh.has_value());
+}
+
+TEST_F(ShowcaseV64Gl, WithoutTheViggenTheSlingLoadIsStillMade) {
+    const auto run = run_mode(64, run_showcase_v64,
+                              demo_app(demo_without({kShowcaseHarrierPath, kShowcaseC130Path, kShowcaseViggen})),
+                              {{"bell206_sling_load_cargo.png"}});
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->renderer.prop_mesh.has_value());  // the load box
+}
+
+TEST_F(ShowcaseGl, WithoutAnyOfTheirAircraftTheSceneSetsWriteNothing) {
+    struct Case {
+        int version;
+        CaptureScript script;
+        std::vector<std::string_view> aircraft;
+    };
+    const Case cases[] = {
+        {58, run_showcase_v58, {kShowcaseCessnaPath, kShowcaseF4Path, kShowcaseCl415Path}},
+        {60, run_showcase_v60, {kShowcaseBell206Path, kShowcaseOrbiterPath, kShowcaseF22Path}},
+        {62, run_showcase_v62, {kShowcaseKingAir, kShowcaseB52Path, kShowcase747NasaPath, kShowcaseC130Path}},
+        {64, run_showcase_v64, {kShowcaseHarrierPath, kShowcaseC130Path, kShowcaseViggen, kShowcaseBell206Path}},
+    };
+    // The Apps are made first: the Cessna is the demo's own aircraft.
+    const fs::path root = test::copy_demo(dir);
+    std::vector<App> apps;
+    for (std::size_t k = 0; k < std::size(cases); ++k) apps.push_back(demo_app(root));
+    for (const Case& c : cases)
+        for (const std::string_view file : c.aircraft) fs::remove(root / file);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.version);
+        fs::remove_all(out);
+        const test::LogCapture log;
+        const auto run = run_mode(c.version, c.script, std::move(apps[k]), {});
+        ASSERT_TRUE(run);
+        // One warning per skipped aircraft.
+        EXPECT_EQ(log.starting_with("warning|Aircraft ").size(), c.aircraft.size());
+    }
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ Result<void> run_showcase_v72(CaptureRun& run);  // showcase_v66_v76.hpp
 Result<void> run_showcase_v70(CaptureRun& run);  // showcase_v66_v76.hpp
 Result<void> run_showcase_v68(CaptureRun& run);  // showcase_v66_v76.hpp
 Result<void> run_showcase_v66(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v64(CaptureRun& run);  // showcase_v64.hpp
+Result<void> run_showcase_v62(CaptureRun& run);  // showcase_v62.hpp
+Result<void> run_showcase_v60(CaptureRun& run);  // showcase_v60.hpp
+Result<void> run_showcase_v58(CaptureRun& run);  // showcase_v58.hpp
+Result<void> run_showcase_v56(CaptureRun& run);  // showcase_v56.hpp
 Result<void> run_showcase_v54(CaptureRun& run);  // showcase_v54.hpp
 Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
 Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp
