@@ -25,6 +25,30 @@
 //                             the v108 weather still's UI frame: its own run
 //                             (row v108, King Air, weather window open), the
 //                             UI passes, the frame with the UI, readback
+//   BM_ShowcaseV94CockpitStill
+//                             the v94 King Air cockpit still from the pilot's
+//                             seat as the mode renders it (row v94, both GNS
+//                             units, transponder, autopilot): the panel
+//                             repaint, frame, readback, PNG file; goal 0.5 s
+//                             on 8 cores (the panel repaint alone is
+//                             panel_bench's, 1 ms)
+//   BM_ShowcaseV70DialogsUiFrame
+//                             the v70 dialogs still's UI frame: its own run
+//                             (row v70, Cessna, three tool windows and the
+//                             data rows), the UI passes, the frame, readback
+//   BM_ShowcaseV70DialogsUiPasses
+//                             the same state's two UI passes alone: their
+//                             share of the frame above
+//   BM_ShowcaseV72LandingUiFrame
+//                             frame 14 of the v72 landing GIF (747, replay
+//                             bar, tyre smoke of three rings), the UI passes,
+//                             the frame, readback
+//   BM_ShowcaseV58RefuelStill one frame of v58's refuelling close-up: its own
+//                             run (row v58), the F-4 behind the tanker with
+//                             the hose; frame and readback; goal 0.5 s
+//   BM_ShowcaseV62B52GifFrame one frame of v62's B-52 GIF at frame 12 (the
+//                             smoke of 13 frames, eight puffs each); frame
+//                             and readback; goal 0.5 s
 // A still is BM_CaptureFrame + BM_EncodePng + the file write; the shadow
 // passes cost the difference of the two BM_CaptureFrame. BM_StormGifFrame
 // has the same goal as a still; its baseline is BM_CaptureFrame/shadows:1.
@@ -52,8 +76,13 @@
 #include "corvane/capture/offscreen_ui_frame.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v48.hpp"
+#include "corvane/capture/showcase_v58.hpp"
+#include "corvane/capture/showcase_v62.hpp"
+#include "corvane/capture/showcase_v66_v76.hpp"
+#include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
+#include "corvane/render/particle.hpp"
 
 #include "bench_gpu.hpp"
 
@@ -234,6 +263,14 @@ struct StormFixture {
     }
 };
 
+// Frame and readback of `s` with `store`, once per iteration.
+void render_frames(benchmark::State& state, Renderer& r, const Scene& s, const DatarefMap& store) {
+    for (auto _ : state) {
+        auto rgba = r.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store, s.hour, s.lines);
+        benchmark::DoNotOptimize(rgba);
+    }
+}
+
 void BM_StormGifFrame(benchmark::State& state) {
     static StormFixture f;
     if (!f.run) {
@@ -242,11 +279,7 @@ void BM_StormGifFrame(benchmark::State& state) {
     }
     bench::bench_gpu_device();
     const Scene& s = f.frame;
-    for (auto _ : state) {
-        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, f.store,
-                                                   s.hour, s.lines);
-        benchmark::DoNotOptimize(rgba);
-    }
+    render_frames(state, f.run->renderer, s, f.store);
     state.counters["lines"] = static_cast<double>(s.lines.size());
 }
 BENCHMARK(BM_StormGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -289,11 +322,7 @@ void BM_TouchdownGifFrame(benchmark::State& state) {
     }
     bench::bench_gpu_device();
     const Scene& s = f.frame;
-    for (auto _ : state) {
-        auto rgba = f.run->renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation,
-                                                   f.run->datarefs, s.hour, s.lines);
-        benchmark::DoNotOptimize(rgba);
-    }
+    render_frames(state, f.run->renderer, s, f.run->datarefs);
     state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
 }
 BENCHMARK(BM_TouchdownGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -380,6 +409,188 @@ void BM_ShowcaseV108WeatherUiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseV108WeatherUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The v94 King Air cockpit still as the mode renders it, in a run of its own.
+struct V94CockpitFixture {
+    fs::path folder = bench_folder("v94");
+    std::optional<CaptureRun> run;
+    Vec3 pilot_eye = kKingAirDefaultEyeOffset;
+    DatarefMap store = v94_still_datarefs(kV94KingAirStills[0]);
+
+    V94CockpitFixture() {
+        run = start_run(94, folder);
+        if (!run) return;
+        pilot_eye = eye_offset_or(run->load_aircraft(kShowcaseKingAir), kKingAirDefaultEyeOffset);
+    }
+    ~V94CockpitFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void BM_ShowcaseV94CockpitStill(benchmark::State& state) {
+    static V94CockpitFixture f;
+    if (!f.run) {
+        state.SkipWithError("no v94 run (GPU device or demo tree missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const V94Still& still = kV94KingAirStills[0];
+    const Scene s = seat_scene({kV94Position, v94_rotation()}, f.pilot_eye, kV94KingAirView, still.hour, f.store);
+    for (auto _ : state) {
+        if (auto r = f.run->still(still.file, s); !r) state.SkipWithError(r.error().text.c_str());
+        f.run->records.clear();
+    }
+}
+BENCHMARK(BM_ShowcaseV94CockpitStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The v70 dialogs still and the v72 landing GIF as their modes draw them,
+// each in a run of its own.
+struct UiShowcaseFixture {
+    fs::path folder;
+    std::optional<CaptureRun> run;
+    DatarefMap store;
+    Scene scene;
+
+    UiShowcaseFixture(int version, std::string_view what) : folder(bench_folder(what)) {
+        run = start_run(version, folder);
+    }
+    ~UiShowcaseFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    void frames(benchmark::State& state, bool scene_too) {
+        if (!run) {
+            state.SkipWithError("no showcase run (GPU device or demo tree missing)");
+            return;
+        }
+        bench::bench_gpu_device();
+        Renderer& r = run->renderer;
+        const Scene& s = scene;
+        for (auto _ : state) {
+            const OffscreenUiFrame ui = render_ui_offscreen(run->app, r);
+            if (!scene_too) {
+                benchmark::DoNotOptimize(ui);
+                continue;
+            }
+            auto rgba = capture_frame_rgba(r, s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store,
+                                           s.hour, s.lines, ui.primitives, ui.textures);
+            benchmark::DoNotOptimize(rgba);
+        }
+    }
+};
+
+UiShowcaseFixture& v70_dialogs() {
+    static UiShowcaseFixture f(70, "v70");
+    static const bool ready = [] {
+        if (!f.run) return false;
+        (void)f.run->load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+        f.store = outside_view_store();
+        show_v70_dialogs(f.run->app);
+        f.scene = v70_dialogs_scene(f.store);
+        return true;
+    }();
+    (void)ready;
+    return f;
+}
+
+void BM_ShowcaseV70DialogsUiFrame(benchmark::State& state) { v70_dialogs().frames(state, true); }
+BENCHMARK(BM_ShowcaseV70DialogsUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShowcaseV70DialogsUiPasses(benchmark::State& state) { v70_dialogs().frames(state, false); }
+BENCHMARK(BM_ShowcaseV70DialogsUiPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShowcaseV72LandingUiFrame(benchmark::State& state) {
+    static UiShowcaseFixture f(72, "v72");
+    static const bool ready = [] {
+        if (!f.run) return false;
+        (void)f.run->load_aircraft(kShowcase747Path);
+        f.store = gear_down_store();
+        App& app = f.run->app;
+        set_window_shown(app, showcase_window::kLauncher, false);
+        set_window_shown(app, showcase_window::kHud, false);
+        app.show_data_output_rows = true;
+        app.show_replay_bar = true;
+        constexpr int kFrame = 14;
+        for (int i = 0; i <= kFrame; ++i) {
+            const V72Frame frame = v72_gif_frame(gif_fraction(i));
+            if (frame.smoke) emit_touchdown_smoke(f.run->renderer.particles, frame.contact_point);
+            update_particles(f.run->renderer.particles, kShowcaseParticleStepS);
+            app.replay_time_s = frame.replay_time_s;
+            write_shown_flight(app.flight_model, frame.flight);
+            f.scene = v72_gif_scene(frame, f.store);
+        }
+        return true;
+    }();
+    (void)ready;
+    f.frames(state, true);
+}
+BENCHMARK(BM_ShowcaseV72LandingUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// -- Showcases v58 and v62 ------------------------------------------------------
+
+// One frame of a showcase's own run: its row, its aircraft, its scene.
+struct ShowcaseFrameFixture {
+    fs::path folder;
+    std::optional<CaptureRun> run;
+    DatarefMap store = outside_view_store();
+    Scene frame;
+
+    // `scene` sets the renderer up and returns the frame, once the aircraft
+    // has loaded.
+    template <typename SceneFn>
+    ShowcaseFrameFixture(int version, std::string_view aircraft, SceneFn scene)
+        : folder(bench_folder(fmt::format("v{}", version))) {
+        run = start_run(version, folder);
+        if (run && !run->load_aircraft(aircraft)) run.reset();
+        if (run) frame = scene(run->renderer);
+    }
+    ~ShowcaseFrameFixture() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+void bench_showcase_frame(benchmark::State& state, ShowcaseFrameFixture& f) {
+    if (!f.run) {
+        state.SkipWithError("no showcase run (GPU device or demo aircraft missing)");
+        return;
+    }
+    bench::bench_gpu_device();
+    const Scene& s = f.frame;
+    render_frames(state, f.run->renderer, s, f.store);
+    state.counters["lines"] = static_cast<double>(s.lines.size());
+    state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
+}
+
+void BM_ShowcaseV58RefuelStill(benchmark::State& state) {
+    static ShowcaseFrameFixture f(58, kShowcaseF4Path, [](Renderer& r) {
+        V58RefuelShot shot = v58_refuel_still();
+        r.set_traffic(std::span{&shot.tanker, 1});
+        return std::move(shot.scene);
+    });
+    bench_showcase_frame(state, f);
+}
+BENCHMARK(BM_ShowcaseV58RefuelStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShowcaseV62B52GifFrame(benchmark::State& state) {
+    static ShowcaseFrameFixture f(62, kShowcaseB52Path, [](Renderer& r) {
+        constexpr int kFrame = 12;
+        Scene last;
+        for (int i = 0; i <= kFrame; ++i) {
+            V62B52Frame frame = v62_b52_frame(gif_fraction(i));
+            for (const Vec3& at : frame.smoke) emit_engine_smoke(r.particles, at, frame.heading);
+            update_particles(r.particles, 0.08f);
+            last = std::move(frame.scene);
+        }
+        return last;
+    });
+    bench_showcase_frame(state, f);
+}
+BENCHMARK(BM_ShowcaseV62B52GifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

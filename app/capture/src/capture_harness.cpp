@@ -116,6 +116,7 @@ FrameRecord CaptureRun::frame_record(const Scene& scene, bool with_ui) const {
                        .hour = scene.hour,
                        .line_count = scene.lines.size(),
                        .particle_count = renderer.particles.size(),
+                       .weather_fx = renderer.weather_fx,
                        .with_ui = with_ui};
 }
 

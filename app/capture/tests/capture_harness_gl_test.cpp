@@ -11,6 +11,7 @@
 #include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/capture_scripts.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/testing/gif_file.hpp"
@@ -213,13 +214,24 @@ TEST_F(CaptureHarnessGl, TheSetUpAppliesItsRow) {
 
 TEST_F(CaptureHarnessGl, AModeNotBuiltStopsAfterItsSetUp) {
     // A versioned row with no script: the set-up runs (its folder is made),
-    // then the mode says it is not there.
-    const auto done = run_capture(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), CaptureChoice{64, dir / "v64"},
-                                  test::capture_test_settings());
+    // then the mode says it is not there. The modes land one by one: the
+    // first row still without a script stands in.
+    const CaptureRow* unbuilt = nullptr;
+    for (const CaptureRow& row : kCaptureRows) {
+        if (!capture_script(row.version)) {
+            unbuilt = &row;
+            break;
+        }
+    }
+    if (!unbuilt) GTEST_SKIP() << "every capture mode is built";
+    const fs::path folder = dir / fmt::format("v{}", unbuilt->version);
+    const auto done = run_capture(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)),
+                                  CaptureChoice{unbuilt->version, folder}, test::capture_test_settings());
     ASSERT_FALSE(done);
-    EXPECT_EQ(done.error().text,
-              "--capture-showcase-v64 is not available in this build: its capture mode is not implemented yet");
-    EXPECT_TRUE(fs::is_directory(dir / "v64"));
+    EXPECT_EQ(done.error().text, fmt::format("--{} is not available in this build: its capture mode is not "
+                                             "implemented yet",
+                                             unbuilt->option));
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 TEST_F(CaptureHarnessGl, AScriptWithoutOutputsIsWarnedAbout) {

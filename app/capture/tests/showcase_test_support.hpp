@@ -1,14 +1,16 @@
 #pragma once
 // Small fixtures of the showcase tests: a one-runway world, a placed pose,
-// and vector and rotation comparisons.
+// a store's values, and vector and rotation comparisons.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/fdm/scene_world.hpp"
+#include "corvane/formats/dataref_map.hpp"
 
 namespace corvane::test {
 
@@ -27,6 +29,12 @@ inline SceneWorld one_runway_world(const Vec3& from, const Vec3& to) {
 // right (0, 0, 1).
 inline ShowcasePose east_pose() {
     return showcase_pose(Vec3{100.0f, 2.0f, -300.0f}, quat_about_y(-std::acos(0.0f)));
+}
+
+// A value the store holds; a name it lacks fails the test and reads as NaN.
+inline float stored_value(const DatarefMap& map, std::string_view name) {
+    EXPECT_TRUE(map.contains(name)) << name;
+    return map.contains(name) ? map.get(name) : std::nanf("");
 }
 
 inline std::string text(const Vec3& v) { return fmt::format("({:.4f}, {:.4f}, {:.4f})", v.x, v.y, v.z); }

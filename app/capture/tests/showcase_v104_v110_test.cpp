@@ -12,19 +12,16 @@
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/render/frame_render.hpp"
+#include "showcase_test_support.hpp"
 
 namespace corvane {
 namespace {
 
+using test::stored_value;
+
 constexpr std::string_view kExternal = "sim/graphics/view/view_is_external";
 constexpr std::string_view kEngineRpm = "sim/cockpit2/engine/indicators/engine_speed_rpm[0]";
 constexpr std::string_view kAirspeed = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
-
-// A value the store holds; a name it lacks reads as NaN.
-float value(const DatarefMap& map, std::string_view name) {
-    EXPECT_TRUE(map.contains(name)) << name;
-    return map.contains(name) ? map.get(name) : std::nanf("");
-}
 
 // A pilot eye 1 m up and 2 m forward of the centre of gravity.
 constexpr Vec3 kPilotEye{0.0f, 1.0f, -2.0f};
@@ -57,9 +54,9 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
         EXPECT_FALSE(frame.outside);
 
         const DatarefMap panel = v104_gif_datarefs(frame);
-        EXPECT_EQ(value(panel, kExternal), 0.0f);
-        EXPECT_EQ(value(panel, kEngineRpm), 394.0f);
-        EXPECT_NEAR(value(panel, kAirspeed), c.airspeed_kt, 1e-4f);
+        EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
+        EXPECT_EQ(stored_value(panel, kEngineRpm), 394.0f);
+        EXPECT_NEAR(stored_value(panel, kAirspeed), c.airspeed_kt, 1e-4f);
     }
 }
 
@@ -82,9 +79,9 @@ TEST(ShowcaseV104, StillsShowTheCockpitFromInside) {
     for (const CockpitShot& shot : kV104Stills) {
         SCOPED_TRACE(shot.file);
         const DatarefMap panel = cockpit_shot_datarefs(shot);
-        EXPECT_EQ(value(panel, kExternal), 0.0f);
-        EXPECT_EQ(value(panel, kEngineRpm), shot.engine_rpm);
-        EXPECT_EQ(value(panel, kAirspeed), shot.flight.airspeed_kt);
+        EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
+        EXPECT_EQ(stored_value(panel, kEngineRpm), shot.engine_rpm);
+        EXPECT_EQ(stored_value(panel, kAirspeed), shot.flight.airspeed_kt);
     }
 }
 
@@ -104,7 +101,7 @@ TEST(ShowcaseV106, TheCameraLeavesTheCockpitAtFrame12) {
         SCOPED_TRACE(c.i);
         const CockpitGifFrame frame = v106_gif_frame(c.i, gif_fraction(c.i), kPilotEye);
         EXPECT_EQ(frame.outside, c.outside);
-        EXPECT_EQ(value(v106_gif_datarefs(frame), kExternal), c.outside ? 1.0f : 0.0f);
+        EXPECT_EQ(stored_value(v106_gif_datarefs(frame), kExternal), c.outside ? 1.0f : 0.0f);
         if (!c.outside) {
             // In the seat: as far from the aircraft's centre as the pilot's eye.
             EXPECT_NEAR(length(frame.eye - frame.position), length(kPilotEye + Vec3{-0.06f, -0.02f, 0.08f}), 1e-4f);
@@ -136,7 +133,7 @@ TEST(ShowcaseV106, TheBellGifFlightAndTheStills) {
     for (const CockpitShot& shot : kV106Stills) {
         SCOPED_TRACE(shot.file);
         const DatarefMap panel = cockpit_shot_datarefs(shot);
-        EXPECT_EQ(value(panel, kExternal), 0.0f);
+        EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
         EXPECT_FALSE(panel.contains(kEngineRpm));
     }
 }
@@ -189,9 +186,9 @@ TEST(ShowcaseV108, TheGifWalksThroughTheThreeWindows) {
 TEST(ShowcaseV108, TheDialogSceneLooksFromFixedWorldOffsets) {
     const DatarefMap store = dialog_showcase_datarefs();
     EXPECT_EQ(store.size(), 3u);
-    EXPECT_EQ(value(store, kViewIsExternalDataref), 1.0f);
-    EXPECT_EQ(value(store, "sim/flightmodel2/engines/prop_is_disc[0]"), 1.0f);
-    EXPECT_EQ(value(store, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
+    EXPECT_EQ(stored_value(store, kViewIsExternalDataref), 1.0f);
+    EXPECT_EQ(stored_value(store, "sim/flightmodel2/engines/prop_is_disc[0]"), 1.0f);
+    EXPECT_EQ(stored_value(store, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
 
     // Turning the aircraft does not move the camera.
     const Scene a = dialog_scene(kV108Position, v108_rotation(), kV108Camera, store);

@@ -134,6 +134,7 @@ struct FrameRecord {
     float hour = 0.0f;
     std::size_t line_count = 0;      // overlay lines passed
     std::size_t particle_count = 0;  // the renderer's particles when drawn
+    Vec4 weather_fx{};               // the renderer's weather effects when drawn
     bool with_ui = false;
 };
 

@@ -19,6 +19,23 @@ Result<void> run_showcase_v110(CaptureRun& run);
 Result<void> run_showcase_v108(CaptureRun& run);
 Result<void> run_showcase_v106(CaptureRun& run);
 Result<void> run_showcase_v104(CaptureRun& run);
+Result<void> run_showcase_v102(CaptureRun& run);  // showcase_v92_v102.hpp
+Result<void> run_showcase_v100(CaptureRun& run);
+Result<void> run_showcase_v98(CaptureRun& run);
+Result<void> run_showcase_v96(CaptureRun& run);
+Result<void> run_showcase_v94(CaptureRun& run);
+Result<void> run_showcase_v92(CaptureRun& run);
+Result<void> run_showcase_v76(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v74(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v72(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v70(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v68(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v66(CaptureRun& run);  // showcase_v66_v76.hpp
+Result<void> run_showcase_v64(CaptureRun& run);  // showcase_v64.hpp
+Result<void> run_showcase_v62(CaptureRun& run);  // showcase_v62.hpp
+Result<void> run_showcase_v60(CaptureRun& run);  // showcase_v60.hpp
+Result<void> run_showcase_v58(CaptureRun& run);  // showcase_v58.hpp
+Result<void> run_showcase_v56(CaptureRun& run);  // showcase_v56.hpp
 Result<void> run_showcase_v54(CaptureRun& run);  // showcase_v54.hpp
 Result<void> run_showcase_v52(CaptureRun& run);  // showcase_v52.hpp
 Result<void> run_showcase_v50(CaptureRun& run);  // showcase_v50.hpp

@@ -1,0 +1,61 @@
+#pragma once
+// Showcase v58 (`run_showcase_v58`, capture_scripts.hpp): four files, every
+// aircraft posed:
+//  1. "puget_sound_balloons_and_ferry.png": the Cessna banking 4 km west of
+//     the airport with three hot-air balloons and a ferry at sea level;
+//  2. "aerial_refueling_closeup.png": the F-4 behind the tanker's hose;
+//  3. "aerial_refueling_rendezvous.gif", 90 ms: the F-4 closing in;
+//  4. "cl415_wildfire_water_drop.gif", 90 ms: the CL-415 dropping water on
+//     a ground fire.
+// A missing or unreadable aircraft skips only its shots. The frame
+// functions below are pure.
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "corvane/capture/showcase_v56_v64_terms.hpp"
+#include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/showcase_props.hpp"
+
+namespace corvane {
+
+inline constexpr std::string_view kShowcaseCessnaPath = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
+
+// The tanker's and the F-4's heading Ry(−0.28) and its axes.
+Quat v58_tanker_rotation();
+Vec3 v58_tanker_fwd();
+Vec3 v58_tanker_right();
+inline constexpr Vec3 kV58TankerStart{-600.0f, 1280.0f, -1800.0f};
+
+// -- Shot 1 --------------------------------------------------------------------
+// Heights are above sea level: the field elevation E (m) is taken off.
+struct V58BalloonStill {
+    Scene scene;
+    std::array<PropPlacement, 4> props;  // three balloons, then the ferry
+};
+V58BalloonStill v58_balloon_still(float field_elevation_m);
+
+// -- Shots 2 and 3 -------------------------------------------------------------
+struct V58RefuelShot {
+    Scene scene;               // with the hose behind the tanker
+    TrafficPlacement tanker;
+};
+// The F-4 33.5 m behind and 6.2 m below the tanker at its start.
+V58RefuelShot v58_refuel_still();
+// The tanker 260 F m along its heading; the F-4 closes from 51.2 m behind
+// and 8.4 m below it to 33.2 m and 6.2 m.
+V58RefuelShot v58_rendezvous_frame(float f);
+
+// -- Shot 4 --------------------------------------------------------------------
+inline constexpr Vec3 kV58FirePoint{380.0f, 2.0f, -320.0f};
+inline constexpr Vec3 kV58DropVelocity{0.0f, 0.0f, -55.0f};
+struct V58WaterFrame {
+    Scene scene;
+    bool smoke;                      // emit_wildfire_smoke at the fire point first
+    std::optional<Vec3> water_at;    // then emit_water_drop with kV58DropVelocity
+};
+// North along x = 380 from z = −180 to −460, lowest over the fire; nose
+// down on the run-in, up after the drop (from F > 0.55).
+V58WaterFrame v58_water_frame(int i, float f);
+
+}  // namespace corvane

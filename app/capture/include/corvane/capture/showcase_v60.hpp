@@ -1,0 +1,62 @@
+#pragma once
+// Showcase v60 (`run_showcase_v60`, capture_scripts.hpp): four files, every
+// aircraft posed:
+//  1. "oil_rig_puget_sound_dusk.png": the JetRanger by the oil rig's
+//     helideck at dusk, with the rig's lights and its gas flare;
+//  2. "bell206_oil_rig_landing.gif", 90 ms: the JetRanger settling onto
+//     the helideck (the rig lights of shot 1, not rebuilt);
+//  3. "shuttle_reentry_plasma.gif", 85 ms: the orbiter 42 km up with plasma
+//     at its nose;
+//  4. "fa22_supersonic_contrails_clouds.png": the F-22 in a banked turn with
+//     wingtip vapour and two exhaust plumes.
+// A missing or unreadable aircraft skips only its shots. The frame
+// functions below are pure.
+#include <array>
+#include <string_view>
+
+#include "corvane/capture/showcase_v56_v64_terms.hpp"
+
+namespace corvane {
+
+inline constexpr std::string_view kShowcaseOrbiterPath = "Aircraft/Space Ships/Space Shuttle/Orbiter.acf";
+inline constexpr std::string_view kShowcaseF22Path = "Aircraft/Fighters/FA-22 Raptor/FA-22A.acf";
+
+inline constexpr Vec3 kV60FlarePoint{-4692.0f, 41.0f, -462.0f};
+inline constexpr Vec3 kV60FlareVelocity{-8.0f, 12.0f, 0.0f};
+inline constexpr float kV60RigHour = 18.6f;
+
+// The orbiter's attitude Ry(−0.45) · Rx(0.42) · Rz(−0.22) and the F-22's
+// Ry(−0.55) · Rx(0.14) · Rz(−0.42), held as constants.
+Quat v60_orbiter_rotation();
+Quat v60_raptor_rotation();
+
+// -- Shots 1 and 2 -------------------------------------------------------------
+// The hover by the helideck; no lines (the script adds the rig lights).
+Scene v60_rig_still();
+struct V60LandingFrame {
+    Scene scene;           // no lines: the rig lights of shot 1 go in
+    float rotor_deg;       // 58 i
+    bool downwash;         // emit_rotor_downwash at kV60DownwashPoint after the flare, from F > 0.55
+};
+inline constexpr Vec3 kV60DownwashPoint{-4628.0f, 27.6f, -450.0f};
+// u = (1 − F)^1.3 from (−4610, 44.6, −426) down to the deck (−4628, 28.6,
+// −450), the nose 0.08 u rad down.
+V60LandingFrame v60_landing_frame(int i, float f);
+
+// -- Shot 3 --------------------------------------------------------------------
+struct V60ReentryFrame {
+    Scene scene;
+    Vec3 nose;  // emit_reentry_plasma here along `heading`
+    Vec3 heading;
+};
+V60ReentryFrame v60_reentry_frame(float f);
+
+// -- Shot 4 --------------------------------------------------------------------
+inline constexpr int kV60TrailPoints = 16;
+struct V60RaptorStill {
+    Scene scene;                                  // with both exhaust plumes
+    std::array<Vec3, 2 * kV60TrailPoints> vapour;  // left, right wingtip per trail point, in order
+};
+V60RaptorStill v60_raptor_still();
+
+}  // namespace corvane

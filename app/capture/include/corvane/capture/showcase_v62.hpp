@@ -1,0 +1,60 @@
+#pragma once
+// Showcase v62 (`run_showcase_v62`, capture_scripts.hpp): four files, every
+// aircraft posed:
+//  1. "aurora_borealis_kingair_night.png": the King Air with its navigation
+//     and beacon lights under the aurora (switched off again afterwards,
+//     whether or not the still was made);
+//  2. "b52_nasa_8engine_climb.gif", 85 ms: the B-52G climbing with smoke
+//     from its eight engines;
+//  3. "shuttle_sca_747_separation.gif", 85 ms: the orbiter lifting off the
+//     carrier 747;
+//  4. "ksea_bird_flock_rainbow_c130.png": the C-130 by a flock of birds in
+//     rain with a rainbow (the rain stops afterwards, made or skipped).
+// A missing or unreadable aircraft skips only its shot. The frame
+// functions below are pure.
+#include <array>
+#include <string_view>
+
+#include "corvane/capture/showcase_v56_v64_terms.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
+#include "corvane/render/world/showcase_props.hpp"
+
+namespace corvane {
+
+inline constexpr std::string_view kShowcaseB52Path = "Aircraft/Mega-Planes!/B-52G NASA/B-52G NASA.acf";
+inline constexpr std::string_view kShowcase747NasaPath = "Aircraft/Heavy Metal/B747-100 NASA/B747-100 NASA.acf";
+
+inline constexpr float kV62AuroraIntensity = 1.0f;
+inline constexpr float kV62Precipitation = 0.78f;
+
+// -- Shots 1 and 4 -------------------------------------------------------------
+Scene v62_aurora_still();
+// The King Air's propellers at 45° and 135°, its navigation and beacon
+// lights on (an outside store).
+DatarefMap v62_king_air_store();
+struct V62FlockStill {
+    Scene scene;
+    PropPlacement flock;
+};
+V62FlockStill v62_flock_still();
+
+// -- Shot 2 --------------------------------------------------------------------
+inline constexpr int kV62Engines = 8;
+struct V62B52Frame {
+    Scene scene;
+    std::array<Vec3, kV62Engines> smoke;  // emit_engine_smoke along `heading`, left to right
+    Vec3 heading;
+};
+// Climbing from (−400, 520, −1400) to (−220, 710, −1820), rocking the right
+// wing down by 0.08 sin(π F) rad.
+V62B52Frame v62_b52_frame(float f);
+
+// -- Shot 3 --------------------------------------------------------------------
+struct V62SeparationFrame {
+    Scene scene;
+    PropPlacement orbiter;
+    float separation;  // s = (max(F − 0.18, 0) / 0.82)^1.45
+};
+V62SeparationFrame v62_separation_frame(float f);
+
+}  // namespace corvane

@@ -1,0 +1,51 @@
+#pragma once
+// Showcase v64 (`run_showcase_v64`, capture_scripts.hpp): four files, every
+// aircraft posed:
+//  1. "harrier_frigate_vtol_landing.gif", 85 ms: the Harrier settling onto
+//     the frigate west of the airport in the spray of its jets;
+//  2. "c130_jato_rocket_takeoff.gif", 85 ms: the C-130 climbing out on two
+//     rocket bottles;
+//  3. "viggen_mach_vapor_cone.png": the Viggen in its vapour cone with its
+//     exhaust plume;
+//  4. "bell206_sling_load_cargo.png": the JetRanger carrying a slung box.
+// A missing or unreadable aircraft skips only its shot. The frame
+// functions below are pure.
+#include <array>
+#include <string_view>
+
+#include "corvane/capture/showcase_v56_v64_terms.hpp"
+#include "corvane/capture/showcase_v104_v110.hpp"
+#include "corvane/render/world/showcase_props.hpp"
+
+namespace corvane {
+
+inline constexpr std::string_view kShowcaseHarrierPath = "Aircraft/VTOL/Marines Sea Harrier/AV8B.acf";
+
+// -- Shot 1 --------------------------------------------------------------------
+inline constexpr Vec3 kV64SprayDirection{0.0f, -1.0f, 0.0f};
+struct V64HarrierFrame {
+    Scene scene;
+    Vec3 spray_at;  // emit_vtol_spray along kV64SprayDirection, 1.1 m under the aircraft
+};
+// u = 1 − i / 23: from (−4317, 28.6, −908) down to the deck point (−4320,
+// 10.6, −914), the nose 0.06 rad up, the yaw unwinding from 0.05 rad.
+V64HarrierFrame v64_harrier_frame(int i);
+
+// -- Shot 2 --------------------------------------------------------------------
+struct V64JatoFrame {
+    Scene scene;
+    std::array<Vec3, 2> bottles;  // emit_jato_exhaust along `thrust`, left then right
+    Vec3 thrust;
+};
+// North from (0, 14, −300), climbing 145 F² m, the nose 0.14 + 0.44 F up.
+V64JatoFrame v64_jato_frame(float f);
+
+// -- Shots 3 and 4 -------------------------------------------------------------
+struct V64PropStill {
+    Scene scene;  // with the plume (shot 3) or the sling (shot 4)
+    PropPlacement prop;
+};
+V64PropStill v64_vapour_cone_still();
+V64PropStill v64_sling_load_still();
+
+}  // namespace corvane

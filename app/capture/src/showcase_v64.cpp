@@ -1,0 +1,119 @@
+// Showcase v64: the Harrier on the frigate, the rocket-assisted take-off,
+// the Viggen's vapour cone and the slung load.
+#include "corvane/capture/showcase_v64.hpp"
+
+#include <utility>
+
+#include "corvane/app/effect_lines.hpp"
+#include "corvane/capture/capture_scripts.hpp"
+#include "corvane/render/particle.hpp"
+#include "corvane/render/world/showcase_lines.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr float kHarrierHour = 17.2f;
+constexpr float kJatoHour = 15.5f;
+constexpr float kViggenHour = 16.6f;
+constexpr float kSlingHour = 14.8f;
+// Rx(0.06): the Harrier's nose.
+constexpr Quat kHarrierPitch{0.0299955f, 0.0f, 0.0f, 0.99955f};
+// Ry(−0.35).
+constexpr Quat kViggenHeading{0.0f, -0.1741081f, 0.0f, 0.9847265f};
+// Ry(0.45) · Rx(−0.08).
+constexpr Quat kJetRangerHover{-0.03898137f, 0.2229279f, 0.008921875f, 0.9740143f};
+constexpr float kJatoStepS = 0.09f;
+constexpr float kViggenPlumeS = 5.5f;
+constexpr std::uint64_t kViggenNozzles = 1;
+
+}  // namespace
+
+V64HarrierFrame v64_harrier_frame(int i) {
+    const float u = static_cast<float>(i) / -23.0f + 1.0f;
+    const Vec3 p{-4320.0f + 3.0f * u, 18.0f * u + 1.8f + 8.8f, -914.0f + 6.0f * u};
+    return {showcase_scene({{-4284.0f, 25.0f, -886.0f}, {-4320.0f, 13.8f, -914.0f}}, p,
+                           quat_about_y(0.05f * u) * kHarrierPitch, kHarrierHour),
+            Vec3{p.x, p.y - 1.1f, p.z}};
+}
+
+V64JatoFrame v64_jato_frame(float f) {
+    const Quat q = quat_about_x(0.14f + 0.44f * f);
+    const Vec3 p{0.0f, 14.0f + 145.0f * f * f, -300.0f - 320.0f * f};
+    const BodyVectors axes = body_vectors(q);
+    const Vec3 behind = p - 5.2f * axes.fwd + Vec3{0.0f, -0.6f, 0.0f};
+    return {showcase_scene({{42.0f, p.y + 12.0f, p.z + 38.0f}, p}, p, q, kJatoHour),
+            {behind - 2.4f * axes.right, behind + 2.4f * axes.right}, axes.fwd};
+}
+
+V64PropStill v64_vapour_cone_still() {
+    const Vec3 a{-1400.0f, 420.0f, -1800.0f};
+    V64PropStill still{showcase_scene({{-1385.327f, 424.5f, -1781.87f}, a}, a, kViggenHeading, kViggenHour),
+                       PropPlacement{a, -0.35f, {0.96f, 0.98f, 1.0f, 0.72f}, PropKind::VaporCone}};
+    push_exhaust_plume_sprites(still.scene.lines, a, kViggenHeading, kViggenNozzles, kViggenPlumeS);
+    return still;
+}
+
+V64PropStill v64_sling_load_still() {
+    const Vec3 hook{120.0f, 105.0f, -320.0f};
+    const Vec3 load{118.2f, 92.5f, -317.8f};
+    V64PropStill still{
+        showcase_scene({{142.0f, 101.5f, -300.0f}, {119.19f, 99.375f, -319.01f}}, hook, kJetRangerHover, kSlingHour),
+        PropPlacement{load, 0.45f, {0.92f, 0.34f, 0.12f, 1.0f}, PropKind::SlingLoad}};
+    push_sling_load(still.scene.lines, hook, load);
+    return still;
+}
+
+// ---------------------------------------------------------------------------
+// The script
+// ---------------------------------------------------------------------------
+
+Result<void> run_showcase_v64(CaptureRun& run) {
+    auto& particles = run.renderer.particles;
+    if (run.load_aircraft(kShowcaseHarrierPath)) {
+        DatarefMap harrier = gear_down_store(3);
+        harrier.set(showcase_ref::kThrustVector, 1.0f);
+        particles.clear();
+        auto done = run.gif("harrier_frigate_vtol_landing", 85, [&](int i, float) {
+            V64HarrierFrame frame = v64_harrier_frame(i);
+            emit_vtol_spray(particles, frame.spray_at, kV64SprayDirection);
+            update_particles(particles, kShowcaseParticleStepS);
+            frame.scene.datarefs = &harrier;
+            return GifFrame{std::move(frame.scene)};
+        });
+        if (!done) return done;
+    }
+
+    if (run.load_aircraft(kShowcaseC130Path)) {
+        const DatarefMap hercules = gear_down_store(3);
+        particles.clear();
+        auto done = run.gif("c130_jato_rocket_takeoff", 85, [&](int, float f) {
+            V64JatoFrame frame = v64_jato_frame(f);
+            for (const Vec3& bottle : frame.bottles) emit_jato_exhaust(particles, bottle, frame.thrust);
+            update_particles(particles, kJatoStepS);
+            frame.scene.datarefs = &hercules;
+            return GifFrame{std::move(frame.scene)};
+        });
+        if (!done) return done;
+    }
+
+    if (run.load_aircraft(kShowcaseViggen)) {
+        const DatarefMap viggen = outside_view_store();
+        particles.clear();
+        V64PropStill still = v64_vapour_cone_still();
+        run.renderer.set_props(std::span{&still.prop, 1});
+        still.scene.datarefs = &viggen;
+        if (auto done = run.still("viggen_mach_vapor_cone.png", still.scene); !done) return done;
+    }
+
+    if (!run.load_aircraft(kShowcaseBell206Path)) return {};
+    DatarefMap heli = outside_view_store();
+    heli.set(showcase_ref::kPropDisc[0], 1.0f);
+    particles.clear();
+    V64PropStill still = v64_sling_load_still();
+    run.renderer.set_props(std::span{&still.prop, 1});
+    still.scene.datarefs = &heli;
+    return run.still("bell206_sling_load_cargo.png", still.scene);
+}
+
+}  // namespace corvane

@@ -1,0 +1,64 @@
+// The v70 showcase: the launcher with its aircraft icon cards (the 737
+// selected), three tool windows with the data output over a Cessna, the
+// 747 over the coast in the evening sun with its lights switched on, and
+// the 737's climbing turn seen from the pilot's seat with the UI.
+#include "corvane/capture/capture_scripts.hpp"
+#include "corvane/capture/showcase_aircraft.hpp"
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/capture/showcase_v66_v76.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kLauncherStill = "ui_v70_flight_config_icons.png";
+constexpr std::string_view kDialogsStill = "ui_v70_dialogs_grid_1to1.png";
+constexpr std::string_view kCoastStill = "gfx_v70_golden_hour_seattle_coast.png";
+constexpr std::string_view kCockpitGif = "ui_v70_live_cockpit_flight_flow";
+constexpr std::uint32_t kGifDelayMs = 85;
+constexpr float kCockpitGifHour = 16.4f;
+
+}  // namespace
+
+Result<void> run_showcase_v70(CaptureRun& run) {
+    App& app = run.app;
+    select_737_in_launcher(app);
+    run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+    const DatarefMap map_a = outside_view_store();
+
+    if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.4f},
+                                map_a);
+        !r)
+        return r;
+
+    show_v70_dialogs(app);
+    const Scene dialogs = v70_dialogs_scene(map_a);
+    if (auto r = run.ui_still(kDialogsStill, dialogs); !r) return r;
+    hide_v70_dialogs(app);
+
+    if (run.load_aircraft(kShowcase747Path)) {
+        DatarefMap map_b = outside_view_store();
+        map_b.set("sim/cockpit/electrical/nav_lights_on", 1.0f);
+        map_b.set("sim/cockpit/electrical/beacon_lights_on", 1.0f);
+        map_b.set("sim/cockpit/electrical/strobe_lights_on", 1.0f);
+        const Scene coast{.eye = {-2792.0f, 352.0f, -402.0f}, .target = {-2868.0f, 334.0f, -464.0f},
+                          .aircraft_position = {-2850.0f, 340.0f, -450.0f},
+                          .aircraft_rotation = {0.004390985f, 0.30715305f, -0.116587296f, 0.94448143f},
+                          .datarefs = &map_b, .hour = 17.85f};
+        if (auto r = run.still(kCoastStill, coast); !r) return r;
+    }
+
+    if (!run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery, .on_miss = AircraftMiss::EndsMode}))
+        return {};
+    DatarefMap cockpit;
+    return run.gif(kCockpitGif, kGifDelayMs, [&](int, float f) {
+        const V70Frame frame = v70_gif_frame(f);
+        write_shown_flight(app.flight_model, frame.flight);
+        cockpit = cockpit_737_store(frame.cockpit);
+        Scene scene = cockpit_737_scene(app.flight_model.position, frame.rotation, kCockpitGifHour);
+        scene.datarefs = &cockpit;
+        return GifFrame{scene, GifFrameKind::WithUi};
+    });
+}
+
+}  // namespace corvane

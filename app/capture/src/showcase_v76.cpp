@@ -1,0 +1,89 @@
+// The v76 showcase: the weather window's vertical profile and the keyboard
+// reference over the P.180, the P.180 at the end of its flight path drawn
+// as a ribbon, the Cirrus jet on approach with its gear down, and the
+// P.180's turn with the ribbon growing behind it under the UI.
+#include <initializer_list>
+#include <vector>
+
+#include "corvane/capture/capture_scripts.hpp"
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/capture/showcase_v66_v76.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kWeatherStill = "ui_v76_weather_vertical_profile.png";
+constexpr std::string_view kRibbonStill = "gfx_v76_p180_ferrari_flight_path_ribbon.png";
+constexpr std::string_view kCirrusStill = "gfx_v76_cirrus_jet_ksea_approach.png";
+constexpr std::string_view kRibbonGif = "ui_v76_p180_flight_path_weather_live";
+constexpr std::uint32_t kGifDelayMs = 85;
+constexpr float kGifHour = 16.1f;
+constexpr Vec3 kWeatherPosition{-1650.0f, 480.0f, -720.0f};
+// The weather window's values: [2] the altimeter setting (inHg), [3] the
+// sea-level temperature (°C).
+constexpr std::size_t kAltimeterValue = 2;
+constexpr std::size_t kTemperatureValue = 3;
+
+constexpr std::initializer_list<std::string_view> kWeatherWindows = {showcase_window::kWeather,
+                                                                     showcase_window::kKeyReference};
+
+}  // namespace
+
+Result<void> run_showcase_v76(CaptureRun& run) {
+    App& app = run.app;
+    show_flight_ui(app);
+    run.load_aircraft(kShowcaseP180Path, {.on_miss = AircraftMiss::KeepsModel});
+    const DatarefMap store = outside_view_store();
+
+    set_windows_shown(app, kWeatherWindows, true);
+    app.weather_values[kAltimeterValue] = 29.96f;
+    app.weather_values[kTemperatureValue] = 16.0f;
+    write_shown_flight(app.flight_model, ShownFlight{.position = kWeatherPosition,
+                                                     .velocity_mps = Vec3{-64.0f, 3.0f, -82.0f},
+                                                     .heading_deg = 218.0f,
+                                                     .pitch_deg = 3.2f,
+                                                     .roll_deg = -16.0f,
+                                                     .mach = 0.31f,
+                                                     .n1_pct = 89.5f});
+    const Scene weather{.eye = {-1631.0f, 485.5f, -701.0f}, .target = {-1664.0f, 477.0f, -730.0f},
+                        .aircraft_position = kWeatherPosition,
+                        .aircraft_rotation = {-0.045217976f, 0.3208726f, -0.1320137f, 0.9367863f},
+                        .datarefs = &store, .hour = 15.6f};
+    if (auto r = run.ui_still(kWeatherStill, weather); !r) return r;
+    set_windows_shown(app, kWeatherWindows, false);
+
+    const auto path = v76_path();
+    const Vec3 end = path.back().position;
+    Scene ribbon{.eye = end + Vec3{28.0f, 12.0f, 32.0f}, .target = end + Vec3{-8.0f, -3.0f, 18.0f},
+                 .aircraft_position = end,
+                 .aircraft_rotation = {-0.005486628f, 0.0496771f, -0.109641105f, 0.9927139f},
+                 .datarefs = &store, .hour = 16.2f};
+    push_flight_path_ribbon(ribbon.lines, path, path.size());
+    if (auto r = run.still(kRibbonStill, ribbon); !r) return r;
+
+    if (run.load_aircraft(kShowcaseCirrusJetPath)) {
+        const DatarefMap gear_down = gear_down_store();
+        const Scene cirrus{.eye = {-105.0f, 139.0f, -806.0f}, .target = {-124.0f, 133.0f, -830.0f},
+                           .aircraft_position = {-120.0f, 135.0f, -820.0f},
+                           .aircraft_rotation = {-0.01996268f, 0.059952013f, 0.0011992f, 0.9980009f},
+                           .datarefs = &gear_down, .hour = 16.9f};
+        if (auto r = run.still(kCirrusStill, cirrus); !r) return r;
+    }
+
+    run.load_aircraft(kShowcaseP180Path, {.on_miss = AircraftMiss::KeepsModel});
+    std::vector<RibbonPoint> points;
+    points.reserve(kGifFrames);
+    return run.gif(kRibbonGif, kGifDelayMs, [&](int, float f) {
+        const V76Frame frame = v76_gif_frame(f);
+        points.push_back(ribbon_point(frame.position, frame.rotation));
+        write_shown_flight(app.flight_model, frame.flight);
+        Scene scene{.eye = frame.position + Vec3{22.0f, 8.0f, 24.0f}, .target = frame.position,
+                    .aircraft_position = frame.position, .aircraft_rotation = frame.rotation,
+                    .datarefs = &store, .hour = kGifHour};
+        push_flight_path_ribbon(scene.lines, points, points.size());
+        return GifFrame{scene, GifFrameKind::WithUi};
+    });
+}
+
+}  // namespace corvane

@@ -1,0 +1,90 @@
+// Showcase v62 without a GPU: the constant orientations, the King Air's
+// store, the B-52's wing rock and smoke and the orbiter's separation.
+#include <gtest/gtest.h>
+
+#include "corvane/capture/showcase_v62.hpp"
+#include "showcase_test_support.hpp"
+
+namespace corvane {
+namespace {
+
+using test::near;
+using test::same_rotation;
+
+constexpr Quat kB52Climb{0.05427013f, -0.1590773f, 0.008758085f, 0.9857345f};
+
+TEST(ShowcaseV62, TheConstantOrientationsAreTheirAngles) {
+    EXPECT_TRUE(same_rotation(v62_aurora_still().aircraft_rotation, quat_about_y(0.28f) * quat_about_z(-0.18f)));
+    EXPECT_TRUE(same_rotation(v62_flock_still().scene.aircraft_rotation,
+                              quat_about_y(std::numbers::pi_v<float>) * quat_about_x(-0.04f)));
+    EXPECT_TRUE(same_rotation(kB52Climb, quat_about_y(-0.32f) * quat_about_x(0.11f)));
+}
+
+TEST(ShowcaseV62, TheKingAirFliesWithItsLightsOnAndTheFlockIsABirdFlock) {
+    const DatarefMap store = v62_king_air_store();
+    EXPECT_EQ(store.get(showcase_ref::kPropAngle[0]), 45.0f);
+    EXPECT_EQ(store.get(showcase_ref::kPropAngle[1]), 135.0f);
+    EXPECT_EQ(store.get(showcase_ref::kNavLights), 1.0f);
+    EXPECT_EQ(store.get(showcase_ref::kBeaconLights), 1.0f);
+    EXPECT_EQ(store.get("sim/graphics/view/view_is_external"), 1.0f);
+    const PropPlacement flock = v62_flock_still().flock;
+    EXPECT_EQ(flock.kind, PropKind::BirdFlock);
+    EXPECT_EQ(flock.heading, 2.4f);  // the flock's phase
+}
+
+TEST(ShowcaseV62, TheB52RocksMostInTheMiddleAndSmokesLeftToRight) {
+    float largest = 0.0f;
+    int largest_at = -1;
+    for (int i = 0; i < kGifFrames; ++i) {
+        SCOPED_TRACE(i);
+        const V62B52Frame frame = v62_b52_frame(gif_fraction(i));
+        const BodyVectors axes = body_vectors(frame.scene.aircraft_rotation);
+        // The wing rock lowers the right wing against the climb's attitude.
+        const float rock = -rotate_inverse(kB52Climb, axes.right).y;
+        if (rock > largest + 1e-6f) {
+            largest = rock;
+            largest_at = i;
+        }
+        // Eight puffs, left to right along the wing, 3.5 m aft and 2.2 m down.
+        const Vec3 p = frame.scene.aircraft_position;
+        float previous = -1e9f;
+        for (const Vec3& puff : frame.smoke) {
+            const float across = dot(puff - p, axes.right);
+            EXPECT_GT(across, previous);
+            previous = across;
+        }
+        EXPECT_TRUE(near(frame.smoke[0], p - 16.8f * axes.right - 3.5f * axes.fwd - Vec3{0.0f, 2.2f, 0.0f}, 1e-3f));
+        EXPECT_EQ(frame.heading, axes.fwd);
+        EXPECT_EQ(frame.scene.target, p);
+    }
+    EXPECT_TRUE(largest_at == 11 || largest_at == 12) << largest_at;
+    const V62B52Frame first = v62_b52_frame(0.0f);
+    EXPECT_EQ(first.scene.aircraft_position, (Vec3{-400.0f, 520.0f, -1400.0f}));
+    EXPECT_TRUE(same_rotation(first.scene.aircraft_rotation, kB52Climb));
+    EXPECT_TRUE(near(v62_b52_frame(1.0f).scene.aircraft_position, {-220.0f, 710.0f, -1820.0f}, 1e-3f));
+    EXPECT_NEAR(std::sin(3.141593f * gif_fraction(11)), std::sin(3.141593f * gif_fraction(12)), 1e-6f);
+}
+
+TEST(ShowcaseV62, TheOrbiterSeparatesFromFrame5) {
+    for (int i = 0; i < kGifFrames; ++i) {
+        SCOPED_TRACE(i);
+        const V62SeparationFrame frame = v62_separation_frame(gif_fraction(i));
+        if (i <= 4)
+            EXPECT_EQ(frame.separation, 0.0f);
+        else
+            EXPECT_GT(frame.separation, 0.0f);
+        EXPECT_EQ(frame.orbiter.kind, PropKind::Shuttle);
+    }
+    const V62SeparationFrame riding = v62_separation_frame(gif_fraction(4));
+    const Vec3 p = riding.scene.aircraft_position;
+    EXPECT_TRUE(near(riding.orbiter.position - p, {0.0f, 9.8f, 2.5f}, 1e-3f));
+    EXPECT_TRUE(same_rotation(riding.scene.aircraft_rotation, Quat{}));
+    const V62SeparationFrame last = v62_separation_frame(1.0f);
+    EXPECT_EQ(last.separation, 1.0f);
+    EXPECT_TRUE(near(last.scene.aircraft_position, {-650.0f, 938.0f, -1980.0f}, 1e-3f));
+    EXPECT_TRUE(near(last.orbiter.position - last.scene.aircraft_position, {0.0f, 41.8f, 26.5f}, 1e-3f));
+    EXPECT_TRUE(same_rotation(last.scene.aircraft_rotation, quat_about_x(-0.08f)));
+}
+
+}  // namespace
+}  // namespace corvane
