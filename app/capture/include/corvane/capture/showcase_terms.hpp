@@ -36,6 +36,7 @@ inline constexpr std::string_view kShowcase747Path = "Aircraft/Heavy Metal/B747-
 inline constexpr std::string_view kShowcaseBell206Path = "Aircraft/Helicopters/Bell 206/Jetranger.acf";
 inline constexpr std::string_view kShowcaseF4Path = "Aircraft/Fighters/F-4 Phantom/F-4.acf";
 inline constexpr std::string_view kShowcaseCl415Path = "Aircraft/Seaplanes/Bombardier Canadair CL-415/CL415v8.acf";
+inline constexpr std::string_view kShowcaseCessnaPath = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
 // A GIF frame that uses particles runs its emitters, then advances the
 // renderer's whole list by this much, then renders.

@@ -19,7 +19,6 @@
 
 namespace corvane {
 
-inline constexpr std::string_view kShowcaseCessnaPath = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 
 // The tanker's and the F-4's heading Ry(−0.28) and its axes.
 Quat v58_tanker_rotation();

@@ -24,6 +24,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/aircraft_list.hpp"
 #include "corvane/formats/dataref_map.hpp"
@@ -36,7 +37,6 @@ namespace corvane {
 // [SECTION] Aircraft, windows and shown flight values
 // ---------------------------------------------------------------------------
 
-inline constexpr std::string_view kShowcaseCessnaPath = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 inline constexpr std::string_view kShowcaseSr71Path = "Aircraft/Mega-Planes!/SR-71 Blackbird-D21a/SR-71.ACF";
 inline constexpr std::string_view kShowcaseX15Path = "Aircraft/Zephras/X-15/X-15.ACF";
 inline constexpr std::string_view kShowcaseP180Path = "Aircraft/General Aviation/P180 Avanti Ferrari Team/avanti.acf";
