@@ -31,22 +31,7 @@ namespace {
 
 // The demo App with every window and overlay off.
 App bench_app() {
-    Cli cli;
-    cli.zephra_dir = CORVANE_DEMO_DIR;
-    cli.quick_start = true;
-    AppEnv env;
-    env.udp.bind_address = "";
-    env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };
-    auto made = App::create(std::move(cli), std::move(env));
-    if (!made) {
-        std::fprintf(stderr, "App::create: %s\n", made.error().text.c_str());
-        std::exit(1);
-    }
-    App app = std::move(*made);
-    for (const UiWindow& w : ui_window_table()) app.*(w.flag) = false;
-    app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = false;
-    app.ui_input = std::make_unique<bench::NoUiPointer>();
-    app.ui_pass = ui_pass;
+    App app = bench::demo_app_without_windows();
     for (int i = 0; i < 23; ++i) app.atc.push_message(fmt::format("KSEA Ground: N172SP, message {}", i));
     app.flight_model.ap_vnav = true;
     app.flight_model.ap_vs_mode = true;

@@ -5,7 +5,12 @@
 // icons), with the heap allocations per pass as a counter. Brings in the
 // counting allocator: include it in the benchmark's one file.
 #include <cfloat>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -13,6 +18,7 @@
 #include "counting_allocator.hpp"
 #include "corvane/app/app.hpp"
 #include "corvane/app/frame.hpp"
+#include "corvane/ui/ui_pass.hpp"
 
 namespace corvane::bench {
 
@@ -25,6 +31,29 @@ public:
     void take_input(ImGuiIO& io) override { io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
     void apply_output(ImGuiIO&, CockpitCursor) override {}
 };
+
+// The demo App as the program makes it with quick start (no socket, the
+// clock standing still), every window and overlay off, no pointer, the
+// program's UI pass. Exits when it cannot be made.
+inline App demo_app_without_windows() {
+    Cli cli;
+    cli.zephra_dir = CORVANE_DEMO_DIR;
+    cli.quick_start = true;
+    AppEnv env;
+    env.udp.bind_address = "";
+    env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };
+    auto made = App::create(std::move(cli), std::move(env));
+    if (!made) {
+        std::fprintf(stderr, "App::create: %s\n", made.error().text.c_str());
+        std::exit(1);
+    }
+    App app = std::move(*made);
+    for (const UiWindow& w : ui_window_table()) app.*(w.flag) = false;
+    app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = false;
+    app.ui_input = std::make_unique<NoUiPointer>();
+    app.ui_pass = ui_pass;
+    return app;
+}
 
 inline void run_ui_passes(benchmark::State& state, App& app) {
     for (int i = 0; i < 4; ++i) run_ui_pass(app, kUiPassStepS);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/numeric.hpp"
@@ -44,15 +45,45 @@ std::vector<ScreenPoint> recorder_track_points(const RecorderRing& frames, std::
     return out;
 }
 
-std::vector<ScreenPoint> local_map_points(std::span<const Fix> fixes, double ref_lat, double ref_lon,
-                                          const MapProjection& map) {
+namespace {
+
+// One point per item of `items`, placed by `lat_lon(item)` (degrees).
+template <class Items, class LatLon>
+std::vector<ScreenPoint> project_geo(const Items& items, LatLon lat_lon, double ref_lat, double ref_lon,
+                                     const MapProjection& map) {
     std::vector<ScreenPoint> out;
-    out.reserve(fixes.size());
-    for (const Fix& f : fixes) {
-        const Vec3 p = geo_to_local_at(ref_lat, ref_lon, f.lat, f.lon);
+    out.reserve(items.size());
+    for (const auto& item : items) {
+        const auto [lat, lon] = lat_lon(item);
+        const Vec3 p = geo_to_local_at(ref_lat, ref_lon, lat, lon);
         out.push_back(map.project(p.x, p.z));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<ScreenPoint> local_map_points(std::span<const Fix> fixes, double ref_lat, double ref_lon,
+                                          const MapProjection& map) {
+    return project_geo(fixes, [](const Fix& f) { return std::pair(f.lat, f.lon); }, ref_lat, ref_lon, map);
+}
+
+std::vector<ScreenPoint> local_map_points(std::span<const Navaid> navaids, double ref_lat, double ref_lon,
+                                          const MapProjection& map) {
+    return project_geo(navaids, [](const Navaid& n) { return std::pair(n.lat, n.lon); }, ref_lat, ref_lon, map);
+}
+
+std::vector<ScreenPoint> local_map_points(std::span<const RouteWaypoint> waypoints, double ref_lat, double ref_lon,
+                                          const MapProjection& map) {
+    return project_geo(waypoints, [](const RouteWaypoint& w) { return std::pair(w.latitude, w.longitude); },
+                       ref_lat, ref_lon, map);
+}
+
+std::vector<ScreenPoint> local_map_points(const std::map<std::string, FsdPilot>& pilots, double ref_lat,
+                                          double ref_lon, const MapProjection& map) {
+    return project_geo(
+        pilots, [](const auto& entry) { return std::pair(entry.second.latitude_deg, entry.second.longitude_deg); },
+        ref_lat, ref_lon, map);
 }
 
 std::vector<ScreenPoint> airfoil_cl_plot_points(std::span<const PolarPoint> samples, const PlotRect& rect) {

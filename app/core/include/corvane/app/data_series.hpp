@@ -4,11 +4,12 @@
 //
 //   flight_track_series     recorder frames -> recorder export rows
 //   recorder_track_points   recorder frames -> map track (every k-th frame)
-//   local_map_points        fixes -> map points
+//   local_map_points        fixes, navaids, route waypoints, online pilots -> map points
 //   airfoil_c{l,d}_plot_points  polar samples -> plot square
 //   tcas_targets            traffic -> nm right / ahead, hundreds of ft above
 //   route_waypoint_offsets  route waypoints -> nm right / ahead
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "corvane/formats/fms_plan.hpp"
 #include "corvane/formats/navaids.hpp"
 #include "corvane/formats/units.hpp"
+#include "corvane/net/fsd_client.hpp"
 #include "corvane/panel/panel_route.hpp"
 #include "corvane/render/scene_types.hpp"
 
@@ -58,6 +60,13 @@ std::vector<ScreenPoint> recorder_track_points(const RecorderRing& frames, std::
 // One point per fix, relative to the local frame's origin (degrees).
 std::vector<ScreenPoint> local_map_points(std::span<const Fix> fixes, double ref_lat, double ref_lon,
                                           const MapProjection& map);
+std::vector<ScreenPoint> local_map_points(std::span<const Navaid> navaids, double ref_lat, double ref_lon,
+                                          const MapProjection& map);
+std::vector<ScreenPoint> local_map_points(std::span<const RouteWaypoint> waypoints, double ref_lat, double ref_lon,
+                                          const MapProjection& map);
+// In the map's own (callsign) order.
+std::vector<ScreenPoint> local_map_points(const std::map<std::string, FsdPilot>& pilots, double ref_lat,
+                                          double ref_lon, const MapProjection& map);
 
 // Angle of attack −12°..18° left to right; value −1.1..1.8 bottom to top
 // (drag is drawn six times larger).

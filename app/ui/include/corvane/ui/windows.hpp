@@ -1,8 +1,7 @@
 #pragma once
 // The bodies the UI pass runs: one free function per window, menu and
 // overlay, `ui_<subject>(App&, UiPass&)`, each in a file of its own
-// (app/ui/src/<subject>.cpp). Those not built yet are one-line stand-ins in
-// window_standins.cpp; a window's own file replaces its stand-in.
+// (app/ui/src/<subject>.cpp).
 //
 // A body draws contents only: the pass (ui_pass.hpp) owns titles, places,
 // Begin/End, areas' placement is the body's (ui_begin_area), and flags are

@@ -1,0 +1,311 @@
+// "Local Map (IFR Low Enroute / IOS)": a north-up moving map centred on the
+// aircraft (terrain shaded by height against the aircraft, runways with their
+// approach cones, navaids, fixes, the flown track, the active route, online
+// pilots and AI traffic) beside the instructor station, whose buttons put
+// the aircraft on a 3 or 10 NM final of the first runway.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numbers>
+#include <string>
+
+#include <fmt/format.h>
+#include <imgui_internal.h>
+
+#include "corvane/app/app.hpp"
+#include "corvane/app/data_series.hpp"
+#include "corvane/formats/numeric.hpp"
+#include "corvane/formats/units.hpp"
+#include "corvane/ui/map_avionics.hpp"
+#include "corvane/ui/ui_pass.hpp"
+#include "corvane/ui/widgets.hpp"
+#include "corvane/ui/windows.hpp"
+#include "paint_shape_builders.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr float kRadiusOfSide = 0.48f;  // range ring radius / the map's shorter side
+constexpr float kMapRounding = 4.0f;
+constexpr UiColor kMapFill = ui_rgb(13, 21, 32);
+constexpr UiColor kMapBorder = ui_rgb(44, 72, 108);
+
+constexpr float kWaterMaxHeightM = 0.5f;
+constexpr float kHighTerrainFt = -300.0f;   // terrain above this, relative to the aircraft: red
+constexpr float kMidTerrainFt = -1000.0f;   // above this: amber; else green
+constexpr UiColor kTerrainWater = ui_rgb(16, 48, 86, 90);
+constexpr UiColor kTerrainHigh = ui_rgb(210, 42, 42, 115);
+constexpr UiColor kTerrainMid = ui_rgb(220, 180, 35, 95);
+constexpr UiColor kTerrainLow = ui_rgb(28, 128, 62, 75);
+constexpr float kCellOverlapPt = 0.5f;
+// Room kept for the shapes other than the terrain cells (more only grow the list).
+constexpr int kMapShapesBesideTerrain = 96;
+
+constexpr UiColor kRangeRing = ui_rgb(35, 55, 78);
+constexpr float kConeLengthM = 8500.0f;
+constexpr float kConeHalfAngleRad = 0.0558505356f;  // 3.2°
+constexpr UiColor kConeFill = ui_rgb(34, 197, 94, 58);
+constexpr UiColor kConeStroke = ui_rgb(74, 222, 128);
+constexpr UiColor kRunway = ui_rgb(200, 210, 220);
+constexpr UiColor kCyan = ui_rgb(56, 189, 248);
+constexpr UiColor kNavaidRose = ui_rgb(56, 189, 248, 120);
+constexpr UiColor kFix = ui_rgb(180, 195, 210);
+constexpr UiColor kTrack = ui_rgb(250, 204, 21);
+constexpr UiColor kRoute = ui_rgb(232, 80, 245);
+constexpr UiColor kRouteLabel = ui_rgb(245, 160, 255);
+constexpr UiColor kTraffic = ui_rgb(251, 191, 36);
+constexpr UiColor kOwnAircraft = ui_rgb(74, 222, 128);
+constexpr float kHeadingLineLengthPt = 28.0f;
+
+constexpr float kGlidePathTan = 0.052407779f;  // tan 3°
+constexpr float kJetApproachSpeedMps = 78.0f;
+constexpr float kPropApproachSpeedMps = 36.0f;
+constexpr float kApproachThrottle = 0.45f;
+constexpr float kApproachFlaps = 0.5f;
+
+constexpr float kStationMinWidthPt = 185.0f;
+constexpr UiColor kStationTitle = ui_rgb(56, 189, 248);
+
+bool in_rect(ImVec2 p, ImVec2 min, ImVec2 max) { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+
+ImVec2 to_im(ScreenPoint p) { return ImVec2(p.x, p.y); }
+
+UiColor terrain_colour(float height_m, float aircraft_y_m) {
+    if (height_m <= kWaterMaxHeightM) return kTerrainWater;
+    const float d_ft = (height_m - aircraft_y_m) / kMetresPerFoot;
+    if (d_ft > kHighTerrainFt) return kTerrainHigh;
+    if (d_ft > kMidTerrainFt) return kTerrainMid;
+    return kTerrainLow;
+}
+
+}  // namespace
+
+float local_map_range_nm(float range_nm) {
+    if (std::isnan(range_nm)) return kLocalMapMinRangeNm;
+    return std::clamp(range_nm, kLocalMapMinRangeNm, kLocalMapMaxRangeNm);
+}
+
+std::string pilot_map_label(std::string_view callsign, float altitude_ft) {
+    const std::int32_t fl = std::isnan(altitude_ft) ? 0 : round_half_away<std::int32_t>(altitude_ft / 100.0f);
+    return fmt::format("{} FL{:03}", callsign, fl);
+}
+
+PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
+    using namespace paint;
+    PaintShapes out;
+    out.reserve(static_cast<std::size_t>(kLocalMapTerrainCells * kLocalMapTerrainCells + kMapShapesBesideTerrain));
+    const ImVec2 c((min.x + max.x) / 2.0f, (min.y + max.y) / 2.0f);
+    const float radius = kRadiusOfSide * std::min(max.x - min.x, max.y - min.y);
+    const float scale = radius / (local_map_range_nm(in.range_nm) * kMetresPerNauticalMile);
+    const float ax = finite_or_zero(in.aircraft_position.x);
+    const float ay = finite_or_zero(in.aircraft_position.y);
+    const float az = finite_or_zero(in.aircraft_position.z);
+    const MapProjection map{.center_x = ax, .center_z = az, .scale = scale,
+                            .min_x = min.x, .min_y = min.y, .max_x = max.x, .max_y = max.y};
+
+    out.push_back(filled_rect(min, max, kMapRounding, kMapFill));
+    out.push_back(rect_outline(min, max, kMapRounding, 1.0f, kMapBorder));
+
+    const float cw = (max.x - min.x) / static_cast<float>(kLocalMapTerrainCells);
+    const float ch = (max.y - min.y) / static_cast<float>(kLocalMapTerrainCells);
+    for (int r = 0; r < kLocalMapTerrainCells; ++r) {
+        for (int col = 0; col < kLocalMapTerrainCells; ++col) {
+            const ImVec2 a(min.x + static_cast<float>(col) * cw, min.y + static_cast<float>(r) * ch);
+            const ImVec2 b(a.x + cw + kCellOverlapPt, a.y + ch + kCellOverlapPt);
+            const float x = (a.x + cw / 2.0f - c.x) / scale + ax;
+            const float z = (a.y + ch / 2.0f - c.y) / scale + az;
+            const float h = in.terrain ? in.terrain(x, z) : 0.0f;
+            out.push_back(filled_rect(a, b, 0.0f, terrain_colour(h, ay)));
+        }
+    }
+
+    out.push_back(circle_outline(c, 0.5f * radius, 1.0f, kRangeRing));
+    out.push_back(circle_outline(c, radius, 1.0f, kRangeRing));
+
+    for (const SceneRunway& rw : in.runways) {
+        const float a = rw.heading_rad + std::numbers::pi_v<float>;
+        const auto along = [&](float b) {
+            return to_im(map.project(rw.end_1.x + std::sin(b) * kConeLengthM, rw.end_1.z - std::cos(b) * kConeLengthM));
+        };
+        const ImVec2 e1 = to_im(map.project(rw.end_1.x, rw.end_1.z));
+        std::vector<ImVec2> cone{e1, along(a - kConeHalfAngleRad), along(a + kConeHalfAngleRad)};
+        out.push_back(polygon(cone, kConeFill));
+        cone.push_back(e1);
+        out.push_back(polyline(std::move(cone), 1.1f, kConeStroke));
+    }
+    for (const SceneRunway& rw : in.runways) {
+        out.push_back(line(to_im(map.project(rw.end_1.x, rw.end_1.z)), to_im(map.project(rw.end_2.x, rw.end_2.z)),
+                           4.0f, kRunway));
+    }
+
+    const std::vector<ScreenPoint> navaids = local_map_points(in.navaids, in.origin_lat, in.origin_lon, map);
+    for (std::size_t i = 0; i < navaids.size(); ++i) {
+        const ImVec2 p = to_im(navaids[i]);
+        if (!in_rect(p, min, max)) continue;
+        out.push_back(circle_outline(p, 14.0f, 0.8f, kNavaidRose));
+        out.push_back(circle_outline(p, 5.0f, 1.5f, kCyan));
+        out.push_back(text(ImVec2(p.x + 7.0f, p.y - 6.0f),
+                           fmt::format("{} {:.2f}", in.navaids[i].ident, in.navaids[i].frequency), 10.0f, kCyan));
+    }
+
+    const std::vector<ScreenPoint> fixes = local_map_points(in.fixes, in.origin_lat, in.origin_lon, map);
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        const ImVec2 p = to_im(fixes[i]);
+        if (!in_rect(p, min, max)) continue;
+        out.push_back(filled_circle(p, 2.5f, kFix));
+        out.push_back(text(ImVec2(p.x + 5.0f, p.y - 4.0f), in.fixes[i].ident, 9.0f, kFix));
+    }
+
+    if (in.recorder) {
+        const std::vector<ScreenPoint> track = recorder_track_points(*in.recorder, kLocalMapTrackStep, map);
+        if (track.size() >= 2) {
+            std::vector<ImVec2> pts;
+            pts.reserve(track.size());
+            for (const ScreenPoint& p : track) {
+                if (finite(to_im(p))) pts.push_back(to_im(p));
+            }
+            if (pts.size() >= 2) out.push_back(polyline(std::move(pts), 1.5f, kTrack));
+        }
+    }
+
+    const std::vector<ScreenPoint> route = local_map_points(in.route, in.origin_lat, in.origin_lon, map);
+    if (route.size() >= 2) {
+        std::vector<ImVec2> pts;
+        pts.reserve(route.size());
+        for (const ScreenPoint& p : route) pts.push_back(to_im(p));
+        out.push_back(polyline(std::move(pts), 2.0f, kRoute));
+    }
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        const ImVec2 p = to_im(route[i]);
+        if (!in_rect(p, min, max)) continue;
+        out.push_back(filled_circle(p, 3.5f, kRoute));
+        out.push_back(text(ImVec2(p.x + 6.0f, p.y - 6.0f), in.route[i].ident, 10.0f, kRouteLabel));
+    }
+
+    if (in.pilots) {
+        const std::vector<ScreenPoint> pilots = local_map_points(*in.pilots, in.origin_lat, in.origin_lon, map);
+        std::size_t i = 0;
+        for (const auto& [key, pilot] : *in.pilots) {
+            const ImVec2 p = to_im(pilots[i++]);
+            if (!in_rect(p, min, max)) continue;
+            out.push_back(filled_circle(p, 4.0f, kCyan));
+            out.push_back(text(ImVec2(p.x + 6.0f, p.y - 5.0f), pilot_map_label(pilot.callsign, pilot.altitude_ft), 9.5f,
+                               kCyan));
+        }
+    }
+
+    for (const TrafficAircraft& t : in.traffic) {
+        const ImVec2 p = to_im(map.project(t.position.x, t.position.z));
+        if (!in_rect(p, min, max)) continue;
+        out.push_back(filled_circle(p, 3.5f, kTraffic));
+        out.push_back(text(ImVec2(p.x + 6.0f, p.y - 5.0f), t.callsign, 9.5f, kTraffic));
+    }
+
+    const float hdg = finite_or_zero(in.heading_deg) * paint::kDegToRad;
+    out.push_back(line(c, ImVec2(c.x + std::sin(hdg) * kHeadingLineLengthPt, c.y - std::cos(hdg) * kHeadingLineLengthPt),
+                       2.0f, kOwnAircraft));
+    out.push_back(filled_circle(c, 4.5f, kOwnAircraft));
+    drop_non_finite(out);
+    return out;
+}
+
+bool place_on_final(FlightModel& model, ControlInputs& controls, const SceneWorld& world, EngineKind engine,
+                    float distance_m) {
+    if (world.runways.empty()) return false;
+    const SceneRunway& rw = world.runways.front();
+    const float dx = rw.end_2.x - rw.end_1.x;
+    const float dz = rw.end_2.z - rw.end_1.z;
+    const float length = std::hypot(dx, dz);
+    const bool usable = std::isfinite(length) && length > 0.0f;
+    const float ux = usable ? dx / length : 0.0f;
+    const float uz = usable ? dz / length : 0.0f;
+    const float h = paint::finite_or_zero(rw.heading_rad);
+    model.position = Vec3{rw.end_1.x - ux * distance_m, rw.end_1.y + distance_m * kGlidePathTan,
+                          rw.end_1.z - uz * distance_m};
+    model.orientation = Quat{0.0f, std::sin(-h / 2.0f), 0.0f, std::cos(-h / 2.0f)};
+    const float v = engine == EngineKind::Jet ? kJetApproachSpeedMps : kPropApproachSpeedMps;
+    model.velocity = Vec3{ux * v, 0.0f, uz * v};
+    model.on_ground = false;
+    controls.throttle = kApproachThrottle;
+    controls.flap_request = kApproachFlaps;
+    controls.gear_down = true;
+    return true;
+}
+
+namespace {
+
+void ui_local_map_controls(App& app) {
+    ui_text("Range (NM):");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(160.0f);
+    ui_slider("##map_range", app.map_range_nm, kLocalMapMinRangeNm, kLocalMapMaxRangeNm, "%.1f");
+    ImGui::SameLine();
+    ui_text("IFR Low Enroute", UiTextStyle::Small, kCyan);
+}
+
+void paint_local_map(App& app) {
+    ImGui::Dummy(ImVec2(kLocalMapWidthPt, kLocalMapHeightPt));
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    const SceneWorld& world = app.scene;
+    LocalMapInputs in{
+        .terrain = [&world](float x, float z) { return world.terrain_height(x, z); },
+        .runways = world.runways,
+        .origin_lat = world.origin_lat,
+        .origin_lon = world.origin_lon,
+        .aircraft_position = app.flight_model.position,
+        .heading_deg = app.flight_model.heading_deg,
+        .range_nm = app.map_range_nm,
+        .recorder = &app.flight_model.recorder,
+        .navaids = app.navaids,
+        .fixes = app.fixes,
+        .route = app.fms_route.waypoints,
+        .pilots = app.fsd_client ? &app.fsd_client->pilots() : nullptr,
+        .traffic = app.traffic.enabled ? std::span<const TrafficAircraft>(app.traffic.aircraft)
+                                       : std::span<const TrafficAircraft>(),
+    };
+    const PaintShapes shapes = local_map_shapes(min, max, in);
+    draw_paint_shapes(*ImGui::GetWindowDrawList(), shapes, min, max);
+}
+
+void ui_instructor_station(App& app, const UiPass& pass) {
+    ImGui::Dummy(ImVec2(kStationMinWidthPt, 0.0f));
+    ui_text_sized("INSTRUCTOR STATION (IOS)", 11.0f, kStationTitle, UiFace::Bold);
+    ui_separator();
+    ui_text(fmt::format("APT:  {} (433 ft)", app.scene.icao), UiTextStyle::Mono);
+    ui_text("ILS:  16L 110.30 MHz", UiTextStyle::Mono);
+    ui_text("CRS:  162°  GS 3.0°", UiTextStyle::Mono);
+    ui_separator();
+    ui_text(fmt::format("ALT:  {:5.0f} ft MSL", pass.alt_msl_ft), UiTextStyle::Mono);
+    ui_text(fmt::format("IAS:  {:5.1f} kt", pass.flight.ias_kt), UiTextStyle::Mono);
+    ui_text(fmt::format("HDG:  {:03.0f}° MAG", app.flight_model.heading_deg), UiTextStyle::Mono);
+    ui_separator();
+    ui_text("Quick Position:", UiTextStyle::Small);
+    if (ui_button("✈ 3 NM Final (ILS 16L)")) {
+        place_on_final(app.flight_model, app.controls, app.scene, app.aircraft.engine_kind, kFinal3NmDistanceM);
+    }
+    if (ui_button("✈ 10 NM Final (ILS 16L)")) {
+        place_on_final(app.flight_model, app.controls, app.scene, app.aircraft.engine_kind, kFinal10NmDistanceM);
+    }
+    ui_space(6.0f);
+    ui_text("Green cones: ILS Localizer\nCyan rings: VOR Roses\nMagenta: Active FMS Route", UiTextStyle::Small);
+}
+
+}  // namespace
+
+void ui_local_map(App& app, UiPass& pass) {
+    ImGui::BeginGroup();
+    ui_local_map_controls(app);
+    paint_local_map(app);
+    ImGui::EndGroup();
+    ImGui::SameLine(0.0f, 6.0f);
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::SameLine(0.0f, 6.0f);
+    ImGui::BeginGroup();
+    ui_instructor_station(app, pass);
+    ImGui::EndGroup();
+}
+
+}  // namespace corvane

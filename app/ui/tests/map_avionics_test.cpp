@@ -1,0 +1,550 @@
+// The local map with the instructor station, the GNS 530, the CDU and the
+// G1000 PFD: their shape lists read directly, and the windows driven through
+// the UI pass.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "corvane/app/app.hpp"
+#include "corvane/app/data_series.hpp"
+#include "corvane/app/window_events.hpp"
+#include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/map_avionics.hpp"
+#include "ui_test_app.hpp"
+
+namespace corvane {
+namespace {
+
+const ImVec2 kMapMin(100.0f, 50.0f);
+const ImVec2 kMapMax(100.0f + kLocalMapWidthPt, 50.0f + kLocalMapHeightPt);
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+std::size_t count_of(const PaintShapes& shapes, PaintKind kind, UiColor colour) {
+    return static_cast<std::size_t>(std::count_if(shapes.begin(), shapes.end(), [&](const PaintShape& s) {
+        return s.kind == kind && s.colour.packed() == colour.packed();
+    }));
+}
+
+const PaintShape* text_starting(const PaintShapes& shapes, std::string_view prefix) {
+    for (const PaintShape& s : shapes)
+        if (s.kind == PaintKind::Text && s.text.starts_with(prefix)) return &s;
+    return nullptr;
+}
+
+void expect_finite(const PaintShapes& shapes) {
+    for (const PaintShape& s : shapes) {
+        EXPECT_TRUE(std::isfinite(s.radius) && std::isfinite(s.stroke)) << s.text;
+        for (const ImVec2 p : s.points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << s.text;
+    }
+}
+
+SceneRunway north_runway() {
+    SceneRunway rw;
+    rw.end_1 = Vec3{0.0f, 2.0f, 0.0f};
+    rw.end_2 = Vec3{0.0f, 2.0f, -3000.0f};
+    rw.heading_rad = 0.0f;
+    return rw;
+}
+
+// ---------------------------------------------------------------------------
+// Local map
+// ---------------------------------------------------------------------------
+
+TEST(LocalMapWindow, TerrainIsSixteenBySixteenQueriesWhateverTheRange) {
+    for (const float range : {2.0f, 30.0f}) {
+        int queries = 0;
+        float far_east = 0.0f;
+        LocalMapInputs in{.terrain = [&](float x, float) { ++queries; far_east = std::max(far_east, x); return 0.0f; },
+                          .range_nm = range};
+        const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, in);
+        EXPECT_EQ(queries, 256) << range;
+        // The last column's centre lies 15.5/16 of the half width east.
+        const float radius_m = range * 1852.0f;
+        const float half_width_m = radius_m * (kLocalMapWidthPt / 2.0f) / (0.48f * kLocalMapHeightPt);
+        EXPECT_NEAR(far_east, half_width_m * 15.0f / 16.0f, radius_m * 1e-4f) << range;
+    }
+}
+
+TEST(LocalMapWindow, TerrainColoursByHeightAgainstTheAircraft) {
+    struct Case {
+        float terrain_m, aircraft_y_m;
+        UiColor fill;
+    };
+    const Case cases[] = {
+        {0.5f, 0.0f, ui_rgb(16, 48, 86, 90)},                  // at the water line: low colour
+        {0.6f, 0.0f, ui_rgb(210, 42, 42, 115)},                // above the aircraft
+        {100.0f, 100.0f + 300.0f * 0.3048f, ui_rgb(220, 180, 35, 95)},   // 300 ft below
+        {100.0f, 100.0f + 1000.0f * 0.3048f, ui_rgb(28, 128, 62, 75)},   // 1000 ft below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} m under {} m", c.terrain_m, c.aircraft_y_m));
+        const LocalMapInputs in{.terrain = [&](float, float) { return c.terrain_m; },
+                                .aircraft_position = Vec3{0.0f, c.aircraft_y_m, 0.0f}};
+        EXPECT_EQ(count_of(local_map_shapes(kMapMin, kMapMax, in), PaintKind::FilledRect, c.fill), 256u);
+    }
+}
+
+TEST(LocalMapWindow, RunwaysDrawConesBeforeTheirLines) {
+    const std::vector<SceneRunway> none;
+    const std::vector<SceneRunway> two{north_runway(), north_runway()};
+    const UiColor cone = ui_rgb(34, 197, 94, 58);
+    const UiColor runway = ui_rgb(200, 210, 220);
+    EXPECT_EQ(count_of(local_map_shapes(kMapMin, kMapMax, {.runways = none}), PaintKind::FilledPolygon, cone), 0u);
+    EXPECT_EQ(count_of(local_map_shapes(kMapMin, kMapMax, {.runways = none}), PaintKind::Line, runway), 0u);
+
+    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.runways = two});
+    EXPECT_EQ(count_of(shapes, PaintKind::FilledPolygon, cone), 2u);
+    EXPECT_EQ(count_of(shapes, PaintKind::Line, runway), 2u);
+    const auto last_cone = std::find_if(shapes.rbegin(), shapes.rend(), [&](const PaintShape& s) {
+        return s.colour.packed() == cone.packed();
+    });
+    const auto first_line = std::find_if(shapes.begin(), shapes.end(), [&](const PaintShape& s) {
+        return s.colour.packed() == runway.packed();
+    });
+    EXPECT_LT(shapes.rend() - last_cone, first_line - shapes.begin() + 1);
+    // The cone opens to the south of a runway heading north, 8500 m long.
+    const PaintShape& c = *std::find_if(shapes.begin(), shapes.end(), [&](const PaintShape& s) {
+        return s.colour.packed() == cone.packed();
+    });
+    EXPECT_GT(c.points[1].y, c.points[0].y);
+}
+
+TEST(LocalMapWindow, TrackTakesEveryTwelfthRecorderFrame) {
+    struct Case {
+        std::size_t frames, points;
+    };
+    for (const Case c : {Case{12, 1}, Case{13, 2}, Case{24, 2}, Case{25, 3}, Case{3600, 300}}) {
+        RecorderRing ring;
+        for (std::size_t i = 0; i < c.frames; ++i) ring.push(RecorderFrame{});
+        const MapProjection map{.min_x = 0.0f, .min_y = 0.0f, .max_x = 10.0f, .max_y = 10.0f};
+        EXPECT_EQ(recorder_track_points(ring, kLocalMapTrackStep, map).size(), c.points) << c.frames;
+        const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.recorder = &ring});
+        EXPECT_EQ(count_of(shapes, PaintKind::Polyline, ui_rgb(250, 204, 21)), c.points >= 2 ? 1u : 0u) << c.frames;
+    }
+}
+
+TEST(LocalMapWindow, RouteLineNeedsTwoWaypointsAndEachGetsItsDot) {
+    const std::vector<RouteWaypoint> all{{"SEA", 0.0, 0.0}, {"PAE", 0.01, 0.0}, {"KBLI", 0.02, 0.01}};
+    const UiColor magenta = ui_rgb(232, 80, 245);
+    for (std::size_t n : {0u, 1u, 3u}) {
+        const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.route = std::span(all).first(n)});
+        EXPECT_EQ(count_of(shapes, PaintKind::Polyline, magenta), n >= 2 ? 1u : 0u) << n;
+        EXPECT_EQ(count_of(shapes, PaintKind::FilledCircle, magenta), n) << n;
+        EXPECT_EQ(count_of(shapes, PaintKind::Text, ui_rgb(245, 160, 255)), n) << n;
+    }
+}
+
+TEST(LocalMapWindow, ItemsOnTheEdgeAreDrawnOnePointBeyondIsNot) {
+    // 2 NM: 1 point is 3704 / 175.2 metres; the right edge is 227.5 points east.
+    const float metres_per_point = 2.0f * 1852.0f / (0.48f * kLocalMapHeightPt);
+    const float edge_m = (kLocalMapWidthPt / 2.0f) * metres_per_point;
+    std::vector<TrafficAircraft> traffic(2);
+    traffic[0].callsign = "EDGE";
+    traffic[0].position = Vec3{edge_m * (1.0f - 1e-6f), 0.0f, 0.0f};
+    traffic[1].callsign = "BEYOND";
+    traffic[1].position = Vec3{edge_m + metres_per_point, 0.0f, 0.0f};
+    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.range_nm = 2.0f, .traffic = traffic});
+    EXPECT_NE(text_starting(shapes, "EDGE"), nullptr);
+    EXPECT_EQ(text_starting(shapes, "BEYOND"), nullptr);
+}
+
+TEST(LocalMapWindow, NavaidsFixesAndPilotsInViewOnly) {
+    // Origin (47, −122); 0.01° of latitude is 1113 m, inside 2 NM; 1° is not.
+    const auto navaid = [](const char* ident, double lat, float mhz) {
+        Navaid n;
+        n.ident = ident;
+        n.lat = lat;
+        n.lon = -122.0;
+        n.frequency = mhz;
+        return n;
+    };
+    const auto fix = [](const char* ident, double lat) {
+        Fix f;
+        f.ident = ident;
+        f.lat = lat;
+        f.lon = -122.0;
+        return f;
+    };
+    const auto pilot = [](const char* callsign, double lon, float altitude_ft) {
+        FsdPilot p;
+        p.callsign = callsign;
+        p.latitude_deg = 47.0;
+        p.longitude_deg = lon;
+        p.altitude_ft = altitude_ft;
+        return p;
+    };
+    const std::vector<Navaid> navaids{navaid("SEA", 47.01, 116.8f), navaid("FAR", 48.0, 117.0f)};
+    const std::vector<Fix> fixes{fix("NEAR", 46.99), fix("AWAY", 46.0)};
+    const std::map<std::string, FsdPilot> pilots{{"AAL1", pilot("AAL1", -121.99, 12345.0f)},
+                                                 {"BAW2", pilot("BAW2", -120.0, 5000.0f)}};
+    const LocalMapInputs in{.origin_lat = 47.0, .origin_lon = -122.0, .range_nm = 2.0f, .navaids = navaids,
+                            .fixes = fixes, .pilots = &pilots};
+    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, in);
+    const PaintShape* sea = text_starting(shapes, "SEA ");
+    ASSERT_NE(sea, nullptr);
+    EXPECT_EQ(sea->text, "SEA 116.80");
+    EXPECT_LT(sea->points[0].y, (kMapMin.y + kMapMax.y) / 2.0f);  // north is up
+    EXPECT_NE(text_starting(shapes, "NEAR"), nullptr);
+    EXPECT_NE(text_starting(shapes, "AAL1 FL123"), nullptr);
+    for (const char* away : {"FAR", "AWAY", "BAW2"}) EXPECT_EQ(text_starting(shapes, away), nullptr) << away;
+    // No network client: no pilots.
+    LocalMapInputs offline = in;
+    offline.pilots = nullptr;
+    EXPECT_EQ(text_starting(local_map_shapes(kMapMin, kMapMax, offline), "AAL1"), nullptr);
+}
+
+TEST(LocalMapWindow, PilotLabelsRoundHalvesAwayAndSaturate) {
+    struct Case {
+        float altitude_ft;
+        const char* label;
+    };
+    const Case cases[] = {
+        {3450.0f, "N1 FL035"}, {3449.0f, "N1 FL034"}, {-50.0f, "N1 FL-01"}, {0.0f, "N1 FL000"},
+        {1e30f, "N1 FL2147483647"}, {-1e30f, "N1 FL-2147483648"}, {kNaN, "N1 FL000"}, {kInf, "N1 FL2147483647"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pilot_map_label("N1", c.altitude_ft), c.label) << c.altitude_ft;
+}
+
+TEST(LocalMapWindow, NonFiniteAircraftStillDrawsFiniteShapes) {
+    const std::vector<SceneRunway> runways{north_runway()};
+    for (const float bad : {kNaN, kInf, -kInf, 1e30f}) {
+        const PaintShapes shapes = local_map_shapes(
+            kMapMin, kMapMax,
+            {.runways = runways, .aircraft_position = Vec3{bad, bad, bad}, .heading_deg = bad, .range_nm = bad});
+        expect_finite(shapes);
+        EXPECT_FALSE(shapes.empty());
+    }
+}
+
+TEST(LocalMapWindow, RangeTypedIsHeldToTwoToThirty) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
+    test::UiDriver ui(app);
+    ui.passes(2);
+    struct Case {
+        const char* typed;
+        float expected;
+    };
+    for (const Case c : {Case{"nan", 8.0f}, Case{"0", 2.0f}, Case{"1e9", 30.0f}, Case{"inf", 30.0f}, Case{"12.5", 12.5f}}) {
+        ui.type_into("##map_range", c.typed);
+        EXPECT_EQ(app.map_range_nm, c.expected) << c.typed;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Instructor station
+// ---------------------------------------------------------------------------
+
+TEST(LocalMapWindow, ThreeMileFinalFromTheButton) {
+    for (const EngineKind engine : {EngineKind::Piston, EngineKind::Jet}) {
+        App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
+        app.scene.runways = {north_runway()};
+        app.aircraft.engine_kind = engine;
+        test::UiDriver ui(app);
+        ui.passes(2);
+        ui.click("✈ 3 NM Final (ILS 16L)");
+        const float v = engine == EngineKind::Jet ? 78.0f : 36.0f;
+        const FlightModel& fm = app.flight_model;
+        EXPECT_FLOAT_EQ(fm.position.x, 0.0f);
+        EXPECT_FLOAT_EQ(fm.position.y, 2.0f + 291.17764f);
+        EXPECT_FLOAT_EQ(fm.position.z, 5556.0f);
+        EXPECT_FLOAT_EQ(fm.velocity.z, -v);
+        EXPECT_EQ(fm.velocity.x, 0.0f);
+        EXPECT_EQ(fm.velocity.y, 0.0f);
+        EXPECT_EQ(fm.orientation, (Quat{0.0f, 0.0f, 0.0f, 1.0f}));
+        EXPECT_FALSE(fm.on_ground);
+        EXPECT_EQ(app.controls.throttle, 0.45f);
+        EXPECT_EQ(app.controls.flap_request, 0.5f);
+        EXPECT_TRUE(app.controls.gear_down);
+
+        // The model flies on from there: northwards, still in the air.
+        for (int i = 0; i < 30; ++i) app.flight_model.step(1.0f / 60.0f, app.controls, 0.0f, app.datarefs);
+        EXPECT_LT(app.flight_model.position.z, 5556.0f);
+        EXPECT_FALSE(app.flight_model.on_ground);
+        EXPECT_GT(app.flight_model.position.y, 200.0f);
+    }
+}
+
+TEST(LocalMapWindow, FinalPositionsAlongTheRunwayHeading) {
+    SceneWorld world;
+    SceneRunway rw;
+    rw.end_1 = Vec3{100.0f, 0.0f, 0.0f};
+    rw.end_2 = Vec3{3100.0f, 0.0f, 0.0f};  // towards the east
+    rw.heading_rad = std::numbers::pi_v<float> / 2.0f;
+    world.runways = {rw};
+    FlightModel model = FlightModel::create(AcfAircraft{}, {}, {});
+    ControlInputs controls;
+    ASSERT_TRUE(place_on_final(model, controls, world, EngineKind::Piston, kFinal10NmDistanceM));
+    EXPECT_FLOAT_EQ(model.position.x, 100.0f - 18520.0f);
+    EXPECT_NEAR(model.position.y, 970.5921f, 1e-3f);
+    EXPECT_FLOAT_EQ(model.velocity.x, 36.0f);
+    EXPECT_NEAR(model.orientation.y, std::sin(-std::numbers::pi_v<float> / 4.0f), 1e-6f);
+    EXPECT_NEAR(model.orientation.w, std::cos(-std::numbers::pi_v<float> / 4.0f), 1e-6f);
+
+    // Both ends in one place: straight above the threshold, standing still.
+    world.runways[0].end_2 = world.runways[0].end_1;
+    ASSERT_TRUE(place_on_final(model, controls, world, EngineKind::Jet, kFinal3NmDistanceM));
+    EXPECT_EQ(model.position.x, 100.0f);
+    EXPECT_EQ(model.velocity.x, 0.0f);
+}
+
+TEST(LocalMapWindow, TenMileFinalSetsTheApproachStateOfAParkedAircraft) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
+    app.scene.runways = {north_runway()};
+    app.flight_model.velocity = Vec3{};
+    test::UiDriver ui(app);
+    ui.passes(2);
+    ui.click("✈ 10 NM Final (ILS 16L)");
+    EXPECT_FLOAT_EQ(app.flight_model.position.z, 18520.0f);
+    EXPECT_FLOAT_EQ(app.flight_model.velocity.z, -36.0f);
+    EXPECT_EQ(app.controls.throttle, 0.45f);
+    EXPECT_TRUE(app.controls.gear_down);
+}
+
+TEST(LocalMapWindow, WithoutRunwaysBothButtonsDoNothing) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
+    app.scene.runways.clear();
+    const Vec3 before = app.flight_model.position;
+    const float throttle = app.controls.throttle;
+    test::UiDriver ui(app);
+    ui.passes(2);
+    ui.click("✈ 3 NM Final (ILS 16L)");
+    ui.click("✈ 10 NM Final (ILS 16L)");
+    EXPECT_EQ(app.flight_model.position, before);
+    EXPECT_EQ(app.controls.throttle, throttle);
+}
+
+TEST(LocalMapWindow, InstructorIasIsTheIndicatedAirspeed) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
+    app.flight_model.velocity = Vec3{0.0f, -30.0f, 40.0f};  // 50 m/s, much of it vertical
+    test::UiDriver ui(app);
+    ui.passes(2);
+    const FlightSnapshot snapshot = take_flight_snapshot(app.flight_model);
+    EXPECT_EQ(ui.text_starting_with("IAS:"), fmt::format("IAS:  {:5.1f} kt", snapshot.ias_kt));
+}
+
+// ---------------------------------------------------------------------------
+// GNS 530
+// ---------------------------------------------------------------------------
+
+const ImVec2 kGnsMin(10.0f, 20.0f);
+const ImVec2 kGnsMax(10.0f + kGnsScreenWidthPt, 20.0f + kGnsScreenHeightPt);
+
+TEST(Gns530Window, HeaderShowsGroundSpeedWithItsFloorAndTheTimeEnRoute) {
+    struct Case {
+        Vec3 velocity;
+        const char* header;
+    };
+    const Case cases[] = {
+        {Vec3{}, "DTK 162°  DIS 8.4NM  GS 118KT  ETE 04:16"},
+        {Vec3{kNaN, 0.0f, 0.0f}, "DTK 162°  DIS 8.4NM  GS 118KT  ETE 04:16"},
+        {Vec3{0.0f, 0.0f, -100.0f}, "DTK 162°  DIS 8.4NM  GS 194KT  ETE 02:36"},
+    };
+    for (const Case& c : cases) {
+        const PaintShapes shapes = gns530_screen_shapes(kGnsMin, kGnsMax, c.velocity);
+        const PaintShape* header = text_starting(shapes, "DTK");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->text, c.header);
+    }
+}
+
+TEST(Gns530Window, FrequenciesShowTwoDecimalsInSevenCharacters) {
+    EXPECT_EQ(gns_frequency_text(119.9f), " 119.90");
+    EXPECT_EQ(gns_frequency_text(118.004f), " 118.00");
+    EXPECT_EQ(gns_frequency_text(1.5f), "   1.50");
+}
+
+TEST(Gns530Window, SwapsExchangeExactlyAndCdiKeepsTheNeedle) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_gns530);
+    test::UiDriver ui(app);
+    ui.passes(2);
+    ui.click("⇄##com");
+    EXPECT_EQ(app.gns.com_active_mhz, 121.70f);
+    EXPECT_EQ(app.gns.com_standby_mhz, 119.90f);
+    ui.click("⇄##com");
+    EXPECT_EQ(app.gns.com_active_mhz, 119.90f);
+    EXPECT_EQ(app.gns.com_standby_mhz, 121.70f);
+    ui.click("⇄##nav");
+    EXPECT_EQ(app.gns.nav_active_mhz, 116.80f);
+    EXPECT_EQ(app.gns.nav_standby_mhz, 110.30f);
+
+    EXPECT_NE(ui.probe().find_text("CDI: GPS ENR"), nullptr);
+    ui.click("CDI");
+    EXPECT_FALSE(app.gns.cdi_gps);
+    ui.pass();
+    EXPECT_NE(ui.probe().find_text("CDI: VLOC ILS"), nullptr);
+    EXPECT_NE(gns_cdi_label(true).colour.packed(), gns_cdi_label(false).colour.packed());
+    // The needle is part of the fixed picture: it does not follow the source.
+    const PaintShape needle = gns530_screen_shapes(kGnsMin, kGnsMax, {}).back();
+    ASSERT_EQ(needle.points.size(), 2u);
+    EXPECT_EQ(needle.points[0].x, 181.0f);
+    EXPECT_EQ(needle.points[1].x, 181.0f);
+}
+
+TEST(Gns530Window, AGnsCommandAfterASwapSeesTheSwappedValues) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_gns530);
+    test::UiDriver ui(app);
+    ui.passes(2);
+    ui.click("⇄##com");
+    run_click_command(app, "sim/radios/com1_standy_flip");
+    EXPECT_EQ(app.gns.com_active_mhz, 119.90f);
+    EXPECT_EQ(app.gns.com_standby_mhz, 121.70f);
+}
+
+// ---------------------------------------------------------------------------
+// CDU
+// ---------------------------------------------------------------------------
+
+const ImVec2 kCduMin(0.0f, 0.0f);
+const ImVec2 kCduMax(kCduScreenWidthPt, kCduScreenHeightPt);
+
+TEST(CduWindow, StartsOnTheLegsPageWithTheDefaultLineAndExecLit) {
+    const CduScratchpad pad;
+    const PaintShapes shapes = cdu_screen_shapes(kCduMin, kCduMax, pad);
+    EXPECT_NE(text_starting(shapes, "     ACT RTE 1 LEGS      1/2"), nullptr);
+    EXPECT_EQ(shapes.back().text, kCduEmptyScratchpad);
+    EXPECT_TRUE(pad.changed);
+    // Right texts end 8 points in from the right edge.
+    const PaintShape* right = text_starting(shapes, "250/ 4000A");
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->anchor, PaintAnchor::RightTop);
+    EXPECT_EQ(right->points[0].x, kCduScreenWidthPt - 8.0f);
+}
+
+TEST(CduWindow, KeysTypeClearExecuteAndSwitchPages) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_cdu);
+    test::UiDriver ui(app);
+    ui.passes(2);
+    ui.click("CLR");
+    EXPECT_EQ(app.cdu.text, "");
+    EXPECT_TRUE(app.cdu.changed);
+    ui.click("EXEC");
+    EXPECT_FALSE(app.cdu.changed);
+    ui.click("2L");
+    ui.click("4R");
+    EXPECT_EQ(app.cdu.text, "2L4R");
+    EXPECT_TRUE(app.cdu.changed);
+    ui.click("CLR");
+    EXPECT_EQ(app.cdu.text, "");
+
+    struct Case {
+        const char* key;
+        std::uint8_t page;
+    };
+    for (const Case c : {Case{"INIT REF", 1}, Case{"RTE", 1}, Case{"CLB", 1}, Case{"CRZ", 1}, Case{"DES", 1},
+                         Case{"PROG", 2}, Case{"RTE", 2}, Case{"LEGS", 0}, Case{"DES", 0}}) {
+        ui.click(c.key);
+        EXPECT_EQ(app.cdu.page, c.page) << c.key;
+    }
+}
+
+TEST(CduWindow, LongScratchpadIsCutToTheScreenAndABadPageShowsTheLegs) {
+    CduScratchpad pad;
+    pad.text = std::string(100000, 'X');
+    pad.page = 7;
+    const PaintShapes shapes = cdu_screen_shapes(kCduMin, kCduMax, pad);
+    EXPECT_LT(shapes.back().text.size(), 100u);
+    EXPECT_GT(shapes.back().text.size(), 50u);
+    EXPECT_NE(text_starting(shapes, "     ACT RTE 1 LEGS"), nullptr);
+
+    pad.text = std::string(200, '\xC2');  // cut between whole characters only
+    for (std::size_t i = 1; i < pad.text.size(); i += 2) pad.text[i] = '\xB7';
+    EXPECT_EQ(cdu_screen_shapes(kCduMin, kCduMax, pad).back().text.size() % 2, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// PFD
+// ---------------------------------------------------------------------------
+
+const ImVec2 kPfdMin(0.0f, 0.0f);
+const ImVec2 kPfdMax(kPfdWidthPt, kPfdHeightPt);
+
+const PaintShape& horizon(const PaintShapes& shapes) {
+    return *std::find_if(shapes.begin(), shapes.end(), [](const PaintShape& s) {
+        return s.kind == PaintKind::Line && s.stroke == 2.0f;
+    });
+}
+
+TEST(PfdWindow, AtRestSpeedIsNinetySixAndTrueAirspeedOneHundred) {
+    const PaintShapes shapes = pfd_shapes(kPfdMin, kPfdMax, {});
+    EXPECT_NE(text_starting(shapes, " 96"), nullptr);
+    EXPECT_NE(text_starting(shapes, "TAS 100KT"), nullptr);
+    EXPECT_NE(text_starting(shapes, "29.92 IN"), nullptr);
+}
+
+TEST(PfdWindow, HorizonStopsAtTwentyFiveDegreesOfPitch) {
+    for (const float pitch : {25.0f, 40.0f, 90.0f, 1e9f, kInf}) {
+        const PaintShape line = horizon(pfd_shapes(kPfdMin, kPfdMax, {.pitch_deg = pitch}));
+        EXPECT_FLOAT_EQ((line.points[0].y + line.points[1].y) / 2.0f, 134.0f + 75.0f) << pitch;
+        const PaintShape down = horizon(pfd_shapes(kPfdMin, kPfdMax, {.pitch_deg = -pitch}));
+        EXPECT_FLOAT_EQ((down.points[0].y + down.points[1].y) / 2.0f, 134.0f - 75.0f) << pitch;
+    }
+}
+
+TEST(PfdWindow, TapeLabelsNearZeroReadZero) {
+    // Standing at sea level: altitude labels below 0 read 0, drawn at the height of 0.
+    const PaintShapes shapes = pfd_shapes(kPfdMin, kPfdMax, {.altitude_ft = 0.0f});
+    std::vector<const PaintShape*> labels;
+    for (const PaintShape& s : shapes)
+        if (s.kind == PaintKind::Text && s.anchor == PaintAnchor::LeftCentre) labels.push_back(&s);
+    ASSERT_FALSE(labels.empty());
+    for (const PaintShape* s : labels) {
+        EXPECT_FALSE(s->text.starts_with("-")) << s->text;
+        if (s->text == "0") {
+            EXPECT_FLOAT_EQ(s->points[0].y, 133.0f);
+        }
+    }
+    EXPECT_GE(std::count_if(labels.begin(), labels.end(), [](const PaintShape* s) { return s->text == "0"; }), 4);
+}
+
+TEST(PfdWindow, HeadingIsReducedBeforeItIsRounded) {
+    struct Case {
+        float heading;
+        const char* text;
+    };
+    for (const Case c : {Case{359.6f, "360°"}, Case{0.0f, "000°"}, Case{-90.0f, "270°"}, Case{720.4f, "000°"},
+                         Case{kNaN, "000°"}}) {
+        EXPECT_EQ(pfd_heading_text(c.heading), c.text) << c.heading;
+    }
+    // North sits straight up with heading 0, to the left with heading 90.
+    const PaintShapes north_up = pfd_shapes(kPfdMin, kPfdMax, {.heading_deg = 0.0f});
+    EXPECT_NEAR(text_starting(north_up, "N")->points[0].x, kPfdWidthPt / 2.0f, 1e-3f);
+    const PaintShapes east_up = pfd_shapes(kPfdMin, kPfdMax, {.heading_deg = 90.0f});
+    EXPECT_NEAR(text_starting(east_up, "N")->points[0].x, kPfdWidthPt / 2.0f - 40.0f, 1e-3f);
+}
+
+TEST(PfdWindow, FlightDirectorOffDrawsNoCommandBars) {
+    const UiColor magenta = ui_rgb(232, 80, 245);
+    EXPECT_EQ(count_of(pfd_shapes(kPfdMin, kPfdMax, {}), PaintKind::Polyline, magenta), 1u);
+    EXPECT_EQ(count_of(pfd_shapes(kPfdMin, kPfdMax, {.flight_director = false}), PaintKind::Polyline, magenta), 0u);
+}
+
+TEST(PfdWindow, NonFiniteAndHugeInputsDrawFiniteShapes) {
+    for (const float bad : {kNaN, kInf, -kInf, 1e9f, -1e9f}) {
+        SCOPED_TRACE(bad);
+        const PaintShapes shapes = pfd_shapes(kPfdMin, kPfdMax,
+                                              {.heading_deg = bad, .pitch_deg = bad, .roll_deg = bad,
+                                               .velocity_mps = Vec3{bad, bad, bad}, .altitude_ft = bad,
+                                               .course_deg = bad});
+        expect_finite(shapes);
+        EXPECT_GE(shapes.size(), 30u);
+    }
+}
+
+TEST(PfdWindow, WindowDrawsThroughTheUiPass) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_pfd);
+    test::UiDriver ui(app);
+    ui.passes(2);
+    EXPECT_NE(ui.probe().find("ALERTS"), nullptr);
+}
+
+}  // namespace
+}  // namespace corvane
