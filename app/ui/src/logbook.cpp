@@ -8,7 +8,7 @@
 #include <imgui.h>
 
 #include "corvane/config/user_profile.hpp"
-#include "corvane/ui/inspector_windows.hpp"
+#include "corvane/ui/utility_windows.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 

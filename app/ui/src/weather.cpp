@@ -13,7 +13,7 @@
 
 #include "corvane/config/display_formulas.hpp"
 #include "corvane/formats/numeric.hpp"
-#include "corvane/ui/inspector_windows.hpp"
+#include "corvane/ui/utility_windows.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 

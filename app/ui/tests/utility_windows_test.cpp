@@ -10,7 +10,7 @@
 #include "corvane/config/display_formulas.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/testing/ui_driver.hpp"
-#include "corvane/ui/inspector_windows.hpp"
+#include "corvane/ui/utility_windows.hpp"
 #include "one_window_app.hpp"
 
 namespace corvane {

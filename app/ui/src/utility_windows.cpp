@@ -1,6 +1,6 @@
-// What the tool windows of inspector_windows.hpp share: saving the profile
+// What the tool windows of utility_windows.hpp share: saving the profile
 // from a window's button.
-#include "corvane/ui/inspector_windows.hpp"
+#include "corvane/ui/utility_windows.hpp"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/testing/ui_picture.hpp"
-#include "corvane/ui/inspector_windows.hpp"
+#include "corvane/ui/utility_windows.hpp"
 #include "ui_test_app.hpp"
 
 namespace corvane {
@@ -60,7 +60,7 @@ TEST(InspectorWindowsGl, AirfoilPolar) {
 
 TEST(InspectorWindowsGl, DatarefInspector) {
     App app = picture_app();
-    test::expect_ui_window_matches(app, "DataRef Inspector (4,095 ZPHM DataRefs)", "dataref_inspector_window");
+    test::expect_ui_window_matches(app, "DataRef Inspector (4,095 ZPHM DataRefs)", "dataref_viewer_window");
 }
 
 TEST(InspectorWindowsGl, PluginAdmin) {

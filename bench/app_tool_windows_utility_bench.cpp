@@ -8,7 +8,7 @@
 //   - AllSeven: the seven together;
 //   - PluginAdmin/<n>: the plug-in admin over n generated plug-ins (past 24
 //     they scroll and only the lines in view are drawn).
-// Run pinned, e.g. `taskset -c 2 build/bench/bin/bench_app_tool_windows_inspect`.
+// Run pinned, e.g. `taskset -c 2 build/bench/bin/bench_app_tool_windows_utility`.
 #include <array>
 #include <cstdint>
 #include <string>
