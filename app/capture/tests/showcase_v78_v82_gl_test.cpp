@@ -2,9 +2,9 @@
 // demo tree or a scratch copy of it: each mode's files with their "Saved"
 // records, GIF sizes and delays, the lines and particles each frame was
 // drawn with, what a missing aircraft leaves out or draws instead, and the
-// reference pictures of v80's blade-element still and local map. Runs
-// without a reference render without the shadow passes to keep the GPU
-// time down.
+// reference pictures of v80's blade-element still and of the three UI
+// stills with a tool window (inspectors, local map, GNS 530). Runs without
+// a reference render without the shadow passes to keep the GPU time down.
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -37,6 +37,7 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::record_of;
 
 constexpr std::string_view kPropDisc0 = "sim/flightmodel2/engines/prop_is_disc[0]";
 constexpr std::string_view kPropDisc1 = "sim/flightmodel2/engines/prop_is_disc[1]";
@@ -74,14 +75,6 @@ void expect_files(const fs::path& folder, const CaptureRun& run, const test::Log
         EXPECT_EQ(gif->delays_cs, std::vector<int>(24, 8));
         EXPECT_EQ(gif->loop, 0);
     }
-}
-
-const CaptureRecord& record_of(const CaptureRun& run, std::string_view file) {
-    for (const CaptureRecord& r : run.records)
-        if (r.file == file) return r;
-    ADD_FAILURE() << "no record of " << file;
-    static const CaptureRecord none;
-    return none;
 }
 
 class ShowcaseV78Gl : public ::testing::Test {
@@ -132,7 +125,8 @@ using ShowcaseV82Gl = ShowcaseV78Gl;
 TEST_F(ShowcaseV78Gl, WritesTheInspectorsGatesBellAndApproach) {
     const auto run = run_mode(78, demo_app(),
                               {"ui_v78_airfoil_polar_dataref_inspector.png", "gfx_v78_ksea_ils_3d_approach_gates.png",
-                               "gfx_v78_bell206_jetranger_puget_sound.png", "ui_v78_ils_gates_approach_live.gif"});
+                               "gfx_v78_bell206_jetranger_puget_sound.png", "ui_v78_ils_gates_approach_live.gif"},
+                              {"ui_v78_airfoil_polar_dataref_inspector"});
     ASSERT_TRUE(run);
     EXPECT_TRUE(record_of(*run, "ui_v78_airfoil_polar_dataref_inspector.png").frames.at(0).with_ui);
     const FrameRecord& gates = record_of(*run, "gfx_v78_ksea_ils_3d_approach_gates.png").frames.at(0);
@@ -167,6 +161,24 @@ TEST_F(ShowcaseV78Gl, WithoutTheBellWritesThree) {
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
               (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are skipped",
                                                     kShowcaseBell206Path)}));
+}
+
+// Without the Columbia every shot is made: the first two without a model,
+// the approach GIF with the Bell the renderer kept.
+TEST_F(ShowcaseV78Gl, WithoutTheColumbiaTheGifDrawsTheBell) {
+    const auto run = run_mode(78, demo_without({kShowcaseColumbia400}),
+                              {"ui_v78_airfoil_polar_dataref_inspector.png", "gfx_v78_ksea_ils_3d_approach_gates.png",
+                               "gfx_v78_bell206_jetranger_puget_sound.png", "ui_v78_ils_gates_approach_live.gif"});
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->renderer.aircraft_parts);
+    const std::string outputs = "(ui_v78_airfoil_polar_dataref_inspector.png, gfx_v78_ksea_ils_3d_approach_gates.png, "
+                                "ui_v78_ils_gates_approach_live.gif)";
+    EXPECT_EQ(log.starting_with("warning|Aircraft "),
+              (std::vector<std::string>{
+                  fmt::format("warning|Aircraft {} is missing: its outputs are drawn without an aircraft {}",
+                              kShowcaseColumbia400, outputs),
+                  fmt::format("warning|Aircraft {} is missing: its outputs are drawn with the aircraft loaded before {}",
+                              kShowcaseColumbia400, outputs)}));
 }
 
 // ---------------------------------------------------------------------------
@@ -228,7 +240,8 @@ TEST_F(ShowcaseV80Gl, WithoutTheF4TheKingAirFliesItsShots) {
 TEST_F(ShowcaseV82Gl, WritesTheGnsStinsonVorticesAndTurn) {
     const auto run = run_mode(82, demo_app(),
                               {"ui_v82_gns530_popout_avionics.png", "gfx_v82_stinson_l5_puget_bush.png",
-                               "gfx_v82_viggen_ja37_vortex_trails.png", "ui_v82_viggen_ja37_vortices_live.gif"});
+                               "gfx_v82_viggen_ja37_vortex_trails.png", "ui_v82_viggen_ja37_vortices_live.gif"},
+                              {"ui_v82_gns530_popout_avionics"});
     ASSERT_TRUE(run);
     EXPECT_TRUE(record_of(*run, "ui_v82_gns530_popout_avionics.png").frames.at(0).with_ui);
     const FrameRecord& low = record_of(*run, "gfx_v82_stinson_l5_puget_bush.png").frames.at(0);
