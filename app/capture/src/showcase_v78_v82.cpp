@@ -15,10 +15,46 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;  // 3.1415927
 
-// The fixed pitch of each jet's turn, as its quaternion: 0.08 rad (F-4) and
+// The two turns; each pitch is held as its quaternion: 0.08 rad (F-4) and
 // 0.07 rad (Viggen) about x.
-constexpr Quat kV80GifPitch{0.039989334f, 0.0f, 0.0f, 0.9992001f};
-constexpr Quat kV82GifPitch{0.034992855f, 0.0f, 0.0f, 0.99938756f};
+constexpr JetTurnShape kV80Turn{.start = {-1850.0f, 410.0f, -780.0f},
+                                .travel = {320.0f, 75.0f, -620.0f},
+                                .yaw_rad = 0.45f,
+                                .yaw_gain_rad = 0.25f,
+                                .roll_deg = -18.0f,
+                                .roll_swing_deg = 38.0f,
+                                .pitch = {0.039989334f, 0.0f, 0.0f, 0.9992001f},
+                                .speed_mps = 245.0f,
+                                .heading_deg = 334.0f,
+                                .heading_gain_deg = -14.0f,
+                                .pitch_deg = 4.8f,
+                                .pitch_gain_deg = 3.2f,
+                                .mach = 0.74f,
+                                .mach_gain = 0.08f,
+                                .g_load = 1.15f,
+                                .g_swing = 2.4f,
+                                .n1_pct = 102.0f,
+                                .eye_offset = {16.0f, 5.8f, 17.5f},
+                                .target_offset = {0.0f, 0.6f, 0.0f}};
+constexpr JetTurnShape kV82Turn{.start = {-1850.0f, 410.0f, -760.0f},
+                                .travel = {280.0f, 65.0f, -580.0f},
+                                .yaw_rad = 0.5f,
+                                .yaw_gain_rad = 0.24f,
+                                .roll_deg = -16.0f,
+                                .roll_swing_deg = 34.0f,
+                                .pitch = {0.034992855f, 0.0f, 0.0f, 0.99938756f},
+                                .speed_mps = 255.0f,
+                                .heading_deg = 330.0f,
+                                .heading_gain_deg = -14.0f,
+                                .pitch_deg = 4.5f,
+                                .pitch_gain_deg = 2.8f,
+                                .mach = 0.78f,
+                                .mach_gain = 0.08f,
+                                .g_load = 1.2f,
+                                .g_swing = 2.1f,
+                                .n1_pct = 101.5f,
+                                .eye_offset = {16.5f, 5.4f, 18.0f},
+                                .target_offset = {-1.5f, -0.4f, -1.5f}};
 
 }  // namespace
 
@@ -34,8 +70,27 @@ void fresh_afterburner_plumes(std::vector<Particle>& list, std::span<const Vec3>
 Vec3 nose_axis(const Quat& q) { return rotate(q, Vec3{0.0f, 0.0f, -1.0f}); }
 Vec3 right_axis(const Quat& q) { return rotate(q, Vec3{1.0f, 0.0f, 0.0f}); }
 
-Quat jet_turn_attitude(float yaw_rad, float roll_deg, const Quat& pitch) {
-    return quat_about_y(yaw_rad) * quat_about_z(roll_deg * kRadiansPerDegree) * pitch;
+JetTurnFrame jet_turn_frame(const JetTurnShape& shape, float f) {
+    const float s = std::sin(kPi * f);
+    JetTurnFrame frame;
+    frame.position = shape.start + f * shape.travel;
+    frame.roll_deg = shape.roll_deg - shape.roll_swing_deg * s;
+    frame.rotation = quat_about_y(shape.yaw_rad + shape.yaw_gain_rad * f) *
+                     quat_about_z(frame.roll_deg * kRadiansPerDegree) * shape.pitch;
+    frame.nose = nose_axis(frame.rotation);
+    frame.right = right_axis(frame.rotation);
+    frame.g_load = shape.g_load + shape.g_swing * s;
+    frame.flight = ShownFlight{.position = frame.position,
+                               .velocity_mps = shape.speed_mps * frame.nose,
+                               .heading_deg = shape.heading_deg + shape.heading_gain_deg * f,
+                               .pitch_deg = shape.pitch_deg + shape.pitch_gain_deg * f,
+                               .roll_deg = frame.roll_deg,
+                               .mach = shape.mach + shape.mach_gain * f,
+                               .g_load = frame.g_load,
+                               .n1_pct = shape.n1_pct};
+    frame.eye = frame.position + shape.eye_offset;
+    frame.target = frame.position + shape.target_offset;
+    return frame;
 }
 
 // ---------------------------------------------------------------------------
@@ -66,28 +121,13 @@ V78Frame v78_gif_frame(float f) {
 // ---------------------------------------------------------------------------
 
 V80Frame v80_gif_frame(float f) {
-    const float s = std::sin(kPi * f);
     V80Frame frame;
-    frame.position = Vec3{-1850.0f + 320.0f * f, 410.0f + 75.0f * f, -780.0f - 620.0f * f};
-    frame.roll_deg = -18.0f - 38.0f * s;
-    frame.rotation = jet_turn_attitude(0.45f + 0.25f * f, frame.roll_deg, kV80GifPitch);
-    frame.nose = nose_axis(frame.rotation);
-    frame.right = right_axis(frame.rotation);
-    const Vec3 centre = frame.position - kV80NozzleAftM * frame.nose;
-    frame.nozzles = {centre - kV80NozzleSideM * frame.right, centre + kV80NozzleSideM * frame.right};
-    frame.g_load = 1.15f + 2.4f * s;
-    frame.lift_scale = 0.85f * frame.g_load;
+    frame.turn = jet_turn_frame(kV80Turn, f);
+    const JetTurnFrame& t = frame.turn;
+    const Vec3 centre = t.position - kV80NozzleAftM * t.nose;
+    frame.nozzles = {centre - kV80NozzleSideM * t.right, centre + kV80NozzleSideM * t.right};
+    frame.lift_scale = 0.85f * t.g_load;
     frame.drag_scale = 0.95f + 0.4f * f;
-    frame.flight = ShownFlight{.position = frame.position,
-                               .velocity_mps = 245.0f * frame.nose,
-                               .heading_deg = 334.0f - 14.0f * f,
-                               .pitch_deg = 4.8f + 3.2f * f,
-                               .roll_deg = frame.roll_deg,
-                               .mach = 0.74f + 0.08f * f,
-                               .g_load = frame.g_load,
-                               .n1_pct = 102.0f};
-    frame.eye = frame.position + Vec3{16.0f, 5.8f, 17.5f};
-    frame.target = frame.position + Vec3{0.0f, 0.6f, 0.0f};
     return frame;
 }
 
@@ -96,24 +136,10 @@ V80Frame v80_gif_frame(float f) {
 // ---------------------------------------------------------------------------
 
 V82Frame v82_gif_frame(float f) {
-    const float s = std::sin(kPi * f);
     V82Frame frame;
-    frame.position = Vec3{-1850.0f + 280.0f * f, 410.0f + 65.0f * f, -760.0f - 580.0f * f};
-    frame.roll_deg = -16.0f - 34.0f * s;
-    frame.rotation = jet_turn_attitude(0.5f + 0.24f * f, frame.roll_deg, kV82GifPitch);
-    frame.nose = nose_axis(frame.rotation);
-    frame.nozzle = frame.position - kV82NozzleAftM * frame.nose;
+    frame.turn = jet_turn_frame(kV82Turn, f);
+    frame.nozzle = frame.turn.position - kV82NozzleAftM * frame.turn.nose;
     frame.vortex_phase = 2.4f * f;
-    frame.flight = ShownFlight{.position = frame.position,
-                               .velocity_mps = 255.0f * frame.nose,
-                               .heading_deg = 330.0f - 14.0f * f,
-                               .pitch_deg = 4.5f + 2.8f * f,
-                               .roll_deg = frame.roll_deg,
-                               .mach = 0.78f + 0.08f * f,
-                               .g_load = 1.2f + 2.1f * s,
-                               .n1_pct = 101.5f};
-    frame.eye = frame.position + Vec3{16.5f, 5.4f, 18.0f};
-    frame.target = frame.position + Vec3{-1.5f, -0.4f, -1.5f};
     return frame;
 }
 

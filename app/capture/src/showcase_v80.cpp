@@ -77,12 +77,13 @@ Result<void> run_showcase_v80(CaptureRun& run) {
 
     return run.gif(kF4Gif, kGifDelayMs, [&](int, float f) {
         const V80Frame frame = v80_gif_frame(f);
-        fresh_afterburner_plumes(run.renderer.particles, frame.nozzles, frame.nose);
-        Scene scene{.eye = frame.eye, .target = frame.target, .aircraft_position = frame.position,
-                    .aircraft_rotation = frame.rotation, .datarefs = &f4, .hour = kGifHour};
-        push_blade_element_vectors(scene.lines, frame.position, frame.rotation, kV80F4SpanM, frame.lift_scale,
+        const JetTurnFrame& turn = frame.turn;
+        fresh_afterburner_plumes(run.renderer.particles, frame.nozzles, turn.nose);
+        Scene scene{.eye = turn.eye, .target = turn.target, .aircraft_position = turn.position,
+                    .aircraft_rotation = turn.rotation, .datarefs = &f4, .hour = kGifHour};
+        push_blade_element_vectors(scene.lines, turn.position, turn.rotation, kV80F4SpanM, frame.lift_scale,
                                    frame.drag_scale);
-        write_shown_flight(app.flight_model, frame.flight);
+        write_shown_flight(app.flight_model, turn.flight);
         return GifFrame{scene, GifFrameKind::WithUi};
     });
 }

@@ -79,12 +79,13 @@ Result<void> run_showcase_v82(CaptureRun& run) {
 
     return run.gif(kViggenGif, kGifDelayMs, [&](int, float f) {
         const V82Frame frame = v82_gif_frame(f);
-        fresh_afterburner_plumes(run.renderer.particles, std::span(&frame.nozzle, 1), frame.nose);
-        Scene scene{.eye = frame.eye, .target = frame.target, .aircraft_position = frame.position,
-                    .aircraft_rotation = frame.rotation, .datarefs = &viggen, .hour = kViggenHour};
-        push_wingtip_vortices(scene.lines, frame.position, frame.rotation, kV82ViggenSpanM, kV82TrailLengthM,
+        const JetTurnFrame& turn = frame.turn;
+        fresh_afterburner_plumes(run.renderer.particles, std::span(&frame.nozzle, 1), turn.nose);
+        Scene scene{.eye = turn.eye, .target = turn.target, .aircraft_position = turn.position,
+                    .aircraft_rotation = turn.rotation, .datarefs = &viggen, .hour = kViggenHour};
+        push_wingtip_vortices(scene.lines, turn.position, turn.rotation, kV82ViggenSpanM, kV82TrailLengthM,
                               frame.vortex_phase);
-        write_shown_flight(app.flight_model, frame.flight);
+        write_shown_flight(app.flight_model, turn.flight);
         return GifFrame{scene, GifFrameKind::WithUi};
     });
 }

@@ -6,6 +6,7 @@
 // stills with a tool window (inspectors, local map, GNS 530). Runs without
 // a reference render without the shadow passes to keep the GPU time down.
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -77,6 +78,16 @@ void expect_files(const fs::path& folder, const CaptureRun& run, const test::Log
     }
 }
 
+// Every frame of a GIF drawn with the UI and exactly these lines and particles.
+void expect_every_frame(const CaptureRecord& gif, std::size_t lines, std::size_t particles) {
+    ASSERT_EQ(gif.frames.size(), 24u);
+    for (std::size_t i = 0; i < gif.frames.size(); ++i) {
+        EXPECT_TRUE(gif.frames[i].with_ui) << i;
+        EXPECT_EQ(gif.frames[i].line_count, lines) << i;
+        EXPECT_EQ(gif.frames[i].particle_count, particles) << i;
+    }
+}
+
 class ShowcaseV78Gl : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
@@ -137,11 +148,8 @@ TEST_F(ShowcaseV78Gl, WritesTheInspectorsGatesBellAndApproach) {
     EXPECT_EQ(bell.datarefs.get(kViewIsExternalDataref), 1.0f);
 
     const CaptureRecord& gif = record_of(*run, "ui_v78_ils_gates_approach_live.gif");
-    for (const FrameRecord& frame : gif.frames) {
-        EXPECT_TRUE(frame.with_ui);
-        EXPECT_EQ(frame.line_count, 40u);
-        EXPECT_TRUE(test::near(frame.target, kV78ApproachTarget, 0.0f));
-    }
+    expect_every_frame(gif, 40, 0);
+    for (const FrameRecord& frame : gif.frames) EXPECT_TRUE(test::near(frame.target, kV78ApproachTarget, 0.0f));
     EXPECT_TRUE(test::near(gif.frames.at(0).eye, {10.0f, 101.5f, 838.0f}, 1e-3f));
     EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {0.0f, 16.0f, -100.0f}, 1e-3f));
 
@@ -203,11 +211,7 @@ TEST_F(ShowcaseV80Gl, WritesTheMapBladeElementsPlumesAndTurn) {
     EXPECT_FALSE(f4.datarefs.contains(kPropDisc0));
 
     const CaptureRecord& gif = record_of(*run, "ui_v80_f4_phantom_ctrl_m_live.gif");
-    for (const FrameRecord& frame : gif.frames) {
-        EXPECT_TRUE(frame.with_ui);
-        EXPECT_EQ(frame.particle_count, 12u);
-        EXPECT_EQ(frame.line_count, 45u);
-    }
+    expect_every_frame(gif, 45, 12);
     EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {-1530.0f, 485.0f, -1400.0f}, 1e-3f));
 
     const App& app = run->app;
@@ -253,11 +257,7 @@ TEST_F(ShowcaseV82Gl, WritesTheGnsStinsonVorticesAndTurn) {
     EXPECT_EQ(trails.particle_count, 6u);
 
     const CaptureRecord& gif = record_of(*run, "ui_v82_viggen_ja37_vortices_live.gif");
-    for (const FrameRecord& frame : gif.frames) {
-        EXPECT_TRUE(frame.with_ui);
-        EXPECT_EQ(frame.particle_count, 6u);
-        EXPECT_EQ(frame.line_count, 72u);
-    }
+    expect_every_frame(gif, 72, 6);
     EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {-1570.0f, 475.0f, -1340.0f}, 1e-3f));
 
     const App& app = run->app;

@@ -2,10 +2,11 @@
 // attitude and nozzle constants against the turns they stand for, and each
 // GIF frame's pose, plume nozzles and shown flight values.
 #include <cmath>
-#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "corvane/app/camera.hpp"
@@ -87,70 +88,81 @@ TEST(ShowcaseV80, TheStillsConstantsAreTheTurnsTheyName) {
 // v80 and v82: the jets' turns
 // ---------------------------------------------------------------------------
 
-TEST(ShowcaseV80, TheF4sTurnStartsAndEndsAtItsGivenValues) {
+JetTurnFrame f4_turn(int i) { return v80_gif_frame(gif_fraction(i)).turn; }
+JetTurnFrame viggen_turn(int i) { return v82_gif_frame(gif_fraction(i)).turn; }
+
+// Both turns at their first and last frames: the bank is back at its start,
+// the load factor too, the shown values have run their ramps.
+TEST(ShowcaseV80, BothTurnsStartAndEndAtTheirGivenValues) {
     struct Case {
+        std::string_view jet;
         int i;
+        JetTurnFrame (*turn)(int);
         Vec3 position;
-        float yaw_rad;
-        float drag_scale;
-        float heading_deg;
-        float pitch_deg;
-        float mach;
+        float yaw_rad, roll_deg, pitch_rad, g_load;
+        float heading_deg, pitch_deg, mach, n1_pct, speed_mps;
+        Vec3 eye_offset;
     };
     const Case cases[] = {
-        {0, {-1850.0f, 410.0f, -780.0f}, 0.45f, 0.95f, 334.0f, 4.8f, 0.74f},
-        {23, {-1530.0f, 485.0f, -1400.0f}, 0.70f, 1.35f, 320.0f, 8.0f, 0.82f},
+        {"F-4", 0, f4_turn, {-1850.0f, 410.0f, -780.0f}, 0.45f, -18.0f, 0.08f, 1.15f, 334.0f, 4.8f, 0.74f, 102.0f,
+         245.0f, {16.0f, 5.8f, 17.5f}},
+        {"F-4", 23, f4_turn, {-1530.0f, 485.0f, -1400.0f}, 0.70f, -18.0f, 0.08f, 1.15f, 320.0f, 8.0f, 0.82f, 102.0f,
+         245.0f, {16.0f, 5.8f, 17.5f}},
+        {"Viggen", 0, viggen_turn, {-1850.0f, 410.0f, -760.0f}, 0.5f, -16.0f, 0.07f, 1.2f, 330.0f, 4.5f, 0.78f, 101.5f,
+         255.0f, {16.5f, 5.4f, 18.0f}},
+        {"Viggen", 23, viggen_turn, {-1570.0f, 475.0f, -1340.0f}, 0.74f, -16.0f, 0.07f, 1.2f, 316.0f, 7.3f, 0.86f,
+         101.5f, 255.0f, {16.5f, 5.4f, 18.0f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.i);
-        const V80Frame frame = v80_gif_frame(gif_fraction(c.i));
-        EXPECT_TRUE(test::near(frame.position, c.position, 1e-3f));
-        EXPECT_NEAR(frame.roll_deg, -18.0f, 1e-4f);
+        SCOPED_TRACE(fmt::format("{} frame {}", c.jet, c.i));
+        const JetTurnFrame t = c.turn(c.i);
+        EXPECT_TRUE(test::near(t.position, c.position, 1e-3f));
+        EXPECT_NEAR(t.roll_deg, c.roll_deg, 1e-4f);
         // Yaw · roll · pitch: the roll about z comes before the pitch.
-        EXPECT_TRUE(test::same_rotation(frame.rotation,
-                                        yaw_roll_pitch(c.yaw_rad, -18.0f * kRadiansPerDegree, 0.08f)));
-        EXPECT_NEAR(frame.g_load, 1.15f, 1e-5f);
-        EXPECT_NEAR(frame.lift_scale, 0.85f * 1.15f, 1e-5f);
-        EXPECT_NEAR(frame.drag_scale, c.drag_scale, 1e-5f);
-        EXPECT_NEAR(*frame.flight.heading_deg, c.heading_deg, 1e-4f);
-        EXPECT_NEAR(*frame.flight.pitch_deg, c.pitch_deg, 1e-5f);
-        EXPECT_NEAR(*frame.flight.mach, c.mach, 1e-5f);
-        EXPECT_EQ(frame.flight.n1_pct, 102.0f);
-        EXPECT_NEAR(length(*frame.flight.velocity_mps), 245.0f, 1e-3f);
-        EXPECT_TRUE(test::near(frame.eye, c.position + Vec3{16.0f, 5.8f, 17.5f}, 1e-3f));
+        EXPECT_TRUE(test::same_rotation(t.rotation,
+                                        yaw_roll_pitch(c.yaw_rad, c.roll_deg * kRadiansPerDegree, c.pitch_rad)));
+        EXPECT_NEAR(t.g_load, c.g_load, 1e-5f);
+        ASSERT_TRUE(t.flight.position && t.flight.velocity_mps && t.flight.heading_deg && t.flight.pitch_deg &&
+                    t.flight.roll_deg && t.flight.mach && t.flight.g_load && t.flight.n1_pct);
+        EXPECT_TRUE(test::near(*t.flight.position, c.position, 1e-3f));
+        EXPECT_NEAR(length(*t.flight.velocity_mps), c.speed_mps, 1e-3f);
+        EXPECT_GT(dot(*t.flight.velocity_mps, t.nose), 0.0f);
+        EXPECT_NEAR(*t.flight.heading_deg, c.heading_deg, 1e-4f);
+        EXPECT_NEAR(*t.flight.pitch_deg, c.pitch_deg, 1e-5f);
+        EXPECT_EQ(*t.flight.roll_deg, t.roll_deg);
+        EXPECT_NEAR(*t.flight.mach, c.mach, 1e-5f);
+        EXPECT_EQ(*t.flight.g_load, t.g_load);
+        EXPECT_EQ(*t.flight.n1_pct, c.n1_pct);
+        EXPECT_TRUE(test::near(t.eye, c.position + c.eye_offset, 1e-3f));
     }
 }
 
-TEST(ShowcaseV82, TheViggensTurnStartsAndEndsAtItsGivenValues) {
+// The F-4's vectors: lift scale with the load factor, drag scale 0.95 → 1.35.
+TEST(ShowcaseV80, TheVectorScalesFollowTheLoadAndTheFrames) {
     struct Case {
         int i;
-        Vec3 position;
-        float yaw_rad;
-        float phase;
-        float heading_deg;
-        float pitch_deg;
-        float mach;
+        float drag_scale;
     };
-    const Case cases[] = {
-        {0, {-1850.0f, 410.0f, -760.0f}, 0.5f, 0.0f, 330.0f, 4.5f, 0.78f},
-        {23, {-1570.0f, 475.0f, -1340.0f}, 0.74f, 2.4f, 316.0f, 7.3f, 0.86f},
-    };
-    for (const Case& c : cases) {
+    for (const Case c : {Case{0, 0.95f}, Case{11, 0.95f + 0.4f * 11.0f / 23.0f}, Case{23, 1.35f}}) {
         SCOPED_TRACE(c.i);
-        const V82Frame frame = v82_gif_frame(gif_fraction(c.i));
-        EXPECT_TRUE(test::near(frame.position, c.position, 1e-3f));
-        EXPECT_NEAR(frame.roll_deg, -16.0f, 1e-4f);
-        EXPECT_TRUE(test::same_rotation(frame.rotation,
-                                        yaw_roll_pitch(c.yaw_rad, -16.0f * kRadiansPerDegree, 0.07f)));
-        EXPECT_NEAR(frame.vortex_phase, c.phase, 1e-6f);
-        EXPECT_NEAR(*frame.flight.g_load, 1.2f, 1e-5f);
-        EXPECT_NEAR(*frame.flight.heading_deg, c.heading_deg, 1e-4f);
-        EXPECT_NEAR(*frame.flight.pitch_deg, c.pitch_deg, 1e-5f);
-        EXPECT_NEAR(*frame.flight.mach, c.mach, 1e-5f);
-        EXPECT_EQ(frame.flight.n1_pct, 101.5f);
-        EXPECT_NEAR(length(*frame.flight.velocity_mps), 255.0f, 1e-3f);
-        EXPECT_TRUE(test::near(frame.nozzle, frame.position - 7.8f * frame.nose, 1e-4f));
-        EXPECT_TRUE(test::near(frame.target, c.position + Vec3{-1.5f, -0.4f, -1.5f}, 1e-3f));
+        const V80Frame f4 = v80_gif_frame(gif_fraction(c.i));
+        EXPECT_NEAR(f4.lift_scale, 0.85f * f4.turn.g_load, 1e-6f);
+        EXPECT_NEAR(f4.drag_scale, c.drag_scale, 1e-5f);
+    }
+}
+
+// The Viggen's vortex phase grows 0 → 2.4; its nozzle trails 7.8 m behind.
+TEST(ShowcaseV82, TheVortexPhaseGrowsAndTheNozzleTrails) {
+    struct Case {
+        int i;
+        float phase;
+    };
+    for (const Case c : {Case{0, 0.0f}, Case{11, 2.4f * 11.0f / 23.0f}, Case{23, 2.4f}}) {
+        SCOPED_TRACE(c.i);
+        const V82Frame viggen = v82_gif_frame(gif_fraction(c.i));
+        EXPECT_NEAR(viggen.vortex_phase, c.phase, 1e-5f);
+        EXPECT_TRUE(test::near(viggen.nozzle, viggen.turn.position - 7.8f * viggen.turn.nose, 1e-4f));
+        EXPECT_TRUE(test::near(viggen.turn.target, viggen.turn.position + Vec3{-1.5f, -0.4f, -1.5f}, 1e-3f));
     }
 }
 
@@ -158,27 +170,24 @@ TEST(ShowcaseV82, TheViggensTurnStartsAndEndsAtItsGivenValues) {
 // and 12 alike, in both turns.
 TEST(ShowcaseV80, BankAndLoadPeakInTheMiddleOfBothTurns) {
     struct Turn {
-        std::string_view name;
-        std::function<float(int)> roll_deg;
-        std::function<float(int)> g_load;
+        std::string_view jet;
+        JetTurnFrame (*turn)(int);
         float deepest_roll_deg;
     };
     const float s = std::sin(3.1415927f * 11.0f / 23.0f);
-    const Turn turns[] = {
-        {"F-4", [](int i) { return v80_gif_frame(gif_fraction(i)).roll_deg; },
-         [](int i) { return v80_gif_frame(gif_fraction(i)).g_load; }, -18.0f - 38.0f * s},
-        {"Viggen", [](int i) { return v82_gif_frame(gif_fraction(i)).roll_deg; },
-         [](int i) { return *v82_gif_frame(gif_fraction(i)).flight.g_load; }, -16.0f - 34.0f * s},
-    };
+    const Turn turns[] = {{"F-4", f4_turn, -18.0f - 38.0f * s}, {"Viggen", viggen_turn, -16.0f - 34.0f * s}};
     for (const Turn& t : turns) {
-        SCOPED_TRACE(t.name);
+        SCOPED_TRACE(t.jet);
+        const JetTurnFrame deepest = t.turn(11);
         for (int i = 0; i < kGifFrames; ++i) {
-            EXPECT_NEAR(t.roll_deg(i), t.roll_deg(kGifFrames - 1 - i), 1e-3f) << i;
-            EXPECT_NEAR(t.g_load(i), t.g_load(kGifFrames - 1 - i), 1e-4f) << i;
-            EXPECT_GE(t.roll_deg(i), t.roll_deg(11) - 1e-4f) << i;
-            EXPECT_LE(t.g_load(i), t.g_load(11) + 1e-5f) << i;
+            const JetTurnFrame a = t.turn(i);
+            const JetTurnFrame b = t.turn(kGifFrames - 1 - i);
+            EXPECT_NEAR(a.roll_deg, b.roll_deg, 1e-3f) << i;
+            EXPECT_NEAR(a.g_load, b.g_load, 1e-4f) << i;
+            EXPECT_GE(a.roll_deg, deepest.roll_deg - 1e-4f) << i;
+            EXPECT_LE(a.g_load, deepest.g_load + 1e-5f) << i;
         }
-        EXPECT_NEAR(t.roll_deg(11), t.deepest_roll_deg, 1e-4f);
+        EXPECT_NEAR(deepest.roll_deg, t.deepest_roll_deg, 1e-4f);
     }
 }
 
@@ -192,19 +201,19 @@ TEST(ShowcaseV80, EveryFrameDrawsOnlyItsOwnFreshPlumes) {
     for (const int i : {0, 11, 23}) {
         SCOPED_TRACE(i);
         const V80Frame f4 = v80_gif_frame(gif_fraction(i));
-        fresh_afterburner_plumes(list, f4.nozzles, f4.nose);
+        fresh_afterburner_plumes(list, f4.nozzles, f4.turn.nose);
         ASSERT_EQ(list.size(), 12u);
         for (const Particle& p : list) {
             EXPECT_EQ(p.age, 0.0f);
             // Behind the nozzles, never ahead of the aircraft.
-            EXPECT_LT(dot(p.position - f4.position, f4.nose), 0.0f);
+            EXPECT_LT(dot(p.position - f4.turn.position, f4.turn.nose), 0.0f);
         }
         // The two nozzles stand 1.3 m apart, one each side of the centre line.
         EXPECT_NEAR(length(f4.nozzles[1] - f4.nozzles[0]), 2.0f * kV80NozzleSideM, 1e-3f);
-        EXPECT_GT(dot(f4.nozzles[1] - f4.nozzles[0], f4.right), 0.0f);
+        EXPECT_GT(dot(f4.nozzles[1] - f4.nozzles[0], f4.turn.right), 0.0f);
 
         const V82Frame viggen = v82_gif_frame(gif_fraction(i));
-        fresh_afterburner_plumes(list, std::span(&viggen.nozzle, 1), viggen.nose);
+        fresh_afterburner_plumes(list, std::span(&viggen.nozzle, 1), viggen.turn.nose);
         EXPECT_EQ(list.size(), 6u);
     }
 }

@@ -17,6 +17,7 @@
 // turns a vector first). The stills hold their quaternions as constants.
 // All arithmetic is 32-bit float.
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,44 @@ void fresh_afterburner_plumes(std::vector<Particle>& list, std::span<const Vec3>
 Vec3 nose_axis(const Quat& q);
 Vec3 right_axis(const Quat& q);
 
-// The GIF attitude of the jets: yaw about +y, then roll (degrees) about z,
-// then the fixed pitch quaternion: Ry(yaw) · Rz(roll) · pitch.
-Quat jet_turn_attitude(float yaw_rad, float roll_deg, const Quat& pitch);
+// The jets' banked turn over a GIF, with s = sin(πF): position start +
+// F·travel; attitude Ry(yaw + F·yaw gain) · Rz(roll − s·roll swing, in
+// degrees) · the fixed pitch; velocity speed × nose axis. The shown heading,
+// pitch and Mach ramp with F apart from the model's pose, the load factor
+// swings with s; the camera rides along at fixed offsets.
+struct JetTurnShape {
+    Vec3 start;
+    Vec3 travel;
+    float yaw_rad;
+    float yaw_gain_rad;
+    float roll_deg;
+    float roll_swing_deg;
+    Quat pitch;
+    float speed_mps;
+    float heading_deg;
+    float heading_gain_deg;
+    float pitch_deg;
+    float pitch_gain_deg;
+    float mach;
+    float mach_gain;
+    float g_load;
+    float g_swing;
+    float n1_pct;
+    Vec3 eye_offset;
+    Vec3 target_offset;
+};
+struct JetTurnFrame {
+    Vec3 position;
+    Quat rotation;
+    float roll_deg;
+    Vec3 nose;
+    Vec3 right;
+    float g_load;
+    ShownFlight flight;
+    Vec3 eye;
+    Vec3 target;
+};
+JetTurnFrame jet_turn_frame(const JetTurnShape& shape, float f);
 
 // ---------------------------------------------------------------------------
 // [SECTION] v78: inspectors and ILS gates
@@ -96,22 +132,14 @@ inline constexpr float kV80NozzleAftM = 7.2f;
 inline constexpr float kV80NozzleSideM = 0.65f;
 inline constexpr float kV80F4SpanM = 11.7f;
 
-// Frame i of the F-4's turn: s = sin(πF) drives the bank (−18 − 38·s°)
-// and the load factor (1.15 + 2.4·s); the shown heading and pitch run apart
-// from the model's yaw and pitch.
+// Frame i of the F-4's turn: bank −18 − 38·s° and load factor
+// 1.15 + 2.4·s; the vectors' lift scale follows the load factor, their drag
+// scale grows from 0.95 to 1.35.
 struct V80Frame {
-    Vec3 position;
-    Quat rotation;
-    float roll_deg;
-    Vec3 nose;
-    Vec3 right;
+    JetTurnFrame turn;
     std::array<Vec3, 2> nozzles;  // left of the centre line first
-    float g_load;
     float lift_scale;
     float drag_scale;
-    ShownFlight flight;
-    Vec3 eye;
-    Vec3 target;
 };
 V80Frame v80_gif_frame(float f);
 
@@ -134,15 +162,9 @@ inline constexpr float kV82TrailLengthM = 46.0f;
 // Frame i of the Viggen's turn: bank −16 − 34·s° and load factor
 // 1.2 + 2.1·s with s = sin(πF); the vortex phase grows as 2.4·F.
 struct V82Frame {
-    Vec3 position;
-    Quat rotation;
-    float roll_deg;
-    Vec3 nose;
+    JetTurnFrame turn;
     Vec3 nozzle;
     float vortex_phase;
-    ShownFlight flight;
-    Vec3 eye;
-    Vec3 target;
 };
 V82Frame v82_gif_frame(float f);
 
