@@ -71,7 +71,10 @@ TEST(ShowcaseV80, TheStillsConstantsAreTheTurnsTheyName) {
         {"v80 F-4", kV80F4StillRotation, yaw_roll_pitch(0.55f, -0.38f, 0.10f)},
         {"v82 Viggen", kV82ViggenStillRotation, yaw_roll_pitch(0.58f, -0.34f, 0.08f)},
     };
-    for (const Case& c : cases) EXPECT_TRUE(test::same_rotation(c.constant, c.turns)) << c.still;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.still);
+        test::expect_near(c.constant, c.turns, 2e-6f);
+    }
 
     // The plumes' nozzles sit behind the aircraft on its nose axis.
     EXPECT_TRUE(test::near(kV80F4StillNose, nose_axis(kV80F4StillRotation), 1e-5f));
@@ -119,8 +122,7 @@ TEST(ShowcaseV80, BothTurnsStartAndEndAtTheirGivenValues) {
         EXPECT_TRUE(test::near(t.position, c.position, 1e-3f));
         EXPECT_NEAR(t.roll_deg, c.roll_deg, 1e-4f);
         // Yaw · roll · pitch: the roll about z comes before the pitch.
-        EXPECT_TRUE(test::same_rotation(t.rotation,
-                                        yaw_roll_pitch(c.yaw_rad, c.roll_deg * kRadiansPerDegree, c.pitch_rad)));
+        test::expect_near(t.rotation, yaw_roll_pitch(c.yaw_rad, c.roll_deg * kRadiansPerDegree, c.pitch_rad), 2e-6f);
         EXPECT_NEAR(t.g_load, c.g_load, 1e-5f);
         ASSERT_TRUE(t.flight.position && t.flight.velocity_mps && t.flight.heading_deg && t.flight.pitch_deg &&
                     t.flight.roll_deg && t.flight.mach && t.flight.g_load && t.flight.n1_pct);
