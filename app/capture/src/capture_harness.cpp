@@ -206,8 +206,11 @@ std::string_view miss_consequence(AircraftMiss miss, bool model_loaded) {
 Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, const AircraftLoad& how) {
     const fs::path path = app.sim_root / relative_path;
     const auto skipped = [&](Error error, std::string_view why) -> Result<LoadedAircraft> {
-        capture_log().warn("Aircraft {} {}: {}", relative_path.string(), why,
-                           miss_consequence(how.on_miss, renderer.aircraft_parts.has_value()));
+        const std::string_view consequence = miss_consequence(how.on_miss, renderer.aircraft_parts.has_value());
+        if (how.outputs.empty())
+            capture_log().warn("Aircraft {} {}: {}", relative_path.string(), why, consequence);
+        else
+            capture_log().warn("Aircraft {} {}: {} ({})", relative_path.string(), why, consequence, how.outputs);
         return tl::unexpected(std::move(error));
     };
     const auto missing = [&] {

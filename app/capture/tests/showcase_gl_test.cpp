@@ -43,6 +43,7 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::record_of;
 
 constexpr std::uint32_t kTestWidth = test::kCaptureTestWidth;
 constexpr std::uint32_t kTestHeight = test::kCaptureTestHeight;
@@ -95,14 +96,6 @@ void expect_png_matches(const fs::path& path, std::string_view golden) {
     const auto png = load_image_rgba8(path);
     ASSERT_TRUE(png.has_value()) << path;
     test::expect_image_matches(golden, png->pixels, png->width, png->height);
-}
-
-const CaptureRecord& record_of(const CaptureRun& run, std::string_view file) {
-    for (const CaptureRecord& r : run.records)
-        if (r.file == file) return r;
-    ADD_FAILURE() << "no record of " << file;
-    static const CaptureRecord none;
-    return none;
 }
 
 class ShowcaseGl : public ::testing::Test {

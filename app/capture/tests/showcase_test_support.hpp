@@ -1,6 +1,6 @@
 #pragma once
 // Small fixtures of the showcase tests: a one-runway world, a placed pose,
-// a store's values, and vector and rotation comparisons.
+// a store's values, vector and rotation comparisons and a run's records.
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/dataref_map.hpp"
@@ -62,6 +63,16 @@ inline ::testing::AssertionResult same_rotation(const Quat& a, const Quat& b, fl
     if (std::abs(d - 1.0f) <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << fmt::format("({:.6f}, {:.6f}, {:.6f}, {:.6f}) vs ({:.6f}, {:.6f}, {:.6f}, {:.6f})",
                                                         a.x, a.y, a.z, a.w, b.x, b.y, b.z, b.w);
+}
+
+// The record of the file `file` a run wrote; a missing one fails the test
+// and reads as an empty record.
+inline const CaptureRecord& record_of(const CaptureRun& run, std::string_view file) {
+    for (const CaptureRecord& r : run.records)
+        if (r.file == file) return r;
+    ADD_FAILURE() << "no record of " << file;
+    static const CaptureRecord none;
+    return none;
 }
 
 }  // namespace corvane::test

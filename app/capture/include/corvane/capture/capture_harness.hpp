@@ -162,6 +162,9 @@ struct AircraftLoad {
     std::optional<std::string_view> livery = std::nullopt;
     bool existence_test = true;              // skip unless the path names an existing file (not a folder)
     AircraftMiss on_miss = AircraftMiss::SkipsOutputs;
+    // The outputs made for this aircraft, named in the warning of a miss:
+    // with KeepsModel they carry its name but show another model, or none.
+    std::string_view outputs = {};
 };
 
 // A loaded aircraft; its model is in the renderer.
@@ -226,10 +229,10 @@ public:
     // into the renderer, replacing its model: with `how.livery`, else without
     // a livery. A file that is missing (with the existence test: anything
     // but a regular file) or that the reader refuses loads nothing, keeps
-    // the renderer's model and logs one warning naming the path, why, and
-    // what `how.on_miss` means for the outputs. The error is NotFound for a
-    // missing file, else the reader's. A guarded output is made only when
-    // this succeeded.
+    // the renderer's model and logs one warning naming the path, why, what
+    // `how.on_miss` means for the outputs and, in brackets, `how.outputs`.
+    // The error is NotFound for a missing file, else the reader's. A guarded
+    // output is made only when this succeeded.
     Result<LoadedAircraft> load_aircraft(const std::filesystem::path& relative_path, const AircraftLoad& how = {});
 
     // -- State -----------------------------------------------------------------

@@ -1,0 +1,171 @@
+#pragma once
+// The showcases v78 to v82: the airfoil polar and dataref windows, the local
+// map with its instructor station and the GNS 530 drawn over the Columbia
+// 400, the King Air and the Stinson; ILS approach gates, blade-element force
+// vectors, afterburner plumes and wingtip vortices drawn into the scene. The
+// shots' values and each GIF frame's state as functions of the frame number
+// i and its fraction F = i / 23 live here, so that tests read them without a
+// GPU; the scripts (showcase_v78.cpp, showcase_v80.cpp, showcase_v82.cpp)
+// render them.
+//
+// [SECTION] Shared terms: plumes and the jets' banked turn
+// [SECTION] v78: inspectors and ILS gates
+// [SECTION] v80: local map and blade-element vectors
+// [SECTION] v82: GNS 530 and wake vortices
+//
+// Attitudes of v80 and v82 are yaw · roll · pitch (yaw_roll_pitch: the pitch
+// turns a vector first). The stills hold their quaternions as constants.
+// All arithmetic is 32-bit float.
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/capture/showcase_v66_v76.hpp"
+#include "corvane/fdm/vec.hpp"
+#include "corvane/render/particle.hpp"
+
+namespace corvane {
+
+// ---------------------------------------------------------------------------
+// [SECTION] Shared terms: plumes and the jets' banked turn
+// ---------------------------------------------------------------------------
+
+// Empties `list` (the renderer's particles), then emits one afterburner
+// plume behind each nozzle, in order, along the unit nose axis: each frame
+// is drawn with exactly the particles emitted for it, never aged.
+void fresh_afterburner_plumes(std::vector<Particle>& list, std::span<const Vec3> nozzles, const Vec3& nose);
+
+// The nose axis q·(0, 0, −1) and the right axis q·(1, 0, 0), as rotated.
+Vec3 nose_axis(const Quat& q);
+Vec3 right_axis(const Quat& q);
+
+// The jets' banked turn over a GIF, with s = sin(πF): position start +
+// F·travel; attitude Ry(yaw + F·yaw gain) · Rz(roll − s·roll swing, in
+// degrees) · the fixed pitch; velocity speed × nose axis. The shown heading,
+// pitch and Mach ramp with F apart from the model's pose, the load factor
+// swings with s; the camera rides along at fixed offsets.
+struct JetTurnShape {
+    Vec3 start;
+    Vec3 travel;
+    float yaw_rad;
+    float yaw_gain_rad;
+    float roll_deg;
+    float roll_swing_deg;
+    Quat pitch;
+    float speed_mps;
+    float heading_deg;
+    float heading_gain_deg;
+    float pitch_deg;
+    float pitch_gain_deg;
+    float mach;
+    float mach_gain;
+    float g_load;
+    float g_swing;
+    float n1_pct;
+    Vec3 eye_offset;
+    Vec3 target_offset;
+};
+struct JetTurnFrame {
+    Vec3 position;
+    Quat rotation;
+    float roll_deg;
+    Vec3 nose;
+    Vec3 right;
+    float g_load;
+    ShownFlight flight;
+    Vec3 eye;
+    Vec3 target;
+};
+JetTurnFrame jet_turn_frame(const JetTurnShape& shape, float f);
+
+// ---------------------------------------------------------------------------
+// [SECTION] v78: inspectors and ILS gates
+// ---------------------------------------------------------------------------
+
+// The gates' threshold point, approach course and count; the lines serve
+// the gates still and every GIF frame.
+inline constexpr Vec3 kV78GateThreshold{0.0f, 2.0f, -400.0f};
+inline constexpr Vec3 kV78ApproachCourse{0.0f, 0.0f, -1.0f};
+inline constexpr std::size_t kV78GateCount = 8;
+std::vector<DebugLine> v78_gate_lines();
+
+// The Columbia on the approach: −0.045 rad nose down, heading along −z.
+inline constexpr Quat kV78ApproachRotation{-0.022498103f, 0.0f, 0.0f, 0.99974686f};
+inline constexpr Vec3 kV78ApproachTarget{0.0f, 10.0f, -400.0f};
+
+// Frame i of the approach GIF: straight down the course from 96 m at
+// z = 820 to 16 m at z = −100, chased from behind and to the right. The
+// shown flight leaves the load factor as the inspectors' still wrote it.
+struct V78Frame {
+    Vec3 position;
+    Vec3 eye;
+    ShownFlight flight;
+};
+V78Frame v78_gif_frame(float f);
+
+// ---------------------------------------------------------------------------
+// [SECTION] v80: local map and blade-element vectors
+// ---------------------------------------------------------------------------
+
+// The King Air's blade-element still: pose qB (yaw 0.68, roll −0.26, pitch
+// 0.06), span and scales of its vectors.
+inline constexpr Vec3 kV80BladeStillPosition{-1650.0f, 380.0f, -650.0f};
+inline constexpr Quat kV80BladeStillRotation{-0.015172077f, 0.32685846f, -0.1320769f, 0.93567574f};
+inline constexpr float kV80KingAirSpanM = 15.3f;
+inline constexpr float kV80BladeStillLiftScale = 1.35f;
+inline constexpr float kV80BladeStillDragScale = 1.15f;
+
+// The F-4's afterburner still: pose qC (yaw 0.55, roll −0.38, pitch 0.10),
+// its nose axis and the two nozzles (P − 7.2 × nose ∓ 0.65 × right).
+inline constexpr Vec3 kV80F4StillPosition{-2100.0f, 420.0f, -900.0f};
+inline constexpr Quat kV80F4StillRotation{-0.0039843693f, 0.25724265f, -0.19486287f, 0.9464876f};
+inline constexpr Vec3 kV80F4StillNose{-0.4885068f, 0.09271177f, -0.86762065f};
+inline constexpr std::array<Vec3, 2> kV80F4StillNozzles{Vec3{-2096.9973f, 419.57358f, -893.4376f},
+                                                        Vec3{-2095.968f, 419.0914f, -894.0686f}};
+
+// The F-4's nozzles: 7.2 m behind the position, 0.65 m each side.
+inline constexpr float kV80NozzleAftM = 7.2f;
+inline constexpr float kV80NozzleSideM = 0.65f;
+inline constexpr float kV80F4SpanM = 11.7f;
+
+// Frame i of the F-4's turn: bank −18 − 38·s° and load factor
+// 1.15 + 2.4·s; the vectors' lift scale follows the load factor, their drag
+// scale grows from 0.95 to 1.35.
+struct V80Frame {
+    JetTurnFrame turn;
+    std::array<Vec3, 2> nozzles;  // left of the centre line first
+    float lift_scale;
+    float drag_scale;
+};
+V80Frame v80_gif_frame(float f);
+
+// ---------------------------------------------------------------------------
+// [SECTION] v82: GNS 530 and wake vortices
+// ---------------------------------------------------------------------------
+
+// The Viggen's vortex still: pose qC (yaw 0.58, roll −0.34, pitch 0.08),
+// its nose axis and nozzle (P − 7.8 × nose).
+inline constexpr Vec3 kV82ViggenStillPosition{-1850.0f, 410.0f, -760.0f};
+inline constexpr Quat kV82ViggenStillRotation{-0.010572214f, 0.27512175f, -0.17325848f, 0.9456098f};
+inline constexpr Vec3 kV82ViggenStillNose{-0.5239791f, 0.07533997f, -0.84839267f};
+inline constexpr Vec3 kV82ViggenStillNozzle{-1845.913f, 409.41235f, -753.3825f};
+inline constexpr float kV82ViggenStillPhase = 0.4f;
+
+inline constexpr float kV82NozzleAftM = 7.8f;
+inline constexpr float kV82ViggenSpanM = 10.6f;
+inline constexpr float kV82TrailLengthM = 46.0f;
+
+// Frame i of the Viggen's turn: bank −16 − 34·s° and load factor
+// 1.2 + 2.1·s with s = sin(πF); the vortex phase grows as 2.4·F.
+struct V82Frame {
+    JetTurnFrame turn;
+    Vec3 nozzle;
+    float vortex_phase;
+};
+V82Frame v82_gif_frame(float f);
+
+}  // namespace corvane
