@@ -24,6 +24,8 @@ constexpr std::initializer_list<ScriptEntry> kScripts = {
     {96, run_showcase_v96},
     {94, run_showcase_v94},
     {92, run_showcase_v92},
+    {86, run_showcase_v86},
+    {84, run_showcase_v84},
     {76, run_showcase_v76},
     {74, run_showcase_v74},
     {72, run_showcase_v72},
