@@ -4,30 +4,20 @@
 // the UI, the App state each leaves, and one reference picture each (v84's
 // CDU still, v86's thermal still). Runs without a reference picture render
 // without the shadow passes, which they do not look at.
-#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
-#include "capture_gl_settings.hpp"
-#include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v84.hpp"
 #include "corvane/capture/showcase_v86.hpp"
-#include "corvane/gpu/image.hpp"
 #include "corvane/render/frame_render.hpp"
-#include "corvane/testing/gif_file.hpp"
-#include "corvane/testing/gl_device.hpp"
-#include "corvane/testing/golden.hpp"
-#include "corvane/testing/scratch_dir.hpp"
+#include "showcase_gl_support.hpp"
 #include "showcase_test_support.hpp"
 
 namespace corvane {
@@ -35,95 +25,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The four files of a mode, in the order written; `gif` is the one GIF.
-struct ModeFiles {
-    std::vector<std::string> files;
-    std::string gif;
-};
+using test::Output;
+using test::record_of;
 
-const ModeFiles kV84Files{{std::string(kV84CduStill), std::string(kV84NightStill), std::string(kV84StormStill),
-                           fmt::format("{}.gif", kV84StormGif)},
-                          fmt::format("{}.gif", kV84StormGif)};
-const ModeFiles kV86Files{{std::string(kV86PfdStill), fmt::format("{}.gif", kV86PfdGif), std::string(kV86ThermalStill),
-                           std::string(kV86SunsetStill)},
-                          fmt::format("{}.gif", kV86PfdGif)};
+const std::vector<Output> kV84Outputs{{std::string(kV84CduStill)},
+                                      {std::string(kV84NightStill)},
+                                      {std::string(kV84StormStill)},
+                                      {fmt::format("{}.gif", kV84StormGif), 8}};
+const std::vector<Output> kV86Outputs{{std::string(kV86PfdStill)},
+                                      {fmt::format("{}.gif", kV86PfdGif), 8},
+                                      {std::string(kV86ThermalStill)},
+                                      {std::string(kV86SunsetStill)}};
 
-class ShowcaseV84V86Gl : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
-
-    // Runs `version`'s mode over `root` and expects its four files in `out`:
-    // one record and one "Saved" line each, in order; PNGs of the frame
-    // size; the GIF 144 × 81 (720 × 405 scaled to the frame), 24 frames of 8
-    // hundredths, looping. With a reference, that still matches it.
-    std::optional<CaptureRun> run_mode(int version, CaptureScript script, const fs::path& root,
-                                       const ModeFiles& expected, std::string_view reference = {}) {
-        const test::LogCapture log;
-        auto run = CaptureRun::start(test::create_ok(test::demo_cli(root)), *capture_row(version), out,
-                                     test::capture_test_settings());
-        if (!run) {
-            ADD_FAILURE() << run.error().text;
-            return std::nullopt;
-        }
-        run->renderer.shadows_enabled = !reference.empty();
-        const auto done = script(*run);
-        EXPECT_TRUE(done) << (done ? "" : done.error().text);
-
-        std::vector<std::string> recorded, saved, on_disk;
-        for (const CaptureRecord& r : run->records) recorded.push_back(r.file);
-        for (const std::string& f : expected.files)
-            saved.push_back(f == expected.gif ? fmt::format("info|Saved {} (24 frames)", f) : "info|Saved " + f);
-        EXPECT_EQ(recorded, expected.files);
-        EXPECT_EQ(log.starting_with("info|Saved "), saved);
-        for (const auto& entry : fs::directory_iterator(out)) on_disk.push_back(entry.path().filename().string());
-        std::vector<std::string> sorted = expected.files;
-        std::sort(sorted.begin(), sorted.end());
-        std::sort(on_disk.begin(), on_disk.end());
-        EXPECT_EQ(on_disk, sorted);
-        for (const std::string& f : expected.files) {
-            SCOPED_TRACE(f);
-            if (f == expected.gif) {
-                const auto gif = test::read_gif_summary(out / f);
-                if (!gif) {
-                    ADD_FAILURE() << "unreadable GIF";
-                    continue;
-                }
-                EXPECT_EQ(gif->width, 144);
-                EXPECT_EQ(gif->height, 81);
-                EXPECT_EQ(gif->delays_cs, std::vector<int>(24, 8));
-                EXPECT_EQ(gif->loop, 0);
-                continue;
-            }
-            const auto png = load_image_rgba8(out / f);
-            if (!png) {
-                ADD_FAILURE() << "unreadable PNG";
-                continue;
-            }
-            EXPECT_EQ(png->width, test::kCaptureTestWidth);
-            EXPECT_EQ(png->height, test::kCaptureTestHeight);
-            if (f == fmt::format("{}.png", reference))
-                test::expect_image_matches(reference, png->pixels, png->width, png->height);
-        }
-        return std::move(*run);
-    }
-
-    static const CaptureRecord& record_of(const CaptureRun& run, std::string_view file) {
-        const auto it = std::find_if(run.records.begin(), run.records.end(),
-                                     [&](const CaptureRecord& r) { return r.file == file; });
-        if (it != run.records.end()) return *it;
-        ADD_FAILURE() << "no record of " << file;
-        static const CaptureRecord none;
-        return none;
-    }
-
-    test::ScratchDir dir;
-    fs::path out = dir / "out";
-};
-using ShowcaseV84Gl = ShowcaseV84V86Gl;
-using ShowcaseV86Gl = ShowcaseV84V86Gl;
+using ShowcaseV84Gl = test::ShowcaseGl;
+using ShowcaseV86Gl = test::ShowcaseGl;
 
 TEST_F(ShowcaseV84Gl, WritesTheCduThe737AtNightAndTheStorm) {
-    const auto run = run_mode(84, run_showcase_v84, test::copy_demo(dir), kV84Files,
+    const auto run = run_mode(84, run_showcase_v84, demo_app(demo_without({})), kV84Outputs,
                               "ui_v84_boeing_fmc_cdu_popout");
     ASSERT_TRUE(run);
     const FrameRecord& cdu = record_of(*run, kV84CduStill).frames.at(0);
@@ -158,7 +76,7 @@ TEST_F(ShowcaseV84Gl, WritesTheCduThe737AtNightAndTheStorm) {
 }
 
 TEST_F(ShowcaseV86Gl, WritesThePfdItsBankingGifTheThermalAndTheSunset) {
-    const auto run = run_mode(86, run_showcase_v86, test::copy_demo(dir), kV86Files,
+    const auto run = run_mode(86, run_showcase_v86, demo_app(demo_without({})), kV86Outputs,
                               "gfx_v86_ask21_glider_thermal_column");
     ASSERT_TRUE(run);
     const FrameRecord& pfd = record_of(*run, kV86PfdStill).frames.at(0);
@@ -191,10 +109,9 @@ TEST_F(ShowcaseV86Gl, WritesThePfdItsBankingGifTheThermalAndTheSunset) {
 }
 
 TEST_F(ShowcaseV86Gl, WithoutTheGliderTheThermalStillDrawsTheCessna) {
-    const fs::path root = test::copy_demo(dir);
-    fs::remove(root / kShowcaseAsk21);
+    const fs::path root = demo_without({kShowcaseAsk21});
     const test::LogCapture log;
-    const auto run = run_mode(86, run_showcase_v86, root, kV86Files);
+    const auto run = run_mode(86, run_showcase_v86, demo_app(root), kV86Outputs);
     ASSERT_TRUE(run);
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
               (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are drawn with the "
