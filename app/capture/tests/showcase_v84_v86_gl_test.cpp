@@ -75,6 +75,20 @@ TEST_F(ShowcaseV84Gl, WritesTheCduThe737AtNightAndTheStorm) {
     EXPECT_NEAR(app.flight_model.heading_deg, 316.0f, 1e-4f);
 }
 
+// The 737's loading guards no shot: without it the CDU and night stills are
+// drawn without an aircraft, and the C-130 still comes for the storm.
+TEST_F(ShowcaseV84Gl, WithoutThe737EveryFileIsStillWritten) {
+    const fs::path root = demo_without({kShowcase737Path});
+    const test::LogCapture log;
+    const auto run = run_mode(84, run_showcase_v84, demo_app(root), kV84Outputs);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(log.starting_with("warning|Aircraft "),
+              (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are drawn without an "
+                                                    "aircraft",
+                                                    kShowcase737Path)}));
+    EXPECT_TRUE(run->renderer.aircraft_parts);  // the C-130's
+}
+
 TEST_F(ShowcaseV86Gl, WritesThePfdItsBankingGifTheThermalAndTheSunset) {
     const auto run = run_mode(86, run_showcase_v86, demo_app(demo_without({})), kV86Outputs,
                               "gfx_v86_ask21_glider_thermal_column");
