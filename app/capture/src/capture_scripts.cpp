@@ -24,6 +24,8 @@ constexpr std::initializer_list<ScriptEntry> kScripts = {
     {96, run_showcase_v96},
     {94, run_showcase_v94},
     {92, run_showcase_v92},
+    {90, run_showcase_v90},
+    {88, run_showcase_v88},
     {86, run_showcase_v86},
     {84, run_showcase_v84},
     {76, run_showcase_v76},

@@ -47,6 +47,15 @@ inline ::testing::AssertionResult near(const Vec3& actual, const Vec3& expected,
                                          << text(expected);
 }
 
+// Each component of `a` within `tolerance` of `b`'s (the same quaternion,
+// not only the same rotation).
+inline void expect_near(const Quat& a, const Quat& b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+    EXPECT_NEAR(a.w, b.w, tolerance);
+}
+
 // The same rotation (q and −q turn alike).
 inline ::testing::AssertionResult same_rotation(const Quat& a, const Quat& b, float tolerance = 1e-5f) {
     const float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);

@@ -21,12 +21,7 @@
 namespace corvane {
 namespace {
 
-void expect_near(const Quat& a, const Quat& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-    EXPECT_NEAR(a.w, b.w, tolerance);
-}
+using test::expect_near;
 
 AircraftEntry entry(std::string path) { return AircraftEntry{"", "", std::filesystem::path(std::move(path))}; }
 

@@ -28,11 +28,7 @@ struct HeldAttitude {
 void expect_attitudes(std::initializer_list<HeldAttitude> table) {
     for (const HeldAttitude& a : table) {
         SCOPED_TRACE(a.shot);
-        const Quat q = yaw_roll_pitch(a.yaw_rad, a.roll_rad, a.pitch_rad);
-        EXPECT_NEAR(q.x, a.held.x, 2e-6f);
-        EXPECT_NEAR(q.y, a.held.y, 2e-6f);
-        EXPECT_NEAR(q.z, a.held.z, 2e-6f);
-        EXPECT_NEAR(q.w, a.held.w, 2e-6f);
+        test::expect_near(yaw_roll_pitch(a.yaw_rad, a.roll_rad, a.pitch_rad), a.held, 2e-6f);
     }
 }
 

@@ -1,0 +1,196 @@
+// The showcases v88 and v90 on the software GPU at 320 × 180 over a scratch
+// copy of the demo tree: each mode's four files with their "Saved" records,
+// GIF sizes and delays, the App state the run leaves, the renamed aircraft
+// (and the name kept when the file is missing or unreadable), and one
+// reference picture each: the settings window on its Data Output tab and
+// the QuickFlight setup.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app_test_support.hpp"
+#include "capture_gl_settings.hpp"
+#include "corvane/capture/capture_scripts.hpp"
+#include "corvane/capture/showcase_v88_v90.hpp"
+#include "corvane/gpu/image.hpp"
+#include "corvane/render/frame_render.hpp"
+#include "corvane/testing/gif_file.hpp"
+#include "corvane/testing/gl_device.hpp"
+#include "corvane/testing/golden.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+#include "showcase_test_support.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The three UI stills of a mode and its GIF with the delay in hundredths.
+struct ModeFiles {
+    std::vector<std::string_view> stills;
+    std::string_view gif;
+    int delay_cs;
+};
+
+class ShowcaseV88V90Gl : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
+
+    CaptureRun start(int version, const fs::path& root) {
+        auto run = CaptureRun::start(test::create_ok(test::demo_cli(root)), *capture_row(version), out,
+                                     test::capture_test_settings());
+        EXPECT_TRUE(run) << (run ? "" : run.error().text);
+        return std::move(run).value();
+    }
+
+    // Runs the mode on a copy of the demo tree; its files are exactly
+    // `files`, in order, one "Saved" record each: PNGs of the frame size, the
+    // GIF at 144 × 81 (720 × 405 scaled to the 320-pixel frame), 24 frames at
+    // the delay, looping.
+    CaptureRun run_mode(int version, CaptureScript script, const ModeFiles& files) {
+        const test::LogCapture log;
+        CaptureRun run = start(version, test::copy_demo(dir));
+        const auto done = script(run);
+        EXPECT_TRUE(done) << (done ? "" : done.error().text);
+
+        std::vector<std::string> expected, saved, recorded, on_disk;
+        for (const std::string_view still : files.stills) {
+            expected.emplace_back(still);
+            saved.push_back(fmt::format("info|Saved {}", still));
+            const auto png = load_image_rgba8(out / still);
+            EXPECT_TRUE(png && png->width == test::kCaptureTestWidth && png->height == test::kCaptureTestHeight)
+                << still;
+        }
+        const std::string gif = fmt::format("{}.gif", files.gif);
+        expected.push_back(gif);
+        saved.push_back(fmt::format("info|Saved {} (24 frames)", gif));
+        for (const CaptureRecord& r : run.records) recorded.push_back(r.file);
+        EXPECT_EQ(recorded, expected);
+        EXPECT_EQ(log.starting_with("info|Saved "), saved);
+        for (const auto& entry : fs::directory_iterator(out)) on_disk.push_back(entry.path().filename().string());
+        std::sort(on_disk.begin(), on_disk.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(on_disk, expected);
+
+        const auto summary = test::read_gif_summary(out / gif);
+        EXPECT_TRUE(summary.has_value());
+        if (summary) {
+            EXPECT_EQ(summary->width, 144);
+            EXPECT_EQ(summary->height, 81);
+            EXPECT_EQ(summary->delays_cs, std::vector<int>(24, files.delay_cs));
+            EXPECT_EQ(summary->loop, 0);
+        }
+        // Every output is drawn with the UI over the scene seen from outside.
+        for (const CaptureRecord& r : run.records)
+            for (const FrameRecord& frame : r.frames) {
+                EXPECT_TRUE(frame.with_ui) << r.file;
+                EXPECT_EQ(frame.datarefs.get(kViewIsExternalDataref), 1.0f) << r.file;
+            }
+        return run;
+    }
+
+    const FrameRecord& frame_of(const CaptureRun& run, std::size_t record, std::size_t frame) {
+        return run.records.at(record).frames.at(frame);
+    }
+
+    void expect_png_matches(std::string_view still) {
+        const auto png = load_image_rgba8(out / still);
+        ASSERT_TRUE(png.has_value()) << still;
+        test::expect_image_matches(fs::path(still).stem().string(), png->pixels, png->width, png->height);
+    }
+
+    test::ScratchDir dir;
+    fs::path out = dir / "out";
+};
+using ShowcaseV88Gl = ShowcaseV88V90Gl;
+using ShowcaseV90Gl = ShowcaseV88V90Gl;
+
+TEST_F(ShowcaseV88Gl, WritesTheMainMenuTheSettingsAndTheWalkThroughOverThe747) {
+    const CaptureRun run = run_mode(88, run_showcase_v88,
+                                    {{kV88MainMenuStill, kV88GraphicsStill, kV88DataOutputStill}, kV88Gif, 24});
+    expect_png_matches(kV88DataOutputStill);
+    const App& app = run.app;
+    EXPECT_EQ(app.aircraft.name, kV88AircraftName);
+    EXPECT_TRUE(run.renderer.aircraft_parts);
+
+    // The store is never written: the view kind alone.
+    EXPECT_EQ(frame_of(run, 3, 23).datarefs.size(), 1u);
+    EXPECT_EQ(frame_of(run, 0, 0).hour, 17.4f);
+    // The two settings stills differ in the tab alone: the same view and
+    // hour, other pictures.
+    const FrameRecord& graphics = frame_of(run, 1, 0);
+    const FrameRecord& data_output = frame_of(run, 2, 0);
+    EXPECT_EQ(graphics.hour, 15.8f);
+    EXPECT_EQ(data_output.hour, 15.8f);
+    EXPECT_EQ(graphics.eye, data_output.eye);
+    EXPECT_EQ(graphics.aircraft_position, data_output.aircraft_position);
+    EXPECT_NE(load_image_rgba8(out / kV88GraphicsStill)->pixels, load_image_rgba8(out / kV88DataOutputStill)->pixels);
+
+    EXPECT_EQ(frame_of(run, 3, 0).hour, 16.2f);
+    EXPECT_TRUE(test::near(frame_of(run, 3, 23).aircraft_position, Vec3{-1380.0f, 480.0f, -1040.0f}, 1e-3f));
+    // What the last frame leaves: the flight with its rows, the tab on Data
+    // Output, the shown values of the stills but the last position.
+    EXPECT_FALSE(app.show_main_menu || app.show_launcher || app.show_settings || app.show_hud);
+    EXPECT_EQ(app.settings.settings_tab, kSettingsTabDataOutput);
+    EXPECT_TRUE(app.show_data_output_rows && app.show_gauge_row);
+    EXPECT_FALSE(app.show_flight_strip);
+    EXPECT_TRUE(test::near(app.flight_model.position, Vec3{-1380.0f, 480.0f, -1040.0f}, 1e-3f));
+    EXPECT_EQ(app.flight_model.heading_deg, 212.0f);
+    EXPECT_EQ(app.flight_model.n1_avg_pct, 92.6f);
+}
+
+TEST_F(ShowcaseV88Gl, AnAircraftThatDoesNotLoadKeepsTheAppsName) {
+    const fs::path root = test::copy_demo(dir);
+    fs::remove(root / kShowcase747Path);
+    const fs::path garbled = "Aircraft/Heavy Metal/B747-100 NASA/garbled.acf";
+    dir.write(fs::path("demo") / garbled, "not an aircraft file");
+    CaptureRun run = start(88, root);
+    const std::string own = run.app.aircraft.name;
+    const test::LogCapture log;
+    for (const fs::path& path : {fs::path(kShowcase747Path), garbled}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_FALSE(load_renamed_aircraft(run, path.string(), kV88AircraftName));
+        EXPECT_EQ(run.app.aircraft.name, own);
+        EXPECT_FALSE(run.renderer.aircraft_parts);
+    }
+    EXPECT_EQ(log.starting_with("warning|Aircraft ").size(), 2u);
+}
+
+TEST_F(ShowcaseV90Gl, WritesTheZephra10WindowsAndTheQuickFlightGifOverTheCessna) {
+    const CaptureRun run = run_mode(90, run_showcase_v90,
+                                    {{kV90QuickFlightStill, kV90RenderingStill, kV90DataIoStill}, kV90Gif, 22});
+    expect_png_matches(kV90QuickFlightStill);
+    const App& app = run.app;
+    EXPECT_EQ(app.aircraft.name, kV90AircraftName);
+    EXPECT_TRUE(run.renderer.aircraft_parts);
+    EXPECT_TRUE(app.dark_palette);
+
+    EXPECT_EQ(frame_of(run, 0, 0).datarefs.size(), 2u);
+    // The first still's sky follows its sunset preset; the GIF's sky its
+    // presets, then the afternoon once the window has closed.
+    struct Hour {
+        std::size_t record, frame;
+        float hour;
+    };
+    for (const Hour& h : {Hour{0, 0, 17.5f}, Hour{1, 0, 15.6f}, Hour{2, 0, 15.6f}, Hour{3, 3, 9.5f},
+                          Hour{3, 4, 17.5f}, Hour{3, 15, 22.0f}, Hour{3, 16, 16.4f}}) {
+        SCOPED_TRACE(fmt::format("{} {}", h.record, h.frame));
+        EXPECT_EQ(frame_of(run, h.record, h.frame).hour, h.hour);
+    }
+    EXPECT_FALSE(app.show_quickflight || app.show_rendering_classic || app.show_data_io || app.show_launcher ||
+                 app.show_hud);
+    EXPECT_EQ(app.quickflight.weather_preset, 3u);
+    EXPECT_EQ(app.quickflight.time_preset, 3u);
+    EXPECT_TRUE(app.show_data_output_rows && app.show_gauge_row);
+    EXPECT_TRUE(test::near(app.flight_model.position, Vec3{-1360.0f, 415.0f, -840.0f}, 1e-3f));
+    EXPECT_EQ(app.flight_model.mach, 0.17f);
+}
+
+}  // namespace
+}  // namespace corvane
