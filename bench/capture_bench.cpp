@@ -43,6 +43,12 @@
 //                             frame 14 of the v72 landing GIF (747, replay
 //                             bar, tyre smoke of three rings), the UI passes,
 //                             the frame, readback
+//   BM_ShowcaseV84StormUiFrame
+//                             frame 4 of the v84 storm GIF: the C-130 at
+//                             dusk with both lightning bolts (74 lines) and
+//                             the data rows, the UI passes, the frame,
+//                             readback; goal 0.5 s on 8 cores, baseline
+//                             BM_CaptureUiFrame
 //   BM_ShowcaseV58RefuelStill one frame of v58's refuelling close-up: its own
 //                             run (row v58), the F-4 behind the tanker with
 //                             the hose; frame and readback; goal 0.5 s
@@ -77,8 +83,10 @@
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v48.hpp"
 #include "corvane/capture/showcase_v58.hpp"
+#include "corvane/capture/showcase_v56_v64_terms.hpp"
 #include "corvane/capture/showcase_v62.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
+#include "corvane/capture/showcase_v84.hpp"
 #include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
@@ -527,6 +535,27 @@ void BM_ShowcaseV72LandingUiFrame(benchmark::State& state) {
     f.frames(state, true);
 }
 BENCHMARK(BM_ShowcaseV72LandingUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frame 4 of the v84 storm GIF, one of the four with both bolts: the C-130
+// with its propeller discs, the data rows, gauge row and flight strip.
+void BM_ShowcaseV84StormUiFrame(benchmark::State& state) {
+    static UiShowcaseFixture f(84, "v84");
+    static const bool ready = [] {
+        if (!f.run) return false;
+        (void)f.run->load_aircraft(kShowcaseC130Path);
+        f.store = v84_c130_store();
+        show_flight_ui(f.run->app);
+        constexpr int kFrame = 4;
+        V84Frame frame = v84_gif_frame(kFrame, gif_fraction(kFrame));
+        write_shown_flight(f.run->app.flight_model, frame.flight);
+        f.scene = std::move(frame.scene);
+        return true;
+    }();
+    (void)ready;
+    f.frames(state, true);
+    state.counters["lines"] = static_cast<double>(f.scene.lines.size());
+}
+BENCHMARK(BM_ShowcaseV84StormUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

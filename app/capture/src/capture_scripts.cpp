@@ -26,6 +26,8 @@ constexpr std::initializer_list<ScriptEntry> kScripts = {
     {92, run_showcase_v92},
     {90, run_showcase_v90},
     {88, run_showcase_v88},
+    {86, run_showcase_v86},
+    {84, run_showcase_v84},
     {82, run_showcase_v82},
     {80, run_showcase_v80},
     {78, run_showcase_v78},

@@ -212,25 +212,20 @@ TEST_F(CaptureHarnessGl, TheSetUpAppliesItsRow) {
     }
 }
 
-TEST_F(CaptureHarnessGl, AModeNotBuiltStopsAfterItsSetUp) {
-    // A versioned row with no script: the set-up runs (its folder is made),
-    // then the mode says it is not there. The modes land one by one: the
-    // first row still without a script stands in.
-    const CaptureRow* unbuilt = nullptr;
-    for (const CaptureRow& row : kCaptureRows) {
-        if (!capture_script(row.version)) {
-            unbuilt = &row;
-            break;
-        }
-    }
-    if (!unbuilt) GTEST_SKIP() << "every capture mode is built";
-    const fs::path folder = dir / fmt::format("v{}", unbuilt->version);
-    const auto done = run_capture(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)),
-                                  CaptureChoice{unbuilt->version, folder}, test::capture_test_settings());
+TEST_F(CaptureHarnessGl, EveryRowHasItsScriptAndAScriptlessRowStopsAfterItsSetUp) {
+    // Every option of the table runs a script of its own.
+    for (const CaptureRow& row : kCaptureRows) EXPECT_TRUE(capture_script(row.version)) << row.option;
+
+    // A row handed no script still runs its set-up (its folder is made),
+    // then says that its mode is not there rather than calling nothing.
+    const CaptureRow& row = *capture_row(54);
+    const fs::path folder = dir / "unbuilt";
+    const auto done = run_capture_script(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), row, folder, CaptureScript{},
+                                         test::capture_test_settings());
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().text, fmt::format("--{} is not available in this build: its capture mode is not "
                                              "implemented yet",
-                                             unbuilt->option));
+                                             row.option));
     EXPECT_TRUE(fs::is_directory(folder));
 }
 

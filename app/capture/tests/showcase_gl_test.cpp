@@ -24,6 +24,7 @@
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
+#include "showcase_gl_support.hpp"
 #include "showcase_test_support.hpp"
 #include "corvane/capture/showcase_v56.hpp"
 #include "corvane/capture/showcase_v58.hpp"
@@ -43,103 +44,11 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+using test::expect_png_matches;
+using test::Output;
 using test::record_of;
-
-constexpr std::uint32_t kTestWidth = test::kCaptureTestWidth;
-constexpr std::uint32_t kTestHeight = test::kCaptureTestHeight;
-
-// One expected output: a still, or a GIF with its delay in hundredths.
-struct Output {
-    std::string file;
-    int delay_cs = 0;
-};
-
-// Exactly these files in `folder`, in the order of `records` and of the
-// "Saved" records: PNGs of the frame size, GIFs of 144 × 81 (720 × 405
-// scaled to the 320-pixel frame), 24 frames at their delay, looping.
-void expect_outputs(const fs::path& folder, const std::vector<CaptureRecord>& records, const test::LogCapture& log,
-                    const std::vector<Output>& outputs) {
-    std::vector<std::string> files, saved, on_disk;
-    for (const Output& o : outputs) {
-        files.push_back(o.file);
-        saved.push_back(o.delay_cs ? fmt::format("info|Saved {} (24 frames)", o.file) : "info|Saved " + o.file);
-    }
-    std::vector<std::string> recorded;
-    for (const CaptureRecord& r : records) recorded.push_back(r.file);
-    EXPECT_EQ(recorded, files);
-    EXPECT_EQ(log.starting_with("info|Saved "), saved);
-    if (fs::is_directory(folder))
-        for (const auto& entry : fs::directory_iterator(folder)) on_disk.push_back(entry.path().filename().string());
-    std::sort(on_disk.begin(), on_disk.end());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(on_disk, files);
-
-    for (const Output& o : outputs) {
-        SCOPED_TRACE(o.file);
-        if (!o.delay_cs) {
-            const auto png = load_image_rgba8(folder / o.file);
-            ASSERT_TRUE(png.has_value());
-            EXPECT_EQ(png->width, kTestWidth);
-            EXPECT_EQ(png->height, kTestHeight);
-            continue;
-        }
-        const auto gif = test::read_gif_summary(folder / o.file);
-        ASSERT_TRUE(gif.has_value());
-        EXPECT_EQ(gif->width, 144);
-        EXPECT_EQ(gif->height, 81);
-        EXPECT_EQ(gif->delays_cs, std::vector<int>(24, o.delay_cs));
-        EXPECT_EQ(gif->loop, 0);
-    }
-}
-
-void expect_png_matches(const fs::path& path, std::string_view golden) {
-    const auto png = load_image_rgba8(path);
-    ASSERT_TRUE(png.has_value()) << path;
-    test::expect_image_matches(golden, png->pixels, png->width, png->height);
-}
-
-class ShowcaseGl : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
-    void TearDown() override { test::test_gpu_device(); }
-
-    // A copy of the demo tree without the given aircraft files.
-    fs::path demo_without(std::initializer_list<std::string_view> missing) {
-        const fs::path root = test::copy_demo(dir);
-        for (const std::string_view file : missing) fs::remove(root / file);
-        return root;
-    }
-    static App demo_app(const fs::path& root) { return test::create_ok(test::demo_cli(root)); }
-    // The demo App whose airport has lost its runways.
-    static App without_runways(const fs::path& root) {
-        App app = demo_app(root);
-        app.scene.runways.clear();
-        return app;
-    }
-
-    // Runs `script` on a run of `version`'s row into `out` and expects
-    // exactly `outputs` there; with a reference, the still of that name (the
-    // reference's name + ".png") matches it, rendered with the shadow passes.
-    // The run stays for its records.
-    std::optional<CaptureRun> run_mode(int version, CaptureScript script, App app, const std::vector<Output>& outputs,
-                                       std::string_view reference = {}) {
-        const test::LogCapture log;
-        auto run = CaptureRun::start(std::move(app), *capture_row(version), out, test::capture_test_settings());
-        if (!run) {
-            ADD_FAILURE() << run.error().text;
-            return std::nullopt;
-        }
-        run->renderer.shadows_enabled = !reference.empty();
-        const auto done = script(*run);
-        EXPECT_TRUE(done) << (done ? "" : done.error().text);
-        expect_outputs(out, run->records, log, outputs);
-        if (!reference.empty()) expect_png_matches(out / fmt::format("{}.png", reference), reference);
-        return std::move(*run);
-    }
-
-    test::ScratchDir dir;
-    fs::path out = dir / "out";
-};
+using test::ShowcaseGl;
 using ShowcaseV46Gl = ShowcaseGl;
 using ShowcaseV48Gl = ShowcaseGl;
 using ShowcaseV50Gl = ShowcaseGl;

@@ -27,6 +27,8 @@ Result<void> run_showcase_v94(CaptureRun& run);
 Result<void> run_showcase_v92(CaptureRun& run);
 Result<void> run_showcase_v90(CaptureRun& run);  // showcase_v88_v90.hpp
 Result<void> run_showcase_v88(CaptureRun& run);  // showcase_v88_v90.hpp
+Result<void> run_showcase_v86(CaptureRun& run);  // showcase_v86.hpp
+Result<void> run_showcase_v84(CaptureRun& run);  // showcase_v84.hpp
 Result<void> run_showcase_v82(CaptureRun& run);  // showcase_v78_v82.hpp
 Result<void> run_showcase_v80(CaptureRun& run);  // showcase_v78_v82.hpp
 Result<void> run_showcase_v78(CaptureRun& run);  // showcase_v78_v82.hpp

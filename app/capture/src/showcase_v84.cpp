@@ -1,0 +1,147 @@
+// The v84 showcase: the FMC/CDU window over the 737, the 737 at night, the
+// C-130 in a lightning storm at dusk, and the C-130's storm GIF under the
+// data rows. A missing 737 or C-130 leaves the renderer's model (or none) in
+// the shots that follow: every file is written all the same.
+#include "corvane/capture/showcase_v84.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "corvane/capture/capture_scripts.hpp"
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/capture/showcase_v56_v64_terms.hpp"
+#include "corvane/render/world/showcase_lines.hpp"
+
+namespace corvane {
+
+namespace {
+
+constexpr AircraftLoad kKeepModel{.on_miss = AircraftMiss::KeepsModel};
+constexpr int kC130Propellers = 4;
+constexpr float kStormHour = 19.1f;
+constexpr float kBoltBottomY = -130.0f;
+constexpr Vec3 kCduPosition{-980.0f, 480.0f, -520.0f};
+
+// The GIF's bolts: tops relative to the aircraft, and the seeds' offsets
+// from the frame number.
+constexpr Vec3 kNearBoltTop{-920.0f, 880.0f, -1050.0f};
+constexpr Vec3 kFarBoltTop{-460.0f, 820.0f, -1260.0f};
+constexpr std::uint32_t kNearBoltSeed = 17;
+constexpr std::uint32_t kFarBoltSeed = 73;
+
+}  // namespace
+
+Scene v84_cdu_scene() {
+    return Scene{.eye = {-946.0f, 489.5f, -486.0f}, .target = {-996.0f, 478.0f, -532.0f},
+                 .aircraft_position = kCduPosition, .aircraft_rotation = kV84CduRotation, .hour = 16.0f};
+}
+
+ShownFlight v84_cdu_flight() {
+    return ShownFlight{.position = kCduPosition,
+                       .velocity_mps = Vec3{-42.0f, 12.0f, -118.0f},
+                       .heading_deg = 162.0f,
+                       .pitch_deg = 8.2f,
+                       .roll_deg = -12.0f,
+                       .mach = 0.38f,
+                       .g_load = 1.05f,
+                       .n1_pct = 91.4f};
+}
+
+Scene v84_night_scene() {
+    return Scene{.eye = {172.0f, 198.5f, -644.0f}, .target = {122.0f, 176.0f, -708.0f},
+                 .aircraft_position = {140.0f, 190.0f, -680.0f}, .aircraft_rotation = kV84NightRotation,
+                 .hour = 20.6f};
+}
+
+Scene v84_storm_scene() {
+    return Scene{.eye = {-1814.0f, 399.0f, -684.0f}, .target = {-1874.0f, 386.0f, -744.0f},
+                 .aircraft_position = {-1850.0f, 390.0f, -720.0f}, .aircraft_rotation = kV84StormRotation,
+                 .hour = kStormHour};
+}
+
+DatarefMap v84_c130_store() {
+    DatarefMap store = outside_view_store();
+    for (int n = 0; n < kC130Propellers; ++n)
+        store.set(fmt::format("sim/flightmodel2/engines/prop_is_disc[{}]", n), 1.0f);
+    return store;
+}
+
+std::vector<DebugLine> v84_storm_bolts() {
+    std::vector<DebugLine> lines;
+    push_lightning_bolt(lines, {-2800.0f, 1280.0f, -1750.0f}, kBoltBottomY, 17);
+    push_lightning_bolt(lines, {-2350.0f, 1180.0f, -1980.0f}, kBoltBottomY, 91);
+    return lines;
+}
+
+bool v84_near_bolt(int i) { return (i & 2) == 0; }
+bool v84_far_bolt(int i) { return i % 6 == 4 || i % 6 == 5; }
+
+std::vector<DebugLine> v84_gif_bolts(int i, const Vec3& p) {
+    std::vector<DebugLine> lines;
+    const auto n = static_cast<std::uint32_t>(i);
+    if (v84_near_bolt(i)) push_lightning_bolt(lines, p + kNearBoltTop, kBoltBottomY, n + kNearBoltSeed);
+    if (v84_far_bolt(i)) push_lightning_bolt(lines, p + kFarBoltTop, kBoltBottomY, n + kFarBoltSeed);
+    return lines;
+}
+
+V84Frame v84_gif_frame(int i, float f) {
+    const float s = std::sin(std::numbers::pi_v<float> * f);
+    const Vec3 p{-1850.0f + 220.0f * f, 390.0f + 30.0f * f, -720.0f - 440.0f * f};
+    const float roll_deg = -14.0f - 16.0f * s;
+    V84Frame frame;
+    frame.position = p;
+    frame.roll_deg = roll_deg;
+    frame.rotation = yaw_roll_pitch(0.58f + 0.14f * f, deg_to_rad(roll_deg), 0.0f);
+    frame.flight = ShownFlight{.position = p,
+                               .velocity_mps = Vec3{-48.0f, 1.5f, -102.0f},
+                               .heading_deg = 324.0f - 8.0f * f,
+                               .pitch_deg = 2.6f,
+                               .roll_deg = roll_deg,
+                               .mach = 0.34f,
+                               .g_load = 1.08f + 0.18f * s,
+                               .n1_pct = 89.0f};
+    frame.scene = Scene{.eye = p + Vec3{36.0f, 9.0f, 36.0f}, .target = p + Vec3{-22.0f, -3.5f, -22.0f},
+                        .aircraft_position = p, .aircraft_rotation = frame.rotation, .hour = kStormHour,
+                        .lines = v84_gif_bolts(i, p)};
+    return frame;
+}
+
+Result<void> run_showcase_v84(CaptureRun& run) {
+    App& app = run.app;
+    show_flight_ui(app);
+    run.load_aircraft(kShowcase737Path, kKeepModel);
+    const DatarefMap jet_store = outside_view_store();
+
+    set_window_shown(app, showcase_window::kCdu, true);
+    app.cdu.page = 0;        // the LEGS page
+    app.cdu.changed = true;  // EXEC lit
+    write_shown_flight(app.flight_model, v84_cdu_flight());
+    Scene cdu = v84_cdu_scene();
+    cdu.datarefs = &jet_store;
+    if (auto r = run.ui_still(kV84CduStill, cdu); !r) return r;
+    set_window_shown(app, showcase_window::kCdu, false);
+
+    Scene night = v84_night_scene();
+    night.datarefs = &jet_store;
+    if (auto r = run.still(kV84NightStill, night); !r) return r;
+
+    run.load_aircraft(kShowcaseC130Path, kKeepModel);
+    const DatarefMap c130_store = v84_c130_store();
+    Scene storm = v84_storm_scene();
+    storm.datarefs = &c130_store;
+    storm.lines = v84_storm_bolts();
+    if (auto r = run.still(kV84StormStill, storm); !r) return r;
+
+    return run.gif(kV84StormGif, kV84GifDelayMs, [&](int i, float f) {
+        V84Frame frame = v84_gif_frame(i, f);
+        write_shown_flight(app.flight_model, frame.flight);
+        frame.scene.datarefs = &c130_store;
+        return GifFrame{std::move(frame.scene), GifFrameKind::WithUi};
+    });
+}
+
+}  // namespace corvane
