@@ -87,4 +87,9 @@ Result<Placed737> load_placed_737(CaptureRun& run, AircraftMiss on_miss) {
     return Placed737{std::move(*loaded), placed};
 }
 
+void fresh_afterburner_plumes(std::vector<Particle>& list, std::span<const Vec3> nozzles, const Vec3& nose) {
+    list.clear();
+    for (const Vec3& nozzle : nozzles) emit_afterburner_plume(list, nozzle, nose);
+}
+
 }  // namespace corvane

@@ -59,13 +59,8 @@ constexpr JetTurnShape kV82Turn{.start = {-1850.0f, 410.0f, -760.0f},
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// [SECTION] Shared terms: plumes and the jets' banked turn
+// [SECTION] Shared terms: the jets' banked turn
 // ---------------------------------------------------------------------------
-
-void fresh_afterburner_plumes(std::vector<Particle>& list, std::span<const Vec3> nozzles, const Vec3& nose) {
-    list.clear();
-    for (const Vec3& nozzle : nozzles) emit_afterburner_plume(list, nozzle, nose);
-}
 
 Vec3 nose_axis(const Quat& q) { return rotate(q, Vec3{0.0f, 0.0f, -1.0f}); }
 Vec3 right_axis(const Quat& q) { return rotate(q, Vec3{1.0f, 0.0f, 0.0f}); }

@@ -130,9 +130,7 @@ Result<void> run_showcase_v86(CaptureRun& run) {
 
     run.load_aircraft(kShowcaseF22Path, kKeepModel);
     const DatarefMap raptor_store = outside_view_store();
-    run.renderer.particles.clear();
-    for (const Vec3& nozzle : kV86RaptorNozzles)
-        emit_afterburner_plume(run.renderer.particles, nozzle, kV86RaptorNose);
+    fresh_afterburner_plumes(run.renderer.particles, kV86RaptorNozzles, kV86RaptorNose);
     Scene sunset = v86_sunset_scene();
     sunset.datarefs = &raptor_store;
     return run.still(kV86SunsetStill, sunset);

@@ -32,6 +32,7 @@
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "showcase_gl_support.hpp"
 #include "showcase_test_support.hpp"
 
 namespace corvane {
@@ -48,34 +49,9 @@ constexpr std::string_view kPropDisc1 = "sim/flightmodel2/engines/prop_is_disc[1
 // ".gif") of 144 × 81, 24 frames of 8 hundredths each, looping.
 void expect_files(const fs::path& folder, const CaptureRun& run, const test::LogCapture& log,
                   const std::vector<std::string>& files) {
-    std::vector<std::string> recorded, saved, on_disk;
-    for (const CaptureRecord& r : run.records) recorded.push_back(r.file);
-    EXPECT_EQ(recorded, files);
-    for (const std::string& f : files)
-        saved.push_back(f.ends_with(".gif") ? fmt::format("info|Saved {} (24 frames)", f) : "info|Saved " + f);
-    EXPECT_EQ(log.starting_with("info|Saved "), saved);
-    for (const auto& entry : fs::directory_iterator(folder)) on_disk.push_back(entry.path().filename().string());
-    std::vector<std::string> sorted = files;
-    std::sort(sorted.begin(), sorted.end());
-    std::sort(on_disk.begin(), on_disk.end());
-    EXPECT_EQ(on_disk, sorted);
-
-    for (const std::string& f : files) {
-        SCOPED_TRACE(f);
-        if (!f.ends_with(".gif")) {
-            const auto png = load_image_rgba8(folder / f);
-            ASSERT_TRUE(png.has_value());
-            EXPECT_EQ(png->width, test::kCaptureTestWidth);
-            EXPECT_EQ(png->height, test::kCaptureTestHeight);
-            continue;
-        }
-        const auto gif = test::read_gif_summary(folder / f);
-        ASSERT_TRUE(gif.has_value());
-        EXPECT_EQ(gif->width, 144);
-        EXPECT_EQ(gif->height, 81);
-        EXPECT_EQ(gif->delays_cs, std::vector<int>(24, 8));
-        EXPECT_EQ(gif->loop, 0);
-    }
+    std::vector<test::Output> outputs;
+    for (const std::string& f : files) outputs.push_back({f, f.ends_with(".gif") ? 8 : 0});
+    test::expect_outputs(folder, run.records, log, outputs);
 }
 
 // Every frame of a GIF drawn with the UI and exactly these lines and particles.

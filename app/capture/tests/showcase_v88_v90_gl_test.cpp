@@ -24,6 +24,7 @@
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "showcase_gl_support.hpp"
 #include "showcase_test_support.hpp"
 
 namespace corvane {
@@ -59,33 +60,10 @@ protected:
         const auto done = script(run);
         EXPECT_TRUE(done) << (done ? "" : done.error().text);
 
-        std::vector<std::string> expected, saved, recorded, on_disk;
-        for (const std::string_view still : files.stills) {
-            expected.emplace_back(still);
-            saved.push_back(fmt::format("info|Saved {}", still));
-            const auto png = load_image_rgba8(out / still);
-            EXPECT_TRUE(png && png->width == test::kCaptureTestWidth && png->height == test::kCaptureTestHeight)
-                << still;
-        }
-        const std::string gif = fmt::format("{}.gif", files.gif);
-        expected.push_back(gif);
-        saved.push_back(fmt::format("info|Saved {} (24 frames)", gif));
-        for (const CaptureRecord& r : run.records) recorded.push_back(r.file);
-        EXPECT_EQ(recorded, expected);
-        EXPECT_EQ(log.starting_with("info|Saved "), saved);
-        for (const auto& entry : fs::directory_iterator(out)) on_disk.push_back(entry.path().filename().string());
-        std::sort(on_disk.begin(), on_disk.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(on_disk, expected);
-
-        const auto summary = test::read_gif_summary(out / gif);
-        EXPECT_TRUE(summary.has_value());
-        if (summary) {
-            EXPECT_EQ(summary->width, 144);
-            EXPECT_EQ(summary->height, 81);
-            EXPECT_EQ(summary->delays_cs, std::vector<int>(24, files.delay_cs));
-            EXPECT_EQ(summary->loop, 0);
-        }
+        std::vector<test::Output> outputs;
+        for (const std::string_view still : files.stills) outputs.push_back({std::string(still)});
+        outputs.push_back({fmt::format("{}.gif", files.gif), files.delay_cs});
+        test::expect_outputs(out, run.records, log, outputs);
         // Every output is drawn with the UI over the scene seen from outside.
         for (const CaptureRecord& r : run.records)
             for (const FrameRecord& frame : r.frames) {

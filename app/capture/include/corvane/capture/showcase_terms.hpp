@@ -19,14 +19,17 @@
 // render (particle emissions, ground services, weather values).
 #include <array>
 #include <numbers>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvane/app/camera.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/error.hpp"
+#include "corvane/render/particle.hpp"
 
 namespace corvane {
 
@@ -41,6 +44,11 @@ inline constexpr std::string_view kShowcaseCessnaPath = "Aircraft/General Aviati
 // A GIF frame that uses particles runs its emitters, then advances the
 // renderer's whole list by this much, then renders.
 inline constexpr float kShowcaseParticleStepS = 0.08f;
+
+// Empties `list` (the renderer's particles), then emits one afterburner
+// plume behind each nozzle, in order, along the unit nose axis: each frame
+// is drawn with exactly the particles emitted for it, never aged.
+void fresh_afterburner_plumes(std::vector<Particle>& list, std::span<const Vec3> nozzles, const Vec3& nose);
 
 constexpr float deg_to_rad(float deg) { return deg * (std::numbers::pi_v<float> / 180.0f); }
 

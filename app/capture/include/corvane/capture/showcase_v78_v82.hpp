@@ -8,7 +8,7 @@
 // GPU; the scripts (showcase_v78.cpp, showcase_v80.cpp, showcase_v82.cpp)
 // render them.
 //
-// [SECTION] Shared terms: plumes and the jets' banked turn
+// [SECTION] Shared terms: the jets' banked turn
 // [SECTION] v78: inspectors and ILS gates
 // [SECTION] v80: local map and blade-element vectors
 // [SECTION] v82: GNS 530 and wake vortices
@@ -31,13 +31,8 @@
 namespace corvane {
 
 // ---------------------------------------------------------------------------
-// [SECTION] Shared terms: plumes and the jets' banked turn
+// [SECTION] Shared terms: the jets' banked turn
 // ---------------------------------------------------------------------------
-
-// Empties `list` (the renderer's particles), then emits one afterburner
-// plume behind each nozzle, in order, along the unit nose axis: each frame
-// is drawn with exactly the particles emitted for it, never aged.
-void fresh_afterburner_plumes(std::vector<Particle>& list, std::span<const Vec3> nozzles, const Vec3& nose);
 
 // The nose axis q·(0, 0, −1) and the right axis q·(1, 0, 0), as rotated.
 Vec3 nose_axis(const Quat& q);
