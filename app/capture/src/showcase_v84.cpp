@@ -20,7 +20,12 @@ namespace corvane {
 
 namespace {
 
-constexpr AircraftLoad kKeepModel{.on_miss = AircraftMiss::KeepsModel};
+// A missing aircraft leaves the model loaded before (or none) in the shots
+// that carry its name; the warning names them.
+constexpr AircraftLoad kV84737Load{.on_miss = AircraftMiss::KeepsModel,
+                                .outputs = "ui_v84_boeing_fmc_cdu_popout.png, gfx_v84_b738_torvik_night_ksea_climb.png"};
+constexpr AircraftLoad kV84C130Load{.on_miss = AircraftMiss::KeepsModel,
+                                 .outputs = "gfx_v84_c130_hercules_puget_storm.png, ui_v84_c130_storm_lightning_live.gif"};
 constexpr int kC130Propellers = 4;
 constexpr float kStormHour = 19.1f;
 constexpr float kBoltBottomY = -130.0f;
@@ -113,7 +118,7 @@ V84Frame v84_gif_frame(int i, float f) {
 Result<void> run_showcase_v84(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    run.load_aircraft(kShowcase737Path, kKeepModel);
+    run.load_aircraft(kShowcase737Path, kV84737Load);
     const DatarefMap jet_store = outside_view_store();
 
     set_window_shown(app, showcase_window::kCdu, true);
@@ -129,7 +134,7 @@ Result<void> run_showcase_v84(CaptureRun& run) {
     night.datarefs = &jet_store;
     if (auto r = run.still(kV84NightStill, night); !r) return r;
 
-    run.load_aircraft(kShowcaseC130Path, kKeepModel);
+    run.load_aircraft(kShowcaseC130Path, kV84C130Load);
     const DatarefMap c130_store = v84_c130_store();
     Scene storm = v84_storm_scene();
     storm.datarefs = &c130_store;

@@ -84,8 +84,8 @@ TEST_F(ShowcaseV84Gl, WithoutThe737EveryFileIsStillWritten) {
     ASSERT_TRUE(run);
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
               (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are drawn without an "
-                                                    "aircraft",
-                                                    kShowcase737Path)}));
+                                                    "aircraft ({}, {})",
+                                                    kShowcase737Path, kV84CduStill, kV84NightStill)}));
     EXPECT_TRUE(run->renderer.aircraft_parts);  // the C-130's
 }
 
@@ -129,8 +129,8 @@ TEST_F(ShowcaseV86Gl, WithoutTheGliderTheThermalStillDrawsTheCessna) {
     ASSERT_TRUE(run);
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
               (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are drawn with the "
-                                                    "aircraft loaded before",
-                                                    kShowcaseAsk21)}));
+                                                    "aircraft loaded before ({})",
+                                                    kShowcaseAsk21, kV86ThermalStill)}));
     EXPECT_EQ(record_of(*run, kV86ThermalStill).frames.at(0).line_count, 164u);
     EXPECT_TRUE(run->renderer.aircraft_parts);
 }
