@@ -76,11 +76,20 @@ protected:
     }
     static App demo_app() { return test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)); }
 
+    // A still of the run and the reference picture it must match (by
+    // default the reference of the still's own name).
+    struct Reference {
+        Reference(const char* still_name, const char* golden_name = nullptr)
+            : still(still_name), golden(golden_name ? golden_name : still_name) {}
+        std::string_view still;  // without ".png"
+        std::string_view golden;
+    };
+
     // Runs the script of `version` into `out`, expects exactly `files`
-    // there and each reference still (its name + ".png") to match, rendered
-    // with the shadow passes. The run stays for its records and App.
+    // there and each reference still to match its picture, rendered with
+    // the shadow passes. The run stays for its records and App.
     std::optional<CaptureRun> run_mode(int version, App app, const std::vector<std::string>& files,
-                                       std::initializer_list<std::string_view> references = {}) {
+                                       std::initializer_list<Reference> references = {}) {
         auto run = CaptureRun::start(std::move(app), *capture_row(version), out, test::capture_test_settings());
         if (!run) {
             ADD_FAILURE() << run.error().text;
@@ -90,11 +99,8 @@ protected:
         const auto done = capture_script(version)(*run);
         EXPECT_TRUE(done) << (done ? "" : done.error().text);
         expect_files(out, *run, log, files);
-        for (const std::string_view reference : references) {
-            const auto png = load_image_rgba8(out / fmt::format("{}.png", reference));
-            EXPECT_TRUE(png.has_value()) << reference;
-            if (png) test::expect_image_matches(reference, png->pixels, png->width, png->height);
-        }
+        for (const Reference& reference : references)
+            test::expect_png_matches(out / fmt::format("{}.png", reference.still), reference.golden);
         return std::move(*run);
     }
 
@@ -113,7 +119,7 @@ TEST_F(ShowcaseV78Gl, WritesTheInspectorsGatesBellAndApproach) {
     const auto run = run_mode(78, demo_app(),
                               {"ui_v78_airfoil_polar_dataref_inspector.png", "gfx_v78_ksea_ils_3d_approach_gates.png",
                                "gfx_v78_bell206_jetranger_puget_sound.png", "ui_v78_ils_gates_approach_live.gif"},
-                              {"ui_v78_airfoil_polar_dataref_inspector"});
+                              {{"ui_v78_airfoil_polar_dataref_inspector", "ui_v78_airfoil_polar_dataref_viewer"}});
     ASSERT_TRUE(run);
     EXPECT_TRUE(record_of(*run, "ui_v78_airfoil_polar_dataref_inspector.png").frames.at(0).with_ui);
     const FrameRecord& gates = record_of(*run, "gfx_v78_ksea_ils_3d_approach_gates.png").frames.at(0);

@@ -101,7 +101,7 @@ TEST(UiPassGl, BothPalettes) {
     expect_body_matches(sample_widgets, false, "ui_palette_blue");
 }
 
-TEST(UiPassGl, EverySpecialGlyph) { expect_body_matches(every_glyph, true, "ui_special_glyphs"); }
+TEST(UiPassGl, EverySymbolGlyph) { expect_body_matches(every_glyph, true, "ui_symbol_glyphs"); }
 
 TEST(UiPassGl, OneTableWindowThroughThePictureHelper) {
     App app = picture_app();
