@@ -123,7 +123,7 @@ void set_v46_ils_values(DatarefMap& store, float height_m) {
 // ---------------------------------------------------------------------------
 
 void set_v46_pushback_gear(DatarefMap& store) {
-    for (int leg = 0; leg < showcase_ref::kGearLegs; ++leg) store.set(showcase_ref::gear_deploy(leg), 1.0f);
+    set_gear_deploy(store, showcase_ref::kGearLegs, 1.0f);
 }
 
 V46PushbackFrame v46_pushback_frame(const ShowcasePose& placed, float f) {

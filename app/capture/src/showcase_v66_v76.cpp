@@ -10,6 +10,7 @@
 #include "corvane/app/camera.hpp"
 #include "corvane/capture/showcase_aircraft.hpp"
 #include "corvane/capture/showcase_terms.hpp"
+#include "corvane/capture/showcase_v56_v64_terms.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/ui/ui_pass.hpp"
 
@@ -117,11 +118,7 @@ RibbonPoint ribbon_point(const Vec3& position, const Quat& rotation) {
     return RibbonPoint{position, kRibbonHalfWidthM * rotate(rotation, Vec3{1.0f, 0.0f, 0.0f})};
 }
 
-DatarefMap gear_down_store() {
-    DatarefMap store = outside_view_store();
-    for (int leg = 0; leg < kGearLegsDown; ++leg) store.set(showcase_ref::gear_deploy(leg), 1.0f);
-    return store;
-}
+DatarefMap gear_down_store() { return gear_down_store(kGearLegsDown); }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Cessna fly-overs and the 737 cockpit (v66, v68)
