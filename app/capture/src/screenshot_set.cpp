@@ -234,8 +234,6 @@ constexpr Quat kInflightAttitude{0.050546065f, -0.658729911f, -0.0832495913f, 0.
 constexpr Vec3 kInflightEyeShift{0.08f, -0.02f, 0.22f};
 constexpr Vec3 kInflightLook{39.1617546f, -7.23855066f, -3.7363143f};  // world axes, 40 m
 
-spdlog::logger& capture_log() { return logger_for("corvane"); }
-
 // The shot's pose from a flight model, with its store.
 Scene posed(const FlightModel& model, const DatarefMap& store) {
     return Scene{.aircraft_position = model.position, .aircraft_rotation = model.orientation, .datarefs = &store};
@@ -503,7 +501,7 @@ Result<void> group_p(CaptureRun& run) {
     FlightModel& model = group->model;
     DatarefMap& store = group->store;
     const BridgeCounts bridge = scan_aircraft_bridge(group->aircraft.folder, store);
-    capture_log().info("Loaded Torvik 737-800X ZephLua bridge: {} DataRefs, {} Commands", bridge.datarefs,
+    logger_for("corvane").info("Loaded Torvik 737-800X ZephLua bridge: {} DataRefs, {} Commands", bridge.datarefs,
                        bridge.commands);
     fly_737_settle(model, run.app.scene, store);
     run.renderer.visibility = k737VisibilityM;
