@@ -45,8 +45,7 @@ App bare_app() {
     app.ui_pass = ui_pass;
     app.scene.icao = "KSEA";
     app.aircraft.name = "Corvane Trainer";
-    for (const UiWindow& w : ui_window_table()) app.*(w.flag) = false;
-    app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = false;
+    bench::hide_all_windows(app);
     app.profile.auto_hide_menubar = true;
     return app;
 }

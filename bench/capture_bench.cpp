@@ -135,13 +135,34 @@ fs::path bench_folder(std::string_view what) {
     return fs::temp_directory_path() / fmt::format("corvane_bench_{}_{}", what, ::getpid());
 }
 
-struct CaptureFixture {
-    fs::path folder = bench_folder("capture");
+// A started run of `version`'s row writing into a scratch folder named for
+// `what` (none when it does not start); the folder goes with the run.
+struct OwnRun {
+    fs::path folder;
     std::optional<CaptureRun> run;
+
+    OwnRun(int version, std::string_view what) : folder(bench_folder(what)), run(start_run(version, folder)) {}
+    // Whether the run started (the benchmark skipped with `missing` when
+    // not), the shared device made current again.
+    bool ready(benchmark::State& state, const char* missing) const {
+        if (!run) {
+            state.SkipWithError(missing);
+            return false;
+        }
+        bench::bench_gpu_device();
+        return true;
+    }
+    ~OwnRun() {
+        run.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+struct CaptureFixture : OwnRun {
     Scene shot;
 
-    CaptureFixture() {
-        run = start_run(92, folder);
+    CaptureFixture() : OwnRun(92, "capture") {
         if (!run) return;
         (void)run->load_aircraft(kTrainer);
         place_on_first_runway(run->app.flight_model, run->app.scene);
@@ -158,21 +179,12 @@ struct CaptureFixture {
         return run->renderer.render_to_rgba(shot.eye, shot.target, shot.aircraft_position, shot.aircraft_rotation,
                                             run->datarefs, shot.hour, shot.lines);
     }
-    ~CaptureFixture() {
-        run.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
 };
 
 // Made once for the program: the set-up alone takes seconds.
 CaptureFixture* fixture(benchmark::State& state) {
     static CaptureFixture f;
-    if (!f.run) {
-        state.SkipWithError("no capture run (GPU device or demo tree missing)");
-        return nullptr;
-    }
-    bench::bench_gpu_device();
+    if (!f.ready(state, "no capture run (GPU device or demo tree missing)")) return nullptr;
     return &f;
 }
 
@@ -240,14 +252,11 @@ BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // v48's storm as its script sets it up: the 737 placed on runway 16L with the
 // climb's cockpit values and route, the rain on; frame 8, lit by lightning.
-struct StormFixture {
-    fs::path folder = bench_folder("storm");
-    std::optional<CaptureRun> run;
+struct StormFixture : OwnRun {
     DatarefMap store;
     Scene frame;
 
-    StormFixture() {
-        run = start_run(48, folder);
+    StormFixture() : OwnRun(48, "storm") {
         if (!run) return;
         const auto jet = load_placed_737(*run, AircraftMiss::SkipsOutputs);
         if (!jet) {
@@ -264,11 +273,6 @@ struct StormFixture {
         run->renderer.set_lightning(storm.lightning);
         frame = std::move(storm.scene);
     }
-    ~StormFixture() {
-        run.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
 };
 
 // Frame and readback of `s` with `store`, once per iteration.
@@ -281,11 +285,7 @@ void render_frames(benchmark::State& state, Renderer& r, const Scene& s, const D
 
 void BM_StormGifFrame(benchmark::State& state) {
     static StormFixture f;
-    if (!f.run) {
-        state.SkipWithError("no storm run (GPU device or demo 737 missing)");
-        return;
-    }
-    bench::bench_gpu_device();
+    if (!f.ready(state, "no storm run (GPU device or demo 737 missing)")) return;
     const Scene& s = f.frame;
     render_frames(state, f.run->renderer, s, f.store);
     state.counters["lines"] = static_cast<double>(s.lines.size());
@@ -293,14 +293,11 @@ void BM_StormGifFrame(benchmark::State& state) {
 BENCHMARK(BM_StormGifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first showcase's touchdown GIF at frame 14, the last with new smoke.
-struct TouchdownFixture {
+struct TouchdownFixture : OwnRun {
     static constexpr int kFrame = 14;
-    fs::path folder = bench_folder("touchdown");
-    std::optional<CaptureRun> run;
     Scene frame;
 
-    TouchdownFixture() {
-        run = start_run(kFirstShowcaseSet, folder);
+    TouchdownFixture() : OwnRun(kFirstShowcaseSet, "touchdown") {
         if (!run) return;
         auto torvik = run->load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery});
         if (!torvik) {
@@ -315,20 +312,11 @@ struct TouchdownFixture {
         for (int i = 0; i <= kFrame; ++i)
             frame = touchdown_scene(run->renderer.particles, model.position, model.orientation, b, i, gif_fraction(i));
     }
-    ~TouchdownFixture() {
-        run.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
 };
 
 void BM_TouchdownGifFrame(benchmark::State& state) {
     static TouchdownFixture f;
-    if (!f.run) {
-        state.SkipWithError("no touchdown run (GPU device or demo tree missing)");
-        return;
-    }
-    bench::bench_gpu_device();
+    if (!f.ready(state, "no touchdown run (GPU device or demo tree missing)")) return;
     const Scene& s = f.frame;
     render_frames(state, f.run->renderer, s, f.run->datarefs);
     state.counters["particles"] = static_cast<double>(f.run->renderer.particles.size());
@@ -381,31 +369,19 @@ void BM_ScreenshotLegs(benchmark::State& state) {
 BENCHMARK(BM_ScreenshotLegs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The v108 weather still as the mode draws it, in a run of its own.
-struct V108WeatherFixture {
-    fs::path folder = bench_folder("v108");
-    std::optional<CaptureRun> run;
+struct V108WeatherFixture : OwnRun {
     DatarefMap store = dialog_showcase_datarefs();
 
-    V108WeatherFixture() {
-        run = start_run(108, folder);
+    V108WeatherFixture() : OwnRun(108, "v108") {
         if (!run) return;
         load_dialog_aircraft(*run, kShowcaseKingAir);
         run->app.show_weather = true;
-    }
-    ~V108WeatherFixture() {
-        run.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 };
 
 void BM_ShowcaseV108WeatherUiFrame(benchmark::State& state) {
     static V108WeatherFixture f;
-    if (!f.run) {
-        state.SkipWithError("no v108 run (GPU device or demo tree missing)");
-        return;
-    }
-    bench::bench_gpu_device();
+    if (!f.ready(state, "no v108 run (GPU device or demo tree missing)")) return;
     const Scene s = dialog_scene(kV108Position, v108_rotation(), kV108Camera, f.store);
     Renderer& r = f.run->renderer;
     for (auto _ : state) {
@@ -418,31 +394,19 @@ void BM_ShowcaseV108WeatherUiFrame(benchmark::State& state) {
 BENCHMARK(BM_ShowcaseV108WeatherUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The v94 King Air cockpit still as the mode renders it, in a run of its own.
-struct V94CockpitFixture {
-    fs::path folder = bench_folder("v94");
-    std::optional<CaptureRun> run;
+struct V94CockpitFixture : OwnRun {
     Vec3 pilot_eye = kKingAirDefaultEyeOffset;
     DatarefMap store = v94_still_datarefs(kV94KingAirStills[0]);
 
-    V94CockpitFixture() {
-        run = start_run(94, folder);
+    V94CockpitFixture() : OwnRun(94, "v94") {
         if (!run) return;
         pilot_eye = eye_offset_or(run->load_aircraft(kShowcaseKingAir), kKingAirDefaultEyeOffset);
-    }
-    ~V94CockpitFixture() {
-        run.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 };
 
 void BM_ShowcaseV94CockpitStill(benchmark::State& state) {
     static V94CockpitFixture f;
-    if (!f.run) {
-        state.SkipWithError("no v94 run (GPU device or demo tree missing)");
-        return;
-    }
-    bench::bench_gpu_device();
+    if (!f.ready(state, "no v94 run (GPU device or demo tree missing)")) return;
     const V94Still& still = kV94KingAirStills[0];
     const Scene s = seat_scene({kV94Position, v94_rotation()}, f.pilot_eye, kV94KingAirView, still.hour, f.store);
     for (auto _ : state) {
@@ -454,26 +418,13 @@ BENCHMARK(BM_ShowcaseV94CockpitStill)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The v70 dialogs still and the v72 landing GIF as their modes draw them,
 // each in a run of its own.
-struct UiShowcaseFixture {
-    fs::path folder;
-    std::optional<CaptureRun> run;
+struct UiShowcaseFixture : OwnRun {
     DatarefMap store;
     Scene scene;
 
-    UiShowcaseFixture(int version, std::string_view what) : folder(bench_folder(what)) {
-        run = start_run(version, folder);
-    }
-    ~UiShowcaseFixture() {
-        run.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    UiShowcaseFixture(int version, std::string_view what) : OwnRun(version, what) {}
     void frames(benchmark::State& state, bool scene_too) {
-        if (!run) {
-            state.SkipWithError("no showcase run (GPU device or demo tree missing)");
-            return;
-        }
-        bench::bench_gpu_device();
+        if (!ready(state, "no showcase run (GPU device or demo tree missing)")) return;
         Renderer& r = run->renderer;
         const Scene& s = scene;
         for (auto _ : state) {
@@ -557,16 +508,10 @@ void BM_ShowcaseV84StormUiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseV84StormUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
-
-BENCHMARK_MAIN();
-
 // -- Showcases v58 and v62 ------------------------------------------------------
 
 // One frame of a showcase's own run: its row, its aircraft, its scene.
-struct ShowcaseFrameFixture {
-    fs::path folder;
-    std::optional<CaptureRun> run;
+struct ShowcaseFrameFixture : OwnRun {
     DatarefMap store = outside_view_store();
     Scene frame;
 
@@ -574,24 +519,14 @@ struct ShowcaseFrameFixture {
     // has loaded.
     template <typename SceneFn>
     ShowcaseFrameFixture(int version, std::string_view aircraft, SceneFn scene)
-        : folder(bench_folder(fmt::format("v{}", version))) {
-        run = start_run(version, folder);
+        : OwnRun(version, fmt::format("v{}", version)) {
         if (run && !run->load_aircraft(aircraft)) run.reset();
         if (run) frame = scene(run->renderer);
-    }
-    ~ShowcaseFrameFixture() {
-        run.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 };
 
 void bench_showcase_frame(benchmark::State& state, ShowcaseFrameFixture& f) {
-    if (!f.run) {
-        state.SkipWithError("no showcase run (GPU device or demo aircraft missing)");
-        return;
-    }
-    bench::bench_gpu_device();
+    if (!f.ready(state, "no showcase run (GPU device or demo aircraft missing)")) return;
     const Scene& s = f.frame;
     render_frames(state, f.run->renderer, s, f.store);
     state.counters["lines"] = static_cast<double>(s.lines.size());
@@ -623,3 +558,7 @@ void BM_ShowcaseV62B52GifFrame(benchmark::State& state) {
     bench_showcase_frame(state, f);
 }
 BENCHMARK(BM_ShowcaseV62B52GifFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -32,6 +32,12 @@ public:
     void apply_output(ImGuiIO&, CockpitCursor) override {}
 };
 
+// Every window of the table, the data rows, gauge row and flight strip off.
+inline void hide_all_windows(App& app) {
+    for (const UiWindow& w : ui_window_table()) app.*(w.flag) = false;
+    app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = false;
+}
+
 // The demo App as the program makes it with quick start (no socket, the
 // clock standing still), every window and overlay off, no pointer, the
 // program's UI pass. Exits when it cannot be made.
@@ -48,8 +54,7 @@ inline App demo_app_without_windows() {
         std::exit(1);
     }
     App app = std::move(*made);
-    for (const UiWindow& w : ui_window_table()) app.*(w.flag) = false;
-    app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = false;
+    hide_all_windows(app);
     app.ui_input = std::make_unique<NoUiPointer>();
     app.ui_pass = ui_pass;
     return app;

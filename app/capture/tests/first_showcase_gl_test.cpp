@@ -13,7 +13,6 @@
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_terms.hpp"
-#include "corvane/gpu/image.hpp"
 #include "corvane/render/frame_render.hpp"
 #include "corvane/testing/gif_file.hpp"
 #include "corvane/testing/gl_device.hpp"
@@ -59,9 +58,7 @@ TEST_F(CaptureShowcaseGl, WritesThreeStillsAndTwoGifs) {
     }
     for (const char* still : {"torvik_nd_fms_route", "atc_taxi_traffic_ksea"}) {
         SCOPED_TRACE(still);
-        const auto png = load_image_rgba8(dir / "out" / (std::string(still) + ".png"));
-        ASSERT_TRUE(png.has_value());
-        test::expect_image_matches(still, png->pixels, png->width, png->height);
+        test::expect_png_matches(dir / "out" / (std::string(still) + ".png"), still);
     }
 
     // The touchdown: smoke first drawn in frame 4, none added after frame

@@ -16,7 +16,6 @@
 #include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_scripts.hpp"
-#include "corvane/gpu/image.hpp"
 #include "corvane/testing/gif_file.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
@@ -88,12 +87,6 @@ SetRun run_set(const fs::path& root, const fs::path& folder) {
 std::string read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void expect_reference(const fs::path& png, std::string_view name) {
-    const auto image = load_image_rgba8(png);
-    ASSERT_TRUE(image.has_value()) << png;
-    test::expect_image_matches(name, image->pixels, image->width, image->height);
 }
 
 class CaptureScreenshotsGl : public ::testing::Test {
@@ -169,8 +162,8 @@ TEST_F(CaptureScreenshotsGl, WritesThirtyOutputsInOrderAndAMissingGroupChangesNo
     EXPECT_EQ(night_cockpit.line_count, night_outside.line_count);
     EXPECT_EQ(night_cockpit.datarefs.get("sim/cockpit2/switches/instrument_brightness_ratio"), 0.95f);
 
-    expect_reference(out / "ksea_night_approach.png", "ksea_night_approach");
-    expect_reference(out / "carrier_deck_ops.png", "carrier_deck_ops");
+    test::expect_png_matches(out / "ksea_night_approach.png", "ksea_night_approach");
+    test::expect_png_matches(out / "carrier_deck_ops.png", "carrier_deck_ops");
 
     // Without the files of a few groups (C, D, G, J to O) their outputs go,
     // the others keep their order and every other file is the same to the

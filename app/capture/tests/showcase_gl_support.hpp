@@ -75,12 +75,6 @@ inline void expect_outputs(const fs::path& folder, const std::vector<CaptureReco
     }
 }
 
-inline void expect_png_matches(const fs::path& path, std::string_view golden) {
-    const auto png = load_image_rgba8(path);
-    ASSERT_TRUE(png.has_value()) << path;
-    expect_image_matches(golden, png->pixels, png->width, png->height);
-}
-
 class ShowcaseGl : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(test_gpu_device(), nullptr); }

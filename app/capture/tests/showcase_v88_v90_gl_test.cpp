@@ -20,9 +20,6 @@
 #include "corvane/capture/showcase_v88_v90.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/render/frame_render.hpp"
-#include "corvane/testing/gif_file.hpp"
-#include "corvane/testing/gl_device.hpp"
-#include "corvane/testing/golden.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "showcase_gl_support.hpp"
 #include "showcase_test_support.hpp"
@@ -39,60 +36,44 @@ struct ModeFiles {
     int delay_cs;
 };
 
-class ShowcaseV88V90Gl : public ::testing::Test {
+class ShowcaseV88V90Gl : public test::ShowcaseGl {
 protected:
-    void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
-
     CaptureRun start(int version, const fs::path& root) {
-        auto run = CaptureRun::start(test::create_ok(test::demo_cli(root)), *capture_row(version), out,
-                                     test::capture_test_settings());
+        auto run = CaptureRun::start(demo_app(root), *capture_row(version), out, test::capture_test_settings());
         EXPECT_TRUE(run) << (run ? "" : run.error().text);
         return std::move(run).value();
     }
 
     // Runs the mode on a copy of the demo tree; its files are exactly
-    // `files`, in order, one "Saved" record each: PNGs of the frame size, the
-    // GIF at 144 × 81 (720 × 405 scaled to the 320-pixel frame), 24 frames at
-    // the delay, looping.
-    CaptureRun run_mode(int version, CaptureScript script, const ModeFiles& files) {
-        const test::LogCapture log;
-        CaptureRun run = start(version, test::copy_demo(dir));
-        const auto done = script(run);
-        EXPECT_TRUE(done) << (done ? "" : done.error().text);
-
+    // `files`, in order, one "Saved" record each, and the still `reference`
+    // matches the picture of its own name.
+    CaptureRun run_mode(int version, CaptureScript script, const ModeFiles& files, std::string_view reference) {
         std::vector<test::Output> outputs;
         for (const std::string_view still : files.stills) outputs.push_back({std::string(still)});
         outputs.push_back({fmt::format("{}.gif", files.gif), files.delay_cs});
-        test::expect_outputs(out, run.records, log, outputs);
+        auto run = ShowcaseGl::run_mode(version, script, demo_app(test::copy_demo(dir)), outputs,
+                                        fs::path(reference).stem().string());
         // Every output is drawn with the UI over the scene seen from outside.
-        for (const CaptureRecord& r : run.records)
-            for (const FrameRecord& frame : r.frames) {
-                EXPECT_TRUE(frame.with_ui) << r.file;
-                EXPECT_EQ(frame.datarefs.get(kViewIsExternalDataref), 1.0f) << r.file;
-            }
-        return run;
+        if (run)
+            for (const CaptureRecord& r : run->records)
+                for (const FrameRecord& frame : r.frames) {
+                    EXPECT_TRUE(frame.with_ui) << r.file;
+                    EXPECT_EQ(frame.datarefs.get(kViewIsExternalDataref), 1.0f) << r.file;
+                }
+        return std::move(run).value();
     }
 
     const FrameRecord& frame_of(const CaptureRun& run, std::size_t record, std::size_t frame) {
         return run.records.at(record).frames.at(frame);
     }
-
-    void expect_png_matches(std::string_view still) {
-        const auto png = load_image_rgba8(out / still);
-        ASSERT_TRUE(png.has_value()) << still;
-        test::expect_image_matches(fs::path(still).stem().string(), png->pixels, png->width, png->height);
-    }
-
-    test::ScratchDir dir;
-    fs::path out = dir / "out";
 };
 using ShowcaseV88Gl = ShowcaseV88V90Gl;
 using ShowcaseV90Gl = ShowcaseV88V90Gl;
 
 TEST_F(ShowcaseV88Gl, WritesTheMainMenuTheSettingsAndTheWalkThroughOverThe747) {
     const CaptureRun run = run_mode(88, run_showcase_v88,
-                                    {{kV88MainMenuStill, kV88GraphicsStill, kV88DataOutputStill}, kV88Gif, 24});
-    expect_png_matches(kV88DataOutputStill);
+                                    {{kV88MainMenuStill, kV88GraphicsStill, kV88DataOutputStill}, kV88Gif, 24},
+                                    kV88DataOutputStill);
     const App& app = run.app;
     EXPECT_EQ(app.aircraft.name, kV88AircraftName);
     EXPECT_TRUE(run.renderer.aircraft_parts);
@@ -142,8 +123,8 @@ TEST_F(ShowcaseV88Gl, AnAircraftThatDoesNotLoadKeepsTheAppsName) {
 
 TEST_F(ShowcaseV90Gl, WritesTheZephra10WindowsAndTheQuickFlightGifOverTheCessna) {
     const CaptureRun run = run_mode(90, run_showcase_v90,
-                                    {{kV90QuickFlightStill, kV90RenderingStill, kV90DataIoStill}, kV90Gif, 22});
-    expect_png_matches(kV90QuickFlightStill);
+                                    {{kV90QuickFlightStill, kV90RenderingStill, kV90DataIoStill}, kV90Gif, 22},
+                                    kV90QuickFlightStill);
     const App& app = run.app;
     EXPECT_EQ(app.aircraft.name, kV90AircraftName);
     EXPECT_TRUE(run.renderer.aircraft_parts);

@@ -145,13 +145,16 @@ bool holds_content(std::string_view line) {
     return !t.empty() && t.front() != '#' && t.front() != '[';
 }
 
+// Whether a failed read found no file there (rather than one it could not
+// read): the load and the first save's copy agree on it.
+bool no_file(const Error& e) { return e.os_code == ENOENT || e.os_code == ENOTDIR; }
+
 // The old file, copied to the backup path before the run's first save
 // replaces it; nothing to do when there is no file.
 Result<void> keep_old_file(const fs::path& path) {
     const Result<std::string> old = read_file_text(path);
     if (!old) {
-        const int code = old.error().os_code;
-        if (code == ENOENT || code == ENOTDIR) return {};
+        if (no_file(old.error())) return {};
         return fail(fmt::format("cannot keep the old profile: {}", old.error().text));
     }
     if (auto kept = write_file_atomic(profile_backup_path(path), *old); !kept)
@@ -188,8 +191,7 @@ UserProfile UserProfile::load(const fs::path& path) {
     const Result<std::string> text = read_file_text(path);
     UserProfile p;
     if (!text) {
-        const int code = text.error().os_code;
-        if (code == ENOENT || code == ENOTDIR) {
+        if (no_file(text.error())) {
             p.file_record.state = ProfileFileState::Missing;
         } else {
             p.file_record.state = ProfileFileState::Unreadable;

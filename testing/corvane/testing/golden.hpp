@@ -108,4 +108,12 @@ inline void expect_image_matches(std::string_view name, std::span<const std::uin
                   << d.max_channel_diff << "); picture " << write_actual() << ", differences " << diff_path;
 }
 
+// The PNG file at `path` (written by the code under test) compared with the
+// reference `name`; a file that does not read fails the test.
+inline void expect_png_matches(const std::filesystem::path& path, std::string_view name) {
+    const auto png = load_image_rgba8(path);
+    ASSERT_TRUE(png.has_value()) << path;
+    expect_image_matches(name, png->pixels, png->width, png->height);
+}
+
 }  // namespace corvane::test
