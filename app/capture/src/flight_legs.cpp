@@ -6,11 +6,10 @@
 #include <numbers>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "corvane/app/app.hpp"
 #include "corvane/app/camera.hpp"
 #include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/showcase_terms.hpp"
 
 namespace corvane {
 
@@ -26,7 +25,6 @@ constexpr float k737OriginElevationM = 0.0f;
 constexpr float kShowcaseSettleThrottle = 0.45f;
 constexpr float kPSettleThrottle = 0.72f;
 constexpr float k737SettleFlap = 0.25f;
-constexpr int k737GearNames = 6;
 
 // A1.
 constexpr int kAppSettleSteps = 90;
@@ -129,17 +127,13 @@ ControlInputs powered(float throttle, float flap) {
 LegResult settle_737(FlightModel& model, float throttle, DatarefMap& store, const StepWatch& watch) {
     LegResult leg = fly_steps(model, powered(throttle, k737SettleFlap), k737SettleSteps, k737OriginElevationM,
                               store, watch);
-    set_gear_deploy(store, k737GearNames, 1.0f);
+    set_gear_deploy(store, showcase_ref::kGearLegs, 1.0f);
     return leg;
 }
 
 }  // namespace
 
 float height_above_ground_m(const FlightModel& model) { return std::max(model.position.y - model.ground_height, 0.0f); }
-
-void set_gear_deploy(DatarefMap& store, int count, float ratio) {
-    for (int i = 0; i < count; ++i) store.set(fmt::format("sim/flightmodel2/gear/deploy_ratio[{}]", i), ratio);
-}
 
 // ---------------------------------------------------------------------------
 // Control scripts

@@ -22,13 +22,6 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view kGearName = "sim/flightmodel2/gear/deploy_ratio[{}]";
-constexpr std::string_view kDiscName = "sim/flightmodel2/engines/prop_is_disc[{}]";
-
-StoreValue indexed(std::string_view name_template, int i, float value) {
-    return StoreValue{fmt::format(fmt::runtime(name_template), i), value};
-}
-
 // (x, z) made unit; zero when the reciprocal length is not a finite positive number.
 struct Flat {
     float x = 0.0f;
@@ -68,10 +61,10 @@ constexpr Rgba kContrailColour{0.95f, 0.97f, 1.0f, 0.85f};
 std::vector<StoreValue> shot_store_values(ShotValues values) {
     std::vector<StoreValue> out;
     const auto gear = [&](int count, float ratio) {
-        for (int i = 0; i < count; ++i) out.push_back(indexed(kGearName, i, ratio));
+        for (int i = 0; i < count; ++i) out.push_back(StoreValue{showcase_ref::gear_deploy(i), ratio});
     };
     const auto twin_discs = [&] {
-        for (int i = 0; i < 2; ++i) out.push_back(indexed(kDiscName, i, 1.0f));
+        for (int i = 0; i < 2; ++i) out.push_back(StoreValue{showcase_ref::prop_disc(i), 1.0f});
     };
     switch (values) {
     case ShotValues::None: break;
@@ -88,8 +81,8 @@ std::vector<StoreValue> shot_store_values(ShotValues values) {
         break;
     case ShotValues::FourDiscsGearDown:
         for (int i = 0; i < 4; ++i) {
-            out.push_back(indexed(kDiscName, i, 1.0f));
-            out.push_back(indexed(kGearName, i, 1.0f));
+            out.push_back(StoreValue{showcase_ref::prop_disc(i), 1.0f});
+            out.push_back(StoreValue{showcase_ref::gear_deploy(i), 1.0f});
         }
         break;
     }
@@ -218,8 +211,6 @@ const std::array<PosedGroup, 10> kPosedGroups = {{
 
 namespace {
 
-constexpr std::string_view kBoeing747 = "Aircraft/Heavy Metal/B747-400 United/747-400 United.acf";
-constexpr std::string_view kBell206 = "Aircraft/Helicopters/Bell 206/Jetranger.acf";
 constexpr std::string_view kRaptor = "Aircraft/Fighters/FA-22 Raptor/FA-22A.acf";
 constexpr std::string_view kHarrier = "Aircraft/VTOL/Marines Sea Harrier/AV8B.acf";
 constexpr std::string_view kInstrumentBrightness = "sim/cockpit2/switches/instrument_brightness_ratio";
@@ -242,8 +233,6 @@ constexpr Vec3 kInflightPosition{620.0f, 260.0f, -220.0f};
 constexpr Quat kInflightAttitude{0.050546065f, -0.658729911f, -0.0832495913f, 0.746049225f};
 constexpr Vec3 kInflightEyeShift{0.08f, -0.02f, 0.22f};
 constexpr Vec3 kInflightLook{39.1617546f, -7.23855066f, -3.7363143f};  // world axes, 40 m
-
-spdlog::logger& capture_log() { return logger_for("corvane"); }
 
 // The shot's pose from a flight model, with its store.
 Scene posed(const FlightModel& model, const DatarefMap& store) {
@@ -417,7 +406,7 @@ std::optional<FlyingGroup> start_flying_group(CaptureRun& run, std::string_view 
 // Group B: the 747's climb-out, outside by day and night, its glass cockpit
 // by day and night.
 Result<void> group_b(CaptureRun& run) {
-    auto group = start_flying_group(run, kBoeing747);
+    auto group = start_flying_group(run, kShowcase747Path);
     if (!group) return {};
     const SceneWorld& scene = run.app.scene;
     FlightModel& model = group->model;
@@ -451,7 +440,7 @@ Result<void> group_b(CaptureRun& run) {
 
 // Group C: the helicopter's hover.
 Result<void> group_c(CaptureRun& run) {
-    auto group = start_flying_group(run, kBell206);
+    auto group = start_flying_group(run, kShowcaseBell206Path);
     if (!group) return {};
     FlightModel& model = group->model;
     fly_hover(model, run.app.scene, group->store);
@@ -512,7 +501,7 @@ Result<void> group_p(CaptureRun& run) {
     FlightModel& model = group->model;
     DatarefMap& store = group->store;
     const BridgeCounts bridge = scan_aircraft_bridge(group->aircraft.folder, store);
-    capture_log().info("Loaded Torvik 737-800X ZephLua bridge: {} DataRefs, {} Commands", bridge.datarefs,
+    logger_for("corvane").info("Loaded Torvik 737-800X ZephLua bridge: {} DataRefs, {} Commands", bridge.datarefs,
                        bridge.commands);
     fly_737_settle(model, run.app.scene, store);
     run.renderer.visibility = k737VisibilityM;

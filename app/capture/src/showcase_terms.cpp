@@ -18,6 +18,10 @@ std::string showcase_ref::tire_rotation(int leg) {
     return fmt::format("sim/flightmodel2/gear/tire_rotation_angle_deg[{}]", leg);
 }
 
+std::string showcase_ref::prop_disc(int engine) {
+    return fmt::format("sim/flightmodel2/engines/prop_is_disc[{}]", engine);
+}
+
 void set_jet_instruments(DatarefMap& store, const JetInstruments& values) {
     using namespace showcase_ref;
     store.set(kAirspeed, values.airspeed_kt);
@@ -34,6 +38,10 @@ void set_autopilot_dials(DatarefMap& store, float airspeed_kt, float heading_deg
     store.set(showcase_ref::kApAirspeed, airspeed_kt);
     store.set(showcase_ref::kApHeading, heading_deg);
     store.set(showcase_ref::kApAltitude, altitude_ft);
+}
+
+void set_gear_deploy(DatarefMap& store, int count, float ratio) {
+    for (int leg = 0; leg < count; ++leg) store.set(showcase_ref::gear_deploy(leg), ratio);
 }
 
 ShowcasePose showcase_pose(const Vec3& position, const Quat& rotation) {

@@ -43,9 +43,10 @@ CockpitGifFrame bell_frame(const BellFlight& bell, float f) {
     return frame;
 }
 
-void place_in_cockpit(CockpitGifFrame& frame, const Vec3& pilot_eye_offset, const Vec3& eye, const Vec3& look) {
-    frame.eye = cockpit_point(frame.position, frame.rotation, pilot_eye_offset, eye);
-    frame.target = cockpit_point(frame.position, frame.rotation, pilot_eye_offset, look);
+void place_in_cockpit(CockpitGifFrame& frame, const Vec3& pilot_eye_offset, const SeatView& view) {
+    const ShotCamera camera = seat_camera({frame.position, frame.rotation}, pilot_eye_offset, view);
+    frame.eye = camera.eye;
+    frame.target = camera.target;
 }
 
 // The outside camera of v106: on a circle about the aircraft, above it,
@@ -61,6 +62,18 @@ constexpr float kOrbitHalfArcRad = 0.55f;
 // Cockpit shots
 // ---------------------------------------------------------------------------
 
+ShotCamera seat_camera(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatView& view) {
+    return ShotCamera{cockpit_point(pose.position, pose.rotation, pilot_eye_offset, view.eye),
+                      cockpit_point(pose.position, pose.rotation, pilot_eye_offset, view.look)};
+}
+
+Scene seat_scene(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatView& view, float hour,
+                 const DatarefMap& store) {
+    Scene scene = showcase_scene(seat_camera(pose, pilot_eye_offset, view), pose.position, pose.rotation, hour);
+    scene.datarefs = &store;
+    return scene;
+}
+
 Quat cockpit_showcase_rotation() { return yaw_roll_pitch(0.42f, -0.08f, 0.03f); }
 
 DatarefMap cockpit_shot_datarefs(const CockpitShot& shot) {
@@ -70,7 +83,7 @@ DatarefMap cockpit_shot_datarefs(const CockpitShot& shot) {
 
 CockpitGifFrame v104_gif_frame(int, float f, const Vec3& pilot_eye_offset) {
     CockpitGifFrame frame = bell_frame(kV104Bell, f);
-    place_in_cockpit(frame, pilot_eye_offset, kV104Stills[0].eye_offset, kV104Stills[0].look_offset);
+    place_in_cockpit(frame, pilot_eye_offset, {kV104Stills[0].eye_offset, kV104Stills[0].look_offset});
     return frame;
 }
 
@@ -82,7 +95,7 @@ float v106_orbit_angle(int i) {
 CockpitGifFrame v106_gif_frame(int i, float f, const Vec3& pilot_eye_offset) {
     CockpitGifFrame frame = bell_frame(kV106Bell, f);
     if (i < kV106FirstOutsideFrame) {
-        place_in_cockpit(frame, pilot_eye_offset, {-0.06f, -0.02f, 0.08f}, {-0.14f, -0.24f, -1.1f});
+        place_in_cockpit(frame, pilot_eye_offset, {{-0.06f, -0.02f, 0.08f}, {-0.14f, -0.24f, -1.1f}});
         return frame;
     }
     const float a = v106_orbit_angle(i);
@@ -110,11 +123,8 @@ Scene cockpit_gif_scene(const CockpitGifFrame& frame, const DatarefMap& panel) {
 Result<void> cockpit_still(CaptureRun& run, const CockpitShot& shot, const Vec3& pilot_eye_offset,
                            const Vec3& position, const Quat& rotation) {
     const DatarefMap panel = cockpit_shot_datarefs(shot);
-    const ShotCamera camera{cockpit_point(position, rotation, pilot_eye_offset, shot.eye_offset),
-                            cockpit_point(position, rotation, pilot_eye_offset, shot.look_offset)};
-    Scene scene = showcase_scene(camera, position, rotation, kShowcaseHour);
-    scene.datarefs = &panel;
-    return run.still(shot.file, scene);
+    return run.still(shot.file, seat_scene({position, rotation}, pilot_eye_offset,
+                                           {shot.eye_offset, shot.look_offset}, kShowcaseHour, panel));
 }
 
 // ---------------------------------------------------------------------------

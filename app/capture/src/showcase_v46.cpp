@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "corvane/capture/capture_scripts.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/render/world/world_lights.hpp"
 
 namespace corvane {
@@ -18,7 +19,6 @@ namespace {
 constexpr float kRotateF = 0.35f;
 constexpr float kBankF = 0.55f;
 constexpr float kTakeoffRollM = 620.0f;
-constexpr float kFeetToM = 0.3048f;
 constexpr float kFieldAltitudeFt = 433.0f;
 constexpr float kTakeoffHour = 15.4f;
 constexpr CockpitView kTakeoffView{{0.2f, -0.04f, 0.24f}, {0.16f, -1.0f, -4.0f}, 25.0f};
@@ -77,7 +77,7 @@ PanelRoute v46_takeoff_route(float f) {
 }
 
 Scene v46_takeoff_scene(const ShowcasePose& placed, const Vec3& eye_offset, float f) {
-    const float climb_m = kFeetToM * takeoff_climb_ft(f);
+    const float climb_m = kMetresPerFoot * takeoff_climb_ft(f);
     const Vec3 p = placed.position + kTakeoffRollM * f * placed.body.fwd + Vec3{0.0f, climb_m, 0.0f};
     const Quat r = placed.rotation * quat_about_x(deg_to_rad(v46_takeoff_theta_deg(f))) *
                    quat_about_z(-deg_to_rad(v46_takeoff_phi_deg(f)));
@@ -112,7 +112,7 @@ void set_v46_ils_values(DatarefMap& store, float height_m) {
     store.set(kAirspeed, 142.0f);
     store.set(kTheta, 2.0f);
     store.set(kPhi, 0.0f);
-    store.set(kAltitude, kFieldAltitudeFt + height_m / kFeetToM);
+    store.set(kAltitude, kFieldAltitudeFt + height_m / kMetresPerFoot);
     store.set(kVerticalSpeed, -720.0f);
     store.set(kN1[0], 56.5f);
     store.set(kN1[1], 56.2f);
@@ -123,7 +123,7 @@ void set_v46_ils_values(DatarefMap& store, float height_m) {
 // ---------------------------------------------------------------------------
 
 void set_v46_pushback_gear(DatarefMap& store) {
-    for (int leg = 0; leg < showcase_ref::kGearLegs; ++leg) store.set(showcase_ref::gear_deploy(leg), 1.0f);
+    set_gear_deploy(store, showcase_ref::kGearLegs, 1.0f);
 }
 
 V46PushbackFrame v46_pushback_frame(const ShowcasePose& placed, float f) {

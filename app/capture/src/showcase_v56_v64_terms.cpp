@@ -5,7 +5,7 @@ namespace corvane {
 
 DatarefMap gear_down_store(int legs) {
     DatarefMap store = outside_view_store();
-    for (int leg = 0; leg < legs; ++leg) store.set(showcase_ref::gear_deploy(leg), 1.0f);
+    set_gear_deploy(store, legs, 1.0f);
     return store;
 }
 

@@ -10,7 +10,9 @@
 #include "corvane/app/camera.hpp"
 #include "corvane/capture/showcase_aircraft.hpp"
 #include "corvane/capture/showcase_terms.hpp"
+#include "corvane/capture/showcase_v56_v64_terms.hpp"
 #include "corvane/formats/text.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/ui/ui_pass.hpp"
 
 namespace corvane {
@@ -117,11 +119,7 @@ RibbonPoint ribbon_point(const Vec3& position, const Quat& rotation) {
     return RibbonPoint{position, kRibbonHalfWidthM * rotate(rotation, Vec3{1.0f, 0.0f, 0.0f})};
 }
 
-DatarefMap gear_down_store() {
-    DatarefMap store = outside_view_store();
-    for (int leg = 0; leg < kGearLegsDown; ++leg) store.set(showcase_ref::gear_deploy(leg), 1.0f);
-    return store;
-}
+DatarefMap gear_down_store() { return gear_down_store(kGearLegsDown); }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Cessna fly-overs and the 737 cockpit (v66, v68)
@@ -229,7 +227,7 @@ V70Frame v70_gif_frame(float f) {
     frame.cockpit = Cockpit737{232.0f + 32.0f * f, 3450.0f + 800.0f * f, heading_deg, pitch_deg, roll_deg,
                                {n1, 86.8f + 3.8f * f}, 174.0f};
     frame.position = p;
-    frame.rotation = quat_about_y(-0.35f - 0.18f * f) * quat_about_x(0.08f) * quat_about_z(roll_deg * 0.017453292f);
+    frame.rotation = quat_about_y(-0.35f - 0.18f * f) * quat_about_x(0.08f) * quat_about_z(roll_deg * kRadiansPerDegree);
     return frame;
 }
 

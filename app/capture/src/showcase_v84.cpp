@@ -9,8 +9,6 @@
 #include <numbers>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
@@ -70,8 +68,7 @@ Scene v84_storm_scene() {
 
 DatarefMap v84_c130_store() {
     DatarefMap store = outside_view_store();
-    for (int n = 0; n < kC130Propellers; ++n)
-        store.set(fmt::format("sim/flightmodel2/engines/prop_is_disc[{}]", n), 1.0f);
+    for (int n = 0; n < kC130Propellers; ++n) store.set(showcase_ref::prop_disc(n), 1.0f);
     return store;
 }
 

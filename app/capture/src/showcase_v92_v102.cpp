@@ -18,18 +18,6 @@ constexpr float kGifPitchRad = 0.04f;
 
 }  // namespace
 
-ShotCamera seat_camera(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatView& view) {
-    return ShotCamera{cockpit_point(pose.position, pose.rotation, pilot_eye_offset, view.eye),
-                      cockpit_point(pose.position, pose.rotation, pilot_eye_offset, view.look)};
-}
-
-Scene seat_scene(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatView& view, float hour,
-                 const DatarefMap& store) {
-    Scene scene = showcase_scene(seat_camera(pose, pilot_eye_offset, view), pose.position, pose.rotation, hour);
-    scene.datarefs = &store;
-    return scene;
-}
-
 Vec3 eye_offset_or(const Result<LoadedAircraft>& loaded, const Vec3& fallback) {
     return loaded ? loaded->eye_offset : fallback;
 }

@@ -63,10 +63,6 @@ struct LegResult {
 // The flight model's height above its ground height, at least 0 (m).
 float height_above_ground_m(const FlightModel& model);
 
-// Sets "sim/flightmodel2/gear/deploy_ratio[i]" for i = 0 … count − 1 to
-// `ratio`, in that order.
-void set_gear_deploy(DatarefMap& store, int count, float ratio);
-
 // ---------------------------------------------------------------------------
 // Control scripts
 // ---------------------------------------------------------------------------

@@ -74,6 +74,7 @@ inline constexpr std::array<std::string_view, 2> kPropDisc = {"sim/flightmodel2/
 inline constexpr int kGearLegs = 6;
 std::string gear_deploy(int leg);    // "sim/flightmodel2/gear/deploy_ratio[<leg>]"
 std::string tire_rotation(int leg);  // "sim/flightmodel2/gear/tire_rotation_angle_deg[<leg>]"
+std::string prop_disc(int engine);   // "sim/flightmodel2/engines/prop_is_disc[<engine>]"
 }  // namespace showcase_ref
 
 // A jet's glass cockpit in one state: attitude, air data and both engines.
@@ -90,6 +91,8 @@ struct JetInstruments {
 void set_jet_instruments(DatarefMap& store, const JetInstruments& values);
 // The autopilot's speed, heading and altitude dials.
 void set_autopilot_dials(DatarefMap& store, float airspeed_kt, float heading_deg, float altitude_ft);
+// Sets the gear deploy ratio of legs 0 … count − 1 to `ratio`, in that order.
+void set_gear_deploy(DatarefMap& store, int count, float ratio);
 
 // -- Poses and cameras -----------------------------------------------------------
 // A pose with its body vectors (body_vectors: fwd and right, unit or zero).

@@ -29,6 +29,27 @@ namespace corvane {
 // The time of day of every shot of these captures (15:36).
 inline constexpr float kShowcaseHour = 15.6f;
 
+// The seat camera of the cockpit shots here and of v92 to v102: where a
+// shot looks from and at, two offsets in body axes (m) added to the
+// aircraft's pilot eye offset.
+struct SeatView {
+    Vec3 eye;
+    Vec3 look;
+};
+
+// An aircraft's position and attitude for one image.
+struct SeatPose {
+    Vec3 position;
+    Quat rotation;
+};
+
+// The camera of a seat shot: eye = P + R(q)(d + e), target = P + R(q)(d + t).
+ShotCamera seat_camera(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatView& view);
+// The scene of a seat shot at `hour` with `store` (which must outlive the
+// render) and no overlay lines.
+Scene seat_scene(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatView& view, float hour,
+                 const DatarefMap& store);
+
 // ---------------------------------------------------------------------------
 // [SECTION] Cockpit shots (v104, v106)
 // ---------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 // without a GPU; the scripts (showcase_v92.cpp … showcase_v102.cpp) render
 // them, each frame function beside its script.
 //
-// [SECTION] Shared terms: aircraft, seat camera, panel route
+// [SECTION] Shared terms: aircraft, panel route
 // [SECTION] v92 and v94: cockpits with the UI over the GIF
 // [SECTION] v96 to v102: cockpits without UI
 // [SECTION] v100: two independent GNS units
@@ -34,7 +34,7 @@
 namespace corvane {
 
 // ---------------------------------------------------------------------------
-// [SECTION] Shared terms: aircraft, seat camera, panel route
+// [SECTION] Shared terms: aircraft, panel route
 // ---------------------------------------------------------------------------
 
 // Aircraft files of these captures (the King Air and the Baron are the
@@ -54,26 +54,6 @@ inline constexpr Vec3 kKingAirDefaultEyeOffset{-0.34f, 0.56f, -0.80f};
 // aircraft has loaded.
 inline constexpr std::string_view kCessna172DisplayName = "Cessna 172SP Skyhawk";
 inline constexpr std::string_view kKingAirDisplayName = "Beechcraft King Air C90B";
-
-// Where a seat shot looks from and at: two offsets in body axes (m) added
-// to the aircraft's pilot eye offset.
-struct SeatView {
-    Vec3 eye;
-    Vec3 look;
-};
-
-// An aircraft's position and attitude for one image.
-struct SeatPose {
-    Vec3 position;
-    Quat rotation;
-};
-
-// The camera of a seat shot: eye = P + R(q)(d + e), target = P + R(q)(d + t).
-ShotCamera seat_camera(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatView& view);
-// The scene of a seat shot at `hour` with `store` (which must outlive the
-// render) and no overlay lines.
-Scene seat_scene(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatView& view, float hour,
-                 const DatarefMap& store);
 
 // The pilot eye offset of a loading: the loaded record's, else `fallback`.
 Vec3 eye_offset_or(const Result<LoadedAircraft>& loaded, const Vec3& fallback);
