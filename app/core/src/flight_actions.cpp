@@ -6,7 +6,7 @@ namespace corvane {
 
 namespace {
 
-constexpr float kParkingBrakeReleasedAbove = 0.1f;
+constexpr float kParkingBrakeOnAbove = 0.1f;
 constexpr float kParkingBrakeSet = 0.8f;
 constexpr float kCanopyClosesAbove = 0.5f;
 constexpr int kViewModeCount = 4;
@@ -28,8 +28,10 @@ void toggle_replay(App& app) {
     app.replay_cursor = frames == 0 ? 0 : frames - 1;
 }
 
+bool parking_brake_on(const ControlInputs& controls) { return controls.parking_brake > kParkingBrakeOnAbove; }
+
 void toggle_parking_brake(ControlInputs& controls) {
-    controls.parking_brake = controls.parking_brake > kParkingBrakeReleasedAbove ? 0.0f : kParkingBrakeSet;
+    controls.parking_brake = parking_brake_on(controls) ? 0.0f : kParkingBrakeSet;
 }
 
 ViewMode next_view_mode(ViewMode mode) {

@@ -151,10 +151,6 @@ void run_plugins_and_scripts(App& app, float dt_s) {
 
 void exchange_network(App& app) {
     const FlightModel& fm = app.flight_model;
-    const AptPoint geo = app.scene.local_to_geo(fm.position.x, fm.position.z);
-    const float altitude_m = app.scene.field_elevation_m + fm.position.y;
-    const float ground_speed = ground_speed_mps(fm);
-
     if (app.peer_link) {
         app.peer_link->send(app.profile.callsign, {fm.position.x, fm.position.y, fm.position.z},
                             {fm.orientation.x, fm.orientation.y, fm.orientation.z, fm.orientation.w}, fm.ias_kt,
@@ -166,6 +162,10 @@ void exchange_network(App& app) {
         app.fsd_client->poll();
     }
     if (app.udp) {
+        // The EFB sentence's position and ground speed.
+        const AptPoint geo = app.scene.local_to_geo(fm.position.x, fm.position.z);
+        const float altitude_m = app.scene.field_elevation_m + fm.position.y;
+        const float ground_speed = ground_speed_mps(fm);
         const UdpInput input = app.udp->receive(app.datarefs);
         for (const auto& [name, value] : input.writes) {
             app.datarefs.set(name, value);

@@ -59,7 +59,7 @@ void ui_launcher_column(float width_pt, Top top, Bottom bottom) {
         UiGroupFrame frame(kLauncherSectionFrame, width_pt);
         top(inner);
     }
-    ui_launcher_space(kColumnGapPt);
+    ui_space(kColumnGapPt);
     {
         UiGroupFrame frame(kLauncherSectionFrame, width_pt);
         bottom(inner);
@@ -97,8 +97,6 @@ void ui_launcher_footer(App& app, UiPass& pass) {
 
 }  // namespace
 
-void ui_launcher_space(float pt) { ui_space(pt); }
-
 void ui_flight_config(App& app, UiPass& pass) {
     ui_launcher_header(app);
     ui_text(fmt::format("Root: {}  |  {} Aircraft  |  {} Scenery Objects  |  {} ZephLua Scripts", app.sim_root.string(),
@@ -106,7 +104,7 @@ void ui_flight_config(App& app, UiPass& pass) {
             UiTextStyle::Small);
     ui_separator();
     ui_launcher_columns(app, pass);
-    ui_launcher_space(kUiSeparatorSpacingPt);
+    ui_space(kUiSeparatorSpacingPt);
     ui_separator();
     ui_launcher_footer(app, pass);
     ui_text(app.status_text, UiTextStyle::Small);

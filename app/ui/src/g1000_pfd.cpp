@@ -26,7 +26,6 @@ namespace corvane {
 namespace {
 
 constexpr std::size_t kPfdShapeCount = 56;  // the list's usual length
-constexpr float kKnotsPerMpsPfd = 1.94384396f;
 constexpr float kMinSpeedKt = 96.0f;
 constexpr float kTasOfIas = 1.04f;
 constexpr float kPitchLimitDeg = 25.0f;
@@ -81,10 +80,7 @@ void tape_labels(PaintShapes& out, double shown, std::int64_t step, double point
 
 }  // namespace
 
-float pfd_speed_kt(Vec3 v) {
-    const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * kKnotsPerMpsPfd;
-    return std::isnan(speed) ? kMinSpeedKt : std::max(speed, kMinSpeedKt);
-}
+float pfd_speed_kt(Vec3 v) { return paint::screen_speed_kt(v, kMinSpeedKt); }
 
 std::string pfd_heading_text(float heading_deg) { return fmt::format("{:03.0f}°", reduce_heading(heading_deg)); }
 

@@ -24,7 +24,6 @@ namespace corvane {
 namespace {
 
 constexpr std::size_t kGnsShapeCount = 24;  // the list's usual length
-constexpr float kKnotsPerMpsGns = 1.94384396f;
 constexpr float kMinGroundSpeedKt = 118.0f;
 constexpr float kRouteDistanceNm = 8.4f;
 
@@ -52,10 +51,7 @@ constexpr float kStatusMinWidthPt = 138.0f;
 
 }  // namespace
 
-float gns_ground_speed_kt(Vec3 v) {
-    const float gs = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * kKnotsPerMpsGns;
-    return std::isnan(gs) ? kMinGroundSpeedKt : std::max(gs, kMinGroundSpeedKt);
-}
+float gns_ground_speed_kt(Vec3 v) { return paint::screen_speed_kt(v, kMinGroundSpeedKt); }
 
 GnsCdiLabel gns_cdi_label(bool cdi_gps) {
     return cdi_gps ? GnsCdiLabel{"CDI: GPS ENR", kCdiGps} : GnsCdiLabel{"CDI: VLOC ILS", kCdiVloc};

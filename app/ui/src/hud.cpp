@@ -18,7 +18,6 @@ namespace corvane {
 namespace {
 
 constexpr std::array<std::string_view, 4> kCameraNames{"Chase", "Cockpit", "Orbit", "Tower"};
-constexpr float kBrakeOnAbove = 0.1f;
 constexpr float kSecondsPerHour = 3600.0f;
 constexpr float kPercent = 100.0f;
 constexpr float kTrimLimit = 0.35f;
@@ -52,7 +51,7 @@ std::array<HudDataRow, kHudDataRowCount> hud_flight_data_rows(const UiPass& pass
         {"Engine RPM / Throttle:", fmt::format("{:4.0f} RPM ({:3.0f}%)", f.engine_rpm, controls.throttle * kPercent)},
         {"Flaps / Brakes / Ground:",
          fmt::format("{:3.0f}% / {} / {}", controls.flap_request * kPercent,
-                     controls.parking_brake > kBrakeOnAbove ? "ON" : "OFF", f.on_ground ? "GND" : "AIR")},
+                     parking_brake_on(controls) ? "ON" : "OFF", f.on_ground ? "GND" : "AIR")},
         {"Fuel / Flow:", fmt::format("{:5.1f}/{:4.0f} kg ({:.1f} kg/h)", f.fuel_kg, f.fuel_capacity_kg,
                                      f.fuel_flow_kgs * kSecondsPerHour)},
     }};

@@ -153,9 +153,6 @@ std::string joystick_device_line(const UsbJoystickDevice& d) {
 
 std::string padded_column(std::string_view text, std::size_t width) { return fmt::format("{:<{}}", text, width); }
 
-std::span<const KeyActionRow> joystick_button_assignments() { return kButtonRows; }
-std::span<const KeyActionRow> joystick_key_assignments() { return kKeyRows; }
-
 void save_joystick_calibration(App& app) {
     save_profile_from_window(app, "Saved Joystick calibration to corvane.toml", "Joystick calibration");
 }

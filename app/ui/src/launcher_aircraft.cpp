@@ -101,7 +101,7 @@ void ui_launcher_aircraft_grid(App& app, UiPass& pass) {
         if (k % 2 == 1)
             ImGui::SameLine(0.0f, kGridSpacingPt);
         else if (k > 0)
-            ui_launcher_space(kGridSpacingPt);
+            ui_space(kGridSpacingPt);
         ui_aircraft_icon_card(app, pass, cards[k]);
     }
     ui_end_scroll_area();

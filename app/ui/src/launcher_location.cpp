@@ -38,12 +38,7 @@ void ui_launcher_quick_airports(App& app, UiPass& pass) {
 // A small button that flows on from the last one, or starts the next line
 // when it would pass the area's right edge.
 bool flowing_small_button(const char* label, bool first) {
-    if (!first) {
-        const ImGuiStyle& style = ImGui::GetStyle();
-        const float width = ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * style.FramePadding.x;
-        const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-        if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right) ImGui::SameLine();
-    }
+    if (!first) ui_button_follows_if_fits(label);
     return ui_small_button(label);
 }
 

@@ -23,10 +23,6 @@ inline const UiFrameLook kLauncherSectionFrame{ImVec2(kLauncherSectionMarginPt, 
 // A section's title: strong text in the accent colour.
 inline void ui_launcher_section_title(std::string_view title) { ui_text(title, UiTextStyle::Strong, kLauncherAccent); }
 
-// `pt` points of space between the last item and the next, the toolkit's
-// own item spacing included.
-void ui_launcher_space(float pt);
-
 // The sections, `width_pt` the inner width of their frame.
 void ui_launcher_aircraft_column(App& app, UiPass& pass, float width_pt);  // "1. AIRCRAFT"
 void ui_launcher_location_column(App& app, UiPass& pass, float width_pt);  // "2. LOCATION (AIRPORT / GATE)"

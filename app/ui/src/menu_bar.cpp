@@ -51,10 +51,6 @@ constexpr std::array<Tab, 4> kTabs{{
     {"ATC", [](App& app) { app.show_radios = !app.show_radios; }},
 }};
 
-float button_width(const char* label) {
-    return ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
-}
-
 }  // namespace
 
 bool menu_bar_shown(const App& app) {
@@ -129,7 +125,7 @@ void ui_menu_tabs(App& app, UiPass& pass) {
     const std::string status = menu_status_label(app, pass);
     const float spacing = style.ItemSpacing.x;
     float width = ImGui::CalcTextSize(status.c_str()).x + 2.0f * spacing + kBarSeparatorWidthPt;
-    for (const Tab& tab : kTabs) width += button_width(tab.label) + spacing;
+    for (const Tab& tab : kTabs) width += ui_button_width(tab.label) + spacing;
     // From the right edge leftwards, but never over the menus.
     const float right = ImGui::GetWindowWidth() - spacing;
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));

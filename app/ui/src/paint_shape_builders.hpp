@@ -63,6 +63,14 @@ inline void drop_non_finite(PaintShapes& shapes) {
     });
 }
 
+// The speed an avionics screen shows: |v| (m/s) in knots, at least `min_kt`
+// (not a number: `min_kt`).
+inline constexpr float kScreenKnotsPerMps = 1.94384396f;
+inline float screen_speed_kt(Vec3 v, float min_kt) {
+    const float kt = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * kScreenKnotsPerMps;
+    return std::isnan(kt) ? min_kt : std::max(kt, min_kt);
+}
+
 // `v`, or `fallback` when it is not a number; infinities kept.
 inline float or_when_nan(float v, float fallback) { return std::isnan(v) ? fallback : v; }
 // `v`, or 0 when it is not finite.

@@ -104,7 +104,7 @@ void aircraft_section(App& app, float inner) {
     ui_text(kKind);
     space(4.0f);
     constexpr const char* kChoose = "Choose Another Aircraft (.acf)...";
-    centre_next(ImGui::CalcTextSize(kChoose).x + 2.0f * ImGui::GetStyle().FramePadding.x, inner);
+    centre_next(ui_button_width(kChoose), inner);
     if (ui_button(kChoose)) app.show_aircraft_browser = true;
 }
 

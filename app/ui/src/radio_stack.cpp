@@ -33,7 +33,6 @@ constexpr float kCom1DragMhzPerPt = 0.025f;
 constexpr float kNav1MinMhz = 108.0f;
 constexpr float kNav1MaxMhz = 117.95f;
 constexpr float kNav1DragMhzPerPt = 0.05f;
-constexpr int kMaxSquawk = 7777;
 constexpr float kSquawkDragPerPt = 0.25f;
 constexpr float kObsMaxDeg = 360.0f;
 constexpr float kObsDragDegPerPt = 1.0f;
@@ -156,11 +155,7 @@ void ui_atc_phases(App& app) {
     bool first = true;
     // Each button goes on the row while it fits, else on the next one.
     const auto button = [&first](const char* label) {
-        if (!first) {
-            const float width = ImGui::CalcTextSize(label).x + 2.0f * ImGui::GetStyle().FramePadding.x;
-            const float right = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width;
-            if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
-        }
+        if (!first) ui_button_follows_if_fits(label);
         first = false;
         return ui_button(label);
     };

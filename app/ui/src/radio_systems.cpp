@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include "corvane/formats/text.hpp"
 #include "corvane/ui/widgets.hpp"
 
 namespace corvane {
@@ -20,8 +21,7 @@ constexpr std::array<std::string_view, 9> kAtcPhaseNames{
     "Approach (Vectors for ILS)", "Tower (Cleared to Land)",    "Ground (Taxi to Gate)",
 };
 
-// The highest code and the highest digit of a transponder.
-constexpr int kMaxSquawk = 7777;
+// The highest digit of a transponder code.
 constexpr int kMaxSquawkDigit = 7;
 
 // The four decimal digits of 0..9999, most significant first, and back.
@@ -76,12 +76,6 @@ int digits_held(int code) {
     SquawkDigits d = digits_of(code);
     for (int& digit : d) digit = std::min(digit, kMaxSquawkDigit);
     return code_of(d);
-}
-
-bool is_blank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    });
 }
 
 }  // namespace
@@ -191,7 +185,7 @@ FsdFlightPlan online_flight_plan(const App& app) {
 }
 
 std::optional<std::string> take_transmit_text(std::string& field) {
-    if (is_blank(field)) return std::nullopt;
+    if (std::all_of(field.begin(), field.end(), is_ascii_space)) return std::nullopt;
     return std::exchange(field, std::string());
 }
 

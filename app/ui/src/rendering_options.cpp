@@ -38,7 +38,7 @@ void ui_fms_direct_to(App& app) {
     ImGui::SameLine();
     // The field takes the row up to the button: the window keeps its width.
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float button = ImGui::CalcTextSize(kAddFix).x + 2.0f * style.FramePadding.x;
+    const float button = ui_button_width(kAddFix);
     ui_text_field("##direct_to", app.add_fix_ident,
                   std::max(ImGui::GetContentRegionAvail().x - button - style.ItemSpacing.x, kMinFieldWidthPt));
     ImGui::SameLine();

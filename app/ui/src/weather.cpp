@@ -108,9 +108,6 @@ void ui_qnh_field(WeatherValues& values) {
 
 }  // namespace
 
-std::span<const WeatherCloudLayer> weather_cloud_layers() { return kCloudLayers; }
-std::span<const AtmospherePreset> atmosphere_presets() { return kPresets; }
-
 float weather_profile_y(float altitude_ft, float bottom, float height) {
     const float share = std::isnan(altitude_ft) ? 0.0f : std::clamp(altitude_ft / kWeatherProfileTopFt, 0.0f, 1.0f);
     return bottom - share * height;

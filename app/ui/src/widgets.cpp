@@ -242,6 +242,16 @@ bool ui_small_button(const char* label) {
     return clicked;
 }
 
+float ui_button_width(const char* label) {
+    return ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+}
+
+void ui_button_follows_if_fits(const char* label) {
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + ui_button_width(label) <= right)
+        ImGui::SameLine();
+}
+
 bool ui_styled_button(const char* label, const UiButtonLook& look) {
     UiFontScope font(look.face, look.size_pt);
     const ImVec4 fill = look.fill;

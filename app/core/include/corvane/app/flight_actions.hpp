@@ -18,8 +18,11 @@ void reset_to_runway(App& app);
 // empty recorder), whichever way it flips.
 void toggle_replay(App& app);
 
+// Whether the parking brake counts as set: above 0.1 (0.1 itself is off).
+bool parking_brake_on(const ControlInputs& controls);
+
 // B and the HUD's "Release Brakes (B)": the parking brake comes off when it
-// is above 0.1 (0.1 itself counts as off), else it is set at 0.8.
+// is on, else it is set at 0.8.
 void toggle_parking_brake(ControlInputs& controls);
 
 // C and the HUD's "Camera (C)": chase → cockpit → orbit → tower → chase.

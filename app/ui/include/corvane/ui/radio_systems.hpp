@@ -77,6 +77,9 @@ std::optional<Nav1Reading> read_nav1(std::span<const Navaid> navaids, float nav1
 // [SECTION] Transponder
 // ---------------------------------------------------------------------------
 
+// The highest transponder code.
+inline constexpr int kMaxSquawk = 7777;
+
 // A transponder code has octal digits. After an edit of the decimal field
 // from `old_code` to `new_code` (both within 0..7777): a typed code keeps
 // each digit at most 7 (1289 → 1277); a dragged one moves to the next code

@@ -89,10 +89,6 @@ struct KeyActionRow {
     std::string_view key;
     std::string_view action;
 };
-// The fixed button assignments of the two button tabs, and the key rows of
-// the keys tab.
-std::span<const KeyActionRow> joystick_button_assignments();
-std::span<const KeyActionRow> joystick_key_assignments();
 
 // "Save Calibration": the whole profile, then "Saved Joystick calibration to
 // corvane.toml" or "Failed to save Joystick calibration: {}".
@@ -121,7 +117,6 @@ struct WeatherCloudLayer {
     UiColor fill;
     std::string_view label;
 };
-std::span<const WeatherCloudLayer> weather_cloud_layers();
 
 // Height in the profile of an altitude: `bottom` − clamp(a / 40000, 0, 1) ×
 // `height` (points; NaN counts as 0 ft).
@@ -142,7 +137,6 @@ struct AtmospherePreset {
     float qnh_inhg = 0.0f;
     std::optional<float> sea_level_temp_c;
 };
-std::span<const AtmospherePreset> atmosphere_presets();
 void apply_atmosphere_preset(WeatherValues& values, const AtmospherePreset& preset);
 
 // The sliders' ranges.

@@ -133,6 +133,13 @@ ImVec2 ui_drawing_area(ImVec2 size_pt, UiColor fill, UiColor outline, float roun
 
 bool ui_button(const char* label, ImVec2 size_pt = ImVec2(0.0f, 0.0f));
 bool ui_small_button(const char* label);
+// The width a button labelled `label` takes in the current font (its text
+// up to "##" and the frame's padding).
+float ui_button_width(const char* label);
+// For a row of buttons that wraps: the next button, labelled `label` in the
+// current font, follows the last item on its line when it still ends inside
+// the window's content region; else it starts the next line.
+void ui_button_follows_if_fits(const char* label);
 
 // A button with its own look: fill, caption face, size and colour, corner
 // radius, minimum size and an optional outline (the launcher's START
