@@ -79,9 +79,9 @@ void ui_systems_presets(App& app) {
 void ui_cabin_pressure_readout(FlightModel& fm) {
     ui_checkbox("Packs / Bleed ON", fm.packs_on);
     ImGui::SameLine();
-    ui_text(fmt::format("CAB {:.0f} ft | dP {:.1f} PSI | HYP {:.0f}%", fm.cabin_alt_ft, fm.cabin_diff_psi,
-                        fm.hypoxia * 100.0f),
-            UiTextStyle::Mono);
+    ui_text_wrapped(fmt::format("CAB {:.0f} ft | dP {:.1f} PSI | HYP {:.0f}%", fm.cabin_alt_ft, fm.cabin_diff_psi,
+                                fm.hypoxia * 100.0f),
+                    UiTextStyle::Mono);
 }
 
 void ui_engine_row(FlightModel& fm, std::size_t i) {
@@ -113,10 +113,12 @@ void ui_aircraft_systems(App& app, UiPass&) {
     ui_spoiler_vmc_toggles(fm);
     ui_systems_presets(app);
     ImGui::Separator();
-    ui_text(fmt::format("Bus: {:.1f} V | Hyd: {:.0f} PSI | Brk: {:.0f}°C | CG: ({:+.2f}, {:+.2f})m | {}",
-                        fm.bus_volts, fm.hydraulic_psi, fm.brake_temp_c, fm.cg_lateral_m, fm.cg_shift_m,
-                        fm.engine_running ? "RUNNING" : "STOPPED"),
-            UiTextStyle::Mono);
+    // The readouts wrap: the window, placed at x 520, keeps clear of the
+    // windows placed at x 920 and 930.
+    ui_text_wrapped(fmt::format("Bus: {:.1f} V | Hyd: {:.0f} PSI | Brk: {:.0f}°C | CG: ({:+.2f}, {:+.2f})m | {}",
+                                fm.bus_volts, fm.hydraulic_psi, fm.brake_temp_c, fm.cg_lateral_m, fm.cg_shift_m,
+                                fm.engine_running ? "RUNNING" : "STOPPED"),
+                    UiTextStyle::Mono);
     ImGui::Separator();
     ui_text("Cabin Pressurization & Packs", UiTextStyle::Strong);
     ui_cabin_pressure_readout(fm);

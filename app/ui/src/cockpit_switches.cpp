@@ -76,7 +76,7 @@ void ui_cockpit_switch_rows(std::span<const ObjCommand> manipulators, const Data
 }
 
 void ui_cockpit_switches(App& app, UiPass& pass) {
-    ui_text(kTip, UiTextStyle::Small);
+    ui_text_wrapped(kTip, UiTextStyle::Small);  // the window starts narrower than the tip
     ImGui::Separator();
     // As high as the rows, at most kRowsMaxHeightPt (0 would mean "the rest
     // of the window" to the toolkit).

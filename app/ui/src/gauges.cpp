@@ -1,13 +1,12 @@
 // The gauge row: five round dials and a small attitude indicator in one
 // frameless row at the bottom centre of the screen, above the flight strip
-// while that shows too.
+// and the replay bar while they show too.
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <string_view>
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "corvane/ui/overlays.hpp"
 #include "corvane/ui/widgets.hpp"
@@ -48,8 +47,6 @@ constexpr int kCircleSegments = 48;
 
 // The area.
 const UiFrameLook kGaugeRowFrame{ImVec2(8, 8), 8, 1.0f, ui_rgb(65, 82, 102), ui_rgb(18, 22, 28, 225)};
-// The flight strip's frame margin (top and bottom), for its height.
-constexpr float kStripMarginYPt = 5.0f;
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
@@ -57,14 +54,6 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 void paint_centred(ImDrawList& dl, ImVec2 at, std::string_view text, float size_pt, UiColor colour) {
     const ImVec2 size = ui_text_size(text, size_pt, UiFace::Mono);
     ui_paint_text(dl, ImVec2(at.x - 0.5f * size.x, at.y - 0.5f * size.y), text, size_pt, colour, UiFace::Mono);
-}
-
-// The flight strip's height as the toolkit laid it out in the last pass
-// (the gauge row comes first in the pass); before its first pass, one text
-// row inside its margins.
-float flight_strip_height() {
-    if (const ImGuiWindow* strip = ImGui::FindWindowByName(kAreaFlightStrip)) return strip->Size.y;
-    return ImGui::GetFrameHeight() + 2.0f * kStripMarginYPt;
 }
 
 }  // namespace
@@ -128,9 +117,7 @@ void ui_overlay_gauge_row(App& app, UiPass& pass) {
     v.heading_deg = pass.flight.heading_deg;
     v.alt_msl_ft = pass.alt_msl_ft;
     v.max_rpm = app.flight_model.prop_max_rpm;
-    const bool strip_shown = app.show_flight_strip && !app.show_launcher;
-    overlay_gauges_area(v, pass.flight.pitch_deg, pass.flight.roll_deg,
-                        gauge_row_bottom_offset(strip_shown, flight_strip_height()));
+    overlay_gauges_area(v, pass.flight.pitch_deg, pass.flight.roll_deg, bottom_overlay_places(app).gauges);
 }
 
 }  // namespace corvane

@@ -107,18 +107,15 @@ void ui_hud_trim(App& app, UiPass&) {
     ui_slider("##hud_pitch_trim", app.controls.elevator_trim, -kTrimLimit, kTrimLimit);
 }
 
+// The HUD keeps its width: a button that would end past its right edge
+// starts the next line.
 void ui_hud_buttons(App& app, UiPass&) {
-    if (ui_button("Release Brakes (B)")) toggle_parking_brake(app.controls);
-    ImGui::SameLine();
-    if (ui_button("Reset Runway (R)")) reset_to_runway(app);
-    ImGui::SameLine();
-    if (ui_button("Camera (C)")) app.view_mode = next_view_mode(app.view_mode);
-    ImGui::SameLine();
-    if (ui_button("Doors (O)")) toggle_canopy(app);
-    if (app.audio) {
-        ImGui::SameLine();
-        if (ui_button(app.audio->muted() ? "Unmute (U)" : "Mute (U)")) app.audio->toggle_muted();
-    }
+    if (ui_wrapping_button("Release Brakes (B)", true)) toggle_parking_brake(app.controls);
+    if (ui_wrapping_button("Reset Runway (R)", false)) reset_to_runway(app);
+    if (ui_wrapping_button("Camera (C)", false)) app.view_mode = next_view_mode(app.view_mode);
+    if (ui_wrapping_button("Doors (O)", false)) toggle_canopy(app);
+    if (app.audio && ui_wrapping_button(app.audio->muted() ? "Unmute (U)" : "Mute (U)", false))
+        app.audio->toggle_muted();
 }
 
 void ui_hud_aircraft_picker(App& app, UiPass& pass) {

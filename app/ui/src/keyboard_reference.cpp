@@ -15,9 +15,12 @@ constexpr UiColor kKeyColour = ui_rgb(56, 189, 248);
 // Space between the columns and between the rows, points.
 constexpr float kColumnSpacingPt = 18.0f;
 constexpr float kRowSpacingPt = 4.0f;
+// An action longer than this wraps in its cell, so that the window, placed
+// at x 520, keeps clear of the windows placed at x 920 and 930.
+constexpr float kActionWrapPt = 200.0f;
 
 constexpr KeyActionRow kRows[] = {
-    {"F1 / F2  (or Shift / Ctrl)", "Throttle Down / Up"},
+    {"F1 / F2  (or Ctrl / Shift)", "Throttle Down / Up"},
     {"F5 / F6", "Fuel Mixture Lean / Rich"},
     {"1 / 2  (or F)", "Flaps Retract / Extend"},
     {"3 / 4", "Speedbrakes Retract / Extend"},
@@ -30,7 +33,7 @@ constexpr KeyActionRow kRows[] = {
     {"Numpad 0..9", "Recall Saved Quick-Look Camera"},
     {"Right-Click Drag", "Free 3D Cockpit / Exterior Look"},
     {"Enter", "Open ATC / Radio Communications"},
-    {"M / Y / P", "Moving Map / Toggle 3D Yoke / Replay"},
+    {"M / Y / Shift + P", "Moving Map / Toggle 3D Yoke / Replay"},
 };
 
 // Rows alternate on the toolkit's faint stripe, the first one plain. Half
@@ -43,7 +46,9 @@ void ui_keyboard_reference_grid() {
             ImGui::TableNextColumn();
             ui_text(row.key, UiTextStyle::Mono, kKeyColour);
             ImGui::TableNextColumn();
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kActionWrapPt);
             ui_text(row.action);
+            ImGui::PopTextWrapPos();
         }
         ImGui::EndTable();
     }

@@ -16,6 +16,7 @@
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
 #include "corvane/formats/numeric.hpp"
+#include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/map_avionics.hpp"
 #include "corvane/ui/ui_pass.hpp"
@@ -236,6 +237,49 @@ bool place_on_final(FlightModel& model, ControlInputs& controls, const SceneWorl
 
 namespace {
 
+// The localizer of `runway` at `icao` in the navaid list: a localizer row
+// names its airport and runway as the first two words after its ident.
+const Navaid* runway_localizer(std::span<const Navaid> navaids, std::string_view icao, std::string_view runway) {
+    for (const Navaid& n : navaids) {
+        if (n.kind != NavaidKind::Localizer) continue;
+        const std::vector<std::string_view> words = split_words(n.name);
+        if (words.size() >= 2 && iequals_ascii(words[0], icao) && iequals_ascii(words[1], runway)) return &n;
+    }
+    return nullptr;
+}
+
+// A course in whole degrees 001..360.
+float course_deg(float heading_rad) {
+    const float deg = std::fmod(paint::finite_or_zero(heading_rad) * kDegreesPerRadian, 360.0f);
+    const float whole = std::round(deg < 0.0f ? deg + 360.0f : deg);
+    return whole == 0.0f ? 360.0f : whole;
+}
+
+}  // namespace
+
+InstructorLines instructor_lines(const SceneWorld& world, std::span<const Navaid> navaids) {
+    InstructorLines lines;
+    lines.airport = fmt::format("APT:  {} ({:.0f} ft)", world.icao, world.field_elevation_m * kFeetPerMetre);
+    if (world.runways.empty()) {
+        lines.approach = "RWY:  none";
+        lines.course = "CRS:  ---  GS 3.0°";
+        lines.final_runway = "no runway";
+        return lines;
+    }
+    const SceneRunway& rw = world.runways.front();
+    if (const Navaid* loc = runway_localizer(navaids, world.icao, rw.ident_1)) {
+        lines.approach = fmt::format("ILS:  {} {:.2f} MHz", rw.ident_1, loc->frequency);
+        lines.final_runway = fmt::format("ILS {}", rw.ident_1);
+    } else {
+        lines.approach = fmt::format("RWY:  {}", rw.ident_1);
+        lines.final_runway = fmt::format("RWY {}", rw.ident_1);
+    }
+    lines.course = fmt::format("CRS:  {:03.0f}°  GS 3.0°", course_deg(rw.heading_rad));
+    return lines;
+}
+
+namespace {
+
 void ui_local_map_controls(App& app) {
     ui_text("Range (NM):");
     ImGui::SameLine();
@@ -274,19 +318,23 @@ void ui_instructor_station(App& app, const UiPass& pass) {
     ImGui::Dummy(ImVec2(kStationMinWidthPt, 0.0f));
     ui_text_sized("INSTRUCTOR STATION (IOS)", 11.0f, kStationTitle, UiFace::Bold);
     ui_separator();
-    ui_text(fmt::format("APT:  {} (433 ft)", app.scene.icao), UiTextStyle::Mono);
-    ui_text("ILS:  16L 110.30 MHz", UiTextStyle::Mono);
-    ui_text("CRS:  162°  GS 3.0°", UiTextStyle::Mono);
+    const InstructorLines lines = instructor_lines(app.scene, app.navaids);
+    ui_text(lines.airport, UiTextStyle::Mono);
+    ui_text(lines.approach, UiTextStyle::Mono);
+    ui_text(lines.course, UiTextStyle::Mono);
     ui_separator();
     ui_text(fmt::format("ALT:  {:5.0f} ft MSL", pass.alt_msl_ft), UiTextStyle::Mono);
     ui_text(fmt::format("IAS:  {:5.1f} kt", pass.flight.ias_kt), UiTextStyle::Mono);
     ui_text(fmt::format("HDG:  {:03.0f}° MAG", app.flight_model.heading_deg), UiTextStyle::Mono);
     ui_separator();
     ui_text("Quick Position:", UiTextStyle::Small);
-    if (ui_button("✈ 3 NM Final (ILS 16L)")) {
+    // The captions change with the runway; the identities stay.
+    const std::string final_3nm = fmt::format("✈ 3 NM Final ({})###final_3nm", lines.final_runway);
+    const std::string final_10nm = fmt::format("✈ 10 NM Final ({})###final_10nm", lines.final_runway);
+    if (ui_button(final_3nm.c_str())) {
         place_on_final(app.flight_model, app.controls, app.scene, app.aircraft.engine_kind, kFinal3NmDistanceM);
     }
-    if (ui_button("✈ 10 NM Final (ILS 16L)")) {
+    if (ui_button(final_10nm.c_str())) {
         place_on_final(app.flight_model, app.controls, app.scene, app.aircraft.engine_kind, kFinal10NmDistanceM);
     }
     ui_space(6.0f);

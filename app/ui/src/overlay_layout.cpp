@@ -43,10 +43,11 @@ constexpr float kHorizonLineShare = 0.9f;  // of the radius
 // Hover tip.
 constexpr float kTipOffsetPt = 16.0f;
 
-// Flight strip and gauge row.
+// The overlays at the bottom centre.
 constexpr float kStripBottomOffsetPt = -8.0f;
+constexpr float kTransportBottomOffsetPt = -108.0f;
+constexpr float kBottomOverlayGapPt = 6.0f;
 constexpr float kParkingBrakeOnAbove = 0.1f;
-constexpr float kGaugeRowGapPt = 6.0f;
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
@@ -215,9 +216,17 @@ std::string status_line_text(const StatusLineValues& v) {
         v.gear_down ? "DN" : "UP", v.parking_brake > kParkingBrakeOnAbove ? "ON" : "OFF");
 }
 
-float gauge_row_bottom_offset(bool strip_shown, float strip_height) {
-    if (!strip_shown) return kStripBottomOffsetPt;
-    return kStripBottomOffsetPt - std::fmax(finite_or(strip_height, 0.0f), 0.0f) - kGaugeRowGapPt;
+BottomOverlayOffsets bottom_overlay_offsets(const BottomOverlayHeights& shown) {
+    const auto height = [](const std::optional<float>& h) { return h ? std::fmax(finite_or(*h, 0.0f), 0.0f) : 0.0f; };
+    BottomOverlayOffsets out;
+    // The top of what is stacked so far (an offset from the screen's bottom).
+    float top = -height(shown.replay_bar);
+    out.strip = top + kStripBottomOffsetPt;
+    if (shown.strip) top = out.strip - height(shown.strip);
+    out.gauges = shown.strip ? top - kBottomOverlayGapPt : top + kStripBottomOffsetPt;
+    if (shown.gauges) top = out.gauges - height(shown.gauges);
+    out.transport = std::fmin(kTransportBottomOffsetPt, top - kBottomOverlayGapPt);
+    return out;
 }
 
 float transport_clock_after(TransportButton button, float clock_s) {

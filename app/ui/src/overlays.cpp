@@ -13,6 +13,7 @@
 #include <string>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/overlays.hpp"
@@ -29,10 +30,10 @@ constexpr float kIasScaleHeightFt = 55000.0f;
 constexpr UiColor kBlue = ui_rgb(56, 189, 248);
 const UiArea kDataOutputArea{kAreaDataOutput, UiAnchor::TopLeft, ImVec2(10, 32),
                              UiFrameLook{ImVec2(8, 5), 4, 1.2f, ui_rgb(42, 118, 138), ui_rgb(10, 16, 26)}};
-const UiArea kReplayTransportArea{kAreaReplayTransport, UiAnchor::CentreBottom, ImVec2(0, -108),
-                                  UiFrameLook{ImVec2(14, 8), 8, 1.5f, kBlue, ui_rgb(14, 22, 34)}};
-const UiArea kFlightStripArea{kAreaFlightStrip, UiAnchor::CentreBottom, ImVec2(0, -8),
-                              UiFrameLook{ImVec2(14, 5), 8, 1.0f, ui_rgb(38, 92, 146), ui_rgb(10, 17, 29, 212)}};
+// The bottom-centre areas take their offsets from bottom_overlay_places.
+const UiFrameLook kReplayTransportFrame{ImVec2(14, 8), 8, 1.5f, kBlue, ui_rgb(14, 22, 34)};
+const UiFrameLook kFlightStripFrame{ImVec2(14, 5), 8, 1.0f, ui_rgb(38, 92, 146), ui_rgb(10, 17, 29, 212)};
+
 const UiArea kPauseArea{kAreaPause, UiAnchor::CentreTop, ImVec2(0, 44),
                         UiFrameLook{ImVec2(18, 6), 6, 1.5f, kBlue, ui_rgb(15, 24, 38, 220)}};
 const UiArea kLandingGradeArea{kAreaLandingGrade, UiAnchor::CentreTop, ImVec2(0, 82),
@@ -88,6 +89,13 @@ ImVec2 screen_centre() {
     return ImVec2(0.5f * s.x, 0.5f * s.y);
 }
 
+// The height of the area or panel `id` as the toolkit laid it out last; 0
+// before it was ever shown (an area shows from its second pass on).
+float laid_out_height(const char* id) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(id);
+    return window ? window->Size.y : 0.0f;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -130,8 +138,18 @@ void ui_overlay_messages(App& app, UiPass& pass) {
 // Replay transport
 // ---------------------------------------------------------------------------
 
-void overlay_replay_area(float& clock_s, float speed, bool& playing) {
-    if (ui_begin_area(kReplayTransportArea)) {
+BottomOverlayOffsets bottom_overlay_places(const App& app) {
+    BottomOverlayHeights shown;
+    if (app.replay_mode) shown.replay_bar = laid_out_height(kReplayBarPanel);
+    if (app.show_flight_strip && !app.show_launcher) shown.strip = laid_out_height(kAreaFlightStrip);
+    if (app.show_gauge_row) shown.gauges = laid_out_height(kAreaGaugeRow);
+    return bottom_overlay_offsets(shown);
+}
+
+void overlay_replay_area(float& clock_s, float speed, bool& playing, float bottom_offset_pt) {
+    const UiArea area{kAreaReplayTransport, UiAnchor::CentreBottom, ImVec2(0.0f, bottom_offset_pt),
+                      kReplayTransportFrame};
+    if (ui_begin_area(area)) {
         ui_text("REPLAY MODE", UiTextStyle::Strong, kReplayModeColour);
         row_separator();
         struct Button {
@@ -158,7 +176,8 @@ void overlay_replay_area(float& clock_s, float speed, bool& playing) {
 }
 
 void ui_overlay_replay_transport(App& app, UiPass&) {
-    overlay_replay_area(app.replay_time_s, app.replay_speed, app.replay_playing);
+    overlay_replay_area(app.replay_time_s, app.replay_speed, app.replay_playing,
+                        bottom_overlay_places(app).transport);
 }
 
 // ---------------------------------------------------------------------------
@@ -190,8 +209,9 @@ void ui_cockpit_cursor(App& app, UiPass&) {
 // ---------------------------------------------------------------------------
 
 void overlay_status_area(const StatusLineValues& values, bool& ap_master, bool& radio_window, bool& network_window,
-                         bool network_connected) {
-    if (ui_begin_area(kFlightStripArea)) {
+                         bool network_connected, float bottom_offset_pt) {
+    const UiArea area{kAreaFlightStrip, UiAnchor::CentreBottom, ImVec2(0.0f, bottom_offset_pt), kFlightStripFrame};
+    if (ui_begin_area(area)) {
         ui_text(status_line_text(values), UiTextStyle::Mono, kStripColour);
         row_separator();
         if (ui_small_button(ap_master ? "AP ON###strip_ap" : "AP###strip_ap")) ap_master = !ap_master;
@@ -215,7 +235,8 @@ void ui_overlay_status_line(App& app, UiPass&) {
     v.flap_handle = app.controls.flap_request;
     v.gear_down = app.controls.gear_down;
     v.parking_brake = app.controls.parking_brake;
-    overlay_status_area(v, app.flight_model.ap_master, app.show_radios, app.show_vatsim, app.fsd_client.has_value());
+    overlay_status_area(v, app.flight_model.ap_master, app.show_radios, app.show_vatsim, app.fsd_client.has_value(),
+                        bottom_overlay_places(app).strip);
 }
 
 void overlay_pause_area() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "corvane/ui/map_avionics.hpp"
+#include "corvane/ui/ui_probe.hpp"
 
 namespace corvane {
 
@@ -58,6 +59,7 @@ void draw_shape(ImDrawList& painter, const PaintShape& s) {
 }  // namespace
 
 void draw_paint_shapes(ImDrawList& painter, std::span<const PaintShape> shapes, ImVec2 clip_min, ImVec2 clip_max) {
+    ui_probe_drawing(clip_min, clip_max);
     painter.PushClipRect(clip_min, clip_max, true);
     for (const PaintShape& s : shapes) draw_shape(painter, s);
     painter.PopClipRect();

@@ -113,24 +113,25 @@ void ui_nav1_receiver(App& app, const UiPass& pass) {
     const std::optional<Nav1Reading> nav1 =
         read_nav1(app.navaids, app.radio_values[kNav1], app.radio_values[kObs], here.lat, here.lon);
     if (!nav1) {
-        ui_text_wrapped("NAV1: No station in range on tuned frequency (try 116.80 SEA VOR)", UiTextStyle::Small);
+        ui_text("NAV1: No station in range on tuned frequency (try 116.80 SEA VOR)", UiTextStyle::Small);
         return;
     }
     app.datarefs.set(kNav1DeflectionDataref, nav1->cdi.dots);
     app.datarefs.set(kNav1DmeDataref, nav1->distance_nm);
-    ui_text_wrapped(fmt::format("NAV1 LOCK: {} ({}) | DME {:.1f} nm | BRG {:03.0f}° | CDI {:+.1f} ({})",
-                                nav1->station->ident, navaid_kind_name(nav1->station->kind), nav1->distance_nm,
-                                nav1->bearing_deg, nav1->cdi.dots, nav1->cdi.to ? "TO" : "FROM"),
-                    UiTextStyle::Mono);
+    // Not wrapped: the toolkit would break a number at its decimal point.
+    ui_text(fmt::format("NAV1 LOCK: {} ({}) | DME {:.1f} nm | BRG {:03.0f}° | CDI {:+.1f} ({})", nav1->station->ident,
+                        navaid_kind_name(nav1->station->kind), nav1->distance_nm, nav1->bearing_deg, nav1->cdi.dots,
+                        nav1->cdi.to ? "TO" : "FROM"),
+            UiTextStyle::Mono);
 }
 
 void ui_coupled_ils(App& app) {
     FlightModel& fm = app.flight_model;
-    ui_text_wrapped("Coupled ILS Approach (LOC + 3° GS + Autoland)", UiTextStyle::Strong);
+    ui_text("Coupled ILS Approach (LOC + 3° GS + Autoland)", UiTextStyle::Strong);
     ui_checkbox("Engage ILS APP Mode", fm.ap_approach);
-    ui_text_wrapped(fmt::format("LOC Dev: {:+.2f} dots | GS Dev: {:+.2f} dots | RWY HDG: {:03.0f}°", fm.loc_dev,
-                                fm.gs_dev, fm.ils_course_deg),
-                    UiTextStyle::Mono);
+    ui_text(fmt::format("LOC Dev: {:+.2f} dots | GS Dev: {:+.2f} dots | RWY HDG: {:03.0f}°", fm.loc_dev, fm.gs_dev,
+                        fm.ils_course_deg),
+            UiTextStyle::Mono);
 }
 
 // A taxi route from the aircraft to `goal` over the airport's network; with
@@ -154,11 +155,7 @@ void ui_atc_phases(App& app) {
     AtcController& atc = app.atc;
     bool first = true;
     // Each button goes on the row while it fits, else on the next one.
-    const auto button = [&first](const char* label) {
-        if (!first) ui_button_follows_if_fits(label);
-        first = false;
-        return ui_button(label);
-    };
+    const auto button = [&first](const char* label) { return ui_wrapping_button(label, std::exchange(first, false)); };
     if (button("Clearance")) atc.clearance();
     if (button("Taxi Out (A*)")) atc.taxi_out(taxi_route_to(app, runway_goal(app.scene)));
     if (button("Takeoff")) {
@@ -188,9 +185,9 @@ void ui_radio_stack(App& app, UiPass& pass) {
     ImGui::Separator();
     ui_coupled_ils(app);
     ImGui::Separator();
-    ui_text_wrapped(fmt::format("ATC Communications — {} ({} taxi nodes)", atc_phase_name(app.atc.phase),
-                                app.scene.airport.taxi_nodes.size()),
-                    UiTextStyle::Strong);
+    ui_text(fmt::format("ATC Communications — {} ({} taxi nodes)", atc_phase_name(app.atc.phase),
+                        app.scene.airport.taxi_nodes.size()),
+            UiTextStyle::Strong);
     ui_atc_phases(app);
     ui_atc_log_lines(app);
 }

@@ -20,7 +20,6 @@ namespace {
 constexpr float kFramesPerSecond = 60.0f;  // the recorder's rate
 
 // The panel.
-constexpr const char* kReplayBarId = "replay_bar";
 constexpr float kPanelMinHeightPt = 20.0f;
 constexpr float kPanelSeparatorPt = 1.0f;
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
@@ -61,15 +60,16 @@ void ui_replay_bar(App& app, UiPass&) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(screen->Size.x, kPanelMinHeightPt), ImVec2(screen->Size.x, FLT_MAX));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    const bool visible = ImGui::Begin(kReplayBarId, nullptr, kPanelFlags);
+    const bool visible = ImGui::Begin(kReplayBarPanel, nullptr, kPanelFlags);
     ImGui::PopStyleVar(2);
-    ui_probe_window(kReplayBarId);
+    ui_probe_window(kReplayBarPanel);
     if (visible) {
         const ImVec2 pos = ImGui::GetWindowPos();
         ImGui::GetWindowDrawList()->AddLine(pos, ImVec2(pos.x + ImGui::GetWindowWidth(), pos.y),
                                             ImGui::GetColorU32(ImGuiCol_Separator), kPanelSeparatorPt);
         ui_replay_bar_row(app.flight_model.recorder.size(), app.replay_mode, app.replay_playing, app.replay_cursor);
     }
+    ui_probe_window_end();
     ImGui::End();
 }
 

@@ -43,7 +43,7 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
      .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false},
     {.title = "Cockpit Switches 1:1 ({})", .flag = &App::show_cockpit_switches, .body = ui_cockpit_switches,
      .x = 420, .y = 42, .resizable = true, .title_arg = UiTitleArg::ManipulatorCount},
-    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .grows_wide = true},
+    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .keeps_width = true},
     {.title = "Systems: Autopilot / Weather / Nav", .flag = &App::show_systems, .body = ui_systems,
      .x = 930, .y = 36},
     {.title = "Local Map (IFR Low Enroute / IOS) — {}", .flag = &App::show_map, .body = ui_local_map,
@@ -56,7 +56,7 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Radio Stack / ATC / Coupled ILS", .flag = &App::show_radios, .body = ui_radio_stack,
      .x = 430, .y = 156, .close = UiClose::Close},
     {.title = "Aircraft Systems (Electrical / APU / Fuel)", .flag = &App::show_aircraft_systems,
-     .body = ui_aircraft_systems, .x = 520, .y = 156, .close = UiClose::Close, .grows_wide = true},
+     .body = ui_aircraft_systems, .x = 520, .y = 156, .close = UiClose::Close},
     {.title = "Plugin Admin (ZPHM 2.10)", .flag = &App::show_plugin_admin, .body = ui_plugin_admin,
      .x = 460, .y = 156, .close = UiClose::Close},
     {.title = "Joystick & Equipment", .flag = &App::show_joystick, .body = ui_joystick,
@@ -72,11 +72,11 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "DataRef Inspector (4,095 ZPHM DataRefs)", .flag = &App::show_dataref_inspector,
      .body = ui_dataref_inspector, .x = 480, .y = 156, .close = UiClose::Close},
     {.title = "GARMIN GNS 530 — GPS / NAV / COM", .flag = &App::show_gns530, .body = ui_gns530,
-     .x = 28, .y = 148, .close = UiClose::Close, .grows_wide = true},
+     .x = 28, .y = 148, .close = UiClose::Close},
     {.title = "BOEING 737/747 FMC — CDU", .flag = &App::show_cdu, .body = ui_fmc_cdu,
-     .x = 28, .y = 148, .close = UiClose::Close, .grows_wide = true},
+     .x = 28, .y = 148, .close = UiClose::Close},
     {.title = "GARMIN G1000 — PRIMARY FLIGHT DISPLAY (PFD)", .flag = &App::show_pfd, .body = ui_g1000_pfd,
-     .x = 28, .y = 148, .close = UiClose::Close, .grows_wide = true},
+     .x = 28, .y = 148, .close = UiClose::Close},
     {.title = "Settings", .flag = &App::show_settings, .body = ui_settings_overlay, .place = UiPlace::Centred,
      .size = UiSize::Fixed, .w = 860, .h = 520, .close = UiClose::CloseAndDone, .collapsible = false},
     {.title = "Zephra 10 — QuickFlight Setup", .flag = &App::show_quickflight, .body = ui_quickflight,
@@ -105,11 +105,10 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
 }};
 // clang-format on
 
-// A window that is not resizable keeps its default width and fits its
-// height to its contents, unless its height is given.
-bool fits_height(const UiWindow& w) {
-    return !w.resizable && (w.size == UiSize::Default || w.size == UiSize::DefaultWidth);
-}
+// A window that is neither resizable nor of a fixed size takes the size of
+// its contents, at least its default width (and height, when it has a
+// default size).
+bool fits_contents(const UiWindow& w) { return !w.resizable && w.size != UiSize::Fixed; }
 
 // Each row alone, with its options as the toolkit takes them.
 void set_next_window_options(const UiWindow& w) {
@@ -124,8 +123,9 @@ void set_next_window_options(const UiWindow& w) {
     }
     const float width = w.size == UiSize::Default ? kUiDefaultWindowWidth : w.w;
     const bool default_height = w.size == UiSize::Default || w.size == UiSize::DefaultWidth;
-    if (fits_height(w))
-        ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(w.grows_wide ? FLT_MAX : width, FLT_MAX));
+    if (fits_contents(w))
+        ImGui::SetNextWindowSizeConstraints(ImVec2(width, default_height ? 0.0f : w.h),
+                                            ImVec2(w.keeps_width ? width : FLT_MAX, FLT_MAX));
     else
         ImGui::SetNextWindowSize(ImVec2(width, default_height ? kUiDefaultWindowHeight : w.h),
                                  w.size == UiSize::Fixed ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
@@ -139,7 +139,7 @@ ImGuiWindowFlags window_flags(const UiWindow& w) {
     if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
         flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     if (!w.resizable || w.size == UiSize::Fixed) flags |= ImGuiWindowFlags_NoResize;
-    if (fits_height(w)) flags |= ImGuiWindowFlags_AlwaysAutoResize;
+    if (fits_contents(w)) flags |= ImGuiWindowFlags_AlwaysAutoResize;
     if (!w.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
     if (w.place == UiPlace::Centred) flags |= ImGuiWindowFlags_NoMove;
     return flags;
@@ -243,6 +243,7 @@ void show_ui_window(App& app, UiPass& pass, const UiWindow& w) {
     const bool expanded = ImGui::Begin(title.c_str(), w.close == UiClose::None ? nullptr : &pass.open, window_flags(w));
     ui_probe_window(title);
     if (expanded && w.body) w.body(app, pass);
+    ui_probe_window_end();
     ImGui::End();
     switch (w.close) {
     case UiClose::None: break;

@@ -34,7 +34,7 @@ UiProbe::~UiProbe() {
 
 const UiProbeItem* UiProbe::find(std::string_view label, std::string_view window) const {
     for (const UiProbeItem& item : items_) {
-        if (item.kind == UiProbeKind::Text) continue;
+        if (item.kind != UiProbeKind::Widget && item.kind != UiProbeKind::Window) continue;
         if (item.label != label && item.id_label != label) continue;
         if (!window.empty() && item.window != window) continue;
         return &item;
@@ -69,31 +69,77 @@ std::vector<std::string> UiProbe::labels() const {
     return out;
 }
 
+void UiProbe::set_content_max(std::string_view name, ImVec2 content_max) {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (it->kind == UiProbeKind::Window && it->window == name) {
+            it->content_max = content_max;
+            return;
+        }
+    }
+}
+
 UiProbe* ui_probe() { return g_probe; }
 
-void ui_probe_widget(const char* label, std::optional<bool> on) {
+void ui_probe_widget(const char* label, std::optional<bool> on, ImVec2 inset) {
     if (!g_probe || !label) return;
     UiProbeItem item;
     item.kind = UiProbeKind::Widget;
     item.label = std::string(shown_part(label));
     item.id_label = label;
     item.window = current_window_name();
-    item.min = ImGui::GetItemRectMin();
-    item.max = ImGui::GetItemRectMax();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    item.min = ImVec2(min.x + inset.x, min.y + inset.y);
+    item.max = ImVec2(max.x - inset.x, max.y - inset.y);
     item.on = on;
     g_probe->add(std::move(item));
 }
 
 void ui_probe_window(std::string_view name) {
     if (!g_probe) return;
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
     UiProbeItem item;
     item.kind = UiProbeKind::Window;
     item.label = std::string(shown_part(name));
     item.id_label = std::string(name);
     item.window = current_window_name();
-    item.min = ImGui::GetWindowPos();
-    const ImVec2 size = ImGui::GetWindowSize();
-    item.max = ImVec2(item.min.x + size.x, item.min.y + size.y);
+    item.min = window->Pos;
+    item.max = ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y);
+    item.inner_min = window->InnerClipRect.Min;
+    item.inner_max = window->InnerClipRect.Max;
+    item.content_max = item.min;
+    g_probe->add(std::move(item));
+}
+
+void ui_probe_window_end() {
+    if (!g_probe) return;
+    g_probe->set_content_max(current_window_name(), ImGui::GetCurrentWindowRead()->DC.CursorMaxPos);
+}
+
+void ui_probe_scroll_area(bool scrolls_wide) {
+    if (!g_probe) return;
+    const ImGuiWindow* area = ImGui::GetCurrentWindowRead();
+    UiProbeItem item;
+    item.kind = UiProbeKind::ScrollArea;
+    item.label = current_window_name();
+    item.id_label = item.label;
+    item.window = area->ParentWindow && area->ParentWindow->Name ? area->ParentWindow->Name : "";
+    item.min = area->Pos;
+    item.max = ImVec2(area->Pos.x + area->Size.x, area->Pos.y + area->Size.y);
+    item.inner_min = area->InnerClipRect.Min;
+    item.inner_max = area->InnerClipRect.Max;
+    item.content_max = item.min;
+    item.scrolls_wide = scrolls_wide;
+    g_probe->add(std::move(item));
+}
+
+void ui_probe_drawing(ImVec2 min, ImVec2 max) {
+    if (!g_probe) return;
+    UiProbeItem item;
+    item.kind = UiProbeKind::Drawing;
+    item.window = current_window_name();
+    item.min = min;
+    item.max = max;
     g_probe->add(std::move(item));
 }
 

@@ -220,6 +220,7 @@ ImVec2 ui_drawing_area(ImVec2 size_pt, UiColor fill, UiColor outline, float roun
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max(min.x + size_pt.x, min.y + size_pt.y);
     ImGui::Dummy(size_pt);
+    ui_probe_drawing(min, max);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.AddRectFilled(min, max, fill.packed(), rounding_pt);
     painter.AddRect(min, max, outline.packed(), rounding_pt, ImDrawFlags_None, 1.0f);
@@ -250,6 +251,11 @@ void ui_button_follows_if_fits(const char* label) {
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + ui_button_width(label) <= right)
         ImGui::SameLine();
+}
+
+bool ui_wrapping_button(const char* label, bool first) {
+    if (!first) ui_button_follows_if_fits(label);
+    return ui_button(label);
 }
 
 bool ui_styled_button(const char* label, const UiButtonLook& look) {
@@ -285,7 +291,10 @@ bool ui_checkbox(const char* label, bool& value) {
 
 bool ui_selectable(const char* label, bool selected, ImVec2 size_pt) {
     const bool clicked = ImGui::Selectable(label, selected, ImGuiSelectableFlags_None, size_pt);
-    ui_probe_widget(label, selected);
+    // The toolkit pads a selectable's frame with half the item spacing on
+    // each side, past the line its label takes.
+    const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+    ui_probe_widget(label, selected, ImVec2(std::floor(0.5f * spacing.x), std::floor(0.5f * spacing.y)));
     return clicked;
 }
 
@@ -496,7 +505,10 @@ bool ui_begin_area(const UiArea& area) {
     return visible;
 }
 
-void ui_end_area() { ImGui::End(); }
+void ui_end_area() {
+    ui_probe_window_end();
+    ImGui::End();
+}
 
 // ---------------------------------------------------------------------------
 // Group frames and scroll areas
@@ -547,20 +559,32 @@ void ui_begin_scroll_area(const char* id, float max_height_pt, float width_pt, b
     const float width = width_pt > 0.0f && std::isfinite(width_pt) ? width_pt : 0.0f;
     ImGui::BeginChild(area, ImVec2(width, height), false,
                       scroll_wide ? ImGuiWindowFlags_HorizontalScrollbar : ImGuiWindowFlags_None);
+    ui_probe_scroll_area(scroll_wide);
 }
 
 // An area taller than its content is cut to it before it ends, so that the
 // parent lays out the content's height already in this pass (the toolkit
 // takes the child's size at its end); its clip rectangle, set when it
 // began, only reaches further than the content.
+// An area that takes the rest of the line and does not scroll sideways
+// also hands its content's width to the parent as the width the parent's
+// content wants (the toolkit counts only the area's own width), so that a
+// window that fits its contents grows to it and the area with it.
 void ui_end_scroll_area() {
     ImGuiWindow* area = ImGui::GetCurrentWindow();
     const float content = area->DC.CursorMaxPos.y - area->DC.CursorStartPos.y + 2.0f * area->WindowPadding.y;
     const float fitted = std::max(content, 1.0f);
     if (fitted < area->Size.y) area->Size.y = area->SizeFull.y = fitted;
     const ImGuiID key = scroll_area_key(area->ChildId);
+    const bool takes_rest_of_line = (area->AutoFitChildAxises & (1 << ImGuiAxis_X)) != 0 &&
+                                    (area->Flags & ImGuiWindowFlags_HorizontalScrollbar) == 0;
+    const float wanted_right = area->DC.CursorMaxPos.x + area->WindowPadding.x + area->ScrollbarSizes.x;
     ImGui::EndChild();
     ImGui::GetStateStorage()->SetFloat(key, content);
+    if (takes_rest_of_line) {
+        ImGuiWindow* parent = ImGui::GetCurrentWindow();
+        parent->DC.IdealMaxPos.x = std::max(parent->DC.IdealMaxPos.x, wanted_right);
+    }
 }
 
 }  // namespace corvane

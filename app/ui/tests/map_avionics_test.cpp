@@ -15,6 +15,8 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
+#include "corvane/app/presentation.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/app/window_events.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/map_avionics.hpp"
@@ -49,6 +51,8 @@ void expect_finite(const PaintShapes& shapes) {
 
 SceneRunway north_runway() {
     SceneRunway rw;
+    rw.ident_1 = "36";
+    rw.ident_2 = "18";
     rw.end_1 = Vec3{0.0f, 2.0f, 0.0f};
     rw.end_2 = Vec3{0.0f, 2.0f, -3000.0f};
     rw.heading_rad = 0.0f;
@@ -250,7 +254,7 @@ TEST(LocalMapWindow, ThreeMileFinalFromTheButton) {
         app.aircraft.engine_kind = engine;
         test::UiDriver ui(app);
         ui.passes(2);
-        ui.click("✈ 3 NM Final (ILS 16L)");
+        ui.click("✈ 3 NM Final (RWY 36)");
         const float v = engine == EngineKind::Jet ? 78.0f : 36.0f;
         const FlightModel& fm = app.flight_model;
         EXPECT_FLOAT_EQ(fm.position.x, 0.0f);
@@ -302,7 +306,7 @@ TEST(LocalMapWindow, TenMileFinalSetsTheApproachStateOfAParkedAircraft) {
     app.flight_model.velocity = Vec3{};
     test::UiDriver ui(app);
     ui.passes(2);
-    ui.click("✈ 10 NM Final (ILS 16L)");
+    ui.click("✈ 10 NM Final (RWY 36)");
     EXPECT_FLOAT_EQ(app.flight_model.position.z, 18520.0f);
     EXPECT_FLOAT_EQ(app.flight_model.velocity.z, -36.0f);
     EXPECT_EQ(app.controls.throttle, 0.45f);
@@ -316,10 +320,79 @@ TEST(LocalMapWindow, WithoutRunwaysBothButtonsDoNothing) {
     const float throttle = app.controls.throttle;
     test::UiDriver ui(app);
     ui.passes(2);
-    ui.click("✈ 3 NM Final (ILS 16L)");
-    ui.click("✈ 10 NM Final (ILS 16L)");
+    ui.click("✈ 3 NM Final (no runway)");
+    ui.click("✈ 10 NM Final (no runway)");
     EXPECT_EQ(app.flight_model.position, before);
     EXPECT_EQ(app.controls.throttle, throttle);
+}
+
+// The airport lines and the finals' runway follow the scene: its
+// elevation, its first runway with that runway's course, and the
+// localizer's frequency only where the navaids hold one for that runway.
+TEST(LocalMapWindow, InstructorLinesNameTheScenesFirstRunway) {
+    const auto localizer = [](std::string name, float mhz) {
+        Navaid n;
+        n.ident = "IXXX";
+        n.name = std::move(name);
+        n.frequency = mhz;
+        n.kind = NavaidKind::Localizer;
+        return n;
+    };
+    const auto runway = [](std::string ident, float heading_deg) {
+        SceneRunway rw;
+        rw.ident_1 = std::move(ident);
+        rw.heading_rad = heading_deg * kRadiansPerDegree;
+        return rw;
+    };
+    Navaid vor = localizer("KSEA 16L ILS-cat-I", 116.8f);
+    vor.kind = NavaidKind::Vor;
+    struct Case {
+        const char* icao;
+        float elevation_m;
+        std::vector<SceneRunway> runways;
+        std::vector<Navaid> navaids;
+        InstructorLines lines;
+    };
+    const Case cases[] = {
+        {"KSEA", 131.98f, {runway("16L", 161.6f), runway("16C", 161.6f)},
+         {localizer("KSEA 16C ILS-cat-I", 111.1f), localizer("KSEA 16L ILS-cat-I", 110.3f)},
+         {"APT:  KSEA (433 ft)", "ILS:  16L 110.30 MHz", "CRS:  162°  GS 3.0°", "ILS 16L"}},
+        {"EGLL", 25.0f, {runway("09L", 89.7f)}, {localizer("KSEA 16L ILS-cat-I", 110.3f)},
+         {"APT:  EGLL (82 ft)", "RWY:  09L", "CRS:  090°  GS 3.0°", "RWY 09L"}},
+        // Another airport's localizer for a runway of the same name, and a
+        // VOR that names the runway, are not the runway's localizer.
+        {"KBFI", 6.4f, {runway("16L", -0.2f)}, {localizer("KSEA 16L ILS-cat-I", 110.3f), vor},
+         {"APT:  KBFI (21 ft)", "RWY:  16L", "CRS:  360°  GS 3.0°", "RWY 16L"}},
+        {"XNON", 0.0f, {}, {localizer("XNON 09 LOC", 109.5f)},
+         {"APT:  XNON (0 ft)", "RWY:  none", "CRS:  ---  GS 3.0°", "no runway"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icao);
+        SceneWorld world;
+        world.icao = c.icao;
+        world.field_elevation_m = c.elevation_m;
+        world.runways = c.runways;
+        const InstructorLines lines = instructor_lines(world, c.navaids);
+        EXPECT_EQ(lines.airport, c.lines.airport);
+        EXPECT_EQ(lines.approach, c.lines.approach);
+        EXPECT_EQ(lines.course, c.lines.course);
+        EXPECT_EQ(lines.final_runway, c.lines.final_runway);
+    }
+}
+
+// At the demo's Renton, whose nav data holds no localizer, the window names
+// its first runway and its buttons say so.
+TEST(LocalMapWindow, AnAirportWithoutALocalizerNamesItsRunway) {
+    App app = test::show_only(test::demo_ui_test_app(), &App::show_map);
+    move_to_airport(app, "KRNT");
+    ASSERT_EQ(app.scene.icao, "KRNT");
+    test::UiDriver ui(app);
+    ui.passes(2);
+    EXPECT_NE(ui.probe().find_text("APT:  KRNT (32 ft)"), nullptr);
+    EXPECT_NE(ui.probe().find_text("RWY:  16"), nullptr);
+    EXPECT_EQ(ui.text_starting_with("ILS:"), "");
+    ui.click("✈ 3 NM Final (RWY 16)");
+    EXPECT_FALSE(app.flight_model.on_ground);
 }
 
 TEST(LocalMapWindow, InstructorIasIsTheIndicatedAirspeed) {

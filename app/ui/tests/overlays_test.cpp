@@ -320,6 +320,31 @@ TEST(Overlays, GaugeRowSitsAboveTheStrip) {
     }
 }
 
+// The bottom-centre overlays stack from the bottom up, each one shown above
+// those below it; the transport keeps its 108 points while nothing reaches
+// that high. Heights 34 (replay bar), 29 (strip), 90 (gauge row).
+TEST(Overlays, BottomOverlaysStackWithoutCovering) {
+    struct Case {
+        std::optional<float> bar, strip, gauges;
+        BottomOverlayOffsets at;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, {-8.0f, -8.0f, -108.0f}},
+        {{}, 29.0f, {}, {-8.0f, -43.0f, -108.0f}},
+        {{}, {}, 90.0f, {-8.0f, -8.0f, -108.0f}},
+        {{}, 29.0f, 90.0f, {-8.0f, -43.0f, -139.0f}},
+        {34.0f, {}, {}, {-42.0f, -42.0f, -108.0f}},
+        {34.0f, 29.0f, 90.0f, {-42.0f, -77.0f, -173.0f}},
+        {kNaN, -5.0f, 90.0f, {-8.0f, -14.0f, -110.0f}},  // no usable height reads 0
+    };
+    for (const Case& c : cases) {
+        const BottomOverlayOffsets at = bottom_overlay_offsets({c.bar, c.strip, c.gauges});
+        EXPECT_EQ(at.strip, c.at.strip);
+        EXPECT_EQ(at.gauges, c.at.gauges);
+        EXPECT_EQ(at.transport, c.at.transport);
+    }
+}
+
 // NaN and infinities in every flight value, no engine limit, an empty
 // recorder and manipulators with odd names: every vertex the pass hands
 // the renderer is finite.

@@ -27,8 +27,9 @@ ImGuiWindow* drawn_window(const std::string& title) {
     return w && w->WasActive ? w : nullptr;
 }
 
-// The rows as the program shows them: corner or centre offset, size (a
-// height of 0: fitted to the contents), close kind and options.
+// The rows as the program shows them: corner or centre offset, size (the
+// least size of a window that fits its contents; a height of 0: fitted to
+// the contents), close kind and options.
 struct RowCase {
     const char* title;
     bool centred;
@@ -97,14 +98,21 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
             EXPECT_EQ(w->Pos.y, c.y);
         }
         if (!c.collapsed) {
-            if (ui_window_table()[i].grows_wide)
+            // A window of fixed size, a resizable one and the HUD keep their
+            // width; the others take their contents' width, never less.
+            const UiWindow& row = ui_window_table()[i];
+            const bool fits = !row.resizable && row.size != UiSize::Fixed;
+            if (fits && !row.keeps_width)
                 EXPECT_GE(w->SizeFull.x, c.w);
             else
                 EXPECT_EQ(w->SizeFull.x, c.w);
-            if (c.h == kFit)
-                EXPECT_NE(w->Flags & ImGuiWindowFlags_AlwaysAutoResize, 0);  // its height follows its contents
-            else
-                EXPECT_EQ(w->SizeFull.y, c.h);
+            EXPECT_EQ((w->Flags & ImGuiWindowFlags_AlwaysAutoResize) != 0, fits);  // it follows its contents
+            if (c.h != kFit) {
+                if (fits)
+                    EXPECT_GE(w->SizeFull.y, c.h);
+                else
+                    EXPECT_EQ(w->SizeFull.y, c.h);
+            }
         }
         EXPECT_EQ(w->HasCloseButton, c.close != UiClose::None);
         EXPECT_EQ((w->Flags & ImGuiWindowFlags_NoResize) == 0, c.resizable);

@@ -215,7 +215,7 @@ TEST(KeyboardWindow, FourteenRowsInOrderWithTheirDoubledSpaces) {
         EXPECT_EQ(key->min.y, action->min.y) << rows[i].key;
         EXPECT_GE(action->min.x - key->max.x, 18.0f - 0.5f) << rows[i].key;
     }
-    EXPECT_EQ(texts.front(), "F1 / F2  (or Shift / Ctrl)");
+    EXPECT_EQ(texts.front(), "F1 / F2  (or Ctrl / Shift)");
     EXPECT_EQ(texts[13], "Brakes Toggle  /  Left & Right Toe Brakes");
     EXPECT_EQ(texts.back(), "Moving Map / Toggle 3D Yoke / Replay");
 }

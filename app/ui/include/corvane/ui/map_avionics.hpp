@@ -112,6 +112,21 @@ inline constexpr float kFinal10NmDistanceM = 18520.0f;
 bool place_on_final(FlightModel& model, ControlInputs& controls, const SceneWorld& world, EngineKind engine,
                     float distance_m);
 
+// The instructor station's airport lines and the runway its final buttons
+// name, from the scene: the field elevation, the first runway's first end
+// (the one the finals lead to) with its course, and, when the navaid list
+// holds that runway's localizer, the localizer's frequency.
+//   "APT:  KSEA (433 ft)", "ILS:  16L 110.30 MHz", "CRS:  162°  GS 3.0°", "ILS 16L"
+//   without a localizer: "RWY:  09L" and "RWY 09L"; without a runway:
+//   "RWY:  none", "CRS:  ---  GS 3.0°" and "no runway".
+struct InstructorLines {
+    std::string airport;
+    std::string approach;
+    std::string course;
+    std::string final_runway;  // in the final buttons' captions
+};
+InstructorLines instructor_lines(const SceneWorld& world, std::span<const Navaid> navaids);
+
 // ---------------------------------------------------------------------------
 // [SECTION] GNS 530
 // ---------------------------------------------------------------------------

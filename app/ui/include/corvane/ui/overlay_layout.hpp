@@ -170,10 +170,28 @@ struct StatusLineValues {
 // The strip's readout line.
 std::string status_line_text(const StatusLineValues& v);
 
-// The bottom offset of the gauge row: its own −8 alone; while the flight
-// strip shows too (both anchored at the bottom centre) it sits `gap` points
-// above the strip's `strip_height`.
-float gauge_row_bottom_offset(bool strip_shown, float strip_height);
+// The overlays at the bottom centre of the screen, from the bottom up: the
+// replay bar (a panel as wide as the screen, while replaying), the flight
+// strip, the gauge row and the replay transport. Each one shown sits above
+// those below it, so that none covers another's controls: the strip keeps
+// its 8 points over the screen's bottom edge (over the replay bar while that
+// shows), the gauge row sits 6 points above the strip (alone, 8 over the
+// edge or the bar), and the transport keeps its 108 points over the edge
+// unless what is below reaches that high, then it sits 6 points above it.
+// Heights in points as last laid out; none: not shown. A height that is
+// not a number or negative reads 0.
+struct BottomOverlayHeights {
+    std::optional<float> replay_bar;
+    std::optional<float> strip;
+    std::optional<float> gauges;
+};
+// Offsets of the areas' bottom edges from the screen's (negative: up).
+struct BottomOverlayOffsets {
+    float strip = 0.0f;
+    float gauges = 0.0f;
+    float transport = 0.0f;
+};
+BottomOverlayOffsets bottom_overlay_offsets(const BottomOverlayHeights& shown);
 
 enum class TransportButton : std::uint8_t { Start, Back, PlayPause, Forward, End };
 

@@ -23,9 +23,15 @@ namespace corvane {
 
 // The data output rows, monospace, top left.
 void overlay_messages_area(std::span<const std::string> rows);
+// Where the overlays at the bottom centre go in this pass (see
+// bottom_overlay_offsets): from which of them the App shows and their
+// heights as the toolkit laid them out in the last pass.
+BottomOverlayOffsets bottom_overlay_places(const App& app);
+
 // The replay transport: five buttons on the replay clock and its playing
-// flag, a slider over 0..60 s and the clock's label.
-void overlay_replay_area(float& clock_s, float speed, bool& playing);
+// flag, a slider over 0..60 s and the clock's label; its bottom centre
+// `bottom_offset_pt` above the screen's.
+void overlay_replay_area(float& clock_s, float speed, bool& playing, float bottom_offset_pt);
 // The cockpit hover tip with its top-left corner at `at`; the pointer
 // passes through it.
 void overlay_tagged_value_area(UiPoint at, std::string_view label, const ObjCommand& manipulator, float value);
@@ -35,9 +41,10 @@ void overlay_gauges_area(const GaugeRowValues& values, float pitch_deg, float ro
 // The TCAS line, red for a resolution advisory, amber for traffic.
 void overlay_tcas_area(const TcasAdvisory& advisory);
 // The bottom flight strip: the readout line and the AP, ATC and VATSIM
-// badges, which flip the autopilot master and the two windows' flags.
+// badges, which flip the autopilot master and the two windows' flags; its
+// bottom centre `bottom_offset_pt` above the screen's.
 void overlay_status_area(const StatusLineValues& values, bool& ap_master, bool& radio_window, bool& network_window,
-                         bool network_connected);
+                         bool network_connected, float bottom_offset_pt);
 void overlay_pause_area();
 void overlay_label_area(std::string_view text);
 

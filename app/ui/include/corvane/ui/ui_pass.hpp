@@ -102,13 +102,15 @@ enum class UiPlace : std::uint8_t {
     Centred,  // centre held at the screen centre + (x, y); not movable
 };
 // A window's size. A resizable window starts at its default size and the
-// user sizes it; one that is not keeps its default width and fits its height
-// to its contents (Default, DefaultWidth), or keeps w × h (DefaultSize,
-// Fixed).
+// user sizes it. One that is not takes the size of its contents, never
+// smaller than its default width (Default, DefaultWidth: the width its
+// wrapped text runs) or its default size (DefaultSize), unless it keeps its
+// width (UiWindow::keeps_width). A Fixed window is always w × h and lays its
+// contents to fit.
 enum class UiSize : std::uint8_t {
-    Default,       // 340 wide (× 420 at first when resizable)
-    DefaultWidth,  // w wide (× 420 at first when resizable)
-    DefaultSize,   // w × h
+    Default,       // at least 340 wide (starts 340 × 420 when resizable)
+    DefaultWidth,  // at least w wide (starts w × 420 when resizable)
+    DefaultSize,   // at least w × h
     Fixed,         // always w × h, never resizable
 };
 enum class UiClose : std::uint8_t {
@@ -135,9 +137,10 @@ struct UiWindow {
     bool collapsible = true;
     bool starts_collapsed = false;
     UiTitleArg title_arg = UiTitleArg::None;
-    // A window that fits its height to its contents also widens past its
-    // width to fit rows that do not wrap (the HUD's button row).
-    bool grows_wide = false;
+    // A window that fits its contents but keeps its width: its rows wrap or
+    // are laid out to fit it (the HUD, which would otherwise reach the
+    // windows placed to its right).
+    bool keeps_width = false;
 };
 
 inline constexpr std::size_t kUiWindowCount = 30;

@@ -8,10 +8,13 @@
 //
 // Recorded per pass, in drawing order: widgets (kind Widget), the window
 // table's windows by their shown title and overlay areas by their id (kind
-// Window; rectangle: the whole window), and the texts of the shared text
+// Window; rectangle: the whole window), the texts of the shared text
 // widgets and painters (kind Text: the text as shown; found only by
-// find_text and texts). The UI pass clears the record when it starts, so
-// after a pass the probe holds that pass's items.
+// find_text and texts), the shared painted drawing areas (kind Drawing) and
+// the shared scroll areas (kind ScrollArea: labelled with the name their
+// items are recorded under, `window` is the window they sit in). The UI
+// pass clears the record when it starts, so after a pass the probe holds
+// that pass's items.
 // Single-threaded, one probe at a time; tests only.
 #include <cstdint>
 #include <optional>
@@ -23,7 +26,7 @@
 
 namespace corvane {
 
-enum class UiProbeKind : std::uint8_t { Widget, Window, Text };
+enum class UiProbeKind : std::uint8_t { Widget, Window, Text, Drawing, ScrollArea };
 
 struct UiProbeItem {
     UiProbeKind kind = UiProbeKind::Widget;
@@ -34,6 +37,15 @@ struct UiProbeItem {
     ImVec2 max;            // bottom-right corner, points
     // A check box's tick, a selectable's highlight; none for other widgets.
     std::optional<bool> on;
+    // Windows and scroll areas: the inner rectangle their items show in
+    // (title bar, scroll bars and the edge's clipping margin left out) and,
+    // for windows, the bottom-right corner of everything the window laid
+    // out (known when the window ends: until then `min`).
+    ImVec2 inner_min;
+    ImVec2 inner_max;
+    ImVec2 content_max;
+    // Scroll areas: content wider than the area scrolls sideways.
+    bool scrolls_wide = false;
 
     ImVec2 centre() const { return ImVec2(0.5f * (min.x + max.x), 0.5f * (min.y + max.y)); }
 };
@@ -65,6 +77,8 @@ public:
     // Recording, for the UI library: start of a pass, and one item.
     void clear() { items_.clear(); }
     void add(UiProbeItem item) { items_.push_back(std::move(item)); }
+    // On the last record of window `name`: how far its layout reached.
+    void set_content_max(std::string_view name, ImVec2 content_max);
 
 private:
     std::vector<UiProbeItem> items_;
@@ -73,12 +87,21 @@ private:
 // The attached probe, or null (the normal case).
 UiProbe* ui_probe();
 
-// Records the last widget drawn (ImGui's last item rectangle) under
-// `label`, in the current window, with its on state when it has one;
-// nothing without a probe.
-void ui_probe_widget(const char* label, std::optional<bool> on = std::nullopt);
+// Records the last widget drawn (ImGui's last item rectangle, less `inset`
+// on each side: the part that shows the widget) under `label`, in the
+// current window, with its on state when it has one; nothing without a
+// probe.
+void ui_probe_widget(const char* label, std::optional<bool> on = std::nullopt, ImVec2 inset = ImVec2(0.0f, 0.0f));
 // Records the current window (inside its Begin/End) under `name`.
 void ui_probe_window(std::string_view name);
+// Records how far the current window's layout reached, on its record;
+// called just before its End.
+void ui_probe_window_end();
+// Records the current scroll area (a child window, inside its
+// BeginChild/EndChild).
+void ui_probe_scroll_area(bool scrolls_wide);
+// Records a painted drawing area from `min` to `max` in the current window.
+void ui_probe_drawing(ImVec2 min, ImVec2 max);
 // Records a text shown in the current window, from `min` to `max`.
 void ui_probe_text(std::string_view text, ImVec2 min, ImVec2 max);
 

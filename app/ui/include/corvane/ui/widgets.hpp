@@ -140,6 +140,8 @@ float ui_button_width(const char* label);
 // current font, follows the last item on its line when it still ends inside
 // the window's content region; else it starts the next line.
 void ui_button_follows_if_fits(const char* label);
+// A button of such a row; the `first` one starts where the cursor stands.
+bool ui_wrapping_button(const char* label, bool first);
 
 // A button with its own look: fill, caption face, size and colour, corner
 // radius, minimum size and an optional outline (the launcher's START

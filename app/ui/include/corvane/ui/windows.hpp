@@ -80,6 +80,7 @@ inline constexpr const char* kAreaFlightStrip = "bottom_flight_strip";
 inline constexpr const char* kAreaPause = "overlay_pause_banner";
 inline constexpr const char* kAreaLandingGrade = "landing_grade_banner";
 inline constexpr const char* kAreaMainMenu = "zp11_main_menu_overlay";
+inline constexpr const char* kReplayBarPanel = "replay_bar";  // a bottom panel, not an area
 
 void ui_overlay_messages(App& app, UiPass& pass);          // data output flag
 void ui_overlay_replay_transport(App& app, UiPass& pass);  // replay scrubber flag
