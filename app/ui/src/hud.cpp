@@ -63,8 +63,9 @@ std::string_view hud_picker_text(const App& app) {
 }
 
 void ui_hud(App& app, UiPass& pass) {
-    ui_text(app.aircraft.name, UiTextStyle::Strong);
-    ui_text(hud_scene_line(app));
+    // The HUD keeps its width: a long aircraft or airport name wraps.
+    ui_text_wrapped(app.aircraft.name, UiTextStyle::Strong);
+    ui_text_wrapped(hud_scene_line(app));
     ImGui::Separator();
     ui_hud_flight_data_grid(app, pass);
     ImGui::Separator();

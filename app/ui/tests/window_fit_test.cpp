@@ -9,8 +9,6 @@
 //   - the key help and the keyboard reference name the keys the bindings
 //     hold for the throttle, the pause and the replay.
 #include <algorithm>
-#include <cstdlib>
-#include <cstdio>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -128,13 +126,19 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
-// The windows with pages, at each page besides the one they open on.
-struct Page {
+// Windows in other states than the one they open in: the pages of the
+// windows with pages, long names in the HUD.
+struct State {
     std::string_view title;  // as written in the table
     std::string_view name;
-    void (*show)(App&);
+    void (*set)(App&);
 };
-const Page kPages[] = {
+const State kStates[] = {
+    {"Corvane HUD", "long names",
+     [](App& app) {
+         app.aircraft.name = "Corvane Trainer Mk II Long-Range Floatplane Edition";
+         app.scene.name = "Seattle-Tacoma International Airport (Corvane Demo)";
+     }},
     {"Settings", "Data Output", [](App& app) { app.settings.settings_tab = 4; }},
     {"Settings", "General", [](App& app) { app.settings.settings_tab = 0; }},
     {"Equipment Failures", "Instruments", [](App& app) { app.failures.selected_tab = 1; }},
@@ -144,12 +148,12 @@ const Page kPages[] = {
     {"Joystick & Equipment", "Null zones", [](App& app) { app.joystick_selection = 4; }},
 };
 
-// Shows the table's window `row` alone (its page set by `page`, when
+// Shows the table's window `row` alone (in the state `set` gives it, when
 // given), expanded, and returns its title as shown.
-std::string show_alone(App& app, test::UiDriver& ui, const UiWindow& row, void (*page)(App&) = nullptr) {
+std::string show_alone(App& app, test::UiDriver& ui, const UiWindow& row, void (*set)(App&) = nullptr) {
     test::hide_all_ui(app);
     app.*(row.flag) = true;
-    if (page) page(app);
+    if (set) set(app);
     ui.point_away();
     ui.passes(2);
     const std::string title = ui_window_title(app, row);
@@ -163,19 +167,14 @@ TEST(UiWindowFit, EachWindowAloneShowsEveryItemItDraws) {
     test::UiDriver ui(app, UiScreen{1280, 800, 1.0f});
     for (const UiWindow& row : ui_window_table()) {
         const std::string title = show_alone(app, ui, row);
-        if (std::getenv("FIT_DUMP")) {
-            const UiProbeItem* w = window_record(ui.probe(), title);
-            if (w) fprintf(stderr, "WINDOW %s %s\n", title.c_str(), describe(Rect{w->min, w->max}).c_str());
-            for (const UiProbeItem& item : ui.probe().items()) if (is_item(item)) fprintf(stderr, "   %s\n", describe(item).c_str());
-        }
         EXPECT_TRUE(cut_parts(ui.probe(), title).empty()) << title << joined(cut_parts(ui.probe(), title));
     }
-    for (const Page& page : kPages) {
-        const UiWindow* row = find_ui_window(page.title);
-        ASSERT_NE(row, nullptr) << page.title;
-        const std::string title = show_alone(app, ui, *row, page.show);
+    for (const State& state : kStates) {
+        const UiWindow* row = find_ui_window(state.title);
+        ASSERT_NE(row, nullptr) << state.title;
+        const std::string title = show_alone(app, ui, *row, state.set);
         EXPECT_TRUE(cut_parts(ui.probe(), title).empty())
-            << title << " at " << page.name << joined(cut_parts(ui.probe(), title));
+            << title << " with " << state.name << joined(cut_parts(ui.probe(), title));
     }
 }
 
