@@ -2,7 +2,7 @@
 // 1280 × 800 over the demo tree (KSEA, the trainer, the demo navaids):
 //   - each window of the table alone shows every item it draws inside its
 //     inner rectangle and lies on the screen (the launcher, the HUD and the
-//     fixed dialogs included, each page of the windows with pages);
+//     fixed dialogs included, the pages of the windows with pages too);
 //   - with every window that has a default place open, no item of one lies
 //     under another unless their places and least sizes overlap already;
 //   - the overlays at the bottom leave the replay controls uncovered;
@@ -126,6 +126,14 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+// The demo tree's App with a silent sound engine, as the program has one
+// (the HUD shows its mute button).
+App fit_app() {
+    App app = test::demo_ui_test_app();
+    app.audio = AudioEngine::create_with(fail("no device"), false);
+    return app;
+}
+
 // Windows in other states than the one they open in: the pages of the
 // windows with pages, long names in the HUD.
 struct State {
@@ -163,7 +171,7 @@ std::string show_alone(App& app, test::UiDriver& ui, const UiWindow& row, void (
 }
 
 TEST(UiWindowFit, EachWindowAloneShowsEveryItemItDraws) {
-    App app = test::demo_ui_test_app();
+    App app = fit_app();
     test::UiDriver ui(app, UiScreen{1280, 800, 1.0f});
     for (const UiWindow& row : ui_window_table()) {
         const std::string title = show_alone(app, ui, row);
@@ -206,7 +214,7 @@ Rect part_rect(const UiWindow& row, const UiProbe& probe, const UiProbeItem& win
 }
 
 TEST(UiWindowFit, WindowsAtTheirDefaultPlacesCoverOnlyWhatTheirPlacesOverlap) {
-    App app = test::demo_ui_test_app();
+    App app = fit_app();
     test::hide_all_ui(app);
     std::vector<const UiWindow*> rows;
     for (const UiWindow& row : ui_window_table()) {
@@ -304,7 +312,7 @@ const NamedKey* named_key(std::string_view name) {
 enum class Effect { ThrottleUp, ThrottleDown, Pause, Replay, Other };
 
 Effect effect_of(const NamedKey& key) {
-    App app = test::flying_ui_test_app();
+    App app;
     EventLoopControl loop;
     app.controls.throttle = 0.5f;
     if (key.shift) handle_key(app, loop, kKeyLeftShift, true, false);
