@@ -79,7 +79,7 @@ void ui_systems_presets(App& app) {
 void ui_cabin_pressure_readout(FlightModel& fm) {
     ui_checkbox("Packs / Bleed ON", fm.packs_on);
     ImGui::SameLine();
-    ui_text_wrapped(fmt::format("CAB {:.0f} ft | dP {:.1f} PSI | HYP {:.0f}%", fm.cabin_alt_ft, fm.cabin_diff_psi,
+    ui_readout_line(fmt::format("CAB {:.0f} ft | dP {:.1f} PSI | HYP {:.0f}%", fm.cabin_alt_ft, fm.cabin_diff_psi,
                                 fm.hypoxia * 100.0f),
                     UiTextStyle::Mono);
 }
@@ -115,7 +115,7 @@ void ui_aircraft_systems(App& app, UiPass&) {
     ImGui::Separator();
     // The readouts wrap: the window, placed at x 520, keeps clear of the
     // windows placed at x 920 and 930.
-    ui_text_wrapped(fmt::format("Bus: {:.1f} V | Hyd: {:.0f} PSI | Brk: {:.0f}°C | CG: ({:+.2f}, {:+.2f})m | {}",
+    ui_readout_line(fmt::format("Bus: {:.1f} V | Hyd: {:.0f} PSI | Brk: {:.0f}°C | CG: ({:+.2f}, {:+.2f})m | {}",
                                 fm.bus_volts, fm.hydraulic_psi, fm.brake_temp_c, fm.cg_lateral_m, fm.cg_shift_m,
                                 fm.engine_running ? "RUNNING" : "STOPPED"),
                     UiTextStyle::Mono);

@@ -89,11 +89,17 @@ ImVec2 screen_centre() {
     return ImVec2(0.5f * s.x, 0.5f * s.y);
 }
 
-// The height of the area or panel `id` as the toolkit laid it out last; 0
-// before it was ever shown (an area shows from its second pass on).
+// The height the area or panel `id` takes, as the toolkit fits it to its
+// contents as laid out in its last pass: the contents and the margins, at
+// least the toolkit's least window height; 0 before it was ever shown. Read
+// from the contents, not the toolkit's size, which an area takes only when
+// it begins (after the overlays drawn before it in the pass): so a
+// capture's two passes place every overlay right.
 float laid_out_height(const char* id) {
     const ImGuiWindow* window = ImGui::FindWindowByName(id);
-    return window ? window->Size.y : 0.0f;
+    if (!window) return 0.0f;
+    const float contents = std::fmax(window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y, 0.0f);
+    return std::fmax(contents + 2.0f * window->WindowPadding.y, ImGui::GetStyle().WindowMinSize.y);
 }
 
 }  // namespace

@@ -197,6 +197,29 @@ void ui_text_wrapped(std::string_view text, UiTextStyle style) {
     ImGui::PopTextWrapPos();
 }
 
+void ui_readout_line(std::string_view line, UiTextStyle style) {
+    constexpr std::string_view kJoin = " | ";
+    UiFontScope font(style);
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    for (std::size_t at = 0, n = 0;; ++n) {
+        const std::size_t end = std::min(line.find(kJoin, at), line.size());
+        const std::string_view readout = line.substr(at, end - at);
+        if (n == 0) {
+            text_unformatted(readout);
+        } else {
+            const std::string joined = std::string(kJoin).append(readout);
+            if (ImGui::GetItemRectMax().x + ImGui::CalcTextSize(joined.c_str()).x <= right) {
+                ImGui::SameLine(0.0f, 0.0f);
+                text_unformatted(joined);
+            } else {
+                text_unformatted(readout);
+            }
+        }
+        if (end == line.size()) return;
+        at = end + kJoin.size();
+    }
+}
+
 ImVec2 ui_paint_text(ImDrawList& painter, ImVec2 pos, std::string_view text, float size_pt, UiColor colour,
                      UiFace face) {
     ImFont* font = ui_font(face, size_pt);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -185,6 +186,26 @@ TEST(Widgets, TheProbeRecordsLabelsRectanglesAndStates) {
     EXPECT_FALSE(ui.probe().find("Go")->on.has_value());
     ui.click("Force Vectors (V)");
     EXPECT_FALSE(ticked);
+}
+
+// Readouts break between each other, never inside one: in a window 400
+// points wide, the third readout starts the second line without its
+// separator, and the line's texts are whole readouts.
+TEST(Widgets, ReadoutLinesBreakOnlyBetweenReadouts) {
+    const std::string line = "CDI +2.5 (TO) | DME 12.3 nm | BRG 123.4° TRUE BEARING TO THE STATION";
+    App app = app_with([&] { ui_readout_line(line); });
+    test::UiDriver ui(app);
+    ui.pass();
+    EXPECT_EQ(ui.probe().texts("Widgets"),
+              (std::vector<std::string>{"CDI +2.5 (TO)", " | DME 12.3 nm", "BRG 123.4° TRUE BEARING TO THE STATION"}));
+    const UiProbeItem* first = ui.probe().find_text("CDI +2.5 (TO)");
+    const UiProbeItem* second = ui.probe().find_text(" | DME 12.3 nm");
+    const UiProbeItem* third = ui.probe().find_text("BRG 123.4° TRUE BEARING TO THE STATION");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(second->min.y, first->min.y);
+    EXPECT_EQ(second->min.x, first->max.x);
+    EXPECT_GT(third->min.y, first->max.y - 0.5f);
+    EXPECT_EQ(third->min.x, first->min.x);
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ TEST(UiWindowFit, ReplayControlsAreNotUnderTheBottomOverlays) {
         app.show_replay_bar = c.transport;
         test::UiDriver ui(app, UiScreen{1280, 800, 1.0f});
         ui.point_away();
-        ui.passes(4);
+        ui.passes(2);  // as a capture draws a picture
         std::vector<const UiProbeItem*> areas;
         for (const char* id : {kAreaFlightStrip, kAreaGaugeRow, kAreaReplayTransport, kReplayBarPanel})
             if (const UiProbeItem* area = window_record(ui.probe(), id)) areas.push_back(area);

@@ -97,6 +97,11 @@ void ui_text_sized(std::string_view text, float size_pt, UiColor colour = kUiWhi
                    UiFace face = UiFace::Sans);
 // One label wrapped at the window's right edge.
 void ui_text_wrapped(std::string_view text, UiTextStyle style = UiTextStyle::Body);
+// A line of readouts joined by " | " that wraps only between readouts (the
+// toolkit's wrapping would break a number after its decimal point): each
+// readout follows the last on its line, separator included, while it ends
+// inside the window's content region, else it starts the next line.
+void ui_readout_line(std::string_view line, UiTextStyle style = UiTextStyle::Body);
 
 // While it lives, every widget drawn uses `face` at `size_pt` (captions of
 // styled buttons, a block of monospace rows). Scopes nest.
