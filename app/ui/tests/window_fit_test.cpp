@@ -201,11 +201,12 @@ TEST(UiWindowFit, RadioReadoutsKeepToOneLine) {
     }
 }
 
-// The rectangle the Part gives a window at its default place: its default
-// width (and height) where given, else the toolkit's default size; as wide
-// as the window is when it holds a drawing of the size its Part gives (the
-// weather profile, the polar, the map, the avionics screens).
-Rect part_rect(const UiWindow& row, const UiProbe& probe, const UiProbeItem& window) {
+// The rectangle a window is given at its default place: its default width
+// (and height) where the table gives one, else the toolkit's default size;
+// as wide as the window is when it holds a drawing of a set size (the
+// weather profile, the polar, the map, the avionics screens), which it is
+// made to show whole.
+Rect placed_rect(const UiWindow& row, const UiProbe& probe, const UiProbeItem& window) {
     const bool drawing = std::any_of(probe.items().begin(), probe.items().end(), [&](const UiProbeItem& item) {
         return item.kind == UiProbeKind::Drawing && drawn_in(item, window.window);
     });
@@ -235,7 +236,8 @@ TEST(UiWindowFit, WindowsAtTheirDefaultPlacesCoverOnlyWhatTheirPlacesOverlap) {
         const UiProbeItem* wa = windows[i];
         for (std::size_t j = 0; j < rows.size(); ++j) {
             const UiProbeItem* wb = windows[j];
-            if (i == j || overlap(part_rect(*rows[i], ui.probe(), *wa), part_rect(*rows[j], ui.probe(), *wb))) continue;
+            if (i == j || overlap(placed_rect(*rows[i], ui.probe(), *wa), placed_rect(*rows[j], ui.probe(), *wb)))
+                continue;
             ++pairs;
             const Rect cover{wb->min, wb->max};
             for (const UiProbeItem& item : ui.probe().items()) {
