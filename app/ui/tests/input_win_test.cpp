@@ -33,6 +33,20 @@ protected:
         xdotool("click 1");
         run(3);
     }
+    // xdotool with `args` in the background while every frame takes 0.3 s,
+    // so that its events come between the same two frames; then passes at
+    // full speed until they have all been handed over.
+    void xdotool_during_slow_frames(const std::string& args) {
+        const std::filesystem::path done = dir / "xdotool_done";
+        std::filesystem::remove(done);
+        frame_sleep = 300ms;
+        const int status = std::system(fmt::format("(xdotool {}; touch '{}') &", args, done.string()).c_str());
+        ASSERT_EQ(status, 0);
+        const bool finished = run_until([&] { return std::filesystem::exists(done); });
+        frame_sleep = 0ms;
+        ASSERT_TRUE(finished);
+        run(8);
+    }
 };
 
 TEST_F(InputWin, CtrlClickIntoASliderLeavesNoCtrlHeldForTheFlight) {
@@ -71,16 +85,20 @@ TEST_F(InputWin, CtrlClickIntoASliderLeavesNoCtrlHeldForTheFlight) {
     EXPECT_TRUE(app->held_keys.empty());
 }
 
-TEST_F(InputWin, ClickOneMillisecondLongWorksAHudButton) {
+TEST_F(InputWin, ClicksOneMillisecondLongWorkAHudButton) {
     open_demo_window(false);
     bring_hud_forward();
     const UiProbeItem* camera = wait_for("Camera (C)");
     ASSERT_NE(camera, nullptr);
     move_to(camera->centre());
-    const ViewMode before = app->view_mode;
+    ViewMode expected = next_view_mode(app->view_mode);
     xdotool("mousedown 1 sleep 0.001 mouseup 1");
     run(4);
-    EXPECT_EQ(app->view_mode, next_view_mode(before));
+    EXPECT_EQ(app->view_mode, expected);
+    // Two such clicks between the same two frames: two changes.
+    expected = next_view_mode(next_view_mode(expected));
+    xdotool_during_slow_frames("mousedown 1 sleep 0.001 mouseup 1 sleep 0.08 mousedown 1 sleep 0.001 mouseup 1");
+    EXPECT_EQ(app->view_mode, expected);
 }
 
 TEST_F(InputWin, TextFieldLetsGoOfKeysUpAndTakesEveryBackspaceTapAtSlowFrames) {
@@ -96,24 +114,13 @@ TEST_F(InputWin, TextFieldLetsGoOfKeysUpAndTakesEveryBackspaceTapAtSlowFrames) {
     run(2);
     ASSERT_TRUE(app->held_keys.held(kKeyF1));
     click("##hud_airport_icao");
-    run(3);
+    run(5);  // the click, the field's first pass, the UI's claim on the keyboard
     EXPECT_FALSE(app->held_keys.held(kKeyF1));
 
     press("End");
     ASSERT_EQ(app->airport_icao, "KSEA");
-    // Three taps 0.1 s apart while each frame takes 0.3 s: they fall
-    // between the same two frames.
-    frame_sleep = 300ms;
-    const std::filesystem::path done = dir / "taps_done";
-    const int status =
-        std::system(fmt::format("(xdotool key --delay 100 BackSpace BackSpace BackSpace; touch '{}') &", done.string())
-                        .c_str());
-    ASSERT_EQ(status, 0);
-    EXPECT_TRUE(run_until([&] { return std::filesystem::exists(done) && app->airport_icao == "K"; }))
-        << "field: " << app->airport_icao;
-    frame_sleep = 0ms;
-    ASSERT_TRUE(run_until([&] { return std::filesystem::exists(done); }));
-    run(5);
+    // Three taps 0.1 s apart.
+    xdotool_during_slow_frames("key --delay 100 BackSpace BackSpace BackSpace");
     EXPECT_EQ(app->airport_icao, "K");
 }
 
