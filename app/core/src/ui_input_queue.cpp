@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include <imgui.h>
@@ -19,15 +20,30 @@ constexpr std::size_t kReservedEvents = 256;
 
 // The toolkit's editing and shortcut keys on our key codes.
 constexpr std::pair<ImGuiKey_, KeyCode> kToolkitKeys[] = {
-    {ImGuiKey_Tab, kKeyTab},         {ImGuiKey_LeftArrow, kKeyLeft},   {ImGuiKey_RightArrow, kKeyRight},
-    {ImGuiKey_UpArrow, kKeyUp},      {ImGuiKey_DownArrow, kKeyDown},   {ImGuiKey_PageUp, kKeyPageUp},
-    {ImGuiKey_PageDown, kKeyPageDown}, {ImGuiKey_Home, kKeyHome},      {ImGuiKey_End, kKeyEnd},
-    {ImGuiKey_Insert, kKeyInsert},   {ImGuiKey_Delete, kKeyDelete},    {ImGuiKey_Backspace, kKeyBackspace},
-    {ImGuiKey_Space, kKeySpace},     {ImGuiKey_Enter, kKeyReturn},     {ImGuiKey_Escape, kKeyEscape},
-    {ImGuiKey_KeyPadEnter, kKeyKeypadEnter}, {ImGuiKey_A, kKeyA},      {ImGuiKey_C, kKeyC},
-    {ImGuiKey_V, kKeyV},             {ImGuiKey_X, kKeyX},              {ImGuiKey_Y, kKeyY},
+    {ImGuiKey_Tab, kKeyTab},
+    {ImGuiKey_LeftArrow, kKeyLeft},
+    {ImGuiKey_RightArrow, kKeyRight},
+    {ImGuiKey_UpArrow, kKeyUp},
+    {ImGuiKey_DownArrow, kKeyDown},
+    {ImGuiKey_PageUp, kKeyPageUp},
+    {ImGuiKey_PageDown, kKeyPageDown},
+    {ImGuiKey_Home, kKeyHome},
+    {ImGuiKey_End, kKeyEnd},
+    {ImGuiKey_Insert, kKeyInsert},
+    {ImGuiKey_Delete, kKeyDelete},
+    {ImGuiKey_Backspace, kKeyBackspace},
+    {ImGuiKey_Space, kKeySpace},
+    {ImGuiKey_Enter, kKeyReturn},
+    {ImGuiKey_Escape, kKeyEscape},
+    {ImGuiKey_KeyPadEnter, kKeyKeypadEnter},
+    {ImGuiKey_A, kKeyA},
+    {ImGuiKey_C, kKeyC},
+    {ImGuiKey_V, kKeyV},
+    {ImGuiKey_X, kKeyX},
+    {ImGuiKey_Y, kKeyY},
     {ImGuiKey_Z, kKeyZ},
 };
+static_assert(std::size(kToolkitKeys) == ImGuiKey_COUNT, "every key of the toolkit is mapped");
 static_assert(UiInputQueue::kKeyCodes == sizeof(ImGuiIO::KeysDown) / sizeof(ImGuiIO::KeysDown[0]),
               "the queue keeps a state for every key the toolkit has");
 static_assert(UiInputQueue::kButtons == sizeof(ImGuiIO::MouseDown) / sizeof(ImGuiIO::MouseDown[0]),

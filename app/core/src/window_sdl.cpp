@@ -382,7 +382,8 @@ float pixel_scale(SDL_Window* window) {
 WindowEvent keyboard_state() {
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
-    return WindowEvent::keyboard_state(std::span<const std::uint8_t>(keys, static_cast<std::size_t>(std::max(count, 0))));
+    const auto size = static_cast<std::size_t>(std::max(count, 0));
+    return WindowEvent::keyboard_state(std::span<const std::uint8_t>(keys, size));
 }
 
 std::optional<WindowEvent> translate(const SDL_Event& e, SDL_Window* window) {

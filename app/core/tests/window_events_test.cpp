@@ -220,27 +220,6 @@ public:
     bool wants_pointer() const override { return pointer; }
 };
 
-TEST_F(WindowEvents, UiConsumesWhatItClaims) {
-    app.window = std::shared_ptr<SDL_Window>(reinterpret_cast<SDL_Window*>(&app), [](SDL_Window*) {});
-    auto ui = std::make_unique<ClaimingUi>();
-    ClaimingUi& claims = *ui;
-    app.ui_input = std::move(ui);
-
-    tap(kKey2);
-    EXPECT_FLOAT_EQ(app.controls.flap_request, 0.0f);
-    EXPECT_FALSE(app.held_keys.held(kKey2));
-    send(WindowEvent::close_requested());  // never the UI's
-    EXPECT_TRUE(loop.exit_requested);
-
-    claims.keyboard = false;  // the pointer stays claimed
-    tap(kKey2);
-    EXPECT_FLOAT_EQ(app.controls.flap_request, 0.333f);
-    send(WindowEvent::mouse_button(PointerButton::Right, true));
-    EXPECT_FALSE(app.right_button_held);
-    app.ui_input.reset();
-    app.window.reset();
-}
-
 // An App with a stand-in window and a UI that claims what a test says.
 struct ClaimedApp {
     App app;
@@ -262,6 +241,24 @@ struct ClaimedApp {
     ClaimedApp& operator=(const ClaimedApp&) = delete;
     void key(KeyCode key, bool pressed) { handle_window_event(app, loop, WindowEvent::key_event(key, pressed)); }
 };
+
+TEST_F(WindowEvents, UiConsumesWhatItClaims) {
+    ClaimedApp a;
+    a.ui->keyboard = a.ui->pointer = true;
+    a.key(kKey2, true);
+    a.key(kKey2, false);
+    EXPECT_FLOAT_EQ(a.app.controls.flap_request, 0.0f);
+    EXPECT_FALSE(a.app.held_keys.held(kKey2));
+    handle_window_event(a.app, a.loop, WindowEvent::close_requested());  // never the UI's
+    EXPECT_TRUE(a.loop.exit_requested);
+
+    a.ui->keyboard = false;  // the pointer stays claimed
+    a.key(kKey2, true);
+    a.key(kKey2, false);
+    EXPECT_FLOAT_EQ(a.app.controls.flap_request, 0.333f);
+    handle_window_event(a.app, a.loop, WindowEvent::mouse_button(PointerButton::Right, true));
+    EXPECT_FALSE(a.app.right_button_held);
+}
 
 TEST(HeldKeys, ReleaseReachesThemWhenTheUiTookTheKeyboard) {
     // Pressed for the flight, let go in a text field (a Ctrl+click into a
