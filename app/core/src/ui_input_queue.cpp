@@ -2,6 +2,7 @@
 #include "corvane/app/ui_input_queue.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cstring>
 #include <iterator>
@@ -44,6 +45,26 @@ constexpr std::pair<ImGuiKey_, KeyCode> kToolkitKeys[] = {
     {ImGuiKey_Z, kKeyZ},
 };
 static_assert(std::size(kToolkitKeys) == ImGuiKey_COUNT, "every key of the toolkit is mapped");
+
+// How the toolkit reads a key:
+//   Unread   it reads no state of it (it types through its text only);
+//   Read     it reads its state (Shift: selections, Shift+click; the letters
+//            of the shortcuts, which act only with Ctrl or Super held; Space,
+//            which types through its text in a field);
+//   Editing  also what it does with the frame's text depends on it: the
+//            editing keys, and Ctrl, Alt and Super, with which typed text is
+//            not inserted.
+enum class KeyRole : std::uint8_t { Unread, Read, Editing };
+
+constexpr std::array<KeyRole, UiInputQueue::kKeyCodes> kKeyRoles = [] {
+    std::array<KeyRole, UiInputQueue::kKeyCodes> roles{};
+    for (const auto& [toolkit_key, code] : kToolkitKeys)
+        roles[code] = toolkit_key >= ImGuiKey_A || toolkit_key == ImGuiKey_Space ? KeyRole::Read : KeyRole::Editing;
+    for (const KeyCode code : {kKeyLeftShift, kKeyRightShift}) roles[code] = KeyRole::Read;
+    for (const KeyCode code : {kKeyLeftCtrl, kKeyRightCtrl, kKeyLeftAlt, kKeyRightAlt, kKeyLeftGui, kKeyRightGui})
+        roles[code] = KeyRole::Editing;
+    return roles;
+}();
 static_assert(UiInputQueue::kKeyCodes == sizeof(ImGuiIO::KeysDown) / sizeof(ImGuiIO::KeysDown[0]),
               "the queue keeps a state for every key the toolkit has");
 static_assert(UiInputQueue::kButtons == sizeof(ImGuiIO::MouseDown) / sizeof(ImGuiIO::MouseDown[0]),
@@ -57,6 +78,7 @@ bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0
 struct UiInputQueue::FrameShare {
     std::bitset<kKeyCodes> keys;
     std::bitset<kButtons> buttons;
+    bool editing_key = false;  // a key of the Editing role changed
     bool text = false;
     bool wheel = false;
     bool pointer = false;
@@ -124,10 +146,15 @@ void UiInputQueue::focus_lost() {
 
 bool UiInputQueue::fits(const Event& e, const FrameShare& share) {
     switch (e.kind) {
-    case Kind::Key: return !share.keys.test(e.code) && !share.text && share.buttons.none();
+    case Kind::Key: {
+        const KeyRole role = kKeyRoles[e.code];
+        if (share.keys.test(e.code)) return false;
+        if (role == KeyRole::Editing && share.text) return false;
+        return role == KeyRole::Unread || share.buttons.none();
+    }
     case Kind::Button: return !share.buttons.test(e.code) && !share.text && !share.wheel;
     case Kind::Wheel: return share.buttons.none();
-    case Kind::Text: return share.keys.none() && share.buttons.none();
+    case Kind::Text: return !share.editing_key && share.buttons.none();
     }
     return false;
 }
@@ -137,6 +164,7 @@ void UiInputQueue::take(const Event& e, FrameShare& share, ImGuiIO& io) {
     case Kind::Key:
         keys_shown_.set(e.code, e.down);
         share.keys.set(e.code);
+        share.editing_key = share.editing_key || kKeyRoles[e.code] == KeyRole::Editing;
         break;
     case Kind::Button:
         buttons_shown_.set(e.code, e.down);

@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -201,6 +202,30 @@ TEST(InputQueue, EditingKeysActOncePerPressInOrder) {
         c.feed(ui);
         ui.drain();
         EXPECT_EQ(ui.field, c.expected) << c.what;
+    }
+}
+
+TEST(InputQueue, TypingTakesAboutAPassALetter) {
+    // Keys that only type keep no order with their text, Shift neither: a
+    // word typed between two passes is in after a pass a letter (each key's
+    // release shares a pass with the next letter), two with Shift, and the
+    // pass that shows the last release.
+    struct Case {
+        bool shift;
+        std::string expected;
+        int most_passes;
+    };
+    for (const Case& c : {Case{false, "qwed", 4 + 1 + 1}, Case{true, "QWED", 2 * 4 + 1}}) {
+        QueueUi ui("");
+        ui.edit_field();
+        const KeyCode keys[] = {kKeyQ, kKeyW, kKeyE, kKeyD};
+        for (std::size_t i = 0; i < std::size(keys); ++i) {
+            if (c.shift) ui.queue.key(kKeyLeftShift, true);
+            ui.type(keys[i], c.expected.substr(i, 1));
+            if (c.shift) ui.queue.key(kKeyLeftShift, false);
+        }
+        EXPECT_LE(ui.drain(), c.most_passes) << c.expected;
+        EXPECT_EQ(ui.field, c.expected);
     }
 }
 

@@ -12,12 +12,17 @@
 // that event and all after it wait for the next frame:
 //   - a second change of a key or button (the release of a tap waits for
 //     the frame after its press);
-//   - text after a key or button change, and a key or button change after
-//     text (the toolkit reads a frame's text before its keys, so a
-//     Backspace and the letter typed after it must not share a frame);
-//   - a key change after a button change, and a wheel step after a button
-//     change or a button change after a wheel step (a click's modifiers and
-//     the scrolling stay on their own side of the click).
+//   - text after a change of an editing key (arrows, Home, End, Backspace,
+//     Delete, Enter, Tab, Escape ...) or of Ctrl, Alt or Super, or after a
+//     button change, and a change of such a key or a button after text (the
+//     toolkit reads a frame's text before its keys and drops text typed
+//     with Ctrl held, so a Backspace and the letter typed after it must not
+//     share a frame); the keys that only type, and Shift, keep no order
+//     with text, so typing costs about a frame a letter;
+//   - a change of a key the toolkit reads (the editing keys, the modifiers,
+//     the shortcut letters, Space) after a button change, and a wheel step after a
+//     button change or a button change after a wheel step (a click's
+//     modifiers and the scrolling stay on their own side of the click).
 // A frame that takes a button event shows the pointer where that event
 // happened. Key and button events that change nothing (auto-repeat) are
 // dropped as they come; losing the keyboard focus lets go of every key and
