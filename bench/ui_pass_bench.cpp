@@ -8,6 +8,11 @@
 //   - UiPassHudAndAircraftMenu: the in-flight pass with the demo tree's
 //     aircraft listed, the pointer on the bar's "Aircraft" title and that
 //     menu open (its switch list holds every aircraft);
+//   - QueuedInput/0 and /1: EmptyUiFrame (/0) and UiPassInFlight (/1)
+//     with their input through the UI input queue, which is given a key
+//     tap, a typed letter, a click and a wheel step whenever it has handed
+//     the last ones over (every few passes): read the allocations against
+//     those two, the queue itself should add none;
 //   - LauncherPass/2 and /500: the launcher open over 2 or 500 generated
 //     aircraft, every second one with an icon picture. Every pass filters
 //     the list, looks up each entry's icon once (file-system checks, and a
@@ -32,6 +37,7 @@
 #include "corvane/formats/aircraft_list.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/gpu/image.hpp"
+#include "corvane/testing/queued_ui_input.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/ui_probe.hpp"
 #include "ui_pass_loop.hpp"
@@ -94,6 +100,26 @@ void BM_UiPassEveryWindow(benchmark::State& state) {
     // Set "in an hour": shown for the whole run.
     app.landing_banner = LandingBanner{"SMOOTH LANDING (-180 fpm)", app.now() + std::chrono::hours(1)};
     bench::run_ui_passes(state, app);
+}
+
+void BM_QueuedInput(benchmark::State& state) {
+    App app = bench_app();
+    if (state.range(0) == 1) app.ui_pass = ui_pass;
+    auto made = std::make_unique<test::QueuedUiInput>();
+    test::QueuedUiInput& input = *made;
+    input.pointer = ImVec2(640.0f, 10.0f);
+    app.ui_input = std::move(made);
+    // Taps on a key no window binds and clicks away from every window.
+    const auto feed = [&input] {
+        if (input.queue.waiting() > 0) return;
+        input.queue.key(kKeyF6, true);
+        input.queue.text("x");
+        input.queue.key(kKeyF6, false);
+        input.queue.button(0, true, 640.0f, 500.0f);
+        input.queue.button(0, false, 640.0f, 500.0f);
+        input.queue.wheel(0.0f, 1.0f);
+    };
+    bench::run_ui_passes(state, app, feed);
 }
 
 void BM_UiPassHudAndAircraftMenu(benchmark::State& state) {
@@ -177,6 +203,7 @@ void BM_LauncherPass(benchmark::State& state) {
 BENCHMARK(BM_EmptyUiFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassInFlight)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassEveryWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueuedInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassHudAndAircraftMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LauncherPass)->Arg(2)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -60,11 +60,18 @@ inline App demo_app_without_windows() {
     return app;
 }
 
-inline void run_ui_passes(benchmark::State& state, App& app) {
-    for (int i = 0; i < 4; ++i) run_ui_pass(app, kUiPassStepS);
+// `before_pass` runs before each pass, the laying-out ones too (input fed
+// to the pass).
+template <typename BeforePass = void (*)()>
+void run_ui_passes(benchmark::State& state, App& app, BeforePass before_pass = [] {}) {
+    for (int i = 0; i < 4; ++i) {
+        before_pass();
+        run_ui_pass(app, kUiPassStepS);
+    }
     const std::uint64_t before = bench_allocations();
     std::int64_t passes = 0;
     for (auto _ : state) {
+        before_pass();
         const UiRequests requests = run_ui_pass(app, kUiPassStepS);
         benchmark::DoNotOptimize(requests.quit);
         ++passes;

@@ -76,10 +76,13 @@ SceneAssembly assemble_frame_scene(App& app, const CameraPose& camera, float dt_
 
 float advance_frame_clock(App& app) {
     const AppClock::time_point now = app.now();
-    const double elapsed_s = std::chrono::duration<double>(now - app.last_frame_time).count();
-    const float dt = std::clamp(static_cast<float>(elapsed_s), kMinDtS, kMaxDtS);
+    const auto elapsed_s = static_cast<float>(std::chrono::duration<double>(now - app.last_frame_time).count());
+    const float dt = std::clamp(elapsed_s, kMinDtS, kMaxDtS);
     app.last_frame_time = now;
-    app.fps = kFpsKeep * app.fps + kFpsTake / dt;
+    // The rate shown is the window's own: a slow frame counts in full (the
+    // flight's step is clamped, the frame rate is not), and only the floor
+    // keeps two frames at the same instant from dividing by zero.
+    app.fps = kFpsKeep * app.fps + kFpsTake / std::max(elapsed_s, kMinDtS);
     return dt;
 }
 

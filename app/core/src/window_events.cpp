@@ -60,6 +60,12 @@ WindowEvent WindowEvent::mouse_button(PointerButton button, bool pressed) {
     e.pressed = pressed;
     return e;
 }
+WindowEvent WindowEvent::keyboard_state(std::span<const std::uint8_t> keys_down) {
+    WindowEvent e;
+    e.kind = WindowEventKind::KeyboardState;
+    e.keys_down = keys_down;
+    return e;
+}
 WindowEvent WindowEvent::redraw_requested() {
     WindowEvent e;
     e.kind = WindowEventKind::RedrawRequested;
@@ -77,6 +83,10 @@ bool ui_consumes(const WindowUiBridge& bridge, const WindowEvent& event) {
 // ---------------------------------------------------------------------------
 
 void handle_window_event(App& app, EventLoopControl& loop, const WindowEvent& event) {
+    // A release leaves the held keys before the UI's claim: only presses
+    // are the UI's to keep from the flight.
+    if (event.is_keyboard() && !event.pressed) app.held_keys.release(event.key);
+
     // The UI first.
     if (app.window && app.ui_input) {
         if (const auto* bridge = dynamic_cast<const WindowUiBridge*>(app.ui_input.get());
@@ -99,6 +109,7 @@ void handle_window_event(App& app, EventLoopControl& loop, const WindowEvent& ev
         handle_wheel(app, event.wheel_in_pixels ? event.wheel_delta / kWheelPixelsPerLine : event.wheel_delta);
         break;
     case WindowEventKind::MouseButton: handle_mouse_button(app, event.button, event.pressed); break;
+    case WindowEventKind::KeyboardState: app.held_keys.keep_only(event.keys_down); break;
     case WindowEventKind::RedrawRequested: frame_update(app, loop); break;
     case WindowEventKind::Other: break;
     }

@@ -4,6 +4,11 @@
 // (window_events.cpp, presentation.cpp, the frame) sees only WindowEvent,
 // Surface and UiInputBridge. Needs SDL's video subsystem with an OpenGL-capable driver
 // (x11 under Xvfb in the tests) and a 4.5 core context from it.
+//
+// The UI's keys, buttons, wheel and text go through the UI input queue
+// (ui_input_queue.hpp), which hands them to the toolkit a frame at a time;
+// the toolkit's SDL2 backend keeps the pointer position, the cursor shapes
+// and the clipboard.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -13,6 +18,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -20,6 +27,7 @@
 #include <spdlog/logger.h>
 
 #include "corvane/app/presentation.hpp"
+#include "corvane/app/ui_input_queue.hpp"
 #include "corvane/app/window.hpp"
 #include "corvane/app/window_events.hpp"
 #include "corvane/formats/log.hpp"
@@ -55,7 +63,14 @@ static_assert(kKeyF1 == SDL_SCANCODE_F1 && kKeyF2 == SDL_SCANCODE_F2 && kKeyF5 =
               kKeyF6 == SDL_SCANCODE_F6 && kKeyPageUp == SDL_SCANCODE_PAGEUP &&
               kKeyPageDown == SDL_SCANCODE_PAGEDOWN);
 static_assert(kKeyLeftShift == SDL_SCANCODE_LSHIFT && kKeyRightShift == SDL_SCANCODE_RSHIFT &&
-              kKeyLeftCtrl == SDL_SCANCODE_LCTRL && kKeyRightCtrl == SDL_SCANCODE_RCTRL);
+              kKeyLeftCtrl == SDL_SCANCODE_LCTRL && kKeyRightCtrl == SDL_SCANCODE_RCTRL &&
+              kKeyLeftAlt == SDL_SCANCODE_LALT && kKeyRightAlt == SDL_SCANCODE_RALT &&
+              kKeyLeftGui == SDL_SCANCODE_LGUI && kKeyRightGui == SDL_SCANCODE_RGUI);
+static_assert(kKeyX == SDL_SCANCODE_X && kKeyZ == SDL_SCANCODE_Z && kKeyBackspace == SDL_SCANCODE_BACKSPACE &&
+              kKeyTab == SDL_SCANCODE_TAB && kKeySpace == SDL_SCANCODE_SPACE && kKeyInsert == SDL_SCANCODE_INSERT &&
+              kKeyHome == SDL_SCANCODE_HOME && kKeyDelete == SDL_SCANCODE_DELETE && kKeyEnd == SDL_SCANCODE_END &&
+              kKeyKeypadEnter == SDL_SCANCODE_KP_ENTER);
+static_assert(UiInputQueue::kKeyCodes == SDL_NUM_SCANCODES, "the UI's queue covers every scancode");
 
 namespace {
 
@@ -240,11 +255,35 @@ public:
     SdlUiBridge(const SdlUiBridge&) = delete;
     SdlUiBridge& operator=(const SdlUiBridge&) = delete;
 
-    // The raw event, before the program sees it.
+    // The raw event, before the program sees it: the UI's share of it
+    // joins the queue.
     void process(const SDL_Event& event) {
-        ImGui::SetCurrentContext(ctx_);
-        ImGui_ImplSDL2_ProcessEvent(&event);
+        switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            queue_.key(static_cast<KeyCode>(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (const auto button = toolkit_button(event.button.button))
+                queue_.button(*button, event.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(event.button.x),
+                              static_cast<float>(event.button.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            // One step per event, as the toolkit's own backend counts them.
+            queue_.wheel(static_cast<float>((event.wheel.x > 0) - (event.wheel.x < 0)),
+                         static_cast<float>((event.wheel.y > 0) - (event.wheel.y < 0)));
+            break;
+        case SDL_TEXTINPUT: queue_.text(event.text.text); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_.focus_lost();
+            break;
+        default: break;
+        }
     }
+
+    // Whether the UI holds a text field (it had one in its last pass).
+    bool holds_text_field() const { return io().WantTextInput; }
 
     UiScreen screen() const override {
         int w = 0, h = 0, logical_w = 0, logical_h = 0;
@@ -257,7 +296,7 @@ public:
         return s;
     }
 
-    // The backend's new frame reads the pointer, buttons and cursor; the
+    // The backend's new frame reads the pointer and sets the cursor; the
     // frame's display size and time step are kept.
     void take_input(ImGuiIO& io) override {
         const ImVec2 size = io.DisplaySize;
@@ -277,6 +316,9 @@ public:
             SDL_GetMouseState(&x, &y);
             io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
         }
+        // Keys, buttons, wheel and text: this frame's share of the queue,
+        // over the backend's reading of the buttons.
+        queue_.apply(io);
     }
     // A cockpit cursor holds the toolkit's cursor changes off until the
     // pointer leaves the manipulator; then the backend's next frame shows
@@ -299,12 +341,24 @@ public:
     bool wants_pointer() const override { return io().WantCaptureMouse; }
 
 private:
+    // The toolkit's index of a window library button; none for others.
+    static std::optional<std::size_t> toolkit_button(Uint8 button) {
+        switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        case SDL_BUTTON_X1: return 3;
+        case SDL_BUTTON_X2: return 4;
+        default: return std::nullopt;
+        }
+    }
     const ImGuiIO& io() const {
         ImGui::SetCurrentContext(ctx_);
         return ImGui::GetIO();
     }
     ImGuiContext* ctx_;
     SDL_Window* window_;
+    UiInputQueue queue_;
     CockpitCursorSet cursors_;
     // The cockpit cursor shown; set while the toolkit's cursor changes are
     // held off.
@@ -323,12 +377,22 @@ float pixel_scale(SDL_Window* window) {
     return logical_w > 0 && w > 0 ? static_cast<float>(w) / static_cast<float>(logical_w) : 1.0f;
 }
 
+// The keyboard as SDL reports it (which it resets when the window loses the
+// keyboard focus).
+WindowEvent keyboard_state() {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    const auto size = static_cast<std::size_t>(std::max(count, 0));
+    return WindowEvent::keyboard_state(std::span<const std::uint8_t>(keys, size));
+}
+
 std::optional<WindowEvent> translate(const SDL_Event& e, SDL_Window* window) {
     if (e.type == g_redraw_event) return WindowEvent::redraw_requested();
     switch (e.type) {
     case SDL_QUIT: return WindowEvent::close_requested();
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return WindowEvent::close_requested();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return keyboard_state();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
@@ -503,9 +567,16 @@ LoopResult run_event_loop_for(EventLoop& loop, App& app, std::size_t max_passes)
     for (std::size_t pass = 0; pass < max_passes && !control.exit_requested; ++pass) {
         SDL_Event e;
         while (!control.exit_requested && SDL_PollEvent(&e)) {
-            if (auto* bridge = dynamic_cast<SdlUiBridge*>(app.ui_input.get())) bridge->process(e);
+            auto* bridge = dynamic_cast<SdlUiBridge*>(app.ui_input.get());
+            if (bridge) bridge->process(e);
             if (auto event = translate(e, app.window.get())) {
-                if (event->kind == WindowEventKind::RedrawRequested) ++frames;
+                if (event->kind == WindowEventKind::RedrawRequested) {
+                    ++frames;
+                    // While a text field has the keyboard the program sees
+                    // no key presses, so each frame the held keys follow
+                    // the keyboard itself: none stays held that is up.
+                    if (bridge && bridge->holds_text_field()) handle_window_event(app, control, keyboard_state());
+                }
                 handle_window_event(app, control, *event);
             }
         }

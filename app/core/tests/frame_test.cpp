@@ -43,26 +43,39 @@ struct DemoFrame {
 
 TEST(FrameClock, TimeStepIsClampedAndFrameRateSmoothed) {
     DemoFrame f;
+    // The step is clamped; the rate follows the time measured, with only the
+    // floor of the step under it.
     struct Case {
         std::chrono::nanoseconds elapsed;
         float dt;
+        float rate;
     };
-    for (const Case c : {Case{200ms, 0.05f}, Case{100us, 0.001f}, Case{20ms, 0.02f}, Case{0ns, 0.001f}}) {
+    for (const Case c : {Case{200ms, 0.05f, 5.0f}, Case{100us, 0.001f, 1000.0f}, Case{16ms, 0.016f, 62.5f},
+                         Case{0ns, 0.001f, 1000.0f}}) {
         f.app.fps = 60.0f;
         f.clock.advance(c.elapsed);
         EXPECT_FLOAT_EQ(advance_frame_clock(f.app), c.dt);
         EXPECT_EQ(f.app.last_frame_time, f.clock.now());
-        EXPECT_NEAR(f.app.fps, 0.92f * 60.0f + 0.08f / c.dt, 1e-3f);
+        EXPECT_NEAR(f.app.fps, 0.92f * 60.0f + 0.08f * c.rate, 1e-3f);
     }
     f.app.fps = 60.0f;
-    f.clock.advance(200ms);
+    f.clock.advance(50ms);
     advance_frame_clock(f.app);
     EXPECT_FLOAT_EQ(f.app.fps, 56.8f);
 
-    // The model is stepped by the clamped time step.
+    // A window drawing two frames a second: the rate shown goes to 2 by the
+    // weights while every step stays 0.05 s, and the model flies a quarter
+    // of real time.
+    f.app.fps = 60.0f;
+    float expected = 60.0f;
     const double before = f.app.flight_model.sim_time;
-    f.frame(200ms);
-    EXPECT_NEAR(f.app.flight_model.sim_time - before, 0.05f, 1e-5f);
+    for (int i = 0; i < 100; ++i) {
+        f.frame(500ms);
+        expected = 0.92f * expected + 0.08f * 2.0f;
+        EXPECT_NEAR(f.app.fps, expected, 1e-3f);
+    }
+    EXPECT_NEAR(f.app.fps, 2.0f, 0.05f);
+    EXPECT_NEAR(f.app.flight_model.sim_time - before, 100 * 0.05, 1e-3);
 }
 
 TEST(FrameControls, HeldKeysMoveYokeLeversAndBrakes) {

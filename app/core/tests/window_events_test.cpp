@@ -1,7 +1,10 @@
 // Window events without a window: key bindings, cockpit manipulators and
 // cockpit commands, fed as WindowEvents to handle_window_event.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -217,25 +220,94 @@ public:
     bool wants_pointer() const override { return pointer; }
 };
 
+// An App with a stand-in window and a UI that claims what a test says.
+struct ClaimedApp {
+    App app;
+    EventLoopControl loop;
+    ClaimingUi* ui = nullptr;
+
+    ClaimedApp() {
+        app.window = std::shared_ptr<SDL_Window>(reinterpret_cast<SDL_Window*>(&app), [](SDL_Window*) {});
+        auto claiming = std::make_unique<ClaimingUi>();
+        claiming->keyboard = claiming->pointer = false;
+        ui = claiming.get();
+        app.ui_input = std::move(claiming);
+    }
+    ~ClaimedApp() {
+        app.ui_input.reset();
+        app.window.reset();
+    }
+    ClaimedApp(const ClaimedApp&) = delete;
+    ClaimedApp& operator=(const ClaimedApp&) = delete;
+    void key(KeyCode key, bool pressed) { handle_window_event(app, loop, WindowEvent::key_event(key, pressed)); }
+};
+
 TEST_F(WindowEvents, UiConsumesWhatItClaims) {
-    app.window = std::shared_ptr<SDL_Window>(reinterpret_cast<SDL_Window*>(&app), [](SDL_Window*) {});
-    auto ui = std::make_unique<ClaimingUi>();
-    ClaimingUi& claims = *ui;
-    app.ui_input = std::move(ui);
+    ClaimedApp a;
+    a.ui->keyboard = a.ui->pointer = true;
+    a.key(kKey2, true);
+    a.key(kKey2, false);
+    EXPECT_FLOAT_EQ(a.app.controls.flap_request, 0.0f);
+    EXPECT_FALSE(a.app.held_keys.held(kKey2));
+    handle_window_event(a.app, a.loop, WindowEvent::close_requested());  // never the UI's
+    EXPECT_TRUE(a.loop.exit_requested);
 
-    tap(kKey2);
-    EXPECT_FLOAT_EQ(app.controls.flap_request, 0.0f);
-    EXPECT_FALSE(app.held_keys.held(kKey2));
-    send(WindowEvent::close_requested());  // never the UI's
-    EXPECT_TRUE(loop.exit_requested);
+    a.ui->keyboard = false;  // the pointer stays claimed
+    a.key(kKey2, true);
+    a.key(kKey2, false);
+    EXPECT_FLOAT_EQ(a.app.controls.flap_request, 0.333f);
+    handle_window_event(a.app, a.loop, WindowEvent::mouse_button(PointerButton::Right, true));
+    EXPECT_FALSE(a.app.right_button_held);
+}
 
-    claims.keyboard = false;  // the pointer stays claimed
-    tap(kKey2);
-    EXPECT_FLOAT_EQ(app.controls.flap_request, 0.333f);
-    send(WindowEvent::mouse_button(PointerButton::Right, true));
-    EXPECT_FALSE(app.right_button_held);
-    app.ui_input.reset();
-    app.window.reset();
+TEST(HeldKeys, ReleaseReachesThemWhenTheUiTookTheKeyboard) {
+    // Pressed for the flight, let go in a text field (a Ctrl+click into a
+    // number field, a key held while clicking a field): none stays held.
+    ClaimedApp a;
+    for (const KeyCode key : {kKeyLeftCtrl, kKeyRightShift, kKeyF2, kKeyComma, kKeyW}) {
+        a.ui->keyboard = false;
+        a.key(key, true);
+        ASSERT_TRUE(a.app.held_keys.held(key)) << key;
+        a.ui->keyboard = true;
+        a.key(key, false);
+        EXPECT_TRUE(a.app.held_keys.empty()) << key;
+    }
+    // With Ctrl let go so, F2 raises the throttle again.
+    a.ui->keyboard = false;
+    a.key(kKeyF2, true);
+    apply_held_key_controls(a.app, 0.05f);
+    EXPECT_FLOAT_EQ(a.app.controls.throttle, 0.55f * 0.05f);
+
+    // A press the UI consumes neither binds nor holds.
+    a.ui->keyboard = true;
+    const bool gear = a.app.controls.gear_down;
+    a.key(kKeyG, true);
+    EXPECT_EQ(a.app.controls.gear_down, gear);
+    EXPECT_FALSE(a.app.held_keys.held(kKeyG));
+}
+
+TEST(HeldKeys, KeyboardStateLetsGoOfKeysItReportsUp) {
+    ClaimedApp a;
+    for (const KeyCode key : {kKeyLeftCtrl, kKeyF2, kKeyA, kKeyRightShift}) a.key(key, true);
+    // Focus lost: the window library reports every key up.
+    std::array<std::uint8_t, HeldKeys::kKeyCodes> keyboard{};
+    handle_window_event(a.app, a.loop, WindowEvent::keyboard_state(keyboard));
+    EXPECT_TRUE(a.app.held_keys.empty());
+
+    // Only keys reported up go; a key down whose press the program never
+    // took is not added; codes past a short report are up. The UI's claim
+    // on the keyboard changes none of it.
+    a.key(kKeyF2, true);
+    a.key(kKeyA, true);
+    a.key(kKeyRightCtrl, true);
+    a.ui->keyboard = true;
+    keyboard[kKeyF2] = keyboard[kKeyRightCtrl] = keyboard[kKeyW] = 1;
+    handle_window_event(a.app, a.loop,
+                        WindowEvent::keyboard_state(std::span<const std::uint8_t>(keyboard).first(kKeyRightCtrl)));
+    EXPECT_TRUE(a.app.held_keys.held(kKeyF2));
+    EXPECT_FALSE(a.app.held_keys.held(kKeyA));
+    EXPECT_FALSE(a.app.held_keys.held(kKeyW));
+    EXPECT_FALSE(a.app.held_keys.held(kKeyRightCtrl));
 }
 
 }  // namespace

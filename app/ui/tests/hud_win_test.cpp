@@ -34,8 +34,8 @@ protected:
         press("BackSpace");
         const float brake = app->controls.parking_brake;
         xdotool(fmt::format("type --delay 20 {}", icao));
-        run(3);
-        EXPECT_EQ(app->airport_icao, icao);
+        // Each key's press and release reach the UI in passes of their own.
+        EXPECT_TRUE(run_until([&] { return app->airport_icao == icao; })) << "field: " << app->airport_icao;
         EXPECT_EQ(app->controls.parking_brake, brake);  // the field had the keys, not the B binding
         click("Go");
         run(3);

@@ -8,10 +8,11 @@
 //   };
 //   TEST_F(MyWin, ...) { click("Load ICAO"); run_until([&] { ... }); }
 //
-// The App's clock moves 20 ms a pass. The toolkit sees a key only as held
-// or not at each pass, so `press` holds a key for two passes. A window
-// suite moves the display's one pointer: name it in the library's
-// SERIAL_SUITES so that it runs alone on the display.
+// The App's clock moves 20 ms a pass; `frame_sleep` makes each pass's frame
+// take that much longer in wall time, as on a slow machine, so that the
+// display's events pile up between two frames. `press` holds a key for two
+// passes. A window suite moves the display's one pointer: name it in the
+// library's SERIAL_SUITES so that it runs alone on the display.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -62,6 +64,7 @@ protected:
         app.emplace(std::move(*created));
         app->show_launcher = launcher;
         app->ui_pass = [this](App& a) {
+            if (frame_sleep.count() > 0) std::this_thread::sleep_for(frame_sleep);
             ++passes;
             return ui_pass(a);
         };
@@ -150,6 +153,7 @@ protected:
     std::optional<App> app;
     UiProbe probe;
     int passes = 0;  // UI passes run
+    std::chrono::milliseconds frame_sleep{0};  // wall time added to each pass's frame
 };
 
 }  // namespace corvane::test

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,6 +97,13 @@ public:
     bool held(std::uint32_t code) const { return code < kKeyCodes && keys_.test(code); }
     bool empty() const { return keys_.none(); }
     void clear() { keys_.reset(); }
+    // Lets go of every key that `keys_down` (one byte per key code,
+    // non-zero: down; codes past its end are up) reports up. Adds none: a
+    // key down there whose press the program never took stays out.
+    void keep_only(std::span<const std::uint8_t> keys_down) {
+        for (std::size_t code = 0; code < kKeyCodes; ++code)
+            if (code >= keys_down.size() || keys_down[code] == 0) keys_.reset(code);
+    }
 
 private:
     std::bitset<kKeyCodes> keys_;

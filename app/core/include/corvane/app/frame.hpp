@@ -3,7 +3,8 @@
 // main thread, in this fixed order of phases (later phases see what earlier
 // ones wrote into the App and its dataref store):
 //
-//   advance_frame_clock      dt from the App's clock, clamped; fps
+//   advance_frame_clock      dt from the App's clock, clamped; fps from the
+//                            time measured
 //   fly_or_replay            a recorded frame, or keys, head look, AI traffic,
 //                            route guidance, ground height, ILS and (unless
 //                            paused) the flight-model step; then the GNS
@@ -100,7 +101,9 @@ inline constexpr float kGridRecentreM = 4000.0f;
 
 // dt (s) since `last_frame_time` by the App's clock, clamped to
 // kMinDtS..kMaxDtS; `last_frame_time` becomes now and `fps` moves kFpsTake
-// of the way toward 1/dt.
+// of the way toward the measured frame rate, 1 / the elapsed time (at least
+// kMinDtS), so a window drawing 2 frames a second shows 2 while the flight
+// steps by kMaxDtS.
 float advance_frame_clock(App& app);
 
 // A recorded frame when replaying, else the live flight; then the GNS units'

@@ -5,12 +5,17 @@
 // `handle_window_event`; tests build the events by hand, without a window.
 //
 // The UI sees every event first (the loop feeds the raw event to the UI
-// toolkit's bridge); a key event that the UI wants the keyboard for, or a
-// pointer event that it wants the pointer for, goes no further.
+// toolkit's bridge); a key press that the UI wants the keyboard for, or a
+// pointer event that it wants the pointer for, goes no further. A key
+// release always reaches `held_keys`, whoever had the press, so a key held
+// for the flight never stays held because a text field took the keyboard
+// before it was let go.
 //
 // Key presses only fill `held_keys` and apply the press bindings; continuous
 // controls (yoke, throttle, mixture, trim, toe brakes) follow the held keys
-// in the frame.
+// in the frame. The window also reports the keyboard itself (KeyboardState)
+// when it loses the keyboard and while the UI holds a text field: keys held
+// that the keyboard reports up are let go.
 //
 // Sources, one per concern: window_events.cpp (event factories, the UI's
 // claim, dispatch), key_bindings.cpp, radio_commands.cpp (cockpit commands
@@ -37,6 +42,7 @@ enum class WindowEventKind : std::uint8_t {
     CursorMoved,      // x_px, y_px from the top-left corner
     MouseWheel,       // wheel_delta, in lines or in pixels
     MouseButton,      // button, pressed
+    KeyboardState,    // keys_down
     RedrawRequested,
     Other,
 };
@@ -54,6 +60,10 @@ struct WindowEvent {
     float wheel_delta = 0.0f;  // positive: away from the user
     bool wheel_in_pixels = false;
     PointerButton button = PointerButton::Other;
+    // The keyboard as the window library reports it: one byte per key code,
+    // non-zero for a key down; codes past its end are up. Valid while the
+    // event is handled.
+    std::span<const std::uint8_t> keys_down;
 
     static WindowEvent resized(std::uint32_t width, std::uint32_t height);
     static WindowEvent close_requested();
@@ -62,6 +72,7 @@ struct WindowEvent {
     static WindowEvent wheel_lines(float lines);
     static WindowEvent wheel_pixels(float pixels);
     static WindowEvent mouse_button(PointerButton button, bool pressed);
+    static WindowEvent keyboard_state(std::span<const std::uint8_t> keys_down);
     static WindowEvent redraw_requested();
 
     bool is_keyboard() const { return kind == WindowEventKind::Key; }
@@ -81,7 +92,8 @@ public:
 };
 
 // Whether the UI consumes `event`: a key event while it wants the
-// keyboard, a pointer event while it wants the pointer.
+// keyboard, a pointer event while it wants the pointer. (The dispatch lets a
+// consumed key release go on to the held keys.)
 bool ui_consumes(const WindowUiBridge& bridge, const WindowEvent& event);
 
 // ---------------------------------------------------------------------------
@@ -129,7 +141,7 @@ std::span<const std::string> gns_direct_to_idents();
 void handle_window_event(App& app, EventLoopControl& loop, const WindowEvent& event);
 
 // The parts of it, each for one kind of event (the UI's claim already
-// tested):
+// tested; a keyboard state lets go of the held keys it reports up):
 //  - handle_key: release, repeat and first-press rules with the bindings;
 //  - handle_cursor: mouse look, manipulator drag or the hover test;
 //  - handle_wheel: a hovered manipulator's value or command, else the zoom;
