@@ -1,9 +1,9 @@
 // The capture aircraft, one builder each. Every builder sets the aircraft
-// file's values and draws its shapes through the same few parts (fuselage,
-// wing, nacelle, propeller, gear leg, lights, cockpit), so the file and
-// the objects always agree on where things are.
+// file's values and draws its shapes through the same few parts of
+// demo_capture_craft.hpp (fuselage, wing, nacelle, propeller, gear leg,
+// lights, panel faces, cabin), so the file and the objects always agree on
+// where things are.
 //
-// [SECTION] Parts
 // [SECTION] Files of one aircraft
 // [SECTION] The aircraft
 // [SECTION] The table
@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include "airfoil_polar.hpp"
+#include "demo_capture_craft.hpp"
 #include "obj_builder.hpp"
 #include "png_writer.hpp"
 
@@ -27,7 +28,7 @@ namespace corvane::tools {
 
 namespace {
 
-constexpr float kMetresPerFoot = 0.3048f;
+using namespace capture_craft;
 
 // The airliners' wing section, one file under the installation's "Airfoils"
 // for all of them: cambered (zero lift near −3.5°) and stalling near 16°,
@@ -35,432 +36,6 @@ constexpr float kMetresPerFoot = 0.3048f;
 constexpr std::string_view kTransportWingAfl = "CRV_transport_wing.afl";
 constexpr AirfoilSection kTransportWing{"Corvane transport wing section, cambered", 0.35, 0.1, 16.0, -12.0, -0.03,
                                         0.008};
-constexpr float kDegToRad = 3.14159265f / 180.0f;
-
-// The paint texture: 4 × 2 patches of 16 × 16 pixels.
-constexpr std::uint32_t kPaintWidth = 64, kPaintHeight = 32, kPatchSide = 16;
-enum Patch : int { kBody, kTrim, kDark, kMetal, kGlass, kEngine, kAccent, kBlade, kPatchCount };
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-using Paint = std::array<Rgb, kPatchCount>;
-
-// Shapes take the colour of one point well inside their patch (at whole
-// hundredths, as the objects write their numbers).
-UvRect patch_uv(int patch) {
-    const auto col = static_cast<float>(patch % 4), row = static_cast<float>(patch / 4);
-    const float s = (col * 25.0f + 12.0f) / 100.0f, t = 1.0f - (row + 0.5f) / 2.0f;
-    return {s, t, s, t};
-}
-
-std::string num(float v) {
-    std::string s = fmt::format("{:.3f}", v);
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-std::string ft(float metres) { return num(metres / kMetresPerFoot); }
-
-Bytes to_bytes(std::string_view text) {
-    Bytes out(text.size());
-    std::transform(text.begin(), text.end(), out.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return out;
-}
-Bytes to_bytes(const std::vector<std::uint8_t>& data) {
-    Bytes out(data.size());
-    std::transform(data.begin(), data.end(), out.begin(), [](std::uint8_t c) { return static_cast<std::byte>(c); });
-    return out;
-}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Parts
-// ---------------------------------------------------------------------------
-
-enum class Role { Main, Tail, Fin, Plain };
-
-struct Wing {
-    V3 root;              // leading edge at the right root; the left mirrors it in x
-    float semi = 0;       // span of one side
-    float croot = 0, ctip = 0;
-    float sweep_deg = 0;  // leading edge
-    float dihedral_deg = 0;
-    int patch = kBody;
-    Role role = Role::Main;
-    bool pair = true;      // false: one panel in the middle (a single fin)
-    float thick = 0.06f;   // half thickness as a share of the chord
-};
-
-struct Gear {
-    V3 attach;  // top of the leg
-    float leg = 0, tire = 0;
-    bool retracts = false;
-    float steer_deg = 0;
-    bool brakes = false;
-    float half_width = 0;  // of the wheel (0: a third of the tire radius)
-};
-
-struct Instrument {
-    std::string_view type, name, image;
-    float x, y;  // centre, pixels from the sheet's left and bottom edges
-    float size = 1.0f;
-};
-
-struct PanelSheet {
-    std::uint32_t width = 0, height = 0;  // 0: no panel
-    Rgb colour{};
-    std::vector<Instrument> instruments;  // none: the glass cockpit's blank sheet
-};
-
-struct Basics {
-    std::string_view name, description;
-    float empty_lb, max_lb, fuel_lb;
-    float vne_kt, vso_kt, vfe_kt, mmo;
-};
-
-struct Engines {
-    std::size_t count = 1;
-    std::string_view type;  // engine type word
-    float power_hp = 0, thrust_lb = 0;
-    int prop_type = 0;
-    float rpm = 2400;
-    int blades = 2;
-};
-
-// One aircraft under construction.
-class Craft {
-public:
-    Craft(std::string_view code, const Paint& colours) : code_(code), paint_(colours) {
-        body.texture(fmt::format("{}_paint.png", code_));
-        prop.texture(fmt::format("{}_paint.png", code_));
-        window.texture(fmt::format("{}_paint.png", code_));
-        cockpit.texture(fmt::format("{}_paint.png", code_));
-        body.lean_caps(true);
-        prop.lean_caps(true);
-    }
-
-    ObjBuilder body, prop, cockpit, window;
-    PanelSheet sheet;
-    std::vector<NamedBytes> extras;  // further files, relative to the aircraft folder
-
-    void set(std::string key, std::string value) { props_.emplace_back(std::move(key), std::move(value)); }
-
-    void basics(const Basics& b) {
-        set("acf/_name", std::string(b.name));
-        set("acf/_descrip", std::string(b.description));
-        set("acf/_m_empty", num(b.empty_lb));
-        set("acf/_m_max", num(b.max_lb));
-        set("acf/_m_fuel_max_tot", num(b.fuel_lb));
-        set("acf/_Vne_kts", num(b.vne_kt));
-        set("acf/_Vso_kts", num(b.vso_kt));
-        set("acf/_Vfe1_kts", num(b.vfe_kt));
-        set("acf/_Mmo", num(b.mmo));
-    }
-    // The installation's airfoil (under "Airfoils") that the main wing's
-    // segments written after this name; none: the flight model's symmetric
-    // default.
-    void main_wing_airfoil(std::string_view file) { main_airfoil_ = file; }
-    void cg(float y, float z) {
-        set("acf/_cgY", ft(y));
-        set("acf/_cgZ", ft(z));
-    }
-    void eye(V3 e) {
-        eye_ = e;
-        set("acf/_pe_xyz/0", ft(e.x));
-        set("acf/_pe_xyz/1", ft(e.y));
-        set("acf/_pe_xyz/2", ft(e.z));
-    }
-    void engines(const Engines& e) {
-        set("acf/_num_engn", fmt::format("{}", e.count));
-        set("_engn/0/_type", std::string(e.type));
-        set("acf/_power_max_limit", num(e.power_hp));
-        set("acf/_thrust_max_limit", num(e.thrust_lb));
-        set("_prop/0/_prop_type", fmt::format("{}", e.prop_type));
-        set("_prop/0/_des_rpm_prp", num(e.rpm));
-        blades_ = e.blades;
-    }
-    // Engine `i` sits at `p`, turning a propeller of `radius`.
-    void engine_at(std::size_t i, V3 p, float radius = 0.5f, float direction = 1.0f) {
-        set(fmt::format("_part/{}/_part_x", i), ft(p.x));
-        set(fmt::format("_part/{}/_part_y", i), ft(p.y));
-        set(fmt::format("_part/{}/_part_z", i), ft(p.z));
-        set(fmt::format("_part/{}/_part_rad", i), ft(radius));
-        set(fmt::format("_prop/{}/_prop_dir", i), num(direction));
-        set(fmt::format("_prop/{}/_num_blades", i), fmt::format("{}", blades_));
-    }
-
-    // Fuselages drawn after this get their upper half, from the nose back to
-    // `z`, as see-through canopy glass (the "window" object): a pilot's eye
-    // inside the fuselage then sees the panel and, through the glass, the
-    // world.
-    void canopy_until(float z) { canopy_end_ = z; }
-
-    // A lofted body in `patch`, moved by `at`. Ahead of the canopy's end its
-    // upper half is glass and its lower half body, or left out with
-    // `upper_deck` (a deck whose lower half lies inside the cabin below,
-    // where it would hide the panel from the pilot's eye).
-    void fuselage(std::vector<ObjBuilder::Station> st, int sides, bool boxy = false, int patch = kBody, V3 at = {},
-                  bool upper_deck = false) {
-        const bool moved = at.x != 0.0f || at.y != 0.0f || at.z != 0.0f;
-        if (canopy_end_ && !moved && st.front().z < *canopy_end_) {
-            // Split at the canopy's end: an exact station there.
-            const float zc = *canopy_end_;
-            std::size_t k = 1;
-            while (k < st.size() && st[k].z < zc) ++k;
-            std::vector<ObjBuilder::Station> front(st.begin(), st.begin() + static_cast<std::ptrdiff_t>(k));
-            if (k < st.size()) {
-                const auto& a = st[k - 1];
-                const auto& b = st[k];
-                const float t = (zc - a.z) / (b.z - a.z);
-                const auto mix = [t](float u, float v) { return u + (v - u) * t; };
-                front.push_back({zc, mix(a.yc, b.yc), mix(a.hw, b.hw), mix(a.hh, b.hh)});
-            }
-            constexpr float kPi = 3.14159265f;
-            if (!upper_deck) {
-                body.uv_rect(patch_uv(patch));
-                body.tris(body.loft_arc(front, sides / 2, boxy, kPi, 2.0f * kPi));
-            }
-            window.uv_rect(patch_uv(kGlass));
-            window.tris(window.loft_arc(front, sides / 2, boxy, 0.0f, kPi));
-            has_window_ = true;
-            if (k >= st.size()) return;
-            st.erase(st.begin(), st.begin() + static_cast<std::ptrdiff_t>(k));
-            st.insert(st.begin(), front.back());
-        }
-        body.uv_rect(patch_uv(patch));
-        body.origin(at);
-        body.tris(body.loft(st, sides, boxy));
-        body.origin({});
-    }
-    void box(V3 lo, V3 hi, int patch) {
-        body.uv_rect(patch_uv(patch));
-        body.tris(body.box(lo, hi));
-    }
-    void beam(V3 a, V3 b, float w, int patch) {
-        body.uv_rect(patch_uv(patch));
-        body.tris(body.beam(a, b, w));
-    }
-    // A pod along z from `front` (its centre) over `length`, `width`
-    // times as wide as high.
-    void nacelle(V3 front, float length, float radius, int patch = kEngine, float width = 1.0f) {
-        body.uv_rect(patch_uv(patch));
-        body.origin(front);
-        body.tris(body.loft({{0, 0, radius * width, radius}, {length, 0, radius * 0.75f * width, radius * 0.75f}}, 6,
-                            width > 1.0f));
-        body.origin({});
-    }
-
-    // Draws the wing and writes its segments; returns the right tip's
-    // leading edge.
-    V3 wing(const Wing& w) {
-        const float d = w.dihedral_deg * kDegToRad;
-        const V3 span{std::cos(d), std::sin(d), 0};
-        const V3 up{-std::sin(d), std::cos(d), 0};
-        const V3 tip = w.root + span * w.semi + V3{0, 0, w.semi * std::tan(w.sweep_deg * kDegToRad)};
-        const auto panel = [&](float mirror) {
-            const auto m = [mirror](V3 p) { return V3{p.x * mirror, p.y, p.z}; };
-            const V3 ur = up * (w.thick * w.croot), ut = up * (w.thick * w.ctip);
-            const V3 rb{0, 0, w.croot}, tb{0, 0, w.ctip};
-            const V3 c[8] = {m(w.root + ur),      m(w.root + rb + ur * 0.5f), m(w.root + rb - ur * 0.5f),
-                             m(w.root - ur),      m(tip + ut),                m(tip + tb + ut * 0.5f),
-                             m(tip + tb - ut * 0.5f), m(tip - ut)};
-            body.uv_rect(patch_uv(w.patch));
-            body.tris(body.hexahedron(c));
-        };
-        panel(1.0f);
-        if (w.pair) panel(-1.0f);
-        if (w.role != Role::Plain) {
-            if (w.pair) write_segment(w, -1.0f);
-            write_segment(w, 1.0f);
-        }
-        return tip;
-    }
-
-    // A propeller (or rotor) of engine `i` about `hub`, turning about `axis`.
-    void propeller(std::size_t i, V3 hub, V3 axis, float radius) {
-        const V3 a = normalized(axis);
-        prop.cmd("ANIM_begin");
-        prop.cmd("ANIM_trans {} {} {} {} {} {} 0 0 none", num(hub.x), num(hub.y), num(hub.z), num(hub.x),
-                 num(hub.y), num(hub.z));
-        prop.cmd("ANIM_rotate {} {} {} 0 360 0 360 sim/flightmodel2/engines/prop_rotation_angle_deg[{}]", num(a.x),
-                 num(a.y), num(a.z), i);
-        prop.cmd("ANIM_rotate {} {} {} 0 360 0 360 sim/flightmodel/engine/ENGN_prop_angle_deg[{}]", num(a.x),
-                 num(a.y), num(a.z), i);
-        // Two directions across the disc.
-        const V3 u = normalized(std::fabs(a.y) > 0.5f ? V3{1, 0, 0} : V3{0, 1, 0});
-        const V3 v = cross(a, u);
-        prop.cmd("ANIM_begin");
-        prop.cmd("ANIM_hide 0.5 1 sim/flightmodel2/engines/prop_is_disc[{}]", i);
-        prop.uv_rect(patch_uv(kBlade));
-        const Range r = prop.begin();
-        const float chord = std::max(radius * 0.09f, 0.06f);
-        for (int k = 0; k < blades_; ++k) {
-            const float t = 2.0f * 3.14159265f * static_cast<float>(k) / static_cast<float>(blades_);
-            const V3 dir = u * std::cos(t) + v * std::sin(t);
-            prop.blade(dir * (radius * 0.1f), dir * radius, cross(a, dir) * chord);
-        }
-        prop.tris(prop.end(r));
-        prop.cmd("ANIM_end");
-        prop.cmd("ANIM_begin");
-        prop.cmd("ANIM_show 0.5 1 sim/flightmodel2/engines/prop_is_disc[{}]", i);
-        prop.uv_rect(patch_uv(kBlade));
-        prop.tris(prop.disc({}, a, radius, 0.01f, 12));
-        prop.cmd("ANIM_end");
-        prop.cmd("ANIM_end");
-        has_prop_ = true;
-    }
-
-    // A gear leg: written as leg `next`, drawn folding forward with its
-    // deploy ratio and its wheel turning with its tire angle.
-    void gear(const Gear& g) {
-        const std::size_t i = gear_count_++;
-        set(fmt::format("_gear/{}/_gear_type", i), "1");
-        set(fmt::format("_gear/{}/_gear_x", i), ft(g.attach.x));
-        set(fmt::format("_gear/{}/_gear_y", i), ft(g.attach.y));
-        set(fmt::format("_gear/{}/_gear_z", i), ft(g.attach.z));
-        set(fmt::format("_gear/{}/_leg_len", i), ft(g.leg));
-        set(fmt::format("_gear/{}/_tire_radius", i), ft(g.tire));
-        set(fmt::format("_gear/{}/_steerdeg_lospeed", i), num(g.steer_deg));
-        set(fmt::format("_gear/{}/_gear_brakes", i), g.brakes ? "1" : "0");
-        set(fmt::format("_gear/{}/_gear_can_retract", i), g.retracts ? "1" : "0");
-
-        const V3 a = g.attach;
-        body.cmd("ANIM_begin");
-        body.cmd("ANIM_trans {} {} {} {} {} {} 0 0 none", num(a.x), num(a.y), num(a.z), num(a.x), num(a.y), num(a.z));
-        if (g.retracts) body.cmd("ANIM_rotate 1 0 0 90 0 0 1 sim/flightmodel2/gear/deploy_ratio[{}]", i);
-        const float w = std::max(g.tire * 0.18f, 0.03f);
-        body.uv_rect(patch_uv(kMetal));
-        body.tris(body.post(-g.leg, 0, w));
-        body.cmd("ANIM_begin");
-        body.cmd("ANIM_trans 0 {} 0 0 {} 0 0 0 none", num(-g.leg), num(-g.leg));
-        body.cmd("ANIM_rotate 1 0 0 0 360 0 360 sim/flightmodel2/gear/tire_rotation_angle_deg[{}]", i);
-        body.uv_rect(patch_uv(kDark));
-        const float hw = g.half_width > 0 ? g.half_width : g.tire * 0.35f;
-        body.tris(body.drum({}, g.tire, hw, 6));
-        body.cmd("ANIM_end");
-        body.cmd("ANIM_end");
-    }
-
-    // Navigation lights and strobes at the wing tips, the tail light and
-    // the beacon, each group shown while its switch is on; the landing
-    // light while the landing lights are on.
-    void lights(V3 right_tip, V3 tail, V3 beacon, V3 landing) {
-        const V3 left{-right_tip.x, right_tip.y, right_tip.z};
-        const auto group = [&](std::string_view dataref, auto&& body_lines) {
-            body.cmd("ANIM_begin");
-            body.cmd("ANIM_show 0.5 1 {}", dataref);
-            body_lines();
-            body.cmd("ANIM_end");
-        };
-        const auto light = [&](std::string_view name, V3 p) {
-            body.cmd("LIGHT_NAMED {} {} {} {}", name, num(p.x), num(p.y), num(p.z));
-        };
-        group("sim/cockpit/electrical/nav_lights_on", [&] {
-            light("airplane_nav_left", left);
-            light("airplane_nav_right", right_tip);
-            light("airplane_nav_tail", tail);
-        });
-        group("sim/cockpit/electrical/beacon_lights_on", [&] { light("airplane_beacon", beacon); });
-        group("sim/cockpit/electrical/strobe_lights_on", [&] {
-            light("airplane_strobe_left", left + V3{0, 0, 0.15f});
-            light("airplane_strobe_right", right_tip + V3{0, 0, 0.15f});
-        });
-        group("sim/cockpit2/switches/landing_lights_on", [&] { light("airplane_landing", landing); });
-    }
-
-    // The cockpit object: the panel face `width` m wide, `drop` below the
-    // eye and `ahead` in front of it, with the panel body and glare shield.
-    // The face shows the part `sheet_part` of the panel sheet (t up), so
-    // the glass cockpit's displays fill it.
-    void cockpit_face(float width, float height, float drop, float ahead, UvRect sheet_part = {}) {
-        const V3 e = eye_;
-        const float x0 = -width * 0.5f, x1 = width * 0.5f;
-        const float y1 = e.y - drop, y0 = y1 - height, z = e.z - ahead;
-        cockpit.cmd("ATTR_cockpit");
-        cockpit.uv_rect(sheet_part);
-        const Range face = cockpit.begin();
-        cockpit.quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z});
-        cockpit.tris(cockpit.end(face));
-        cockpit.cmd("ATTR_no_cockpit");
-        cockpit.uv_rect(patch_uv(kDark));
-        cockpit.tris(cockpit.box({x0, y1, z - 0.3f}, {x1, y1 + 0.04f, z}));
-        has_cockpit_ = true;
-    }
-
-    // The aircraft file: header, the values in the order they were set,
-    // the attached objects and the panel block.
-    std::string acf_text() const {
-        std::string out = "I\n1100 Version\nACF\n";
-        for (const auto& [k, v] : props_) out += fmt::format("P {} {}\n", k, v);
-        std::size_t n = 0;
-        const auto attach = [&](const std::string& file) {
-            out += fmt::format("P _obja/{}/_v10_att_file_stl {}\n", n, file);
-            for (const char* axis : {"x", "y", "z"}) out += fmt::format("P _obja/{}/_v10_att_{}_acf_prt_ref 0\n", n, axis);
-            ++n;
-        };
-        attach(fmt::format("{}_body.obj", code_));
-        if (has_window_) attach(fmt::format("{}_window.obj", code_));
-        if (has_prop_) attach(fmt::format("{}_prop.obj", code_));
-        if (!sheet.instruments.empty()) {
-            out += "PANEL_3D_BEGIN\n";
-            for (const Instrument& i : sheet.instruments) {
-                out += fmt::format("{} {}\n", i.type, i.name);
-                if (!i.image.empty()) out += fmt::format("IMAGE {}\n", i.image);
-                out += fmt::format("POS {} {}\n", num(i.x), num(i.y));
-                if (i.size != 1.0f) out += fmt::format("SIZE {}\n", num(i.size));
-            }
-            out += "PANEL_3D_END\n";
-        }
-        return out;
-    }
-
-    std::string_view code() const { return code_; }
-    const Paint& paint() const { return paint_; }
-    bool has_prop() const { return has_prop_; }
-    bool has_window() const { return has_window_; }
-    bool has_cockpit() const { return has_cockpit_; }
-
-private:
-    void write_segment(const Wing& w, float side) {
-        const std::size_t n = wing_index_++;
-        set(fmt::format("_part/{}/_part_specs_eq", n), "1");
-        set(fmt::format("_part/{}/_part_x", n), ft(w.root.x * side));
-        set(fmt::format("_part/{}/_part_y", n), ft(w.root.y));
-        set(fmt::format("_part/{}/_part_z", n), ft(w.root.z));
-        set(fmt::format("_wing/{}/_semilen_SEG", n), ft(w.semi));
-        set(fmt::format("_wing/{}/_els", n), "4");
-        set(fmt::format("_wing/{}/_Croot", n), ft(w.croot));
-        set(fmt::format("_wing/{}/_Ctip", n), ft(w.ctip));
-        set(fmt::format("_wing/{}/_dihed_design", n), num(w.dihedral_deg));
-        set(fmt::format("_wing/{}/_sweep_design", n), num(w.sweep_deg));
-        set(fmt::format("_wing/{}/_is_right_mult", n), num(side));
-        set(fmt::format("_wing/{}/_incid_el/0", n), w.role == Role::Main ? "2" : "0");
-        if (w.role == Role::Main && !main_airfoil_.empty()) {
-            set(fmt::format("_wing/{}/_afl_file_R0", n), std::string(main_airfoil_));
-            set(fmt::format("_wing/{}/_afl_file_T0", n), std::string(main_airfoil_));
-        }
-        const auto flags = [&](std::string_view what, int from, int to) {
-            for (int e = from; e <= to; ++e) set(fmt::format("_wing/{}/{}/{}", n, what, e), "1");
-        };
-        switch (w.role) {
-            case Role::Main: flags("_flap1", 0, 1); flags("_ailn1", 2, 3); break;
-            case Role::Tail: flags("_elev1", 0, 3); break;
-            case Role::Fin: flags("_rudd1", 0, 3); break;
-            case Role::Plain: break;
-        }
-    }
-
-    std::string code_;
-    Paint paint_;
-    std::vector<std::pair<std::string, std::string>> props_;
-    V3 eye_;
-    int blades_ = 2;
-    std::size_t wing_index_ = 8;
-    std::size_t gear_count_ = 0;
-    bool has_prop_ = false, has_cockpit_ = false, has_window_ = false;
-    std::optional<float> canopy_end_;
-    std::string_view main_airfoil_;
-};
 
 // ---------------------------------------------------------------------------
 // [SECTION] Files of one aircraft
@@ -579,7 +154,7 @@ void emit(const std::string& folder, std::string_view acf_file, const Craft& c, 
     out.push_back({dir + "objects/" + code + "_body.obj",
                    to_bytes(c.body.text(fmt::format("{}: airframe, gear and lights", code), ObjBuilder::Numbers::Short))});
     if (c.has_window())
-        out.push_back({dir + "objects/" + code + "_window.obj",
+        out.push_back({dir + "objects/" + c.window_file(),
                        to_bytes(c.window.text(fmt::format("{}: canopy glass", code), ObjBuilder::Numbers::Short))});
     if (c.has_prop())
         out.push_back({dir + "objects/" + code + "_prop.obj",
@@ -587,8 +162,12 @@ void emit(const std::string& folder, std::string_view acf_file, const Craft& c, 
     out.push_back({dir + "objects/" + code + "_paint.png", to_bytes(paint_png(c.paint()))});
     if (c.has_cockpit()) {
         out.push_back({dir + code + "_cockpit.obj",
-                       to_bytes(c.cockpit.text(fmt::format("{}: panel face and glare shield", code),
+                       to_bytes(c.cockpit.text(fmt::format("{}: panel faces, board and glare shield", code),
                                                ObjBuilder::Numbers::Short))});
+        if (c.has_cabin())
+            out.push_back({dir + code + "_cabin_cockpit_inn.obj",
+                           to_bytes(c.cabin_obj.text(fmt::format("{}: cabin round the seats", code),
+                                                     ObjBuilder::Numbers::Short))});
         const Rgb k = c.sheet.colour;
         out.push_back({dir + "cockpit_3d/-PANELS-/Panel.png",
                        to_bytes(encode_png_one_colour(k.r, k.g, k.b, c.sheet.width, c.sheet.height))});
@@ -611,7 +190,58 @@ Paint paint(Rgb body, Rgb trim, Rgb engine, Rgb accent) {
 // The glass cockpit of the jets: a blank square sheet, whose displays take
 // its lower left part.
 PanelSheet glass_sheet() { return {2048, 2048, {36, 38, 44}, {}}; }
-constexpr UvRect kGlassDisplays{0.0f, 0.0f, 0.7f, 0.75f};
+// Where the glass cockpit paints each display on that sheet (s right, t up,
+// in the hundredths the objects write): the primary flight displays, the
+// navigation maps, the engine display, a flight-management page, the
+// autopilot windows and the radio and transponder windows.
+constexpr UvRect kGlassPfd1{0.0f, 0.28f, 0.24f, 0.47f}, kGlassPfd2{0.0f, 0.03f, 0.24f, 0.22f};
+constexpr UvRect kGlassNd1{0.26f, 0.27f, 0.49f, 0.49f}, kGlassNd2{0.26f, 0.02f, 0.49f, 0.24f};
+constexpr UvRect kGlassEngines{0.52f, 0.14f, 0.66f, 0.24f};
+constexpr UvRect kGlassFmcPage{0.0f, 0.57f, 0.2f, 0.74f};
+constexpr UvRect kGlassAutopilot{0.83f, 0.41f, 1.0f, 0.5f};
+constexpr UvRect kGlassRadios{0.71f, 0.33f, 0.93f, 0.41f};
+
+// A navigation display's fixed marks in front of its screen (x0..x1 wide,
+// top at y1, on the board at z): the compass arc's ticks every 22.5° up to
+// 45° either side of the track and the aircraft symbol low in the middle,
+// where the moving map centres its route. The map draws the route's legs
+// and fixes behind them.
+void nd_marks(Craft& c, float x0, float x1, float y1, float z) {
+    constexpr float kPi = 3.14159265f;
+    const float cx = (x0 + x1) * 0.5f, r = (x1 - x0) * 0.58f, cy = y1 - (x1 - x0) * 0.82f;
+    const float zf = z + 0.01f;
+    const Range marks = c.cockpit.begin();
+    c.cockpit.uv_rect(patch_uv(kBody));
+    for (int k = -2; k <= 2; ++k) {
+        const float a = static_cast<float>(k) * kPi / 8.0f;
+        const float sx = std::sin(a), cy_ = std::cos(a);
+        const V3 in{cx + sx * (r - 0.02f), cy + cy_ * (r - 0.02f), zf}, out{cx + sx * r, cy + cy_ * r, zf};
+        const V3 across{cy_ * 0.005f, -sx * 0.005f, 0};
+        c.cockpit.quad(in - across, in + across, out + across, out - across);
+    }
+    c.cockpit.uv_rect(patch_uv(kAccent));
+    c.cockpit.quad({cx - 0.01f, cy - 0.01f, zf}, {cx + 0.01f, cy - 0.01f, zf}, {cx + 0.01f, cy + 0.01f, zf},
+                   {cx - 0.01f, cy + 0.01f, zf});
+    c.cockpit.tris(c.cockpit.end(marks));
+}
+
+// The airliners' flight deck: each pilot's primary flight display outboard
+// of the navigation display, the engine display in the middle, all with
+// their tops at `top` on the board at `z`; `pair` is the centre of the
+// pilot's pair of displays from the axis.
+void glass_row(Craft& c, float top, float z, float pair, float pfd_h, float nd_h, float engines_h) {
+    constexpr float kWide = 0.2f, kGap = 0.03f;
+    const float inner = pair - kWide - kGap * 0.5f, outer = pair + kGap * 0.5f;
+    for (const float side : {-1.0f, 1.0f}) {
+        const float pfd0 = side * outer, pfd1 = side * (outer + kWide);
+        const float nd0 = side * inner, nd1 = side * (inner + kWide);
+        c.panel_face(std::min(pfd0, pfd1), top - pfd_h, std::max(pfd0, pfd1), top, z,
+                     side < 0 ? kGlassPfd1 : kGlassPfd2);
+        c.panel_face(std::min(nd0, nd1), top - nd_h, std::max(nd0, nd1), top, z, side < 0 ? kGlassNd1 : kGlassNd2);
+        nd_marks(c, std::min(nd0, nd1), std::max(nd0, nd1), top, z);
+    }
+    c.panel_face(-kWide * 0.5f, top - engines_h, kWide * 0.5f, top, z, kGlassEngines);
+}
 
 // A plain instrument sheet.
 PanelSheet instrument_sheet(std::uint32_t w, std::uint32_t h, std::vector<Instrument> instruments) {
@@ -652,7 +282,21 @@ Craft b738() {
     c.gear({{2.9f, -1.3f, 0.6f}, 1.45f, 0.55f, true, 0, true});
     airliner_lights(c, tip, 20.2f, 2.1f, -2.1f, -19.0f);
     c.sheet = glass_sheet();
-    c.cockpit_face(1.1f, 1.1f, 0.25f, 0.85f, kGlassDisplays);
+    // The displays across the board, the autopilot panel over the middle
+    // one, and on the pedestal below it the captain's flight-management
+    // page beside the radio heads.
+    glass_row(c, 0.68f, -17.5f, 0.55f, 0.15f, 0.18f, 0.14f);
+    c.panel_face(-0.13f, 0.7f, 0.13f, 0.83f, -17.5f, kGlassAutopilot);
+    c.panel_quad({-0.3f, 0.36f, -17.36f}, {-0.12f, 0.36f, -17.36f}, {-0.12f, 0.5f, -17.46f}, {-0.3f, 0.5f, -17.46f},
+                 kGlassFmcPage);
+    c.panel_quad({-0.06f, 0.36f, -17.36f}, {0.26f, 0.36f, -17.36f}, {0.26f, 0.5f, -17.46f}, {-0.06f, 0.5f, -17.46f},
+                 kGlassRadios);
+    const Range pedestal = c.cockpit.begin();
+    c.cockpit.uv_rect(patch_uv(kBlade));
+    c.cockpit.quad({-0.32f, -0.1f, -17.36f}, {0.28f, -0.1f, -17.36f}, {0.28f, 0.36f, -17.36f},
+                   {-0.32f, 0.36f, -17.36f});
+    c.cockpit.tris(c.cockpit.end(pedestal));
+    c.cabin({1.05f, 1.05f});
     // The livery: the same patches in the house colours.
     const Paint house = paint({250, 250, 250}, {190, 30, 45}, {60, 64, 72}, {250, 180, 30});
     c.extras.push_back({fmt::format("liveries/{}/objects/b738_paint.png", kTorvikLiveryFolder), to_bytes(paint_png(house))});
@@ -745,8 +389,13 @@ Craft b744() {
                     {"Torvik 744 Skyliner", "Four-engine jumbo jet with a long upper deck; demo data of our own.", 390000,
                      875000, 380000, 365, 120, 250, 0.92f},
                     -8.0f, true, {-0.6f, 2.45f, -29.9f});
+    c.window_outside_only();
     c.sheet = glass_sheet();
-    c.cockpit_face(1.1f, 1.1f, 0.25f, 0.85f, kGlassDisplays);
+    // Six screens: the two pilots' pairs, the engine display and the
+    // flight-management page under it.
+    glass_row(c, 2.22f, -30.9f, 0.56f, 0.16f, 0.19f, 0.14f);
+    c.panel_face(-0.09f, 1.92f, 0.09f, 2.07f, -30.9f, kGlassFmcPage);
+    c.cabin({1.0f, 1.1f, 0.25f, 0.3f, 0.25f, 1.2f});
     return c;
 }
 
@@ -957,6 +606,7 @@ Craft f4() {
     c.lights(tip + V3{0, 0, 0.6f}, {0, 3.5f, 8.2f}, {0, 1.0f, 0.5f}, {0, -0.9f, -5.4f});
     c.sheet = fighter_sheet(false);
     c.cockpit_face(0.62f, 0.31f, 0.22f, 0.62f);
+    c.cabin({0.42f, 0.75f, 0.2f, 0.0f, 0.25f, 0.7f, 0.8f, false});
     return c;
 }
 
@@ -1013,6 +663,7 @@ Craft viggen() {
     c.lights(tip + V3{0, 0, 0.6f}, {0, 4.0f, 6.0f}, {0, 1.05f, 0.8f}, {0, -0.9f, -4.5f});
     c.sheet = fighter_sheet(true);
     c.cockpit_face(0.6f, 0.3f, 0.2f, 0.6f);
+    c.cabin({0.4f, 0.75f, 0.2f, 0.0f, 0.25f, 0.7f, 0.8f, false});
     return c;
 }
 
@@ -1080,7 +731,9 @@ Craft ask21() {
                                           {"alt_ga", "altimeter", "alt_ga", 208, 128},
                                           {"ins_vvi_ga", "variometer", "vvi_ga", 320, 128},
                                           {"compass_ga", "compass", "compass_ga", 432, 128}});
-    c.cockpit_face(0.5f, 0.25f, 0.22f, 0.45f);
+    // The panel stands well ahead in the nose, under the canopy's bow.
+    c.panel_face(-0.2f, 0.08f, 0.2f, 0.28f, -2.5f);
+    c.cabin({0.28f, 0.6f, 0.2f, 0.0f, 0.2f, 0.6f, 0.8f, false});
     return c;
 }
 
@@ -1122,7 +775,10 @@ Craft bell206() {
                                           {"ins_horizon_ga", "attitude", "horizon_ga", 208, 128},
                                           {"alt_ga", "altimeter", "alt_ga", 320, 128},
                                           {"ins_rpm_ga", "rotor_rpm", "engine_rpm_ga", 432, 128}});
-    c.cockpit_face(0.7f, 0.35f, 0.3f, 0.5f);
+    // The panel stands forward in the nose, between the centre and the
+    // pilot's seat on the right.
+    c.panel_face(-0.14f, 1.08f, 0.4f, 1.35f, -2.05f);
+    c.cabin({0.58f, 0.95f, 0.35f, 0.35f, 0.25f, 1.0f});
     return c;
 }
 
@@ -1205,6 +861,7 @@ Craft kingair() {
                                           {"ins_dg", "autopilot_heading", "dg", 450, 240},
                                           {"rad_transponder_ga", "transponder", "transponder_ga", 384, 90}});
     c.cockpit_face(0.9f, 0.375f, 0.2f, 0.62f);
+    c.cabin({0.8f, 1.0f});
     return c;
 }
 
@@ -1239,6 +896,7 @@ Craft baron() {
     six.push_back({"efis_hsi_fullround", "hsi", "", 180, 80});
     c.sheet = instrument_sheet(768, 320, std::move(six));
     c.cockpit_face(0.8f, 0.333f, 0.2f, 0.6f);
+    c.cabin({0.6f, 0.95f});
     return c;
 }
 
@@ -1301,6 +959,7 @@ Craft cirrus_jet() {
                                           {"efis_altitude", "altitude_tape", "", 250, 60},
                                           {"rad_gps_430_screen", "gps", "garmin_430_screen", 410, 150}});
     c.cockpit_face(0.8f, 0.4f, 0.26f, 0.68f);
+    c.cabin({0.66f, 0.95f});
     return c;
 }
 
@@ -1332,6 +991,7 @@ Craft columbia() {
     six.push_back({"rad_gps_430_screen", "gps", "garmin_430_screen", 420, 190});
     c.sheet = instrument_sheet(512, 256, std::move(six));
     c.cockpit_face(0.8f, 0.4f, 0.26f, 0.66f);
+    c.cabin({0.58f, 0.9f});
     return c;
 }
 
@@ -1366,6 +1026,7 @@ Craft stinson() {
                                           {"ins_rpm_ga", "tachometer", "engine_rpm_ga", 320, 128},
                                           {"compass_ga", "compass", "compass_ga", 432, 128}});
     c.cockpit_face(0.7f, 0.35f, 0.3f, 0.62f);
+    c.cabin({0.45f, 1.0f});
     return c;
 }
 

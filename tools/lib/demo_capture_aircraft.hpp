@@ -16,7 +16,13 @@
 //                              and ENGN_prop_angle_deg[i] and give way to a disc
 //                              while prop_is_disc[i] is set
 //   objects/<code>_paint.png   the flat colour patches the objects use
-//   <code>_cockpit.obj         (cockpit aircraft) panel face, glare shield
+//   <code>_cockpit.obj         (cockpit aircraft) the panel's faces set into
+//                              its board under the glare shield; the
+//                              airliners' displays each on its own face
+//   <code>_cabin_cockpit_inn.obj  (cockpit aircraft) the cabin round the
+//                              seats, seen from inside only: floor, side
+//                              walls with windows, windscreen frame and,
+//                              but under a canopy, roof and rear wall
 //   cockpit_3d/-PANELS-/Panel.png  (cockpit aircraft) the panel sheet: a
 //                              blank 2048 x 2048 sheet for the glass cockpit
 //                              of the jets, else a plain sheet carrying 3 to

@@ -160,7 +160,8 @@ TEST(DemoCaptureAircraft, FoldersAndTreeStaySmall) {
     for (const fs::path& folder : tool_folders()) {
         std::uintmax_t bytes = 0;
         for (const fs::path& f : files_below(kDemo / folder)) bytes += fs::file_size(kDemo / folder / f);
-        EXPECT_LE(bytes, 48'000u) << folder;
+        // The largest, the 747-400's, carries its six displays and its cabin.
+        EXPECT_LE(bytes, 52'000u) << folder;
     }
 }
 

@@ -2,9 +2,9 @@
 // 180 over a scratch copy of the demo tree: each mode's files with their
 // "Saved" records, GIF sizes and delays, what a missing aircraft or runway
 // leaves out, and one reference picture each for v46, v48, v52, v54, v92,
-// v94, v98, v100, v104, v106 and v110, three for v108. Runs without a reference picture render
-// without the shadow passes, which they do not look at, to keep the GPU
-// time down.
+// v98, v100, v106 and v110, two for v94 and v104, three for v108. Runs
+// without a reference picture render without the shadow passes, which they
+// do not look at, to keep the GPU time down.
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -271,6 +271,8 @@ TEST_F(ShowcaseV104Gl, WritesTheThreeCockpitsAndTheBellGif) {
                                {"gfx_v104_ask21_glider_3d_cockpit.png"}},
                               "gfx_v104_f4_phantom_fighter_3d_cockpit");
     ASSERT_TRUE(run);
+    // The helicopter's instrument panel, whole, under its glare shield.
+    expect_png_matches(out / "gfx_v104_bell206_helicopter_3d_cockpit.png", "gfx_v104_bell206_helicopter_3d_cockpit");
     // Every shot from the seat; the App keeps its own aircraft.
     for (const CaptureRecord& record : run->records)
         for (const FrameRecord& frame : record.frames) EXPECT_EQ(frame.datarefs.get(kViewIsExternalDataref), 0.0f);
@@ -452,6 +454,8 @@ TEST_F(ShowcaseV94Gl, WritesTheKingAirStillsTheUiGifAndThe747) {
                                {"gfx_v94_b747_3d_cockpit_glass_6screens.png"}},
                               "gfx_v94_kingair_c90b_dual_garmin_cockpit");
     ASSERT_TRUE(run);
+    // The 747's six screens across its panel.
+    expect_png_matches(out / "gfx_v94_b747_3d_cockpit_glass_6screens.png", "gfx_v94_b747_3d_cockpit_glass_6screens");
     EXPECT_EQ(run->app.aircraft.name, "Beechcraft King Air C90B");
     const FrameRecord& jumbo = record_of(*run, "gfx_v94_b747_3d_cockpit_glass_6screens.png").frames.at(0);
     EXPECT_EQ(jumbo.datarefs.get("sim/cockpit2/engine/indicators/N1_percent[3]"), 88.0f);
