@@ -3,11 +3,17 @@
 // triangles each, 200 overlay lines, 60 light stars and 128 particles.
 //   BM_RenderFrame/1600x900/shadows     render_frame into a frame target, finished
 //   BM_RenderFrame/1600x900/no_shadows  the same without the two shadow passes
+//   BM_RenderFrame/1280x800/shadows     the window's size
+//   BM_RenderFrame/1600x900/shadows/aircraft_moving   the aircraft 1 cm on each frame:
+//                                       the cascades follow it, nothing of the
+//                                       shadow maps is kept from frame to frame
 //   BM_RenderFrame/160x90/shadows       a golden-sized frame
 //   BM_RenderToRgba1600x900             a whole capture: frame, readback
 //   BM_FrameLists                       the CPU lists alone (draw list, overlay)
-// The shadow passes cost the difference of the first two; the scene pass
-// and resolve most of the rest (BM_FrameLists is the CPU share).
+// The shadow passes cost the difference of the first two (the still
+// casters' depth is kept from frame to frame, so a steady frame draws only
+// the aircraft's); the scene pass and resolve most of the rest
+// (BM_FrameLists is the CPU share).
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -128,19 +134,27 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError(frame.error().text.c_str());
         return;
     }
+    const bool moving = state.range(3) != 0;
     const UiFrame ui;
+    Vec3 aircraft = kAircraft;
+    // Steady frames: the first ones make and fill the shadow caches.
+    for (int i = 0; i < 3; ++i) r.render_frame(*frame, kEye, kTarget, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
+    glFinish();
     for (auto _ : state) {
-        r.render_frame(*frame, kEye, kTarget, kAircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
+        if (moving) aircraft.x += 0.01f;
+        r.render_frame(*frame, kEye, kTarget, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
         glFinish();
     }
     frame = Result<gl::FrameTarget>(fail("dropped"));
     drop_scene(scene);
 }
 BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"w", "h", "shadows"})
-    ->Args({1600, 900, 1})
-    ->Args({1600, 900, 0})
-    ->Args({160, 90, 1})
+    ->ArgNames({"w", "h", "shadows", "aircraft_moving"})
+    ->Args({1600, 900, 1, 0})
+    ->Args({1600, 900, 0, 0})
+    ->Args({1280, 800, 1, 0})
+    ->Args({1600, 900, 1, 1})
+    ->Args({160, 90, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

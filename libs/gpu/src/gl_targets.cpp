@@ -126,6 +126,22 @@ Result<DepthTarget> DepthTarget::create(std::uint32_t size, std::string_view lab
     return t;
 }
 
+void DepthTarget::copy_from(const DepthTarget& source, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                            std::uint32_t height) const {
+    CORVANE_GL_EXPECT(!texture_.empty() && !source.texture_.empty(), "gl::DepthTarget::copy_from(): empty target");
+    CORVANE_GL_EXPECT(source.size() == size() && &source != this,
+                      "gl::DepthTarget::copy_from(): needs another target of the same size");
+    const std::uint32_t n = size();
+    x = std::min(x, n);
+    y = std::min(y, n);
+    width = std::min(width, n - x);
+    height = std::min(height, n - y);
+    if (width == 0 || height == 0) return;
+    glCopyImageSubData(source.texture_.id(), GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), 0,
+                       texture_.id(), GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), 0,
+                       static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1);
+}
+
 // ---------------------------------------------------------------------------
 // UniformSlots
 // ---------------------------------------------------------------------------

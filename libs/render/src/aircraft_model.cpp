@@ -204,6 +204,7 @@ std::vector<Vertex> part_vertices(const ObjModel& model, float alpha) {
 void Renderer::load_aircraft(const AcfAircraft& aircraft, const fs::path& aircraft_dir,
                              std::optional<std::string_view> livery) {
     AircraftPlan plan = plan_aircraft(aircraft, aircraft_dir, livery);
+    invalidate_shadow_cache();
 
     // Each texture file is read and uploaded once for the whole aircraft,
     // and parts naming the same textures share one material.

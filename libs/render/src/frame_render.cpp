@@ -4,7 +4,8 @@
 //   shadow passes → scene pass → resolve → UI pass → submit → UI frees.
 // What a pass cannot show is left out: shadow casters outside a cascade's
 // box, lit draws outside the view, shadow taps a draw cannot need (see
-// ShadowTaps and DrawPart); none of it changes the picture.
+// ShadowTaps and DrawPart); none of it changes the picture. The still
+// casters' shadow depth is kept from frame to frame (shadow_passes.cpp).
 #include <epoxy/gl.h>
 
 #include "corvane/formats/dataref_map.hpp"
@@ -18,12 +19,6 @@ namespace {
 
 // The animation clock's step per frame, whatever the real frame time.
 constexpr float kFrameTimeStep = 1.0f / 60.0f;
-// Casters are kept within this much (cascade clip units) of the part of the
-// view inside a cascade. Near cascade: the disk reaches 2.2 texels of the
-// 4096² map (0.0011), bilinear filtering one more (0.0005) and the normal
-// offset of at most 1 cm (0.0018 at the smallest half size, 5.5 m): 0.0034.
-// Far cascade: 1.2 + 1 texels of the 2048² map, 0.0022.
-constexpr float kFootprintMargin = 0.004f;
 // A lit draw across the near cascade's slab is drawn in parts from this
 // share of the screen on.
 constexpr float kSplitScreenShare = 1.0f / 16.0f;
@@ -69,37 +64,8 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
     };
 
     // Shadow passes: scenery and aircraft, opaque only, each cascade with
-    // the casters inside its box (world meshes receive shadows, cast none).
-    if (shadows_enabled) {
-        const struct {
-            const gl::DepthTarget* target;
-            const gl::Pipeline* pipeline;
-            const Mat4* light;
-            const char* label;
-        } shadow_passes[] = {
-            {&shadow_view, &shadow_pipeline, &camera.uniform.light_view_proj, "shadow_pass"},
-            {&shadow_far_view, &shadow_far_pipeline, &camera.uniform.light_view_proj_far, "shadow_pass_far"}};
-        for (const auto& p : shadow_passes) {
-            const gl::RenderPass pass({&p.target->framebuffer(), p.target->size(), p.target->size(), std::nullopt,
-                                       1.0f, p.label});
-            p.pipeline->bind();
-            bind_shadow_camera();
-            const ClipPlanes box = clip_planes(*p.light);
-            // Only casters over the part of the view inside the cascade can
-            // shadow anything shown; the margin covers the filter's reach.
-            const std::optional<CascadeFootprint> seen = cascade_view_footprint(camera.uniform.view_proj, *p.light);
-            if (!seen) continue;
-            for (const DrawItem& item : list.items) {
-                if (item.alpha || item.kind == DrawKind::WorldMesh) continue;
-                if (outside_planes(item.bounds, model_of(item), box)) continue;
-                if (!over_footprint(item.bounds, model_of(item), *p.light, *seen, kFootprintMargin)) continue;
-                const GpuMesh& mesh = mesh_of(item);
-                if (!drawable(mesh)) continue;
-                bind_model_slot(item.offset / kModelSlotBytes);
-                draw_mesh(*p.pipeline, mesh, item.first_index, item.index_count);
-            }
-        }
-    }
+    // the casters inside its box (shadow_passes.cpp).
+    if (shadows_enabled) draw_shadow_passes(camera.uniform, list);
 
     // The near cascade's slab (near_slab_axis): only what lies in it can
     // need the near taps. A draw wholly on one side takes the program it

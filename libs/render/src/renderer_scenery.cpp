@@ -52,6 +52,7 @@ std::uint32_t Renderer::load_scenery(const SceneWorld& world, const fs::path& ro
 std::uint32_t Renderer::upload_scenery(SceneryPlan&& plan, const fs::path& root, std::string_view icao) {
     scenery_meshes.clear();
     scenery_instances.clear();
+    invalidate_shadow_cache();
     MaterialCache materials(*this);
 
     for (const SceneryObjectMesh& object : plan.object_meshes) {

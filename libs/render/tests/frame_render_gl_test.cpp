@@ -205,12 +205,91 @@ TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
     }
 }
 
+// Frames drawn one after another keep the still casters' shadow depth and
+// draw the aircraft's anew: whatever changed between them, the last frame
+// is the one a renderer that kept nothing draws.
+TEST_F(FrameShortcutsGl, KeptShadowDepthLeavesTheFrameAsDrawnAnew) {
+    const auto trainer = test::load_demo_trainer();
+    ASSERT_TRUE(trainer.has_value());
+    r().load_aircraft_no_livery(*trainer, test::demo_trainer_dir());
+    ASSERT_TRUE(r().aircraft_parts && !r().aircraft_parts->empty());
+    r().world_meshes.push_back(test::ground_quad(r(), 400.0f));
+    r().scenery_meshes.push_back(box_mesh(r(), 6.0f, nullptr, false, {0.7f, 0.66f, 0.6f, 1.0f}));
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5236f, d = 5.0f + static_cast<float>(i % 3) * 4.0f;
+        r().scenery_instances.push_back({mat4_translation({d * std::cos(a), 0.0f, d * std::sin(a)}), 0});
+    }
+    DatarefMap outside;
+    outside.set(kViewIsExternalDataref, 1.0f);
+
+    // A chase view 30 m out puts the near cascade on the aircraft (it moves
+    // with it); the close view puts it on the eye (the aircraft moves in it).
+    const Vec3 chase{-20.0f, 8.0f, -22.0f};
+    const Vec3 turned{24.0f, 9.0f, -18.0f};
+    const Vec3 close{-3.0f, 2.5f, -3.5f};
+    const Vec3 east{1.0f, 0.0f, 0.0f};
+    const struct {
+        const char* what;
+        std::vector<Vec3> aircraft;  // one frame each; the last one is compared
+        Vec3 eye;
+        float hour;
+        void (*change)(Renderer&);
+    } steps[] = {
+        {"the first frame", {kAircraft}, chase, 12.0f, nullptr},
+        {"the same frame again", {kAircraft}, chase, 12.0f, nullptr},
+        {"the aircraft rolled 10 cm", {kAircraft + east * 0.1f}, chase, 12.0f, nullptr},
+        {"the aircraft taxied on", {kAircraft + east * 6.0f, kAircraft + east * 12.0f}, chase, 12.0f, nullptr},
+        {"the aircraft stopped", {kAircraft + east * 12.0f, kAircraft + east * 12.0f}, chase, 12.0f, nullptr},
+        {"the aircraft came back", {kAircraft}, chase, 12.0f, nullptr},
+        {"the sun lower", {kAircraft}, chase, 16.5f, nullptr},
+        {"a post added", {kAircraft}, chase, 16.5f,
+         [](Renderer& r) { r.scenery_instances.push_back({mat4_translation({-3.0f, 0.0f, 6.0f}), 0}); }},
+        {"a post removed", {kAircraft}, chase, 16.5f,
+         [](Renderer& r) { r.scenery_instances.erase(r.scenery_instances.begin() + 2); }},
+        {"the camera turned", {kAircraft}, turned, 16.5f, nullptr},
+        {"the close view, the aircraft moving in it", {kAircraft + east * 2.0f, kAircraft}, kEye, 16.5f, nullptr},
+        {"by the wing, the aircraft rolling under the eye's cascade",
+         {kAircraft + east * 1.5f, kAircraft + east * 0.5f, kAircraft}, close, 16.5f, nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.change) step.change(r());
+        Result<std::vector<std::uint8_t>> kept = fail("no frame");
+        for (const Vec3& aircraft : step.aircraft) {
+            r().time = 0.0f;
+            kept = r().render_to_rgba(step.eye, kTarget, aircraft, kNoRotation, outside, step.hour, {});
+            ASSERT_TRUE(kept.has_value());
+        }
+        r().invalidate_shadow_cache();
+        r().time = 0.0f;
+        const auto anew =
+            r().render_to_rgba(step.eye, kTarget, step.aircraft.back(), kNoRotation, outside, step.hour, {});
+        ASSERT_TRUE(anew.has_value());
+        const test::ImageDiff d = test::diff_images(*kept, *anew, kW, kH);
+        EXPECT_EQ(d.pixels_off, 0u) << "largest difference " << d.max_channel_diff;
+    }
+}
+
 TEST_F(FrameRenderGl, TrainerAtNoonWithAndWithoutShadows) {
     DatarefMap outside;
     outside.set(kViewIsExternalDataref, 1.0f);
     test::expect_image_matches("frame_trainer_noon_shadows", capture(12.0f, {}, {}, outside), kW, kH);
     renderer->shadows_enabled = false;
     test::expect_image_matches("frame_trainer_noon_no_shadows", capture(12.0f, {}, {}, outside), kW, kH);
+}
+
+TEST_F(FrameRenderGl, TrainerAtNoonAfterTheAircraftMoved) {
+    // Frames with the aircraft elsewhere first: from 30 m (the near cascade
+    // on the aircraft), then nearer (on the eye) and a step from its place.
+    DatarefMap outside;
+    outside.set(kViewIsExternalDataref, 1.0f);
+    for (const Vec3& elsewhere : {Vec3{18.0f, 1.1f, 14.0f}, Vec3{3.0f, 1.1f, 2.0f}, Vec3{0.4f, 1.1f, 0.0f}}) {
+        const auto rgba =
+            capture_frame_rgba(*renderer, kEye, kTarget, elsewhere, kNoRotation, outside, 12.0f, {}, {}, {});
+        ASSERT_TRUE(rgba.has_value()) << rgba.error().text;
+    }
+    renderer->time = 0.0f;
+    test::expect_image_matches("frame_trainer_noon_shadows", capture(12.0f, {}, {}, outside), kW, kH);
 }
 
 TEST_F(FrameRenderGl, NightGlowsAndLines) {

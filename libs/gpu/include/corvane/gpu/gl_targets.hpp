@@ -91,6 +91,12 @@ public:
     const Texture& texture() const { return texture_; }
     const Framebuffer& framebuffer() const { return framebuffer_; }
 
+    // Copies the texels [x, x + width) × [y, y + height) of `source` (same
+    // size, another target) to the same place here, depth values as stored;
+    // the rectangle is cut to the map, an empty one copies nothing.
+    void copy_from(const DepthTarget& source, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                   std::uint32_t height) const;
+
 private:
     Texture texture_;
     Framebuffer framebuffer_;

@@ -42,6 +42,7 @@
 #include "corvane/render/material.hpp"
 #include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/shadow_cache.hpp"
 #include "corvane/render/ui_renderer.hpp"
 
 namespace corvane {
@@ -54,6 +55,7 @@ struct ShaderSources;  // shader_sources.hpp
 struct PropPlacement;  // showcase_props.hpp
 struct SceneryLibrary;  // corvane/formats/scenery_library.hpp
 struct SceneryPlan;  // scenery.hpp
+struct DrawList;  // frame_render.hpp
 
 // Bits of `SurfaceConfig::usage`.
 enum SurfaceUsage : std::uint32_t {
@@ -307,6 +309,17 @@ struct Renderer {
         render_frame(frame, eye, target, aircraft_position, aircraft_rotation, datarefs, hour, lines, ui.primitives,
                      ui.textures, ui.screen);
     }
+    // The frame's two shadow passes for the camera uniform `camera` and the
+    // frame's draw list,
+    // whose model slots are written: the still casters' depth comes from
+    // each cascade's cache, drawn again only when it changed
+    // (shadow_cache.hpp), the aircraft over it.
+    void draw_shadow_passes(const CameraUniform& camera, const DrawList& list);
+    // Forgets what the shadow caches hold: the next frame draws every
+    // caster again. Whatever draws into `shadow_view` or `shadow_far_view`
+    // outside render_frame calls it; the loaders that replace the scenery
+    // or the aircraft call it too.
+    void invalidate_shadow_cache();
     // Hands the cockpit panel's map pages `route` (replacing the old one)
     // while an aircraft with a panel is loaded; otherwise drops it.
     void set_panel_route(PanelRoute route);
@@ -359,6 +372,11 @@ struct Renderer {
     gl::MsaaTarget msaa_target;
     gl::DepthTarget shadow_view;      // "shadow_map_4096", near cascade
     gl::DepthTarget shadow_far_view;  // "shadow_map_far_2048", far cascade
+    // The still casters' depth of each cascade ("shadow_cache_4096",
+    // "shadow_cache_far_2048"), made when first drawn, and what each holds.
+    gl::DepthTarget shadow_cache_view;
+    gl::DepthTarget shadow_cache_far_view;
+    std::array<ShadowCache, 2> shadow_caches;  // near, far
 
     // -- Pipelines (one shader text, one vertex layout) ----------------------
     gl::Pipeline shadow_pipeline;      // vs_shadow, depth only, biased
