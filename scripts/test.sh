@@ -21,10 +21,11 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
 # Window tests need the X display: no silent fallback to an invisible driver.
 export SDL_VIDEODRIVER=x11
-# One test per core (nproc follows taskset). Mesa's rasteriser would start a
-# thread per core of the machine in every test that draws, all of them
-# fighting over the same cores: each test draws in its own thread instead.
+# One test per core (nproc follows taskset), so one rasteriser thread per
+# test that draws: by default Mesa starts one per core in every such test,
+# eight tests of eight threads each on an eight-core machine. (Drawing in the
+# test's own thread, LP_NUM_THREADS=0, costs more time than one thread.)
 jobs="$(nproc)"
-export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-1}"
 xvfb-run -a -s "-screen 0 1280x800x24" \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
