@@ -1,7 +1,8 @@
-// Navaid and fix scans over world-size generated files (about 100 MB each)
-// around the demo airport, from the page cache, side by side with `wc -l`
-// over the same files: the scans should take at most 1.5 times as long
-// (the ratio counter of BM_*VsWcLines; see wc_lines.hpp).
+// Navaid and fix scans over world-size generated files (about 100 MB each,
+// laid out as published ones: aligned columns, CR LF) around the demo
+// airport, from the page cache, side by side with `wc -l` over the same
+// files: the scans should take at most 1.5 times as long (the ratio counter
+// of BM_*VsWcLines; see wc_lines.hpp).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,7 @@ using namespace corvane;
 
 namespace {
 
-constexpr std::size_t kNavRows = 1'400'000;
+constexpr std::size_t kNavRows = 1'200'000;
 constexpr std::size_t kFixRows = 2'000'000;
 
 void warm(const fs::path& p) {

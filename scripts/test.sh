@@ -8,7 +8,10 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$top/build/test"
 # Line tables only (-g1): sanitizer reports keep their file and line, and the
 # build stays a few gigabytes smaller and links faster.
+# lld links the sanitized programs in a third of the time of the default
+# linker; there are some ninety of them.
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
   -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=ON -DCORVANE_BUILD_TESTS=ON -DCORVANE_BUILD_BENCH=ON
 cmake --build "$build"
 # Mesa keeps allocations for the life of the process: leak checks off.
@@ -18,6 +21,11 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
 # Window tests need the X display: no silent fallback to an invisible driver.
 export SDL_VIDEODRIVER=x11
+# One test per core (nproc follows taskset), so one rasteriser thread per
+# test that draws: by default Mesa starts one per core in every such test,
+# eight tests of eight threads each on an eight-core machine. (Drawing in the
+# test's own thread, LP_NUM_THREADS=0, costs more time than one thread.)
 jobs="$(nproc)"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-1}"
 xvfb-run -a -s "-screen 0 1280x800x24" \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

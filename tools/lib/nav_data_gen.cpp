@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -26,10 +27,12 @@ struct Rng {
     }
 };
 
-// Buffered writer: text is formatted into memory and written in 1 MiB blocks.
+// Buffered writer: text is formatted into memory and written in 1 MiB blocks;
+// each line ends in `line_end`.
 class Out {
 public:
-    explicit Out(const std::filesystem::path& path) : f_(std::fopen(path.c_str(), "wb")) {
+    explicit Out(const std::filesystem::path& path, std::string_view line_end = "\n")
+        : f_(std::fopen(path.c_str(), "wb")), line_end_(line_end) {
         if (!f_) error_ = fmt::format("{}: {}", path.string(), std::strerror(errno));
         buf_.reserve(kBlock + 4096);
     }
@@ -39,7 +42,7 @@ public:
     template <class... Args>
     void line(fmt::format_string<Args...> f, Args&&... args) {
         fmt::format_to(std::back_inserter(buf_), f, std::forward<Args>(args)...);
-        buf_.push_back('\n');
+        buf_ += line_end_;
         if (buf_.size() >= kBlock) flush();
     }
     Result<std::uint64_t> close() {
@@ -59,6 +62,7 @@ private:
         buf_.clear();
     }
     std::FILE* f_;
+    std::string_view line_end_;
     std::string buf_;
     std::string error_;
     std::uint64_t written_ = 0;
@@ -130,6 +134,10 @@ void write_airport(Out& out, Rng& rng, const std::string& icao, std::size_t inde
     out.line("");
 }
 
+// The navigation databases are written as the published files lay them
+// out: column-aligned rows ending in CR LF.
+constexpr std::string_view kNavLineEnd = "\r\n";
+
 }  // namespace
 
 Result<std::uint64_t> write_synthetic_apt_dat(const std::filesystem::path& path, const SyntheticAptOptions& options) {
@@ -151,7 +159,7 @@ Result<std::uint64_t> write_synthetic_apt_dat(const std::filesystem::path& path,
 
 Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& path, std::size_t count,
                                                 std::uint64_t seed) {
-    Out out(path);
+    Out out(path, kNavLineEnd);
     Rng rng(seed);
     out.line("I");
     out.line("1150 Version - synthetic navaids for benchmarks");
@@ -162,33 +170,36 @@ Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& pat
         const double lat = rng.uniform(-85.0, 85.0);
         const double lon = rng.uniform(-180.0, 180.0);
         const int elev = rng.range(0, 9000);
+        // Columns: the code, latitude and longitude right-aligned, elevation,
+        // frequency, range, then the kind's own words.
+        const auto place = fmt::format("{:<2} {:>12.8f} {:>13.8f} {:>6}", code, lat, lon, elev);
         switch (code) {
         case 2:
-            out.line("2 {:.8f} {:.8f} {} {} 50 0.0 N{:04} SYNTHETIC NDB {}", lat, lon, elev, rng.range(190, 1750),
+            out.line("{} {:>5} {:>3} {:>11.3f} N{:04} SYNTHETIC NDB {}", place, rng.range(190, 1750), 50, 0.0,
                      i % 10000, i);
             break;
         case 3:
-            out.line("3 {:.8f} {:.8f} {} {} 130 {:.1f} V{:04} SYNTHETIC VORTAC {}", lat, lon, elev,
-                     rng.range(10800, 11795), rng.uniform(-30.0, 30.0), i % 10000, i);
+            out.line("{} {:>5} {:>3} {:>11.3f} V{:04} SYNTHETIC VORTAC {}", place, rng.range(10800, 11795), 130,
+                     rng.uniform(-30.0, 30.0), i % 10000, i);
             break;
         case 4:
         case 5:
-            out.line("{} {:.8f} {:.8f} {} {} 18 {:.3f} I{:03} A{:04} {:02} ILS-cat-I", code, lat, lon, elev,
-                     rng.range(10810, 11195), rng.uniform(0.0, 360.0), i % 1000, i % 10000, rng.range(1, 36));
+            out.line("{} {:>5} {:>3} {:>11.3f} I{:03} A{:04} {:02} ILS-cat-I", place, rng.range(10810, 11195), 18,
+                     rng.uniform(0.0, 360.0), i % 1000, i % 10000, rng.range(1, 36));
             break;
         case 6:
-            out.line("6 {:.8f} {:.8f} {} {} 10 300{:07.3f} I{:03} A{:04} {:02} GS", lat, lon, elev,
-                     rng.range(10810, 11195), rng.uniform(0.0, 360.0), i % 1000, i % 10000, rng.range(1, 36));
+            out.line("{} {:>5} {:>3} 300{:07.3f} I{:03} A{:04} {:02} GS", place, rng.range(10810, 11195), 10,
+                     rng.uniform(0.0, 360.0), i % 1000, i % 10000, rng.range(1, 36));
             break;
         case 7:
         case 8:
         case 9:
-            out.line("{} {:.8f} {:.8f} {} 0 0 {:.3f} ---- A{:04} {:02} {}", code, lat, lon, elev,
-                     rng.uniform(0.0, 360.0), i % 10000, rng.range(1, 36), code == 7 ? "OM" : (code == 8 ? "MM" : "IM"));
+            out.line("{} {:>5} {:>3} {:>11.3f} ---- A{:04} {:02} {}", place, 0, 0, rng.uniform(0.0, 360.0),
+                     i % 10000, rng.range(1, 36), code == 7 ? "OM" : (code == 8 ? "MM" : "IM"));
             break;
         default:
-            out.line("{} {:.8f} {:.8f} {} {} 25 0.000 D{:04} SYNTHETIC DME {}", code, lat, lon, elev,
-                     rng.range(10800, 11795), i % 10000, i);
+            out.line("{} {:>5} {:>3} {:>11.3f} D{:04} SYNTHETIC DME {}", place, rng.range(10800, 11795), 25, 0.0,
+                     i % 10000, i);
             break;
         }
     }
@@ -198,7 +209,7 @@ Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& pat
 
 Result<std::uint64_t> write_synthetic_earth_fix(const std::filesystem::path& path, std::size_t count,
                                                 std::uint64_t seed) {
-    Out out(path);
+    Out out(path, kNavLineEnd);
     Rng rng(seed);
     out.line("I");
     out.line("1101 Version - synthetic fixes for benchmarks");
@@ -208,8 +219,9 @@ Result<std::uint64_t> write_synthetic_earth_fix(const std::filesystem::path& pat
         char ident[6];
         for (int k = 0; k < 5; ++k) ident[k] = static_cast<char>('A' + (v >> (5 * k)) % 26);
         ident[5] = '\0';
-        out.line("{:.9f} {:.9f} {} ENRT K{} 2097234", rng.uniform(-85.0, 85.0), rng.uniform(-180.0, 180.0), ident,
-                 i % 8);
+        // Latitude and longitude right-aligned: most rows begin with a blank.
+        out.line("{:>13.9f} {:>14.9f} {} ENRT K{} 2097234", rng.uniform(-85.0, 85.0), rng.uniform(-180.0, 180.0),
+                 ident, i % 8);
     }
     out.line("99");
     return out.close();

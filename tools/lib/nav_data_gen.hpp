@@ -25,10 +25,13 @@ struct SyntheticAptOptions {
 Result<std::uint64_t> write_synthetic_apt_dat(const std::filesystem::path& path, const SyntheticAptOptions& options);
 
 // `count` rows of every navaid kind (NDB, VOR, ILS parts, markers, DME)
-// spread over the globe, plus the header and the "99" end row.
+// spread over the globe, plus the header and the "99" end row. Both
+// navigation files are laid out as published ones are: columns aligned by
+// runs of blanks, lines ending in CR LF.
 Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& path, std::size_t count,
                                                 std::uint64_t seed = 1);
-// `count` fix rows "lat lon ident" in the newer layout with region words.
+// `count` fix rows "lat lon ident" in the newer layout with region words,
+// most led by a blank (" 39.955873123  -77.324916670 ABCDE ENRT K1 ...").
 Result<std::uint64_t> write_synthetic_earth_fix(const std::filesystem::path& path, std::size_t count,
                                                 std::uint64_t seed = 1);
 

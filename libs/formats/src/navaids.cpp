@@ -18,9 +18,25 @@ namespace {
 // row by its latitude's leading digits.
 constexpr LineScan kRowScan{.exponent_marks = true};
 
+// The blanks the tests' quick path passes over: the ones rows are laid out
+// with. Other white space in a row sends it down the word-by-word path.
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // The tests' quick path reads a code word of at most two bytes, a blank and
-// the first three bytes of a latitude, all within a whole line's first bytes.
-static_assert(kLineTestBytes >= 6);
+// the first three bytes of a latitude, all within a whole line's first
+// kLineTestBytes; blanks before and between them take up the rest.
+constexpr std::size_t kLatitudeTestBytes = 3;
+constexpr std::size_t kCodeTestBytes = 3;  // a code word of two bytes and a blank
+static_assert(kLineTestBytes >= kCodeTestBytes + kLatitudeTestBytes);
+
+// The offset of the first byte at or after `at` that is no blank. A whole
+// line's line feed lies in view and is no blank, so the run ends there at
+// the latest.
+std::size_t skip_blanks(const char* d, std::size_t at) {
+    while (is_blank(d[at])) ++at;
+    return at;
+}
 
 // The query position with its trigonometry done once per scan.
 struct Origin {
@@ -226,18 +242,28 @@ public:
                                     std::max(2.0 * range_nm / 45.0, longitude_half_width_deg(lat, range_nm / 45.0))) {}
 
     // The scan's line test: false when the line certainly is no navaid in
-    // the box. A whole row laid out as usual ("3 47.44 ...": a code of one or
-    // two bytes and a single space) is judged by its code and its latitude's
-    // first bytes, and when those let it through by its position; any other
-    // line word by word.
+    // the box. A whole row laid out as files do ("3 47.44 ...",
+    // "2  38.08 ...", " 12\t-7.5 ...": a code of one or two digits, blanks
+    // before and after it) is judged by its code and its latitude's first
+    // bytes, and when those let it through by its position; any other line
+    // word by word.
     bool may_want(const char* d, std::size_t n, bool whole) const {
-        if (!whole || is_ascii_space(d[0])) [[unlikely]]
+        if (!whole) [[unlikely]]
             return !rejects(d, n);
-        const bool short_code = d[1] == ' ';
-        if (!short_code && (is_ascii_space(d[1]) || d[2] != ' ')) [[unlikely]]
+        const std::size_t code = skip_blanks(d, 0);
+        if (code > kLineTestBytes - kCodeTestBytes - kLatitudeTestBytes) [[unlikely]]
             return !rejects(d, n);
-        const bool navaid = short_code ? d[0] >= '2' && d[0] <= '6' : d[0] == '1' && (d[1] == '2' || d[1] == '3');
-        if (!navaid || !box_.band.may_hold(d + (short_code ? 2 : 3))) [[likely]]
+        const bool short_code = is_blank(d[code + 1]);
+        if (!short_code && !(is_digit(d[code + 1]) && is_blank(d[code + 2]))) [[unlikely]]
+            return !rejects(d, n);
+        const char c0 = d[code], c1 = d[code + 1];
+        const bool navaid = short_code ? c0 >= '2' && c0 <= '6' : c0 == '1' && (c1 == '2' || c1 == '3');
+        if (!navaid) [[likely]]
+            return false;
+        const std::size_t lat = skip_blanks(d, code + (short_code ? 1 : 2));
+        if (lat > kLineTestBytes - kLatitudeTestBytes) [[unlikely]]
+            return !rejects(d, n);
+        if (!box_.band.may_hold(d + lat)) [[likely]]
             return false;
         return in_box(std::string_view(d, n));
     }
@@ -321,12 +347,16 @@ public:
                                     longitude_half_width_deg(lat, static_cast<double>(range_nm) / 60.0 + 0.1)) {}
 
     // The scan's line test: false when the line certainly holds no fix in
-    // the box. A whole line is judged by its latitude's first bytes, and
-    // when those let it through by its position; a cut-off one word by word.
+    // the box. A whole line is judged by its latitude's first bytes (after
+    // the blanks that lead it, as in " 39.95 ..."), and when those let it
+    // through by its position; a cut-off one word by word.
     bool may_want(const char* d, std::size_t n, bool whole) const {
         if (!whole) [[unlikely]]
             return !rejects(d, n);
-        if (!box_.band.may_hold(d)) [[likely]]
+        const std::size_t lat = skip_blanks(d, 0);
+        if (lat > kLineTestBytes - kLatitudeTestBytes) [[unlikely]]
+            return !rejects(d, n);
+        if (!box_.band.may_hold(d + lat)) [[likely]]
             return false;
         return in_box(std::string_view(d, n));
     }

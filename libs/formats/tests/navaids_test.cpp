@@ -250,6 +250,127 @@ TEST(NavSearchBox, NoRecordInRangeIsDropped) {
     }
 }
 
+// [SECTION] Row layouts
+
+namespace {
+
+// How rows are laid out: what leads each, what stands between its words,
+// the width words are right-aligned to (0: none), the line end, and whether
+// the last line lacks its line end.
+struct RowLayout {
+    const char* what;
+    std::string lead, between;
+    std::size_t width;
+    std::string end;
+    bool cut_last;
+};
+
+// Every field of each record, exactly.
+std::vector<std::string> records(const std::vector<Navaid>& list) {
+    std::vector<std::string> out;
+    for (const Navaid& n : list)
+        out.push_back(fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", n.ident, n.name, n.lat, n.lon, n.elevation_ft,
+                                  n.frequency, n.range_nm, n.distance_nm, n.bearing_deg, static_cast<int>(n.kind)));
+    return out;
+}
+
+std::vector<std::string> records(const std::vector<Fix>& list) {
+    std::vector<std::string> out;
+    for (const Fix& f : list)
+        out.push_back(fmt::format("{}|{}|{}|{}|{}", f.ident, f.lat, f.lon, f.distance_nm, f.bearing_deg));
+    return out;
+}
+
+std::string lay_out(const std::vector<std::vector<std::string>>& rows, const RowLayout& layout) {
+    std::string text;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        text += layout.lead;
+        for (std::size_t w = 0; w < rows[r].size(); ++w)
+            text += fmt::format("{}{:>{}}", w ? layout.between : "", rows[r][w], layout.width);
+        if (!(layout.cut_last && r + 1 == rows.size())) text += layout.end;
+    }
+    return text;
+}
+
+// Rows led by more blanks than the scans' quick test reads are judged word
+// by word: the records every other layout must give.
+const RowLayout kWordByWord{"a run of blanks past the quick test", std::string(20, ' '), " ", 0, "\n", false};
+
+const std::vector<RowLayout> kRowLayouts = {
+    {"one blank", "", " ", 0, "\n", false},
+    {"two blanks", "", "  ", 0, "\n", false},
+    {"a leading blank", " ", " ", 0, "\n", false},
+    {"column-aligned", "", " ", 6, "\n", false},
+    {"tabs", "\t", "\t", 0, "\n", false},
+    {"blanks and tabs", " \t", "\t  ", 0, "\n", false},
+    {"CR LF", "", "  ", 0, "\r\n", false},
+    {"a cut last line", " ", "  ", 0, "\n", true},
+    {"CR LF and a cut last line", "", " ", 6, "\r\n", true},
+};
+
+}  // namespace
+
+TEST(NavRows, RealFileLayoutsGiveTheSameRecords) {
+    // Near 47 N 122 W: rows in range, far away (south, single-digit
+    // latitudes), markers, a row a word short, and a last row in range.
+    const std::vector<std::vector<std::string>> nav_rows = {
+        {"I"},
+        {"1150", "Version", "-", "test"},
+        {},
+        {"3", "47.02", "-122.00", "354", "11630", "130", "16.000", "SEA", "SEATTLE", "VORTAC"},
+        {"2", "47.01", "-122.00", "380", "362", "25", "0.000", "ZE", "ZEFRA", "LOM", "NDB"},
+        {"7", "47.06", "-122.00", "380", "0", "0", "160.000", "----", "KSEA", "16L", "OM"},
+        {"12", "47.07", "-122.00", "433", "11030", "18", "0.000", "ISEA", "KSEA", "16L", "DME-ILS"},
+        {"13", "-47.07", "-122.00", "21", "10990", "25", "0.000", "SOUTH", "KBFI", "14R", "DME"},
+        {"3", "7.02", "-122.00", "0", "11000", "40", "0.0", "LOW", "NAME"},
+        {"4", "46.99", "-121.99", "433", "11030", "18", "160.000", "ISEA", "KSEA", "16L", "ILS-cat-I"},
+        {"14", "47.09", "-122.00", "21", "10990", "25", "0.000", "FPAP", "KBFI", "14R", "LPV"},
+        {"3", "47.03", "-122.00", "354", "11630", "130", "16.000", "SHORT"},
+        {"99"},
+        {"6", "47.05", "-122.00", "433", "11030", "10", "300160.000", "LAST", "KSEA", "16L", "GS"},
+    };
+    const std::vector<std::vector<std::string>> fix_rows = {
+        {"I"},
+        {"1101", "Version", "-", "test"},
+        {},
+        {"47.100000000", "-122.000000000", "D6"},
+        {"-47.100000000", "-122.000000000", "SOUTH"},
+        {"7.100000000", "-122.000000000", "LOW", "ENRT", "K1"},
+        {"47.050000000", "-122.000000000", "D3", "ENRT", "K1", "2097234"},
+        {"47.2", "-122.0"},
+        {"99"},
+        {"47.300000000", "-122.000000000", "LAST"},
+    };
+    test::ScratchDir dir;
+    const auto navaids_of = [&](const RowLayout& layout) {
+        const std::string text = lay_out(nav_rows, layout);
+        auto from_file = load_navaids_near(dir.write("earth_nav.dat", text), 47.0, -122.0, 30.0f, 12);
+        auto in_memory = parse_navaids_near(text, 47.0, -122.0, 30.0f, 12);
+        EXPECT_TRUE(from_file.has_value());
+        EXPECT_EQ(records(from_file.value_or(std::vector<Navaid>{})), records(in_memory));
+        return in_memory;
+    };
+    const auto fixes_of = [&](const RowLayout& layout) {
+        const std::string text = lay_out(fix_rows, layout);
+        auto from_file = load_fixes_near(dir.write("earth_fix.dat", text), 47.0, -122.0, 25.0f, 24);
+        auto in_memory = parse_fixes_near(text, 47.0, -122.0, 25.0f, 24);
+        EXPECT_TRUE(from_file.has_value());
+        EXPECT_EQ(records(from_file.value_or(std::vector<Fix>{})), records(in_memory));
+        return in_memory;
+    };
+    const std::vector<Navaid> navaids = navaids_of(kWordByWord);
+    const std::vector<Fix> fixes = fixes_of(kWordByWord);
+    ASSERT_EQ(idents(navaids), (std::vector<std::string>{"ZE", "ISEA", "SEA", "LAST", "ISEA"}));
+    EXPECT_EQ(navaids[2].name, "SEATTLE VORTAC");
+    EXPECT_FLOAT_EQ(navaids[2].frequency, 116.3f);
+    ASSERT_EQ(idents(fixes), (std::vector<std::string>{"D3", "D6", "LAST"}));
+    for (const RowLayout& layout : kRowLayouts) {
+        SCOPED_TRACE(layout.what);
+        EXPECT_EQ(records(navaids_of(layout)), records(navaids));
+        EXPECT_EQ(records(fixes_of(layout)), records(fixes));
+    }
+}
+
 // [SECTION] Files
 
 TEST(NavFiles, LoadAndMissingFile) {
