@@ -78,6 +78,10 @@ function(corvane_library short)
     INCLUDE ${dir}/src DEPENDS ${A_PRIVATE} ${A_TEST_DEPENDS} SERIAL_SUITES ${A_SERIAL_SUITES})
 endfunction()
 
+# Listing a sanitized test program's tests takes seconds on a loaded
+# machine: the default 5 s limit made ctest fail before a test ran.
+set(CORVANE_TEST_LIST_TIMEOUT_S 60)
+
 # corvane_tests(<label> <target-under-test> <tests-dir>
 #               [INCLUDE dirs...] [DEPENDS targets...] [SERIAL_SUITES suites...])
 function(corvane_tests label target tests_dir)
@@ -107,7 +111,7 @@ function(corvane_tests label target tests_dir)
     if(pure_count GREATER 1 OR support)
       corvane_precompile(${target}-tests <gtest/gtest.h>)
     endif()
-    gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST
+    gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()
   set(kinds "")
@@ -129,7 +133,8 @@ function(corvane_tests label target tests_dir)
     if(files_count GREATER 1 OR support)
       corvane_precompile(${exe} <gtest/gtest.h>)
     endif()
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
+      PROPERTIES TIMEOUT 300)
     # gtest_discover_tests splits a list given as LABELS, so the labels (and
     # the serial suites) are set by a script that runs after the discovered
     # tests exist.
