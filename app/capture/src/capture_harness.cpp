@@ -12,10 +12,13 @@
 
 #include "corvane/app/camera.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/fdm/attitude.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/render/frame_render.hpp"
 #include "corvane/render/world/scenery.hpp"
+#include "corvane/ui/overlays.hpp"
 #include "corvane/ui/ui_pass.hpp"
 
 namespace fs = std::filesystem;
@@ -130,6 +133,10 @@ void CaptureRun::saved(CaptureRecord record, std::string_view log_note) {
 
 Result<void> CaptureRun::still(std::string_view file, const Scene& scene, std::string_view log_note) {
     FrameRecord frame = frame_record(scene, false);
+    if (settings.record_only) {
+        records.push_back(CaptureRecord{std::string(file), 0, {std::move(frame)}});
+        return {};
+    }
     auto written = renderer.render_to_file(scene.eye, scene.target, scene.aircraft_position, scene.aircraft_rotation,
                                            store_of(scene), scene.hour, scene.lines, folder / file);
     if (!written) return quoted_stop(fmt::format("save {}", file), written.error());
@@ -139,6 +146,11 @@ Result<void> CaptureRun::still(std::string_view file, const Scene& scene, std::s
 
 Result<void> CaptureRun::ui_still(std::string_view file, const Scene& scene) {
     FrameRecord frame = frame_record(scene, true);
+    show_drawn_flight(app, scene);
+    if (settings.record_only) {
+        records.push_back(CaptureRecord{std::string(file), 0, {std::move(frame)}});
+        return {};
+    }
     const OffscreenUiFrame ui = render_ui_offscreen(app, renderer);
     auto written = renderer.render_with_ui_to_file(scene.eye, scene.target, scene.aircraft_position,
                                                    scene.aircraft_rotation, store_of(scene), scene.hour, scene.lines,
@@ -168,14 +180,22 @@ Result<void> CaptureRun::gif(std::string_view base_name, std::uint32_t delay_ms,
     frames.reserve(kGifFrames);
     for (int i = 0; i < kGifFrames; ++i) {
         const GifFrame frame = frame_fn(i, gif_fraction(i));
-        record.frames.push_back(frame_record(frame.scene, frame.kind == GifFrameKind::WithUi));
+        const bool with_ui = frame.kind == GifFrameKind::WithUi;
+        record.frames.push_back(frame_record(frame.scene, with_ui));
+        if (with_ui) show_drawn_flight(app, frame.scene);
+        if (settings.record_only) continue;
         auto rgba = render_gif_frame(frame);
         if (!rgba) {
             if (!render_stop.empty()) return quoted_stop(render_stop, rgba.error());
             return quoted_stop(fmt::format("render {} frame", base_name), rgba.error());
         }
+        if (settings.gif_frame_tap) settings.gif_frame_tap(file, i, *rgba);
         frames.push_back(std::move(*rgba));
         capture_log().debug("{}: frame {} of {}", file, i + 1, kGifFrames);
+    }
+    if (settings.record_only) {
+        records.push_back(std::move(record));
+        return {};
     }
     auto written =
         save_gif(folder / file, frames, settings.width, settings.height, gif_width(), gif_height(), delay_ms);
@@ -233,7 +253,31 @@ Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, 
         renderer.load_aircraft(loaded.aircraft, loaded.folder, how.livery);
     else
         renderer.load_aircraft_no_livery(loaded.aircraft, loaded.folder);
+    if (how.into_app) {
+        FlightModel model(loaded.aircraft, app.sim_root, loaded.folder);
+        model.position = app.flight_model.position;
+        model.orientation = app.flight_model.orientation;
+        model.velocity = app.flight_model.velocity;
+        app.flight_model = std::move(model);
+        app.aircraft = loaded.aircraft;
+        app.aircraft_path = path;
+    }
     return loaded;
+}
+
+// ---------------------------------------------------------------------------
+// Display values
+// ---------------------------------------------------------------------------
+
+void show_drawn_flight(App& app, const Scene& scene) {
+    FlightModel& fm = app.flight_model;
+    const AttitudeDeg drawn = attitude_deg(scene.aircraft_rotation);
+    fm.heading_deg = drawn.heading_deg;
+    fm.pitch_deg = drawn.pitch_deg;
+    fm.roll_deg = drawn.roll_deg;
+    fm.tas_mps = length(fm.velocity);
+    const float alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, take_flight_snapshot(fm));
+    fm.ias_kt = indicated_airspeed_kt(fm.tas_mps * kKnotsPerMps, alt_msl_ft);
 }
 
 // ---------------------------------------------------------------------------

@@ -145,8 +145,7 @@ Scene dialog_scene(const Vec3& position, const Quat& rotation, const DialogCamer
 }
 
 void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path) {
-    auto loaded = run.load_aircraft(relative_path, {.on_miss = AircraftMiss::KeepsModel});
-    if (loaded) run.app.aircraft = std::move(loaded->aircraft);
+    (void)run.load_aircraft(relative_path, {.on_miss = AircraftMiss::KeepsModel, .into_app = true});
 }
 
 }  // namespace corvane

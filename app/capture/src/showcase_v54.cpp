@@ -23,6 +23,10 @@ constexpr float kFireSpeedMps = 75.0f;
 constexpr float kCatapultHour = 17.2f;
 constexpr float kSteamUntilF = 0.72f;
 constexpr std::uint64_t kF4Nozzles = 2;
+// The catapult camera rides abeam the deck between the island and the
+// catapult track: the island's west face is at x −4377.5, so 1.5 m west of
+// it the eye clears the wall and its near plane with the island behind it.
+constexpr float kCatapultEyeX = -4379.0f;
 
 }  // namespace
 
@@ -71,7 +75,7 @@ V54CatapultFrame v54_catapult_frame(float f) {
     const float airborne = std::max(f - 0.68f, 0.0f);
     const Vec3 a{-4404.0f, 22.2f + 55.0f * airborne * airborne, 275.0f - run_m};
     const Quat r = quat_about_x(0.42f * std::max(f - 0.65f, 0.0f));
-    V54CatapultFrame frame{showcase_scene({{-4366.0f, 34.0f, 250.0f - 0.35f * run_m}, {-4404.0f, a.y + 1.0f, a.z}},
+    V54CatapultFrame frame{showcase_scene({{kCatapultEyeX, 34.0f, 250.0f - 0.35f * run_m}, {-4404.0f, a.y + 1.0f, a.z}},
                                           a, r, kCatapultHour),
                            std::nullopt};
     if (f < kSteamUntilF) frame.steam_at = Vec3{-4404.0f, 20.2f, 265.0f - 0.7f * run_m};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,7 +102,7 @@ protected:
     std::optional<CaptureRun> run_mode(int version, CaptureScript script, App app, const std::vector<Output>& outputs,
                                        std::string_view reference = {}) {
         const LogCapture log;
-        auto run = CaptureRun::start(std::move(app), *capture_row(version), out, capture_test_settings());
+        auto run = CaptureRun::start(std::move(app), *capture_row(version), out, settings);
         if (!run) {
             ADD_FAILURE() << run.error().text;
             return std::nullopt;
@@ -114,8 +115,24 @@ protected:
         return std::move(*run);
     }
 
+    // Keeps frame `i` of the GIF `file` in `tapped` when the next run_mode
+    // renders it.
+    void tap_gif_frame(std::string file, int i) {
+        settings.gif_frame_tap = [this, file = std::move(file), i](std::string_view f, int k,
+                                                                   std::span<const std::uint8_t> rgba) {
+            if (f == file && k == i) tapped.assign(rgba.begin(), rgba.end());
+        };
+    }
+    // The tapped frame compared with the reference `name`.
+    void expect_tapped_matches(std::string_view name) {
+        ASSERT_EQ(tapped.size(), std::size_t{kCaptureTestWidth} * kCaptureTestHeight * 4) << "no frame tapped";
+        expect_image_matches(name, tapped, kCaptureTestWidth, kCaptureTestHeight);
+    }
+
     ScratchDir dir;
     fs::path out = dir / "out";
+    CaptureSettings settings = capture_test_settings();
+    std::vector<std::uint8_t> tapped;
 };
 
 }  // namespace corvane::test

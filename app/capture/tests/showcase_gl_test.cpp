@@ -203,6 +203,7 @@ TEST_F(ShowcaseV50Gl, WithoutItsAircraftOrARunwayWritesTheThresholdOnly) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ShowcaseV52Gl, WritesTheNumbersTheCityAndTheBomber) {
+    tap_gif_frame("cl415_puget_sound_spray.gif", 8);
     const auto run = run_mode(52, run_showcase_v52, demo_app(CORVANE_DEMO_DIR),
                               {{"ksea_runway_16l_numbers.png"},
                                {"ksea_night_city_overview.png"},
@@ -220,6 +221,8 @@ TEST_F(ShowcaseV52Gl, WritesTheNumbersTheCityAndTheBomber) {
     EXPECT_EQ(spray.frames.at(0).particle_count, 6u);
     EXPECT_LT(spray.frames.at(23).particle_count, spray.frames.at(16).particle_count);
     EXPECT_EQ(spray.frames.at(0).aircraft_position.y, 1.2f - run->app.scene.field_elevation_m);
+    // Mid-run on the sound, in its spray.
+    expect_tapped_matches("cl415_puget_sound_spray_frame8");
 }
 
 TEST_F(ShowcaseV52Gl, WithoutARunwayWritesItsAirportShots) {
@@ -236,6 +239,7 @@ TEST_F(ShowcaseV52Gl, WithoutARunwayWritesItsAirportShots) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ShowcaseV54Gl, WritesTheCarrierTheMoonlit737TheFireAndTheLaunch) {
+    tap_gif_frame("carrier_catapult_steam_launch.gif", 12);
     const auto run = run_mode(54, run_showcase_v54, demo_app(CORVANE_DEMO_DIR),
                               {{"carrier_iflols_night_deck.png"},
                                {"moonlit_puget_sound_night.png"},
@@ -252,6 +256,8 @@ TEST_F(ShowcaseV54Gl, WritesTheCarrierTheMoonlit737TheFireAndTheLaunch) {
     const CaptureRecord& launch = record_of(*run, "carrier_catapult_steam_launch.gif");
     EXPECT_EQ(launch.frames.at(0).particle_count, 5u);
     EXPECT_GT(launch.frames.at(0).line_count, 34u);
+    // Half-way down the deck, seen from beside the island, not from in it.
+    expect_tapped_matches("carrier_catapult_steam_launch_frame12");
 }
 
 // ---------------------------------------------------------------------------
@@ -793,6 +799,8 @@ TEST_F(ShowcaseV58Gl, WritesTheBalloonsTheRefuellingAndTheWaterBomber) {
                                {"cl415_wildfire_water_drop.gif", 9}},
                               "aerial_refueling_closeup");
     ASSERT_TRUE(run);
+    // The balloons and the ferry over the sound.
+    expect_png_matches(out / "puget_sound_balloons_and_ferry.png", "puget_sound_balloons_and_ferry");
     EXPECT_EQ(record_of(*run, "puget_sound_balloons_and_ferry.png").frames.at(0).datarefs.get(
                   "sim/flightmodel2/engines/prop_is_disc[0]"),
               1.0f);

@@ -49,7 +49,14 @@ TEST(ShowcaseV54, TheCatapultSteamsUntilFrame16AndLaunchesNoseUp) {
             EXPECT_EQ(pitch, 0.0f);
         else
             EXPECT_GT(pitch, 0.0f);
-        EXPECT_EQ(frame.scene.eye.x, -4366.0f);
+        EXPECT_EQ(frame.scene.eye.x, -4379.0f);
+        // Never in the island (x −4377.5 … −4364.5, y 20 … 42, z 203 … 247)
+        // nor so close to its west face that the near plane cuts it.
+        const Vec3 e = frame.scene.eye;
+        const bool beside_island = e.x > -4377.5f - 1.0f && e.x < -4364.5f + 1.0f;
+        const bool level_with_island = e.y > 20.0f - 1.0f && e.y < 42.0f + 1.0f;
+        const bool along_island = e.z > 203.0f - 1.0f && e.z < 247.0f + 1.0f;
+        EXPECT_FALSE(beside_island && level_with_island && along_island) << test::text(e);
         EXPECT_EQ(frame.scene.target, (Vec3{-4404.0f, a.y + 1.0f, a.z}));
         EXPECT_GT(frame.scene.lines.size(), 34u);  // both plumes, then the carrier's lights
     }

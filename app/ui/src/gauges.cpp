@@ -109,7 +109,7 @@ void overlay_gauges_area(const GaugeRowValues& values, float pitch_deg, float ro
     ui_end_area();
 }
 
-void ui_overlay_gauge_row(App& app, UiPass& pass) {
+GaugeRowValues gauge_row_values(const App& app, const UiPass& pass) {
     GaugeRowValues v;
     v.engine_rpm = pass.flight.engine_rpm;
     v.ias_kt = pass.flight.ias_kt;
@@ -117,7 +117,11 @@ void ui_overlay_gauge_row(App& app, UiPass& pass) {
     v.heading_deg = pass.flight.heading_deg;
     v.alt_msl_ft = pass.alt_msl_ft;
     v.max_rpm = app.flight_model.prop_max_rpm;
-    overlay_gauges_area(v, pass.flight.pitch_deg, pass.flight.roll_deg, bottom_overlay_places(app).gauges);
+    return v;
+}
+
+void ui_overlay_gauge_row(App& app, UiPass& pass) {
+    overlay_gauges_area(gauge_row_values(app, pass), pass.flight.pitch_deg, pass.flight.roll_deg, bottom_overlay_places(app).gauges);
 }
 
 }  // namespace corvane

@@ -108,13 +108,17 @@ float laid_out_height(const char* id) {
 // Data output rows
 // ---------------------------------------------------------------------------
 
+float indicated_airspeed_kt(float tas_kt, float alt_msl_ft) {
+    return tas_kt * std::exp(-std::fmax(alt_msl_ft, 0.0f) / kIasScaleHeightFt);
+}
+
 DataOutputValues data_output_values(const App& app, const UiPass& pass) {
     const FlightSnapshot& f = pass.flight;
     const Vec3& v = f.velocity;
     DataOutputValues d;
     d.frame_rate = app.fps;
     d.tas_kt = length(v) * kKnotsPerMps;
-    d.ias_kt = d.tas_kt * std::exp(-std::fmax(pass.alt_msl_ft, 0.0f) / kIasScaleHeightFt);
+    d.ias_kt = indicated_airspeed_kt(d.tas_kt, pass.alt_msl_ft);
     d.mach = f.mach;
     d.load_factor_g = f.load_factor;
     d.pitch_deg = f.pitch_deg;
@@ -230,7 +234,7 @@ void overlay_status_area(const StatusLineValues& values, bool& ap_master, bool& 
     ui_end_area();
 }
 
-void ui_overlay_status_line(App& app, UiPass&) {
+StatusLineValues status_line_values(const App& app) {
     const FlightModel& fm = app.flight_model;
     StatusLineValues v;
     v.ias_kt = fm.ias_kt;
@@ -241,7 +245,11 @@ void ui_overlay_status_line(App& app, UiPass&) {
     v.flap_handle = app.controls.flap_request;
     v.gear_down = app.controls.gear_down;
     v.parking_brake = app.controls.parking_brake;
-    overlay_status_area(v, app.flight_model.ap_master, app.show_radios, app.show_vatsim, app.fsd_client.has_value(),
+    return v;
+}
+
+void ui_overlay_status_line(App& app, UiPass&) {
+    overlay_status_area(status_line_values(app), app.flight_model.ap_master, app.show_radios, app.show_vatsim, app.fsd_client.has_value(),
                         bottom_overlay_places(app).strip);
 }
 

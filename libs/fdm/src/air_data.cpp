@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/attitude.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "fdm_math.hpp"
 
@@ -20,12 +21,10 @@ void FlightModel::update_air_data(float origin_elevation_m) {
     vs_fpm = velocity.y * kFpmPerMps;
     vs_mps = velocity.y;
 
-    const Vec3 f = rotate(orientation, {0.0f, 0.0f, -1.0f});
-    heading_deg = std::fmod(std::atan2(f.x, -f.z) * kRadToDeg + 360.0f, 360.0f);
-    pitch_deg = std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRadToDeg;
-    const Vec3 r = rotate(orientation, {1.0f, 0.0f, 0.0f});
-    const Vec3 u = rotate(orientation, {0.0f, 1.0f, 0.0f});
-    roll_deg = std::atan2(-r.y, u.y) * kRadToDeg;
+    const AttitudeDeg a = attitude_deg(orientation);
+    heading_deg = a.heading_deg;
+    pitch_deg = a.pitch_deg;
+    roll_deg = a.roll_deg;
 }
 
 void FlightModel::update_ils(const Vec3& thr, const Vec3& far) {

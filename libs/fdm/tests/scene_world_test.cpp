@@ -378,8 +378,8 @@ TEST(SceneWorldDemo, KseaWithItsTerrainTile) {
         for (const Vec3& p : {r.end_1, r.center, r.end_2}) EXPECT_EQ(w.terrain_height(p.x, p.z), 0.0f);
     }
     // Far from the runways the tile's own height shows: the foothills 20 km
-    // east rise above the field, the water 15 km west lies below it.
-    for (const float x : {20000.0f, -15000.0f}) {
+    // east rise above the field, the sound 8 km west lies below it.
+    for (const float x : {20000.0f, -8000.0f}) {
         SCOPED_TRACE(x);
         const float z = w.runways[0].center.z;
         const AptPoint g = w.local_to_geo(x, z);

@@ -27,14 +27,16 @@ constexpr float kMountainTopM = 1100.0f;
 
 }  // namespace
 
+bool is_water_elevation(float elevation_m) { return elevation_m <= kWaterTopM; }
+
 Rgba ground_color(float elevation_m, bool textured) {
     const float e = elevation_m;
     if (textured) {
-        if (e <= kWaterTopM) return kTexturedWater;
+        if (is_water_elevation(e)) return kTexturedWater;
         if (e > kTexturedSnowlineM) return kTexturedHigh;
         return kTexturedLand;
     }
-    if (e <= kWaterTopM) return kPlainWater;
+    if (is_water_elevation(e)) return kPlainWater;
     if (e < kLowlandTopM) {
         const float s = (e - kWaterTopM) / (kLowlandTopM - kWaterTopM);
         return {0.24f - 0.05f * s, 0.42f - 0.07f * s, 0.22f - 0.04f * s, 1.0f};

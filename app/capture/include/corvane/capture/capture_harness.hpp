@@ -43,12 +43,14 @@
 // [SECTION] Records of the written files
 // [SECTION] Aircraft loading
 // [SECTION] CaptureRun
+// [SECTION] Display values
 // [SECTION] Poses
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +91,14 @@ struct CaptureSettings {
     std::uint32_t width = kCaptureWidth;
     std::uint32_t height = kCaptureHeight;
     CaptureDeviceFactory device_factory = create_headless_device;
+    // Tests that read only what a mode asks for: each output runs its
+    // script's frame work and leaves its CaptureRecord, but nothing is
+    // rendered, written or logged.
+    bool record_only = false;
+    // Tests that look at a GIF's frames: called with the GIF's file name,
+    // the frame's index and its RGBA bytes (the frame size) as each frame
+    // is rendered.
+    std::function<void(std::string_view file, int i, std::span<const std::uint8_t> rgba)> gif_frame_tap = {};
 };
 
 // The arguments of one render call.
@@ -165,6 +175,10 @@ struct AircraftLoad {
     // The outputs made for this aircraft, named in the warning of a miss:
     // with KeepsModel they carry its name but show another model, or none.
     std::string_view outputs = {};
+    // Also make it the App's aircraft, with a flight model built from it
+    // (placed where the old one stood), so that the windows the capture
+    // draws (weight and balance, systems, …) read the aircraft it shows.
+    bool into_app = false;
 };
 
 // A loaded aircraft; its model is in the renderer.
@@ -257,6 +271,24 @@ private:
     Result<std::vector<std::uint8_t>> render_gif_frame(const GifFrame& frame);
     void saved(CaptureRecord record, std::string_view log_note);
 };
+
+// ---------------------------------------------------------------------------
+// [SECTION] Display values
+// ---------------------------------------------------------------------------
+
+// The one rule for the flight values a capture's UI shows, applied by
+// `ui_still` and every UI frame of `gif` just before the UI is drawn, so
+// that every reader (data output rows, gauge row, flight strip, HUD, PFD,
+// inspector) agrees with the picture and with the others:
+//  - heading, pitch and roll are those of the pose drawn
+//    (`scene.aircraft_rotation`), in the flight model's convention (nose up
+//    and right wing down positive);
+//  - the true airspeed is the length of the velocity the script wrote, and
+//    the indicated airspeed is derived from it and the written height as
+//    the data output rows derive it.
+// Everything else the script wrote (position, velocity, Mach, load factor,
+// engines) is left as it stands.
+void show_drawn_flight(App& app, const Scene& scene);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Poses

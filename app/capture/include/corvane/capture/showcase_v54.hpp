@@ -53,7 +53,8 @@ struct V54CatapultFrame {
 };
 // The catapult run u = 185 F² down the deck towards −z, leaving the deck
 // from F = 0.68 and raising the nose from F = 0.65; the afterburner plumes
-// and the carrier's lights; the camera abeam the deck.
+// and the carrier's lights; the camera abeam the deck at x −4379, y 34,
+// z 250 − 0.35 u, west of the island, so its whole path stays clear of it.
 V54CatapultFrame v54_catapult_frame(float f);
 
 }  // namespace corvane

@@ -41,6 +41,9 @@ inline constexpr float kGroundUvRepeatM = 210.0f;
 // up to 1.5 m, then lowland, upland and mountain shades blending with height
 // up to 1100 m, pale rock above.
 Rgba ground_color(float elevation_m, bool textured);
+// Whether the ground at `elevation_m` metres above sea level is drawn as
+// water (at most 1.5 m), in either palette.
+bool is_water_elevation(float elevation_m);
 
 // The ground grid of radius `radius_m` around (cx, cz) on `world`'s terrain
 // (19,881 terrain queries). Pure: touches no renderer. The builder's two

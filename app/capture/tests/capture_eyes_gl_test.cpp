@@ -1,0 +1,145 @@
+// Where every capture mode puts its cameras and its scenes on the demo
+// terrain, read from the harness's records of a run that renders nothing:
+// no eye below the ground, and every scene set on the sea over water the
+// ground draws as water.
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app_test_support.hpp"
+#include "capture_gl_settings.hpp"
+#include "corvane/capture/capture_rows.hpp"
+#include "corvane/capture/capture_scripts.hpp"
+#include "corvane/capture/showcase_v58.hpp"
+#include "corvane/fdm/scene_world.hpp"
+#include "corvane/render/world/ground_grid.hpp"
+#include "corvane/testing/gl_device.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+#include "showcase_test_support.hpp"
+
+namespace corvane {
+namespace {
+
+// The ground mesh joins terrain samples 200 m apart with flat triangles, so
+// it may stand a little above the terrain query between them.
+constexpr float kEyeClearanceM = 0.5f;
+// Sea level, as the ground under a scene set on the sea must be.
+constexpr float kSeaLevelToleranceM = 1.0f;
+
+// The water the sound must hold: a point (x, z) on the local frame, and
+// what stands or floats there.
+struct SeaPoint {
+    float x, z;
+    std::string_view what;
+};
+
+// The outputs whose aircraft is over the sound in every frame: set on the
+// water, on the ships, or flying low over the water; each by its mode.
+struct OverWater {
+    int version;
+    std::string_view file;
+};
+constexpr OverWater kOverWater[] = {
+    {52, "cl415_puget_sound_spray.gif"},
+    {54, "carrier_iflols_night_deck.png"},
+    {54, "carrier_catapult_steam_launch.gif"},
+    {58, "puget_sound_balloons_and_ferry.png"},
+    {64, "harrier_frigate_vtol_landing.gif"},
+    {kScreenshotSet, "carrier_deck_ops.png"},
+    {66, "gfx_puget_sound_water_terrain_flyby.gif"},
+    {68, "gfx_v68_pnw_ocean_conifer_flyby.gif"},
+    {78, "gfx_v78_bell206_jetranger_puget_sound.png"},
+    {82, "gfx_v82_stinson_l5_puget_bush.png"},
+};
+
+// Fixed scenes on the sea that no record holds: the airport world's ships
+// and platforms (its hull's corners for the carrier) and the ferry.
+std::vector<SeaPoint> fixed_sea_points(float field_elevation_m) {
+    std::vector<SeaPoint> points{
+        {-4400.0f, 200.0f, "carrier"},           {-4426.0f, 48.0f, "carrier hull, north-west"},
+        {-4374.0f, 48.0f, "carrier hull, north-east"}, {-4426.0f, 352.0f, "carrier hull, south-west"},
+        {-4374.0f, 352.0f, "carrier hull, south-east"}, {-4650.0f, -450.0f, "oil rig"},
+        {-4320.0f, -950.0f, "helipad platform"},
+    };
+    const PropPlacement ferry = v58_balloon_still(field_elevation_m).props.back();
+    points.push_back({ferry.position.x, ferry.position.z, "ferry"});
+    return points;
+}
+
+::testing::AssertionResult on_the_sea(const SceneWorld& world, float x, float z) {
+    const float elevation = world.terrain_elevation(x, z);
+    if (std::abs(elevation) <= kSeaLevelToleranceM && is_water_elevation(elevation))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fmt::format("the ground at ({:.1f}, {:.1f}) lies {:.2f} m above sea level",
+                                                        x, z, elevation);
+}
+
+bool listed_over_water(int version, std::string_view file) {
+    for (const OverWater& w : kOverWater)
+        if (w.version == version && w.file == file) return true;
+    return false;
+}
+
+class CaptureEyes : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
+    void TearDown() override { test::test_gpu_device(); }
+    test::ScratchDir dir;
+};
+
+TEST_P(CaptureEyes, NoEyeUnderTheGroundAndEverySeaSceneOnWater) {
+    const CaptureRow* row = capture_row(GetParam());
+    ASSERT_NE(row, nullptr);
+    const CaptureScript script = capture_script(row->version);
+    if (!script) GTEST_SKIP() << row->option << " is not built";
+
+    CaptureSettings settings = test::capture_test_settings();
+    settings.record_only = true;
+    auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
+    ASSERT_TRUE(run) << run.error().text;
+    const auto done = script(*run);
+    ASSERT_TRUE(done) << done.error().text;
+    ASSERT_FALSE(run->records.empty());
+
+    const SceneWorld& world = run->app.scene;
+    for (const CaptureRecord& record : run->records) {
+        for (std::size_t i = 0; i < record.frames.size(); ++i) {
+            const FrameRecord& frame = record.frames[i];
+            SCOPED_TRACE(fmt::format("{} frame {}", record.file, i));
+            const Vec3& eye = frame.eye;
+            EXPECT_GT(eye.y, world.terrain_height(eye.x, eye.z) + kEyeClearanceM) << "eye " << test::text(eye);
+            if (listed_over_water(row->version, record.file)) {
+                EXPECT_TRUE(on_the_sea(world, frame.aircraft_position.x, frame.aircraft_position.z));
+            }
+        }
+    }
+    // A listed output the mode did not write would drop out of the check.
+    for (const OverWater& w : kOverWater)
+        if (w.version == row->version) (void)test::record_of(*run, w.file);  // fails the test when missing
+    if (row->version == 58 || row->version == 54)
+        for (const SeaPoint& p : fixed_sea_points(world.field_elevation_m)) {
+            SCOPED_TRACE(p.what);
+            EXPECT_TRUE(on_the_sea(world, p.x, p.z));
+        }
+}
+
+std::vector<int> every_version() {
+    std::vector<int> versions;
+    for (const CaptureRow& row : kCaptureRows) versions.push_back(row.version);
+    return versions;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, CaptureEyes, ::testing::ValuesIn(every_version()),
+                         [](const ::testing::TestParamInfo<int>& mode) {
+                             const int v = mode.param;
+                             if (v == kFirstShowcaseSet) return std::string("showcase");
+                             if (v == kScreenshotSet) return std::string("screenshots");
+                             return fmt::format("v{}", v);
+                         });
+
+}  // namespace
+}  // namespace corvane
