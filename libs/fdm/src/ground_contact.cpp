@@ -65,12 +65,19 @@ struct Mobility {
     float across = 0.0f, up = 0.0f, along = 0.0f;
 };
 
-Mobility mobility_at(const FlightModel& m, const Vec3& r) {
-    const float im = 1.0f / m.mass_kg;
-    const Vec3 ii{1.0f / m.inertia.x, 1.0f / m.inertia.y, 1.0f / m.inertia.z};
-    return {im + r.z * r.z * ii.y + r.y * r.y * ii.z, im + r.z * r.z * ii.x + r.x * r.x * ii.z,
-            im + r.x * r.x * ii.y + r.y * r.y * ii.x};
-}
+// The aircraft's inverse mass (1/kg) and inverse inertia about body x, y, z
+// (1/(kg m²)), formed once per contact pass.
+struct InverseMass {
+    explicit InverseMass(const FlightModel& m)
+        : mass(1.0f / m.mass_kg), inertia{1.0f / m.inertia.x, 1.0f / m.inertia.y, 1.0f / m.inertia.z} {}
+    Mobility at(const Vec3& r) const {
+        return {mass + r.z * r.z * inertia.y + r.y * r.y * inertia.z,
+                mass + r.z * r.z * inertia.x + r.x * r.x * inertia.z,
+                mass + r.x * r.x * inertia.y + r.y * r.y * inertia.x};
+    }
+    float mass;
+    Vec3 inertia;
+};
 
 // The damping a contact may apply along an axis of `mobility` within the
 // sub-step's stable share `share`.
@@ -125,6 +132,7 @@ bool airframe_contact(FlightModel& m, SubStep& sub) {
                       2.0f * (q.y * q.z - q.w * q.x)};
     bool touched = false;
     const float h = sub.length_s;
+    const InverseMass inverse(m);
     for (AirframeContact& point : m.airframe_contacts) {
         const float depth = m.ground_height - (m.position.y + dot(up_row, point.point));
         if (!(depth > 0.0f)) {
@@ -132,7 +140,7 @@ bool airframe_contact(FlightModel& m, SubStep& sub) {
             continue;
         }
         touched = true;
-        const Mobility mob = mobility_at(m, point.point);
+        const Mobility mob = inverse.at(point.point);
         const float k_wanted = kAirframeStiffnessPerM * m.mass_kg * kStandardGravityMps2;
         const float k = stable_spring(k_wanted, kSpringBudget, h, mob.up);
         const float c = stable_damping(kAirframeDamping * std::sqrt(k_wanted * m.mass_kg), kDampingBudget, h, mob.up);
@@ -161,6 +169,7 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     std::optional<float> forward_mps;  // speed along the nose, once a steering leg touches
     bool touched = false;
     const float share = 1.0f / static_cast<float>(std::max<std::size_t>(m.gear_legs.size(), 1));
+    const InverseMass inverse(m);
     for (GearLeg& leg : m.gear_legs) {
         const Vec3& r = leg.contact;
         const bool steers = leg.max_steer_deg > 1.0f;
@@ -172,7 +181,7 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
             leg.grip_offset_m = {};
             continue;
         }
-        const Mobility mob = mobility_at(m, r);
+        const Mobility mob = inverse.at(r);
         touched = true;
         // Steering on the ground, with less authority at speed.
         if (steers && !forward_mps) forward_mps = -rotate_inverse(m.orientation, m.velocity).z;
@@ -202,7 +211,8 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const float normal =
             std::max(d * spring * (1.0f + 1.4f * std::min(d / 0.35f, 1.5f)) - v_c.y * damper, 0.0f);
         // A standing tyre holds where it stands; one that moves lets go.
-        const float hold = std::clamp(1.0f - std::hypot(v_c.x, v_c.z) / kHoldBelowMps, 0.0f, 1.0f);
+        const float hold =
+            std::clamp(1.0f - std::sqrt(v_c.x * v_c.x + v_c.z * v_c.z) / kHoldBelowMps, 0.0f, 1.0f);
         Vec3 offset_b{};
         if (hold > 0.0f) {
             leg.grip_offset_m += Vec3{v_c.x, 0.0f, v_c.z} * h;
