@@ -14,6 +14,13 @@ namespace {
 // A steering leg turns the aircraft at speed no harder than this share of
 // the sideways acceleration that would tip it over.
 constexpr float kSteerTurnOfTipOver = 0.5f;
+// A steering wheel lets go of its steering at take-off speeds and runs free
+// behind its pivot, pushing no sideways: between these speeds its side force
+// fades out. The main wheels, behind the CG, keep the aircraft straight; a
+// wheel ahead of the CG that still gripped sideways would swing an aircraft
+// running on it round.
+constexpr float kCastorFromMps = 40.0f;
+constexpr float kCastorOverMps = 20.0f;
 // A tyre whose contact point moves slower than this starts to hold where it
 // stands, fully at rest; it holds against being pushed until the push passes
 // its grip (brake and rolling friction along the wheel, side grip across).
@@ -223,7 +230,10 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const float hold_stiffness = hold * normal / kGripDeflectionM;
         // Side friction, saturating below the tip-over load.
         const float side_limit = leg.side_grip * c_w * normal;
-        const float side_gain = stable_damping(2.5f * normal, kDampingBudget * share, h, mob.across);
+        const float castor = steers ? std::clamp((std::fabs(v_roll) - kCastorFromMps) / kCastorOverMps, 0.0f, 1.0f)
+                                    : 0.0f;
+        const float side_gain =
+            (1.0f - castor) * stable_damping(2.5f * normal, kDampingBudget * share, h, mob.across);
         const float side_hold =
             hold_axis(offset_side, stable_spring(hold_stiffness, kSpringBudget * share, h, mob.across), side_limit);
         const float f_side = std::clamp(-side_gain * v_side + side_hold, -side_limit, side_limit);
