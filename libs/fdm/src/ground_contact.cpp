@@ -35,7 +35,9 @@ constexpr float kGripDeflectionM = 0.02f;  // a standing tyre's travel at which 
 // off the ground or set it shaking at rest. The gear legs share one budget;
 // each airframe point, of which one or two touch at a time, has its own.
 constexpr float kDampingBudget = 0.8f;  // damping × h × mobility, over the contacts (stable below 2)
-constexpr float kSpringBudget = 0.4f;   // stiffness × h² × mobility, over the contacts (stable below 4)
+// The legs' springs stiffen with their compression, up to twice at the
+// compressions they see in use: their budget leaves room for it.
+constexpr float kSpringBudget = 1.0f;   // stiffness × h² × mobility, over the contacts (stable below 4)
 // Airframe points: a stiff skin over a short travel, and scraping friction.
 constexpr float kAirframeStiffnessPerM = 12.0f;  // spring per metre, in the aircraft's weight
 constexpr float kAirframeDamping = 0.5f;         // damper over sqrt(spring × mass)
@@ -209,10 +211,8 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         if (wheel < 0.0f) wheel += 360.0f;
         leg.wheel_angle_deg = wheel;
         // Normal force: progressive spring, damper stiffer on extension.
-        // The progression makes the spring up to 5.2 times as stiff deep in
-        // its travel.
         const float damp_mult = v_c.y > 0.0f ? 1.35f : 1.0f;
-        const float spring = stable_spring(leg.spring_n_per_m * 5.2f, kSpringBudget * share, h, mob.up) / 5.2f;
+        const float spring = stable_spring(leg.spring_n_per_m, kSpringBudget * share, h, mob.up);
         const float damper =
             stable_damping(leg.damper_ns_per_m * damp_mult, kDampingBudget * share, h, mob.up);
         const float normal =

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -146,6 +147,30 @@ TEST_P(EveryAircraft, GroundRest) {
         EXPECT_LE(worst_height, 0.3f);
         EXPECT_LE(fastest, 0.2f);
     }
+}
+
+// At the lowest frame rate the step runs (20 Hz) the legs carry the weight
+// as they do at 60 Hz: ten seconds parked end in the same attitude and
+// height within 1° and 5 cm, never in the air.
+TEST_P(EveryAircraft, ParkedAtTheLowestFrameRate) {
+    const auto parked = [&](float dt_s) {
+        GroundFlight f(GetParam(), runway_start());
+        f.controls.throttle = 0.0f;
+        bool airborne = false;
+        const SceneWorld& scene = test::demo_scene();
+        for (float t = 0.0f; t < 10.0f; t += dt_s) {
+            f.model.ground_height = scene.terrain_height(f.model.position.x, f.model.position.z);
+            f.model.step(dt_s, f.controls, scene.field_elevation_m, f.store);
+            airborne = airborne || (!f.model.on_ground && !f.model.on_water);
+        }
+        EXPECT_FALSE(airborne) << dt_s;
+        return std::array<float, 3>{f.model.pitch_deg, f.model.roll_deg, f.model.position.y - f.model.ground_height};
+    };
+    const auto fast = parked(kFrameS);
+    const auto slow = parked(0.05f);
+    EXPECT_NEAR(slow[0], fast[0], 1.0f);
+    EXPECT_NEAR(slow[1], fast[1], 1.0f);
+    EXPECT_NEAR(slow[2], fast[2], 0.05f);
 }
 
 // The take-off roll: from the runway start, brakes off, full throttle, hands
