@@ -470,11 +470,14 @@ Craft b52() {
         c.nacelle({x, y, z}, 4.8f, 0.55f, kEngine, 2.0f);
         for (const float dx : {-0.55f, 0.55f}) c.engine_at(engine++, {x + dx, y, z + 1.0f});
     }
-    // Tandem main gear with outriggers at the wing tips.
+    // Tandem main gear with outriggers at the wing tips; the outriggers'
+    // wheels reach the ground the tandem wheels stand on, so the wings rest
+    // level on them.
+    const float tandem_ground = -1.3f - 1.3f - 0.55f;
     c.gear({{0, -1.3f, -12.0f}, 1.3f, 0.55f, true, 30, false, 1.0f});
     c.gear({{0, -1.3f, 4.0f}, 1.3f, 0.55f, true, 0, true, 1.0f});
-    c.gear({{-22.0f, 1.3f, 8.0f}, 2.9f, 0.4f, true, 0, false});
-    c.gear({{22.0f, 1.3f, 8.0f}, 2.9f, 0.4f, true, 0, false});
+    c.gear({{-22.0f, 1.3f, 8.0f}, 1.3f - tandem_ground - 0.4f, 0.4f, true, 0, false});
+    c.gear({{22.0f, 1.3f, 8.0f}, 1.3f - tandem_ground - 0.4f, 0.4f, true, 0, false});
     c.lights(tip + V3{0.1f, 0, 0.4f}, {0, 1.0f, 24.2f}, {0, 2.5f, -6.0f}, {0, -1.3f, -20.0f});
     return c;
 }
@@ -695,11 +698,13 @@ Craft av8b() {
         c.box({-0.25f, -0.25f, 0.0f}, {0.25f, 0.25f, 0.8f}, kDark);
         c.body.cmd("ANIM_end");
     }
-    // Bicycle gear with outriggers under the wing.
+    // Bicycle gear with outriggers under the wing, whose wheels reach the
+    // ground the main wheels stand on.
+    const float main_ground = -0.7f - 0.7f - 0.33f;
     c.gear({{0, -0.7f, -3.0f}, 0.7f, 0.28f, true, 45, false});
     c.gear({{0, -0.7f, 1.8f}, 0.7f, 0.33f, true, 0, true});
-    c.gear({{-3.3f, 0.2f, 0.4f}, 1.3f, 0.18f, true, 0, false});
-    c.gear({{3.3f, 0.2f, 0.4f}, 1.3f, 0.18f, true, 0, false});
+    c.gear({{-3.3f, 0.2f, 0.4f}, 0.2f - main_ground - 0.18f, 0.18f, true, 0, false});
+    c.gear({{3.3f, 0.2f, 0.4f}, 0.2f - main_ground - 0.18f, 0.18f, true, 0, false});
     c.lights(tip + V3{0, 0, 0.4f}, {0, 1.2f, 7.0f}, {0, 1.3f, 0.5f}, {0, -0.8f, -3.8f});
     return c;
 }
@@ -722,10 +727,23 @@ Craft ask21() {
     c.wing({{0, 0.4f, 4.3f}, 1.45f, 0.95f, 0.9f, 30, 90, kBody, Role::Fin, false, 0.07f});
     const float fin_top = 0.4f + 1.45f;
     c.wing({{0.05f, fin_top, 5.0f}, 1.6f, 0.7f, 0.45f, 5, 0, kTrim, Role::Tail, true, 0.06f});  // T-tail
-    // Main wheel under the cockpit, nose skid, tail wheel.
+    // Main wheel under the cockpit, nose skid, tail wheel, and a small wheel
+    // under each wing tip that stops just short of the ground the main and
+    // tail wheels stand on: parked, the glider leans onto one of them by
+    // under a degree instead of lying on a wing.
     c.gear({{0, -0.2f, -0.6f}, 0.25f, 0.18f, false, 0, true, 0.07f});
     c.gear({{0, -0.25f, -2.4f}, 0.1f, 0.08f, false, 0, false, 0.04f});
     c.gear({{0, 0.2f, 5.0f}, 0.25f, 0.1f, false, 0, false, 0.04f});
+    const V3 main_wheel_ground{0, -0.2f - 0.25f - 0.18f, -0.6f};
+    const V3 tail_wheel_ground{0, 0.2f - 0.25f - 0.1f, 5.0f};
+    const float ground_under_tip = main_wheel_ground.y + (tip.z - main_wheel_ground.z) *
+                                                             (tail_wheel_ground.y - main_wheel_ground.y) /
+                                                             (tail_wheel_ground.z - main_wheel_ground.z);
+    constexpr float kTipWheelGap = 0.1f, kTipWheel = 0.06f;
+    for (const float side : {-1.0f, 1.0f}) {
+        c.gear({{side * tip.x, tip.y, tip.z}, tip.y - ground_under_tip - kTipWheelGap - kTipWheel, kTipWheel, false, 0,
+                false, 0.03f});
+    }
     c.lights(tip, {0, 0.4f, 5.3f}, {0, 0.6f, 0.0f}, {0, -0.2f, -2.8f});
     c.sheet = instrument_sheet(512, 256, {{"ins_asi_ga", "airspeed", "asi_ga", 96, 128},
                                           {"alt_ga", "altimeter", "alt_ga", 208, 128},

@@ -322,5 +322,31 @@ TEST(CaptureScreenshots, ContrailsRunAftOfEachEngineInThreeLayers) {
     for (const DebugLine& l : lines) EXPECT_EQ(l.color, (Rgba{0.95f, 0.97f, 1.0f, 0.85f}));
 }
 
+// The take-off leg flies without rudder in the wind the scene sets; the
+// trainer should stay on the runway: within 15 m of the centre line until it
+// lifts off. Held back while the trainer, hands off, still turns into the
+// 2.3 m/s crosswind component and ends 36 m off the centre line.
+TEST(CaptureScreenshots, DISABLED_TakeoffLegStaysOnTheRunwayToLiftOff) {
+    App app = test::create_ok(test::demo_cli(kDemo));
+    fly_app_settle(app.flight_model, app.scene, app.datarefs);
+    fly_cockpit_switches(app.flight_model, app.scene, app.datarefs);
+    const StartPoint s = runway_start_point(app.scene.runways);
+    const Vec3 right{std::cos(s.heading_rad), 0.0f, std::sin(s.heading_rad)};
+    float worst_m = 0.0f;
+    bool lifted_off = false;
+    const StepWatch watch = [&](const LegStep& step) {
+        // The pose before each step: the placement, then each step's result.
+        if (lifted_off || (step.index > 0 && !step.model.on_ground)) {
+            lifted_off = true;
+            return;
+        }
+        const Vec3 p = step.model.position;
+        worst_m = std::max(worst_m, std::fabs((p.x - s.x) * right.x + (p.z - s.z) * right.z));
+    };
+    fly_takeoff_roll(app.flight_model, app.scene, app.datarefs, watch);
+    EXPECT_TRUE(lifted_off);
+    EXPECT_LE(worst_m, 15.0f);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -60,6 +60,7 @@ void start_in_the_air(App& app, const AirStart& s) {
     FlightModel& fm = app.flight_model;
     fm.place_on_ground(q, start.heading_rad, s.height_m);
     fm.position.y = s.height_m;
+    fm.orientation = quat_about_y(-start.heading_rad);  // in the air wings and nose level, not as parked
     fm.velocity = Vec3{u.x * speed, 0.0f, u.z * speed};
     fm.on_ground = false;
     fm.n1_avg_pct = s.n1_pct;

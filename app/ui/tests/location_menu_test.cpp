@@ -96,7 +96,7 @@ TEST(LocationMenu, CarrierDeckIsTheSameLocalSpotAtEveryAirport) {
         const FlightModel& fm = app.flight_model;
         EXPECT_EQ(fm.position.x, -4404.0f);
         EXPECT_EQ(fm.position.z, 295.0f);
-        EXPECT_NEAR(fm.position.y, 20.0f + fm.gear_depth - 0.02f, 1e-4f);
+        EXPECT_NEAR(fm.position.y, 20.0f + fm.rest_height_m, 1e-4f);
         EXPECT_NEAR(fm.heading_deg, 0.0f, 0.01f);
         EXPECT_EQ(app.controls.throttle, 0.0f);
         EXPECT_EQ(app.controls.parking_brake, 1.0f);

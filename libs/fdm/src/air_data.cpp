@@ -48,10 +48,16 @@ void FlightModel::update_ils(const Vec3& thr, const Vec3& far) {
 }
 
 void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float ground) {
-    position = {point.x, gear_depth + ground - 0.02f, point.z};
-    orientation = {0.0f, std::sin(-heading_rad / 2.0f), 0.0f, std::cos(-heading_rad / 2.0f)};
+    position = {point.x, ground + rest_height_m, point.z};
+    const Quat heading{0.0f, std::sin(-heading_rad / 2.0f), 0.0f, std::cos(-heading_rad / 2.0f)};
+    orientation = heading * rest_attitude;
     velocity = {};
     angular_rate = {};
+    for (GearLeg& g : gear_legs) {
+        g.compression_m = 0.0f;
+        g.grip_offset_m = {};
+    }
+    for (AirframeContact& a : airframe_contacts) a.compression_m = 0.0f;
     engine_rpm = 750.0f;
     on_ground = true;
     on_water = false;

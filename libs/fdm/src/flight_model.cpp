@@ -302,6 +302,68 @@ std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mas
     return out;
 }
 
+RestPose gear_rest_pose(std::span<const GearLeg> legs, float mass_kg) {
+    constexpr float kOnFaceM = 0.005f;        // a contact this close to the face stands on it too
+    constexpr float kSteepestFaceCos = 0.866f;  // a face tilted more than 30° is no way to stand
+    constexpr float kMaxRestCompressionM = 0.3f;
+    RestPose pose;
+    pose.height_m = 0.0f;
+    for (const GearLeg& g : legs) pose.height_m = std::max(pose.height_m, -g.contact.y);
+    if (legs.size() < 3) return pose;
+    // The face of the contact points' lower hull that the CG stands over:
+    // three contacts with every other contact on or above their plane, and
+    // the CG's foot on that plane inside their triangle.
+    const std::size_t n = legs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            for (std::size_t k = j + 1; k < n; ++k) {
+                const Vec3& a = legs[i].contact;
+                const Vec3& b = legs[j].contact;
+                const Vec3& c = legs[k].contact;
+                Vec3 up = cross(b - a, c - a);
+                const float len = length(up);
+                if (!(len > 1e-6f)) continue;  // on one line
+                up = up * ((up.y < 0.0f ? -1.0f : 1.0f) / len);
+                if (up.y < kSteepestFaceCos) continue;
+                const float face = dot(up, a);  // the CG stands -face above it
+                if (!(face < 0.0f)) continue;
+                const bool lowest = std::all_of(legs.begin(), legs.end(),
+                                                [&](const GearLeg& g) { return dot(up, g.contact) >= face - kOnFaceM; });
+                if (!lowest) continue;
+                // Inside: the foot on the same side of each edge, whichever
+                // way round the three contacts run.
+                const Vec3 foot = up * face;
+                const float turn = dot(cross(b - a, c - a), up) > 0.0f ? 1.0f : -1.0f;
+                const float tol = -1e-4f * len;
+                if (turn * dot(cross(b - a, foot - a), up) < tol || turn * dot(cross(c - b, foot - b), up) < tol ||
+                    turn * dot(cross(a - c, foot - c), up) < tol)
+                    continue;
+                // The legs on the face share the weight; they stand pressed
+                // as far as their springs take it.
+                float spring = 0.0f;
+                std::size_t on_face = 0;
+                for (const GearLeg& g : legs) {
+                    if (dot(up, g.contact) > face + kOnFaceM) continue;
+                    spring += g.spring_n_per_m;
+                    ++on_face;
+                }
+                const float stiff = spring / static_cast<float>(on_face);
+                const float load = mass_kg * kStandardGravityMps2 / static_cast<float>(on_face);
+                // load = d stiff (1 + 1.4 d / 0.35), solved for d.
+                const float d = (-stiff + std::sqrt(stiff * stiff + 16.0f * stiff * load)) / (8.0f * stiff);
+                const float press = std::isfinite(d) ? std::clamp(d, 0.0f, kMaxRestCompressionM) : 0.0f;
+                const Vec3 axis = cross(up, Vec3{0.0f, 1.0f, 0.0f});
+                const Quat q{axis.x, axis.y, axis.z, 1.0f + up.y};
+                const float ql = length(q);
+                pose.attitude = Quat{q.x / ql, q.y / ql, q.z / ql, q.w / ql};
+                pose.height_m = -face - press;
+                return pose;
+            }
+        }
+    }
+    return pose;
+}
+
 float gear_tip_over_g(std::span<const GearLeg> legs, float cg_height_m) {
     constexpr float kLowest = 0.3f, kHighest = 2.0f;
     // The support polygon: the convex hull of the contact points seen from
@@ -384,6 +446,9 @@ FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem
     gear_depth = 1.0f;
     for (const GearLeg& g : gear_legs) gear_depth = std::max(gear_depth, -g.contact.y);
     set_gear_stability(gear_legs, gear_depth, tip_over_g);
+    const RestPose rest = gear_rest_pose(gear_legs, mass_kg);
+    rest_attitude = rest.attitude;
+    rest_height_m = rest.height_m;
 
     // Span and aspect ratio.
     span_m = std::max(2.0f * sums.half_span_m, 6.0f);

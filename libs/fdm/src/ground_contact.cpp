@@ -14,6 +14,30 @@ namespace {
 // A steering leg turns the aircraft at speed no harder than this share of
 // the sideways acceleration that would tip it over.
 constexpr float kSteerTurnOfTipOver = 0.5f;
+// A steering wheel lets go of its steering at take-off speeds and runs free
+// behind its pivot, pushing no sideways: between these speeds its side force
+// fades out. The main wheels, behind the CG, keep the aircraft straight; a
+// wheel ahead of the CG that still gripped sideways would swing an aircraft
+// running on it round.
+constexpr float kCastorFromMps = 40.0f;
+constexpr float kCastorOverMps = 20.0f;
+// A tyre whose contact point moves slower than this starts to hold where it
+// stands, fully at rest; it holds against being pushed until the push passes
+// its grip (brake and rolling friction along the wheel, side grip across).
+constexpr float kHoldBelowMps = 0.3f;
+constexpr float kGripDeflectionM = 0.02f;  // a standing tyre's travel at which it pushes back with its load
+// Contact forces act within a sub-step as springs and dampers on the mass
+// the contact point carries (the aircraft's mass and inertia seen at that
+// point, which for a leg far from the CG of a heavy aircraft is a small
+// share of its mass). Each contact's spring and its damping along each axis
+// are held below these shares of what the sub-step could integrate stably,
+// shared out between the contacts: a stiffer leg would spring the aircraft
+// off the ground or set it shaking at rest. The gear legs share one budget;
+// each airframe point, of which one or two touch at a time, has its own.
+constexpr float kDampingBudget = 0.8f;  // damping × h × mobility, over the contacts (stable below 2)
+// The legs' springs stiffen with their compression, up to twice at the
+// compressions they see in use: their budget leaves room for it.
+constexpr float kSpringBudget = 1.0f;   // stiffness × h² × mobility, over the contacts (stable below 4)
 // Airframe points: a stiff skin over a short travel, and scraping friction.
 constexpr float kAirframeStiffnessPerM = 12.0f;  // spring per metre, in the aircraft's weight
 constexpr float kAirframeDamping = 0.5f;         // damper over sqrt(spring × mass)
@@ -40,6 +64,52 @@ float autobrake_demand(std::uint8_t setting, float demand, float rolling_speed) 
         case 5: return std::max(demand, 0.9f);
         default: return std::max(demand, 0.28f);
     }
+}
+
+// How much a force at body point `r` changes that point's velocity per
+// newton-second (1/kg): the translation plus the turn about the two body axes
+// the force has a lever about, for a force along body x (across), y (up)
+// and z (along).
+struct Mobility {
+    float across = 0.0f, up = 0.0f, along = 0.0f;
+};
+
+// The aircraft's inverse mass (1/kg) and inverse inertia about body x, y, z
+// (1/(kg m²)), formed once per contact pass.
+struct InverseMass {
+    explicit InverseMass(const FlightModel& m)
+        : mass(1.0f / m.mass_kg), inertia{1.0f / m.inertia.x, 1.0f / m.inertia.y, 1.0f / m.inertia.z} {}
+    Mobility at(const Vec3& r) const {
+        return {mass + r.z * r.z * inertia.y + r.y * r.y * inertia.z,
+                mass + r.z * r.z * inertia.x + r.x * r.x * inertia.z,
+                mass + r.x * r.x * inertia.y + r.y * r.y * inertia.x};
+    }
+    float mass;
+    Vec3 inertia;
+};
+
+// The damping a contact may apply along an axis of `mobility` within the
+// sub-step's stable share `share`.
+float stable_damping(float wanted, float share, float h, float mobility) {
+    return std::min(wanted, share / (h * mobility));
+}
+float stable_spring(float wanted, float share, float h, float mobility) {
+    return std::min(wanted, share / (h * h * mobility));
+}
+
+// One axis of a standing tyre's hold: the offset along the axis pushes back
+// with `stiffness` up to `limit`; pushed past it, the tyre slips and its
+// offset stays at the limit. Returns the hold's force.
+float hold_axis(float& offset, float stiffness, float limit) {
+    if (!(stiffness > 0.0f)) {
+        offset = 0.0f;
+        return 0.0f;
+    }
+    const float f = -stiffness * offset;
+    if (std::fabs(f) <= limit) return f;
+    const float held = f > 0.0f ? limit : -limit;
+    offset = -held / stiffness;
+    return held;
 }
 
 void water_contact(FlightModel& m, SubStep& sub) {
@@ -70,6 +140,8 @@ bool airframe_contact(FlightModel& m, SubStep& sub) {
     const Vec3 up_row{2.0f * (q.x * q.y + q.w * q.z), q.w * q.w - q.x * q.x + q.y * q.y - q.z * q.z,
                       2.0f * (q.y * q.z - q.w * q.x)};
     bool touched = false;
+    const float h = sub.length_s;
+    const InverseMass inverse(m);
     for (AirframeContact& point : m.airframe_contacts) {
         const float depth = m.ground_height - (m.position.y + dot(up_row, point.point));
         if (!(depth > 0.0f)) {
@@ -77,8 +149,10 @@ bool airframe_contact(FlightModel& m, SubStep& sub) {
             continue;
         }
         touched = true;
-        const float k = kAirframeStiffnessPerM * m.mass_kg * kStandardGravityMps2;
-        const float c = kAirframeDamping * std::sqrt(k * m.mass_kg);
+        const Mobility mob = inverse.at(point.point);
+        const float k_wanted = kAirframeStiffnessPerM * m.mass_kg * kStandardGravityMps2;
+        const float k = stable_spring(k_wanted, kSpringBudget, h, mob.up);
+        const float c = stable_damping(kAirframeDamping * std::sqrt(k_wanted * m.mass_kg), kDampingBudget, h, mob.up);
         const float d = std::min(depth, kAirframeMaxCompressionM);
         point.compression_m = d;
         const Vec3 v = m.velocity + rotate(m.orientation, cross(m.angular_rate, point.point));
@@ -86,7 +160,8 @@ bool airframe_contact(FlightModel& m, SubStep& sub) {
         // Friction against the horizontal motion, linear when slow.
         const float speed = std::sqrt(v.x * v.x + v.z * v.z);
         const float grip = kScrapeGrip * normal;
-        const float per_speed = speed * 3.0f * normal > grip ? grip / speed : 3.0f * normal;
+        const float linear = stable_damping(3.0f * normal, kDampingBudget, h, std::max(mob.across, mob.along));
+        const float per_speed = speed * linear > grip ? grip / speed : linear;
         const Vec3 f_world{-v.x * per_speed, normal, -v.z * per_speed};
         sub.force_world_n += f_world;
         sub.moment_body_nm += cross(point.point, rotate_inverse(m.orientation, f_world));
@@ -102,6 +177,8 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     const float demand_centre = copy.parking_brake;
     std::optional<float> forward_mps;  // speed along the nose, once a steering leg touches
     bool touched = false;
+    const float share = 1.0f / static_cast<float>(std::max<std::size_t>(m.gear_legs.size(), 1));
+    const InverseMass inverse(m);
     for (GearLeg& leg : m.gear_legs) {
         const Vec3& r = leg.contact;
         const bool steers = leg.max_steer_deg > 1.0f;
@@ -110,8 +187,10 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         if (m.ground_height <= y_w) {
             leg.steer_deg = steers ? copy.yoke_heading * leg.max_steer_deg : 0.0f;
             leg.compression_m = 0.0f;
+            leg.grip_offset_m = {};
             continue;
         }
+        const Mobility mob = inverse.at(r);
         touched = true;
         // Steering on the ground, with less authority at speed.
         if (steers && !forward_mps) forward_mps = -rotate_inverse(m.orientation, m.velocity).z;
@@ -133,12 +212,31 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         leg.wheel_angle_deg = wheel;
         // Normal force: progressive spring, damper stiffer on extension.
         const float damp_mult = v_c.y > 0.0f ? 1.35f : 1.0f;
-        const float normal = std::max(
-            d * leg.spring_n_per_m * (1.0f + 1.4f * std::min(d / 0.35f, 1.5f)) - v_c.y * leg.damper_ns_per_m * damp_mult,
-            0.0f);
+        const float spring = stable_spring(leg.spring_n_per_m, kSpringBudget * share, h, mob.up);
+        const float damper =
+            stable_damping(leg.damper_ns_per_m * damp_mult, kDampingBudget * share, h, mob.up);
+        const float normal =
+            std::max(d * spring * (1.0f + 1.4f * std::min(d / 0.35f, 1.5f)) - v_c.y * damper, 0.0f);
+        // A standing tyre holds where it stands; one that moves lets go.
+        const float hold =
+            std::clamp(1.0f - std::sqrt(v_c.x * v_c.x + v_c.z * v_c.z) / kHoldBelowMps, 0.0f, 1.0f);
+        Vec3 offset_b{};
+        if (hold > 0.0f) {
+            leg.grip_offset_m += Vec3{v_c.x, 0.0f, v_c.z} * h;
+            offset_b = rotate_inverse(m.orientation, leg.grip_offset_m);
+        }
+        float offset_roll = sd * offset_b.x - cd * offset_b.z;
+        float offset_side = cd * offset_b.x + sd * offset_b.z;
+        const float hold_stiffness = hold * normal / kGripDeflectionM;
         // Side friction, saturating below the tip-over load.
         const float side_limit = leg.side_grip * c_w * normal;
-        const float f_side = std::clamp(-2.5f * v_side * normal, -side_limit, side_limit);
+        const float castor = steers ? std::clamp((std::fabs(v_roll) - kCastorFromMps) / kCastorOverMps, 0.0f, 1.0f)
+                                    : 0.0f;
+        const float side_gain =
+            (1.0f - castor) * stable_damping(2.5f * normal, kDampingBudget * share, h, mob.across);
+        const float side_hold =
+            hold_axis(offset_side, stable_spring(hold_stiffness, kSpringBudget * share, h, mob.across), side_limit);
+        const float f_side = std::clamp(-side_gain * v_side + side_hold, -side_limit, side_limit);
         // Brake demand with the autobrake.
         float demand = r.x < -0.15f ? demand_left : (r.x > 0.15f ? demand_right : demand_centre);
         if (std::fabs(v_roll) > 2.0f && m.autobrake != 0 && copy.throttle < 0.15f) {
@@ -148,7 +246,18 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const float fade =
             m.brake_temp_c > 500.0f ? std::clamp(1.0f - (m.brake_temp_c - 500.0f) / 720.0f, 0.45f, 1.0f) : 1.0f;
         const float mu = leg.brakes ? c_w * 0.55f * demand * fade + 0.025f : 0.025f;
-        const float f_roll = std::clamp(-3.0f * v_roll * normal, -mu * normal, mu * normal);
+        const float roll_limit = mu * normal;
+        const float roll_gain = stable_damping(3.0f * normal, kDampingBudget * share, h, mob.along);
+        const float roll_hold =
+            hold_axis(offset_roll, stable_spring(hold_stiffness, kSpringBudget * share, h, mob.along), roll_limit);
+        const float f_roll = std::clamp(-roll_gain * v_roll + roll_hold, -roll_limit, roll_limit);
+        if (hold > 0.0f) {
+            const Vec3 back{sd * offset_roll + cd * offset_side, 0.0f, -cd * offset_roll + sd * offset_side};
+            const Vec3 world = rotate(m.orientation, back);
+            leg.grip_offset_m = {world.x, 0.0f, world.z};
+        } else {
+            leg.grip_offset_m = {};
+        }
         // Brake heating.
         if (std::fabs(v_roll) > 1.0f && demand > 0.05f && leg.brakes) {
             m.brake_temp_c = std::min(

@@ -76,7 +76,7 @@ TEST(AirData, AttitudeFromOrientation) {
     EXPECT_NEAR(m.roll_deg, 0.0f, 1e-4f);
     EXPECT_FLOAT_EQ(m.position.x, 10.0f);
     EXPECT_FLOAT_EQ(m.position.z, -20.0f);
-    EXPECT_FLOAT_EQ(m.position.y, m.gear_depth + 3.0f - 0.02f);
+    EXPECT_FLOAT_EQ(m.position.y, m.rest_height_m + 3.0f);  // on its gear at rest
     EXPECT_FLOAT_EQ(m.ground_height, 3.0f);
     EXPECT_TRUE(m.on_ground);
     EXPECT_FLOAT_EQ(m.engine_rpm, 750.0f);

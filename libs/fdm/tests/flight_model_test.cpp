@@ -142,6 +142,60 @@ TEST(FlightModelNew, GearTipOverAcceleration) {
     for (const Case& c : cases) EXPECT_NEAR(gear_tip_over_g(c.legs, c.height), c.g, 1e-4f) << c.what;
 }
 
+// How an aircraft stands: on the face of its legs' contact points under the
+// CG, level on the ground, the CG that face's distance above the ground less
+// the legs' compression under the weight.
+TEST(FlightModelNew, GearRestPose) {
+    const auto legs = [](std::initializer_list<Vec3> points) {
+        std::vector<GearLeg> out;
+        for (const Vec3& p : points) {
+            GearLeg g;
+            g.contact = p;
+            g.spring_n_per_m = 1.0e9f;  // no compression to speak of
+            out.push_back(g);
+        }
+        return out;
+    };
+    const float tail_up = std::atan2(0.5f, 6.0f);   // tail wheel 0.5 m higher, 6 m behind the mains
+    const float nose_up = std::atan2(0.2f, 4.0f);   // nose wheel 0.2 m lower, 4 m ahead of the mains
+    const float lean = std::atan2(0.1f, 10.0f);     // left outrigger 0.1 m short of the main wheels' ground
+    struct Case {
+        const char* what;
+        std::vector<GearLeg> legs;
+        float height_m, pitch_rad, roll_rad;
+    };
+    const Case cases[] = {
+        {"tricycle level", legs({{0, -1.5f, -3}, {-1, -1.5f, 1}, {1, -1.5f, 1}}), 1.5f, 0.0f, 0.0f},
+        {"taildragger sits nose up", legs({{-1, -1.5f, -1}, {1, -1.5f, -1}, {0, -1.0f, 5}}),
+         1.5f * std::cos(tail_up) - std::sin(tail_up), tail_up, 0.0f},
+        {"longer nose leg sits nose up", legs({{0, -1.7f, -3}, {-1, -1.5f, 1}, {1, -1.5f, 1}}),
+         1.5f * std::cos(nose_up) + std::sin(nose_up), nose_up, 0.0f},
+        {"short outriggers: leans on the longer", legs({{0, -2, -5}, {0, -2, 3}, {-10, -1.9f, 1}, {10, -1.6f, 1}}),
+         2.0f * std::cos(lean), 0.0f, lean},
+        {"on one line: level at the deepest", legs({{0, -1, -2}, {0, -1.2f, 0}, {0, -1, 2}}), 1.2f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RestPose pose = gear_rest_pose(c.legs, 1000.0f);
+        EXPECT_NEAR(pose.height_m, c.height_m, 1e-3f);
+        // Every leg at or above the ground, those under the CG on it.
+        float lowest = 100.0f;
+        for (const GearLeg& g : c.legs) lowest = std::min(lowest, pose.height_m + rotate(pose.attitude, g.contact).y);
+        EXPECT_NEAR(lowest, 0.0f, 1e-3f);
+        // Nose up is positive pitch; the left wing down is negative roll.
+        const Vec3 nose = rotate(pose.attitude, {0, 0, -1});
+        const Vec3 right = rotate(pose.attitude, {1, 0, 0});
+        EXPECT_NEAR(std::asin(nose.y), c.pitch_rad, 1e-4f);
+        EXPECT_NEAR(std::asin(right.y), c.roll_rad, 1e-4f);
+        EXPECT_NEAR(nose.x, 0.0f, 1e-4f);  // no turn about the vertical
+    }
+    // Soft legs stand pressed by their share of the weight: 1000 kg on three
+    // legs of 32,689 N/m, d k (1 + 4 d) = 3,269 N at d = 0.0766 m.
+    std::vector<GearLeg> soft = legs({{0, -1.5f, -3}, {-1, -1.5f, 1}, {1, -1.5f, 1}});
+    for (GearLeg& g : soft) g.spring_n_per_m = 32689.0f;
+    EXPECT_NEAR(gear_rest_pose(soft, 1000.0f).height_m, 1.5f - 0.0766f, 1e-3f);
+}
+
 TEST(FlightModelNew, InitialValues) {
     const FlightModel m = test::demo_trainer();
     EXPECT_EQ(m.orientation, (Quat{0, 0, 0, 1}));

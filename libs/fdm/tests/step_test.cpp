@@ -42,8 +42,8 @@ bool all_finite(const FlightModel& m) {
 TEST(Step, TrainerHoldsStillOnTheRunway) {
     FlightModel m = trainer_on_runway();
     const Vec3 start = m.position;
-    // Placed with its CG gear_depth − 0.02 m above the ground: the legs touch.
-    EXPECT_NEAR(m.position.y - m.ground_height, m.gear_depth - 0.02f, 1e-5f);
+    // Placed on its gear at rest: the CG its rest height above the ground.
+    EXPECT_NEAR(m.position.y - m.ground_height, m.rest_height_m, 1e-5f);
     DatarefMap store;
     const ControlInputs c = start_controls();
     for (int i = 0; i < 600; ++i) {
@@ -179,7 +179,7 @@ TEST(Step, TouchdownSpeedOfAStepThatComesDown) {
         FlightModel m = trainer_on_runway();
         DatarefMap store;
         float lowest = 0.0f;
-        for (const GearLeg& g : m.gear_legs) lowest = std::min(lowest, g.contact.y);
+        for (const GearLeg& g : m.gear_legs) lowest = std::min(lowest, rotate(m.orientation, g.contact).y);
         m.position.y = m.ground_height - lowest - 0.001f;  // the gear a millimetre into the runway
         m.velocity = {0.0f, c.vs_fpm / 196.8504f, 0.0f};
         m.on_ground = !c.from_air;

@@ -278,6 +278,30 @@ TEST(TrainerOnTheGround, CrosswindTakeoffRollHeldWithTheRudderKeys) {
     }
 }
 
+// Parked with the brake set and the engine idling, in a steady wind from the
+// side or behind: the tyres hold the trainer where it stands, neither
+// turning it into the wind nor letting it creep.
+TEST(TrainerOnTheGround, ParkedInAWindItStandsStill) {
+    for (const float brake : {0.5f, 1.0f}) {
+        for (const float from_deg : {90.0f, -90.0f, 180.0f, 135.0f}) {
+            test::FrameFlight f;
+            f.model.weather.wind_speed_mps = 8.0f;
+            f.model.weather.wind_from_deg = std::fmod(f.runway_heading_deg + from_deg + 360.0f, 360.0f);
+            f.controls.parking_brake = brake;
+            const Vec3 start = f.model.position;
+            float worst_heading = 0.0f;
+            for (int i = 0; i < 60 * kFramesPerS; ++i) {
+                f.frame({});
+                worst_heading = std::max(worst_heading, std::fabs(f.heading_error_deg()));
+            }
+            SCOPED_TRACE(::testing::Message() << "brake " << brake << ", wind from " << from_deg << "°");
+            EXPECT_LT(worst_heading, 0.5f);
+            EXPECT_LT(std::hypot(f.model.position.x - start.x, f.model.position.z - start.z), 0.1f);
+            EXPECT_TRUE(f.on_its_wheels());
+        }
+    }
+}
+
 // Thrown onto one side at rest, the trainer rolls onto a wingtip, which
 // stops the roll short of the tip-over line, and its weight rights it.
 TEST(TrainerOnTheGround, HeavyLeanEndsOnAWingtipAndRightsItself) {

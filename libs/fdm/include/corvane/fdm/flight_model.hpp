@@ -101,6 +101,10 @@ struct GearLeg {
     float compression_m = 0.0f;
     float steer_deg = 0.0f;
     float wheel_angle_deg = 0.0f;  // 0..360
+    // m, world x and z: how far the contact point has moved since the tyre
+    // last stood still on the ground. A tyre that stands holds against it,
+    // up to its grip, as a parked tyre does; zero while it rolls or is free.
+    Vec3 grip_offset_m;
     bool brakes = false;
 };
 
@@ -224,9 +228,10 @@ struct FlightModel {
     // `far_end` (local frame; their x, z and the threshold's y are used).
     void update_ils(const Vec3& threshold, const Vec3& far_end);
 
-    // Puts the aircraft at rest on the ground at `point` (x, z; y ignored)
-    // with the nose on `heading_rad` (clockwise from north), the terrain at
-    // local height `ground`.
+    // Puts the aircraft at rest on its gear on the ground at `point` (x, z;
+    // y ignored) with the nose on `heading_rad` (clockwise from north), the
+    // terrain at local height `ground`: the attitude and height the gear
+    // gives it at rest, no motion, and nothing left in the legs from before.
     void place_on_ground(const Vec3& point, float heading_rad, float ground);
 
     // Glider winch launch: 300 m above the ground, 34 m/s along the nose,
@@ -303,6 +308,13 @@ struct FlightModel {
     bool rotorcraft = false;
     std::uint64_t engine_count = 1;  // as the file declares it
     float gear_depth = 1.0f;     // m, CG height above the ground at rest
+    // How the aircraft stands on its gear, from the legs' contact points: the
+    // attitude (body to a level body, no turn about the vertical) that puts
+    // the legs under the CG on the ground, and the CG's height above the
+    // ground there with the legs taking the weight. place_on_ground uses
+    // them.
+    Quat rest_attitude;
+    float rest_height_m = 1.0f;
     // Sideways acceleration, in g, at which the aircraft would tip over the
     // side edges of its gear; the tyres' side grip and the steering at speed
     // stay below it.
@@ -467,6 +479,17 @@ std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mas
 // `capacity_kg`, filled to 0.75.
 std::vector<FuelTank> build_fuel_tanks(std::span<const AcfTank> tanks, float capacity_kg, float ratio_sum,
                                        const Vec3& cg);
+
+// How an aircraft stands on `legs` (at least three) under the weight of
+// `mass_kg` at the CG: the attitude that puts the lowest face of the legs'
+// contact points under the CG level on the ground, and the CG's height above
+// the ground with the legs pressed as far as they are at rest. Level at the
+// deepest contact point's depth when no three legs carry it.
+struct RestPose {
+    Quat attitude;
+    float height_m = 1.0f;
+};
+RestPose gear_rest_pose(std::span<const GearLeg> legs, float mass_kg);
 
 // Sideways acceleration, in g, at which an aircraft standing on `legs` with
 // its CG `cg_height_m` above the ground would tip over: the least distance
