@@ -2,7 +2,11 @@
 // aircraft loading and the pose helpers.
 #include "corvane/capture/capture_harness.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <system_error>
 #include <utility>
@@ -50,20 +54,59 @@ std::uint32_t scaled_to_width(std::uint32_t full, std::uint32_t width) {
     return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(v, 1, UINT32_MAX));
 }
 
+// Whether a file can be made in the existing folder `dir`: one is created
+// (never over another) and removed again.
+std::error_code probe_write(const fs::path& dir) {
+    const fs::path probe = dir / fmt::format(".corvane-write-check-{}", ::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::error_code(errno, std::generic_category());
+    ::close(fd);
+    std::error_code ec;
+    fs::remove(probe, ec);
+    return {};
+}
+
+// The folder that must take a file: `folder` itself, or for a row that
+// leaves it to its writers the nearest folder of its path that exists (the
+// writers create the rest below it).
+fs::path folder_to_probe(const CaptureRow& row, const fs::path& folder) {
+    if (row.folder != FolderPolicy::None) return folder;
+    fs::path at = folder.empty() ? fs::path(".") : folder;
+    std::error_code ec;
+    while (!fs::exists(at, ec) && at.has_relative_path() && at.has_parent_path() && at.parent_path() != at)
+        at = at.parent_path();
+    if (!fs::exists(at, ec)) return fs::path(".");
+    return at;
+}
+
 }  // namespace
+
+Result<void> prepare_output_folder(const CaptureRow& row, const fs::path& folder) {
+    const auto stop = [&](const std::error_code& ec) {
+        const std::string what = row.folder_failure.empty()
+                                     ? fmt::format("--{}: output folder {}", row.option, folder.string())
+                                     : std::string(row.folder_failure);
+        return fail(ErrorKind::Io, fmt::format("{}: {}", what, ec.message()), ec.value());
+    };
+    std::error_code ec;
+    if (row.folder != FolderPolicy::None) {
+        fs::create_directories(folder, ec);
+        if (ec) return stop(ec);
+    }
+    const fs::path dir = folder_to_probe(row, folder);
+    if (!fs::is_directory(dir, ec)) return stop(std::make_error_code(std::errc::not_a_directory));
+    if (const std::error_code written = probe_write(dir)) return stop(written);
+    return {};
+}
 
 // ---------------------------------------------------------------------------
 // Set-up
 // ---------------------------------------------------------------------------
 
 Result<CaptureRun> CaptureRun::start(App app, const CaptureRow& row, fs::path folder, CaptureSettings settings) {
-    // Output folder, before the GPU is asked, so that a stop row stops first.
-    if (row.folder != FolderPolicy::None) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec && row.folder == FolderPolicy::CreateOrStop)
-            return fail(ErrorKind::Io, fmt::format("{}: {}", row.folder_failure, ec.message()), ec.value());
-    }
+    // Output folder, before the GPU is asked: a folder that can't take the
+    // outputs stops the mode at once instead of after its renders.
+    if (auto ready = prepare_output_folder(row, folder); !ready) return tl::unexpected(ready.error());
 
     auto device = settings.device_factory(row.adapter_failure, row.device_label);
     if (!device) return tl::unexpected(device.error());

@@ -139,18 +139,14 @@ TEST_F(CaptureHarnessGl, WritesStillsAndGifsWithOneSavedRecordEach) {
     EXPECT_EQ(gif.frames[23].eye, (shot.eye + Vec3{0.0f, 6.0f, 0.0f}));
 }
 
-TEST_F(CaptureHarnessGl, AnIgnoreRowStopsAtItsFirstSave) {
+// A row that made its folder without stopping now stops at the set-up when
+// the folder can't take a file, before any frame is rendered.
+TEST_F(CaptureHarnessGl, AnIgnoreRowStopsBeforeRenderingIntoAFolderThatTakesNoFile) {
     const fs::path under_file = dir.write("plain_file", "x") / "out";
-    auto run = demo_run(56, under_file);
-    ASSERT_TRUE(run) << run.error().text;
-    const test::LogCapture log;
-
-    const auto saved = run->still("first.png", overview());
-    ASSERT_FALSE(saved);
-    EXPECT_TRUE(saved.error().text.starts_with("save first.png: \"")) << saved.error().text;
-    EXPECT_TRUE(saved.error().text.ends_with("\"")) << saved.error().text;
-    EXPECT_TRUE(run->records.empty());
-    EXPECT_TRUE(log.starting_with("info|").empty());
+    const auto run = demo_run(56, under_file);
+    ASSERT_FALSE(run);
+    EXPECT_EQ(run.error().text,
+              "--capture-showcase-v56: output folder " + under_file.string() + ": Not a directory");
 }
 
 TEST_F(CaptureHarnessGl, AFailingSaveKeepsTheFilesBefore) {

@@ -1,6 +1,7 @@
 // The capture harness without a GPU: the rows of the options, the set-up's
 // stops before and at the GPU, and the pose helpers.
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -119,22 +120,43 @@ TEST(CaptureHarness, FolderStopsComeBeforeTheGpu) {
     EXPECT_EQ(v62.error().text, "create v62 showcase dir: Not a directory");
     EXPECT_TRUE(gpu.calls.empty());
 
-    // An ignore row goes on to the GPU; the screenshot set never makes its folder.
-    auto v56 = CaptureRun::start(App(), *capture_row(56), under_file, gpu.settings());
-    ASSERT_FALSE(v56);
-    EXPECT_EQ(v56.error().text, "No GPU adapter found for v5.6 showcase");
-    auto shots = CaptureRun::start(App(), *capture_row(kScreenshotSet), dir / "shots", gpu.settings());
+    // The screenshot set leaves its folder to its writers: the folder that
+    // will hold it takes a file, so the set goes on to the GPU.
+    auto shots = CaptureRun::start(App(), *capture_row(kScreenshotSet), dir / "shots" / "deeper", gpu.settings());
     ASSERT_FALSE(shots);
     EXPECT_FALSE(fs::exists(dir / "shots"));
-    EXPECT_EQ(gpu.calls, (std::vector<std::string>{"No GPU adapter found for v5.6 showcase|corvane_showcase_v56",
-                                                   "No GPU adapter found for headless screenshots|corvane_headless"}));
+    EXPECT_EQ(gpu.calls, (std::vector<std::string>{"No GPU adapter found for headless screenshots|corvane_headless"}));
 
-    // An existing folder is used as it is.
+    // An existing folder is used as it is, and the write probe leaves nothing.
     dir.write("existing/old.png", "keep");
     auto reuse = CaptureRun::start(App(), *capture_row(110), dir / "existing", gpu.settings());
     ASSERT_FALSE(reuse);
     EXPECT_EQ(reuse.error().text, "No GPU adapter found for v11.0 showcase");
     EXPECT_EQ(dir.read("existing/old.png"), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "existing"), fs::directory_iterator()), 1);
+}
+
+// Every mode, into a folder that can't be made (under a file) or that
+// exists but takes no file (/proc/self, refused even to root), stops before
+// the GPU is asked, with its row's folder text or the general one.
+TEST(CaptureOutputDir, AFolderThatTakesNoFileStopsEveryModeBeforeTheGpu) {
+    test::ScratchDir dir;
+    const fs::path under_file = dir.write("plain_file", "x") / "out";
+    const fs::path no_files = "/proc/self";
+    ASSERT_TRUE(fs::is_directory(no_files));
+    for (const CaptureRow& row : kCaptureRows)
+        for (const fs::path& folder : {under_file, no_files}) {
+            SCOPED_TRACE(fmt::format("{} into {}", row.option, folder.string()));
+            FailingFactory gpu;
+            auto run = CaptureRun::start(App(), row, folder, gpu.settings());
+            ASSERT_FALSE(run);
+            EXPECT_TRUE(gpu.calls.empty());
+            const std::string what = row.folder_failure.empty()
+                                         ? fmt::format("--{}: output folder {}: ", row.option, folder.string())
+                                         : fmt::format("{}: ", row.folder_failure);
+            EXPECT_TRUE(run.error().text.starts_with(what)) << run.error().text;
+        }
+    EXPECT_FALSE(fs::exists(under_file));
 }
 
 TEST(CaptureHarness, DeviceFailureStopsWithItsText) {

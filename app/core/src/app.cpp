@@ -59,8 +59,10 @@ FmsRoute initial_route() {
 
 // The scene of the start airport with its terrain tiles; the fallback
 // airport's scene, without tiles, when the airport can't be read.
-SceneWorld load_start_scene(const fs::path& root, const std::string& icao, spdlog::logger& log) {
+// `fell_back` tells which.
+SceneWorld load_start_scene(const fs::path& root, const std::string& icao, spdlog::logger& log, bool& fell_back) {
     auto airport = load_apt_dat(root / kAptDatPath, icao);
+    fell_back = !airport;
     if (!airport) {
         log.warn("Airport lookup failed ({}); using fallback runway", airport.error().message());
         return SceneWorld(fallback_airport());
@@ -88,6 +90,20 @@ std::string aircraft_stem(const fs::path& aircraft_path) {
     std::string stem = aircraft_path.stem().string();
     if (!is_valid_utf8(stem)) stem.clear();
     return stem;
+}
+
+// The status line at start-up: what was loaded where, after what the user
+// must know first (an airport not found, a profile that could not be read).
+std::string start_status(const App& app, std::string_view asked_icao) {
+    const SceneWorld& scene = app.scene;
+    std::string status;
+    if (app.scene_is_fallback)
+        status = fmt::format("Airport {} not found; using {} ({}) instead. ", asked_icao, scene.icao, scene.name);
+    if (app.profile.file_record.state == ProfileFileState::Unreadable)
+        status += profile_load_notice(app.profile) + " ";
+    status += fmt::format("Loaded {} at {} ({}) — {} aircraft, {} scenery packs", app.aircraft.name, scene.icao,
+                          scene.name, app.aircraft_list.size(), app.scenery_packs.size());
+    return status;
 }
 
 }  // namespace
@@ -215,7 +231,7 @@ Result<App> App::create(Cli cli, AppEnv env) {
     app.aircraft = std::move(*aircraft);
 
     // Start airport and terrain.
-    app.scene = load_start_scene(root, cli.airport, log);
+    app.scene = load_start_scene(root, cli.airport, log, app.scene_is_fallback);
     const SceneWorld& scene = app.scene;
 
     // Navigation data; an unreadable file gives an empty list.
@@ -234,7 +250,9 @@ Result<App> App::create(Cli cli, AppEnv env) {
     app.airport_icao = scene.icao;
     app.profile = UserProfile::load(app.profile_path);
     app.profile.zephra_dir = root;
-    app.profile.last_airport = scene.icao;
+    // The fallback field is no choice of the user's: the profile keeps the
+    // airport it names.
+    if (!app.scene_is_fallback) app.profile.last_airport = scene.icao;
 
     // Pack list, scenery library, flight plans.
     app.scenery_packs = read_scenery_packs(root);
@@ -302,8 +320,7 @@ Result<App> App::create(Cli cli, AppEnv env) {
         entry == app.aircraft_list.end() ? 0 : static_cast<std::size_t>(entry - app.aircraft_list.begin());
 
     // Status line.
-    app.status_text = fmt::format("Loaded {} at {} ({}) — {} aircraft, {} scenery packs", app.aircraft.name,
-                                  scene.icao, scene.name, app.aircraft_list.size(), app.scenery_packs.size());
+    app.status_text = start_status(app, cli.airport);
 
     // UI context.
     app.ui_ctx = create_ui_context();

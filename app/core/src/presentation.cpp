@@ -102,6 +102,8 @@ void move_to_airport(App& app, std::string_view icao) {
         app.scenery_object_count =
             app.renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
     }
+    app.scene_is_fallback = false;
+    app.airport_icao = app.scene.icao;  // the ICAO fields show the airport now loaded
     place_at_start(app.flight_model, app.scene);
     app.controls.throttle = 0.0f;
     app.controls.parking_brake = kParkingBrakeStart;

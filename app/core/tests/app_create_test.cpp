@@ -227,7 +227,8 @@ TEST(AppCreate, StartTable) {
         EXPECT_TRUE(app.scene.tiles.empty());
         EXPECT_TRUE(app.scene.handled_tiles.empty());
         EXPECT_EQ(app.atc.runway, "36");
-        EXPECT_EQ(app.status_text, "Loaded Corvane Trainer at CRVN (Corvane Test Field) — 23 aircraft, 2 scenery packs");
+        EXPECT_EQ(app.status_text, "Airport ZZZZ not found; using CRVN (Corvane Test Field) instead. "
+                                   "Loaded Corvane Trainer at CRVN (Corvane Test Field) — 23 aircraft, 2 scenery packs");
     }
 
     // No tile under the first runway: the neighbour east of it is still

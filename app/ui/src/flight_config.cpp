@@ -39,7 +39,7 @@ void ui_launcher_callsign(App& app) {
     ImGui::AlignTextToFramePadding();
     ui_text(label);
     ImGui::SameLine();
-    ui_text_field("##callsign", app.profile.callsign, kCallsignWidthPt);
+    ui_text_field("##callsign", app.profile.callsign, kCallsignWidthPt, nullptr, kProfileCallsignMaxBytes);
 }
 
 void ui_launcher_header(App& app) {

@@ -116,7 +116,8 @@ void start_at_gate(App& app, const SceneStartLocation& gate) {
 
 void save_launcher_profile(App& app) {
     UserProfile& profile = app.profile;
-    profile.last_airport = app.scene.icao;
+    // On the fallback field the profile keeps the airport the user had.
+    if (!app.scene_is_fallback) profile.last_airport = app.scene.icao;
     profile.last_livery = std::string(livery_name_at(app.liveries, app.livery_index));
     profile.time_of_day_hours = app.flight_model.weather.time_of_day_hours;
     if (auto saved = profile.save(app.profile_path); saved)

@@ -28,10 +28,9 @@ void ui_launcher_quick_airports(App& app, UiPass& pass) {
     UiFontScope small(UiTextStyle::Small);
     for (const char* code : kQuickAirports) {
         ImGui::SameLine();
-        if (ui_small_button(code)) {
-            app.airport_icao = code;
-            pass.requests.airport_icao = code;
-        }
+        // The field follows only a move that succeeds (move_to_airport), so
+        // a code the data tree lacks never shows over the airport loaded.
+        if (ui_small_button(code)) pass.requests.airport_icao = code;
     }
 }
 

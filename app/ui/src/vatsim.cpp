@@ -34,13 +34,14 @@ const ImVec2 kLoginCellPaddingPt(4.0f, 2.0f);
 constexpr std::size_t kCom1 = 0;
 
 void ui_vatsim_login_field_a(App& app) {
-    ui_text_field("##callsign", app.profile.callsign, kCallsignFieldPt);
+    ui_text_field("##callsign", app.profile.callsign, kCallsignFieldPt, nullptr, kProfileCallsignMaxBytes);
     ImGui::SameLine();
-    ui_text_field("##aircraft_icao", app.profile.vatsim_aircraft_icao, kIcaoFieldPt);
+    ui_text_field("##aircraft_icao", app.profile.vatsim_aircraft_icao, kIcaoFieldPt, nullptr,
+                  kProfileAircraftTypeMaxBytes);
 }
 
 void ui_vatsim_login_field_b(App& app) {
-    ui_text_field("##cid", app.profile.vatsim_cid, kCidFieldPt);
+    ui_text_field("##cid", app.profile.vatsim_cid, kCidFieldPt, nullptr, kProfileCidMaxBytes);
     ImGui::SameLine();
     ui_password_field("##password", app.vatsim_password, kPasswordFieldPt);
 }
@@ -53,7 +54,7 @@ void ui_vatsim_login_grid(App& app) {
         ImGui::TableNextColumn();
         ui_text("FSD Server:");
         ImGui::TableNextColumn();
-        ui_text_field("##server", app.profile.vatsim_server);
+        ui_text_field("##server", app.profile.vatsim_server, 0.0f, nullptr, kProfileAddressMaxBytes);
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ui_text("Callsign / ICAO:");

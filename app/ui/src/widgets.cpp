@@ -10,6 +10,7 @@
 #include <imgui_stdlib.h>
 
 #include "corvane/formats/numeric.hpp"
+#include "corvane/formats/text.hpp"
 #include "corvane/ui/palette.hpp"
 #include "corvane/ui/ui_probe.hpp"
 
@@ -36,10 +37,25 @@ StyleFont style_font(UiTextStyle style) {
 // A usable size: NaN, zero and negative sizes become the body size.
 float usable_size(float size_pt) { return size_pt > 0.0f && std::isfinite(size_pt) ? size_pt : kUiBodyPt; }
 
-// The text as a label; the probe records it.
-void text_unformatted(std::string_view text) {
+// The text as a label, cut to the display length; the probe records what
+// is shown.
+void text_unformatted(std::string_view whole) {
+    std::string cut;
+    const std::string_view text = cut_text_view(whole, cut);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     if (ui_probe()) ui_probe_text(text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+// A label whose shown part (before "##") is cut to the display length; its
+// "##" identity is kept whole, so a cut label is still the same widget.
+const char* shown_label(const char* label, std::string& storage) {
+    if (!label) return label;
+    const std::string_view whole(label);
+    if (whole.size() <= kDisplayTextMaxBytes) return label;
+    const std::size_t id_at = std::min(whole.find("##"), whole.size());
+    storage = cut_text(whole.substr(0, id_at));
+    storage.append(whole.substr(id_at));
+    return storage.c_str();
 }
 
 template <typename T>
@@ -197,8 +213,10 @@ void ui_text_wrapped(std::string_view text, UiTextStyle style) {
     ImGui::PopTextWrapPos();
 }
 
-void ui_readout_line(std::string_view line, UiTextStyle style) {
+void ui_readout_line(std::string_view whole, UiTextStyle style) {
     constexpr std::string_view kJoin = " | ";
+    std::string cut;
+    const std::string_view line = cut_text_view(whole, cut);
     UiFontScope font(style);
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     for (std::size_t at = 0, n = 0;; ++n) {
@@ -220,8 +238,10 @@ void ui_readout_line(std::string_view line, UiTextStyle style) {
     }
 }
 
-ImVec2 ui_paint_text(ImDrawList& painter, ImVec2 pos, std::string_view text, float size_pt, UiColor colour,
+ImVec2 ui_paint_text(ImDrawList& painter, ImVec2 pos, std::string_view whole, float size_pt, UiColor colour,
                      UiFace face) {
+    std::string cut;
+    const std::string_view text = cut_text_view(whole, cut);
     ImFont* font = ui_font(face, size_pt);
     if (!font) return ImVec2(0.0f, 0.0f);
     const float size = usable_size(size_pt);
@@ -232,7 +252,9 @@ ImVec2 ui_paint_text(ImDrawList& painter, ImVec2 pos, std::string_view text, flo
     return extent;
 }
 
-ImVec2 ui_text_size(std::string_view text, float size_pt, UiFace face) {
+ImVec2 ui_text_size(std::string_view whole, float size_pt, UiFace face) {
+    std::string cut;
+    const std::string_view text = cut_text_view(whole, cut);
     ImFont* font = ui_font(face, size_pt);
     if (!font) return ImVec2(0.0f, 0.0f);
     return font->CalcTextSizeA(usable_size(size_pt), std::numeric_limits<float>::max(), 0.0f, text.data(),
@@ -255,22 +277,30 @@ ImVec2 ui_drawing_area(ImVec2 size_pt, UiColor fill, UiColor outline, float roun
 // ---------------------------------------------------------------------------
 
 bool ui_button(const char* label, ImVec2 size_pt) {
+    std::string cut;
+    label = shown_label(label, cut);
     const bool clicked = ImGui::Button(label, size_pt);
     ui_probe_widget(label);
     return clicked;
 }
 
 bool ui_small_button(const char* label) {
+    std::string cut;
+    label = shown_label(label, cut);
     const bool clicked = ImGui::SmallButton(label);
     ui_probe_widget(label);
     return clicked;
 }
 
 float ui_button_width(const char* label) {
+    std::string cut;
+    label = shown_label(label, cut);
     return ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
 }
 
 void ui_button_follows_if_fits(const char* label) {
+    std::string cut;
+    label = shown_label(label, cut);
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + ui_button_width(label) <= right)
         ImGui::SameLine();
@@ -282,6 +312,8 @@ bool ui_wrapping_button(const char* label, bool first) {
 }
 
 bool ui_styled_button(const char* label, const UiButtonLook& look) {
+    std::string cut;
+    label = shown_label(label, cut);
     UiFontScope font(look.face, look.size_pt);
     const ImVec4 fill = look.fill;
     ImGui::PushStyleColor(ImGuiCol_Button, fill);
@@ -299,6 +331,8 @@ bool ui_styled_button(const char* label, const UiButtonLook& look) {
 }
 
 ImVec2 ui_styled_button_size(const char* label, const UiButtonLook& look) {
+    std::string cut;
+    label = shown_label(label, cut);
     UiFontScope font(look.face, look.size_pt);
     const ImVec2 text = ImGui::CalcTextSize(label, nullptr, true);
     const ImVec2 padding = ImGui::GetStyle().FramePadding;
@@ -307,12 +341,16 @@ ImVec2 ui_styled_button_size(const char* label, const UiButtonLook& look) {
 }
 
 bool ui_checkbox(const char* label, bool& value) {
+    std::string cut;
+    label = shown_label(label, cut);
     const bool changed = ImGui::Checkbox(label, &value);
     ui_probe_widget(label, value);
     return changed;
 }
 
 bool ui_selectable(const char* label, bool selected, ImVec2 size_pt) {
+    std::string cut;
+    label = shown_label(label, cut);
     const bool clicked = ImGui::Selectable(label, selected, ImGuiSelectableFlags_None, size_pt);
     // The toolkit pads a selectable's frame with half the item spacing on
     // each side, past the line its label takes.
@@ -322,6 +360,8 @@ bool ui_selectable(const char* label, bool selected, ImVec2 size_pt) {
 }
 
 bool ui_wrapped_selectable(const char* label, bool selected, bool first) {
+    std::string cut;
+    label = shown_label(label, cut);
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImVec2 size = ImGui::CalcTextSize(label, nullptr, true);
     if (!first) {
@@ -335,6 +375,8 @@ bool ui_wrapped_selectable(const char* label, bool selected, bool first) {
 }
 
 bool ui_click_area(const char* label, ImVec2 size_pt) {
+    std::string cut;
+    label = shown_label(label, cut);
     const ImVec2 size(std::max(size_pt.x, 1.0f), std::max(size_pt.y, 1.0f));  // the toolkit refuses 0
     const bool clicked = ImGui::InvisibleButton(label, size);
     ui_probe_widget(label);
@@ -342,6 +384,9 @@ bool ui_click_area(const char* label, ImVec2 size_pt) {
 }
 
 bool ui_begin_combo(const char* label, const char* preview, float width_pt) {
+    std::string cut_label, cut_preview;
+    label = shown_label(label, cut_label);
+    preview = shown_label(preview, cut_preview);
     if (width_pt > 0.0f) ImGui::SetNextItemWidth(width_pt);
     const bool open = ImGui::BeginCombo(label, preview);
     ui_probe_widget(label);
@@ -351,6 +396,8 @@ bool ui_begin_combo(const char* label, const char* preview, float width_pt) {
 void ui_end_combo() { ImGui::EndCombo(); }
 
 void ui_progress_bar(float fraction, const char* overlay, UiColor fill, ImVec2 size_pt) {
+    std::string cut;
+    overlay = shown_label(overlay, cut);
     const float shown = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
     ImGui::PushStyleColor(ImGuiCol_PlotHistogram, static_cast<ImVec4>(fill));
     ImGui::ProgressBar(shown, size_pt, overlay);
@@ -363,6 +410,8 @@ void ui_progress_bar(float fraction, const char* overlay, UiColor fill, ImVec2 s
 // ---------------------------------------------------------------------------
 
 bool ui_begin_menu(const char* label) {
+    std::string cut;
+    label = shown_label(label, cut);
     const bool open = ImGui::BeginMenu(label);
     ui_probe_widget(label);
     return open;
@@ -371,6 +420,8 @@ bool ui_begin_menu(const char* label) {
 void ui_end_menu() { ImGui::EndMenu(); }
 
 bool ui_menu_button(const char* label, bool keeps_menu_open) {
+    std::string cut;
+    label = shown_label(label, cut);
     if (keeps_menu_open) ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
     const bool clicked = ImGui::MenuItem(label);
     if (keeps_menu_open) ImGui::PopItemFlag();
@@ -379,6 +430,8 @@ bool ui_menu_button(const char* label, bool keeps_menu_open) {
 }
 
 bool ui_menu_checkbox(const char* label, bool& value) {
+    std::string cut;
+    label = shown_label(label, cut);
     // A tick leaves the menu open.
     ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
     const bool clicked = ImGui::MenuItem(label, nullptr, &value);
@@ -388,6 +441,8 @@ bool ui_menu_checkbox(const char* label, bool& value) {
 }
 
 bool ui_menu_selectable(const char* label, bool highlighted) {
+    std::string cut;
+    label = shown_label(label, cut);
     const bool clicked = ImGui::Selectable(label, highlighted);
     ui_probe_widget(label, highlighted);
     return clicked;

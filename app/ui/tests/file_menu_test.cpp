@@ -44,6 +44,9 @@ protected:
     test::UiDriver ui{app};
 };
 
+// The same set-up, for the hostile files loaded through the menu.
+class HostileFiles : public FileMenu {};
+
 SceneRunway runway(Vec3 end_1, Vec3 end_2, float heading_rad) {
     SceneRunway r;
     r.end_1 = end_1;
@@ -184,8 +187,8 @@ TEST_F(FileMenu, RefusedSnapshotsChangeNothingButTheStatus) {
     EXPECT_TRUE(app.status_text.starts_with("Load .sit failed: ")) << app.status_text;
 }
 
-TEST_F(FileMenu, NumbersThatAreNotFiniteOrDoNotParseKeepTheSnapshotDefaults) {
-    write_sit("garbage = = =\n[x]\npos_x = nan\npos_z = 5\nvel_y = 1e39\nquat_w = inf\nfuel_kg = -nan\n");
+TEST_F(FileMenu, NumbersThatDoNotParseKeepTheSnapshotDefaults) {
+    write_sit("garbage = = =\n[x]\npos_x = lots\npos_z = 5\nvel_y = 1.5.2\n");
     load_situation(app);
     EXPECT_EQ(app.status_text, "Loaded Situation (KSEA)");
     const FlightModel& fm = app.flight_model;
@@ -194,6 +197,48 @@ TEST_F(FileMenu, NumbersThatAreNotFiniteOrDoNotParseKeepTheSnapshotDefaults) {
     EXPECT_EQ(fm.velocity.y, 0.0f);
     EXPECT_EQ(fm.orientation.w, 1.0f);
     EXPECT_EQ(fm.fuel_kg, Situation{}.fuel_kg);
+}
+
+// Finite but absurd values, or ones that are not finite, refuse the whole
+// snapshot: the flight goes on as it was and the file stays as it is.
+TEST_F(HostileFiles, SituationWithValuesNoAircraftHasChangesNothing) {
+    const std::string text =
+        "airport_icao = \"KSEA\"\npos_x = 5\npos_y = 3.4e38\nflaps = 3.4e38\ntime_of_day_hours = 1e30\n";
+    write_sit(text);
+    app.flight_model.position = Vec3{1, 2, 3};
+    app.controls.flap_request = 0.25f;
+    choose("Load Situation (.sit)");
+    EXPECT_EQ(app.status_text, "Load .sit failed: line 3: pos_y 3.4e+38 is outside -1000..40000");
+    EXPECT_EQ(app.flight_model.position.x, 1.0f);
+    EXPECT_EQ(app.controls.flap_request, 0.25f);
+
+    write_sit("pos_z = 5\nvel_y = 1e39\n");
+    load_situation(app);
+    EXPECT_EQ(app.status_text, "Load .sit failed: line 2: vel_y inf is outside -1500..1500");
+    EXPECT_EQ(app.flight_model.position.z, 3.0f);
+}
+
+// A snapshot whose airport text is 10 MB: refused, and the status that
+// quotes it is cut to the display length, so one UI pass draws it (the HUD
+// shows the status) without growing a draw list past the toolkit's limit.
+TEST_F(HostileFiles, ASnapshotWithA10MbAirportNameIsRefusedAndDrawnCut) {
+    const std::string name(10u << 20, 'x');
+    const std::string text = "airport_icao = \"" + name + "\"\npos_x = 5\n";
+    write_sit(text);
+    app.show_hud = true;
+    app.flight_model.position = Vec3{1, 2, 3};
+    choose("Load Situation (.sit)");
+    EXPECT_TRUE(app.status_text.starts_with("Load .sit failed: the snapshot is of xxxx")) << app.status_text.size();
+    EXPECT_LE(app.status_text.size(), kDisplayTextMaxBytes);
+    EXPECT_TRUE(app.status_text.str().ends_with(kCutMark));
+    EXPECT_EQ(app.flight_model.position.x, 1.0f);
+    EXPECT_EQ(fs::file_size(situation_path(app)), text.size());  // the file is left as it was
+
+    ui.point_away();
+    ui.pass();
+    const UiProbeItem* shown = ui.probe().find_text(app.status_text);
+    ASSERT_NE(shown, nullptr);
+    for (const std::string& t : ui.probe().texts()) EXPECT_LE(t.size(), kDisplayTextMaxBytes);
 }
 
 TEST_F(FileMenu, LauncherLogbookAndQuit) {

@@ -127,7 +127,9 @@ TEST(LauncherLocation, LoadIcaoAsksForTheFieldAsTypedAtMostSixteenBytes) {
     }
 }
 
-TEST(LauncherLocation, AQuickAirportFillsTheFieldAndAsksForIt) {
+// The field is left to the move: it shows the code once the airport is
+// loaded (the frame's move_to_airport), never one that failed.
+TEST(LauncherLocation, AQuickAirportAsksForItAndLeavesTheFieldToTheMove) {
     for (const char* code : {"KSEA", "KJFK", "KSFO", "LOWI"}) {
         SCOPED_TRACE(code);
         test::ScratchDir dir;
@@ -136,7 +138,7 @@ TEST(LauncherLocation, AQuickAirportFillsTheFieldAndAsksForIt) {
         test::UiDriver ui(app);
         ui.passes(2);
         const UiRequests r = ui.click(code);
-        EXPECT_EQ(app.airport_icao, code);
+        EXPECT_EQ(app.airport_icao, "CRVN");
         EXPECT_EQ(r.airport_icao, std::optional<std::string>(code));
     }
 }

@@ -104,7 +104,7 @@ TEST(LogbookWindow, DamagedProfilesLoseNothing) {
         {"total nan", head + "total_flight_sec = nan\n", true, 0.0},
         {"total inf", head + "total_flight_sec = inf\nmax_mach = inf\n", true, 0.0},
         {"total -5", head + "total_flight_sec = -5\n", false, 0.0},
-        {"total 1e39", head + "total_flight_sec = 1e39\nmax_altitude_ft = 1e39\n", true, 1e39},
+        {"total 1e39", head + "total_flight_sec = 1e39\nmax_altitude_ft = 1e39\n", true, 0.0},  // past any run
         {"not UTF-8", head + "profile_name = \"\xc3\x28\xff\"\ntotal_flight_sec = 90\n", true, 90.0},
         {"cut mid-line", head + "total_flight_sec = 120\nmax_alt", true, 120.0},
         {"empty", "", false, 0.0},

@@ -148,15 +148,17 @@ TEST(PluginsMenu, RefusedPlanFilesKeepTheRoute) {
     dir.write("Output/FMS plans/garbage.fms", "\x01\x02 not a plan \xff\n");
     dir.write("Output/FMS plans/empty.fms", "");
     dir.write("Output/FMS plans/nowaypoint.fms", "I\n1100 Version\nADEP KSEA\n");
+    dir.write("Output/FMS plans/offglobe.fms", "1 KSEA 433 47.45 -122.31\n11 CVNAB 3000 91 -122.25\n");
     fs::create_directories(plans / "folder.fms");
     ASSERT_EQ(mkfifo((plans / "pipe.fms").c_str(), 0600), 0);
     dir.write("Output/FMS plans/\xff\xfe.fms", "1 KSEA 433 47.45 -122.31\n");
 
     App app = test::flying_ui_test_app();
     app.fms_plans = list_fms_plans(dir.path);
-    ASSERT_EQ(app.fms_plans.size(), 6u);
+    ASSERT_EQ(app.fms_plans.size(), 7u);
     test::UiDriver ui(app);
-    for (const char* label : {"garbage.fms", "empty.fms", "nowaypoint.fms", "folder.fms", "pipe.fms"}) {
+    for (const char* label :
+         {"garbage.fms", "empty.fms", "nowaypoint.fms", "offglobe.fms", "folder.fms", "pipe.fms"}) {
         SCOPED_TRACE(label);
         app.fms_route = old_route();
         app.status_text.clear();

@@ -1,6 +1,6 @@
 #include "corvane/config/situation.hpp"
 
-#include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -12,36 +12,54 @@ namespace corvane {
 
 namespace {
 
+// Each number of a snapshot with the range an aircraft's state can have
+// there. A value outside it (or not finite) is no state to fly from, so the
+// whole snapshot is refused rather than applied in part.
 struct FloatKey {
     std::string_view key;
     float Situation::*field;
+    float lo, hi;
 };
 
+// Local frame: 1000 km around the airport, from below the field to the
+// top of the atmosphere any aircraft reaches.
+constexpr float kHorizontalRangeM = 1'000'000.0f;
+constexpr float kLowestM = -1'000.0f;
+constexpr float kHighestM = 40'000.0f;
+// A written orientation need not be of unit length (it is normalised when
+// applied); this bounds it well above any rounding of a unit one.
+constexpr float kQuatPartMax = 16.0f;
+constexpr float kSpeedPartMaxMps = 1'500.0f;  // per axis, past Mach 4
+constexpr float kFuelMaxKg = 400'000.0f;
+constexpr float kWindMaxMps = 100.0f;
+constexpr float kHoursPerDay = 24.0f;
+constexpr float kTurnDeg = 360.0f;
+
 constexpr FloatKey kFloatKeys[] = {
-    {"pos_x", &Situation::pos_x},
-    {"pos_y", &Situation::pos_y},
-    {"pos_z", &Situation::pos_z},
-    {"quat_x", &Situation::quat_x},
-    {"quat_y", &Situation::quat_y},
-    {"quat_z", &Situation::quat_z},
-    {"quat_w", &Situation::quat_w},
-    {"vel_x", &Situation::vel_x},
-    {"vel_y", &Situation::vel_y},
-    {"vel_z", &Situation::vel_z},
-    {"fuel_kg", &Situation::fuel_kg},
-    {"time_of_day_hours", &Situation::time_of_day_hours},
-    {"wind_speed_mps", &Situation::wind_speed_mps},
-    {"wind_from_deg", &Situation::wind_from_deg},
-    {"flaps", &Situation::flaps},
+    {"pos_x", &Situation::pos_x, -kHorizontalRangeM, kHorizontalRangeM},
+    {"pos_y", &Situation::pos_y, kLowestM, kHighestM},
+    {"pos_z", &Situation::pos_z, -kHorizontalRangeM, kHorizontalRangeM},
+    {"quat_x", &Situation::quat_x, -kQuatPartMax, kQuatPartMax},
+    {"quat_y", &Situation::quat_y, -kQuatPartMax, kQuatPartMax},
+    {"quat_z", &Situation::quat_z, -kQuatPartMax, kQuatPartMax},
+    {"quat_w", &Situation::quat_w, -kQuatPartMax, kQuatPartMax},
+    {"vel_x", &Situation::vel_x, -kSpeedPartMaxMps, kSpeedPartMaxMps},
+    {"vel_y", &Situation::vel_y, -kSpeedPartMaxMps, kSpeedPartMaxMps},
+    {"vel_z", &Situation::vel_z, -kSpeedPartMaxMps, kSpeedPartMaxMps},
+    {"fuel_kg", &Situation::fuel_kg, 0.0f, kFuelMaxKg},
+    {"time_of_day_hours", &Situation::time_of_day_hours, 0.0f, kHoursPerDay},
+    {"wind_speed_mps", &Situation::wind_speed_mps, 0.0f, kWindMaxMps},
+    {"wind_from_deg", &Situation::wind_from_deg, -kTurnDeg, kTurnDeg},
+    {"flaps", &Situation::flaps, 0.0f, 1.0f},
 };
 
 }  // namespace
 
-Situation Situation::parse(std::string_view text) {
+Result<Situation> Situation::parse(std::string_view text) {
     Situation s;
     LineSplitter lines(text, LineBreaks::Lf);
     std::string_view line;
-    while (lines.next(line)) {
+    for (std::size_t number = 1; lines.next(line); ++number) {
         const auto kv = detail::split_key_value(line, false);
         if (!kv) continue;
         if (kv->key == "airport_icao") {
@@ -49,12 +67,16 @@ Situation Situation::parse(std::string_view text) {
         } else if (kv->key == "gear_down") {
             s.gear_down = kv->value == "true";
         } else {
-            for (const FloatKey& f : kFloatKeys)
-                if (kv->key == f.key) {
-                    // A value that is not a finite number is refused like one that does not parse.
-                    if (const auto v = parse_f32(kv->value); v && std::isfinite(*v)) s.*f.field = *v;
-                    break;
-                }
+            for (const FloatKey& f : kFloatKeys) {
+                if (kv->key != f.key) continue;
+                const std::optional<float> v = parse_f32(kv->value);
+                if (!v) break;  // not a number: skipped
+                if (!(*v >= f.lo && *v <= f.hi))
+                    return fail(fmt::format("line {}: {} {:.6g} is outside {:.6g}..{:.6g}", number, f.key, *v, f.lo,
+                                            f.hi));
+                s.*f.field = *v;
+                break;
+            }
         }
     }
     return s;

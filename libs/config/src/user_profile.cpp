@@ -51,6 +51,23 @@ bool read_count(std::optional<N> n, N& field) {
     return n.has_value();
 }
 
+// A logbook maximum: as read_total, and refused above `max`, a value no
+// flight of this program reaches.
+template <class F>
+bool read_bounded_total(std::optional<F> f, F& field, F max) {
+    if (f && *f > max) return false;
+    return read_total(f, field);
+}
+
+// Where a saved head view can look from: on the flight deck, turned at
+// most half a turn and looking at most straight up or down.
+bool quick_look_in_range(const QuickLook& q) {
+    const auto within = [](float v, float limit) { return v >= -limit && v <= limit; };
+    return within(q.x_m, kQuickLookOffsetMaxM) && within(q.y_m, kQuickLookOffsetMaxM) &&
+           within(q.z_m, kQuickLookOffsetMaxM) && within(q.yaw_deg, kQuickLookYawMaxDeg) &&
+           within(q.pitch_deg, kQuickLookPitchMaxDeg);
+}
+
 bool read_quick_look(std::string_view v, QuickLook& slot) {
     std::vector<float> nums;
     while (true) {
@@ -63,7 +80,9 @@ bool read_quick_look(std::string_view v, QuickLook& slot) {
         v.remove_prefix(comma + 1);
     }
     if (nums.size() != 5) return false;
-    slot = QuickLook{nums[0], nums[1], nums[2], nums[3], nums[4]};
+    const QuickLook read{nums[0], nums[1], nums[2], nums[3], nums[4]};
+    if (!quick_look_in_range(read)) return false;
+    slot = read;
     return true;
 }
 
@@ -72,19 +91,20 @@ bool apply(UserProfile& p, std::string_view key, std::string_view v) {
     struct TextKey {
         std::string_view key;
         std::string UserProfile::*field;
+        std::size_t max_bytes;  // a longer value is skipped
     };
     static const TextKey texts[] = {
-        {"profile_name", &UserProfile::profile_name},
-        {"callsign", &UserProfile::callsign},
-        {"last_aircraft", &UserProfile::last_aircraft},
-        {"last_livery", &UserProfile::last_livery},
-        {"last_airport", &UserProfile::last_airport},
-        {"mp_bind_addr", &UserProfile::mp_bind_addr},
-        {"mp_peer_addr", &UserProfile::mp_peer_addr},
-        {"vatsim_cid", &UserProfile::vatsim_cid},
-        {"vatsim_server", &UserProfile::vatsim_server},
-        {"vatsim_aircraft_icao", &UserProfile::vatsim_aircraft_icao},
-        {"udp_allowed_senders", &UserProfile::udp_allowed_senders},
+        {"profile_name", &UserProfile::profile_name, kProfileNameMaxBytes},
+        {"callsign", &UserProfile::callsign, kProfileCallsignMaxBytes},
+        {"last_aircraft", &UserProfile::last_aircraft, kProfilePathMaxBytes},
+        {"last_livery", &UserProfile::last_livery, kProfileNameMaxBytes},
+        {"last_airport", &UserProfile::last_airport, kProfileAirportMaxBytes},
+        {"mp_bind_addr", &UserProfile::mp_bind_addr, kProfileAddressMaxBytes},
+        {"mp_peer_addr", &UserProfile::mp_peer_addr, kProfileAddressMaxBytes},
+        {"vatsim_cid", &UserProfile::vatsim_cid, kProfileCidMaxBytes},
+        {"vatsim_server", &UserProfile::vatsim_server, kProfileAddressMaxBytes},
+        {"vatsim_aircraft_icao", &UserProfile::vatsim_aircraft_icao, kProfileAircraftTypeMaxBytes},
+        {"udp_allowed_senders", &UserProfile::udp_allowed_senders, kProfileSenderListMaxBytes},
     };
     struct FlagKey {
         std::string_view key;
@@ -101,6 +121,7 @@ bool apply(UserProfile& p, std::string_view key, std::string_view v) {
 
     for (const TextKey& t : texts)
         if (key == t.key) {
+            if (v.size() > t.max_bytes) return false;
             p.*t.field = std::string(v);
             return true;
         }
@@ -111,6 +132,7 @@ bool apply(UserProfile& p, std::string_view key, std::string_view v) {
         }
 
     if (key == "zephra_dir") {
+        if (v.size() > kProfilePathMaxBytes) return false;
         p.zephra_dir = fs::path(std::string(v));
         return true;
     }
@@ -124,9 +146,9 @@ bool apply(UserProfile& p, std::string_view key, std::string_view v) {
         p.wind_from_deg = r + 0.0f;  // -0 becomes 0
         return true;
     }
-    if (key == "total_flight_sec") return read_total(parse_f64(v), p.total_flight_sec);
-    if (key == "max_mach") return read_total(parse_f32(v), p.max_mach);
-    if (key == "max_altitude_ft") return read_total(parse_f32(v), p.max_altitude_ft);
+    if (key == "total_flight_sec") return read_bounded_total(parse_f64(v), p.total_flight_sec, kTotalFlightMaxSec);
+    if (key == "max_mach") return read_bounded_total(parse_f32(v), p.max_mach, kMaxMachLimit);
+    if (key == "max_altitude_ft") return read_bounded_total(parse_f32(v), p.max_altitude_ft, kMaxAltitudeLimitFt);
     if (key == "total_landings") return read_count(parse_u32(v), p.total_landings);
     if (key == "aircraft_flown") return read_count(parse_u32(v), p.aircraft_flown);
     if (key == "joy_deadzone") return read_clamped(v, p.joy_deadzone, 0.0f, 0.35f);

@@ -70,19 +70,25 @@ TEST(Situation, WritesTheGoldenText) {
               "flaps = 0.333\n");
 }
 
-TEST(Situation, ParseDefaultsAndOddValues) {
-    expect_defaults(Situation::parse("# Corvane Flight Situation Snapshot (.sit)\n"));
-    expect_defaults(Situation::parse(""));
-    expect_defaults(Situation::parse("[situation]\nfuel_kg = lots\nunknown = 5\nPOS_X = 9\n"));
+Situation parsed(std::string_view text) {
+    auto s = Situation::parse(text);
+    EXPECT_TRUE(s) << s.error().text;
+    return s ? *s : Situation{};
+}
 
-    const Situation a = Situation::parse("gear_down = yes\nflaps = 5\nfuel_kg = -20\nquat_w = 0\n");
+TEST(Situation, ParseDefaultsAndOddValues) {
+    expect_defaults(parsed("# Corvane Flight Situation Snapshot (.sit)\n"));
+    expect_defaults(parsed(""));
+    expect_defaults(parsed("[situation]\nfuel_kg = lots\nunknown = 5\nPOS_X = 9\n"));
+
+    const Situation a = parsed("gear_down = yes\nflaps = 1\nfuel_kg = 0\nquat_w = 0\n");
     EXPECT_FALSE(a.gear_down);
-    EXPECT_EQ(a.flaps, 5.0f);     // not clamped
-    EXPECT_EQ(a.fuel_kg, -20.0f);
+    EXPECT_EQ(a.flaps, 1.0f);
+    EXPECT_EQ(a.fuel_kg, 0.0f);
     EXPECT_EQ(a.quat_w, 0.0f);    // the zero quaternion is taken as written
     EXPECT_EQ(a.quat_x, 0.0f);
 
-    const Situation b = Situation::parse(
+    const Situation b = parsed(
         "  airport_icao  =  \"KPAE\"  \r\n"
         "pos_x = 1\npos_x = 2\n"  // the later line wins
         "gear_down = \"true\"\n"
@@ -93,15 +99,47 @@ TEST(Situation, ParseDefaultsAndOddValues) {
     EXPECT_EQ(b.pos_y, 0.0f);
     EXPECT_EQ(b.pos_z, -7.5f);
     EXPECT_TRUE(b.gear_down);
+}
 
-    // Values that are not finite numbers are refused: the field keeps what it had.
-    const Situation c = Situation::parse(
-        "pos_x = 4\npos_x = nan\nvel_y = inf\nquat_w = -inf\nwind_speed_mps = 1e39\nfuel_kg = NaN\n");
-    EXPECT_EQ(c.pos_x, 4.0f);
-    EXPECT_EQ(c.vel_y, 0.0f);
-    EXPECT_EQ(c.quat_w, 1.0f);
-    EXPECT_EQ(c.wind_speed_mps, 3.0f);
-    EXPECT_EQ(c.fuel_kg, 100.0f);
+// Hostile snapshots: one number outside what an aircraft's state can be
+// refuses the whole file, naming the line and the key; the ends of each
+// range are still taken.
+TEST(HostileFiles, SituationOutOfRangeIsRefusedWhole) {
+    struct Case {
+        const char* text;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"pos_y = 3.4e38\n", "line 1: pos_y 3.4e+38 is outside -1000..40000"},
+        {"# c\npos_x = 1\npos_z = -2e6\n", "line 3: pos_z -2e+06 is outside -1e+06..1e+06"},
+        {"vel_x = 6000\n", "line 1: vel_x 6000 is outside -1500..1500"},
+        {"vel_z = -inf\n", "line 1: vel_z -inf is outside -1500..1500"},
+        {"quat_w = nan\n", "line 1: quat_w nan is outside -16..16"},
+        {"quat_y = 1e30\n", "line 1: quat_y 1e+30 is outside -16..16"},
+        {"fuel_kg = -20\n", "line 1: fuel_kg -20 is outside 0..400000"},
+        {"time_of_day_hours = 1e30\n", "line 1: time_of_day_hours 1e+30 is outside 0..24"},
+        {"time_of_day_hours = 24.01\n", "line 1: time_of_day_hours 24.01 is outside 0..24"},
+        {"wind_speed_mps = -1\n", "line 1: wind_speed_mps -1 is outside 0..100"},
+        {"wind_from_deg = 720\n", "line 1: wind_from_deg 720 is outside -360..360"},
+        {"flaps = 5\n", "line 1: flaps 5 is outside 0..1"},
+        {"flaps = 1e34\n", "line 1: flaps 1e+34 is outside 0..1"},
+        // A bad value is refused even when a later line would replace it.
+        {"flaps = 2\nflaps = 0.5\n", "line 1: flaps 2 is outside 0..1"},
+        // The ends of the ranges, and a word that is no number (skipped).
+        {"pos_y = -1000\npos_y = 40000\ntime_of_day_hours = 24\nflaps = 0\nwind_from_deg = -360\n"
+         "fuel_kg = 400000\nvel_y = -1500\nflaps = lots\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto s = Situation::parse(c.text);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(s) << s.error().text;
+        } else {
+            ASSERT_FALSE(s);
+            EXPECT_EQ(s.error().text, c.error);
+        }
+    }
 }
 
 TEST(Situation, SaveAndLoadRoundTrip) {

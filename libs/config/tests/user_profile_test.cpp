@@ -163,8 +163,8 @@ TEST(UserProfile, LoaderClampsAndWraps) {
 }
 
 TEST(UserProfile, LogbookTotalsLoadFiniteAndNotNegative) {
-    // The flight time is a double: 1e39 s is a (silly) number it holds; a
-    // total that is not finite is refused and the line counts as unused.
+    // A total that is not finite, or past what any run could log (1e10 s,
+    // Mach 50, 1,000,000 ft), is refused and the line counts as unused.
     struct Case {
         const char* value;
         double flight_sec;  // of "total_flight_sec = <value>"
@@ -172,8 +172,9 @@ TEST(UserProfile, LogbookTotalsLoadFiniteAndNotNegative) {
         std::size_t unused_lines;
     };
     const Case cases[] = {
-        {"99.5", 99.5, 99.5f, 0},   {"-5", 0.0, 0.0f, 0},      {"-0", 0.0, 0.0f, 0},
-        {"1e39", 1e39, 7.0f, 2},    {"nan", 7.0, 7.0f, 3},     {"inf", 7.0, 7.0f, 3},
+        {"49.5", 49.5, 49.5f, 0},   {"-5", 0.0, 0.0f, 0},      {"-0", 0.0, 0.0f, 0},
+        {"1e39", 7.0, 7.0f, 3},     {"nan", 7.0, 7.0f, 3},     {"inf", 7.0, 7.0f, 3},
+        {"1e10", 1e10, 7.0f, 2},
         {"-inf", 7.0, 7.0f, 3},     {"12 h", 7.0, 7.0f, 3},
     };
     for (const Case& c : cases) {
@@ -281,6 +282,48 @@ TEST(UserProfile, QuickLookLines) {
     // An ignored index leaves every slot at its default.
     const UserProfile ten = UserProfile::parse("quick_look_10 = \"1,2,3,4,5\"");
     for (std::size_t i = 0; i < kQuickLookSlots; ++i) EXPECT_EQ(ten.quick_looks[i], UserProfile{}.quick_looks[i]);
+}
+
+// Hostile profiles: a value no pilot's profile holds is skipped with the
+// loader's warning (an unused line) and the field keeps its previous value.
+TEST(HostileFiles, ProfileValuesOutOfRangeAreSkipped) {
+    struct Case {
+        std::string line;
+        bool taken;
+    };
+    const std::string megabyte(1u << 20, 'N');
+    const Case cases[] = {
+        {"quick_look_3 = \"1e30,-3e38,0,0,0\"", false},
+        {"quick_look_3 = \"0,0,5.5,0,0\"", false},
+        {"quick_look_3 = \"0,0,0,181,0\"", false},
+        {"quick_look_3 = \"0,0,0,0,-90.5\"", false},
+        {"quick_look_3 = \"-5,5,-5,-180,90\"", true},
+        {"callsign = \"" + megabyte + "\"", false},
+        {"callsign = \"" + std::string(17, 'N') + "\"", false},
+        {"callsign = \"" + std::string(16, 'N') + "\"", true},
+        {"profile_name = \"" + std::string(129, 'P') + "\"", false},
+        {"vatsim_cid = \"" + std::string(17, '1') + "\"", false},
+        {"vatsim_aircraft_icao = \"" + std::string(17, 'B') + "\"", false},
+        {"last_airport = \"" + std::string(17, 'K') + "\"", false},
+        {"vatsim_server = \"" + std::string(263, 'h') + "\"", false},
+        {"mp_peer_addr = \"" + std::string(262, 'h') + "\"", true},
+        {"last_aircraft = \"" + std::string(4097, 'a') + "\"", false},
+        {"zephra_dir = \"" + std::string(4097, 'z') + "\"", false},
+        {"udp_allowed_senders = \"" + std::string(4097, '1') + "\"", false},
+        {"max_altitude_ft = 3.4e38", false},
+        {"max_mach = 50.5", false},
+        {"max_mach = 50", true},
+        {"total_flight_sec = 1e30", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        const UserProfile p = UserProfile::parse(c.line + "\n");
+        EXPECT_EQ(p.file_record.unused_lines, c.taken ? 0u : 1u);
+        // A skipped line leaves the whole record at its defaults.
+        if (!c.taken) {
+            EXPECT_EQ(p.to_text(), UserProfile{}.to_text());
+        }
+    }
 }
 
 TEST(UserProfile, SectionsAreNotTracked) {

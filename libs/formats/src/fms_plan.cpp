@@ -1,6 +1,7 @@
 #include "corvane/formats/fms_plan.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -15,6 +16,23 @@ namespace {
 
 constexpr std::uint32_t kUnreadableVersion = 1100;
 
+// What a waypoint of a plan can be: on the globe, and at an altitude from a
+// field below sea level to above any aircraft's ceiling.
+struct WaypointRange {
+    std::string_view name;
+    double lo, hi;
+};
+constexpr WaypointRange kLatitudeDeg{"latitude", -90.0, 90.0};
+constexpr WaypointRange kLongitudeDeg{"longitude", -180.0, 180.0};
+constexpr WaypointRange kAltitudeFt{"altitude", -2'000.0, 100'000.0};
+
+// Why a read value of line `number` is no waypoint's (not finite counts as
+// outside); none when it is within its range.
+std::optional<std::string> outside(const WaypointRange& r, double v, std::size_t number) {
+    if (v >= r.lo && v <= r.hi) return std::nullopt;
+    return fmt::format("line {}: {} {:.9g} is outside {:.9g}..{:.9g}", number, r.name, v, r.lo, r.hi);
+}
+
 bool is_waypoint_code(std::int32_t code) {
     return code == 1 || code == 2 || code == 3 || code == 11 || code == 28;
 }
@@ -26,7 +44,7 @@ Result<FmsPlan> parse_fms_plan(std::string_view text) {
     std::vector<std::string_view> w;
     LineSplitter lines(text, LineBreaks::Lf);
     std::string_view line;
-    while (lines.next(line)) {
+    for (std::size_t number = 1; lines.next(line); ++number) {
         line = trim(line);
         if (line.empty() || line == "I" || line == "A") continue;
         w = split_words(line);
@@ -54,6 +72,11 @@ Result<FmsPlan> parse_fms_plan(std::string_view text) {
         const auto lat = parse_f64(w[alt_at + 1]);
         const auto lon = parse_f64(w[alt_at + 2]);
         if (!alt || !lat || !lon) continue;
+        // A row that reads but lies off the globe (or is not finite) is no
+        // slip of one row: the whole plan is refused.
+        for (const auto& why : {outside(kLatitudeDeg, *lat, number), outside(kLongitudeDeg, *lon, number),
+                                outside(kAltitudeFt, *alt, number)})
+            if (why) return fail(*why);
         plan.waypoints.push_back(FmsWaypoint{std::string(w[1]), *lat, *lon, *code, *alt});
     }
 

@@ -5,6 +5,7 @@
 
 #include <spdlog/cfg/helpers.h>
 #include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -17,6 +18,30 @@ namespace {
 std::mutex g_mutex;
 spdlog::color_mode g_color = spdlog::color_mode::never;
 constexpr const char* kPattern = "%Y-%m-%dT%H:%M:%S.%eZ %^%-5l%$ %n: %v";
+
+// Hands each record to `inner` with its text cut to kLogTextMaxBytes: a
+// record quoting a file's or a peer's text stays one bounded line.
+class CuttingSink final : public spdlog::sinks::sink {
+public:
+    explicit CuttingSink(std::shared_ptr<spdlog::sinks::sink> inner) : inner_(std::move(inner)) {}
+
+    void log(const spdlog::details::log_msg& msg) override {
+        const std::string_view payload(msg.payload.data(), msg.payload.size());
+        if (payload.size() <= kLogTextMaxBytes) return inner_->log(msg);
+        const std::string cut = cut_text(payload, kLogTextMaxBytes);
+        spdlog::details::log_msg shortened = msg;
+        shortened.payload = spdlog::string_view_t(cut.data(), cut.size());
+        inner_->log(shortened);
+    }
+    void flush() override { inner_->flush(); }
+    void set_pattern(const std::string& pattern) override { inner_->set_pattern(pattern); }
+    void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override {
+        inner_->set_formatter(std::move(formatter));
+    }
+
+private:
+    std::shared_ptr<spdlog::sinks::sink> inner_;
+};
 
 }  // namespace
 
@@ -44,7 +69,7 @@ spdlog::logger& logger_for(std::string_view target) {
     std::lock_guard lock(g_mutex);
     const std::string name(target);
     if (auto existing = spdlog::get(name)) return *existing;
-    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>(g_color);
+    auto sink = std::make_shared<CuttingSink>(std::make_shared<spdlog::sinks::stderr_color_sink_mt>(g_color));
     auto lg = std::make_shared<spdlog::logger>(name, std::move(sink));
     spdlog::initialize_logger(lg);  // registers it with the configured per-target level
     lg->set_formatter(std::make_unique<spdlog::pattern_formatter>(kPattern, spdlog::pattern_time_type::utc));

@@ -555,6 +555,23 @@ bool is_valid_utf8(std::string_view s) {
     return true;
 }
 
+std::string cut_text(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return std::string(text);
+    std::size_t n = max_bytes > kCutMark.size() ? max_bytes - kCutMark.size() : 0;
+    // Back off continuation bytes, so the head ends before a whole character.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
+    std::string out;
+    out.reserve(n + kCutMark.size());
+    out.append(text.substr(0, n)).append(kCutMark);
+    return out;
+}
+
+std::string_view cut_text_view(std::string_view text, std::string& storage, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text;
+    storage = cut_text(text, max_bytes);
+    return storage;
+}
+
 std::string utf8_lossy(std::string_view s) {
     std::string out;
     out.reserve(s.size());

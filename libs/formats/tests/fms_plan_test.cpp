@@ -102,6 +102,37 @@ TEST(FmsPlan, WaypointRows) {
     }
 }
 
+// Hostile plans: a waypoint row that reads but is off the globe, or not
+// finite, refuses the whole plan with its line; the ends of the ranges and
+// rows of other codes are not checked against them.
+TEST(HostileFiles, PlanOutOfRangeIsRefusedWhole) {
+    struct Case {
+        const char* row;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"11 CVNAB 3000 91 -122.25", "line 2: latitude 91 is outside -90..90"},
+        {"11 CVNAB DCT 3000 -90.5 -122.25", "line 2: latitude -90.5 is outside -90..90"},
+        {"11 CVNAB 3000 nan -122.25", "line 2: latitude nan is outside -90..90"},
+        {"28 X 0 47.5 inf", "line 2: longitude inf is outside -180..180"},
+        {"3 SEA V4 0 47.5 -180.25", "line 2: longitude -180.25 is outside -180..180"},
+        {"2 NDB 200000 47.5 -122.25", "line 2: altitude 200000 is outside -2000..100000"},
+        {"1 KSEA -inf 47.5 -122.25", "line 2: altitude -inf is outside -2000..100000"},
+        {"11 EDGE 100000 90 -180\n11 EDGE -2000 -90 180", ""},
+        {"5 OTHER 1e30 400 400", ""},  // not a waypoint code: skipped before any check
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const auto plan = parse_fms_plan(std::string("1 KSEA 433 47.45 -122.31\n") + c.row + "\n");
+        if (*c.error == '\0') {
+            EXPECT_TRUE(plan) << plan.error().text;
+        } else {
+            ASSERT_FALSE(plan);
+            EXPECT_EQ(plan.error().text, c.error);
+        }
+    }
+}
+
 TEST(FmsPlan, NoWaypointsIsAnError) {
     for (const char* text : {"", "I\n1100 Version\nCYCLE 2401\nADEP KSEA\nADES KPDX\nNUMENR 0\n",
                              "5 NOPE 0 47 -122\n"}) {

@@ -265,6 +265,42 @@ TEST(Utf8, LossyDecodingReplacesMaximalInvalidParts) {
     }
 }
 
+// A text cut for display ends on a character boundary with the mark and
+// never passes the bound; one that fits is left as it is.
+TEST(DisplayLengths, CutTextEndsOnACharacterWithTheMark) {
+    struct Case {
+        std::string text;
+        std::size_t max_bytes;
+        std::string cut;
+    };
+    const std::string e_acute = "\xc3\xa9";         // 2 bytes
+    const std::string snowman = "\xe2\x98\x83";    // 3 bytes
+    const Case cases[] = {
+        {"short", 8, "short"},
+        {"exactly8", 8, "exactly8"},
+        {"ninebytes", 8, "nineb\u2026"},
+        {"abcd" + e_acute + "xyz", 8, "abcd\u2026"},   // the é would leave 9 bytes
+        {"abc" + snowman + "xyz", 8, "abc\u2026"},     // a 3-byte character is not split
+        {"ab" + snowman + "xyzw", 8, "ab" + snowman + "\u2026"},
+        {"anything", 3, "\u2026"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(cut_text(c.text, c.max_bytes), c.cut);
+        std::string storage;
+        EXPECT_EQ(cut_text_view(c.text, storage, c.max_bytes), c.cut);
+        EXPECT_TRUE(is_valid_utf8(c.cut));
+    }
+    // A 10 MB text comes down to the display bound; a fitting one is not copied.
+    const std::string huge(10u << 20, 'x');
+    EXPECT_EQ(cut_text(huge).size(), kDisplayTextMaxBytes);
+    std::string storage;
+    const std::string_view fits = "fits";
+    EXPECT_EQ(cut_text_view(fits, storage).data(), fits.data());
+    EXPECT_TRUE(storage.empty());
+}
+
 TEST(Words, SplitsAtAsciiWhiteSpace) {
     EXPECT_EQ(split_words("  a\tbb \r c  "), (std::vector<std::string_view>{"a", "bb", "c"}));
     EXPECT_TRUE(split_words(" \t ").empty());

@@ -1,5 +1,7 @@
 #include "corvane/net/fsd_client.hpp"
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -141,14 +143,29 @@ std::string fsd_clean_field(std::string_view field, bool last) {
     return out;
 }
 
-Result<void> fsd_check_login_fields(std::string_view callsign, std::string_view cid, std::string_view password) {
-    // The NUL is part of the set: it would end the line for many servers.
-    static constexpr std::string_view kRefused(":\r\n\0", 4);
-    const auto carries = [](std::string_view v) { return v.find_first_of(kRefused) == std::string_view::npos; };
-    const std::pair<std::string_view, const char*> fields[] = {
-        {callsign, "Callsign"}, {cid, "CID"}, {password, "Password"}};
-    for (const auto& [value, name] : fields)
-        if (!carries(value)) return fail(fmt::format("{} must not contain ':', CR, LF or NUL", name));
+Result<void> fsd_check_login_fields(std::string_view callsign, std::string_view cid, std::string_view password,
+                                    std::string_view pilot_name) {
+    // Control bytes (NUL, CR and LF among them) end or split the line for
+    // servers, or act on a terminal that shows it; ':' splits the fields
+    // but may stand in the last, free-text one.
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20u || c == '\x7f'; };
+    struct Field {
+        std::string_view value;
+        const char* name;
+        bool colon_allowed;
+    };
+    const Field fields[] = {{callsign, "Callsign", false},
+                            {cid, "CID", false},
+                            {password, "Password", false},
+                            {pilot_name, "Pilot name", true}};
+    for (const Field& f : fields) {
+        if (f.value.size() > kFsdLoginFieldMaxBytes)
+            return fail(fmt::format("{} is longer than {} bytes", f.name, kFsdLoginFieldMaxBytes));
+        if (std::any_of(f.value.begin(), f.value.end(), control))
+            return fail(fmt::format("{} must not contain a control character", f.name));
+        if (!f.colon_allowed && f.value.find(':') != std::string_view::npos)
+            return fail(fmt::format("{} must not contain ':'", f.name));
+    }
     return {};
 }
 
@@ -296,7 +313,8 @@ void FsdTraffic::push_log(std::string line) {
 
 Result<FsdClient> FsdClient::connect(std::string_view server, std::string_view callsign, std::string_view cid,
                                      std::string_view password, std::string_view pilot_name) {
-    if (auto ok = fsd_check_login_fields(callsign, cid, password); !ok) return tl::unexpected(ok.error());
+    if (auto ok = fsd_check_login_fields(callsign, cid, password, pilot_name); !ok)
+        return tl::unexpected(ok.error());
     auto address = SocketAddress::resolve(server);
     if (!address) return fail(fmt::format("DNS error: {}", address.error().text));
     if (address->empty()) return fail("No address resolved");

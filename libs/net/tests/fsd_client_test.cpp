@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "corvane/formats/text.hpp"
@@ -124,28 +126,50 @@ TEST(FsdLines, FieldsCannotBreakTheLine) {
 
 TEST(FsdLines, LoginFieldsTheProtocolCannotCarryAreRefused) {
     struct Case {
-        std::string callsign, cid, password;
-        const char* field;  // named in the error; nullptr: accepted
+        std::string callsign, cid, password, pilot_name;
+        const char* error;  // nullptr: accepted
     };
     const Case cases[] = {
-        {"N123AB", "1234567", "s3cret", nullptr},
-        {"N123AB", "1234567", "pass word!#$%", nullptr},  // anything but ':', CR, LF, NUL goes
-        {"N1:23", "1234567", "s3cret", "Callsign"},
-        {"N123AB\r", "1234567", "s3cret", "Callsign"},
-        {"N123AB", "123\n4567", "s3cret", "CID"},
-        {"N123AB", "1234567", "se:cret", "Password"},
-        {"N123AB", "1234567", "secret\r\n#DPX:SERVER", "Password"},
-        {std::string("N12\0AB", 6), "1234567", "s3cret", "Callsign"},
-        {"N123AB", std::string("1234\0", 5), "s3cret", "CID"},
-        {"N123AB", "1234567", std::string("s3\0cret", 7), "Password"},
+        {"N123AB", "1234567", "s3cret", "Jane Doe", nullptr},
+        {"N123AB", "1234567", "pass word!#$%~", "Jane: Doe", nullptr},  // ':' only in the last field
+        {"N123AB", "1234567", "s3cr\xc3\xa9t", "J\xc3\xa9r\xc3\xb4me", nullptr},  // UTF-8 is no control byte
+        {"N1:23", "1234567", "s3cret", "Jane", "Callsign must not contain ':'"},
+        {"N123AB", "1234567", "se:cret", "Jane", "Password must not contain ':'"},
+        {"N123AB", "123\n4567", "s3cret", "Jane", "CID must not contain a control character"},
+        {"N123AB", "1234567", "secret\r\n#DPX:SERVER", "Jane", "Password must not contain a control character"},
+        {"N123AB", "1234567", "s3cret", "Jane\r\n#DPN123AB", "Pilot name must not contain a control character"},
+        {std::string(129, 'N'), "1234567", "s3cret", "Jane", "Callsign is longer than 128 bytes"},
+        {"N123AB", "1234567", "s3cret", std::string(129, 'J'), "Pilot name is longer than 128 bytes"},
+        {std::string(128, 'N'), "1234567", "s3cret", std::string(128, 'J'), nullptr},
     };
     for (const Case& c : cases) {
-        const auto r = fsd_check_login_fields(c.callsign, c.cid, c.password);
-        ASSERT_EQ(r.has_value(), c.field == nullptr) << c.callsign << " " << c.cid;
-        if (r) continue;
-        EXPECT_TRUE(r.error().text.starts_with(c.field)) << r.error().text;
-        EXPECT_EQ(r.error().text.find(c.password), std::string::npos) << "the password never shows";
+        const auto r = fsd_check_login_fields(c.callsign, c.cid, c.password, c.pilot_name);
+        ASSERT_EQ(r.has_value(), c.error == nullptr) << c.callsign << " " << c.cid;
+        if (!r) {
+            EXPECT_EQ(r.error().text, c.error);
+        }
     }
+}
+
+// Every control byte (0x00-0x1F and DEL), in each field and at each end or
+// the middle, is refused naming the field; the value never shows.
+TEST(FsdLoginFields, EveryControlByteIsRefusedInEveryField) {
+    const char* names[] = {"Callsign", "CID", "Password", "Pilot name"};
+    std::vector<unsigned char> controls;
+    for (unsigned b = 0; b < 0x20; ++b) controls.push_back(static_cast<unsigned char>(b));
+    controls.push_back(0x7f);
+    for (const unsigned char b : controls)
+        for (std::size_t field = 0; field < 4; ++field)
+            for (const std::size_t at : {std::size_t{0}, std::size_t{3}, std::size_t{6}}) {
+                std::string values[] = {"N123AB", "1234567", "s3cret", "Jane D"};
+                std::string& v = values[field];
+                v.insert(at, 1, static_cast<char>(b));
+                const auto r = fsd_check_login_fields(values[0], values[1], values[2], values[3]);
+                ASSERT_FALSE(r) << "byte " << unsigned{b} << " in " << names[field] << " at " << at;
+                EXPECT_EQ(r.error().text, fmt::format("{} must not contain a control character", names[field]));
+            }
+    // The printable neighbours pass.
+    EXPECT_TRUE(fsd_check_login_fields(" N1~", "1 ~", " s~", " J~ :"));
 }
 
 TEST(FsdLines, FrequencyCode) {

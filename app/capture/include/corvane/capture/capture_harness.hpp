@@ -193,19 +193,24 @@ struct LoadedAircraft {
 // [SECTION] CaptureRun
 // ---------------------------------------------------------------------------
 
+// The output folder by the row's policy (an existing one is used as it is),
+// then a probe that a file can be written where the outputs go (see
+// FolderPolicy). Error: "<row's folder text, or '--<option>: output folder
+// <path>'>: <system's reason>".
+Result<void> prepare_output_folder(const CaptureRow& row, const std::filesystem::path& folder);
+
 class CaptureRun {
 public:
     // The set-up of `row`, in this order:
-    //  1. the output folder by the row's policy (an existing one is used as
-    //     it is);
+    //  1. prepare_output_folder;
     //  2. the GPU device: the settings' factory with the row's adapter text
     //     and device label;
     //  3. the offscreen renderer at the settings' size, the airport world
     //     and the scenery (6000 m, 250 instances) of the App's scene, the
     //     row's visibility; the App's profile and UI state by the row; the
     //     App gets the program's UI pass when it has none.
-    // Stops: the row's folder text with the system's reason ("create v62
-    // showcase dir: Not a directory"), before the GPU is asked; the row's
+    // Stops: prepare_output_folder's ("create v62 showcase dir: Not a
+    // directory"), before the GPU is asked; the row's
     // adapter text; "Failed to request GPU device: …"; "Failed to create
     // the offscreen renderer: …". Logs nothing at info level.
     static Result<CaptureRun> start(App app, const CaptureRow& row, std::filesystem::path folder,

@@ -16,8 +16,12 @@ inline constexpr int kFirstShowcaseSet = 0;
 inline constexpr int kScreenshotSet = -1;
 
 // What the set-up does with the output folder named on the command line.
+// Whatever the policy, the set-up first checks that a file can be written
+// where the outputs go (the folder, or for None the nearest folder of its
+// path that exists) and stops before any GPU work when none can, so a mode
+// never renders for nothing.
 enum class FolderPolicy : std::uint8_t {
-    CreateIgnoreFailure,  // create it and its parents; a failure shows at the first write
+    CreateIgnoreFailure,  // create it and its parents; a failure stops with the general text
     CreateOrStop,         // create it and its parents; a failure stops with `folder_failure`
     None,                 // leave it: each writer creates the folder of its own file
 };

@@ -35,6 +35,7 @@
 
 #include "corvane/app/camera.hpp"
 #include "corvane/app/cli.hpp"
+#include "corvane/app/display_text.hpp"
 #include "corvane/app/sound_triggers.hpp"
 #include "corvane/app/surface.hpp"
 #include "corvane/app/ui_fonts.hpp"
@@ -305,6 +306,9 @@ struct App {
     std::vector<AircraftEntry> aircraft_list;
     std::size_t aircraft_index = 0;          // 0 also when the aircraft is not listed
     SceneWorld scene;
+    // The scene is the built-in fallback field because the start airport
+    // was not found; a save of the profile keeps its own last airport then.
+    bool scene_is_fallback = false;
     std::string airport_icao;               // the launcher's and the HUD's ICAO field, see kAirportIcaoMaxBytes
     std::vector<Navaid> navaids;             // within 30 nm, at most 12
     std::vector<Fix> fixes;                  // within 25 nm, at most 24
@@ -388,7 +392,7 @@ struct App {
     bool right_button_held = false;
 
     // --- User interface -------------------------------------------------------
-    std::string status_text;
+    DisplayText status_text;  // cut to the display length as it is set
     std::vector<std::string> message_log{"KSEA Tower (119.90): Ready for IFR/VFR clearance."};
     std::string alert_text;
     std::optional<LandingBanner> landing_banner;

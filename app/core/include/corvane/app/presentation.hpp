@@ -40,9 +40,9 @@ void load_aircraft_model(App& app, Renderer& renderer);
 void apply_ui_requests(App& app, const UiRequests& requests);
 
 // Rebuilds the scene, navaids and the renderer's world at `icao` and puts
-// the aircraft on its first runway (throttle 0, parking brake 0.5). An
-// airport that can't be read changes nothing but the status text
-// ("Airport error: {}").
+// the aircraft on its first runway (throttle 0, parking brake 0.5); the ICAO
+// field then shows the airport's code. An airport that can't be read
+// changes nothing but the status text ("Airport error: {}").
 void move_to_airport(App& app, std::string_view icao);
 
 // Flies the aircraft file `path` from the first runway of the current scene:

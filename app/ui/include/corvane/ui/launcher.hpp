@@ -110,7 +110,8 @@ void start_at_gate(App& app, const SceneStartLocation& gate);
 // [SECTION] Footer and mods actions
 // ---------------------------------------------------------------------------
 
-// "Save Profile": the profile's last airport (the scene's ICAO), last livery
+// "Save Profile": the profile's last airport (the scene's ICAO; kept as it
+// is while the scene is the fallback field, App::scene_is_fallback), last livery
 // (livery_name_at the livery index) and hour of day (the flight model's
 // weather) are set, then the whole profile is written to the profile path.
 // Status "Saved {}" with the path, or "Save Profile failed: {}" with the

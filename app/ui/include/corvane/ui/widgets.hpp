@@ -84,7 +84,9 @@ void ui_separator();
 
 // The named text styles: body (DejaVu Sans, kUiBodyPt), strong (Bold, the
 // body size), small (Sans, kUiSmallPt), monospace (Mono, kUiMonoPt) and
-// heading (Bold, kUiHeadingPt).
+// heading (Bold, kUiHeadingPt). Every text shown or measured here is first
+// cut to kDisplayTextMaxBytes with "…" (formats/text.hpp), whatever its
+// source.
 enum class UiTextStyle : std::uint8_t { Body, Strong, Small, Mono, Heading };
 
 // One label in `style`, in the style's text colour or in `colour`. The text

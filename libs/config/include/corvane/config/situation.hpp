@@ -11,7 +11,10 @@
 //   flaps = 0.000
 //
 // Loading starts from the defaults below; unknown keys, malformed lines and
-// unparsable numbers are skipped. Nothing is clamped or normalised.
+// unparsable numbers are skipped. Nothing is clamped or normalised, but a
+// number outside the range an aircraft's state can have (position, speed,
+// orientation parts, fuel, hour, wind, flaps; not finite included) refuses
+// the whole snapshot, naming its line and key.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,10 +36,11 @@ struct Situation {
     float flaps = 0.0f;     // flap handle ratio
 
     // Reads a snapshot file; the error is the file-system error of reading
-    // it (a missing file is an error, not the defaults).
+    // it (a missing file is an error, not the defaults) or parse's.
     static Result<Situation> load(const std::filesystem::path& path);
-    // The same from text already in memory; never fails.
-    static Situation parse(std::string_view text);
+    // The same from text already in memory. Error: "line {}: {key} {value}
+    // is outside {lo}..{hi}" for the first number out of its range.
+    static Result<Situation> parse(std::string_view text);
 
     // The whole file. The airport text loses CR and LF.
     std::string to_text() const;

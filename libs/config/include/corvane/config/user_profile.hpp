@@ -18,7 +18,8 @@
 //
 // Loading never fails: a missing file gives the defaults, a bad line is
 // skipped, a bad number keeps the field's previous value, and numbers are
-// brought into their ranges (see the field comments).
+// brought into their ranges (see the field comments). A quick look, logbook
+// maximum or text outside the bounds below is skipped as a bad line.
 //
 // A save writes the record over the file, so whatever the reader could not
 // take would be lost with it. The loader records what it met
@@ -48,6 +49,29 @@ struct QuickLook {
 };
 
 inline constexpr std::size_t kQuickLookSlots = 10;
+
+// The ranges a loaded value must keep; a line outside them is skipped like
+// one that does not read (it counts in ProfileFileRecord::unused_lines).
+// Quick looks: each head offset within ±5 m of the pilot's eye point (on
+// the flight deck of any aircraft), yaw within ±180°, pitch within ±90°.
+inline constexpr float kQuickLookOffsetMaxM = 5.0f;
+inline constexpr float kQuickLookYawMaxDeg = 180.0f;
+inline constexpr float kQuickLookPitchMaxDeg = 90.0f;
+// Logbook: about 317 years flown, Mach 50, 1,000,000 ft.
+inline constexpr double kTotalFlightMaxSec = 1e10;
+inline constexpr float kMaxMachLimit = 50.0f;
+inline constexpr float kMaxAltitudeLimitFt = 1'000'000.0f;
+// Texts, by what takes them: an online-network callsign, CID and aircraft
+// type; an airport code as the ICAO fields take it; "host:port" addresses
+// (a 253-byte host name); names shown in one line; paths; the sender list.
+inline constexpr std::size_t kProfileCallsignMaxBytes = 16;
+inline constexpr std::size_t kProfileCidMaxBytes = 16;
+inline constexpr std::size_t kProfileAircraftTypeMaxBytes = 16;
+inline constexpr std::size_t kProfileAirportMaxBytes = 16;
+inline constexpr std::size_t kProfileAddressMaxBytes = 262;
+inline constexpr std::size_t kProfileNameMaxBytes = 128;
+inline constexpr std::size_t kProfilePathMaxBytes = 4096;
+inline constexpr std::size_t kProfileSenderListMaxBytes = 4096;
 
 // What the loader found at the profile's path.
 enum class ProfileFileState : std::uint8_t {

@@ -12,7 +12,10 @@
 //
 // Waypoint codes: 1 airport, 2 NDB, 3 VOR, 11 named fix, 28 lat/lon point;
 // rows of other codes, or whose altitude or coordinates do not read, are
-// skipped. Without ADEP / ADES the first / last waypoint's ident stands in.
+// skipped. A row whose latitude (-90..90), longitude (-180..180) or
+// altitude (-2000..100000 ft) reads but lies outside its range, or is not
+// finite, refuses the whole plan. Without ADEP / ADES the first / last
+// waypoint's ident stands in.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -39,8 +42,9 @@ struct FmsPlan {
     std::uint32_t version = 0;           // 0 without a version line
 };
 
-// Parses a whole plan (LF line breaks, a CR before LF dropped). The only
-// error is "No valid waypoints found in .fms plan".
+// Parses a whole plan (LF line breaks, a CR before LF dropped). Errors:
+// "line {}: {latitude|longitude|altitude} {} is outside {}..{}" for the
+// first value out of its range, "No valid waypoints found in .fms plan".
 Result<FmsPlan> parse_fms_plan(std::string_view text);
 
 // The largest plan file read, bytes.

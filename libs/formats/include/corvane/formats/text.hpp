@@ -18,6 +18,7 @@
 // [SECTION] Files
 // [SECTION] Lines: LineScan, LineTest, LineSplitter, FileLineReader
 // [SECTION] UTF-8
+// [SECTION] Display lengths
 // [SECTION] Words and matching
 // [SECTION] Numbers
 #include <concepts>
@@ -301,6 +302,29 @@ bool FileLineReader::next_candidate(std::string_view& line, const LineScan& scan
 bool is_valid_utf8(std::string_view s);
 // Copies `s`, replacing every maximal invalid subsequence by U+FFFD.
 std::string utf8_lossy(std::string_view s);
+
+// ---------------------------------------------------------------------------
+// [SECTION] Display lengths
+// ---------------------------------------------------------------------------
+// Texts that come from files, the network or fields have no length of their
+// own; where they are shown or logged they are cut to one of these bounds,
+// so no text can grow a draw list or a log record without end.
+
+inline constexpr std::string_view kCutMark = "\u2026";  // "…", three bytes
+// The longest text the UI shows in one label, mark included.
+inline constexpr std::size_t kDisplayTextMaxBytes = 512;
+// The longest text put into one log record, mark included.
+inline constexpr std::size_t kLogTextMaxBytes = 8192;
+
+// `text` when it has at most `max_bytes` bytes; otherwise its longest head
+// that ends on a character boundary and leaves room for kCutMark, followed
+// by the mark, so the result never exceeds `max_bytes` (at least the mark's
+// size).
+std::string cut_text(std::string_view text, std::size_t max_bytes = kDisplayTextMaxBytes);
+// The same as a view: `text` itself when it fits, else the cut text kept in
+// `storage`. No allocation for a text that fits.
+std::string_view cut_text_view(std::string_view text, std::string& storage,
+                               std::size_t max_bytes = kDisplayTextMaxBytes);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Words and matching

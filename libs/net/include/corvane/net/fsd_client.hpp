@@ -11,8 +11,8 @@
 //
 // Every line ends in CR LF. Fields are separated by colons, so CR and LF are
 // taken out of every field the client sends and ':' out of every field but
-// the last, free-text one; a callsign, CID or password holding one of them
-// is refused at connect instead. The password goes out once, in the login line, and
+// the last, free-text one; a login field holding one of them, or any other
+// control byte, is refused at connect instead. The password goes out once, in the login line, and
 // is wiped from memory once sent; it is never kept, logged or shown.
 //
 // The client never blocks after connecting: lines go through an outgoing
@@ -136,10 +136,14 @@ std::string fsd_flight_plan_line(const FsdFlightPlan& plan);
 std::string fsd_text_line(std::string_view callsign, float frequency_mhz, std::string_view text);
 std::string fsd_logoff_line(std::string_view callsign);
 
-// Refuses a callsign, CID or password holding a character the protocol
-// cannot carry (':', CR, LF, NUL): cleaning it would send another identity
-// or a wrong password. The error names the field, never its value.
-Result<void> fsd_check_login_fields(std::string_view callsign, std::string_view cid, std::string_view password);
+// Refuses login fields the protocol cannot carry as they are, since
+// cleaning them would send another identity or a wrong password: a control
+// byte (below 0x20, or DEL) in any field, ':' in any but the pilot name,
+// and a field longer than kFsdLoginFieldMaxBytes. The error names the
+// field, never its value.
+inline constexpr std::size_t kFsdLoginFieldMaxBytes = 128;
+Result<void> fsd_check_login_fields(std::string_view callsign, std::string_view cid, std::string_view password,
+                                    std::string_view pilot_name);
 
 // nearest((MHz - 100) x 1000) in 32-bit floats, saturated: 122.8 -> 22800.
 std::int32_t fsd_frequency_code(float frequency_mhz);

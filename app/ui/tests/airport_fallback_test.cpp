@@ -1,0 +1,104 @@
+// An airport that is not found, at start-up or from the launcher: the status
+// says so, the ICAO field and the panel keep showing the airport loaded, and
+// saving the profile keeps the user's own last airport. A profile that can't
+// be read is said in the status at start-up.
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "corvane/app/app.hpp"
+#include "corvane/app/presentation.hpp"
+#include "corvane/config/user_profile.hpp"
+#include "corvane/testing/scratch_dir.hpp"
+#include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/launcher.hpp"
+#include "launcher_test_support.hpp"
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+namespace {
+
+App created_at(const fs::path& root, const std::string& airport) {
+    Cli cli;
+    cli.zephra_dir = root;
+    cli.airport = airport;
+    AppEnv env;
+    env.udp.bind_address = "";  // no socket
+    env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };
+    auto app = App::create(std::move(cli), std::move(env));
+    EXPECT_TRUE(app) << app.error().text;
+    return std::move(*app);
+}
+
+void save_profile_with_airport(const fs::path& root, const std::string& icao) {
+    UserProfile p;
+    p.last_airport = icao;
+    ASSERT_TRUE(p.save(profile_path(root)));
+}
+
+TEST(AirportFallback, AnUnknownCodeOnTheCommandLineIsSaidAndTheProfileKeepsItsAirport) {
+    test::ScratchDir dir;
+    const fs::path root = test::copy_demo_tree(dir);
+    save_profile_with_airport(root, "KPDX");
+
+    App app = created_at(root, "QXZ9");
+    EXPECT_EQ(app.scene.icao, "CRVN");
+    EXPECT_TRUE(app.scene_is_fallback);
+    EXPECT_TRUE(app.status_text.starts_with("Airport QXZ9 not found; using CRVN (Corvane Test Field) instead. "))
+        << app.status_text;
+    EXPECT_EQ(app.profile.last_airport, "KPDX");
+
+    // Saving on the fallback field keeps the user's airport...
+    save_launcher_profile(app);
+    EXPECT_EQ(UserProfile::load(profile_path(root)).last_airport, "KPDX");
+    // ... and a real airport reached later is saved as the last one.
+    move_to_airport(app, "KBFI");
+    ASSERT_EQ(app.scene.icao, "KBFI") << app.status_text;
+    EXPECT_FALSE(app.scene_is_fallback);
+    EXPECT_EQ(app.airport_icao, "KBFI");
+    save_launcher_profile(app);
+    EXPECT_EQ(UserProfile::load(profile_path(root)).last_airport, "KBFI");
+}
+
+// The launcher's quick airports: one the data tree lacks leaves the field
+// and the panel on the airport loaded; one it has moves both there.
+TEST(AirportFallback, AQuickAirportTheTreeLacksLeavesFieldAndPanelOnTheLoadedAirport) {
+    test::ScratchDir dir;
+    App app = test::launcher_app(CORVANE_DEMO_DIR);
+    ASSERT_EQ(app.scene.icao, "KSEA");
+    test::UiDriver ui(app);
+    ui.passes(2);
+    struct Case {
+        const char* button;
+        const char* loaded;  // the scene's and the field's ICAO afterwards
+        bool fails;
+    };
+    const Case cases[] = {{"KJFK", "KSEA", true}, {"LOWI", "KSEA", true}, {"KSEA", "KSEA", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        app.status_text.clear();
+        apply_ui_requests(app, ui.click(c.button));
+        ui.pass();
+        EXPECT_EQ(app.scene.icao, c.loaded);
+        EXPECT_EQ(app.airport_icao, c.loaded);
+        EXPECT_EQ(app.status_text.starts_with("Airport error: "), c.fails) << app.status_text;
+        EXPECT_FALSE(ui.text_starting_with(std::string(c.loaded) + " — Corvane Seattle Intl (").empty())
+            << "the panel names the airport loaded";
+    }
+}
+
+// A profile that can't be read (a folder in its place) is said at start-up.
+TEST(AirportFallback, AnUnreadableProfileIsSaidInTheStatusAtStartUp) {
+    test::ScratchDir dir;
+    const fs::path root = test::copy_demo_tree(dir);
+    fs::create_directories(profile_path(root));
+    const App app = created_at(root, "KSEA");
+    EXPECT_TRUE(app.status_text.starts_with("The profile could not be read at start-up (")) << app.status_text;
+    EXPECT_NE(app.status_text.find("Loaded Corvane Trainer at KSEA (Corvane Seattle Intl)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane
