@@ -21,6 +21,7 @@
 #include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_scripts.hpp"
+#include "corvane/fdm/attitude.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/testing/gif_file.hpp"
 #include "corvane/testing/gl_device.hpp"
@@ -31,6 +32,16 @@
 namespace corvane::test {
 
 namespace fs = std::filesystem;
+
+// The attitude of the last frame drawn with the UI: what the displays read
+// once a run is over.
+inline AttitudeDeg last_ui_attitude(const std::vector<CaptureRecord>& records) {
+    Quat drawn{};
+    for (const CaptureRecord& record : records)
+        for (const FrameRecord& frame : record.frames)
+            if (frame.with_ui) drawn = frame.aircraft_rotation;
+    return attitude_deg(drawn);
+}
 
 // One expected output: a still, or a GIF with its delay in hundredths.
 struct Output {

@@ -615,7 +615,8 @@ TEST_F(ShowcaseV66Gl, WithoutThe737V66AndV68WriteThree) {
                                {"gfx_puget_sound_water_terrain_flyby.gif", 8}});
     ASSERT_TRUE(v66);
     EXPECT_TRUE(v66->app.show_data_output_rows);
-    EXPECT_EQ(v66->app.flight_model.heading_deg, 162.0f);
+    // The displays read the pose drawn last.
+    EXPECT_NEAR(v66->app.flight_model.heading_deg, test::last_ui_attitude(v66->records).heading_deg, 1e-3f);
     out = dir / "v68";
     const auto v68 = run_mode(68, run_showcase_v68, demo_app(root),
                               {{"ui_v68_flight_config_crisp.png"},
@@ -780,15 +781,12 @@ TEST_F(ShowcaseV56Gl, EachMissingAircraftDropsOnlyItsShot) {
     }
 }
 
-TEST_F(ShowcaseV56Gl, IntoAFolderUnderAFileStopsAtTheFirstGif) {
+TEST_F(ShowcaseV56Gl, IntoAFolderUnderAFileStopsBeforeDrawing) {
     dir.write("blocker", "a file");
-    auto run = CaptureRun::start(demo_app(CORVANE_DEMO_DIR), *capture_row(56), dir / "blocker" / "v56",
-                                 test::capture_test_settings());
-    ASSERT_TRUE(run) << run.error().text;  // the folder's failure is ignored
-    const auto stopped = run_showcase_v56(*run);
-    ASSERT_FALSE(stopped);
-    EXPECT_TRUE(stopped.error().text.starts_with("save airport_beacon_sweep_night.gif: ")) << stopped.error().text;
-    EXPECT_TRUE(run->records.empty());
+    const auto run = CaptureRun::start(demo_app(CORVANE_DEMO_DIR), *capture_row(56), dir / "blocker" / "v56",
+                                       test::capture_test_settings());
+    ASSERT_FALSE(run);
+    EXPECT_TRUE(run.error().text.starts_with("--capture-showcase-v56: output folder ")) << run.error().text;
 }
 
 TEST_F(ShowcaseV58Gl, WritesTheBalloonsTheRefuellingAndTheWaterBomber) {

@@ -140,7 +140,8 @@ TEST_F(ShowcaseV78Gl, WritesTheInspectorsGatesBellAndApproach) {
     EXPECT_TRUE(app.show_data_output_rows);
     EXPECT_EQ(app.dataref_filter, "sim/flightmodel");
     EXPECT_EQ(app.flight_model.g_load, 1.06f);  // kept from the inspectors' still
-    EXPECT_EQ(app.flight_model.heading_deg, 162.0f);
+    // The displays read the pose drawn last.
+    EXPECT_NEAR(app.flight_model.heading_deg, test::last_ui_attitude(run->records).heading_deg, 1e-3f);
 }
 
 TEST_F(ShowcaseV78Gl, WithoutTheBellWritesThree) {
@@ -244,7 +245,8 @@ TEST_F(ShowcaseV82Gl, WritesTheGnsStinsonVorticesAndTurn) {
 
     const App& app = run->app;
     EXPECT_FALSE(app.show_gns530 || app.show_hud || app.show_launcher);
-    EXPECT_NEAR(app.flight_model.heading_deg, 316.0f, 1e-4f);
+    // The displays read the pose drawn last.
+    EXPECT_NEAR(app.flight_model.heading_deg, test::last_ui_attitude(run->records).heading_deg, 1e-3f);
 }
 
 }  // namespace

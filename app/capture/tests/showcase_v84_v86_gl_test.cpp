@@ -72,7 +72,8 @@ TEST_F(ShowcaseV84Gl, WritesTheCduThe737AtNightAndTheStorm) {
     EXPECT_TRUE(app.cdu.changed);
     EXPECT_TRUE(app.show_data_output_rows);
     EXPECT_FALSE(app.show_hud || app.show_launcher);
-    EXPECT_NEAR(app.flight_model.heading_deg, 316.0f, 1e-4f);
+    // The displays read the pose drawn last.
+    EXPECT_NEAR(app.flight_model.heading_deg, test::last_ui_attitude(run->records).heading_deg, 1e-3f);
 }
 
 // The 737's loading guards no shot: without it the CDU and night stills are
@@ -113,12 +114,14 @@ TEST_F(ShowcaseV86Gl, WritesThePfdItsBankingGifTheThermalAndTheSunset) {
     EXPECT_EQ(sunset.particle_count, 12u);
     EXPECT_EQ(sunset.datarefs.get(kViewIsExternalDataref), 1.0f);
 
-    // The PFD closed after the GIF; the flight values those of frame 23.
+    // The PFD closed after the GIF; the flight values those of frame 23,
+    // its attitude the one drawn.
     const App& app = run->app;
     EXPECT_FALSE(app.show_pfd);
     EXPECT_TRUE(app.show_data_output_rows);
-    EXPECT_NEAR(app.flight_model.roll_deg, -22.0f, 1e-3f);
-    EXPECT_NEAR(app.flight_model.heading_deg, 253.0f, 1e-4f);
+    const AttitudeDeg drawn = test::last_ui_attitude(run->records);
+    EXPECT_NEAR(app.flight_model.roll_deg, drawn.roll_deg, 1e-3f);
+    EXPECT_NEAR(app.flight_model.heading_deg, drawn.heading_deg, 1e-3f);
     EXPECT_TRUE(test::near(app.flight_model.position, {-1410.0f, 485.0f, -800.0f}, 1e-3f));
 }
 

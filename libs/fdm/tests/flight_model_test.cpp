@@ -113,19 +113,28 @@ TEST(FlightModelNew, DemoTrainerGroundGeometry) {
     expect_vec(m.airframe_contacts[3].point, 0.0f, -0.6096f, -2.55552f, 1e-3f);
 }
 
+namespace {
+
+// Gear legs touching at the given points, with the given spring (the
+// default leg's when none is given).
+std::vector<GearLeg> legs_at(std::initializer_list<Vec3> points, float spring_n_per_m = GearLeg{}.spring_n_per_m) {
+    std::vector<GearLeg> out;
+    for (const Vec3& p : points) {
+        GearLeg g;
+        g.contact = p;
+        g.spring_n_per_m = spring_n_per_m;
+        out.push_back(g);
+    }
+    return out;
+}
+
+}  // namespace
+
 // Tip-over acceleration of a support polygon: the CG's least distance inside
 // an edge running fore and aft, over its height; edges across the aircraft
 // (the main axle line) do not count.
 TEST(FlightModelNew, GearTipOverAcceleration) {
-    const auto legs = [](std::initializer_list<Vec3> points) {
-        std::vector<GearLeg> out;
-        for (const Vec3& p : points) {
-            GearLeg g;
-            g.contact = p;
-            out.push_back(g);
-        }
-        return out;
-    };
+    const auto legs = [](std::initializer_list<Vec3> points) { return legs_at(points); };
     struct Case {
         const char* what;
         std::vector<GearLeg> legs;
@@ -146,16 +155,8 @@ TEST(FlightModelNew, GearTipOverAcceleration) {
 // CG, level on the ground, the CG that face's distance above the ground less
 // the legs' compression under the weight.
 TEST(FlightModelNew, GearRestPose) {
-    const auto legs = [](std::initializer_list<Vec3> points) {
-        std::vector<GearLeg> out;
-        for (const Vec3& p : points) {
-            GearLeg g;
-            g.contact = p;
-            g.spring_n_per_m = 1.0e9f;  // no compression to speak of
-            out.push_back(g);
-        }
-        return out;
-    };
+    // Stiff enough that the legs hardly compress.
+    const auto legs = [](std::initializer_list<Vec3> points) { return legs_at(points, 1.0e9f); };
     const float tail_up = std::atan2(0.5f, 6.0f);   // tail wheel 0.5 m higher, 6 m behind the mains
     const float nose_up = std::atan2(0.2f, 4.0f);   // nose wheel 0.2 m lower, 4 m ahead of the mains
     const float lean = std::atan2(0.1f, 10.0f);     // left outrigger 0.1 m short of the main wheels' ground
