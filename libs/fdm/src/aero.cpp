@@ -35,7 +35,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         const float speed = std::sqrt(q2);
 
         // Angle of attack with control deflections.
-        float alpha = std::atan2(-f, std::max(e, 0.1f)) * kRadToDeg + el.incidence_deg;
+        float alpha = std::atan2(-f, std::max(e, 0.1f)) * kRadiansPerDegreeInverse + el.incidence_deg;
         float flap_drag = 0.0f;
         if (el.aileron) alpha -= el.side * 14.0f * roll_cmd;
         if (el.elevator) alpha -= 16.0f * sub.pitch_command;
@@ -48,7 +48,8 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         // Downwash of the wing on a powered aircraft's tail.
         if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
             const float cw = std::clamp(0.095f * std::clamp(m.aoa_deg, -10.0f, 14.0f), -0.6f, 1.4f);
-            const float eps = std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadToDeg * 0.35f, -2.5f, 3.5f);
+            const float eps =
+                std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * 0.35f, -2.5f, 3.5f);
             alpha -= eps;
         }
 

@@ -16,8 +16,9 @@ void FlightModel::update_air_data(float origin_elevation_m) {
     tas_mps = length(air_body);
     mach = tas_mps / std::max(atm.speed_of_sound_mps, 250.0f);
     if (!pitot_failed) ias_kt = std::sqrt(atm.density_kgm3 / kSeaLevelDensityKgm3) * tas_mps * kKnotsPerMps;
-    aoa_deg = std::fabs(air_body.z) > 1.0f ? std::atan2(-air_body.y, -air_body.z) * kRadToDeg : 0.0f;
-    slip_deg = tas_mps > 1.0f ? std::asin(std::clamp(air_body.x / tas_mps, -1.0f, 1.0f)) * kRadToDeg : 0.0f;
+    aoa_deg = std::fabs(air_body.z) > 1.0f ? std::atan2(-air_body.y, -air_body.z) * kRadiansPerDegreeInverse : 0.0f;
+    slip_deg =
+        tas_mps > 1.0f ? std::asin(std::clamp(air_body.x / tas_mps, -1.0f, 1.0f)) * kRadiansPerDegreeInverse : 0.0f;
     vs_fpm = velocity.y * kFpmPerMps;
     vs_mps = velocity.y;
 
@@ -33,7 +34,7 @@ void FlightModel::update_ils(const Vec3& thr, const Vec3& far) {
     const float len = std::max(std::sqrt(dx * dx + dz * dz), 100.0f);
     const float ex = dx / len;
     const float ez = dz / len;
-    ils_course_deg = std::fmod(std::atan2(ex, -ez) * kRadToDeg + 360.0f, 360.0f);
+    ils_course_deg = std::fmod(std::atan2(ex, -ez) * kRadiansPerDegreeInverse + 360.0f, 360.0f);
 
     // The glide path starts 300 m beyond the threshold.
     const float gx = thr.x + 300.0f * ex;
@@ -43,8 +44,8 @@ void FlightModel::update_ils(const Vec3& thr, const Vec3& far) {
     const float rz = position.z - gz;
     const float dist = std::max(-(ex * rx + ez * rz), 20.0f);
     const float cross_track = rz * ex - rx * ez;  // positive right of the inbound course
-    loc_dev = std::clamp(std::atan(cross_track / dist) * kRadToDeg, -2.5f, 2.5f);
-    gs_dev = std::clamp((std::atan(std::max(h, 0.0f) / dist) * kRadToDeg - 3.0f) / 0.28f, -2.5f, 2.5f);
+    loc_dev = std::clamp(std::atan(cross_track / dist) * kRadiansPerDegreeInverse, -2.5f, 2.5f);
+    gs_dev = std::clamp((std::atan(std::max(h, 0.0f) / dist) * kRadiansPerDegreeInverse - 3.0f) / 0.28f, -2.5f, 2.5f);
 }
 
 void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float ground) {

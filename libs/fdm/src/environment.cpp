@@ -23,7 +23,7 @@ Vec3 wind_velocity(FlightModel& m) {
     const WeatherState& wx = m.weather;
     const double t = m.sim_time;
     const float speed = wx.wind_speed_mps;
-    const float towards = (wx.wind_from_deg + 180.0f) * kDegToRad;
+    const float towards = (wx.wind_from_deg + 180.0f) * kRadiansPerDegree;
     Vec3 wind{speed * std::sin(towards), 0.0f, -speed * std::cos(towards)};
     const float a = std::clamp(wx.turbulence, 0.0f, 1.0f);
     if (!m.on_ground && a > 0.01f) {

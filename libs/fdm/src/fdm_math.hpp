@@ -11,8 +11,9 @@ namespace corvane {
 
 inline constexpr float kPi = 3.14159265f;
 inline constexpr float kTwoPi = 6.2831855f;
-inline constexpr float kDegToRad = 0.017453292f;
-inline constexpr float kRadToDeg = 57.29578f;
+// Angles in degrees are made with 1 / kRadiansPerDegree, not with
+// kDegreesPerRadian: the published values keep its last bit.
+static_assert(kRadiansPerDegreeInverse == 57.29578f, "the flight model's degree factor");
 inline constexpr float kSeaLevelDensityKgm3 = 1.225f;
 inline constexpr float kZeroCelsiusK = 273.15f;
 inline constexpr float kFpmPerMps = 196.8504f;  // feet per minute in one metre per second

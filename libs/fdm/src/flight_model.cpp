@@ -120,8 +120,8 @@ void build_segment(const AcfWingSegment& seg, AirfoilCache& cache, const Vec3& c
         tip = cache.index_of(seg.tip_airfoil);
     }
     const std::size_t n = seg.element_count == 0 ? 1 : seg.element_count;
-    const float dihedral = seg.dihedral * kDegToRad;
-    const float sweep = seg.sweep * kDegToRad;
+    const float dihedral = seg.dihedral * kRadiansPerDegree;
+    const float sweep = seg.sweep * kRadiansPerDegree;
     const float side = seg.right_mult;
 
     const Vec3 span_dir = normalize_or_zero(
@@ -284,8 +284,8 @@ std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mas
     std::vector<GearLeg> out;
     out.reserve(legs.size());
     for (const AcfGearLeg& l : legs) {
-        const float lat = l.lat_e * kDegToRad;
-        const float lon = l.lon_e * kDegToRad;
+        const float lat = l.lat_e * kRadiansPerDegree;
+        const float lon = l.lon_e * kRadiansPerDegree;
         const float len = l.leg_length_m;
         GearLeg g;
         g.contact = Vec3{l.position[0] + len * std::sin(lat),

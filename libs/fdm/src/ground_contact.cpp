@@ -51,7 +51,7 @@ constexpr float kScrapeGrip = 0.5f;
 float steer_limit_deg(const GearLeg& leg, float speed_mps, float tip_over_g) {
     if (!(leg.wheelbase_m > 0.0f)) return leg.max_steer_deg;
     const float accel = kSteerTurnOfTipOver * tip_over_g * kStandardGravityMps2;
-    const float limit = std::atan2(accel * leg.wheelbase_m, speed_mps * speed_mps) * kRadToDeg;
+    const float limit = std::atan2(accel * leg.wheelbase_m, speed_mps * speed_mps) * kRadiansPerDegreeInverse;
     return std::min(leg.max_steer_deg, limit);
 }
 
@@ -202,11 +202,11 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const Vec3 v_c = m.velocity + rotate(m.orientation, cross(m.angular_rate, r));
         const Vec3 v_cb = rotate_inverse(m.orientation, v_c);
         // Rolling and side speed along the steered wheel.
-        const float delta = steer_deg * kDegToRad;
+        const float delta = steer_deg * kRadiansPerDegree;
         const float sd = std::sin(delta), cd = std::cos(delta);
         const float v_roll = sd * v_cb.x - cd * v_cb.z;
         const float v_side = cd * v_cb.x + sd * v_cb.z;
-        float wheel = leg.wheel_angle_deg + v_roll / std::max(leg.tire_radius_m, 0.12f) * kRadToDeg * h;
+        float wheel = leg.wheel_angle_deg + v_roll / std::max(leg.tire_radius_m, 0.12f) * kRadiansPerDegreeInverse * h;
         wheel = std::fmod(wheel, 360.0f);
         if (wheel < 0.0f) wheel += 360.0f;
         leg.wheel_angle_deg = wheel;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <utility>
 
 #include "corvane/formats/numeric.hpp"
+#include "corvane/formats/units.hpp"
 #include "fdm_math.hpp"
 
 namespace corvane {
@@ -14,8 +14,6 @@ namespace corvane {
 namespace {
 
 constexpr double kEarthRadiusM = 6378137.0;
-constexpr double kDegToRadD = std::numbers::pi / 180.0;
-constexpr double kRadToDegD = 57.29577951308232;
 
 // Origin of a world whose airport has no runway.
 constexpr double kDefaultOriginLat = 47.449;
@@ -60,8 +58,9 @@ DegreeList degrees_around(double deg, double margin) {
 }  // namespace
 
 Vec3 geo_to_local_at(double origin_lat, double origin_lon, double lat, double lon, float y) {
-    const double x = (lon - origin_lon) * kDegToRadD * std::cos(origin_lat * kDegToRadD) * kEarthRadiusM;
-    const double z = -(lat - origin_lat) * kDegToRadD * kEarthRadiusM;
+    const double x =
+        (lon - origin_lon) * kRadiansPerDegreeF64 * std::cos(origin_lat * kRadiansPerDegreeF64) * kEarthRadiusM;
+    const double z = -(lat - origin_lat) * kRadiansPerDegreeF64 * kEarthRadiusM;
     return {static_cast<float>(x), y, static_cast<float>(z)};
 }
 
@@ -101,7 +100,7 @@ SceneWorld SceneWorld::build(const AptAirport& ap, std::optional<DsfTile> first_
     }
     w.start_locations.reserve(ap.start_locations.size());
     for (const AptStartLocation& s : ap.start_locations) {
-        w.start_locations.push_back({s.name, local(s.lat, s.lon), s.heading_deg * kDegToRad});
+        w.start_locations.push_back({s.name, local(s.lat, s.lon), s.heading_deg * kRadiansPerDegree});
     }
     for (const AptLinearFeature& f : ap.linear_features) {
         if (f.points.size() < 2) continue;
@@ -112,7 +111,8 @@ SceneWorld SceneWorld::build(const AptAirport& ap, std::optional<DsfTile> first_
     w.windsocks.reserve(ap.windsocks.size());
     for (const AptWindsock& s : ap.windsocks) w.windsocks.push_back({local(s.lat, s.lon), s.lit});
     w.signs.reserve(ap.signs.size());
-    for (const AptSign& s : ap.signs) w.signs.push_back({s.text, local(s.lat, s.lon), s.heading_deg * kDegToRad});
+    for (const AptSign& s : ap.signs)
+        w.signs.push_back({s.text, local(s.lat, s.lon), s.heading_deg * kRadiansPerDegree});
 
     if (first_tile) {
         const TileKey key{whole_degree(first_tile->south), whole_degree(first_tile->west)};
@@ -161,9 +161,9 @@ Vec3 SceneWorld::geo_to_local(double lat, double lon) const {
 }
 
 AptPoint SceneWorld::local_to_geo(float x, float z) const {
-    const double c = std::max(std::cos(origin_lat * kDegToRadD), 0.0001);
-    return {origin_lat - (static_cast<double>(z) / kEarthRadiusM) * kRadToDegD,
-            origin_lon + (static_cast<double>(x) / (kEarthRadiusM * c)) * kRadToDegD};
+    const double c = std::max(std::cos(origin_lat * kRadiansPerDegreeF64), 0.0001);
+    return {origin_lat - (static_cast<double>(z) / kEarthRadiusM) * kDegreesPerRadianF64,
+            origin_lon + (static_cast<double>(x) / (kEarthRadiusM * c)) * kDegreesPerRadianF64};
 }
 
 std::vector<Vec3> to_local_points(const SceneWorld& world, std::span<const AptPoint> points) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "corvane/formats/units.hpp"
+
 using namespace corvane;
 
 namespace {
@@ -23,8 +25,9 @@ AiTraffic intruders(std::initializer_list<std::pair<const char*, Vec3>> list) {
     return t;
 }
 
-constexpr float kNm = 1852.0f;
-constexpr float kFt = 0.3048f;
+// Short names for the table below.
+constexpr float kNm = kMetresPerNauticalMile;
+constexpr float kFt = kMetresPerFoot;
 
 }  // namespace
 

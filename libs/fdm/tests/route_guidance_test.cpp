@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/navaids.hpp"
+#include "corvane/formats/units.hpp"
 
 using namespace corvane;
 
 namespace {
 
 // Degrees of latitude per nautical mile on the great-circle earth.
-constexpr double kDegPerNm = 1.0 / (3440.065 * 3.14159265358979323846 / 180.0);
+constexpr double kDegPerNm = 1.0 / (kEarthRadiusNm * kRadiansPerDegreeF64);
 
 FmsRoute three_waypoints() {
     FmsRoute r;

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "corvane/formats/dsf_search.hpp"
+#include "corvane/formats/units.hpp"
 
 using namespace corvane;
 
@@ -21,7 +22,6 @@ void PrintTo(const TileKey& k, std::ostream* os) { *os << "(" << k.lat << ", " <
 namespace {
 
 constexpr double kR = 6378137.0;
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 // A 1° tile over (47, −123) whose 2 × 2 raster holds one height everywhere.
 DsfTile flat_tile(float height_m, int south = 47, int west = -123) {
@@ -91,8 +91,8 @@ TEST(SceneWorldBuild, ConvertsEveryListInTheLocalFrame) {
     EXPECT_EQ(w.airport.linear_features.size(), 2u);
 
     // Positions: x east with the plain cosine, z south, y 0 in a new world.
-    const double x = 0.01 * kDeg * std::cos(47.46 * kDeg) * kR;
-    const double z = 0.01 * kDeg * kR;
+    const double x = 0.01 * kRadiansPerDegreeF64 * std::cos(47.46 * kRadiansPerDegreeF64) * kR;
+    const double z = 0.01 * kRadiansPerDegreeF64 * kR;
     ASSERT_EQ(w.start_locations.size(), 1u);
     EXPECT_EQ(w.start_locations[0].name, "Gate 1");
     EXPECT_EQ(w.start_locations[0].position, (Vec3{static_cast<float>(x), 0.0f, static_cast<float>(z)}));
@@ -110,7 +110,7 @@ TEST(SceneWorldBuild, ConvertsEveryListInTheLocalFrame) {
     EXPECT_EQ(r.ident_1, "36");
     EXPECT_EQ(r.ident_2, "18");
     EXPECT_EQ(r.end_1, Vec3{});
-    EXPECT_FLOAT_EQ(r.end_2.z, static_cast<float>(0.02 * kDeg * kR));
+    EXPECT_FLOAT_EQ(r.end_2.z, static_cast<float>(0.02 * kRadiansPerDegreeF64 * kR));
     EXPECT_FLOAT_EQ(r.heading_rad, std::numbers::pi_v<float>);
     EXPECT_FLOAT_EQ(r.length_m, r.end_2.z);
     EXPECT_FLOAT_EQ(r.center.z, r.end_2.z * 0.5f);
@@ -137,10 +137,10 @@ TEST(SceneWorldBuild, RunwayRecords) {
         float width_m;
         float length_m, width_out, heading_rad;
     };
-    const double east_m = 0.01 * kDeg * std::cos(47.0 * kDeg) * kR;
+    const double east_m = 0.01 * kRadiansPerDegreeF64 * std::cos(47.0 * kRadiansPerDegreeF64) * kR;
     const Case cases[] = {
         {"ends coincide", 47.0, -122.0, 30.0f, 100.0f, 30.0f, 0.0f},
-        {"narrow strip", 47.01, -122.0, 8.0f, static_cast<float>(0.01 * kDeg * kR), 12.0f, 0.0f},
+        {"narrow strip", 47.01, -122.0, 8.0f, static_cast<float>(0.01 * kRadiansPerDegreeF64 * kR), 12.0f, 0.0f},
         {"due east", 47.0, -121.99, 45.0f, static_cast<float>(east_m), 45.0f, std::numbers::pi_v<float> / 2.0f},
         {"due west", 47.0, -122.01, 45.0f, static_cast<float>(east_m), 45.0f, -std::numbers::pi_v<float> / 2.0f},
     };

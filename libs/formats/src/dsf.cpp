@@ -497,7 +497,7 @@ namespace {
 Result<DsfTile> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t max_points) {
     if (bytes.size() < kHeaderBytes + kChecksumBytes ||
         std::memcmp(bytes.data(), kCookie.data(), kCookie.size()) != 0) {
-        return fail(ErrorKind::NotDsf, "not a DSF file");
+        return fail("not a DSF file");
     }
 
     DsfTile tile;

@@ -20,14 +20,14 @@ struct ArchiveFree {
 
 tl::unexpected<Error> archive_error(archive* a, const char* fallback) {
     const char* text = archive_error_string(a);
-    return fail(ErrorKind::Archive, text && *text ? text : fallback);
+    return fail(text && *text ? text : fallback);
 }
 
 }  // namespace
 
 Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> bytes, std::size_t max_bytes) {
     std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
-    if (!a) return fail(ErrorKind::Archive, "cannot create 7z reader");
+    if (!a) return fail("cannot create 7z reader");
     archive_read_support_format_7zip(a.get());
     if (archive_read_open_memory(a.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
         return archive_error(a.get(), "cannot open 7z archive");
@@ -36,7 +36,7 @@ Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> b
         archive_entry* entry = nullptr;
         const int r = archive_read_next_header(a.get(), &entry);
         if (r == ARCHIVE_EOF) {
-            return fail(ErrorKind::Archive, "no file entry in 7z archive");
+            return fail("no file entry in 7z archive");
         }
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return archive_error(a.get(), "cannot read 7z entry");
         if (archive_entry_filetype(entry) == AE_IFDIR) continue;
@@ -49,7 +49,7 @@ Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> b
         const bool declared = archive_entry_size_is_set(entry) != 0;
         const la_int64_t declared_size = archive_entry_size(entry);
         if (declared && (declared_size < 0 || static_cast<std::uint64_t>(declared_size) > max_bytes))
-            return fail(ErrorKind::Archive, "7z entry larger than the unpack limit");
+            return fail("7z entry larger than the unpack limit");
         const std::size_t limit = declared ? static_cast<std::size_t>(declared_size) : max_bytes;
         std::vector<std::byte> out;
         if (declared) out.reserve(limit);
@@ -64,8 +64,7 @@ Result<std::vector<std::byte>> unpack_first_7z_file(std::span<const std::byte> b
             if (n < 0) return archive_error(a.get(), "cannot decompress 7z entry");
             out.resize(used + static_cast<std::size_t>(n));
             if (out.size() > limit)
-                return fail(ErrorKind::Archive, declared ? "7z entry longer than it declares"
-                                                         : "7z entry larger than the unpack limit");
+                return fail(declared ? "7z entry longer than it declares" : "7z entry larger than the unpack limit");
             if (n == 0) break;
         }
         return out;

@@ -12,7 +12,7 @@ namespace corvane {
 bool has_7z_signature(std::span<const std::byte> bytes);
 
 // The content of the first entry of a 7z archive that is not a folder,
-// decompressed whole. Failures are Archive errors with libarchive's text,
+// decompressed whole. Failures carry libarchive's text,
 // "7z entry larger than the unpack limit" for an entry that declares or
 // inflates to more than `max_bytes`, and "7z entry longer than it declares"
 // for one whose stream runs past its declared size. No buffer ever grows

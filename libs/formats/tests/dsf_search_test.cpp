@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -171,32 +173,41 @@ TEST(DsfReadFile, PlainAndSevenZipGiveTheSameTile) {
 }
 
 TEST(DsfReadFile, Failures) {
+    // A file that cannot be read is an Io error; the rest are told apart by
+    // their texts: the DSF reader's refusal, or the unpacker's (libarchive's
+    // own text where it gives one, which is never the DSF reader's).
+    constexpr std::string_view kNotDsf = "not a DSF file";
+    const auto text_of = [](const Result<DsfTile>& r) { return r ? std::string("(read)") : r.error().text; };
     TempTree tree;
-    const auto kind_of = [](const Result<DsfTile>& r) {
-        return r ? std::optional<ErrorKind>() : std::optional<ErrorKind>(r.error().kind);
-    };
-    EXPECT_EQ(kind_of(load_dsf(tree.root() / "missing.dsf")), ErrorKind::Io);
-    EXPECT_EQ(kind_of(load_dsf(tree.write("short.dsf", Bytes(27)))), ErrorKind::NotDsf);
+    const auto missing = load_dsf(tree.root() / "missing.dsf");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, ErrorKind::Io);
+    EXPECT_EQ(text_of(load_dsf(tree.write("short.dsf", Bytes(27)))), kNotDsf);
 
     const Bytes only_folders = seven_zip({{"a", true, {}}, {"a/b", true, {}}});
     ASSERT_FALSE(only_folders.empty());
     const auto folders = load_dsf(tree.write("folders.dsf", only_folders));
-    EXPECT_EQ(kind_of(folders), ErrorKind::Archive);
+    EXPECT_EQ(text_of(folders), "no file entry in 7z archive");
 
     // A 7z signature followed by rubbish, and a good archive cut short.
     Bytes rubbish = {std::byte{0x37}, std::byte{0x7A}, std::byte{0xBC}, std::byte{0xAF}, std::byte{0x27}, std::byte{0x1C}};
     rubbish.resize(200, std::byte{0x5A});
-    EXPECT_EQ(kind_of(load_dsf(tree.write("rubbish.dsf", rubbish))), ErrorKind::Archive);
+    const auto unpacker_refused = [&](const Result<DsfTile>& r) {
+        return !r && r.error().kind == ErrorKind::Other && !r.error().text.empty() && r.error().text != kNotDsf;
+    };
+    const auto rubbish_read = load_dsf(tree.write("rubbish.dsf", rubbish));
+    EXPECT_TRUE(unpacker_refused(rubbish_read)) << text_of(rubbish_read);
     const Bytes good = seven_zip({{"t.dsf", false, terrain_tile(1)}});
     for (std::size_t keep : {std::size_t{6}, std::size_t{32}, good.size() / 2, good.size() - 1}) {
         const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
-        EXPECT_EQ(kind_of(parse_dsf(cut)), ErrorKind::Archive) << keep;
+        EXPECT_TRUE(unpacker_refused(parse_dsf(cut))) << keep << ": " << text_of(parse_dsf(cut));
     }
 
-    // An archived file that is not a DSF, or an empty one, fails as NotDsf.
+    // An archived file that is not a DSF, or an empty one, is refused by the
+    // DSF reader.
     const Bytes text = {std::byte{'h'}, std::byte{'i'}};
-    EXPECT_EQ(kind_of(parse_dsf(seven_zip({{"t.txt", false, text}}))), ErrorKind::NotDsf);
-    EXPECT_EQ(kind_of(parse_dsf(seven_zip({{"empty.dsf", false, {}}}))), ErrorKind::NotDsf);
+    EXPECT_EQ(text_of(parse_dsf(seven_zip({{"t.txt", false, text}}))), kNotDsf);
+    EXPECT_EQ(text_of(parse_dsf(seven_zip({{"empty.dsf", false, {}}}))), kNotDsf);
 }
 
 TEST(DsfReadFile, FuzzSeedsReadWithContent) {
@@ -334,7 +345,7 @@ TEST(DsfOverlaySearch, PackedTilesUnpackingPastTheCapArePassedOver) {
     EXPECT_TRUE(parse_dsf(small, kDsfMaxEmittedPoints, 5000).has_value());
     const auto over = parse_dsf(small, kDsfMaxEmittedPoints, 4999);
     ASSERT_FALSE(over.has_value());
-    EXPECT_EQ(over.error().kind, ErrorKind::Archive);
+    EXPECT_EQ(over.error().text, "7z entry larger than the unpack limit");
     EXPECT_TRUE(parse_dsf(small).has_value());  // far below the cap every reader has by default
 
     // The overlay search: a small file inflating past the cap is passed
@@ -344,7 +355,7 @@ TEST(DsfOverlaySearch, PackedTilesUnpackingPastTheCapArePassedOver) {
         seven_zip({{"b.dsf", false, zero_padded(overlay_tile("b.obj"), kDsfMaxUnpackedBytes + 1)}});
     const auto refused = parse_dsf(past_cap);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().kind, ErrorKind::Archive);
+    EXPECT_EQ(refused.error().text, "7z entry larger than the unpack limit");
     ASSERT_LT(past_cap.size(), 100'000u);
     tree.write(TempTree::tile("Custom Scenery", "a packed"), small);
     tree.write(TempTree::tile("Custom Scenery", "b past cap"), past_cap);

@@ -89,12 +89,12 @@ TEST(DsfParse, CookieAndMinimumSize) {
 
     const Bytes short_one(b.begin(), b.end() - 1);
     ASSERT_FALSE(parse_dsf(short_one));
-    EXPECT_EQ(parse_dsf(short_one).error().kind, ErrorKind::NotDsf);
+    EXPECT_EQ(parse_dsf(short_one).error().text, "not a DSF file");
 
     Bytes wrong = b;
     wrong[7] = std::byte{'X'};
     ASSERT_FALSE(parse_dsf(wrong));
-    EXPECT_EQ(parse_dsf(wrong).error().kind, ErrorKind::NotDsf);
+    EXPECT_EQ(parse_dsf(wrong).error().text, "not a DSF file");
     EXPECT_FALSE(parse_dsf(Bytes{}));
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,34 @@ TEST(FileLineReader, ReadsLinesAcrossBufferBoundaries) {
     EXPECT_FALSE(r->error());
     std::filesystem::remove(path);
     EXPECT_FALSE(FileLineReader::open(path));
+}
+
+TEST(ReadWholeFile, FailuresAreIoWithTheSystemsReason) {
+    // The user profile reads ENOENT and ENOTDIR as "no file yet" and any
+    // other code as a file it could not read, so the codes must come through.
+    test::ScratchDir dir;
+    const auto file = dir.write("data.txt", std::string("text"));
+    struct Case {
+        std::filesystem::path path;
+        int os_code;
+    };
+    const Case cases[] = {
+        {dir / "missing.txt", ENOENT},
+        {file / "below.txt", ENOTDIR},
+        {dir / "folder", EISDIR},
+    };
+    std::filesystem::create_directory(dir / "folder");
+    for (const Case& c : cases) {
+        const auto text = read_file_text(c.path);
+        const auto bytes = read_file_bytes(c.path);
+        ASSERT_FALSE(text) << c.path;
+        ASSERT_FALSE(bytes) << c.path;
+        EXPECT_EQ(text.error().kind, ErrorKind::Io) << c.path;
+        EXPECT_EQ(text.error().os_code, c.os_code) << c.path;
+        EXPECT_EQ(text.error().text, fmt::format("{}: {}", c.path.string(), std::strerror(c.os_code)));
+        EXPECT_EQ(bytes.error().kind, ErrorKind::Io) << c.path;
+        EXPECT_EQ(bytes.error().os_code, c.os_code) << c.path;
+    }
 }
 
 TEST(ReadRegularFile, ReadsOnlyRegularFilesAndStopsAtTheLimit) {

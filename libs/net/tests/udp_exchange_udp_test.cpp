@@ -3,13 +3,12 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <spdlog/logger.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/net/udp_exchange.hpp"
+#include "corvane/testing/log_capture.hpp"
 #include "wire_bytes.hpp"
 
 using namespace corvane;
@@ -30,17 +29,6 @@ UdpInput drain(UdpExchange& x, const DatarefMap& datarefs = DatarefMap()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return x.receive(datarefs);
 }
-
-// Warnings the "corvane" log target writes while it lives.
-struct WarningCount {
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    WarningCount() {
-        sink->set_level(spdlog::level::warn);
-        logger_for("corvane").sinks().push_back(sink);
-    }
-    ~WarningCount() { std::erase(logger_for("corvane").sinks(), sink); }
-    std::size_t count() const { return sink->last_raw().size(); }
-};
 
 std::vector<std::string> received(UdpSocket& s) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -131,7 +119,7 @@ TEST(UdpExchangeLoopback, NewNamesFromTheNetworkAreCapped) {
     UdpSocket a = client(), b = client();
     DatarefMap m;
     m.set("sim/known", 0.0f);
-    const WarningCount warnings;
+    const LogCapture warnings("corvane");
 
     for (const char* name : {"new/1", "new/1", "new/2", "new/3", "new/4", "sim/known", "new/5"})
         a.send_to(as_bytes(dref(name, 1.0f)), x.local_address());

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "corvane/formats/units.hpp"
 #include "corvane/panel/panel_font.hpp"
 #include "corvane/panel/panel_instruments.hpp"
 #include "corvane/panel/panel_route_map.hpp"
@@ -17,7 +18,6 @@ namespace corvane {
 
 namespace {
 
-constexpr float kRad = PanelReadings::kRadiansPerDegree;
 
 constexpr float kCardClip = 0.9f;  // × J: the attitude card stays inside the bezel
 constexpr std::size_t kOverlayLayer = 4;
@@ -144,10 +144,10 @@ void paint_efis_hsi(PanelFrame& frame, const InstrumentPaint& paint) {
     for (PanelLayer image : {frame.base, frame.lit}) {
         fill_box(image, panel_px(x - kScreenHalf * j), panel_px(y - kScreenHalf * j), screen_side, screen_side,
                  kScreenColor);
-        draw_point_arc(image, x, arc_y, kOuterArcRadius * j, kOuterArcFrom * kRad, kOuterArcTo * kRad, kOuterArcSteps,
-                       kOuterArcColor);
-        draw_point_arc(image, x, arc_y, kInnerArcRadius * j, kInnerArcFrom * kRad, kInnerArcTo * kRad, kInnerArcSteps,
-                       kInnerArcColor);
+        draw_point_arc(image, x, arc_y, kOuterArcRadius * j, kOuterArcFrom * kRadiansPerDegree,
+                       kOuterArcTo * kRadiansPerDegree, kOuterArcSteps, kOuterArcColor);
+        draw_point_arc(image, x, arc_y, kInnerArcRadius * j, kInnerArcFrom * kRadiansPerDegree,
+                       kInnerArcTo * kRadiansPerDegree, kInnerArcSteps, kInnerArcColor);
         draw_line(image, x, arc_y, bug_x, bug_y, kBugMagenta);
         draw_marker(image, bug_x, bug_y, kBugMagenta);
         draw_text(image, panel_px(x - kHeadingTextLeft * paint.inst.scale), panel_px(y - kHeadingTextUp * j), heading, 1,

@@ -11,6 +11,7 @@
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/numeric.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/gpu/misuse.hpp"
 #include "corvane/panel/panel_glass.hpp"
 #include "panel_paint.hpp"
@@ -24,7 +25,6 @@ using Kind = PanelInstrumentKind;
 // ---------------------------------------------------------------------------
 // Rule constants
 // ---------------------------------------------------------------------------
-constexpr float kRadiansPerDegree = PanelReadings::kRadiansPerDegree;
 constexpr float kTwoPi = 6.2831855f;
 
 constexpr float kDefaultBacklight = 0.85f;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/formats/units.hpp"
 #include "corvane/panel/panel_font.hpp"
 #include "corvane/panel/panel_instruments.hpp"
 #include "panel_painting.hpp"
@@ -17,7 +18,6 @@ using K = PanelInstrumentKind;
 using test::Canvas;
 using test::solid_bitmap;
 
-constexpr float kRad = PanelReadings::kRadiansPerDegree;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr PackedColor kTint = pack_color(216, 146, 81);  // the default backlight's tint
 constexpr PackedColor kMagenta = pack_color(245, 70, 235);
@@ -59,7 +59,7 @@ TEST(PanelShapes, BoxesMarkersAndPointArcs) {
 
     // k = 4 over a half turn of radius 5 around (8, 8): five points.
     Canvas arc(16, 16);
-    draw_point_arc(arc.layer(), 8.0f, 8.0f, 5.0f, -180.0f * kRad, 0.0f, 4, c);
+    draw_point_arc(arc.layer(), 8.0f, 8.0f, 5.0f, -180.0f * kRadiansPerDegree, 0.0f, 4, c);
     int lit = 0;
     for (std::int32_t y = 0; y < 16; ++y)
         for (std::int32_t x = 0; x < 16; ++x) lit += arc.at(x, y) == c;
@@ -67,7 +67,7 @@ TEST(PanelShapes, BoxesMarkersAndPointArcs) {
     for (auto [x, y] : {std::pair{3, 8}, {4, 4}, {8, 3}, {12, 4}, {13, 8}}) EXPECT_EQ(arc.at(x, y), c) << x << "," << y;
     // Points off the layer are skipped one by one; k = 0 is one point.
     Canvas edge(16, 16);
-    draw_point_arc(edge.layer(), 0.0f, 0.0f, 3.0f, 0.0f, 360.0f * kRad, 360, c);
+    draw_point_arc(edge.layer(), 0.0f, 0.0f, 3.0f, 0.0f, 360.0f * kRadiansPerDegree, 360, c);
     draw_point_arc(edge.layer(), kNaN, 0.0f, 3.0f, 0.0f, 1.0f, 10, c);
     draw_point_arc(edge.layer(), 10.0f, 10.0f, 0.0f, 0.0f, 1.0f, 0, c);
     EXPECT_EQ(edge.at(3, 0), c);
@@ -101,8 +101,8 @@ TEST(PanelAttitude, CardPitchesAtMostThirtyDegreesAndTurnsInsideTheBezel) {
     PanelComposite want = test::blank_panel(kSide, kSide);
     const ClipCircle clip{kCentre, kCentre, 0.9f * radius};
     const auto both = [&](const PanelBitmap& b, float deg, float dy, std::optional<ClipCircle> c) {
-        blit_rotated(want.base_layer(), b, kCentre, kCentre, scale, deg * kRad, 0, dy, c);
-        blit_rotated_lit(want.lit_layer(), b, kCentre, kCentre, scale, deg * kRad, 0, dy, c, kTint);
+        blit_rotated(want.base_layer(), b, kCentre, kCentre, scale, deg * kRadiansPerDegree, 0, dy, c);
+        blit_rotated_lit(want.lit_layer(), b, kCentre, kCentre, scale, deg * kRadiansPerDegree, 0, dy, c, kTint);
     };
     both(card, -20.0f, 66.0f * scale, clip);  // 45° pitches the card as far as 30°
     both(ring, -20.0f, 0.0f, clip);
@@ -210,8 +210,8 @@ TEST(PanelHeading, CardTurnsAgainstTheHeadingClippedToTheFullRadius) {
         test::paint_one(inst, test::store_of({{"sim/flightmodel/position/psi", 90.0f}}), kSide, kSide);
     PanelComposite want = test::blank_panel(kSide, kSide);
     const ClipCircle clip{kCentre, kCentre, 18.0f};
-    blit_rotated(want.base_layer(), card, kCentre, kCentre, 1.0f, -90.0f * kRad, 0, 0, clip);
-    blit_rotated_lit(want.lit_layer(), card, kCentre, kCentre, 1.0f, -90.0f * kRad, 0, 0, clip, kTint);
+    blit_rotated(want.base_layer(), card, kCentre, kCentre, 1.0f, -90.0f * kRadiansPerDegree, 0, 0, clip);
+    blit_rotated_lit(want.lit_layer(), card, kCentre, kCentre, 1.0f, -90.0f * kRadiansPerDegree, 0, 0, clip, kTint);
     EXPECT_EQ(p.base, want.base);
     EXPECT_EQ(p.lit, want.lit);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/formats/units.hpp"
 #include "corvane/panel/panel_fallback.hpp"
 #include "corvane/panel/panel_instruments.hpp"
 #include "panel_painting.hpp"
@@ -22,7 +23,6 @@ using Keys = std::vector<std::pair<float, float>>;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kRad = PanelReadings::kRadiansPerDegree;
 
 // ---------------------------------------------------------------------------
 // Value rules
@@ -187,8 +187,8 @@ TEST(PanelGeneric, AbsentAndStoredValuesOnThePanel) {
     };
     const auto turned = [&](float deg) {
         return [&needle, deg](PanelLayer base, PanelLayer lit) {
-            blit_rotated(base, needle, kCentre, kCentre, kScale, deg * kRad, 0, 0);
-            blit_rotated_lit(lit, needle, kCentre, kCentre, kScale, deg * kRad, 0, 0, std::nullopt, kTint);
+            blit_rotated(base, needle, kCentre, kCentre, kScale, deg * kRadiansPerDegree, 0, 0);
+            blit_rotated_lit(lit, needle, kCentre, kCentre, kScale, deg * kRadiansPerDegree, 0, 0, std::nullopt, kTint);
         };
     };
     const Keys ramp = {{0.0f, 0.0f}, {100.0f, 270.0f}};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/panel/panel_font.hpp"
 #include "corvane/testing/demo_panel.hpp"
 #include "panel_canvas.hpp"
@@ -21,7 +22,6 @@ namespace {
 using test::solid_bitmap;
 using K = PanelInstrumentKind;
 
-constexpr float kRad = PanelReadings::kRadiansPerDegree;
 constexpr float kTacradPerRpm = 6.2831855f / 60.0f;
 
 // ---------------------------------------------------------------------------
@@ -142,13 +142,13 @@ struct Expected {
     PanelLayer lit() { return panel.lit_layer(); }
     void blit(const PanelBitmap& b, float deg, PackedColor tint, float dx = 0, float dy = 0,
               std::optional<ClipCircle> clip = std::nullopt) {
-        blit_rotated(base(), b, kCentre, kCentre, kScale, deg * kRad, dx, dy, clip);
-        blit_rotated_lit(lit(), b, kCentre, kCentre, kScale, deg * kRad, dx, dy, clip, tint);
+        blit_rotated(base(), b, kCentre, kCentre, kScale, deg * kRadiansPerDegree, dx, dy, clip);
+        blit_rotated_lit(lit(), b, kCentre, kCentre, kScale, deg * kRadiansPerDegree, dx, dy, clip, tint);
     }
     void overlay(const PanelBitmap& b) { blit_rotated(base(), b, kCentre, kCentre, kScale, 0, 0, 0); }
     void needle(float length, float deg, PackedColor color, PackedColor tint) {
-        draw_needle(base(), kCentre, kCentre, length, deg * kRad, color);
-        draw_needle(lit(), kCentre, kCentre, length, deg * kRad, tint);
+        draw_needle(base(), kCentre, kCentre, length, deg * kRadiansPerDegree, color);
+        draw_needle(lit(), kCentre, kCentre, length, deg * kRadiansPerDegree, tint);
     }
 };
 
@@ -268,7 +268,7 @@ TEST(PanelRepaint, SelfLitInstrumentsKeepFullBrightness) {
     store.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.02f);
     repaint_panel(panel, store);
     Expected want;
-    draw_needle(want.lit(), kCentre, kCentre, 0.82f * 52.0f, -90.0f * kRad, pack_color(255, 255, 255));
+    draw_needle(want.lit(), kCentre, kCentre, 0.82f * 52.0f, -90.0f * kRadiansPerDegree, pack_color(255, 255, 255));
     EXPECT_EQ(panel.lit, want.panel.lit);
 }
 

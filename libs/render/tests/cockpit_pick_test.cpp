@@ -13,6 +13,7 @@
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/obj8.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/render/cockpit_pick.hpp"
 
 // Fixtures name only the fields they set; the rest keep their defaults.
@@ -24,7 +25,6 @@ namespace {
 using C = ObjCommand;
 
 constexpr float kTol = 1e-4f;
-constexpr float kRadToDeg = 57.29578f;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 ObjManip toggle(const char* dataref, float value1 = 1.0f) { return {ObjManip::Toggle{"hand", dataref, value1, 0.0f}}; }
@@ -68,7 +68,8 @@ TEST(PickRay, FieldOfViewIsClampedAndAZeroSurfaceCountsAsOnePixel) {
     };
     for (const Row row : {Row{20, 14}, Row{58, 29}, Row{120, 47.5f}}) {
         const PickRay ray = pick_ray(80, 0, 160, 90, row.fov_deg, {}, {0, 0, -1});
-        EXPECT_NEAR(std::atan2(ray.direction.y, -ray.direction.z) * kRadToDeg, row.expected_half_deg, 1e-3f)
+        EXPECT_NEAR(std::atan2(ray.direction.y, -ray.direction.z) * kRadiansPerDegreeInverse, row.expected_half_deg,
+                    1e-3f)
             << "fov " << row.fov_deg;
     }
     const PickRay zero = pick_ray(0.25f, 0.75f, 0, 0, 58, {}, {0, 0, -1});

@@ -11,6 +11,7 @@
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/obj8.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/render/obj8_anim.hpp"
 
 // Fixtures name only the fields they set; the rest keep their defaults.
@@ -23,7 +24,6 @@ using C = ObjCommand;
 using Refs = std::vector<std::pair<std::string, float>>;
 
 constexpr float kTol = 1e-5f;
-constexpr float kDeg = 0.017453292f;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A unit quad (two triangles, 6 indices) repeated: 12 indices over 4
@@ -46,7 +46,7 @@ ObjManip toggle(const char* dataref) { return {ObjManip::Toggle{"hand", dataref,
 std::string manip_name(const ObjCommand* c) { return c ? std::string(c->get<ObjManip>()->name()) : ""; }
 
 Mat4 translation(float x, float y, float z) { return mat4_translation({x, y, z}); }
-Mat4 rotation_z(float deg) { return mat4_axis_angle({0, 0, 1}, deg * kDeg); }
+Mat4 rotation_z(float deg) { return mat4_axis_angle({0, 0, 1}, deg * kRadiansPerDegree); }
 
 void expect_mat(const Mat4& got, const Mat4& want) {
     for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], kTol) << "element " << i;

@@ -1,5 +1,10 @@
 #include "corvane/zphm/plugin_host.hpp"
 
+#include <exception>
+
+#include <spdlog/logger.h>
+
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 
 namespace corvane {
@@ -22,7 +27,25 @@ struct DueCall {
     FlightLoopCallback callback = nullptr;
     void* refcon = nullptr;
     float elapsed_s = 0.0f;
+    std::string plugin;
 };
+
+// A flight loop that threw during a tick: its plug-in and the exception's text.
+struct LoopFailure {
+    std::string plugin;
+    std::string what;
+};
+
+// Calls one due flight loop; an exception is kept in `failures`, never passed on.
+void call_flight_loop(const DueCall& call, float dt_s, std::int32_t counter, std::vector<LoopFailure>& failures) {
+    try {
+        call.callback(call.elapsed_s, dt_s, counter, call.refcon);
+    } catch (const std::exception& e) {
+        failures.push_back({call.plugin, e.what()});
+    } catch (...) {
+        failures.push_back({call.plugin, "an exception of unknown type"});
+    }
+}
 
 }  // namespace
 
@@ -83,7 +106,7 @@ void flight_loop_tick(PluginHostCell& cell, float dt_s, DatarefMap& store) {
             loop.elapsed_s += dt_s;
             // A NaN interval is never due but keeps accumulating.
             if (loop.interval_s < 0.0f || loop.elapsed_s >= loop.interval_s) {
-                due.push_back(DueCall{loop.callback, loop.refcon, loop.elapsed_s});
+                due.push_back(DueCall{loop.callback, loop.refcon, loop.elapsed_s, loop.plugin});
                 loop.elapsed_s = 0.0f;
             }
         }
@@ -91,14 +114,11 @@ void flight_loop_tick(PluginHostCell& cell, float dt_s, DatarefMap& store) {
     if (!ok) return;
 
     // Phase: call the due flight loops without the lock, so that they can
-    // queue writes or register through the cell.
+    // queue writes or register through the cell. A failing flight loop does
+    // not stop the others.
+    std::vector<LoopFailure> failures;
     for (const DueCall& call : due) {
-        if (call.callback == nullptr) continue;
-        try {
-            call.callback(call.elapsed_s, dt_s, counter, call.refcon);
-        } catch (...) {
-            // A failing flight loop does not stop the others.
-        }
+        if (call.callback != nullptr) call_flight_loop(call, dt_s, counter, failures);
     }
 
     // Phase: hand the results back to the application store. Writes queued
@@ -109,6 +129,18 @@ void flight_loop_tick(PluginHostCell& cell, float dt_s, DatarefMap& store) {
         drain_pending(state, store);
         copy_entries(state.datarefs, store);
     });
+
+    // Phase: log each plug-in's first failure. The logged plug-ins are kept
+    // in the state, so a loop that throws every frame is logged once.
+    if (failures.empty()) return;
+    std::erase_if(failures, [&](const LoopFailure& failure) {
+        bool first = false;
+        cell.with_state([&](PluginHostState& state) { first = state.failed_plugins.insert(failure.plugin).second; });
+        return !first;
+    });
+    for (const LoopFailure& failure : failures)
+        logger_for("corvane").warn("Plug-in \"{}\": a flight loop failed: {} (its later failures are not logged)",
+                                   failure.plugin, failure.what);
 }
 
 std::vector<PluginObjectInstance> collect_plugin_instances() { return collect_plugin_instances(plugin_host()); }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/testing/log_capture.hpp"
 #include "corvane/zphm/plugin_host.hpp"
 
 namespace corvane {
@@ -33,9 +34,10 @@ void record(float elapsed_s, float dt_s, std::int32_t counter, void* refcon) {
     recorder->calls.push_back({recorder->tick, elapsed_s, dt_s, counter});
 }
 
-void add_loop(PluginHostCell& cell, FlightLoopCallback callback, void* refcon, float interval_s) {
+void add_loop(PluginHostCell& cell, FlightLoopCallback callback, void* refcon, float interval_s,
+              const std::string& plugin = "test plug-in") {
     ASSERT_TRUE(cell.with_state([&](PluginHostState& state) {
-        state.flight_loops.push_back({callback, refcon, interval_s, 0.0f});
+        state.flight_loops.push_back({callback, refcon, interval_s, 0.0f, plugin});
     }));
 }
 
@@ -249,6 +251,36 @@ TEST(PluginHost, ThrowingFlightLoopDoesNotStopTheOthers) {
     EXPECT_EQ(thrown, 1);
     EXPECT_EQ(recorder.calls.size(), 1u);
     EXPECT_FALSE(cell.failed());  // the lock was not held during the calls
+}
+
+void throw_non_standard(float, float, std::int32_t, void* refcon) {
+    ++*static_cast<int*>(refcon);
+    throw 42;
+}
+
+TEST(PluginHost, ThrowingFlightLoopIsLoggedOncePerPlugin) {
+    PluginHostCell cell;
+    int thrown = 0;
+    Recorder recorder;
+    // Two failing loops of one plug-in, one of another, and a sound loop.
+    add_loop(cell, throw_from_loop, &thrown, -1.0f, "Alpha Tools");
+    add_loop(cell, throw_from_loop, &thrown, -1.0f, "Alpha Tools");
+    add_loop(cell, throw_non_standard, &thrown, -1.0f, "Beta Weather");
+    add_loop(cell, record, &recorder, -1.0f, "Gamma Sound");
+    const test::LogCapture warnings("corvane");
+    DatarefMap store;
+    constexpr int kTicks = 5;
+    for (int i = 0; i < kTicks; ++i) flight_loop_tick(cell, 0.02f, store);
+
+    EXPECT_EQ(thrown, 3 * kTicks);  // still called every tick
+    EXPECT_EQ(recorder.calls.size(), static_cast<std::size_t>(kTicks));
+    EXPECT_FALSE(cell.failed());
+    const std::vector<std::string> expected = {
+        "Plug-in \"Alpha Tools\": a flight loop failed: flight loop failed (its later failures are not logged)",
+        "Plug-in \"Beta Weather\": a flight loop failed: an exception of unknown type (its later failures are not "
+        "logged)",
+    };
+    EXPECT_EQ(warnings.messages(), expected);
 }
 
 TEST(PluginHost, InstancesInKeyOrder) {

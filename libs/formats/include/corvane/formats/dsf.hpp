@@ -114,13 +114,13 @@ inline constexpr std::size_t kDsfMaxUnpackedBytes = 32'000'000;
 
 // Parses one tile file from its bytes: a plain DSF, or a 7z archive whose
 // first entry that is not a folder is one. Points past `max_points` are
-// dropped. Errors:
-//  - NotDsf, "not a DSF file": the DSF bytes are fewer than 28 or do not
-//    begin with the cookie;
-//  - Archive, with libarchive's text or "no file entry in 7z archive": the
-//    archive cannot be opened, holds no file or does not unpack;
-//  - Archive, "7z entry larger than the unpack limit": the entry declares
-//    or unpacks to more than `max_unpacked_bytes` (never held beyond that);
+// dropped. Errors (kind Other: the tile search passes over any bad tile):
+//  - "not a DSF file": the DSF bytes are fewer than 28 or do not begin with
+//    the cookie;
+//  - libarchive's text or "no file entry in 7z archive": the archive cannot
+//    be opened, holds no file or does not unpack;
+//  - "7z entry larger than the unpack limit": the entry declares or unpacks
+//    to more than `max_unpacked_bytes` (never held beyond that);
 //    "7z entry longer than it declares": its stream runs past its size.
 Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points = kDsfMaxEmittedPoints,
                           std::size_t max_unpacked_bytes = kDsfMaxUnpackedBytes);

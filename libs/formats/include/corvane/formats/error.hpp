@@ -10,13 +10,18 @@
 
 namespace corvane {
 
+// A kind exists only where a caller acts on it; every other failure is
+// `Other` and is told apart by its text alone.
 enum class ErrorKind : std::uint8_t {
-    Other,          // a failure without a kind of its own
-    Io,             // a file could not be opened or read
-    NotFound,       // the file holds no record of the requested name (apt.dat)
-    InvalidFormat,  // a structure the format requires is missing (aircraft file)
-    Archive,        // a 7z archive could not be opened or unpacked (DSF)
-    NotDsf,         // the bytes are not a DSF tile
+    Other,          // a failure no caller tells apart from the rest
+    Io,             // a file could not be opened or read; `os_code` says why. The user
+                    // profile treats ENOENT/ENOTDIR as "no file yet"; the aircraft
+                    // reader's debug text names the cause
+    NotFound,       // the thing asked for is not there: an airport missing from apt.dat, an
+                    // aircraft file missing from the tree. A capture that needs the
+                    // aircraft ends quietly on it
+    InvalidFormat,  // the file is there but lacks a structure its format requires (aircraft
+                    // file); the aircraft reader's debug text names it
 };
 
 struct Error {

@@ -15,6 +15,10 @@ inline constexpr float kStandardGravityMps2 = 9.80665f;
 inline constexpr float kSeaLevelSpeedOfSoundMps = 340.294f;
 inline constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 inline constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;  // 0.017453292
+// 1 / kRadiansPerDegree: 57.29578, one float step above kDegreesPerRadian.
+// The flight model turns its angles into degrees with it, and the values it
+// publishes (with the pictures and tests made from them) keep that last bit.
+inline constexpr float kRadiansPerDegreeInverse = 1.0f / kRadiansPerDegree;
 inline constexpr float kKilogramsPerPound = 0.45359236f;
 inline constexpr float kWattsPerHorsepower = 745.6999f;
 

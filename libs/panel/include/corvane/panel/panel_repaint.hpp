@@ -92,9 +92,6 @@ struct PanelReadings {
     float heading_bug_needle_deg = -90.0f;  // bug relative to heading, ±60° of straight up
     float heading_bug_cos = 0.0f;
     float heading_bug_sin = -1.0f;
-
-    // Needle and screen angles are handed to the drawing in radians.
-    static constexpr float kRadiansPerDegree = 0.017453292f;
 };
 
 // Reads the 21 shared datarefs once and derives the values above.

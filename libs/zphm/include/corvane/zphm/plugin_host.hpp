@@ -12,17 +12,20 @@
 // in and back and leaves its values as it found them.
 //
 // Every operation comes twice: on the process-wide cell, and on a given cell
-// (tests). No operation throws or reports; once the cell has failed, the
-// setters and the tick do nothing and `collect_plugin_instances` is empty.
+// (tests). No operation throws or returns a failure (the tick logs a
+// plug-in's failing flight loop); once the cell has failed, the setters and
+// the tick do nothing and `collect_plugin_instances` is empty.
 //
 // [SECTION] Records
 // [SECTION] The cell
 // [SECTION] Operations
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +51,7 @@ struct FlightLoopRegistration {
     void* refcon = nullptr;   // handed back to the callback unchanged
     float interval_s = 0.0f;  // 0: inactive; negative: due every tick; positive: due once elapsed reaches it
     float elapsed_s = 0.0f;   // accumulated since the entry was last due
+    std::string plugin;       // the registering plug-in's name, given in the log when the loop fails
 };
 
 // One object a plug-in wants drawn, placed in the scene's local frame
@@ -74,6 +78,7 @@ struct PluginHostState {
     double longitude_deg = -122.309;
     double elevation_m = 132.0;
     std::int32_t flight_loop_counter = 0;              // wraps from INT32_MAX to INT32_MIN
+    std::set<std::string, std::less<>> failed_plugins; // plug-ins whose flight-loop failure was logged
 };
 
 // ---------------------------------------------------------------------------
@@ -149,8 +154,12 @@ void set_plugin_position(PluginHostCell& cell, double latitude_deg, double longi
 // copies the store into the host's copy, applies pending writes, calls the
 // flight loops that are due (without the lock, so a callback may use the
 // cell), then writes what they queued and the host's copy back into the
-// store. With nothing registered and nothing queued the store's values are
-// unchanged. Allocates nothing once the copy holds every name of the store.
+// store. An exception out of a flight loop is caught and the others still
+// run, so one plug-in cannot stop the flight; the first failure of each
+// plug-in is logged (target "corvane") with the exception's text, later ones
+// are not, as a loop failing every frame would flood the log. With nothing
+// registered and nothing queued the store's values are unchanged. Allocates
+// nothing once the copy holds every name of the store.
 void flight_loop_tick(float dt_s, DatarefMap& store);
 void flight_loop_tick(PluginHostCell& cell, float dt_s, DatarefMap& store);
 
