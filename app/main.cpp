@@ -1,5 +1,6 @@
-// Corvane's entry point: logger, command line, the application state, then
-// one capture mode or the window's event loop. Every fatal stop comes back
+// Corvane's entry point: logger, command line (offering the capture modes'
+// options), the application state, then one capture mode or the window's
+// event loop. Every fatal stop comes back
 // here as an error, so that the App's destructors run before the process
 // ends with status 101.
 #include <cstdio>
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     const char* style = std::getenv("CORVANE_LOG_STYLE");
     corvane::configure_logging(level ? level : "", corvane::parse_log_style(style ? style : ""));
 
-    corvane::CliParse parsed = corvane::parse_cli(argc, argv);
+    corvane::CliParse parsed = corvane::parse_cli(argc, argv, corvane::capture_cli_options());
     if (parsed.exit_code) {
         std::fputs(parsed.out.c_str(), stdout);
         std::fputs(parsed.err.c_str(), stderr);

@@ -10,15 +10,13 @@
 namespace corvane {
 
 std::optional<CaptureChoice> choose_capture(const Cli& cli) {
-    for (int v = Cli::kLastShowcase; v >= Cli::kFirstShowcase; v -= 2)
-        if (const auto& dir = cli.showcase_v(v)) return CaptureChoice{v, *dir};
-    if (cli.capture_showcase) return CaptureChoice{kFirstShowcaseSet, *cli.capture_showcase};
-    if (cli.capture_screenshots) return CaptureChoice{kScreenshotSet, *cli.capture_screenshots};
+    for (const CaptureRow& row : kCaptureRows)
+        if (auto dir = cli.capture_dir(row.option())) return CaptureChoice{row.version, std::move(*dir)};
     return std::nullopt;
 }
 
 std::string capture_option_name(const CaptureChoice& choice) {
-    if (const CaptureRow* row = capture_row(choice.version)) return std::string(row->option);
+    if (const CaptureRow* row = capture_row(choice.version)) return row->option();
     return fmt::format("capture-showcase-v{}", choice.version);
 }
 
@@ -28,10 +26,10 @@ Result<void> run_capture_script(App app, const CaptureRow& row, const std::files
     if (!run) return tl::unexpected(run.error());
     if (!script)
         return fail(fmt::format("--{} is not available in this build: its capture mode is not implemented yet",
-                                row.option));
+                                row.option()));
     if (auto done = script(*run); !done) return done;
     if (run->records.empty())
-        logger_for("corvane").warn("--{} wrote no file into {}: every output was skipped", row.option,
+        logger_for("corvane").warn("--{} wrote no file into {}: every output was skipped", row.option(),
                                    folder.string());
     return {};
 }
@@ -39,7 +37,7 @@ Result<void> run_capture_script(App app, const CaptureRow& row, const std::files
 Result<void> run_capture(App app, const CaptureChoice& choice, CaptureSettings settings) {
     const CaptureRow* row = capture_row(choice.version);
     if (!row) return fail(fmt::format("no capture mode {}", choice.version));
-    return run_capture_script(std::move(app), *row, choice.dir, capture_script(choice.version), std::move(settings));
+    return run_capture_script(std::move(app), *row, choice.dir, row->script, std::move(settings));
 }
 
 }  // namespace corvane

@@ -83,9 +83,8 @@ fs::path folder_to_probe(const CaptureRow& row, const fs::path& folder) {
 
 Result<void> prepare_output_folder(const CaptureRow& row, const fs::path& folder) {
     const auto stop = [&](const std::error_code& ec) {
-        const std::string what = row.folder_failure.empty()
-                                     ? fmt::format("--{}: output folder {}", row.option, folder.string())
-                                     : std::string(row.folder_failure);
+        std::string what = row.folder_failure();
+        if (what.empty()) what = fmt::format("--{}: output folder {}", row.option(), folder.string());
         return fail(ErrorKind::Io, fmt::format("{}: {}", what, ec.message()), ec.value());
     };
     std::error_code ec;
@@ -108,7 +107,7 @@ Result<CaptureRun> CaptureRun::start(App app, const CaptureRow& row, fs::path fo
     // outputs stops the mode at once instead of after its renders.
     if (auto ready = prepare_output_folder(row, folder); !ready) return tl::unexpected(ready.error());
 
-    auto device = settings.device_factory(row.adapter_failure, row.device_label);
+    auto device = settings.device_factory(row.adapter_failure(), row.device_label());
     if (!device) return tl::unexpected(device.error());
     auto renderer = Renderer::new_offscreen(std::move(*device), settings.width, settings.height);
     if (!renderer) return fail(fmt::format("Failed to create the offscreen renderer: {}", renderer.error().text));

@@ -8,7 +8,7 @@
 
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_aircraft.hpp"
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 #include "corvane/render/world/world_lights.hpp"
 
 namespace corvane {

@@ -7,7 +7,7 @@
 #include "corvane/app/effect_lines.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/render/particle.hpp"
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 
 namespace corvane {
 

@@ -7,7 +7,7 @@
 
 #include "corvane/app/camera.hpp"
 #include "corvane/formats/units.hpp"
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 
 namespace corvane {
 

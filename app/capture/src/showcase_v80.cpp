@@ -9,7 +9,7 @@
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
 #include "corvane/capture/showcase_v78_v82.hpp"
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 
 namespace corvane {
 

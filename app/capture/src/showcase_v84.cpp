@@ -12,7 +12,7 @@
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 
 namespace corvane {
 

@@ -14,7 +14,7 @@
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v60.hpp"
 #include "corvane/render/particle.hpp"
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 
 namespace corvane {
 

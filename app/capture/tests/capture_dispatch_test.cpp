@@ -15,14 +15,17 @@ namespace {
 TEST(Presentation, CaptureDispatchTakesTheFirstInTableOrder) {
     Cli cli;
     EXPECT_FALSE(choose_capture(cli));
-    cli.capture_screenshots = "S";
+    const auto give = [&](std::string option, std::filesystem::path dir) {
+        cli.captures.push_back(CliCapture{std::move(option), std::move(dir)});
+    };
+    give("capture-screenshots", "S");
     EXPECT_EQ(choose_capture(cli), (CaptureChoice{kScreenshotSet, "S"}));
-    cli.capture_showcase = "F";
+    give("capture-showcase", "F");
     EXPECT_EQ(choose_capture(cli), (CaptureChoice{kFirstShowcaseSet, "F"}));
-    cli.capture_showcase_v[0] = "V46";  // v46
+    give("capture-showcase-v46", "V46");
     EXPECT_EQ(choose_capture(cli), (CaptureChoice{46, "V46"}));
-    cli.capture_showcase_v[(104 - 46) / 2] = "B";
-    cli.capture_showcase_v[(110 - 46) / 2] = "A";
+    give("capture-showcase-v104", "B");
+    give("capture-showcase-v110", "A");
     EXPECT_EQ(choose_capture(cli), (CaptureChoice{110, "A"}));
     EXPECT_EQ(capture_option_name(CaptureChoice{110, "A"}), "capture-showcase-v110");
     EXPECT_EQ(capture_option_name(CaptureChoice{kScreenshotSet, "S"}), "capture-screenshots");

@@ -210,7 +210,7 @@ TEST_F(CaptureHarnessGl, TheSetUpAppliesItsRow) {
 
 TEST_F(CaptureHarnessGl, EveryRowHasItsScriptAndAScriptlessRowStopsAfterItsSetUp) {
     // Every option of the table runs a script of its own.
-    for (const CaptureRow& row : kCaptureRows) EXPECT_TRUE(capture_script(row.version)) << row.option;
+    for (const CaptureRow& row : kCaptureRows) EXPECT_TRUE(capture_script(row.version)) << row.option();
 
     // A row handed no script still runs its set-up (its folder is made),
     // then says that its mode is not there rather than calling nothing.
@@ -221,7 +221,7 @@ TEST_F(CaptureHarnessGl, EveryRowHasItsScriptAndAScriptlessRowStopsAfterItsSetUp
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().text, fmt::format("--{} is not available in this build: its capture mode is not "
                                              "implemented yet",
-                                             row.option));
+                                             row.option()));
     EXPECT_TRUE(fs::is_directory(folder));
 }
 

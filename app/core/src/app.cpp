@@ -161,10 +161,9 @@ ControlInputs initial_controls() {
 }
 
 bool launcher_shown_at_start(const Cli& cli) {
-    if (cli.quick_start || cli.capture_screenshots || cli.capture_showcase) return false;
-    constexpr int kLastClosingShowcase = 60;
-    for (int v = Cli::kFirstShowcase; v <= kLastClosingShowcase; v += 2)
-        if (cli.showcase_v(v)) return false;
+    if (cli.quick_start) return false;
+    for (const CliCapture& capture : cli.captures)
+        if (!capture.launcher_at_start) return false;
     return true;
 }
 

@@ -305,15 +305,15 @@ TEST(AppCreate, LauncherAtStart) {
         set(cli);
         return launcher_shown_at_start(cli);
     };
-    const fs::path out = "out";
+    // Which modes keep the launcher: the capture modes' tests, per option.
+    const CliCapture closing{"capture-closing", "out", false};
+    const CliCapture keeping{"capture-keeping", "out", true};
     EXPECT_TRUE(with([](Cli&) {}));
     EXPECT_FALSE(with([](Cli& c) { c.quick_start = true; }));
-    EXPECT_FALSE(with([&](Cli& c) { c.capture_screenshots = out; }));
-    EXPECT_FALSE(with([&](Cli& c) { c.capture_showcase = out; }));
-    EXPECT_FALSE(with([&](Cli& c) { c.capture_showcase_v[0] = out; }));  // v46
-    EXPECT_FALSE(with([&](Cli& c) { c.capture_showcase_v[7] = out; }));  // v60
-    EXPECT_TRUE(with([&](Cli& c) { c.capture_showcase_v[8] = out; }));   // v62
-    EXPECT_TRUE(with([&](Cli& c) { c.capture_showcase_v[32] = out; }));  // v110
+    EXPECT_FALSE(with([&](Cli& c) { c.captures = {closing}; }));
+    EXPECT_TRUE(with([&](Cli& c) { c.captures = {keeping}; }));
+    EXPECT_FALSE(with([&](Cli& c) { c.captures = {keeping, closing}; }));
+    EXPECT_FALSE(with([&](Cli& c) { c.captures = {keeping}, c.quick_start = true; }));
 }
 
 TEST(AppCreate, MalformedInputs) {

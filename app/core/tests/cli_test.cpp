@@ -6,7 +6,14 @@ using namespace corvane;
 
 namespace {
 
-CliParse parse(std::vector<std::string> args) { return parse_cli(args); }
+// Two capture options as the program's entry would hand them in; the real
+// list is the capture modes' (their tests parse with it).
+const std::vector<CliCaptureOption> kCaptures = {
+    {"capture-first", "Render the first capture to this directory and exit", false},
+    {"capture-second", "Render the second capture to this directory and exit", true},
+};
+
+CliParse parse(std::vector<std::string> args) { return parse_cli(args, kCaptures); }
 
 }  // namespace
 
@@ -17,23 +24,23 @@ TEST(Cli, DefaultsAndValues) {
     EXPECT_FALSE(none.cli->zephra_dir);
     EXPECT_EQ(none.cli->aircraft, "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf");
     EXPECT_EQ(none.cli->airport, "KSEA");
-    EXPECT_FALSE(none.cli->capture_screenshots);
-    EXPECT_FALSE(none.cli->capture_showcase);
-    for (int v = 46; v <= 110; v += 2) EXPECT_FALSE(none.cli->showcase_v(v)) << v;
+    EXPECT_TRUE(none.cli->captures.empty());
+    EXPECT_FALSE(none.cli->capture_dir("capture-first"));
     EXPECT_FALSE(none.cli->quick_start);
 
     const CliParse all = parse({"--quick-start", "--airport", "ksea", "--aircraft=/abs/plane.acf", "--zephra-dir",
-                                "rel/dir", "--capture-showcase-v46", "out46", "--capture-showcase-v110=out110",
-                                "--capture-screenshots", "shots"});
+                                "rel/dir", "--capture-second", "out2", "--capture-first=out1"});
     ASSERT_TRUE(all.cli) << all.err;
     EXPECT_TRUE(all.cli->quick_start);
     EXPECT_EQ(all.cli->airport, "ksea");
     EXPECT_EQ(all.cli->aircraft, "/abs/plane.acf");
     EXPECT_EQ(all.cli->zephra_dir, "rel/dir");
-    EXPECT_EQ(all.cli->showcase_v(46), "out46");
-    EXPECT_EQ(all.cli->showcase_v(110), "out110");
-    EXPECT_FALSE(all.cli->showcase_v(48));
-    EXPECT_EQ(all.cli->capture_screenshots, "shots");
+    EXPECT_EQ(all.cli->capture_dir("capture-first"), "out1");
+    EXPECT_EQ(all.cli->capture_dir("capture-second"), "out2");
+    EXPECT_FALSE(all.cli->capture_dir("capture-third"));
+    // In the list's order, each with its option's launcher choice.
+    const std::vector<CliCapture> captures = {{"capture-first", "out1", false}, {"capture-second", "out2", true}};
+    EXPECT_EQ(all.cli->captures, captures);
 }
 
 TEST(Cli, ParseErrorsExitWithStatusTwo) {
@@ -45,8 +52,8 @@ TEST(Cli, ParseErrorsExitWithStatusTwo) {
         {"--quick-start=true"},
         {"--quick-start=1"},
         {"--quick-start", "--quick-start"},
-        {"--capture-showcase-v47", "dir"},
-        {"--capture-showcase-v112", "dir"},
+        {"--capture-third", "dir"},
+        {"--capture-first", "a", "--capture-first", "b"},
         {"-a", "x"},
         {"--version"},
         {"--airport", std::string("K\xff")},
@@ -54,7 +61,7 @@ TEST(Cli, ParseErrorsExitWithStatusTwo) {
         {"--airport", "--quick-start"},
         {"--aircraft", "--quick-start"},
         {"--zephra-dir", "-h"},
-        {"--capture-showcase-v46", "--bogus"},
+        {"--capture-first", "--bogus"},
         {"--airport=", "--aircraft"},
     };
     for (const auto& c : cases) {
@@ -102,12 +109,15 @@ TEST(Cli, HelpListsOptionsInOrderAndExitsZero) {
         EXPECT_TRUE(r.err.empty());
         const std::string& h = r.out;
         EXPECT_NE(h.find("Corvane"), std::string::npos);
-        std::vector<std::string> order = {"--zephra-dir <ZEPHRA_DIR>", "--aircraft <AIRCRAFT>", "--airport <AIRPORT>",
-                                          "--capture-screenshots <CAPTURE_SCREENSHOTS>",
-                                          "--capture-showcase <CAPTURE_SHOWCASE>"};
-        for (int v = 46; v <= 110; v += 2) order.push_back("--capture-showcase-v" + std::to_string(v) + " ");
-        order.push_back("--quick-start");
-        order.push_back("-h,--help");
+        const std::vector<std::string> order = {"--zephra-dir <ZEPHRA_DIR>",
+                                                "--aircraft <AIRCRAFT>",
+                                                "--airport <AIRPORT>",
+                                                "--capture-first <CAPTURE_FIRST>",
+                                                "Render the first capture to this directory and exit",
+                                                "--capture-second <CAPTURE_SECOND>",
+                                                "Render the second capture to this directory and exit",
+                                                "--quick-start",
+                                                "-h,--help"};
         std::size_t at = 0;
         for (const auto& o : order) {
             const std::size_t found = h.find(o, at);
@@ -120,7 +130,8 @@ TEST(Cli, HelpListsOptionsInOrderAndExitsZero) {
 }
 
 TEST(Cli, FormatCliErrorNamesTheMessage) {
-    const std::string report = format_cli_error("the following required argument was not provided: aircraft");
+    const std::string report =
+        format_cli_error("the following required argument was not provided: aircraft", kCaptures);
     EXPECT_NE(report.find("the following required argument was not provided: aircraft"), std::string::npos);
     EXPECT_NE(report.find("Usage: corvane"), std::string::npos);
 }

@@ -37,7 +37,7 @@
 // is dropped and ends with status 101; files written before stay. Each
 // written file logs one info record "Saved <file>" on "corvane" and leaves
 // one CaptureRecord in `CaptureRun::records`, which tests read. A new mode's
-// script goes in its own file and into the table of capture_scripts.cpp.
+// script goes in its own file and its row into capture_rows.cpp.
 //
 // [SECTION] Settings and scene arguments
 // [SECTION] Records of the written files

@@ -1,18 +1,13 @@
 #pragma once
 // The capture modes' scripts: one function per mode, each in its own file
-// (src/run_showcase_vNN.cpp, …), found by `run_capture` through the table in
-// capture_scripts.cpp. A script is handed its started run (the set-up of its
-// row done, capture_harness.hpp) and writes its outputs in its order; it
-// returns at its first stop.
-//
-// To add a mode: write its file, declare its function below (one line, in
-// the rows' order) and add its entry to the table of capture_scripts.cpp.
+// (src/showcase_vNN.cpp, …), named by its row in capture_rows.cpp. A script
+// is handed its started run (the set-up of its row done, capture_harness.hpp)
+// and writes its outputs in its order; it returns at its first stop.
 #include "corvane/capture/capture_harness.hpp"
+#include "corvane/capture/capture_rows.hpp"
 #include "corvane/formats/error.hpp"
 
 namespace corvane {
-
-using CaptureScript = Result<void> (*)(CaptureRun& run);
 
 // The modes' scripts: Result<void> run_showcase_vNN(CaptureRun& run);
 Result<void> run_showcase_v110(CaptureRun& run);
@@ -52,7 +47,7 @@ Result<void> run_capture_showcase(CaptureRun& run);     // first_showcase.cpp
 Result<void> run_capture_screenshots(CaptureRun& run);  // screenshot_set.cpp
 
 // The script of a row's version (CaptureRow::version); null while the mode
-// is not built.
+// is not built or for a version without a row.
 CaptureScript capture_script(int version);
 
 }  // namespace corvane

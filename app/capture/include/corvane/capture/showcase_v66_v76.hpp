@@ -29,7 +29,7 @@
 #include "corvane/formats/aircraft_list.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/error.hpp"
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 
 namespace corvane {
 

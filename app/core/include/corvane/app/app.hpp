@@ -479,8 +479,8 @@ AptAirport fallback_airport();
 // down, fuel pump, beacon, nav lights, battery and avionics on.
 ControlInputs initial_controls();
 
-// Whether the launcher opens: not with quick-start, nor with the screenshot
-// set, the first showcase or a showcase up to v60.
+// Whether the launcher opens: not with quick-start, nor with a capture option
+// whose mode starts without it (CliCaptureOption::launcher_at_start).
 bool launcher_shown_at_start(const Cli& cli);
 
 // `base` with the entries of a profile's `udp_allowed_senders` line added

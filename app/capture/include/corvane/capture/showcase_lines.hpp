@@ -1,8 +1,9 @@
 #pragma once
-// Overlay line effects of the scripted showcase scenes: offshore platform
-// lights, glider winch cable, helicopter sling, lightning bolt, recorded
-// flight path ribbon, ILS gates, refuelling hose and drogue, wake vortices,
-// a thermal column and blade-element force vectors.
+// Overlay line effects of the scripted showcase scenes, drawn by the capture
+// scripts only: offshore platform lights, glider winch cable, helicopter
+// sling, lightning bolt, recorded flight path ribbon, ILS gates, refuelling
+// hose and drogue, wake vortices, a thermal column and blade-element force
+// vectors.
 //
 // Every builder only appends to the caller's line list and keeps no state;
 // animation comes from the time or seed the caller passes per frame. Points

@@ -1,4 +1,4 @@
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 
 #include <cmath>
 #include <cstdint>

@@ -1,19 +1,21 @@
-#include "corvane/render/world/showcase_lines.hpp"
+#include "corvane/capture/showcase_lines.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "overlay_math.hpp"
-
 namespace corvane {
 
-using overlay::blend;
-using overlay::distance;
-using overlay::frac;
-
 namespace {
+
+// Fractional part keeping the sign of x: x − trunc(x), in −1 .. 1.
+float frac(float x) { return x - std::trunc(x); }
+
+float distance(const Vec3& a, const Vec3& b) { return length(a - b); }
+
+// Point a fraction l of the way from a to b, written l·b + (1 − l)·a.
+Vec3 blend(const Vec3& a, const Vec3& b, float l) { return b * l + a * (1.0f - l); }
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
