@@ -56,7 +56,7 @@ void BM_NightFrameLiveLights(benchmark::State& state) {
         push_papi_lights(lines, world, eye, 22.0f);
         push_approach_lights(lines, world, eye, 22.0f, t);
         push_beacon_sweep(lines, world, 22.0f, t);
-        push_carrier_lights(lines, eye, 22.0f);
+        push_carrier_lights(lines, eye, 22.0f, 0.0f);
         push_rain_streaks(lines, eye, forward, 1.0f, 9.0f, t);
         benchmark::DoNotOptimize(lines.data());
         t += 1.0f / 60.0f;

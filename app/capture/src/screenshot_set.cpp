@@ -158,7 +158,8 @@ const std::array<PosedGroup, 10> kPosedGroups = {{
     // H: facing north 2.1 m above the carrier's deck
     {"Aircraft/VTOL/Marines Sea Harrier/AV8B.acf", "carrier_deck_ops.png", 25000.0f, 15.0f, ShotValues::GearDown,
      PosedOverlay::None, "AV-8B Harrier II on 3D USS Nimitz Carrier Deck", false,
-     {{-4404.0f, 22.1f, 245.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {-4428.0f, 36.1f, 211.0f}, {-4396.0f, 24.0f, 235.0f}}},
+     {{-4404.0f, 22.1f, 245.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {-4428.0f, 36.1f, 211.0f}, {-4396.0f, 24.0f, 235.0f}},
+     true},
     // I
     {"Aircraft/Heavy Metal/B747-400 United/747-400 United.acf", "b747_contrails_cruise.png", 35000.0f, 15.5f,
      ShotValues::FiveGearUp, PosedOverlay::Contrails, "B747-400 FL320 4-engine contrails", false,
@@ -486,7 +487,9 @@ Result<void> posed_group(CaptureRun& run, const PosedGroup& g) {
     DatarefMap store;
     for (const StoreValue& v : shot_store_values(g.values)) store.set(v.name, v.value);
     set_view_external(store, true);
-    const FixedPose pose = g.by_runway ? pose_by_runway(run.app.scene) : g.pose;
+    FixedPose pose = g.by_runway ? pose_by_runway(run.app.scene) : g.pose;
+    if (g.at_sea)
+        for (Vec3* v : {&pose.position, &pose.eye, &pose.target}) v->y -= run.app.scene.field_elevation_m;
     std::vector<DebugLine> lines;
     if (g.overlay == PosedOverlay::Contrails) lines = contrail_lines();
     if (g.overlay == PosedOverlay::TwinPlume)

@@ -43,7 +43,7 @@ Vec3 v54_fire_heading() { return rotate(v54_fire_rotation(), Vec3{0.0f, 0.0f, -1
 Scene v54_carrier_still() {
     Scene s = showcase_scene({{-4406.0f, 46.0f, 520.0f}, {-4410.0f, 23.0f, 180.0f}}, {-4400.0f, -20.0f, 200.0f},
                              Quat{}, kCarrierHour);
-    push_carrier_lights(s.lines, s.eye, kCarrierHour);
+    push_carrier_lights(s.lines, s.eye, kCarrierHour, 0.0f);
     return s;
 }
 
@@ -80,7 +80,7 @@ V54CatapultFrame v54_catapult_frame(float f) {
                            std::nullopt};
     if (f < kSteamUntilF) frame.steam_at = Vec3{-4404.0f, 20.2f, 265.0f - 0.7f * run_m};
     push_exhaust_plume_sprites(frame.scene.lines, a, r, kF4Nozzles, 20.0f * f);
-    push_carrier_lights(frame.scene.lines, a, kCatapultHour);
+    push_carrier_lights(frame.scene.lines, a, kCatapultHour, 0.0f);
     return frame;
 }
 
@@ -88,9 +88,24 @@ V54CatapultFrame v54_catapult_frame(float f) {
 // The script
 // ---------------------------------------------------------------------------
 
+Vec3 v54_sea_drop(float field_elevation_m) { return Vec3{0.0f, -field_elevation_m, 0.0f}; }
+
+Scene v54_on_the_sea(Scene s, float field_elevation_m) {
+    const Vec3 drop = v54_sea_drop(field_elevation_m);
+    s.eye = s.eye + drop;
+    s.target = s.target + drop;
+    s.aircraft_position = s.aircraft_position + drop;
+    for (DebugLine& line : s.lines) {
+        line.start = line.start + drop;
+        line.end = line.end + drop;
+    }
+    return s;
+}
+
 Result<void> run_showcase_v54(CaptureRun& run) {
     const DatarefMap deck = outside_view_store();  // no aircraft is loaded yet
-    Scene carrier = v54_carrier_still();
+    const float field_m = run.app.scene.field_elevation_m;
+    Scene carrier = v54_on_the_sea(v54_carrier_still(), field_m);
     carrier.datarefs = &deck;
     if (auto done = run.still("carrier_iflols_night_deck.png", carrier); !done) return done;
 
@@ -118,7 +133,8 @@ Result<void> run_showcase_v54(CaptureRun& run) {
     run.renderer.particles.clear();
     return run.gif("carrier_catapult_steam_launch", 85, [&](int, float f) {
         V54CatapultFrame frame = v54_catapult_frame(f);
-        if (frame.steam_at) emit_catapult_steam(run.renderer.particles, *frame.steam_at);
+        frame.scene = v54_on_the_sea(std::move(frame.scene), field_m);
+        if (frame.steam_at) emit_catapult_steam(run.renderer.particles, *frame.steam_at + v54_sea_drop(field_m));
         update_particles(run.renderer.particles, kShowcaseParticleStepS);
         frame.scene.datarefs = &phantom;
         return GifFrame{std::move(frame.scene)};

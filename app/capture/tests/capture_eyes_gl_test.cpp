@@ -2,7 +2,9 @@
 // terrain, read from the harness's records of a run that renders nothing:
 // no eye below the ground, and every scene set on the sea over water the
 // ground draws as water.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +16,10 @@
 #include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_rows.hpp"
 #include "corvane/capture/capture_scripts.hpp"
+#include "corvane/app/frame.hpp"
 #include "corvane/capture/showcase_v58.hpp"
 #include "corvane/fdm/scene_world.hpp"
+#include "corvane/render/world/airport_world.hpp"
 #include "corvane/render/world/ground_grid.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/scratch_dir.hpp"
@@ -78,6 +82,43 @@ std::vector<SeaPoint> fixed_sea_points(float field_elevation_m) {
                                                         x, z, elevation);
 }
 
+// The outputs whose aircraft stands on the carrier's deck, in frames
+// first … last: the catapult run until it leaves the deck at F 0.68, and the
+// Harrier at rest. Their eyes stay outside the carrier's boxes.
+struct OnDeck {
+    int version;
+    std::string_view file;
+    std::size_t first, last;
+};
+constexpr OnDeck kOnDeck[] = {
+    {54, "carrier_catapult_steam_launch.gif", 0, 15},
+    {kScreenshotSet, "carrier_deck_ops.png", 0, 0},
+};
+// An aircraft on the deck stands on its gear: its reference point lies
+// above the deck by no more than a tall undercarriage.
+constexpr float kMaxGearHeightM = 4.0f;
+
+// The carrier's hull, flight deck, island and mast as the airport world
+// builds them: its first four boxes of 24 vertices in the set-piece mesh.
+struct Box {
+    Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+    bool holds(const Vec3& p) const {
+        return p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y && p.z > low.z && p.z < high.z;
+    }
+};
+std::vector<Box> carrier_boxes(const SceneWorld& world) {
+    const AirportMeshes meshes = build_airport_meshes(world, false, false);
+    const MeshBuilder& set = meshes.meshes.back().mesh;
+    std::vector<Box> boxes(4);
+    for (std::size_t v = 0; v < 4 * 24; ++v) {
+        const auto& p = set.vertices.at(v).position;
+        Box& b = boxes[v / 24];
+        b.low = {std::min(b.low.x, p[0]), std::min(b.low.y, p[1]), std::min(b.low.z, p[2])};
+        b.high = {std::max(b.high.x, p[0]), std::max(b.high.y, p[1]), std::max(b.high.z, p[2])};
+    }
+    return boxes;
+}
+
 bool listed_over_water(int version, std::string_view file) {
     for (const OverWater& w : kOverWater)
         if (w.version == version && w.file == file) return true;
@@ -126,6 +167,52 @@ TEST_P(CaptureEyes, NoEyeUnderTheGroundAndEverySeaSceneOnWater) {
             EXPECT_TRUE(on_the_sea(world, p.x, p.z));
         }
 }
+
+// The deck the airport world draws, the deck the flight model stands on and
+// the deck the scripts put their aircraft on are one: on the sea, with its
+// top 20 m above it, and every eye on or around it outside its boxes.
+using CarrierDeck = CaptureEyes;
+TEST_P(CarrierDeck, WhereTheScriptsPutTheirAircraft) {
+    const CaptureRow* row = capture_row(GetParam());
+    ASSERT_NE(row, nullptr);
+    const CaptureScript script = capture_script(row->version);
+    if (!script) GTEST_SKIP() << row->option << " is not built";
+
+    CaptureSettings settings = test::capture_test_settings();
+    settings.record_only = true;
+    auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
+    ASSERT_TRUE(run) << run.error().text;
+    const auto done = script(*run);
+    ASSERT_TRUE(done) << done.error().text;
+
+    const SceneWorld& world = run->app.scene;
+    const std::vector<Box> boxes = carrier_boxes(world);
+    const float deck_m = boxes[1].high.y;
+    EXPECT_NEAR(boxes[0].low.y, -world.field_elevation_m, 1e-3f) << "the keel on the sea";
+    EXPECT_NEAR(deck_m + world.field_elevation_m, 20.0f, 1e-3f) << "the deck 20 m above the sea";
+    EXPECT_FLOAT_EQ(ground_height_at(world, -4404.0f, 295.0f), deck_m) << "the flight model's deck";
+    for (const OnDeck& d : kOnDeck) {
+        if (d.version != row->version) continue;
+        const CaptureRecord& record = test::record_of(*run, d.file);
+        ASSERT_GT(record.frames.size(), d.last);
+        for (std::size_t i = d.first; i <= d.last; ++i) {
+            SCOPED_TRACE(fmt::format("{} frame {}", d.file, i));
+            const Vec3& a = record.frames[i].aircraft_position;
+            EXPECT_GT(a.y, deck_m) << "aircraft " << test::text(a);
+            EXPECT_LE(a.y, deck_m + kMaxGearHeightM) << "aircraft " << test::text(a);
+            EXPECT_FLOAT_EQ(ground_height_at(world, a.x, a.z), deck_m) << "aircraft " << test::text(a);
+        }
+        for (const FrameRecord& frame : record.frames)
+            for (std::size_t b = 0; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[b].holds(frame.eye)) << "eye " << test::text(frame.eye) << " inside box " << b;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnBoard, CarrierDeck, ::testing::Values(54, kScreenshotSet),
+                         [](const ::testing::TestParamInfo<int>& mode) {
+                             return mode.param == kScreenshotSet ? std::string("screenshots")
+                                                                 : fmt::format("v{}", mode.param);
+                         });
 
 std::vector<int> every_version() {
     std::vector<int> versions;

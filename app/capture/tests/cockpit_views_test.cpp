@@ -155,6 +155,25 @@ std::vector<SheetPoint> flight_displays(const Cockpit& c) {
     return out;
 }
 const auto kWholePanel = [](const Cockpit& c) { return instruments(c, 36.0f); };
+// The corners and centre of the instrument `name`'s screen, half its size
+// either way, in sheet pixels.
+std::function<std::vector<SheetPoint>(const Cockpit&)> screen_of(std::string name, float half_width,
+                                                                  float half_height) {
+    return [name = std::move(name), half_width, half_height](const Cockpit& c) {
+        std::vector<SheetPoint> out;
+        const auto w = static_cast<float>(c.sheet_width), h = static_cast<float>(c.sheet_height);
+        for (const AcfPanelInstrument& i : c.acf.panel_instruments) {
+            if (i.name != name) continue;
+            for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {-half_width, -half_height}, {half_width, -half_height},
+                                         {half_width, half_height}, {-half_width, half_height}})
+                out.push_back({name + " screen", (i.x + dx) / w, (i.y + dy) / h});
+        }
+        return out;
+    };
+}
+// The trainer's GNS 430: a screen-only unit of the default 200 × 100 size,
+// its screen 96 % of that.
+const auto kTrainerGns430 = screen_of("gps2", 96.0f, 48.0f);
 
 ShotCamera seat(const Vec3& position, const Quat& rotation, const Vec3& eye_offset, const SeatView& view) {
     return seat_camera(SeatPose{position, rotation}, eye_offset, view);
@@ -163,6 +182,9 @@ std::function<ShotCamera(const Vec3&)> cockpit_shot(const CockpitShot& s, const 
     return [&s, position](const Vec3& d) {
         return seat(position, cockpit_showcase_rotation(), d, SeatView{s.eye_offset, s.look_offset});
     };
+}
+std::function<ShotCamera(const Vec3&)> v100_still(const V100Still& s) {
+    return [&s](const Vec3& d) { return seat(kV100Position, v100_v102_rotation(), d, s.view); };
 }
 std::function<ShotCamera(const Vec3&)> garmin_still(const GarminStill& s, const Vec3& position, Quat (*rotation)()) {
     return [&s, position, rotation](const Vec3& d) { return seat(position, rotation(), d, s.view); };
@@ -199,6 +221,8 @@ std::vector<Shot> cockpit_shots() {
          [](const Vec3& d) { return seat(kV94Position, v94_rotation(), d, kV94KingAirView); }, kWholePanel},
         {kV92BaronStill.file, kShowcaseBaron, kV92Position, v92_rotation(),
          [](const Vec3& d) { return seat(kV92Position, v92_rotation(), d, kV92BaronView); }, kWholePanel},
+        {kV100LaterStills[0].file, kV100LaterStills[0].aircraft, kV100Position, v100_v102_rotation(),
+         v100_still(kV100LaterStills[0]), kTrainerGns430},
         {kV102Stills[0].file, kV102Stills[0].aircraft, kV102Position, v100_v102_rotation(),
          garmin_still(kV102Stills[0], kV102Position, v100_v102_rotation), kWholePanel},
         {kV102Stills[1].file, kV102Stills[1].aircraft, kV102Position, v100_v102_rotation(),

@@ -126,7 +126,7 @@ void apply_held_key_controls(App& app, float dt_s) {
 
 float ground_height_at(const SceneWorld& scene, float x, float z) {
     if (std::fabs(x - kDeckCentreX) <= kDeckHalfWidthM && std::fabs(z - kDeckCentreZ) <= kDeckHalfLengthM)
-        return kDeckHeightM;
+        return kDeckHeightM - scene.field_elevation_m;  // sea level lies at −field_elevation_m
     return scene.terrain_height(x, z);
 }
 

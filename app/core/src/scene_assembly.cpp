@@ -308,7 +308,7 @@ SceneAssembly assemble_scene(App& app, const CameraPose& camera, float light_tim
     push_papi_lights(lines, app.scene, p, hour);
     push_approach_lights(lines, app.scene, p, hour, light_time_s);
     push_beacon_sweep(lines, app.scene, hour, light_time_s);
-    push_carrier_lights(lines, p, hour);
+    push_carrier_lights(lines, p, hour, -app.scene.field_elevation_m);
     push_rain_streaks(lines, p, forward, weather.precipitation, fm.oat_c, light_time_s);
 
     // The aircraft's own lights and plume.

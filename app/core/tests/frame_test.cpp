@@ -179,14 +179,16 @@ TEST(FrameWorld, CarrierDeckAndTerrainHeights) {
     };
     for (const Case c : {Case{-4400.0f, 365.0f, true}, Case{-4400.0f, 366.0f, false}, Case{-4438.0f, 35.0f, true},
                          Case{-4438.5f, 200.0f, false}}) {
-        const float want = c.deck ? 20.0f : scene.terrain_height(c.x, c.z);
+        // The deck stands 20 m above the sea, which lies below the field.
+        const float want = c.deck ? 20.0f - scene.field_elevation_m : scene.terrain_height(c.x, c.z);
         EXPECT_FLOAT_EQ(ground_height_at(scene, c.x, c.z), want) << c.x << " " << c.z;
     }
     // The frame hands the deck to the model.
     f.app.paused = true;
     f.app.flight_model.position = {-4400.0f, 40.0f, 365.0f};
     f.frame();
-    EXPECT_FLOAT_EQ(f.app.flight_model.ground_height, 20.0f);
+    EXPECT_FLOAT_EQ(f.app.flight_model.ground_height, 20.0f - scene.field_elevation_m);
+    EXPECT_GT(scene.field_elevation_m, 100.0f);  // the demo field stands well above the sea
 }
 
 TEST(FramePause, OnlyTheModelStops) {

@@ -31,7 +31,8 @@ void request_quick_airport(App& app, UiPass& pass, std::string_view icao) {
 }
 
 void place_on_carrier(App& app) {
-    park(app, Vec3{kCarrierDeckX, 0.0f, kCarrierDeckZ}, 0.0f, kCarrierDeckHeightM);
+    park(app, Vec3{kCarrierDeckX, 0.0f, kCarrierDeckZ}, 0.0f,
+         kCarrierDeckHeightM - app.scene.field_elevation_m);
     app.status_text = "Positioned on USS Nimitz Carrier Deck (Puget Sound)";
 }
 

@@ -85,10 +85,17 @@ TEST(LocationMenu, QuickAirportsFillTheFieldAndTheRequest) {
 }
 
 TEST(LocationMenu, CarrierDeckIsTheSameLocalSpotAtEveryAirport) {
-    for (const double origin_lat : {47.449, -33.9}) {
+    // The deck stands 20 m above the sea, which lies at −field elevation.
+    struct Case {
+        double origin_lat;
+        float field_elevation_m;
+    };
+    for (const Case c : {Case{47.449, 132.0f}, Case{-33.9, 0.0f}}) {
+        const double origin_lat = c.origin_lat;
         SCOPED_TRACE(origin_lat);
         App app = test::flying_ui_test_app();
         app.scene.origin_lat = origin_lat;
+        app.scene.field_elevation_m = c.field_elevation_m;
         app.controls.throttle = 1.0f;
         test::UiDriver ui(app);
         ui.open_menu("Location");
@@ -96,7 +103,7 @@ TEST(LocationMenu, CarrierDeckIsTheSameLocalSpotAtEveryAirport) {
         const FlightModel& fm = app.flight_model;
         EXPECT_EQ(fm.position.x, -4404.0f);
         EXPECT_EQ(fm.position.z, 295.0f);
-        EXPECT_NEAR(fm.position.y, 20.0f + fm.rest_height_m, 1e-4f);
+        EXPECT_NEAR(fm.position.y, 20.0f - c.field_elevation_m + fm.rest_height_m, 1e-4f);
         EXPECT_NEAR(fm.heading_deg, 0.0f, 0.01f);
         EXPECT_EQ(app.controls.throttle, 0.0f);
         EXPECT_EQ(app.controls.parking_brake, 1.0f);

@@ -499,6 +499,28 @@ TEST(AirportMeshes, SignAndStandLimits) {
     EXPECT_EQ(set.vertices[0].normal, (std::array<float, 3>{0, 1, 0}));
 }
 
+// The carrier floats: its hull's keel at the scene's sea level and its deck
+// top 20 m above it, whatever the field's elevation; the rig and buildings
+// stay where they are.
+TEST(AirportMeshes, CarrierStandsOnTheSea) {
+    constexpr std::size_t kCarrierVertices = 11 * 24;
+    const MeshBuilder at_sea = build_airport_meshes(test::flat_world(0.0f), false, false).meshes.back().mesh;
+    for (const float field_m : {0.0f, 132.0f, -20.0f}) {
+        SCOPED_TRACE(field_m);
+        const MeshBuilder set = build_airport_meshes(test::flat_world(field_m), false, false).meshes.back().mesh;
+        ASSERT_EQ(set.vertices.size(), at_sea.vertices.size());
+        float keel = 1e9f, deck = -1e9f;
+        for (std::size_t v = 0; v < set.vertices.size(); ++v) {
+            const float lift = v < kCarrierVertices ? -field_m : 0.0f;
+            ASSERT_FLOAT_EQ(set.vertices[v].position[1], at_sea.vertices[v].position[1] + lift) << v;
+        }
+        for (std::size_t v = 0; v < 24; ++v) keel = std::min(keel, set.vertices[v].position[1]);      // hull
+        for (std::size_t v = 24; v < 48; ++v) deck = std::max(deck, set.vertices[v].position[1]);     // flight deck
+        EXPECT_FLOAT_EQ(keel, -field_m);
+        EXPECT_FLOAT_EQ(deck, 20.0f - field_m);
+    }
+}
+
 TEST(AirportMeshes, HostileInputBuildsWithoutFault) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

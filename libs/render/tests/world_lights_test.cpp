@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "corvane/fdm/scene_world.hpp"
@@ -251,7 +252,7 @@ TEST(CarrierLights, DayAndNightSets) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.hour);
         std::vector<DebugLine> lines;
-        push_carrier_lights(lines, eye, k.hour);
+        push_carrier_lights(lines, eye, k.hour, 0.0f);
         ASSERT_EQ(lines.size(), k.count);
         const auto lights = lights_of(lines, 3);
         expect_vec(lights.front().centre, {-4437.6f, 24.2f, 190.0f});
@@ -264,21 +265,28 @@ TEST(CarrierLights, BallFollowsTheEyeAngle) {
     const Rgba red{1.0f, 0.14f, 0.12f, 1.0f};
     const Rgba amber{1.0f, 0.72f, 0.1f, 1.0f};
     const float on_path = 1000.0f * std::tan(3.5f * 3.14159265f / 180.0f);
+    // A carrier on a sea 132 m below the field carries its lights and its
+    // glide path down with it.
+    constexpr float kSea = -132.0f;
     struct Case {
         Vec3 eye;
+        float sea_level_y;
         float ball_y;
         Rgba color;
     };
     const Case cases[] = {
-        {{-4400.0f, 20.0f, 280.0f}, 24.2f - 3.96f, red},
-        {{-4400.0f, 20.0f + on_path, 1280.0f}, 24.2f, amber},
-        {{-4400.0f, 5000.0f, 290.0f}, 24.2f + 3.96f, amber},
-        {{kNaN, kNaN, kNaN}, kNaN, amber},
+        {{-4400.0f, 20.0f, 280.0f}, 0.0f, 24.2f - 3.96f, red},
+        {{-4400.0f, 20.0f + on_path, 1280.0f}, 0.0f, 24.2f, amber},
+        {{-4400.0f, 5000.0f, 290.0f}, 0.0f, 24.2f + 3.96f, amber},
+        {{kNaN, kNaN, kNaN}, 0.0f, kNaN, amber},
+        {{-4400.0f, kSea + 20.0f, 280.0f}, kSea, kSea + 24.2f - 3.96f, red},
+        {{-4400.0f, kSea + 20.0f + on_path, 1280.0f}, kSea, kSea + 24.2f, amber},
+        {{-4400.0f, 20.0f + on_path, 1280.0f}, kSea, kSea + 24.2f + 3.96f, amber},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.eye.y);
+        SCOPED_TRACE(fmt::format("eye {} over a sea at {}", k.eye.y, k.sea_level_y));
         std::vector<DebugLine> lines;
-        push_carrier_lights(lines, k.eye, 12.0f);
+        push_carrier_lights(lines, k.eye, 12.0f, k.sea_level_y);
         ASSERT_EQ(lines.size(), 21u);
         const Light ball = lights_of(lines, 3)[6];
         if (std::isnan(k.ball_y)) {

@@ -121,7 +121,8 @@ constexpr Rgba kCraneColor{0.42f, 0.44f, 0.46f, 1.0f};
 constexpr Rgba kHelideckColor{0.18f, 0.46f, 0.28f, 1.0f};
 constexpr Rgba kHelideckLetterColor{0.96f, 0.82f, 0.14f, 1.0f};
 
-// The carrier, built with push_box_top_first.
+// The carrier, built with push_box_top_first: heights above its waterline,
+// which lies at the scene's sea level.
 constexpr std::array<SetBox, 11> kCarrierBoxes{{
     {{-4400.0f, 9.25f, 200.0f}, {26.0f, 9.25f, 152.0f}, kHullColor},
     {{-4400.0f, 19.25f, 200.0f}, {38.0f, 0.75f, 165.0f}, kDeckColor},
@@ -400,9 +401,10 @@ MeshBuilder build_stands(const SceneWorld& world) {
     return m;
 }
 
-MeshBuilder build_set_pieces() {
+MeshBuilder build_set_pieces(float sea_level_y_m) {
     MeshBuilder m;
-    for (const SetBox& b : kCarrierBoxes) m.push_box_top_first(b.centre, b.half, b.color);
+    const Vec3 waterline{0.0f, sea_level_y_m, 0.0f};
+    for (const SetBox& b : kCarrierBoxes) m.push_box_top_first(b.centre + waterline, b.half, b.color);
     for (const SetBox& b : kRigBoxes) m.push_box_centre_uv(b.centre, b.half, b.color);
     m.push_airport_buildings(kBuildingGroupAnchor);
     return m;
@@ -494,7 +496,8 @@ AirportMeshes build_airport_meshes(const SceneWorld& world, bool ground_textured
     append_if_filled(out, AirportMeshKind::Markings, std::move(markings));
 
     append_if_filled(out, AirportMeshKind::Stands, build_stands(world));
-    out.meshes.push_back({AirportMeshKind::SetPieces, build_set_pieces()});
+    // Sea level lies at −field_elevation_m in the local frame.
+    out.meshes.push_back({AirportMeshKind::SetPieces, build_set_pieces(-world.field_elevation_m)});
     return out;
 }
 

@@ -154,36 +154,38 @@ void push_beacon_sweep(std::vector<DebugLine>& lines, const SceneWorld& world, f
 // Carrier
 // ---------------------------------------------------------------------------
 
-void push_carrier_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour) {
+void push_carrier_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour, float sea_level_y_m) {
+    // The lights' heights below are above the waterline.
+    const float sea = sea_level_y_m;
     const bool day = in_window(hour, kApproachDayFrom, kApproachDayTo);
     const float size = day ? 0.85f : 1.4f;
 
     // Datum lights, three on each side of the ball.
     constexpr Rgba kDatumGreen{0.12f, 1.0f, 0.32f, 1.0f};
     for (const float x : {-4437.6f, -4436.2f, -4434.8f, -4429.2f, -4427.8f, -4426.4f}) {
-        push_light_star(lines, {x, 24.2f, 190.0f}, 1.1f * size, kDatumGreen);
+        push_light_star(lines, {x, sea + 24.2f, 190.0f}, 1.1f * size, kDatumGreen);
     }
 
     // Glide-slope ball: its offset follows the eye's angle above the deck
     // reference, 3.5° centred.
-    const float h = eye.y - 20.0f;
+    const float h = eye.y - (sea + 20.0f);
     const float r = horizontal_distance(eye, {-4400.0f, 0.0f, 280.0f});
     const float angle_deg = std::atan(std::max(h, 0.0f) / std::max(r, 25.0f)) * kDegreesPerRadian;
     const float g = std::clamp(angle_deg - 3.5f, -1.8f, 1.8f);
-    push_light_star(lines, {-4432.0f, 24.2f + 2.2f * g, 190.0f}, 1.8f * size, g < -0.9f ? kSignalRed : kSignalAmber);
+    push_light_star(lines, {-4432.0f, sea + 24.2f + 2.2f * g, 190.0f}, 1.8f * size, g < -0.9f ? kSignalRed : kSignalAmber);
 
     if (day) return;
 
     // Deck edge (red), far edge (white) and centre (amber) rows.
     for (int w = -8; w <= 8; ++w) {
         const float z = 200.0f + 18.0f * static_cast<float>(w);
-        push_light_star(lines, {-4430.0f, 20.7f, z}, 1.19f, kSignalRed);
-        push_light_star(lines, {-4370.0f, 20.7f, z}, 1.19f, kWarmWhite);
-        push_light_star(lines, {-4404.0f, 20.5f, z}, 0.98f, kSignalAmber);
+        push_light_star(lines, {-4430.0f, sea + 20.7f, z}, 1.19f, kSignalRed);
+        push_light_star(lines, {-4370.0f, sea + 20.7f, z}, 1.19f, kWarmWhite);
+        push_light_star(lines, {-4404.0f, sea + 20.5f, z}, 0.98f, kSignalAmber);
     }
     // Drop lights down the stern.
     for (const float y : {20.0f, 17.2f, 14.4f, 11.6f, 8.8f}) {
-        push_light_star(lines, {-4404.0f, y, 352.0f}, 1.33f, kWarmWhite);
+        push_light_star(lines, {-4404.0f, sea + y, 352.0f}, 1.33f, kWarmWhite);
     }
 }
 

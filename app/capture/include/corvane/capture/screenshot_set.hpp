@@ -111,6 +111,9 @@ struct PosedGroup {
     std::string_view note;      // the log's description
     bool by_runway = false;     // group J: pose_by_runway, not `pose`
     FixedPose pose{};
+    // The pose's heights are above sea level (a ship's deck), not the field:
+    // it is drawn dropped by the field elevation.
+    bool at_sea = false;
 };
 extern const std::array<PosedGroup, 10> kPosedGroups;
 

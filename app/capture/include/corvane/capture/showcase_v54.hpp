@@ -26,6 +26,13 @@ Quat v54_moonlit_rotation();
 Quat v54_fire_rotation();
 Vec3 v54_fire_heading();
 
+// The carrier's shots (1 and 4) give heights above its waterline, as the
+// carrier's own boxes and lights do; the script sets them on the scene's sea,
+// at −field_elevation_m, with v54_on_the_sea: eye, target, aircraft and
+// lines dropped by v54_sea_drop.
+Vec3 v54_sea_drop(float field_elevation_m);
+Scene v54_on_the_sea(Scene s, float field_elevation_m);
+
 // -- Shots 1 and 2 -------------------------------------------------------------
 // From (−4406, 46, 520) at the deck; the carrier's lights by the eye's
 // glide angle.

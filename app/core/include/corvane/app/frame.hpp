@@ -85,7 +85,7 @@ inline constexpr float kDeckCentreX = -4400.0f;
 inline constexpr float kDeckCentreZ = 200.0f;
 inline constexpr float kDeckHalfWidthM = 38.0f;
 inline constexpr float kDeckHalfLengthM = 165.0f;
-inline constexpr float kDeckHeightM = 20.0f;
+inline constexpr float kDeckHeightM = 20.0f;  // above the waterline, at sea level
 
 // The listener's distance from the engine in and outside the cockpit, m.
 inline constexpr float kCockpitListenerM = 0.8f;
@@ -126,8 +126,8 @@ void fly_live(App& app, float dt_s);
 // lowered and clamped.
 void apply_held_key_controls(App& app, float dt_s);
 
-// The ground under (x, z) relative to the field elevation: the carrier's
-// deck height kDeckHeightM over the deck, else the scene's terrain.
+// The ground under (x, z) relative to the field elevation: over the deck the
+// carrier's deck, kDeckHeightM above sea level, else the scene's terrain.
 float ground_height_at(const SceneWorld& scene, float x, float z);
 
 // The plug-ins' flight-loop tick, then the script host.

@@ -50,7 +50,7 @@ inline constexpr std::array<std::string_view, 6> kQuickAirports{"KSEA", "KJFK", 
 // The carrier deck spot: the same local offset at every airport, metres.
 inline constexpr float kCarrierDeckX = -4404.0f;
 inline constexpr float kCarrierDeckZ = 295.0f;
-inline constexpr float kCarrierDeckHeightM = 20.0f;  // above the field
+inline constexpr float kCarrierDeckHeightM = 20.0f;  // above sea level
 // The gate sub-menu lists at most this many gates.
 inline constexpr std::size_t kGateListMax = 16;
 

@@ -64,8 +64,9 @@ void push_beacon_sweep(std::vector<DebugLine>& lines, const SceneWorld& world, f
 
 // The carrier's datum lights and glide-slope ball (red when the eye is well
 // below the 3.5° path) at any hour; at night also the deck edge, centre and
-// drop lights. 21 segments by day, 189 at night.
-void push_carrier_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour);
+// drop lights. 21 segments by day, 189 at night. The carrier floats with its
+// waterline at local height `sea_level_y_m`, the scene's −field_elevation_m.
+void push_carrier_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour, float sea_level_y_m);
 
 // At night, for every road segment whose midpoint is within 4500 m of the
 // eye: a street lamp and two cars (one each way, on the right-hand side) with
