@@ -31,8 +31,8 @@ void show_windows(App& app, bool weather, bool weight_balance, bool failures) {
 void apply_frame(CaptureRun& run, const V108Frame& frame) {
     App& app = run.app;
     show_windows(app, frame.show_weather, frame.show_weight_balance, frame.show_failures);
-    if (frame.visibility_sm) app.weather_values[0] = *frame.visibility_sm;
-    if (frame.precipitation) app.weather_values[1] = *frame.precipitation;
+    if (frame.visibility_sm) app.weather_values.visibility_sm = *frame.visibility_sm;
+    if (frame.precipitation) app.weather_values.precipitation = *frame.precipitation;
     if (frame.cg_offset_in) app.weight_balance = *frame.cg_offset_in;
     if (frame.failures_tab) app.failures.selected_tab = *frame.failures_tab;
     run.renderer.visibility = frame.renderer_visibility_m;

@@ -20,10 +20,6 @@ constexpr std::string_view kRibbonGif = "ui_v76_p180_flight_path_weather_live";
 constexpr std::uint32_t kGifDelayMs = 85;
 constexpr float kGifHour = 16.1f;
 constexpr Vec3 kWeatherPosition{-1650.0f, 480.0f, -720.0f};
-// The weather window's values: [2] the altimeter setting (inHg), [3] the
-// sea-level temperature (°C).
-constexpr std::size_t kAltimeterValue = 2;
-constexpr std::size_t kTemperatureValue = 3;
 
 constexpr std::initializer_list<std::string_view> kWeatherWindows = {showcase_window::kWeather,
                                                                      showcase_window::kKeyReference};
@@ -37,8 +33,8 @@ Result<void> run_showcase_v76(CaptureRun& run) {
     const DatarefMap store = outside_view_store();
 
     set_windows_shown(app, kWeatherWindows, true);
-    app.weather_values[kAltimeterValue] = 29.96f;
-    app.weather_values[kTemperatureValue] = 16.0f;
+    app.weather_values.qnh_inhg = 29.96f;
+    app.weather_values.sea_level_temp_c = 16.0f;
     write_shown_flight(app.flight_model, ShownFlight{.position = kWeatherPosition,
                                                      .velocity_mps = Vec3{-64.0f, 3.0f, -82.0f},
                                                      .heading_deg = 218.0f,

@@ -728,7 +728,7 @@ TEST_F(ShowcaseV76Gl, TheRibbonGrowsBehindTheP180) {
                   "sim/flightmodel2/gear/deploy_ratio[1]"),
               1.0f);
     EXPECT_FALSE(run->app.show_weather || run->app.show_key_reference);
-    EXPECT_EQ(run->app.weather_values[2], 29.96f);
+    EXPECT_EQ(run->app.weather_values.qnh_inhg, 29.96f);
 }
 
 // ---------------------------------------------------------------------------

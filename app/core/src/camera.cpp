@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "corvane/app/app.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
 namespace {
-
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 // Start point distance along the first runway.
 constexpr float kStartAlongRunwayM = 35.0f;
@@ -56,7 +54,8 @@ CameraPose chase_pose(const Vec3& p, const Quat& q) {
 CameraPose cockpit_pose(const App& app, const Vec3& p, const Quat& q) {
     const Vec3 offset = to_vec3(app.aircraft.pilot_eye) - to_vec3(app.aircraft.cg) + app.head_offset;
     const Vec3 eye = p + rotate(q, offset);
-    const Quat head = quat_about_y(app.head_yaw * kDegToRad) * quat_about_x(app.head_pitch * kDegToRad);
+    const Quat head =
+        quat_about_y(app.head_yaw * kRadiansPerDegree) * quat_about_x(app.head_pitch * kRadiansPerDegree);
     return {eye, eye + rotate(q * head, Vec3{0.0f, 0.0f, -kCockpitLookAheadM})};
 }
 

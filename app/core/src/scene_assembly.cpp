@@ -19,8 +19,6 @@ namespace corvane {
 
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-
 // Phases of the effects, from the propeller angle (deg) and the orbit angle.
 constexpr float kLightPhasePerPropDeg = 0.002f;
 constexpr float kPlumePhasePerPropDeg = 0.01f;
@@ -66,7 +64,8 @@ constexpr Rgba kPeerTint{0.22f, 0.78f, 1.0f, 1.0f};
 constexpr Rgba kOnlineTint{0.16f, 0.72f, 0.94f, 1.0f};
 constexpr Rgba kPluginTint{0.96f, 0.62f, 0.16f, 1.0f};
 constexpr double kOnlineRangeM = 74000.0;
-constexpr double kFeetToMetresD = 0.3048;
+// The network's altitudes are turned into metres in 64-bit arithmetic.
+constexpr double kMetresPerFootD = 0.3048;
 
 // Ground services and touchdown.
 constexpr float kGroundServiceMinCanopy = 0.05f;
@@ -105,7 +104,6 @@ constexpr float kLightningPeak = 0.985f;
 constexpr float kWiperMinPrecipitation = 0.15f;
 constexpr float kWiperSweepDeg = 70.0f;
 constexpr std::string_view kWiperDataref = "sim/flightmodel2/misc/wiper_angle_deg[0]";
-constexpr float kWiperDegToRad = 0.017453292f;
 
 // One cloud level: an east-west and a north-south line through the centre.
 void push_cloud_cross(std::vector<DebugLine>& lines, float cx, float y, float cz, float half_m, const Rgba& color) {
@@ -116,8 +114,8 @@ void push_cloud_cross(std::vector<DebugLine>& lines, float cx, float y, float cz
 
 // Qy(−heading) ⊗ Qx(pitch) ⊗ Qz(−bank), degrees.
 Quat attitude_from_degrees(float heading_deg, float pitch_deg, float bank_deg) {
-    return quat_about_y(-heading_deg * kDegToRad) * quat_about_x(pitch_deg * kDegToRad) *
-           quat_about_z(-bank_deg * kDegToRad);
+    return quat_about_y(-heading_deg * kRadiansPerDegree) * quat_about_x(pitch_deg * kRadiansPerDegree) *
+           quat_about_z(-bank_deg * kRadiansPerDegree);
 }
 
 }  // namespace
@@ -164,7 +162,7 @@ void push_cloud_outlines(std::vector<DebugLine>& lines, const Vec3& eye, const W
 
     // Drift with the wind.
     const float s = prop_angle_deg * kCloudDriftPerPropDeg;
-    const float w = weather.wind_from_deg * kDegToRad;
+    const float w = weather.wind_from_deg * kRadiansPerDegree;
     const float dx = -2.0f * std::sin(w) * weather.wind_speed_mps * s;
     const float dz = 2.0f * std::cos(w) * weather.wind_speed_mps * s;
 
@@ -227,7 +225,7 @@ void push_online_pilot_placements(std::vector<TrafficPlacement>& out, const std:
     for (const auto& [callsign, pilot] : pilots) {
         // Position relative to the scene's origin in 64-bit arithmetic, kept
         // only when it lies within range of the aircraft.
-        const double y = static_cast<double>(pilot.altitude_ft) * kFeetToMetresD -
+        const double y = static_cast<double>(pilot.altitude_ft) * kMetresPerFootD -
                          static_cast<double>(scene.origin_elevation_m);
         const Vec3 p = geo_to_local_at(scene.origin_lat, scene.origin_lon, pilot.latitude_deg, pilot.longitude_deg,
                                        static_cast<float>(y));
@@ -413,7 +411,7 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
     // Ground proximity warnings.
     const float agl_ft = std::max(agl_m, 0.0f) * kFeetPerMetre;
     app.was_on_ground = fm.on_ground;
-    const int tones = update_gpws(app.alert_text, app.message_log, app.radio_values[3], agl_ft, fm.vs_fpm,
+    const int tones = update_gpws(app.alert_text, app.message_log, app.previous_agl_ft, agl_ft, fm.vs_fpm,
                                   fm.on_ground);
     if (app.audio)
         for (int i = 0; i < tones; ++i) app.audio->play_alert();
@@ -453,7 +451,7 @@ void assemble_scene_with_renderer(App& app, Renderer& renderer, const SceneAssem
     renderer.set_lightning(fx.lightning);
     if (fx.wiper_deg) {
         app.datarefs.set(kWiperDataref, *fx.wiper_deg);
-        renderer.set_wiper_angle(*fx.wiper_deg * kWiperDegToRad);
+        renderer.set_wiper_angle(*fx.wiper_deg * kRadiansPerDegree);
     }
 }
 

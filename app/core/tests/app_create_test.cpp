@@ -119,7 +119,8 @@ TEST(AppCreate, DemoTree) {
     EXPECT_EQ(app.g430_units[1].nav_active, 11340);
     EXPECT_EQ(app.g430_units[1].page, 2);
     EXPECT_EQ(app.g430_units[1].prev_page, 2);
-    EXPECT_EQ(app.radio_values, (std::array<float, 4>{119.90f, 116.80f, 160.0f, 9999.0f}));
+    EXPECT_EQ(app.radio_values, (RadioValues{.com1_mhz = 119.90f, .nav1_mhz = 116.80f, .nav1_course_deg = 160.0f}));
+    EXPECT_EQ(app.previous_agl_ft, 9999.0f);
 
     // World and traffic.
     EXPECT_EQ(app.atc.station, "KSEA");

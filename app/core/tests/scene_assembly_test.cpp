@@ -596,14 +596,14 @@ TEST(FlightEvents, ContrailVapourAndStall) {
 
 TEST(FlightEvents, GpwsRunsOnTheFrameHeight) {
     EventsFixture f;
-    f.app.radio_values[3] = 600.0f;
+    f.app.previous_agl_ft = 600.0f;
     f.app.flight_model.ground_height = 10.0f;
     f.app.flight_model.vs_fpm = -1000.0f;
     f.air(10.0f + 450.0f * 0.3048f);
     f.frame();
     EXPECT_EQ(f.app.alert_text, "FIVE HUNDRED");
     EXPECT_EQ(f.app.message_log.back(), "GPWS Callout: FIVE HUNDRED");
-    EXPECT_NEAR(f.app.radio_values[3], 450.0f, 1e-3f);
+    EXPECT_NEAR(f.app.previous_agl_ft, 450.0f, 1e-3f);
     EXPECT_EQ(f.audio_log.one_shots.size(), 1u);
 }
 

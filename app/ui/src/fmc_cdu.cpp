@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "corvane/app/app.hpp"
-#include "corvane/ui/map_avionics.hpp"
+#include "corvane/ui/fmc_cdu.hpp"
+#include "corvane/ui/paint_shapes.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"

@@ -15,7 +15,9 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/formats/numeric.hpp"
-#include "corvane/ui/map_avionics.hpp"
+#include "corvane/formats/units.hpp"
+#include "corvane/ui/g1000_pfd.hpp"
+#include "corvane/ui/paint_shapes.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
@@ -95,7 +97,7 @@ PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in) {
     const float altitude = or_when_nan(in.altitude_ft, 0.0f);
     const float pitch = std::clamp(or_when_nan(in.pitch_deg, 0.0f), -kPitchLimitDeg, kPitchLimitDeg);
     const float d = kPointsPerPitchDeg * pitch;
-    const float a = -finite_or_zero(in.roll_deg) * paint::kDegToRad;
+    const float a = -finite_or_zero(in.roll_deg) * kRadiansPerDegree;
     const ImVec2 u(std::cos(a), std::sin(a));
     const ImVec2 n(-std::sin(a), std::cos(a));
     const ImVec2 h = add(ImVec2(cx, cy0), mul(n, d));
@@ -148,11 +150,11 @@ PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in) {
     constexpr std::array<std::pair<float, const char*>, 4> kCardinals{
         {{0.0f, "N"}, {90.0f, "E"}, {180.0f, "S"}, {270.0f, "W"}}};
     for (const auto& [bearing, letter] : kCardinals) {
-        const float t = (bearing - psi - 90.0f) * paint::kDegToRad;
+        const float t = (bearing - psi - 90.0f) * kRadiansPerDegree;
         out.push_back(text(add(k, mul(ImVec2(std::cos(t), std::sin(t)), 40.0f)), letter, 10.5f, kWhite,
                            PaintAnchor::Centre));
     }
-    const float tc = (finite_or_zero(in.course_deg) - psi - 90.0f) * paint::kDegToRad;
+    const float tc = (finite_or_zero(in.course_deg) - psi - 90.0f) * kRadiansPerDegree;
     const ImVec2 dir(std::cos(tc), std::sin(tc));
     out.push_back(line(add(k, mul(dir, -36.0f)), add(k, mul(dir, 36.0f)), 2.2f, kMagenta));
     out.push_back(text(ImVec2(cx, max.y - 124.0f), pfd_heading_text(psi), 11.5f, kCyan, PaintAnchor::Centre));

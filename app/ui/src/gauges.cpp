@@ -3,11 +3,11 @@
 // and the replay bar while they show too.
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 
 #include <imgui.h>
 
+#include "corvane/formats/units.hpp"
 #include "corvane/ui/overlays.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
@@ -48,8 +48,6 @@ constexpr int kCircleSegments = 48;
 // The area.
 const UiFrameLook kGaugeRowFrame{ImVec2(8, 8), 8, 1.0f, ui_rgb(65, 82, 102), ui_rgb(18, 22, 28, 225)};
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-
 // Text centred on `at` in the monospace face.
 void paint_centred(ImDrawList& dl, ImVec2 at, std::string_view text, float size_pt, UiColor colour) {
     const ImVec2 size = ui_text_size(text, size_pt, UiFace::Mono);
@@ -66,7 +64,7 @@ void draw_dial_gauge(std::string_view title, std::string_view value, float fract
     const float r = kDialRadiusShare * kDialSizePt;
     dl.AddCircleFilled(c, r, kDialFace.packed(), kCircleSegments);
     dl.AddCircle(c, r, kDialRim.packed(), kCircleSegments, kDialRimPt);
-    const float a = dial_needle_angle_deg(fraction) * kDegToRad;
+    const float a = dial_needle_angle_deg(fraction) * kRadiansPerDegree;
     const float len = kNeedleLengthShare * r;
     dl.AddLine(c, ImVec2(c.x + len * std::cos(a), c.y + len * std::sin(a)), kNeedleColour.packed(), kNeedlePt);
     dl.AddCircleFilled(c, kHubRadiusPt, kUiWhite.packed());

@@ -13,7 +13,8 @@
 #include <fmt/format.h>
 
 #include "corvane/app/app.hpp"
-#include "corvane/ui/map_avionics.hpp"
+#include "corvane/ui/gns530.hpp"
+#include "corvane/ui/paint_shapes.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"

@@ -13,7 +13,9 @@
 #include <imgui.h>
 
 #include "corvane/config/display_formulas.hpp"
-#include "corvane/ui/utility_windows.hpp"
+#include "corvane/ui/joystick.hpp"
+#include "corvane/ui/keyboard_reference.hpp"
+#include "corvane/ui/profile_saving.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 

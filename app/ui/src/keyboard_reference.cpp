@@ -3,7 +3,7 @@
 // themselves are handled by the window events.
 #include <imgui.h>
 
-#include "corvane/ui/utility_windows.hpp"
+#include "corvane/ui/keyboard_reference.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 

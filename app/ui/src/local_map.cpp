@@ -18,7 +18,8 @@
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
-#include "corvane/ui/map_avionics.hpp"
+#include "corvane/ui/local_map.hpp"
+#include "corvane/ui/paint_shapes.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
@@ -46,7 +47,7 @@ constexpr int kMapShapesBesideTerrain = 96;
 
 constexpr UiColor kRangeRing = ui_rgb(35, 55, 78);
 constexpr float kConeLengthM = 8500.0f;
-constexpr float kConeHalfAngleRad = 0.0558505356f;  // 3.2°
+constexpr float kConeHalfAngleRad = 3.2f * kRadiansPerDegree;
 constexpr UiColor kConeFill = ui_rgb(34, 197, 94, 58);
 constexpr UiColor kConeStroke = ui_rgb(74, 222, 128);
 constexpr UiColor kRunway = ui_rgb(200, 210, 220);
@@ -204,7 +205,7 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
         out.push_back(text(ImVec2(p.x + 6.0f, p.y - 5.0f), t.callsign, 9.5f, kTraffic));
     }
 
-    const float hdg = finite_or_zero(in.heading_deg) * paint::kDegToRad;
+    const float hdg = finite_or_zero(in.heading_deg) * kRadiansPerDegree;
     out.push_back(line(c, ImVec2(c.x + std::sin(hdg) * kHeadingLineLengthPt, c.y - std::cos(hdg) * kHeadingLineLengthPt),
                        2.0f, kOwnAircraft));
     out.push_back(filled_circle(c, 4.5f, kOwnAircraft));

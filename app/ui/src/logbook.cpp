@@ -8,7 +8,8 @@
 #include <imgui.h>
 
 #include "corvane/config/user_profile.hpp"
-#include "corvane/ui/utility_windows.hpp"
+#include "corvane/ui/logbook.hpp"
+#include "corvane/ui/profile_saving.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 

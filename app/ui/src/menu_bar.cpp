@@ -1,5 +1,6 @@
-// The menu bar: its show rule, the top panel with the eight menus and the
-// tab strip with the status label.
+// The menu bar: its show rule and the menu-bar row of its top panel (the
+// window table's edge bar) with the eight menus and the tab strip with the
+// status label.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -72,38 +73,9 @@ std::string menu_status_label(const App& app, const UiPass& pass) {
 }
 
 void ui_menu_bar(App& app, UiPass& pass) {
-    const ImGuiViewport* screen = ImGui::GetMainViewport();
-    const ImGuiStyle& style = ImGui::GetStyle();
-    // At least kMenuBarMinHeightPt: the font's height and the padding above
-    // and below it.
-    const float pad_y = std::max(style.FramePadding.y, 0.5f * (kMenuBarMinHeightPt - ImGui::GetFontSize()));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(style.FramePadding.x, pad_y));
-    const float height = ImGui::GetFontSize() + 2.0f * pad_y;
-    ImGui::SetNextWindowPos(screen->Pos, ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(screen->Size.x, height), ImGuiCond_Always);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(0.0f, 0.0f));
-    constexpr ImGuiWindowFlags kPanel = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_MenuBar |
-                                        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, style.Colors[ImGuiCol_MenuBarBg]);
-    const bool visible = ImGui::Begin("##menu_bar_panel", nullptr, kPanel);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(4);
-    if (visible && ImGui::BeginMenuBar()) {
-        ui_menu_buttons(app, pass);
-        ImGui::EndMenuBar();
-    }
-    // The separator line under the panel.
-    const ImVec2 pos = ImGui::GetWindowPos();
-    const ImVec2 size = ImGui::GetWindowSize();
-    ImGui::GetWindowDrawList()->AddLine(ImVec2(pos.x, pos.y + size.y - 0.5f),
-                                        ImVec2(pos.x + size.x, pos.y + size.y - 0.5f),
-                                        ImGui::GetColorU32(ImGuiCol_Separator), kBarSeparatorWidthPt);
-    ImGui::End();
-    ImGui::PopStyleVar();
+    if (!ImGui::BeginMenuBar()) return;
+    ui_menu_buttons(app, pass);
+    ImGui::EndMenuBar();
 }
 
 void ui_menu_buttons(App& app, UiPass& pass) {

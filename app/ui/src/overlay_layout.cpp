@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <fmt/format.h>
 
 #include "corvane/config/display_formulas.hpp"
 #include "corvane/formats/numeric.hpp"
+#include "corvane/formats/units.hpp"
 
 namespace corvane {
 
@@ -48,8 +48,6 @@ constexpr float kStripBottomOffsetPt = -8.0f;
 constexpr float kTransportBottomOffsetPt = -108.0f;
 constexpr float kBottomOverlayGapPt = 6.0f;
 constexpr float kParkingBrakeOnAbove = 0.1f;
-
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -184,7 +182,7 @@ std::array<DialReading, 5> gauge_row_dials(const GaugeRowValues& v) {
 }
 
 AttitudeMini attitude_mini_geometry(UiPoint c, float pitch_deg, float roll_deg) {
-    const float t = -finite_or(roll_deg, 0.0f) * kDegToRad;
+    const float t = -finite_or(roll_deg, 0.0f) * kRadiansPerDegree;
     const UiPoint along{std::cos(t), std::sin(t)};
     const UiPoint down{-std::sin(t), std::cos(t)};
     const float k = std::clamp(finite_or(pitch_deg, 0.0f) / kAttitudePitchScaleDeg, -1.0f, 1.0f) * kAttitudeMaxShiftPt;

@@ -2,16 +2,13 @@
 // Short makers of shape records for the painters' shape lists.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "corvane/ui/map_avionics.hpp"
+#include "corvane/ui/paint_shapes.hpp"
 
 namespace corvane::paint {
-
-inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 inline PaintShape shape(PaintKind kind, std::vector<ImVec2> points, UiColor colour, float radius = 0.0f,
                         float stroke = 0.0f) {

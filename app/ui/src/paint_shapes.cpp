@@ -2,7 +2,7 @@
 // avionics windows build the lists).
 #include <cmath>
 
-#include "corvane/ui/map_avionics.hpp"
+#include "corvane/ui/paint_shapes.hpp"
 #include "corvane/ui/ui_probe.hpp"
 
 namespace corvane {

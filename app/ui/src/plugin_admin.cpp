@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "corvane/ui/utility_windows.hpp"
+#include "corvane/ui/plugin_admin.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 #include "corvane/zphm/plugin_discovery.hpp"

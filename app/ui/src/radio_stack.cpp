@@ -21,12 +21,6 @@ namespace corvane {
 
 namespace {
 
-// The App keeps the radio stack's values in `radio_values` (the fourth is
-// the frame's).
-constexpr std::size_t kCom1 = 0;
-constexpr std::size_t kNav1 = 1;
-constexpr std::size_t kObs = 2;
-
 constexpr float kCom1MinMhz = 118.0f;
 constexpr float kCom1MaxMhz = 136.975f;
 constexpr float kCom1DragMhzPerPt = 0.025f;
@@ -64,11 +58,11 @@ void labelled(std::string_view label) {
 void ui_radio_frequencies(App& app) {
     labelled("COM1:");
     ImGui::SetNextItemWidth(kFrequencyFieldPt);
-    ui_drag_number("##com1", app.radio_values[kCom1], kCom1MinMhz, kCom1MaxMhz, kCom1DragMhzPerPt, "%.3f MHz");
+    ui_drag_number("##com1", app.radio_values.com1_mhz, kCom1MinMhz, kCom1MaxMhz, kCom1DragMhzPerPt, "%.3f MHz");
     ImGui::SameLine();
     labelled("NAV1:");
     ImGui::SetNextItemWidth(kFrequencyFieldPt);
-    ui_drag_number("##nav1", app.radio_values[kNav1], kNav1MinMhz, kNav1MaxMhz, kNav1DragMhzPerPt, "%.2f MHz");
+    ui_drag_number("##nav1", app.radio_values.nav1_mhz, kNav1MinMhz, kNav1MaxMhz, kNav1DragMhzPerPt, "%.2f MHz");
 }
 
 // The transponder code (octal digits, see squawk_after_edit) and the NAV1
@@ -86,14 +80,14 @@ void ui_xpdr_obs(App& app) {
     ImGui::SameLine();
     labelled("OBS:");
     ImGui::SetNextItemWidth(kSmallFieldPt);
-    ui_drag_number("##obs", app.radio_values[kObs], 0.0f, kObsMaxDeg, kObsDragDegPerPt, "%.0f°");
+    ui_drag_number("##obs", app.radio_values.nav1_course_deg, 0.0f, kObsMaxDeg, kObsDragDegPerPt, "%.0f°");
 }
 
 // COM1 and NAV1 in 10 kHz units (nearest, halves away from zero) and the
 // transponder code, after this pass's edits.
 void publish_radios(App& app) {
-    app.datarefs.set(kCom1Dataref, std::round(app.radio_values[kCom1] * 100.0f));
-    app.datarefs.set(kNav1Dataref, std::round(app.radio_values[kNav1] * 100.0f));
+    app.datarefs.set(kCom1Dataref, std::round(app.radio_values.com1_mhz * 100.0f));
+    app.datarefs.set(kNav1Dataref, std::round(app.radio_values.nav1_mhz * 100.0f));
     app.datarefs.set(kSquawkDataref, static_cast<float>(app.fsd_squawk));
 }
 
@@ -111,7 +105,7 @@ void ui_panel_backlight(App& app) {
 void ui_nav1_receiver(App& app, const UiPass& pass) {
     const AptPoint here = app.scene.local_to_geo(pass.flight.position.x, pass.flight.position.z);
     const std::optional<Nav1Reading> nav1 =
-        read_nav1(app.navaids, app.radio_values[kNav1], app.radio_values[kObs], here.lat, here.lon);
+        read_nav1(app.navaids, app.radio_values.nav1_mhz, app.radio_values.nav1_course_deg, here.lat, here.lon);
     if (!nav1) {
         ui_text("NAV1: No station in range on tuned frequency (try 116.80 SEA VOR)", UiTextStyle::Small);
         return;

@@ -1,4 +1,4 @@
-// The UI pass: its steps in their fixed order, the window table and the
+// The UI pass: its phases in their fixed order, the window table and the
 // window shell that every row goes through.
 #include "corvane/ui/ui_pass.hpp"
 
@@ -105,6 +105,16 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
 }};
 // clang-format on
 
+// The edge bars, shown in the pass's phases.
+constexpr float kReplayBarMinHeightPt = 20.0f;
+constexpr UiWindow kMenuBar{.title = "##menu_bar_panel", .shown = menu_bar_shown, .body = ui_menu_bar,
+                            .place = UiPlace::TopEdge};
+constexpr UiWindow kReplayBar{.title = kReplayBarPanel, .flag = &App::replay_mode, .body = ui_replay_bar,
+                              .place = UiPlace::BottomEdge, .h = kReplayBarMinHeightPt};
+constexpr float kEdgeBarLinePt = 1.0f;
+constexpr ImGuiWindowFlags kEdgeBarFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
+
 // A window that is neither resizable nor of a fixed size takes the size of
 // its contents, at least its default width (and height, when it has a
 // default size).
@@ -120,6 +130,8 @@ void set_next_window_options(const UiWindow& w) {
                                        screen->Pos.y + 0.5f * screen->Size.y + w.y),
                                 ImGuiCond_Always, ImVec2(0.5f, 0.5f));
         break;
+    case UiPlace::TopEdge:
+    case UiPlace::BottomEdge: break;  // edge bars are placed by show_edge_bar
     }
     const float width = w.size == UiSize::Default ? kUiDefaultWindowWidth : w.w;
     const bool default_height = w.size == UiSize::Default || w.size == UiSize::DefaultWidth;
@@ -143,6 +155,55 @@ ImGuiWindowFlags window_flags(const UiWindow& w) {
     if (!w.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
     if (w.place == UiPlace::Centred) flags |= ImGuiWindowFlags_NoMove;
     return flags;
+}
+
+bool is_edge_bar(const UiWindow& w) { return w.place == UiPlace::TopEdge || w.place == UiPlace::BottomEdge; }
+
+// Begin, the body and End of an edge bar; its flag is never written back.
+void show_edge_bar(App& app, UiPass& pass, const UiWindow& w) {
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const bool top = w.place == UiPlace::TopEdge;
+    ImGuiWindowFlags flags = kEdgeBarFlags;
+    if (top) {
+        // At least kMenuBarMinHeightPt: the font's height and the padding
+        // above and below it, which the row's buttons take too.
+        const float pad_y = std::max(style.FramePadding.y, 0.5f * (kMenuBarMinHeightPt - ImGui::GetFontSize()));
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(style.FramePadding.x, pad_y));
+        const float height = ImGui::GetFontSize() + 2.0f * pad_y;
+        ImGui::SetNextWindowPos(screen->Pos, ImGuiCond_Always);
+        ImGui::SetNextWindowSize(ImVec2(screen->Size.x, height), ImGuiCond_Always);
+        flags |= ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    } else {
+        ImGui::SetNextWindowPos(ImVec2(screen->Pos.x, screen->Pos.y + screen->Size.y), ImGuiCond_Always,
+                                ImVec2(0.0f, 1.0f));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(screen->Size.x, w.h), ImVec2(screen->Size.x, FLT_MAX));
+        flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing;
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    if (top) {
+        // The menu-bar row fills the whole panel, in the row's colour.
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(0.0f, 0.0f));
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, style.Colors[ImGuiCol_MenuBarBg]);
+    }
+    const std::string title(w.title);
+    const bool visible = ImGui::Begin(title.c_str(), nullptr, flags);
+    if (top) ImGui::PopStyleColor();
+    ImGui::PopStyleVar(top ? 4 : 2);
+    ui_probe_window(title);
+    if (visible) {
+        w.body(app, pass);
+        const ImVec2 pos = ImGui::GetWindowPos();
+        const ImVec2 size = ImGui::GetWindowSize();
+        const float y = top ? pos.y + size.y - 0.5f : pos.y;
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(pos.x, y), ImVec2(pos.x + size.x, y),
+                                            ImGui::GetColorU32(ImGuiCol_Separator), kEdgeBarLinePt);
+    }
+    ui_probe_window_end();
+    ImGui::End();
+    if (top) ImGui::PopStyleVar();
 }
 
 void show_rows(App& app, UiPass& pass, std::span<const UiWindow> rows) {
@@ -171,6 +232,80 @@ bool landing_banner_shown(const App& app) {
 bool blackout_shown(const App& app) {
     const float ratio = app.datarefs.get(kBlackoutRatio);
     return std::clamp(ratio, 0.0f, kBlackoutMaxRatio) > kBlackoutShownAbove;
+}
+
+// ---------------------------------------------------------------------------
+// The pass's phases, in the order ui_pass_with runs them
+// ---------------------------------------------------------------------------
+
+// The flight-model snapshot with its altitudes, and the palette.
+UiPass begin_pass(const App& app) {
+    UiPass pass;
+    pass.flight = take_flight_snapshot(app.flight_model);
+    pass.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, pass.flight);
+    pass.alt_agl_ft = height_agl_ft(pass.flight);
+    apply_ui_palette(ImGui::GetStyle(), app.dark_palette);
+    return pass;
+}
+
+// The launcher, then what it chose: the start choice is cleared before it so
+// that only a button of this pass starts a flight.
+UiRequests show_launcher_alone(App& app, UiPass& pass, const UiWindow& launcher) {
+    app.pending_start = PendingStart::None;
+    show_ui_window(app, pass, launcher);
+    apply_start_choice(app, pass);
+    if (pass.livery_changed) apply_livery_change(app, pass);
+    return pass.requests;
+}
+
+// Data output, replay transport, menu bar, cockpit cursor and gauge row:
+// drawn first, so every window lies in front of them.
+void show_top_overlays(App& app, UiPass& pass) {
+    if (app.show_data_output_rows) ui_overlay_messages(app, pass);
+    if (app.show_replay_bar) ui_overlay_replay_transport(app, pass);
+    show_ui_window(app, pass, kMenuBar);
+    if (app.held_manipulator || app.hovered_manipulator) ui_cockpit_cursor(app, pass);
+    if (app.show_gauge_row) ui_overlay_gauge_row(app, pass);
+}
+
+// Rows 2 to 9. The cockpit switch changes are applied right after their
+// window, so the windows after it show the switches as set.
+void show_first_tool_rows(App& app, UiPass& pass, std::span<const UiWindow, kUiWindowCount> rows) {
+    show_ui_window(app, pass, rows[kSwitchesRow]);
+    apply_switch_changes(app, pass);
+    show_rows(app, pass, rows.subspan(kFirstToolRow + 1, kSecondToolRow - kFirstToolRow - 1));
+}
+
+// Flight strip, pause banner, landing grade and blackout. The flight strip
+// also checks the launcher's flag: a tab of the menu bar may have set it
+// earlier in this pass.
+void show_flight_banners(App& app, UiPass& pass) {
+    if (app.show_flight_strip && !app.show_launcher) ui_overlay_status_line(app, pass);
+    if (app.paused) ui_overlay_pause(app, pass);
+    if (landing_banner_shown(app)) ui_overlay_label(app, pass);
+    if (blackout_shown(app)) ui_hypoxia_blackout(app, pass);
+}
+
+// Rows 10 to 19.
+void show_second_tool_rows(App& app, UiPass& pass, std::span<const UiWindow, kUiWindowCount> rows) {
+    show_rows(app, pass, rows.subspan(kSecondToolRow, kThirdToolRow - kSecondToolRow));
+}
+
+// Rows 20 to 29. The QuickFlight tile is loaded just before its window, so
+// the window has its picture from the first pass it shows in.
+void show_third_tool_rows(App& app, UiPass& pass, std::span<const UiWindow, kUiWindowCount> rows) {
+    show_ui_window(app, pass, rows[kThirdToolRow]);
+    if (app.show_quickflight && !app.qflite_texture) load_quickflight_tile(app);
+    show_rows(app, pass, rows.subspan(kQuickFlightRow, kFlightControlsRow - kQuickFlightRow));
+}
+
+// TCAS while airborne, the mouse-yoke box, the head-up symbology in the
+// cockpit with the afterburner lit, and the replay bar.
+void show_flight_symbology(App& app, UiPass& pass) {
+    if (!app.flight_model.on_ground) ui_overlay_tcas(app, pass);
+    if (app.show_yoke_box) ui_mouse_yoke_box(app, pass);
+    if (app.flight_model.afterburner && app.view_mode == ViewMode::Cockpit) ui_head_up_symbology(app, pass);
+    show_ui_window(app, pass, kReplayBar);
 }
 
 }  // namespace
@@ -234,8 +369,9 @@ std::string ui_window_title(const App& app, const UiWindow& w) {
 }
 
 void show_ui_window(App& app, UiPass& pass, const UiWindow& w) {
+    if (w.shown ? !w.shown(app) : !(app.*(w.flag))) return;
+    if (is_edge_bar(w)) return show_edge_bar(app, pass, w);
     bool& flag = app.*(w.flag);
-    if (!flag) return;
     const std::string title = ui_window_title(app, w);
     set_next_window_options(w);
     pass.open = true;
@@ -258,70 +394,29 @@ void show_ui_window(App& app, UiPass& pass, const UiWindow& w) {
 
 UiRequests ui_pass(App& app) { return ui_pass_with(app, kWindowTable); }
 
-// The steps in their order. A window or overlay shows when its flag is set
-// at the moment the pass reaches it, so a flag a body sets shows a later
-// window in this pass and an earlier one in the next.
+// The order of the phases is the order of drawing: a window drawn later lies
+// in front of one drawn earlier (and a new window comes to the front). A
+// window or overlay shows when its flag is set at the moment the pass
+// reaches it, so a flag a body sets shows a later window in this pass and an
+// earlier one in the next.
 UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows) {
     if (UiProbe* probe = ui_probe()) probe->clear();
-
-    // 1. The flight-model snapshot and its altitudes.
-    UiPass pass;
-    pass.flight = take_flight_snapshot(app.flight_model);
-    pass.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, pass.flight);
-    pass.alt_agl_ft = height_agl_ft(pass.flight);
-
-    // 2. The palette.
-    apply_ui_palette(ImGui::GetStyle(), app.dark_palette);
-
-    // 3. The launcher alone, then what it chose.
-    if (app.show_launcher) {
-        app.pending_start = PendingStart::None;
-        show_ui_window(app, pass, rows[kLauncherRow]);
-        apply_start_choice(app, pass);
-        if (pass.livery_changed) apply_livery_change(app, pass);
-        return pass.requests;
-    }
-
-    // 4 .. 8. Data output, replay transport, menu bar, cockpit cursor, gauges.
-    if (app.show_data_output_rows) ui_overlay_messages(app, pass);
-    if (app.show_replay_bar) ui_overlay_replay_transport(app, pass);
-    if (menu_bar_shown(app)) ui_menu_bar(app, pass);
-    if (app.held_manipulator || app.hovered_manipulator) ui_cockpit_cursor(app, pass);
-    if (app.show_gauge_row) ui_overlay_gauge_row(app, pass);
-
-    // 9. Rows 2 to 9; the cockpit switch changes right after row 2.
-    show_ui_window(app, pass, rows[kSwitchesRow]);
-    apply_switch_changes(app, pass);
-    show_rows(app, pass, rows.subspan(kFirstToolRow + 1, kSecondToolRow - kFirstToolRow - 1));
-
-    // 10 .. 13. Flight strip, pause banner, landing grade, blackout.
-    if (app.show_flight_strip && !app.show_launcher) ui_overlay_status_line(app, pass);
-    if (app.paused) ui_overlay_pause(app, pass);
-    if (landing_banner_shown(app)) ui_overlay_label(app, pass);
-    if (blackout_shown(app)) ui_hypoxia_blackout(app, pass);
-
-    // 14. Rows 10 to 19.
-    show_rows(app, pass, rows.subspan(kSecondToolRow, kThirdToolRow - kSecondToolRow));
-
-    // 15. The main menu.
+    // Every window of the pass reads the same instant and the same colours,
+    // so both come before the first window.
+    UiPass pass = begin_pass(app);
+    // While the launcher shows, nothing else does: its start choice is the
+    // frame's whole request.
+    if (app.show_launcher) return show_launcher_alone(app, pass, rows[kLauncherRow]);
+    show_top_overlays(app, pass);
+    show_first_tool_rows(app, pass, rows);
+    show_flight_banners(app, pass);
+    show_second_tool_rows(app, pass, rows);
     if (app.show_main_menu) ui_main_menu(app, pass);
-
-    // 16. Rows 20 to 29; the QuickFlight tile just before row 21.
-    show_ui_window(app, pass, rows[kThirdToolRow]);
-    if (app.show_quickflight && !app.qflite_texture) load_quickflight_tile(app);
-    show_rows(app, pass, rows.subspan(kQuickFlightRow, kFlightControlsRow - kQuickFlightRow));
-
-    // 17 .. 20. TCAS while airborne, mouse-yoke box, head-up symbology,
-    // replay bar.
-    if (!app.flight_model.on_ground) ui_overlay_tcas(app, pass);
-    if (app.show_yoke_box) ui_mouse_yoke_box(app, pass);
-    if (app.flight_model.afterburner && app.view_mode == ViewMode::Cockpit) ui_head_up_symbology(app, pass);
-    if (app.replay_mode) ui_replay_bar(app, pass);
-
-    // 21. "Flight Controls" with the HUD.
+    show_third_tool_rows(app, pass, rows);
+    show_flight_symbology(app, pass);
     show_ui_window(app, pass, rows[kFlightControlsRow]);
-
-    // 22.
+    // After every window: one that a menu's check box just opened came to
+    // the front over the open menu.
     keep_menus_in_front();
     return pass.requests;
 }

@@ -30,9 +30,6 @@ constexpr float kFsdLogMaxPt = 100.0f;
 // Half the login grid's spacing of 8 × 4 points on each side of a cell.
 const ImVec2 kLoginCellPaddingPt(4.0f, 2.0f);
 
-// COM1 in the App's radio values.
-constexpr std::size_t kCom1 = 0;
-
 void ui_vatsim_login_field_a(App& app) {
     ui_text_field("##callsign", app.profile.callsign, kCallsignFieldPt, nullptr, kProfileCallsignMaxBytes);
     ImGui::SameLine();
@@ -119,7 +116,7 @@ void ui_vatsim_transmit(App& app) {
     ImGui::SameLine();
     if (!ui_button("Transmit")) return;
     if (std::optional<std::string> text = take_transmit_text(app.vatsim_message))
-        app.fsd_client->send_text(app.radio_values[kCom1], *text);
+        app.fsd_client->send_text(app.radio_values.com1_mhz, *text);
 }
 
 }  // namespace
@@ -132,7 +129,7 @@ void ui_vatsim(App& app, UiPass&) {
     if (!app.fsd_client) return;
     const FsdClient& client = *app.fsd_client;
     ui_text(fmt::format("Online Nearby: {} Pilots | {} ATC Controllers | COM1 {:.3f}", client.pilots().size(),
-                        client.atc_stations().size(), app.radio_values[kCom1]),
+                        client.atc_stations().size(), app.radio_values.com1_mhz),
             UiTextStyle::Small);
     ui_fsd_log_lines(client);
     ui_vatsim_transmit(app);

@@ -13,7 +13,7 @@
 
 #include "corvane/config/display_formulas.hpp"
 #include "corvane/formats/numeric.hpp"
-#include "corvane/ui/utility_windows.hpp"
+#include "corvane/ui/weather.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 
@@ -64,7 +64,7 @@ void ui_weather_profile(const WeatherValues& values) {
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const auto y_of = [&](float ft) { return weather_profile_y(ft, max.y, kProfileSizePt.y); };
 
-    const float sea_level_c = values[kWeatherSeaLevelTempC];
+    const float sea_level_c = values.sea_level_temp_c;
     for (const float ft : kWeatherFlightLevelsFt) {
         const float y = y_of(ft);
         painter.AddLine(ImVec2(min.x, y), ImVec2(max.x, y), kLevelLine.packed(), 1.0f);
@@ -101,9 +101,9 @@ void ui_weather_presets(WeatherValues& values) {
 }
 
 void ui_qnh_field(WeatherValues& values) {
-    ui_slider("QNH (inHg)", values[kWeatherQnhInhg], kWeatherQnhMinInhg, kWeatherQnhMaxInhg);
+    ui_slider("QNH (inHg)", values.qnh_inhg, kWeatherQnhMinInhg, kWeatherQnhMaxInhg);
     ImGui::SameLine();
-    ui_text(weather_qnh_hpa_label(values[kWeatherQnhInhg]));
+    ui_text(weather_qnh_hpa_label(values.qnh_inhg));
 }
 
 }  // namespace
@@ -128,10 +128,10 @@ std::string weather_freezing_label(float sea_level_temp_c) {
 }
 
 void apply_atmosphere_preset(WeatherValues& values, const AtmospherePreset& preset) {
-    values[kWeatherVisibilitySm] = preset.visibility_sm;
-    values[kWeatherPrecipitation] = preset.precipitation;
-    values[kWeatherQnhInhg] = preset.qnh_inhg;
-    if (preset.sea_level_temp_c) values[kWeatherSeaLevelTempC] = *preset.sea_level_temp_c;
+    values.visibility_sm = preset.visibility_sm;
+    values.precipitation = preset.precipitation;
+    values.qnh_inhg = preset.qnh_inhg;
+    if (preset.sea_level_temp_c) values.sea_level_temp_c = *preset.sea_level_temp_c;
 }
 
 std::string weather_qnh_hpa_label(float qnh_inhg) { return fmt::format("{:.1f} hPa", qnh_inhg * kHpaPerInhg); }
@@ -144,12 +144,12 @@ std::string_view weather_runway_condition(float precipitation) {
 
 std::string weather_winds_line(const WeatherValues& values) {
     return fmt::format("Winds: SFC 210/08KT | FL100 240/22KT | FL300 265/58KT | RWY: {}",
-                       weather_runway_condition(values[kWeatherPrecipitation]));
+                       weather_runway_condition(values.precipitation));
 }
 
 std::string weather_metar_line(const WeatherValues& values) {
     return fmt::format("METAR KSEA 1653Z 21008KT {:.1f}SM SCT045 BKN140 {:.0f}/08 A{:.0f}",
-                       values[kWeatherVisibilitySm], values[kWeatherSeaLevelTempC], values[kWeatherQnhInhg] * 100.0f);
+                       values.visibility_sm, values.sea_level_temp_c, values.qnh_inhg * 100.0f);
 }
 
 void ui_weather(App& app, UiPass&) {
@@ -157,10 +157,10 @@ void ui_weather(App& app, UiPass&) {
     ui_weather_profile(values);
     ui_separator();
     ui_weather_presets(values);
-    ui_slider("Visibility (SM)", values[kWeatherVisibilitySm], kWeatherVisibilityMinSm, kWeatherVisibilityMaxSm);
-    ui_slider("Precipitation / Storm", values[kWeatherPrecipitation], 0.0f, 1.0f);
+    ui_slider("Visibility (SM)", values.visibility_sm, kWeatherVisibilityMinSm, kWeatherVisibilityMaxSm);
+    ui_slider("Precipitation / Storm", values.precipitation, 0.0f, 1.0f);
     ui_qnh_field(values);
-    ui_slider("Sea-Level Temp (°C)", values[kWeatherSeaLevelTempC], kWeatherTempMinC, kWeatherTempMaxC);
+    ui_slider("Sea-Level Temp (°C)", values.sea_level_temp_c, kWeatherTempMinC, kWeatherTempMaxC);
     ui_text(weather_winds_line(values));
     ui_text(weather_metar_line(values));
 }

@@ -13,7 +13,6 @@
 #include "corvane/formats/text.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/testing/ui_driver.hpp"
-#include "corvane/ui/utility_windows.hpp"
 #include "one_window_app.hpp"
 
 namespace fs = std::filesystem;

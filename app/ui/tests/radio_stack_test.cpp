@@ -35,11 +35,11 @@ TEST(RadioStackWindow, PublishesTheRadiosFromTheFirstFrameAndTypedFrequencies) {
 
     ui.pass();
     ui.type_into("##com1", "121.5");
-    EXPECT_EQ(app.radio_values[0], 121.5f);
+    EXPECT_EQ(app.radio_values.com1_mhz, 121.5f);
     EXPECT_EQ(app.datarefs.get("sim/cockpit/radios/com1_freq_hz"), 12150.0f);
     // Out of the band: clamped to it.
     ui.type_into("##nav1", "150");
-    EXPECT_EQ(app.radio_values[1], 117.95f);
+    EXPECT_EQ(app.radio_values.nav1_mhz, 117.95f);
     EXPECT_EQ(app.datarefs.get("sim/cockpit/radios/nav1_freq_hz"), 11795.0f);
 }
 
@@ -116,7 +116,7 @@ TEST(RadioStackWindow, Nav1LocksTheNearestStationOnTheFrequency) {
     EXPECT_NE(ui.text_starting_with("NAV1 LOCK: SEA (VOR) | DME "), "") << ui.text_starting_with("NAV1");
     // Tuned where nothing is: the hint, and the NAV1 datarefs keep their values.
     app.datarefs.set("sim/cockpit/radios/nav1_dme_dist_m", 42.0f);
-    app.radio_values[1] = 108.0f;
+    app.radio_values.nav1_mhz = 108.0f;
     ui.pass();
     EXPECT_NE(ui.text_starting_with("NAV1: No station in range on tuned frequency"), "");
     EXPECT_EQ(app.datarefs.get("sim/cockpit/radios/nav1_dme_dist_m"), 42.0f);
@@ -136,8 +136,8 @@ TEST(RadioStackWindow, Nav1ReadingFollowsTheAircraft) {
     station.distance_nm = 99.0f;  // as loaded, from elsewhere
     station.bearing_deg = 123.0f;
     app.navaids = {station};
-    app.radio_values[1] = 113.0f;
-    app.radio_values[2] = 0.0f;  // course north
+    app.radio_values.nav1_mhz = 113.0f;
+    app.radio_values.nav1_course_deg = 0.0f;  // course north
     test::UiDriver ui(app);
 
     struct Place {
@@ -277,9 +277,9 @@ TEST(RadioStackWindow, TypedValuesThatAreNotNumbersOrOutOfRange) {
         float (*value)(const App&);
     };
     const Field fields[] = {
-        {"##com1", 118.0f, 136.975f, "121.5", 121.5f, [](const App& a) { return a.radio_values[0]; }},
-        {"##nav1", 108.0f, 117.95f, "110.3", 110.3f, [](const App& a) { return a.radio_values[1]; }},
-        {"##obs", 0.0f, 360.0f, "245", 245.0f, [](const App& a) { return a.radio_values[2]; }},
+        {"##com1", 118.0f, 136.975f, "121.5", 121.5f, [](const App& a) { return a.radio_values.com1_mhz; }},
+        {"##nav1", 108.0f, 117.95f, "110.3", 110.3f, [](const App& a) { return a.radio_values.nav1_mhz; }},
+        {"##obs", 0.0f, 360.0f, "245", 245.0f, [](const App& a) { return a.radio_values.nav1_course_deg; }},
         {"##squawk", 0.0f, 7777.0f, "7600", 7600.0f, [](const App& a) { return static_cast<float>(a.fsd_squawk); }},
         {"##panel_backlight", 0.0f, 1.0f, "0.4", 0.4f,
          [](const App& a) { return a.datarefs.get("sim/cockpit2/switches/instrument_brightness_ratio"); }},

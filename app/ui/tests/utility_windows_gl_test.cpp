@@ -7,7 +7,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/testing/ui_picture.hpp"
-#include "corvane/ui/utility_windows.hpp"
+#include "corvane/ui/joystick.hpp"
 #include "ui_test_app.hpp"
 
 namespace corvane {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/testing/ui_driver.hpp"
-#include "corvane/ui/utility_windows.hpp"
+#include "corvane/ui/weather.hpp"
 #include "one_window_app.hpp"
 
 namespace corvane {

@@ -21,9 +21,9 @@
 #include "corvane/app/frame.hpp"
 #include "corvane/app/window_events.hpp"
 #include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/keyboard_reference.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/ui_probe.hpp"
-#include "corvane/ui/utility_windows.hpp"
 #include "corvane/ui/windows.hpp"
 #include "ui_test_app.hpp"
 

@@ -26,7 +26,7 @@
 //       if (auto r = run.ui_still("weather.png", outside); !r) return r;
 //       // 24 frames, F = i / 23; each frame does its own work first.
 //       return run.gif("weather_live", 140, [&](int i, float f) {
-//           run.app.weather_values[0] = 22.0f - 2.4f * static_cast<float>(i);
+//           run.app.weather_values.visibility_sm = 22.0f - 2.4f * static_cast<float>(i);
 //           Scene frame = outside;
 //           frame.aircraft_position = p + Vec3{140.0f * f, 20.0f * f, -200.0f * f};
 //           return GifFrame{frame, GifFrameKind::WithUi};

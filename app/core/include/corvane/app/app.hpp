@@ -121,6 +121,25 @@ struct GnsRadioState {
     bool cdi_gps = true;  // the course deviation indicator follows the GPS
 };
 
+// The radio stack window's tuning: published to the datarefs while the
+// window is open; COM1 is also the frequency the FSD client talks on.
+struct RadioValues {
+    float com1_mhz = 119.90f;
+    float nav1_mhz = 116.80f;
+    float nav1_course_deg = 160.0f;  // the NAV1 course selector (OBS)
+    bool operator==(const RadioValues&) const = default;
+};
+
+// The Weather & Atmosphere window's own settings: they change only what the
+// window draws and prints, never the flight model's weather.
+struct WeatherValues {
+    float visibility_sm = 15.0f;     // statute miles
+    float precipitation = 0.0f;      // 0..1
+    float qnh_inhg = 29.92f;
+    float sea_level_temp_c = 15.0f;
+    bool operator==(const WeatherValues&) const = default;
+};
+
 // PFD window settings.
 struct PfdValues {
     float course_deg = 210.0f;     // selected heading / course
@@ -334,6 +353,9 @@ struct App {
     bool replay_playing = false;
     std::size_t replay_cursor = 0;
     bool was_on_ground = true;
+    // Height above ground at the previous frame, ft (9999 before the first):
+    // a GPWS callout sounds when the height crosses its threshold downwards.
+    float previous_agl_ft = 9999.0f;
     PreviousValues trigger_prev_values;      // sound triggers' delta conditions
     std::uint64_t sound_events_fired = 0;    // saturating
     std::vector<TrailSample> wingtip_trail;  // oldest first
@@ -351,9 +373,7 @@ struct App {
     GnsRadioState gns;
     std::array<G430Unit, 2> g430_units{G430Unit::unit1(), G430Unit::unit2()};
     CduScratchpad cdu;
-    // COM1 (MHz), NAV1 (MHz), NAV1 course (deg), height above ground at the
-    // previous frame (ft; 9999 before the first).
-    std::array<float, 4> radio_values{119.90f, 116.80f, 160.0f, 9999.0f};
+    RadioValues radio_values;
     PfdValues pfd_values;
     float weight_balance = 0.4f;             // CG offset, inches, negative forward
     FailureTable failures;
@@ -403,8 +423,7 @@ struct App {
     std::size_t aircraft_browser_category = 0;
     JoystickHardware joystick;
     std::size_t joystick_selection = 0;
-    // Visibility (statute miles), precipitation 0..1, QNH (inHg), sea-level temperature (°C).
-    std::array<float, 4> weather_values{15.0f, 0.0f, 29.92f, 15.0f};
+    WeatherValues weather_values;
     float replay_time_s = 14.2f;             // 0..60
     float replay_speed = 1.0f;
     float map_range_nm = 8.0f;

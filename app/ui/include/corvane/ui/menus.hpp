@@ -27,7 +27,8 @@ inline constexpr float kMenuBarMinHeightPt = 20.0f;
 // bar while it is open) is the pass's.
 bool menu_bar_shown(const App& app);
 
-// The bar: a top panel across the window with the eight menus (File,
+// The bar's body: the toolkit's menu-bar row of the top edge bar (the
+// window table opens and styles the panel) with the eight menus (File,
 // Aircraft, Location, Environment, Plugins, Settings, View, Sound) and the
 // tab strip at its right end.
 void ui_menu_bar(App& app, UiPass& pass);

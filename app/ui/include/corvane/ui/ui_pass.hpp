@@ -97,9 +97,16 @@ using UiBody = void (*)(App&, UiPass&);
 // [SECTION] The window table
 // ---------------------------------------------------------------------------
 
+// Where a window sits. An edge bar (TopEdge, BottomEdge) is a panel the
+// screen's width along one edge: square, borderless, not movable, out of the
+// keyboard navigation, with a separator line along its inner edge; its size
+// and close options are not used.
 enum class UiPlace : std::uint8_t {
-    At,       // default top-left corner at (x, y), until the user moves it
-    Centred,  // centre held at the screen centre + (x, y); not movable
+    At,          // default top-left corner at (x, y), until the user moves it
+    Centred,     // centre held at the screen centre + (x, y); not movable
+    TopEdge,     // an edge bar holding the toolkit's menu-bar row, as high as
+                 // that row (at least kMenuBarMinHeightPt); never in front
+    BottomEdge,  // an edge bar as high as its contents, at least h
 };
 // A window's size. A resizable window starts at its default size and the
 // user sizes it. One that is not takes the size of its contents, never
@@ -127,6 +134,7 @@ inline constexpr float kUiDefaultWindowHeight = 420.0f;
 struct UiWindow {
     std::string_view title;      // a fixed text, or with one "{}" (title_arg)
     bool App::*flag = nullptr;   // the App flag that shows it
+    bool (*shown)(const App&) = nullptr;  // a show rule in place of the flag
     UiBody body = nullptr;
     UiPlace place = UiPlace::At;
     float x = 0.0f, y = 0.0f;    // points: corner, or offset from the centre
@@ -153,10 +161,10 @@ const UiWindow* find_ui_window(std::string_view title);
 // The title as shown: the placeholder filled from the App.
 std::string ui_window_title(const App& app, const UiWindow& window);
 
-// Shows one window when its flag is set: Begin with its title and options,
-// the body, End, then the flag write-back (see UiPass::open and done). The
-// pass shows every row this way; the window picture helper of the tests
-// does too.
+// Shows one window when its flag is set (or its show rule holds): Begin with
+// its title and options, the body, End, then the flag write-back (see
+// UiPass::open and done). The pass shows every row and both edge bars this
+// way; the window picture helper of the tests does too.
 void show_ui_window(App& app, UiPass& pass, const UiWindow& window);
 
 // ---------------------------------------------------------------------------
@@ -164,7 +172,7 @@ void show_ui_window(App& app, UiPass& pass, const UiWindow& window);
 // ---------------------------------------------------------------------------
 
 // The whole UI of one frame over `app` on its current UI context, in the
-// fixed order of its steps (ui_pass.cpp), and the requests the frame carries
+// fixed order of its phases (ui_pass.cpp), and the requests the frame carries
 // out afterwards. Every pass first sets the palette (`app.dark_palette`).
 // While the launcher's flag is set only the launcher is drawn.
 UiRequests ui_pass(App& app);

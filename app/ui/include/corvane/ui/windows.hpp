@@ -94,6 +94,7 @@ void ui_main_menu(App& app, UiPass& pass);                 // main menu flag
 void ui_overlay_tcas(App& app, UiPass& pass);              // airborne
 void ui_mouse_yoke_box(App& app, UiPass& pass);            // mouse-yoke box flag
 void ui_head_up_symbology(App& app, UiPass& pass);         // afterburner aircraft, cockpit view
+// The body of the bottom edge bar (the window table opens and styles it).
 void ui_replay_bar(App& app, UiPass& pass);                // replay mode
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,8 @@
-// The local map with the instructor station, the GNS 530, the CDU and the
-// G1000 PFD: their shape lists read directly, and the windows driven through
-// the UI pass.
+// "Local Map (IFR Low Enroute / IOS)" with its instructor station: the
+// map's shape list read directly, and the window driven through the UI pass.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <map>
 #include <numbers>
 #include <string>
@@ -16,10 +14,11 @@
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/presentation.hpp"
-#include "corvane/formats/units.hpp"
 #include "corvane/app/window_events.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/testing/ui_driver.hpp"
-#include "corvane/ui/map_avionics.hpp"
+#include "corvane/ui/local_map.hpp"
+#include "paint_shapes_test_support.hpp"
 #include "ui_test_app.hpp"
 
 namespace corvane {
@@ -27,27 +26,6 @@ namespace {
 
 const ImVec2 kMapMin(100.0f, 50.0f);
 const ImVec2 kMapMax(100.0f + kLocalMapWidthPt, 50.0f + kLocalMapHeightPt);
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-std::size_t count_of(const PaintShapes& shapes, PaintKind kind, UiColor colour) {
-    return static_cast<std::size_t>(std::count_if(shapes.begin(), shapes.end(), [&](const PaintShape& s) {
-        return s.kind == kind && s.colour.packed() == colour.packed();
-    }));
-}
-
-const PaintShape* text_starting(const PaintShapes& shapes, std::string_view prefix) {
-    for (const PaintShape& s : shapes)
-        if (s.kind == PaintKind::Text && s.text.starts_with(prefix)) return &s;
-    return nullptr;
-}
-
-void expect_finite(const PaintShapes& shapes) {
-    for (const PaintShape& s : shapes) {
-        EXPECT_TRUE(std::isfinite(s.radius) && std::isfinite(s.stroke)) << s.text;
-        for (const ImVec2 p : s.points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << s.text;
-    }
-}
 
 SceneRunway north_runway() {
     SceneRunway rw;
@@ -93,7 +71,7 @@ TEST(LocalMapWindow, TerrainColoursByHeightAgainstTheAircraft) {
         SCOPED_TRACE(fmt::format("{} m under {} m", c.terrain_m, c.aircraft_y_m));
         const LocalMapInputs in{.terrain = [&](float, float) { return c.terrain_m; },
                                 .aircraft_position = Vec3{0.0f, c.aircraft_y_m, 0.0f}};
-        EXPECT_EQ(count_of(local_map_shapes(kMapMin, kMapMax, in), PaintKind::FilledRect, c.fill), 256u);
+        EXPECT_EQ(test::count_of(local_map_shapes(kMapMin, kMapMax, in), PaintKind::FilledRect, c.fill), 256u);
     }
 }
 
@@ -102,12 +80,13 @@ TEST(LocalMapWindow, RunwaysDrawConesBeforeTheirLines) {
     const std::vector<SceneRunway> two{north_runway(), north_runway()};
     const UiColor cone = ui_rgb(34, 197, 94, 58);
     const UiColor runway = ui_rgb(200, 210, 220);
-    EXPECT_EQ(count_of(local_map_shapes(kMapMin, kMapMax, {.runways = none}), PaintKind::FilledPolygon, cone), 0u);
-    EXPECT_EQ(count_of(local_map_shapes(kMapMin, kMapMax, {.runways = none}), PaintKind::Line, runway), 0u);
+    EXPECT_EQ(test::count_of(local_map_shapes(kMapMin, kMapMax, {.runways = none}), PaintKind::FilledPolygon, cone),
+              0u);
+    EXPECT_EQ(test::count_of(local_map_shapes(kMapMin, kMapMax, {.runways = none}), PaintKind::Line, runway), 0u);
 
     const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.runways = two});
-    EXPECT_EQ(count_of(shapes, PaintKind::FilledPolygon, cone), 2u);
-    EXPECT_EQ(count_of(shapes, PaintKind::Line, runway), 2u);
+    EXPECT_EQ(test::count_of(shapes, PaintKind::FilledPolygon, cone), 2u);
+    EXPECT_EQ(test::count_of(shapes, PaintKind::Line, runway), 2u);
     const auto last_cone = std::find_if(shapes.rbegin(), shapes.rend(), [&](const PaintShape& s) {
         return s.colour.packed() == cone.packed();
     });
@@ -132,7 +111,8 @@ TEST(LocalMapWindow, TrackTakesEveryTwelfthRecorderFrame) {
         const MapProjection map{.min_x = 0.0f, .min_y = 0.0f, .max_x = 10.0f, .max_y = 10.0f};
         EXPECT_EQ(recorder_track_points(ring, kLocalMapTrackStep, map).size(), c.points) << c.frames;
         const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.recorder = &ring});
-        EXPECT_EQ(count_of(shapes, PaintKind::Polyline, ui_rgb(250, 204, 21)), c.points >= 2 ? 1u : 0u) << c.frames;
+        EXPECT_EQ(test::count_of(shapes, PaintKind::Polyline, ui_rgb(250, 204, 21)), c.points >= 2 ? 1u : 0u)
+            << c.frames;
     }
 }
 
@@ -141,9 +121,9 @@ TEST(LocalMapWindow, RouteLineNeedsTwoWaypointsAndEachGetsItsDot) {
     const UiColor magenta = ui_rgb(232, 80, 245);
     for (std::size_t n : {0u, 1u, 3u}) {
         const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.route = std::span(all).first(n)});
-        EXPECT_EQ(count_of(shapes, PaintKind::Polyline, magenta), n >= 2 ? 1u : 0u) << n;
-        EXPECT_EQ(count_of(shapes, PaintKind::FilledCircle, magenta), n) << n;
-        EXPECT_EQ(count_of(shapes, PaintKind::Text, ui_rgb(245, 160, 255)), n) << n;
+        EXPECT_EQ(test::count_of(shapes, PaintKind::Polyline, magenta), n >= 2 ? 1u : 0u) << n;
+        EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, magenta), n) << n;
+        EXPECT_EQ(test::count_of(shapes, PaintKind::Text, ui_rgb(245, 160, 255)), n) << n;
     }
 }
 
@@ -157,8 +137,8 @@ TEST(LocalMapWindow, ItemsOnTheEdgeAreDrawnOnePointBeyondIsNot) {
     traffic[1].callsign = "BEYOND";
     traffic[1].position = Vec3{edge_m + metres_per_point, 0.0f, 0.0f};
     const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.range_nm = 2.0f, .traffic = traffic});
-    EXPECT_NE(text_starting(shapes, "EDGE"), nullptr);
-    EXPECT_EQ(text_starting(shapes, "BEYOND"), nullptr);
+    EXPECT_NE(test::text_starting(shapes, "EDGE"), nullptr);
+    EXPECT_EQ(test::text_starting(shapes, "BEYOND"), nullptr);
 }
 
 TEST(LocalMapWindow, NavaidsFixesAndPilotsInViewOnly) {
@@ -193,17 +173,17 @@ TEST(LocalMapWindow, NavaidsFixesAndPilotsInViewOnly) {
     const LocalMapInputs in{.origin_lat = 47.0, .origin_lon = -122.0, .range_nm = 2.0f, .navaids = navaids,
                             .fixes = fixes, .pilots = &pilots};
     const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, in);
-    const PaintShape* sea = text_starting(shapes, "SEA ");
+    const PaintShape* sea = test::text_starting(shapes, "SEA ");
     ASSERT_NE(sea, nullptr);
     EXPECT_EQ(sea->text, "SEA 116.80");
     EXPECT_LT(sea->points[0].y, (kMapMin.y + kMapMax.y) / 2.0f);  // north is up
-    EXPECT_NE(text_starting(shapes, "NEAR"), nullptr);
-    EXPECT_NE(text_starting(shapes, "AAL1 FL123"), nullptr);
-    for (const char* away : {"FAR", "AWAY", "BAW2"}) EXPECT_EQ(text_starting(shapes, away), nullptr) << away;
+    EXPECT_NE(test::text_starting(shapes, "NEAR"), nullptr);
+    EXPECT_NE(test::text_starting(shapes, "AAL1 FL123"), nullptr);
+    for (const char* away : {"FAR", "AWAY", "BAW2"}) EXPECT_EQ(test::text_starting(shapes, away), nullptr) << away;
     // No network client: no pilots.
     LocalMapInputs offline = in;
     offline.pilots = nullptr;
-    EXPECT_EQ(text_starting(local_map_shapes(kMapMin, kMapMax, offline), "AAL1"), nullptr);
+    EXPECT_EQ(test::text_starting(local_map_shapes(kMapMin, kMapMax, offline), "AAL1"), nullptr);
 }
 
 TEST(LocalMapWindow, PilotLabelsRoundHalvesAwayAndSaturate) {
@@ -213,18 +193,19 @@ TEST(LocalMapWindow, PilotLabelsRoundHalvesAwayAndSaturate) {
     };
     const Case cases[] = {
         {3450.0f, "N1 FL035"}, {3449.0f, "N1 FL034"}, {-50.0f, "N1 FL-01"}, {0.0f, "N1 FL000"},
-        {1e30f, "N1 FL2147483647"}, {-1e30f, "N1 FL-2147483648"}, {kNaN, "N1 FL000"}, {kInf, "N1 FL2147483647"},
+        {1e30f, "N1 FL2147483647"}, {-1e30f, "N1 FL-2147483648"},
+        {test::kNaN, "N1 FL000"},   {test::kInf, "N1 FL2147483647"},
     };
     for (const Case& c : cases) EXPECT_EQ(pilot_map_label("N1", c.altitude_ft), c.label) << c.altitude_ft;
 }
 
 TEST(LocalMapWindow, NonFiniteAircraftStillDrawsFiniteShapes) {
     const std::vector<SceneRunway> runways{north_runway()};
-    for (const float bad : {kNaN, kInf, -kInf, 1e30f}) {
+    for (const float bad : {test::kNaN, test::kInf, -test::kInf, 1e30f}) {
         const PaintShapes shapes = local_map_shapes(
             kMapMin, kMapMax,
             {.runways = runways, .aircraft_position = Vec3{bad, bad, bad}, .heading_deg = bad, .range_nm = bad});
-        expect_finite(shapes);
+        test::expect_finite(shapes);
         EXPECT_FALSE(shapes.empty());
     }
 }
@@ -402,221 +383,6 @@ TEST(LocalMapWindow, InstructorIasIsTheIndicatedAirspeed) {
     ui.passes(2);
     const FlightSnapshot snapshot = take_flight_snapshot(app.flight_model);
     EXPECT_EQ(ui.text_starting_with("IAS:"), fmt::format("IAS:  {:5.1f} kt", snapshot.ias_kt));
-}
-
-// ---------------------------------------------------------------------------
-// GNS 530
-// ---------------------------------------------------------------------------
-
-const ImVec2 kGnsMin(10.0f, 20.0f);
-const ImVec2 kGnsMax(10.0f + kGnsScreenWidthPt, 20.0f + kGnsScreenHeightPt);
-
-TEST(Gns530Window, HeaderShowsGroundSpeedWithItsFloorAndTheTimeEnRoute) {
-    struct Case {
-        Vec3 velocity;
-        const char* header;
-    };
-    const Case cases[] = {
-        {Vec3{}, "DTK 162°  DIS 8.4NM  GS 118KT  ETE 04:16"},
-        {Vec3{kNaN, 0.0f, 0.0f}, "DTK 162°  DIS 8.4NM  GS 118KT  ETE 04:16"},
-        {Vec3{0.0f, 0.0f, -100.0f}, "DTK 162°  DIS 8.4NM  GS 194KT  ETE 02:36"},
-    };
-    for (const Case& c : cases) {
-        const PaintShapes shapes = gns530_screen_shapes(kGnsMin, kGnsMax, c.velocity);
-        const PaintShape* header = text_starting(shapes, "DTK");
-        ASSERT_NE(header, nullptr);
-        EXPECT_EQ(header->text, c.header);
-    }
-}
-
-TEST(Gns530Window, FrequenciesShowTwoDecimalsInSevenCharacters) {
-    EXPECT_EQ(gns_frequency_text(119.9f), " 119.90");
-    EXPECT_EQ(gns_frequency_text(118.004f), " 118.00");
-    EXPECT_EQ(gns_frequency_text(1.5f), "   1.50");
-}
-
-TEST(Gns530Window, SwapsExchangeExactlyAndCdiKeepsTheNeedle) {
-    App app = test::show_only(test::flying_ui_test_app(), &App::show_gns530);
-    test::UiDriver ui(app);
-    ui.passes(2);
-    ui.click("⇄##com");
-    EXPECT_EQ(app.gns.com_active_mhz, 121.70f);
-    EXPECT_EQ(app.gns.com_standby_mhz, 119.90f);
-    ui.click("⇄##com");
-    EXPECT_EQ(app.gns.com_active_mhz, 119.90f);
-    EXPECT_EQ(app.gns.com_standby_mhz, 121.70f);
-    ui.click("⇄##nav");
-    EXPECT_EQ(app.gns.nav_active_mhz, 116.80f);
-    EXPECT_EQ(app.gns.nav_standby_mhz, 110.30f);
-
-    EXPECT_NE(ui.probe().find_text("CDI: GPS ENR"), nullptr);
-    ui.click("CDI");
-    EXPECT_FALSE(app.gns.cdi_gps);
-    ui.pass();
-    EXPECT_NE(ui.probe().find_text("CDI: VLOC ILS"), nullptr);
-    EXPECT_NE(gns_cdi_label(true).colour.packed(), gns_cdi_label(false).colour.packed());
-    // The needle is part of the fixed picture: it does not follow the source.
-    const PaintShape needle = gns530_screen_shapes(kGnsMin, kGnsMax, {}).back();
-    ASSERT_EQ(needle.points.size(), 2u);
-    EXPECT_EQ(needle.points[0].x, 181.0f);
-    EXPECT_EQ(needle.points[1].x, 181.0f);
-}
-
-TEST(Gns530Window, AGnsCommandAfterASwapSeesTheSwappedValues) {
-    App app = test::show_only(test::flying_ui_test_app(), &App::show_gns530);
-    test::UiDriver ui(app);
-    ui.passes(2);
-    ui.click("⇄##com");
-    run_click_command(app, "sim/radios/com1_standy_flip");
-    EXPECT_EQ(app.gns.com_active_mhz, 119.90f);
-    EXPECT_EQ(app.gns.com_standby_mhz, 121.70f);
-}
-
-// ---------------------------------------------------------------------------
-// CDU
-// ---------------------------------------------------------------------------
-
-const ImVec2 kCduMin(0.0f, 0.0f);
-const ImVec2 kCduMax(kCduScreenWidthPt, kCduScreenHeightPt);
-
-TEST(CduWindow, StartsOnTheLegsPageWithTheDefaultLineAndExecLit) {
-    const CduScratchpad pad;
-    const PaintShapes shapes = cdu_screen_shapes(kCduMin, kCduMax, pad);
-    EXPECT_NE(text_starting(shapes, "     ACT RTE 1 LEGS      1/2"), nullptr);
-    EXPECT_EQ(shapes.back().text, kCduEmptyScratchpad);
-    EXPECT_TRUE(pad.changed);
-    // Right texts end 8 points in from the right edge.
-    const PaintShape* right = text_starting(shapes, "250/ 4000A");
-    ASSERT_NE(right, nullptr);
-    EXPECT_EQ(right->anchor, PaintAnchor::RightTop);
-    EXPECT_EQ(right->points[0].x, kCduScreenWidthPt - 8.0f);
-}
-
-TEST(CduWindow, KeysTypeClearExecuteAndSwitchPages) {
-    App app = test::show_only(test::flying_ui_test_app(), &App::show_cdu);
-    test::UiDriver ui(app);
-    ui.passes(2);
-    ui.click("CLR");
-    EXPECT_EQ(app.cdu.text, "");
-    EXPECT_TRUE(app.cdu.changed);
-    ui.click("EXEC");
-    EXPECT_FALSE(app.cdu.changed);
-    ui.click("2L");
-    ui.click("4R");
-    EXPECT_EQ(app.cdu.text, "2L4R");
-    EXPECT_TRUE(app.cdu.changed);
-    ui.click("CLR");
-    EXPECT_EQ(app.cdu.text, "");
-
-    struct Case {
-        const char* key;
-        std::uint8_t page;
-    };
-    for (const Case c : {Case{"INIT REF", 1}, Case{"RTE", 1}, Case{"CLB", 1}, Case{"CRZ", 1}, Case{"DES", 1},
-                         Case{"PROG", 2}, Case{"RTE", 2}, Case{"LEGS", 0}, Case{"DES", 0}}) {
-        ui.click(c.key);
-        EXPECT_EQ(app.cdu.page, c.page) << c.key;
-    }
-}
-
-TEST(CduWindow, LongScratchpadIsCutToTheScreenAndABadPageShowsTheLegs) {
-    CduScratchpad pad;
-    pad.text = std::string(100000, 'X');
-    pad.page = 7;
-    const PaintShapes shapes = cdu_screen_shapes(kCduMin, kCduMax, pad);
-    EXPECT_LT(shapes.back().text.size(), 100u);
-    EXPECT_GT(shapes.back().text.size(), 50u);
-    EXPECT_NE(text_starting(shapes, "     ACT RTE 1 LEGS"), nullptr);
-
-    pad.text = std::string(200, '\xC2');  // cut between whole characters only
-    for (std::size_t i = 1; i < pad.text.size(); i += 2) pad.text[i] = '\xB7';
-    EXPECT_EQ(cdu_screen_shapes(kCduMin, kCduMax, pad).back().text.size() % 2, 0u);
-}
-
-// ---------------------------------------------------------------------------
-// PFD
-// ---------------------------------------------------------------------------
-
-const ImVec2 kPfdMin(0.0f, 0.0f);
-const ImVec2 kPfdMax(kPfdWidthPt, kPfdHeightPt);
-
-const PaintShape& horizon(const PaintShapes& shapes) {
-    return *std::find_if(shapes.begin(), shapes.end(), [](const PaintShape& s) {
-        return s.kind == PaintKind::Line && s.stroke == 2.0f;
-    });
-}
-
-TEST(PfdWindow, AtRestSpeedIsNinetySixAndTrueAirspeedOneHundred) {
-    const PaintShapes shapes = pfd_shapes(kPfdMin, kPfdMax, {});
-    EXPECT_NE(text_starting(shapes, " 96"), nullptr);
-    EXPECT_NE(text_starting(shapes, "TAS 100KT"), nullptr);
-    EXPECT_NE(text_starting(shapes, "29.92 IN"), nullptr);
-}
-
-TEST(PfdWindow, HorizonStopsAtTwentyFiveDegreesOfPitch) {
-    for (const float pitch : {25.0f, 40.0f, 90.0f, 1e9f, kInf}) {
-        const PaintShape line = horizon(pfd_shapes(kPfdMin, kPfdMax, {.pitch_deg = pitch}));
-        EXPECT_FLOAT_EQ((line.points[0].y + line.points[1].y) / 2.0f, 134.0f + 75.0f) << pitch;
-        const PaintShape down = horizon(pfd_shapes(kPfdMin, kPfdMax, {.pitch_deg = -pitch}));
-        EXPECT_FLOAT_EQ((down.points[0].y + down.points[1].y) / 2.0f, 134.0f - 75.0f) << pitch;
-    }
-}
-
-TEST(PfdWindow, TapeLabelsNearZeroReadZero) {
-    // Standing at sea level: altitude labels below 0 read 0, drawn at the height of 0.
-    const PaintShapes shapes = pfd_shapes(kPfdMin, kPfdMax, {.altitude_ft = 0.0f});
-    std::vector<const PaintShape*> labels;
-    for (const PaintShape& s : shapes)
-        if (s.kind == PaintKind::Text && s.anchor == PaintAnchor::LeftCentre) labels.push_back(&s);
-    ASSERT_FALSE(labels.empty());
-    for (const PaintShape* s : labels) {
-        EXPECT_FALSE(s->text.starts_with("-")) << s->text;
-        if (s->text == "0") {
-            EXPECT_FLOAT_EQ(s->points[0].y, 133.0f);
-        }
-    }
-    EXPECT_GE(std::count_if(labels.begin(), labels.end(), [](const PaintShape* s) { return s->text == "0"; }), 4);
-}
-
-TEST(PfdWindow, HeadingIsReducedBeforeItIsRounded) {
-    struct Case {
-        float heading;
-        const char* text;
-    };
-    for (const Case c : {Case{359.6f, "360°"}, Case{0.0f, "000°"}, Case{-90.0f, "270°"}, Case{720.4f, "000°"},
-                         Case{kNaN, "000°"}}) {
-        EXPECT_EQ(pfd_heading_text(c.heading), c.text) << c.heading;
-    }
-    // North sits straight up with heading 0, to the left with heading 90.
-    const PaintShapes north_up = pfd_shapes(kPfdMin, kPfdMax, {.heading_deg = 0.0f});
-    EXPECT_NEAR(text_starting(north_up, "N")->points[0].x, kPfdWidthPt / 2.0f, 1e-3f);
-    const PaintShapes east_up = pfd_shapes(kPfdMin, kPfdMax, {.heading_deg = 90.0f});
-    EXPECT_NEAR(text_starting(east_up, "N")->points[0].x, kPfdWidthPt / 2.0f - 40.0f, 1e-3f);
-}
-
-TEST(PfdWindow, FlightDirectorOffDrawsNoCommandBars) {
-    const UiColor magenta = ui_rgb(232, 80, 245);
-    EXPECT_EQ(count_of(pfd_shapes(kPfdMin, kPfdMax, {}), PaintKind::Polyline, magenta), 1u);
-    EXPECT_EQ(count_of(pfd_shapes(kPfdMin, kPfdMax, {.flight_director = false}), PaintKind::Polyline, magenta), 0u);
-}
-
-TEST(PfdWindow, NonFiniteAndHugeInputsDrawFiniteShapes) {
-    for (const float bad : {kNaN, kInf, -kInf, 1e9f, -1e9f}) {
-        SCOPED_TRACE(bad);
-        const PaintShapes shapes = pfd_shapes(kPfdMin, kPfdMax,
-                                              {.heading_deg = bad, .pitch_deg = bad, .roll_deg = bad,
-                                               .velocity_mps = Vec3{bad, bad, bad}, .altitude_ft = bad,
-                                               .course_deg = bad});
-        expect_finite(shapes);
-        EXPECT_GE(shapes.size(), 30u);
-    }
-}
-
-TEST(PfdWindow, WindowDrawsThroughTheUiPass) {
-    App app = test::show_only(test::flying_ui_test_app(), &App::show_pfd);
-    test::UiDriver ui(app);
-    ui.passes(2);
-    EXPECT_NE(ui.probe().find("ALERTS"), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// What the tool windows of utility_windows.hpp share: saving the profile
-// from a window's button.
-#include "corvane/ui/utility_windows.hpp"
+// Saving the profile from a window's button (profile_saving.hpp).
+#include "corvane/ui/profile_saving.hpp"
 
 #include <fmt/format.h>
 

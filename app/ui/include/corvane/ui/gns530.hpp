@@ -1,0 +1,28 @@
+#pragma once
+// "GARMIN GNS 530 — GPS / NAV / COM" apart from its drawing: the screen's
+// shapes and the texts of its header and radio column. The body is
+// `ui_gns530` (gns530.cpp).
+#include <string>
+#include <string_view>
+
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/ui/paint_shapes.hpp"
+
+namespace corvane {
+
+inline constexpr float kGnsScreenWidthPt = 330.0f;
+inline constexpr float kGnsScreenHeightPt = 225.0f;
+
+// Ground speed shown: |velocity| in knots, at least 118 (not a number: 118).
+float gns_ground_speed_kt(Vec3 velocity_mps);
+// A frequency with two decimals, right-aligned in seven characters.
+std::string gns_frequency_text(float mhz);
+// The CDI source line of the radio column.
+struct GnsCdiLabel {
+    std::string_view text;
+    UiColor colour;
+};
+GnsCdiLabel gns_cdi_label(bool cdi_gps);
+PaintShapes gns530_screen_shapes(ImVec2 min, ImVec2 max, Vec3 velocity_mps);
+
+}  // namespace corvane
