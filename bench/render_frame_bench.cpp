@@ -4,9 +4,13 @@
 //   BM_RenderFrame/1600x900/shadows     render_frame into a frame target, finished
 //   BM_RenderFrame/1600x900/no_shadows  the same without the two shadow passes
 //   BM_RenderFrame/1280x800/shadows     the window's size
-//   BM_RenderFrame/1600x900/shadows/aircraft_moving   the aircraft 1 cm on each frame:
+//   BM_RenderFrame/.../aircraft_step_um:10000   the aircraft 1 cm on each frame:
 //                                       the cascades follow it, nothing of the
 //                                       shadow maps is kept from frame to frame
+//   BM_RenderFrame/.../aircraft_step_um:100     a parked aircraft's creep, 0.1 mm a
+//                                       frame: the cascades' origins cross a
+//                                       texel only every few hundred frames,
+//                                       so the still casters' depth is kept
 //   BM_RenderFrame/160x90/shadows       a golden-sized frame
 //   BM_RenderToRgba1600x900             a whole capture: frame, readback
 //   BM_FrameLists                       the CPU lists alone (draw list, overlay)
@@ -134,14 +138,14 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError(frame.error().text.c_str());
         return;
     }
-    const bool moving = state.range(3) != 0;
+    const float step_m = static_cast<float>(state.range(3)) * 1e-6f;
     const UiFrame ui;
     Vec3 aircraft = kAircraft;
     // Steady frames: the first ones make and fill the shadow caches.
     for (int i = 0; i < 3; ++i) r.render_frame(*frame, kEye, kTarget, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
     glFinish();
     for (auto _ : state) {
-        if (moving) aircraft.x += 0.01f;
+        aircraft.x += step_m;
         r.render_frame(*frame, kEye, kTarget, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
         glFinish();
     }
@@ -149,11 +153,12 @@ void BM_RenderFrame(benchmark::State& state) {
     drop_scene(scene);
 }
 BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"w", "h", "shadows", "aircraft_moving"})
+    ->ArgNames({"w", "h", "shadows", "aircraft_step_um"})
     ->Args({1600, 900, 1, 0})
     ->Args({1600, 900, 0, 0})
     ->Args({1280, 800, 1, 0})
-    ->Args({1600, 900, 1, 1})
+    ->Args({1600, 900, 1, 10000})
+    ->Args({1600, 900, 1, 100})
     ->Args({160, 90, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

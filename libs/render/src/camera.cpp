@@ -43,9 +43,23 @@ struct Cascade {
 
 Vec4 v4(const Vec3& v, float w) { return {v.x, v.y, v.z, w}; }
 
-Mat4 cascade_matrix(const Cascade& c, const Vec3& sun) {
-    ViewMemory scratch;  // the sun is never vertical and never at the centre
-    const Mat4 view = look_at_guarded(c.centre + sun * c.light_m, c.centre, scratch);
+// The light's view of a cascade over a `map_size` map. The view turns with
+// the sun alone; the centre, taken into the light's axes, is rounded to
+// whole texels (2 half / map_size; depth by the same step), so the matrix
+// depends only on the sun and on which texel holds the centre: the same
+// texel gives the same matrix to the bit.
+Mat4 cascade_matrix(const Cascade& c, const Vec3& sun, std::uint32_t map_size) {
+    ViewMemory scratch;  // the sun is never vertical
+    Mat4 view = look_at_guarded(sun, Vec3{}, scratch);
+    view[12] = view[13] = view[14] = 0.0f;  // the axes alone
+    const Vec3 centre = mat4_transform_point(view, c.centre);
+    const float texel_m = 2.0f * c.half / static_cast<float>(map_size);
+    const auto snap = [texel_m](float v) { return std::round(v / texel_m) * texel_m; };
+    // The light's eye `light_m` towards the sun from the snapped centre:
+    // the view's +z.
+    view[12] = -snap(centre.x);
+    view[13] = -snap(centre.y);
+    view[14] = -(snap(centre.z) + c.light_m);
     return mat4_mul(orthographic_rh_zo(c.half, c.near_m, c.far_m), view);
 }
 
@@ -112,8 +126,8 @@ CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs) {
         near_cascade = {P, 48.0f, 160.0f, 5.0f, 360.0f};
     else
         near_cascade = {capped, 220.0f, 380.0f, 10.0f, 900.0f};
-    u.light_view_proj = cascade_matrix(near_cascade, sun);
-    u.light_view_proj_far = cascade_matrix({capped, 320.0f, 480.0f, 10.0f, 1100.0f}, sun);
+    u.light_view_proj = cascade_matrix(near_cascade, sun, kShadowMapSize);
+    u.light_view_proj_far = cascade_matrix({capped, 320.0f, 480.0f, 10.0f, 1100.0f}, sun, kShadowFarMapSize);
 
     u.camera_pos = v4(E, in.shadows_enabled ? 1.0f : 0.0f);
 

@@ -158,14 +158,18 @@ TEST(CameraUniform, CascadesFloodLightAndNavSpanFollowTheEyeDistance) {
         EXPECT_NEAR(f.aircraft_distance_m, row.distance_m, 1e-4f);
 
         const Vec3 centre = row.centre_on_eye ? in.eye : Vec3{aircraft.x, row.centre_y, aircraft.z};
+        // The origin sits on the texel nearest the centre: within half a
+        // texel (1 / size in clip units).
+        const float near_half_texel = 1.0f / static_cast<float>(kShadowMapSize) + 1e-5f;
         const Vec3 c = project(u.light_view_proj, centre);
-        EXPECT_NEAR(c.x, 0.0f, 1e-4f);
-        EXPECT_NEAR(c.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(c.x, 0.0f, near_half_texel);
+        EXPECT_NEAR(c.y, 0.0f, near_half_texel);
         EXPECT_NEAR(half_size(u.light_view_proj), row.near_half, 1e-3f);
         // The far cascade always sits on the aircraft, at most 200 m up.
+        const float far_half_texel = 1.0f / static_cast<float>(kShadowFarMapSize) + 1e-5f;
         const Vec3 fc = project(u.light_view_proj_far, {aircraft.x, 200.0f, aircraft.z});
-        EXPECT_NEAR(fc.x, 0.0f, 1e-4f);
-        EXPECT_NEAR(fc.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(fc.x, 0.0f, far_half_texel);
+        EXPECT_NEAR(fc.y, 0.0f, far_half_texel);
         EXPECT_NEAR(half_size(u.light_view_proj_far), 320.0f, 1e-2f);
 
         // Flood light: (0.55 N + 0.1) × panel brightness (missing: at least 0.35).
@@ -174,6 +178,67 @@ TEST(CameraUniform, CascadesFloodLightAndNavSpanFollowTheEyeDistance) {
         expect_vec4(u.point_lights_pos[0], {in.eye.x, in.eye.y + 0.25f, in.eye.z, 2.8f}, 1e-4f);
         EXPECT_NEAR(u.point_lights_pos[1][0], aircraft.x - row.nav_half_span, 1e-4f);
         EXPECT_NEAR(u.point_lights_pos[2][0], aircraft.x + row.nav_half_span, 1e-4f);
+    }
+}
+
+// A parked aircraft creeps by fractions of a millimetre a frame; its
+// cascades keep one matrix until their origin crosses a texel, and the
+// texels of the world under them stay where they were (the cached depth
+// still fits).
+TEST(CameraUniform, CascadesMoveInWholeTexels) {
+    const struct {
+        const char* what;
+        float distance_m;  // eye behind the aircraft
+        bool far_cascade;
+        float texel_m;
+    } rows[] = {
+        {"cockpit, near", 0.5f, false, 11.0f / 4096.0f},
+        {"chase, near", 30.0f, false, 96.0f / 4096.0f},
+        {"far view, near", 120.0f, false, 440.0f / 4096.0f},
+        {"far cascade", 30.0f, true, 640.0f / 2048.0f},
+    };
+    const Vec3 start{123.4f, 2.1f, -234.5f};
+    const Vec3 step{0.0007f, 0.0001f, -0.0004f};  // under a millimetre a frame
+    constexpr int kFrames = 400;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto light_at = [&](int frame) {
+            CameraInputs in = looking_north(12.0f);
+            in.aircraft_position = start + step * static_cast<float>(frame);
+            in.eye = in.aircraft_position + Vec3{0.0f, 0.0f, row.distance_m};
+            in.target = in.aircraft_position;
+            const CameraUniform u = camera_uniform(in, DatarefMap{}).uniform;
+            return row.far_cascade ? u.light_view_proj_far : u.light_view_proj;
+        };
+        const Mat4 first = light_at(0);
+        const Vec3 ground{130.0f, 0.0f, -240.0f};
+        const Vec3 p0 = project(first, ground);
+        int changes = 0;
+        Mat4 last = first;
+        for (int f = 1; f <= kFrames; ++f) {
+            const Mat4 m = light_at(f);
+            if (m == last) continue;
+            ++changes;
+            last = m;
+            // A still point moves by whole texels in the map (a texel is
+            // 2 / size in clip units).
+            const float size = row.far_cascade ? 2048.0f : 4096.0f;
+            const Vec3 p = project(m, ground);
+            for (const float d : {p.x - p0.x, p.y - p0.y}) {
+                const float texels = d * size / 2.0f;
+                EXPECT_NEAR(texels, std::round(texels), 0.05f) << "frame " << f;
+            }
+        }
+        // 400 frames carry the origin about 32 cm: one new matrix per texel
+        // crossed on each of the light's three axes, not one a frame.
+        const float moved_m = length(step) * kFrames;
+        EXPECT_LE(changes, 3 * static_cast<int>(std::ceil(moved_m / row.texel_m)) + 3);
+        if (moved_m < row.texel_m) {
+            EXPECT_LE(changes, 3);
+        }
+        if (moved_m > 2.0f * row.texel_m) {
+            EXPECT_GT(changes, 0);  // it still follows
+        }
     }
 }
 

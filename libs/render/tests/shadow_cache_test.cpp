@@ -17,6 +17,8 @@ namespace corvane {
 namespace {
 
 constexpr Vec3 kAircraft{120.0f, 1.1f, -340.0f};
+constexpr Vec3 kCreep{0.0003f, 0.0f, -0.0003f};
+constexpr Vec3 kTaxi{0.05f, 0.0f, 0.0f};
 
 // The near cascade of a chase view 30 m behind the aircraft at `hour`: it
 // follows the aircraft.
@@ -105,7 +107,7 @@ TEST(TexelRect, CoversTheProjectedBoxAndATexelMore) {
 // After two frames of one scene (the cache drawn, then kept), a third frame
 // with one change: is the still casters' depth kept or drawn again, and are
 // the moving casters drawn again?
-TEST(ShadowCache, KeepsTheStillDepthUntilTheSunTheOriginOrAStillCasterChanges) {
+TEST(ShadowCache, KeepsTheStillDepthUntilTheSunTheOriginsTexelOrAStillCasterChanges) {
     const CasterRecord aircraft = caster_at(kAircraft, 40);
     const TexelRect covered{1900, 2000, 2200, 2300};
     const struct {
@@ -120,8 +122,11 @@ TEST(ShadowCache, KeepsTheStillDepthUntilTheSunTheOriginOrAStillCasterChanges) {
         {"the aircraft moved in a cascade that stays", near_cascade(kAircraft), posts(),
          {caster_at(kAircraft + Vec3{0.3f, 0.0f, 0.0f}, 40)}, StillDepth::Kept, true},
         {"the aircraft left the view", near_cascade(kAircraft), posts(), {}, StillDepth::Kept, true},
-        {"the cascade's origin moved 1 cm with the aircraft", near_cascade(kAircraft + Vec3{0.01f, 0.0f, 0.0f}),
-         posts(), {caster_at(kAircraft + Vec3{0.01f, 0.0f, 0.0f}, 40)}, StillDepth::Redrawn, true},
+        // The chase view's near cascade has 2.3 cm texels.
+        {"the origin crept 0.4 mm with the aircraft, within a texel", near_cascade(kAircraft + kCreep), posts(),
+         {caster_at(kAircraft + kCreep, 40)}, StillDepth::Kept, true},
+        {"the origin moved 5 cm with the aircraft, over two texels", near_cascade(kAircraft + kTaxi), posts(),
+         {caster_at(kAircraft + kTaxi, 40)}, StillDepth::Redrawn, true},
         {"the sun moved", near_cascade(kAircraft, 12.1f), posts(), {aircraft}, StillDepth::Redrawn, true},
         {"a still caster added", near_cascade(kAircraft),
          [] {

@@ -48,6 +48,13 @@ static_assert(offsetof(CameraUniform, point_lights_col) == 416);
 static_assert(offsetof(CameraUniform, aircraft_shadow_info) == 480);
 static_assert(offsetof(CameraUniform, weather_fx) == 496);
 
+// The shadow cascades' maps, texels a side: the near one and the far one.
+// Each cascade's origin sits on a whole texel of its map in the light's
+// view, so a cascade that follows a creeping aircraft keeps the same matrix
+// (and its map the same texels) until the origin crosses a texel.
+inline constexpr std::uint32_t kShadowMapSize = 4096;
+inline constexpr std::uint32_t kShadowFarMapSize = 2048;
+
 // Everything the camera and lighting depend on. Local frame: metres, y up,
 // −z north. `Renderer::camera_inputs` fills the settings from its fields.
 struct CameraInputs {

@@ -119,8 +119,6 @@ struct DrawFlags {
     Vec4 clip1{};
 };
 
-inline constexpr std::uint32_t kShadowMapSize = 4096;
-inline constexpr std::uint32_t kShadowFarMapSize = 2048;
 inline constexpr std::uint32_t kSceneSamples = 4;
 
 struct Renderer {
