@@ -74,7 +74,7 @@ Scene seat_scene(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatV
     return scene;
 }
 
-Quat cockpit_showcase_rotation() { return yaw_roll_pitch(0.42f, -0.08f, 0.03f); }
+Quat cockpit_showcase_rotation() { return pose_rotation(kCockpitShowcasePose); }
 
 DatarefMap cockpit_shot_datarefs(const CockpitShot& shot) {
     if (shot.preset == CockpitPreset::External) return showcase_panel_datarefs_external(shot.flight, false);
@@ -144,8 +144,8 @@ Scene dialog_scene(const Vec3& position, const Quat& rotation, const DialogCamer
     return scene;
 }
 
-void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path) {
-    (void)run.load_aircraft(relative_path, {.on_miss = AircraftMiss::KeepsModel, .into_app = true});
+void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path, std::span<const std::string> outputs) {
+    (void)load_aircraft_for(run, relative_path, outputs, {.on_miss = AircraftMiss::KeepsModel, .into_app = true});
 }
 
 }  // namespace corvane

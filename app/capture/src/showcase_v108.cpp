@@ -40,7 +40,7 @@ void apply_frame(CaptureRun& run, const V108Frame& frame) {
 
 }  // namespace
 
-Quat v108_rotation() { return yaw_roll_pitch(0.45f, -0.12f, 0.05f); }
+Quat v108_rotation() { return pose_rotation(kV108Pose); }
 
 V108Frame v108_gif_frame(int i, float f) {
     V108Frame frame;
@@ -65,7 +65,7 @@ V108Frame v108_gif_frame(int i, float f) {
 }
 
 Result<void> run_showcase_v108(CaptureRun& run) {
-    load_dialog_aircraft(run, kShowcaseKingAir);
+    load_dialog_aircraft(run, kShowcaseKingAir, shot_files(kV108Stills, kV108Gif));
     App& app = run.app;
     const DatarefMap store = dialog_showcase_datarefs();
     const Quat rotation = v108_rotation();
