@@ -87,25 +87,12 @@ TEST(ShowcasePoses, EveryPrecomputedQuaternionIsItsPoseInDegrees) {
 }
 
 // The poses the scripts compute at run time reproduce the radians they were
-// first written in, so the pictures stay as they were.
+// first written in, so the pictures stay as they were (v92 to v102 are
+// pinned with their quaternions beside their scripts' tests).
 TEST(ShowcasePoses, PosesInDegreesKeepTheirRadians) {
-    struct Row {
-        const char* name;
-        Quat rotation;
-        float yaw_rad, roll_rad, pitch_rad;
-    };
-    const Row rows[] = {
-        {"v92", v92_rotation(), 0.42f, -0.14f, 0.04f},
-        {"v94", v94_rotation(), 0.46f, -0.14f, 0.04f},
-        {"v96", v96_rotation(), 0.42f, -0.12f, 0.04f},
-        {"v98", v98_rotation(), 0.42f, -0.10f, 0.04f},
-        {"v100 and v102", v100_v102_rotation(), 0.42f, -0.08f, 0.04f},
-        {"cockpit showcase", cockpit_showcase_rotation(), 0.42f, -0.08f, 0.03f},
-        {"v108", v108_rotation(), 0.45f, -0.12f, 0.05f},
-        {"v110", v110_rotation(), 0.42f, -0.10f, 0.04f},
-    };
-    for (const Row& r : rows)
-        EXPECT_TRUE(same_quat(r.rotation, yaw_roll_pitch(r.yaw_rad, r.roll_rad, r.pitch_rad), 1e-6f)) << r.name;
+    EXPECT_TRUE(same_quat(cockpit_showcase_rotation(), yaw_roll_pitch(0.42f, -0.08f, 0.03f), 1e-6f));
+    EXPECT_TRUE(same_quat(v108_rotation(), yaw_roll_pitch(0.45f, -0.12f, 0.05f), 1e-6f));
+    EXPECT_TRUE(same_quat(v110_rotation(), yaw_roll_pitch(0.42f, -0.10f, 0.04f), 1e-6f));
 }
 
 // A pose's yaw and roll read on the flight model's displays with the
