@@ -1,5 +1,9 @@
 // The scripts' poses: each is given in degrees (PoseDeg), and each
 // quaternion kept precomputed equals its pose's rotation.
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "corvane/capture/flight_legs.hpp"
@@ -34,12 +38,8 @@ namespace {
 }
 
 TEST(ShowcasePoses, EveryPrecomputedQuaternionIsItsPoseInDegrees) {
-    struct Row {
-        const char* name;
-        Quat precomputed;
-        PoseDeg pose;
-    };
-    const Row rows[] = {
+    // The name, the precomputed quaternion and the pose it stands for.
+    const std::tuple<const char*, Quat, PoseDeg> rows[] = {
         {"kFastFlightNoseUp", kFastFlightNoseUp, kFastFlightNoseUpPose},
         {"kFastFlightRightWingDown", kFastFlightRightWingDown, kFastFlightRightWingDownPose},
         {"kCruiseAttitude", kCruiseAttitude, kCruiseAttitudePose},
@@ -83,7 +83,8 @@ TEST(ShowcasePoses, EveryPrecomputedQuaternionIsItsPoseInDegrees) {
         {"kV88Rotation", kV88Rotation, kV88Pose},
         {"kV90Rotation", kV90Rotation, kV90Pose},
     };
-    for (const Row& r : rows) EXPECT_TRUE(same_quat(r.precomputed, pose_rotation(r.pose), 1e-4f)) << r.name;
+    for (const auto& [name, precomputed, pose] : rows)
+        EXPECT_TRUE(same_quat(precomputed, pose_rotation(pose), 1e-4f)) << name;
 }
 
 // The poses the scripts compute at run time reproduce the radians they were
