@@ -74,7 +74,7 @@ Scene seat_scene(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatV
     return scene;
 }
 
-Quat cockpit_showcase_rotation() { return pose_rotation(kCockpitShowcasePose); }
+Quat cockpit_showcase_rotation() { return yaw_roll_pitch(0.42f, -0.08f, 0.03f); }
 
 DatarefMap cockpit_shot_datarefs(const CockpitShot& shot) {
     if (shot.preset == CockpitPreset::External) return showcase_panel_datarefs_external(shot.flight, false);

@@ -40,7 +40,7 @@ void apply_frame(CaptureRun& run, const V108Frame& frame) {
 
 }  // namespace
 
-Quat v108_rotation() { return pose_rotation(kV108Pose); }
+Quat v108_rotation() { return yaw_roll_pitch(0.45f, -0.12f, 0.05f); }
 
 V108Frame v108_gif_frame(int i, float f) {
     V108Frame frame;

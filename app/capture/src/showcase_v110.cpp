@@ -43,7 +43,7 @@ void apply_frame(App& app, const V110Frame& frame) {
 
 }  // namespace
 
-Quat v110_rotation() { return pose_rotation(kV110Pose); }
+Quat v110_rotation() { return yaw_roll_pitch(0.42f, -0.10f, 0.04f); }
 
 V110Frame v110_gif_frame(int i, float f, std::size_t airport_count) {
     V110Frame frame;

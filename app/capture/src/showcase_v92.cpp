@@ -38,7 +38,7 @@ constexpr SeatGifFlight kV92GifFlight{
 
 }  // namespace
 
-Quat v92_rotation() { return pose_rotation(kV92Pose); }
+Quat v92_rotation() { return yaw_roll_pitch(0.42f, -0.14f, 0.04f); }
 
 V92Frame v92_gif_frame(int i, float f) {
     const int k = i % kCom1Cycle;

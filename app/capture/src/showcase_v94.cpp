@@ -36,7 +36,7 @@ constexpr SeatGifFlight kV94GifFlight{
 
 }  // namespace
 
-Quat v94_rotation() { return pose_rotation(kV94Pose); }
+Quat v94_rotation() { return yaw_roll_pitch(0.46f, -0.14f, 0.04f); }
 
 V94Frame v94_gif_frame(int i, float f) {
     return V94Frame{seat_gif_frame(kV94GifFlight, f), gif_page(i, kFramesPerPage), (i & kIdentBit) == 0};

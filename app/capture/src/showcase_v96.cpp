@@ -34,7 +34,7 @@ constexpr SeatGifFlight kV96GifFlight{
 
 }  // namespace
 
-Quat v96_rotation() { return pose_rotation(kV96Pose); }
+Quat v96_rotation() { return yaw_roll_pitch(0.42f, -0.12f, 0.04f); }
 
 DatarefMap v96_still_datarefs(const GarminStill& still) {
     DatarefMap store = showcase_panel_datarefs_single(still.flight, still.engine_rpm, still.page);

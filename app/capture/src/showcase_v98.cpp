@@ -33,7 +33,7 @@ constexpr SeatGifFlight kV98GifFlight{
 
 }  // namespace
 
-Quat v98_rotation() { return pose_rotation(kV98Pose); }
+Quat v98_rotation() { return yaw_roll_pitch(0.42f, -0.1f, 0.04f); }
 
 GarminGifFrame v98_gif_frame(int i, float f) {
     return GarminGifFrame{seat_gif_frame(kV98GifFlight, f), kGifRpm0 + kGifRpmGain * f, gif_page(i, kFramesPerPage)};

@@ -87,15 +87,6 @@ TEST(ShowcasePoses, EveryPrecomputedQuaternionIsItsPoseInDegrees) {
         EXPECT_TRUE(same_quat(precomputed, pose_rotation(pose), 1e-4f)) << name;
 }
 
-// The poses the scripts compute at run time reproduce the radians they were
-// first written in, so the pictures stay as they were (v92 to v102 are
-// pinned with their quaternions beside their scripts' tests).
-TEST(ShowcasePoses, PosesInDegreesKeepTheirRadians) {
-    EXPECT_TRUE(same_quat(cockpit_showcase_rotation(), yaw_roll_pitch(0.42f, -0.08f, 0.03f), 1e-6f));
-    EXPECT_TRUE(same_quat(v108_rotation(), yaw_roll_pitch(0.45f, -0.12f, 0.05f), 1e-6f));
-    EXPECT_TRUE(same_quat(v110_rotation(), yaw_roll_pitch(0.42f, -0.10f, 0.04f), 1e-6f));
-}
-
 // A pose's yaw and roll read on the flight model's displays with the
 // opposite sign (heading −yaw, right wing down positive); its pitch as it is.
 TEST(ShowcasePoses, TheDisplaysReadAPoseWithTheFlightModelsSigns) {

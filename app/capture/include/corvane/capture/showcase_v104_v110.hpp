@@ -79,8 +79,7 @@ struct CockpitShot {
 // The stills' aircraft positions; both captures share one orientation.
 inline constexpr Vec3 kV104Position{-1250.0f, 380.0f, -520.0f};
 inline constexpr Vec3 kV106Position{-1250.0f, 420.0f, -520.0f};
-inline constexpr PoseDeg kCockpitShowcasePose{24.0642f, -4.5837f, 1.7189f};  // yaw 0.42, roll −0.08, pitch 0.03 (radians)
-Quat cockpit_showcase_rotation();  // pose_rotation(kCockpitShowcasePose)
+Quat cockpit_showcase_rotation();  // yaw 0.42, roll −0.08, pitch 0.03
 
 // v104's stills in their order; the Bell's GIF follows the first with the
 // same aircraft and offsets.
@@ -174,8 +173,7 @@ void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path, std::
 
 inline constexpr Vec3 kV108Position{-980.0f, 320.0f, -480.0f};
 inline constexpr DialogCamera kV108Camera{{16.0f, 4.5f, 16.0f}, {-4.0f, -1.0f, -4.0f}};
-inline constexpr PoseDeg kV108Pose{25.7831f, -6.8755f, 2.8648f};  // yaw 0.45, roll −0.12, pitch 0.05 (radians)
-Quat v108_rotation();  // pose_rotation(kV108Pose)
+Quat v108_rotation();  // yaw 0.45, roll −0.12, pitch 0.05
 inline constexpr std::array<std::string_view, 3> kV108Stills{
     "ui_v108_zp10_weather_dialog_1to1.png",
     "ui_v108_zp10_weight_balance_1to1.png",
@@ -204,8 +202,7 @@ V108Frame v108_gif_frame(int i, float f);
 
 inline constexpr Vec3 kV110Position{-850.0f, 290.0f, -420.0f};
 inline constexpr DialogCamera kV110Camera{{14.0f, 3.8f, 14.0f}, {-3.0f, -0.8f, -3.0f}};
-inline constexpr PoseDeg kV110Pose{24.0642f, -5.7296f, 2.2918f};  // yaw 0.42, roll −0.10, pitch 0.04 (radians)
-Quat v110_rotation();  // pose_rotation(kV110Pose)
+Quat v110_rotation();  // yaw 0.42, roll −0.10, pitch 0.04
 inline constexpr std::array<std::string_view, 3> kV110Stills{
     "ui_v110_zp10_select_global_airport_1to1.png",
     "ui_v110_zp10_open_aircraft_browser_1to1.png",

@@ -127,8 +127,7 @@ struct V92Still {
     float hour;
 };
 inline constexpr Vec3 kV92Position{-1250.0f, 420.0f, -520.0f};
-inline constexpr PoseDeg kV92Pose{24.0642f, -8.0214f, 2.2918f};  // yaw 0.42, roll −0.14, pitch 0.04 (radians)
-Quat v92_rotation();  // pose_rotation(kV92Pose)
+Quat v92_rotation();  // yaw 0.42, roll −0.14, pitch 0.04
 inline constexpr float kV92Com1 = 11990.0f;
 inline constexpr float kV92Com1Alternate = 12170.0f;
 inline constexpr SeatView kV92CessnaView{{0.18f, -0.07f, 0.06f}, {0.24f, -0.22f, -1.10f}};
@@ -167,8 +166,7 @@ struct V94Still {
     float hour;
 };
 inline constexpr Vec3 kV94Position{-1450.0f, 520.0f, -640.0f};
-inline constexpr PoseDeg kV94Pose{26.3561f, -8.0214f, 2.2918f};  // yaw 0.46, roll −0.14, pitch 0.04 (radians)
-Quat v94_rotation();  // pose_rotation(kV94Pose)
+Quat v94_rotation();  // yaw 0.46, roll −0.14, pitch 0.04
 inline constexpr SeatView kV94KingAirView{{0.26f, -0.05f, 0.14f}, {0.32f, -0.24f, -1.15f}};
 inline constexpr SeatView kV94JumboView{{0.24f, -0.04f, 0.12f}, {0.32f, -0.26f, -1.25f}};
 inline constexpr std::array<V94Still, 2> kV94KingAirStills{{
@@ -216,8 +214,7 @@ struct GarminStill {
 
 // v96: two stills of the Cessna (the gauges close up, the whole panel) from
 // one store, a close-up GIF of the gauges, then the King Air.
-inline constexpr PoseDeg kV96Pose{24.0642f, -6.8755f, 2.2918f};  // yaw 0.42, roll −0.12, pitch 0.04 (radians)
-Quat v96_rotation();  // pose_rotation(kV96Pose)
+Quat v96_rotation();  // yaw 0.42, roll −0.12, pitch 0.04
 inline constexpr Vec3 kV96Position{-1250.0f, 420.0f, -520.0f};
 inline constexpr float kV96Hour = 15.6f;
 inline constexpr std::array<GarminStill, 2> kV96CessnaStills{{
@@ -266,8 +263,7 @@ Result<void> run_guarded_cockpit_set(CaptureRun& run, const GuardedCockpitSet& s
 
 // v98: the King Air, the Cessna and the Baron, then the Baron's GIF; each
 // aircraft guards its own shots.
-inline constexpr PoseDeg kV98Pose{24.0642f, -5.7296f, 2.2918f};  // yaw 0.42, roll −0.10, pitch 0.04 (radians)
-Quat v98_rotation();  // pose_rotation(kV98Pose)
+Quat v98_rotation();  // yaw 0.42, roll −0.10, pitch 0.04
 inline constexpr Vec3 kV98Position{-1250.0f, 420.0f, -520.0f};
 inline constexpr std::array<GarminStill, 3> kV98Stills{{
     {kShowcaseKingAir, "gfx_v98_kingair_c90b_clean_ehsi_dual_garmin.png", {208.0f, 186.0f, 3200.0f, 3.0f, -8.0f},
@@ -302,8 +298,7 @@ DatarefMap v102_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_
 
 // The stills' attitude of v100 and v102 (v104's cockpit_showcase_rotation
 // pitches 0.03).
-inline constexpr PoseDeg kV100V102Pose{24.0642f, -4.5837f, 2.2918f};  // yaw 0.42, roll −0.08, pitch 0.04 (radians)
-Quat v100_v102_rotation();  // pose_rotation(kV100V102Pose)
+Quat v100_v102_rotation();  // yaw 0.42, roll −0.08, pitch 0.04
 
 // ---------------------------------------------------------------------------
 // [SECTION] v100: two independent GNS units
