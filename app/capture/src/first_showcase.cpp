@@ -44,6 +44,13 @@ constexpr float kTouchdownHour = 16.8f;
 
 constexpr std::uint32_t kGifDelayMs = 90;
 
+// The outputs, in the order they are written.
+constexpr std::string_view kExteriorStill = "torvik_737_pbr_metal.png";
+constexpr std::string_view kRouteStill = "torvik_nd_fms_route.png";
+constexpr std::string_view kTaxiTrafficStill = "atc_taxi_traffic_ksea.png";
+constexpr std::string_view kTrafficTaxiGif = "traffic_and_taxi_live";
+constexpr std::string_view kTouchdownGif = "touchdown_smoke_and_rain";
+
 }  // namespace
 
 PanelRoute showcase_panel_route() {
@@ -106,7 +113,10 @@ Scene touchdown_scene(std::vector<Particle>& particles, const Vec3& position, co
 Result<void> run_capture_showcase(CaptureRun& run) {
     Renderer& renderer = run.renderer;
     renderer.set_windsocks(kWindFromDeg, kWindSpeedMps);
-    auto torvik = run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery, .on_miss = AircraftMiss::EndsMode});
+    auto torvik = load_aircraft_for(run, kShowcase737Path,
+                                    {kExteriorStill, kRouteStill, kTaxiTrafficStill, gif_file(kTrafficTaxiGif),
+                                     gif_file(kTouchdownGif)},
+                                    {.livery = kShowcase737Livery, .on_miss = AircraftMiss::EndsMode});
     if (!torvik) return {};
 
     FlightModel model(torvik->aircraft, run.app.sim_root, torvik->folder);
@@ -124,7 +134,7 @@ Result<void> run_capture_showcase(CaptureRun& run) {
     exterior.eye = p + 23.0f * b.fwd + 19.0f * b.right + Vec3{0.0f, 5.2f, 0.0f};
     exterior.target = p + Vec3{0.0f, 1.8f, 0.0f};
     exterior.hour = kExteriorHour;
-    if (auto r = run.still("torvik_737_pbr_metal.png", exterior); !r) return r;
+    if (auto r = run.still(kExteriorStill, exterior); !r) return r;
 
     renderer.set_panel_route(showcase_panel_route());
     set_view_external(run.datarefs, false);
@@ -132,7 +142,7 @@ Result<void> run_capture_showcase(CaptureRun& run) {
     route.eye = cockpit_point(p, q, torvik->eye_offset, Vec3{0.2f, -0.05f, 0.24f});
     route.target = route.eye + 25.0f * rotate(q, normalize_or_zero(Vec3{0.05f, -0.26f, -1.0f}));
     route.hour = kRouteHour;
-    if (auto r = run.still("torvik_nd_fms_route.png", route); !r) return r;
+    if (auto r = run.still(kRouteStill, route); !r) return r;
 
     renderer.set_panel_route(PanelRoute{});
     set_view_external(run.datarefs, true);
@@ -142,7 +152,7 @@ Result<void> run_capture_showcase(CaptureRun& run) {
     taxi.eye = p - 28.0f * b.fwd + 32.0f * b.right + Vec3{0.0f, 18.0f, 0.0f};
     taxi.target = p + 48.0f * b.fwd + 4.0f * b.right + Vec3{0.0f, 4.0f, 0.0f};
     taxi.hour = kTaxiHour;
-    if (auto r = run.still("atc_taxi_traffic_ksea.png", taxi); !r) return r;
+    if (auto r = run.still(kTaxiTrafficStill, taxi); !r) return r;
 
     const auto traffic_frame = [&](int, float f) {
         renderer.set_traffic(place_showcase_traffic(p, b.fwd, b.right, q, f));
@@ -151,7 +161,7 @@ Result<void> run_capture_showcase(CaptureRun& run) {
         s.hour = kTaxiHour + kTaxiHourDrift * f;
         return GifFrame{std::move(s)};
     };
-    if (auto r = run.gif("traffic_and_taxi_live", kGifDelayMs, traffic_frame); !r) return r;
+    if (auto r = run.gif(kTrafficTaxiGif, kGifDelayMs, traffic_frame); !r) return r;
 
     renderer.set_route_ribbon({});
     renderer.set_traffic({});
@@ -159,7 +169,7 @@ Result<void> run_capture_showcase(CaptureRun& run) {
     const auto touchdown = [&](int i, float f) {
         return GifFrame{touchdown_scene(renderer.particles, p, q, b, i, f)};
     };
-    return run.gif("touchdown_smoke_and_rain", kGifDelayMs, touchdown);
+    return run.gif(kTouchdownGif, kGifDelayMs, touchdown);
 }
 
 }  // namespace corvane

@@ -63,8 +63,6 @@ constexpr float kFastFlightSpeedMps = 240.0f;
 constexpr float kFastFlightEastM = 80.0f;   // from the runway placement, world axes
 constexpr float kFastFlightSouthM = 120.0f;
 constexpr float kFastFlightHeightM = 260.0f;
-constexpr Quat kFastFlightNoseUp{0.1097783f, 0.0f, 0.0f, 0.993956089f};             // 0.22 rad about body x
-constexpr Quat kFastFlightRightWingDown{0.0f, 0.0f, -0.129634142f, 0.99156189f};  // −0.26 rad about body z
 
 // Steps one leg: counts its steps, shows each to the watcher first and
 // takes the GIF frames.

@@ -49,7 +49,6 @@ constexpr float kApproachAboveM = 43.0f;
 constexpr float kApproachTargetAlongM = 280.0f;
 
 constexpr Vec3 kCruise{0.0f, 9800.0f, 0.0f};
-constexpr Quat kCruiseAttitude{0.0156046934f, -0.222559974f, -0.0681798756f, 0.972406864f};
 constexpr Rgba kContrailColour{0.95f, 0.97f, 1.0f, 0.85f};
 
 }  // namespace
@@ -231,7 +230,6 @@ constexpr FixedPose kCityFlyover{{980.0f, 115.0f, -320.0f},
                                  {970.5f, 117.2f, -311.8f},
                                  {985.5f, 113.2f, -323.8f}};
 constexpr Vec3 kInflightPosition{620.0f, 260.0f, -220.0f};
-constexpr Quat kInflightAttitude{0.050546065f, -0.658729911f, -0.0832495913f, 0.746049225f};
 constexpr Vec3 kInflightEyeShift{0.08f, -0.02f, 0.22f};
 constexpr Vec3 kInflightLook{39.1617546f, -7.23855066f, -3.7363143f};  // world axes, 40 m
 
@@ -278,14 +276,27 @@ std::vector<DebugLine> papi(const SceneWorld& scene, const Vec3& viewer, float h
     return lines;
 }
 
+// The further groups' outputs, named in a missing aircraft's warning.
+constexpr std::string_view kJumboTakeoffStill = "b747_ksea_takeoff.png";
+constexpr std::string_view kJumboNightLitStill = "b747_night_lit.png";
+constexpr std::string_view kJumboGlassCockpitStill = "b747_cockpit_glass.png";
+constexpr std::string_view kJumboNightCockpitStill = "b747_cockpit_night.png";
+constexpr std::string_view kBellHoverStill = "bell206_ksea_hover.png";
+constexpr std::string_view kRaptorAfterburnerStill = "fa22_supersonic_afterburner.png";
+constexpr std::string_view kHarrierVtolStill = "av8b_harrier_vtol.png";
+constexpr std::string_view kTorvikExteriorStill = "torvik_737_ksea.png";
+constexpr std::string_view kTorvikCockpitStill = "torvik_737_cockpit.png";
+constexpr std::string_view kTorvikNightCockpitStill = "torvik_737_cockpit_night.png";
+
 // A further group's aircraft, loaded into the renderer; none when the group
 // is skipped (the harness warns). Each group starts the animation clock
 // afresh, so that the groups before it, or a missing one, do not change its
 // blinking lights.
 std::optional<LoadedAircraft> start_group(CaptureRun& run, std::string_view path,
+                                          std::initializer_list<std::string_view> outputs,
                                           std::optional<std::string_view> livery = std::nullopt) {
     run.renderer.time = 0.0f;
-    auto loaded = run.load_aircraft(path, {.livery = livery});
+    auto loaded = load_aircraft_for(run, path, outputs, {.livery = livery});
     if (!loaded) return std::nullopt;
     return std::move(*loaded);
 }
@@ -396,8 +407,9 @@ struct FlyingGroup {
     DatarefMap store;
 };
 std::optional<FlyingGroup> start_flying_group(CaptureRun& run, std::string_view path,
+                                              std::initializer_list<std::string_view> outputs,
                                               std::optional<std::string_view> livery = std::nullopt) {
-    auto loaded = start_group(run, path, livery);
+    auto loaded = start_group(run, path, outputs, livery);
     if (!loaded) return std::nullopt;
     FlightModel model(loaded->aircraft, run.app.sim_root, loaded->folder);
     place_on_first_runway(model, run.app.scene);
@@ -407,7 +419,8 @@ std::optional<FlyingGroup> start_flying_group(CaptureRun& run, std::string_view 
 // Group B: the 747's climb-out, outside by day and night, its glass cockpit
 // by day and night.
 Result<void> group_b(CaptureRun& run) {
-    auto group = start_flying_group(run, kShowcase747Path);
+    auto group = start_flying_group(
+        run, kShowcase747Path, {kJumboTakeoffStill, kJumboNightLitStill, kJumboGlassCockpitStill, kJumboNightCockpitStill});
     if (!group) return {};
     const SceneWorld& scene = run.app.scene;
     FlightModel& model = group->model;
@@ -417,7 +430,7 @@ Result<void> group_b(CaptureRun& run) {
     set_view_external(store, true);
     const Scene climbing = posed(model, store);
     const Scene outside = chase(climbing, 42.0f, 58.0f, 14.0f, 2.0f);
-    if (auto r = run.still("b747_ksea_takeoff.png", at(outside, 15.5f),
+    if (auto r = run.still(kJumboTakeoffStill, at(outside, 15.5f),
                            fmt::format("B747-400 IAS={:.1f}kt, AGL={:.1f}m, N1={:.0f}%, Gear={:.2f}", model.ias_kt,
                                        height_above_ground_m(model), model.engines.front().n1_pct,
                                        model.gear_ratio));
@@ -425,35 +438,35 @@ Result<void> group_b(CaptureRun& run) {
         return r;
     std::vector<DebugLine> night = papi(scene, model.position, 21.0f);
     push_light_sprites(night, model.position, model.orientation, leg.controls, 0.2f);
-    if (auto r = run.still("b747_night_lit.png", at(outside, 21.0f, night), "B747-400 with *_LIT emissive cabin windows");
+    if (auto r = run.still(kJumboNightLitStill, at(outside, 21.0f, night), "B747-400 with *_LIT emissive cabin windows");
         !r)
         return r;
     set_view_external(store, false);
     const Scene glass = cockpit(climbing, group->aircraft.eye_offset, Vec3{0.22f, -0.04f, 0.20f},
                                 30.0f * Vec3{0.0489702113f, -0.195880845f, -0.979404211f});
-    if (auto r = run.still("b747_cockpit_glass.png", at(glass, 14.5f), "B747-400 3D glass cockpit PFD/ND/EICAS"); !r)
+    if (auto r = run.still(kJumboGlassCockpitStill, at(glass, 14.5f), "B747-400 3D glass cockpit PFD/ND/EICAS"); !r)
         return r;
     // The night cockpit keeps the night lines drawn for the outside.
     store.set(kInstrumentBrightness, 0.95f);
-    return run.still("b747_cockpit_night.png", at(glass, 21.5f, std::move(night)),
+    return run.still(kJumboNightCockpitStill, at(glass, 21.5f, std::move(night)),
                      "B747-400 night glass cockpit + *_LIT.dds");
 }
 
 // Group C: the helicopter's hover.
 Result<void> group_c(CaptureRun& run) {
-    auto group = start_flying_group(run, kShowcaseBell206Path);
+    auto group = start_flying_group(run, kShowcaseBell206Path, {kBellHoverStill});
     if (!group) return {};
     FlightModel& model = group->model;
     fly_hover(model, run.app.scene, group->store);
     set_view_external(group->store, true);
-    return run.still("bell206_ksea_hover.png", at(chase(posed(model, group->store), 10.5f, 11.5f, 3.8f, 0.6f), 14.5f),
+    return run.still(kBellHoverStill, at(chase(posed(model, group->store), 10.5f, 11.5f, 3.8f, 0.6f), 14.5f),
                      fmt::format("Bell 206 AGL={:.1f}m, RotorRPM={:.0f}", height_above_ground_m(model),
                                  model.engine_rpm));
 }
 
 // Group D: the fighter in fast flight, with its plume.
 Result<void> group_d(CaptureRun& run) {
-    auto group = start_flying_group(run, kRaptor);
+    auto group = start_flying_group(run, kRaptor, {kRaptorAfterburnerStill});
     if (!group) return {};
     FlightModel& model = group->model;
     fly_fast_flight(model, run.app.scene, group->store);
@@ -461,7 +474,7 @@ Result<void> group_d(CaptureRun& run) {
     set_view_external(group->store, true);
     std::vector<DebugLine> plume;
     push_exhaust_plume_sprites(plume, model.position, model.orientation, model.engine_count, 1.2f);
-    return run.still("fa22_supersonic_afterburner.png",
+    return run.still(kRaptorAfterburnerStill,
                      at(body_camera(posed(model, group->store), -23.0f, 13.5f, 5.2f, 0.4f), 15.2f, std::move(plume)),
                      fmt::format("FA-22A Mach {:.2f}, AB={}, G={:.1f}", model.mach, model.afterburner_lit,
                                  model.g_load));
@@ -469,20 +482,20 @@ Result<void> group_d(CaptureRun& run) {
 
 // Group E: the jump jet's vertical take-off.
 Result<void> group_e(CaptureRun& run) {
-    auto group = start_flying_group(run, kHarrier);
+    auto group = start_flying_group(run, kHarrier, {kHarrierVtolStill});
     if (!group) return {};
     FlightModel& model = group->model;
     fly_vertical_takeoff(model, run.app.scene, group->store);
     run.renderer.visibility = kHarrierVisibilityM;
     set_view_external(group->store, true);
-    return run.still("av8b_harrier_vtol.png", at(chase(posed(model, group->store), 13.0f, 13.5f, 4.2f, 0.4f), 16.8f),
+    return run.still(kHarrierVtolStill, at(chase(posed(model, group->store), 13.0f, 13.5f, 4.2f, 0.4f), 16.8f),
                      fmt::format("AV-8B Harrier VTOL AGL={:.1f}m, N1={:.0f}%", height_above_ground_m(model),
                                  model.engines.front().n1_pct));
 }
 
 // Groups F to O: one posed still each.
 Result<void> posed_group(CaptureRun& run, const PosedGroup& g) {
-    if (!start_group(run, g.aircraft)) return {};
+    if (!start_group(run, g.aircraft, {g.file})) return {};
     run.renderer.visibility = g.visibility_m;
     DatarefMap store;
     for (const StoreValue& v : shot_store_values(g.values)) store.set(v.name, v.value);
@@ -499,7 +512,9 @@ Result<void> posed_group(CaptureRun& run, const PosedGroup& g) {
 
 // Group P: the 737 with its livery and bridge scan, settled on the runway.
 Result<void> group_p(CaptureRun& run) {
-    auto group = start_flying_group(run, kShowcase737Path, kShowcase737Livery);
+    auto group = start_flying_group(run, kShowcase737Path,
+                                    {kTorvikExteriorStill, kTorvikCockpitStill, kTorvikNightCockpitStill},
+                                    kShowcase737Livery);
     if (!group) return {};
     FlightModel& model = group->model;
     DatarefMap& store = group->store;
@@ -511,16 +526,16 @@ Result<void> group_p(CaptureRun& run) {
 
     set_view_external(store, true);
     const Scene settled = posed(model, store);
-    if (auto r = run.still("torvik_737_ksea.png", at(body_camera(settled, 26.0f, 22.0f, 6.5f, 1.8f), 15.0f),
+    if (auto r = run.still(kTorvikExteriorStill, at(body_camera(settled, 26.0f, 22.0f, 6.5f, 1.8f), 15.0f),
                            "Torvik Boeing 737-800X at KSEA with PBR normal maps");
         !r)
         return r;
     set_view_external(store, false);
     const Scene flight_deck = cockpit(settled, group->aircraft.eye_offset, Vec3{0.24f, -0.02f, 0.34f},
                                       25.0f * Vec3{0.039036002f, -0.214698017f, -0.975900114f});
-    if (auto r = run.still("torvik_737_cockpit.png", at(flight_deck, 15.0f), "Torvik Boeing 737-800X 3D cockpit"); !r)
+    if (auto r = run.still(kTorvikCockpitStill, at(flight_deck, 15.0f), "Torvik Boeing 737-800X 3D cockpit"); !r)
         return r;
-    return run.still("torvik_737_cockpit_night.png", at(flight_deck, 21.5f, papi(run.app.scene, model.position, 21.5f)),
+    return run.still(kTorvikNightCockpitStill, at(flight_deck, 21.5f, papi(run.app.scene, model.position, 21.5f)),
                      "Torvik Boeing 737-800X night flight deck");
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "corvane/capture/showcase_aircraft.hpp"
 #include "corvane/render/frame_render.hpp"
@@ -86,8 +87,38 @@ DatarefMap outside_view_store() {
     return store;
 }
 
-Result<Placed737> load_placed_737(CaptureRun& run, AircraftMiss on_miss) {
-    auto loaded = run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery, .on_miss = on_miss});
+Quat pose_rotation(const PoseDeg& pose) {
+    return yaw_roll_pitch(deg_to_rad(pose.yaw_deg), deg_to_rad(pose.roll_deg), deg_to_rad(pose.pitch_deg));
+}
+
+std::string gif_file(std::string_view base_name) { return fmt::format("{}.gif", base_name); }
+
+namespace {
+
+template <class Names>
+Result<LoadedAircraft> load_naming(CaptureRun& run, const std::filesystem::path& relative_path, const Names& outputs,
+                                   AircraftLoad how) {
+    const std::string named = fmt::format("{}", fmt::join(outputs, ", "));
+    how.outputs = named;
+    return run.load_aircraft(relative_path, how);
+}
+
+}  // namespace
+
+Result<LoadedAircraft> load_aircraft_for(CaptureRun& run, const std::filesystem::path& relative_path,
+                                         std::initializer_list<std::string_view> outputs, AircraftLoad how) {
+    return load_naming(run, relative_path, outputs, how);
+}
+
+Result<LoadedAircraft> load_aircraft_for(CaptureRun& run, const std::filesystem::path& relative_path,
+                                         std::span<const std::string> outputs, AircraftLoad how) {
+    return load_naming(run, relative_path, outputs, how);
+}
+
+Result<Placed737> load_placed_737(CaptureRun& run, AircraftMiss on_miss,
+                                  std::initializer_list<std::string_view> outputs) {
+    auto loaded =
+        load_aircraft_for(run, kShowcase737Path, outputs, {.livery = kShowcase737Livery, .on_miss = on_miss});
     if (!loaded) return tl::unexpected(std::move(loaded.error()));
     FlightModel model = FlightModel::create(loaded->aircraft, run.app.sim_root, loaded->folder);
     place_on_first_runway(model, run.app.scene);

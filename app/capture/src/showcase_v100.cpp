@@ -100,7 +100,8 @@ DatarefMap v100_datarefs(const PanelFlight& flight, float engine_rpm, const GnsP
 }
 
 Result<void> run_showcase_v100(CaptureRun& run) {
-    if (const auto king_air = load_with_live_route(run, kV100KingAirStill.aircraft)) {
+    if (const auto king_air = load_with_live_route(run, kV100KingAirStill.aircraft,
+                                                         {kV100KingAirStill.file, gif_file(kV100Gif)})) {
         if (auto r = v100_still(run, kV100KingAirStill, king_air->eye_offset); !r) return r;
 
         // The GIF's units live from before frame 0 until the GIF is saved.
@@ -117,7 +118,7 @@ Result<void> run_showcase_v100(CaptureRun& run) {
         if (!done) return done;
     }
     for (const V100Still& still : kV100LaterStills) {
-        const auto loaded = load_with_live_route(run, still.aircraft);
+        const auto loaded = load_with_live_route(run, still.aircraft, {still.file});
         if (!loaded) continue;
         if (auto r = v100_still(run, still, loaded->eye_offset); !r) return r;
     }

@@ -11,7 +11,7 @@ namespace corvane {
 
 Result<void> run_showcase_v104(CaptureRun& run) {
     const Quat rotation = cockpit_showcase_rotation();
-    if (const auto bell = run.load_aircraft(kShowcaseBell206Path)) {
+    if (const auto bell = load_aircraft_for(run, kShowcaseBell206Path, {kV104Stills[0].file, gif_file(kV104Gif)})) {
         if (auto r = cockpit_still(run, kV104Stills[0], bell->eye_offset, kV104Position, rotation); !r) return r;
         DatarefMap panel;  // the frame's store, alive while the frame renders
         auto done = run.gif(kV104Gif, kV104GifDelayMs, [&](int i, float f) {
@@ -22,7 +22,7 @@ Result<void> run_showcase_v104(CaptureRun& run) {
         if (!done) return done;
     }
     for (const CockpitShot& shot : std::span(kV104Stills).subspan(1)) {
-        const auto loaded = run.load_aircraft(shot.aircraft);
+        const auto loaded = load_aircraft_for(run, shot.aircraft, {shot.file});
         if (!loaded) continue;
         if (auto r = cockpit_still(run, shot, loaded->eye_offset, kV104Position, rotation); !r) return r;
     }

@@ -144,8 +144,8 @@ Scene dialog_scene(const Vec3& position, const Quat& rotation, const DialogCamer
     return scene;
 }
 
-void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path) {
-    (void)run.load_aircraft(relative_path, {.on_miss = AircraftMiss::KeepsModel, .into_app = true});
+void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path, std::span<const std::string> outputs) {
+    (void)load_aircraft_for(run, relative_path, outputs, {.on_miss = AircraftMiss::KeepsModel, .into_app = true});
 }
 
 }  // namespace corvane

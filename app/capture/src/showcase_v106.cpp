@@ -9,11 +9,11 @@ namespace corvane {
 Result<void> run_showcase_v106(CaptureRun& run) {
     const Quat rotation = cockpit_showcase_rotation();
     for (const CockpitShot& shot : kV106Stills) {
-        const auto loaded = run.load_aircraft(shot.aircraft);
+        const auto loaded = load_aircraft_for(run, shot.aircraft, {shot.file});
         if (!loaded) continue;
         if (auto r = cockpit_still(run, shot, loaded->eye_offset, kV106Position, rotation); !r) return r;
     }
-    const auto bell = run.load_aircraft(kShowcaseBell206Path);
+    const auto bell = load_aircraft_for(run, kShowcaseBell206Path, {gif_file(kV106Gif)});
     if (!bell) return {};
     DatarefMap panel;  // the frame's store, alive while the frame renders
     return run.gif(kV106Gif, kV106GifDelayMs, [&](int i, float f) {

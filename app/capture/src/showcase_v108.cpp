@@ -65,7 +65,7 @@ V108Frame v108_gif_frame(int i, float f) {
 }
 
 Result<void> run_showcase_v108(CaptureRun& run) {
-    load_dialog_aircraft(run, kShowcaseKingAir);
+    load_dialog_aircraft(run, kShowcaseKingAir, shot_files(kV108Stills, kV108Gif));
     App& app = run.app;
     const DatarefMap store = dialog_showcase_datarefs();
     const Quat rotation = v108_rotation();

@@ -65,7 +65,7 @@ V110Frame v110_gif_frame(int i, float f, std::size_t airport_count) {
 }
 
 Result<void> run_showcase_v110(CaptureRun& run) {
-    load_dialog_aircraft(run, kShowcaseBaron);
+    load_dialog_aircraft(run, kShowcaseBaron, shot_files(kV110Stills, kV110Gif));
     App& app = run.app;
     const DatarefMap store = dialog_showcase_datarefs();
     const Quat rotation = v110_rotation();

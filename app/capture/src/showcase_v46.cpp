@@ -41,6 +41,12 @@ float takeoff_climb_ft(float f) {
     return 2600.0f * rise * rise;
 }
 
+// The outputs, in the order they are written.
+constexpr std::string_view kCockpitTakeoffGif = "torvik_live_cockpit_takeoff";
+constexpr std::string_view kApproachLightsStill = "alsf2_approach_lighting.png";
+constexpr std::string_view kNightIlsApproachGif = "alsf2_night_ils_approach";
+constexpr std::string_view kPushbackGif = "ground_services_pushback";
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -145,7 +151,9 @@ V46PushbackFrame v46_pushback_frame(const ShowcasePose& placed, float f) {
 // ---------------------------------------------------------------------------
 
 Result<void> run_showcase_v46(CaptureRun& run) {
-    auto jet = load_placed_737(run, AircraftMiss::EndsMode);
+    auto jet = load_placed_737(run, AircraftMiss::EndsMode,
+                               {gif_file(kCockpitTakeoffGif), kApproachLightsStill, gif_file(kNightIlsApproachGif),
+                                gif_file(kPushbackGif)});
     if (!jet) {
         if (jet.error().kind == ErrorKind::NotFound) return {};
         return fail(jet.error().kind, fmt::format("parse Torvik b738.acf: {}", jet.error().text));
@@ -157,7 +165,7 @@ Result<void> run_showcase_v46(CaptureRun& run) {
     DatarefMap store;
 
     set_view_external(store, false);
-    auto done = run.gif("torvik_live_cockpit_takeoff", 95, [&](int, float f) {
+    auto done = run.gif(kCockpitTakeoffGif, 95, [&](int, float f) {
         set_v46_takeoff_values(store, f);
         run.renderer.set_panel_route(v46_takeoff_route(f));
         Scene s = v46_takeoff_scene(placed, eye_offset, f);
@@ -169,10 +177,10 @@ Result<void> run_showcase_v46(CaptureRun& run) {
     set_view_external(store, true);
     Scene lights = v46_approach_still(runway, world);
     lights.datarefs = &store;
-    if (done = run.still("alsf2_approach_lighting.png", lights); !done) return done;
+    if (done = run.still(kApproachLightsStill, lights); !done) return done;
 
     set_view_external(store, false);
-    done = run.gif("alsf2_night_ils_approach", 85, [&](int, float f) {
+    done = run.gif(kNightIlsApproachGif, 85, [&](int, float f) {
         V46IlsFrame frame = v46_ils_frame(runway, world, eye_offset, f);
         set_v46_ils_values(store, frame.height_m);
         frame.scene.datarefs = &store;
@@ -182,7 +190,7 @@ Result<void> run_showcase_v46(CaptureRun& run) {
 
     set_view_external(store, true);
     set_v46_pushback_gear(store);
-    done = run.gif("ground_services_pushback", 95, [&](int, float f) {
+    done = run.gif(kPushbackGif, 95, [&](int, float f) {
         V46PushbackFrame frame = v46_pushback_frame(placed, f);
         run.renderer.set_ground_services(frame.services);
         frame.scene.datarefs = &store;

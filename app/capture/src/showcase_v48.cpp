@@ -32,6 +32,12 @@ constexpr float kClimbHour = 16.5f;
 constexpr float kRotorHour = 15.6f;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
+// The outputs, in the order they are written.
+constexpr std::string_view kMcpRadiosStill = "torvik_mcp_radios_live.png";
+constexpr std::string_view kStormCockpitGif = "storm_rain_streaks_cockpit";
+constexpr std::string_view kCloudClimbGif = "volumetric_clouds_climb";
+constexpr std::string_view kRotorDownwashGif = "bell206_rotor_downwash";
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -124,7 +130,8 @@ V48RotorFrame v48_rotor_frame(const ShowcasePose& spot, int i, float f) {
 
 Result<void> run_showcase_v48(CaptureRun& run) {
     const SceneWorld& world = run.app.scene;
-    if (const auto jet = load_placed_737(run, AircraftMiss::SkipsOutputs)) {
+    if (const auto jet = load_placed_737(run, AircraftMiss::SkipsOutputs,
+                                             {kMcpRadiosStill, gif_file(kStormCockpitGif), gif_file(kCloudClimbGif)})) {
         const ShowcasePose& placed = jet->placed;
         const Vec3 eye_offset = jet->loaded.eye_offset;
         DatarefMap store;  // shots 1 to 3
@@ -134,10 +141,10 @@ Result<void> run_showcase_v48(CaptureRun& run) {
         run.renderer.set_panel_route(v48_route());
         Scene mcp = v48_mcp_still(placed, eye_offset);
         mcp.datarefs = &store;
-        if (auto done = run.still("torvik_mcp_radios_live.png", mcp); !done) return done;
+        if (auto done = run.still(kMcpRadiosStill, mcp); !done) return done;
 
         run.renderer.set_precipitation(kV48StormPrecipitation);
-        auto done = run.gif("storm_rain_streaks_cockpit", 90, [&](int i, float f) {
+        auto done = run.gif(kStormCockpitGif, 90, [&](int i, float f) {
             V48StormFrame frame = v48_storm_frame(placed, eye_offset, world, i, f);
             run.renderer.set_lightning(frame.lightning);
             frame.scene.datarefs = &store;
@@ -148,7 +155,7 @@ Result<void> run_showcase_v48(CaptureRun& run) {
         if (!done) return done;
 
         set_view_external(store, true);
-        done = run.gif("volumetric_clouds_climb", 90, [&](int, float f) {
+        done = run.gif(kCloudClimbGif, 90, [&](int, float f) {
             Scene s = v48_climb_scene(f);
             s.datarefs = &store;
             return GifFrame{std::move(s)};
@@ -156,10 +163,10 @@ Result<void> run_showcase_v48(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (!run.load_aircraft(kShowcaseBell206Path)) return {};
+    if (!load_aircraft_for(run, kShowcaseBell206Path, {gif_file(kRotorDownwashGif)})) return {};
     const ShowcasePose spot = spot_pose(world);
     DatarefMap bell = outside_view_store();
-    return run.gif("bell206_rotor_downwash", 85, [&](int i, float f) {
+    return run.gif(kRotorDownwashGif, 85, [&](int i, float f) {
         set_v48_rotor_values(bell, i);
         V48RotorFrame frame = v48_rotor_frame(spot, i, f);
         if (frame.dust_at) emit_rotor_downwash(run.renderer.particles, *frame.dust_at);

@@ -21,6 +21,12 @@ constexpr float kWingflexHour = 18.2f;
 constexpr float kRollHour = 18.4f;
 constexpr std::uint64_t kF4Nozzles = 2;
 
+// The outputs, in the order they are written.
+constexpr std::string_view kSkidmarksStill = "ksea_runway_skidmarks_approach.png";
+constexpr std::string_view kFullGlassStill = "torvik_full_glass_fmc_live.png";
+constexpr std::string_view kWingflexGif = "b747_wingflex_sunset_climb";
+constexpr std::string_view kAfterburnerRollGif = "f4_afterburner_sunset_roll";
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -105,21 +111,21 @@ Result<void> run_showcase_v50(CaptureRun& run) {
     const DatarefMap markings = outside_view_store();  // no aircraft is loaded yet
     Scene threshold = v50_threshold_still(runway_frame(world), world);
     threshold.datarefs = &markings;
-    if (auto done = run.still("ksea_runway_skidmarks_approach.png", threshold); !done) return done;
+    if (auto done = run.still(kSkidmarksStill, threshold); !done) return done;
 
-    if (const auto jet = load_placed_737(run, AircraftMiss::SkipsOutputs)) {
+    if (const auto jet = load_placed_737(run, AircraftMiss::SkipsOutputs, {kFullGlassStill})) {
         DatarefMap glass;
         set_v50_glass_values(glass);
         run.renderer.set_panel_route(v50_route());
         Scene cockpit = v50_glass_still(jet->placed, jet->loaded.eye_offset);
         cockpit.datarefs = &glass;
-        if (auto done = run.still("torvik_full_glass_fmc_live.png", cockpit); !done) return done;
+        if (auto done = run.still(kFullGlassStill, cockpit); !done) return done;
     }
 
-    if (run.load_aircraft(kShowcase747Path)) {
+    if (load_aircraft_for(run, kShowcase747Path, {gif_file(kWingflexGif)})) {
         const ShowcasePose spot = spot_pose(world);
         DatarefMap jumbo = outside_view_store();
-        auto done = run.gif("b747_wingflex_sunset_climb", 90, [&](int, float f) {
+        auto done = run.gif(kWingflexGif, 90, [&](int, float f) {
             set_v50_wingflex_values(jumbo, f);
             Scene s = v50_wingflex_scene(spot, f);
             s.datarefs = &jumbo;
@@ -128,9 +134,9 @@ Result<void> run_showcase_v50(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (!run.load_aircraft(kShowcaseF4Path)) return {};
+    if (!load_aircraft_for(run, kShowcaseF4Path, {gif_file(kAfterburnerRollGif)})) return {};
     const DatarefMap phantom = outside_view_store();
-    return run.gif("f4_afterburner_sunset_roll", 85, [&](int, float f) {
+    return run.gif(kAfterburnerRollGif, 85, [&](int, float f) {
         Scene s = v50_roll_scene(f);
         s.datarefs = &phantom;
         return GifFrame{std::move(s)};

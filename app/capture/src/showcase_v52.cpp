@@ -33,6 +33,12 @@ void push_night_lights(std::vector<DebugLine>& lines, const SceneWorld& world, s
     push_road_lights(lines, roads, eye, hour, traffic_s);
 }
 
+// The outputs, in the order they are written.
+constexpr std::string_view kRunwayNumbersStill = "ksea_runway_16l_numbers.png";
+constexpr std::string_view kNightCityStill = "ksea_night_city_overview.png";
+constexpr std::string_view kHighwayTrafficGif = "seattle_night_highway_traffic";
+constexpr std::string_view kPugetSprayGif = "cl415_puget_sound_spray";
+
 }  // namespace
 
 float v52_water_level_m(float field_elevation_m) { return 1.2f - field_elevation_m; }
@@ -95,11 +101,11 @@ Result<void> run_showcase_v52(CaptureRun& run) {
 
     Scene numbers = v52_numbers_still(runway, world);
     numbers.datarefs = &outside;
-    if (auto done = run.still("ksea_runway_16l_numbers.png", numbers); !done) return done;
+    if (auto done = run.still(kRunwayNumbersStill, numbers); !done) return done;
     Scene city = v52_city_still(runway, world, roads);
     city.datarefs = &outside;
-    if (auto done = run.still("ksea_night_city_overview.png", city); !done) return done;
-    if (auto done = run.gif("seattle_night_highway_traffic", 85,
+    if (auto done = run.still(kNightCityStill, city); !done) return done;
+    if (auto done = run.gif(kHighwayTrafficGif, 85,
                             [&](int, float f) {
                                 Scene s = v52_highway_scene(runway, world, roads, f);
                                 s.datarefs = &outside;
@@ -108,10 +114,10 @@ Result<void> run_showcase_v52(CaptureRun& run) {
         !done)
         return done;
 
-    if (!run.load_aircraft(kShowcaseCl415Path)) return {};
+    if (!load_aircraft_for(run, kShowcaseCl415Path, {gif_file(kPugetSprayGif)})) return {};
     const float water = v52_water_level_m(world.field_elevation_m);
     DatarefMap bomber = outside_view_store();
-    return run.gif("cl415_puget_sound_spray", 90, [&](int, float f) {
+    return run.gif(kPugetSprayGif, 90, [&](int, float f) {
         set_v52_spray_values(bomber);
         V52SprayFrame frame = v52_spray_frame(water, f);
         if (frame.spray)

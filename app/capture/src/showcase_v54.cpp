@@ -28,6 +28,12 @@ constexpr std::uint64_t kF4Nozzles = 2;
 // it the eye clears the wall and its near plane with the island behind it.
 constexpr float kCatapultEyeX = -4379.0f;
 
+// The outputs, in the order they are written.
+constexpr std::string_view kCarrierDeckStill = "carrier_iflols_night_deck.png";
+constexpr std::string_view kMoonlitSoundStill = "moonlit_puget_sound_night.png";
+constexpr std::string_view kEngineFireGif = "b747_engine_fire_plume";
+constexpr std::string_view kCatapultLaunchGif = "carrier_catapult_steam_launch";
+
 }  // namespace
 
 Quat v54_moonlit_rotation() { return quat_about_y(0.45f) * quat_about_z(-0.12f); }
@@ -107,18 +113,18 @@ Result<void> run_showcase_v54(CaptureRun& run) {
     const float field_m = run.app.scene.field_elevation_m;
     Scene carrier = v54_on_the_sea(v54_carrier_still(), field_m);
     carrier.datarefs = &deck;
-    if (auto done = run.still("carrier_iflols_night_deck.png", carrier); !done) return done;
+    if (auto done = run.still(kCarrierDeckStill, carrier); !done) return done;
 
-    if (run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery})) {
+    if (load_aircraft_for(run, kShowcase737Path, {kMoonlitSoundStill}, {.livery = kShowcase737Livery})) {
         const DatarefMap moonlit = outside_view_store();
         Scene s = v54_moonlit_still(run.app.scene, run.renderer.road_segments);
         s.datarefs = &moonlit;
-        if (auto done = run.still("moonlit_puget_sound_night.png", s); !done) return done;
+        if (auto done = run.still(kMoonlitSoundStill, s); !done) return done;
     }
 
-    if (run.load_aircraft(kShowcase747Path)) {
+    if (load_aircraft_for(run, kShowcase747Path, {gif_file(kEngineFireGif)})) {
         const DatarefMap jumbo = outside_view_store();
-        auto done = run.gif("b747_engine_fire_plume", 90, [&](int, float f) {
+        auto done = run.gif(kEngineFireGif, 90, [&](int, float f) {
             V54FireFrame frame = v54_fire_frame(f);
             emit_fire_plume(run.renderer.particles, frame.fire.at, frame.fire.velocity);
             update_particles(run.renderer.particles, kShowcaseParticleStepS);
@@ -128,10 +134,10 @@ Result<void> run_showcase_v54(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (!run.load_aircraft(kShowcaseF4Path)) return {};
+    if (!load_aircraft_for(run, kShowcaseF4Path, {gif_file(kCatapultLaunchGif)})) return {};
     const DatarefMap phantom = outside_view_store();
     run.renderer.particles.clear();
-    return run.gif("carrier_catapult_steam_launch", 85, [&](int, float f) {
+    return run.gif(kCatapultLaunchGif, 85, [&](int, float f) {
         V54CatapultFrame frame = v54_catapult_frame(f);
         frame.scene = v54_on_the_sea(std::move(frame.scene), field_m);
         if (frame.steam_at) emit_catapult_steam(run.renderer.particles, *frame.steam_at + v54_sea_drop(field_m));

@@ -22,8 +22,11 @@ constexpr float kFleetHour = 15.8f;
 constexpr float kGliderBaseY = 1.5f;
 constexpr float kWinchM = 420.0f;
 constexpr float k737BaseY = 3.2f;
-// Rx(0.14): the climbing traffic's nose.
-constexpr Quat kClimbPitch{0.06994285f, 0.0f, 0.0f, 0.997551f};
+
+// The outputs, in the order they are written.
+constexpr std::string_view kBeaconSweepGif = "airport_beacon_sweep_night";
+constexpr std::string_view kWinchLaunchGif = "ask21_winch_tow_launch";
+constexpr std::string_view kFullFleetStill = "zph_v56_full_fleet_ksea.png";
 
 }  // namespace
 
@@ -94,7 +97,7 @@ V56FleetStill v56_fleet_still(const V56RunwayFrame& rwy) {
 
 Result<void> run_showcase_v56(CaptureRun& run) {
     const DatarefMap night = outside_view_store();  // no aircraft is loaded yet
-    auto done = run.gif("airport_beacon_sweep_night", 85, [&](int, float f) {
+    auto done = run.gif(kBeaconSweepGif, 85, [&](int, float f) {
         V56BeaconFrame frame = v56_beacon_frame(run.app.scene, f);
         run.renderer.push_road_traffic_lights(frame.scene.lines, frame.scene.eye, kNightHour, frame.road_time_s);
         frame.scene.datarefs = &night;
@@ -102,10 +105,10 @@ Result<void> run_showcase_v56(CaptureRun& run) {
     });
     if (!done) return done;
 
-    if (run.load_aircraft(kShowcaseAsk21)) {
+    if (load_aircraft_for(run, kShowcaseAsk21, {gif_file(kWinchLaunchGif)})) {
         const DatarefMap glider = outside_view_store();
         const V56RunwayFrame rwy = v56_runway_frame(run.app.scene);
-        done = run.gif("ask21_winch_tow_launch", 90, [&](int, float f) {
+        done = run.gif(kWinchLaunchGif, 90, [&](int, float f) {
             V56WinchFrame frame = v56_winch_frame(rwy, f);
             frame.scene.datarefs = &glider;
             return GifFrame{std::move(frame.scene)};
@@ -113,13 +116,13 @@ Result<void> run_showcase_v56(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (!run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery})) return {};
+    if (!load_aircraft_for(run, kShowcase737Path, {kFullFleetStill}, {.livery = kShowcase737Livery})) return {};
     const DatarefMap fleet = gear_down_store(showcase_ref::kGearLegs);
     V56FleetStill still = v56_fleet_still(v56_runway_frame(run.app.scene));
     run.renderer.set_ground_services(still.services);
     run.renderer.set_traffic(still.traffic);
     still.scene.datarefs = &fleet;
-    return run.still("zph_v56_full_fleet_ksea.png", still.scene);
+    return run.still(kFullFleetStill, still.scene);
 }
 
 }  // namespace corvane

@@ -16,10 +16,6 @@ namespace {
 constexpr float kBalloonHour = 16.2f;
 constexpr float kRefuelHour = 17.8f;
 constexpr float kWaterHour = 16.4f;
-// Ry(0.35) · Rz(−0.14): the Cessna's right bank.
-constexpr Quat kCessnaBank{-0.01217762f, 0.1736818f, -0.06887458f, 0.982315f};
-// Ry(−0.28).
-constexpr Quat kTankerHeading{0.0f, -0.1395431f, 0.0f, 0.990216f};
 constexpr Rgba kTankerTint{0.58f, 0.61f, 0.64f, 1.0f};
 constexpr float kTankerRunM = 260.0f;
 // The drogue: 26 m behind and 5.8 m below the tanker.
@@ -34,6 +30,12 @@ constexpr int kLastWaterFrame = 16;
 TrafficPlacement tanker_at(const Vec3& position) {
     return {.rotation = kTankerHeading, .tint = kTankerTint, .position = position, .large = true};
 }
+
+// The outputs, in the order they are written.
+constexpr std::string_view kBalloonsFerryStill = "puget_sound_balloons_and_ferry.png";
+constexpr std::string_view kRefuelCloseupStill = "aerial_refueling_closeup.png";
+constexpr std::string_view kRefuelRendezvousGif = "aerial_refueling_rendezvous";
+constexpr std::string_view kWildfireDropGif = "cl415_wildfire_water_drop";
 
 }  // namespace
 
@@ -86,23 +88,23 @@ V58WaterFrame v58_water_frame(int i, float f) {
 // ---------------------------------------------------------------------------
 
 Result<void> run_showcase_v58(CaptureRun& run) {
-    if (run.load_aircraft(kShowcaseCessnaPath)) {
+    if (load_aircraft_for(run, kShowcaseCessnaPath, {kBalloonsFerryStill})) {
         DatarefMap cessna = outside_view_store();
         cessna.set(showcase_ref::kPropDisc[0], 1.0f);
         V58BalloonStill still = v58_balloon_still(run.app.scene.field_elevation_m);
         run.renderer.set_props(still.props);
         still.scene.datarefs = &cessna;
-        if (auto done = run.still("puget_sound_balloons_and_ferry.png", still.scene); !done) return done;
+        if (auto done = run.still(kBalloonsFerryStill, still.scene); !done) return done;
         run.renderer.set_props({});
     }
 
-    if (run.load_aircraft(kShowcaseF4Path)) {
+    if (load_aircraft_for(run, kShowcaseF4Path, {kRefuelCloseupStill, gif_file(kRefuelRendezvousGif)})) {
         const DatarefMap phantom = outside_view_store();
         V58RefuelShot still = v58_refuel_still();
         run.renderer.set_traffic(std::span{&still.tanker, 1});
         still.scene.datarefs = &phantom;
-        if (auto done = run.still("aerial_refueling_closeup.png", still.scene); !done) return done;
-        auto done = run.gif("aerial_refueling_rendezvous", 90, [&](int, float f) {
+        if (auto done = run.still(kRefuelCloseupStill, still.scene); !done) return done;
+        auto done = run.gif(kRefuelRendezvousGif, 90, [&](int, float f) {
             V58RefuelShot frame = v58_rendezvous_frame(f);
             run.renderer.set_traffic(std::span{&frame.tanker, 1});
             frame.scene.datarefs = &phantom;
@@ -113,7 +115,7 @@ Result<void> run_showcase_v58(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (!run.load_aircraft(kShowcaseCl415Path)) return {};
+    if (!load_aircraft_for(run, kShowcaseCl415Path, {gif_file(kWildfireDropGif)})) return {};
     DatarefMap bomber = outside_view_store();
     bomber.set(showcase_ref::kPropDisc[0], 1.0f);
     bomber.set(showcase_ref::kPropDisc[1], 1.0f);
@@ -123,7 +125,7 @@ Result<void> run_showcase_v58(CaptureRun& run) {
         emit_wildfire_smoke(particles, kV58FirePoint);
         update_particles(particles, kWarmUpStepS);
     }
-    return run.gif("cl415_wildfire_water_drop", 90, [&](int i, float f) {
+    return run.gif(kWildfireDropGif, 90, [&](int i, float f) {
         V58WaterFrame frame = v58_water_frame(i, f);
         if (frame.smoke) emit_wildfire_smoke(particles, kV58FirePoint);
         if (frame.water_at) emit_water_drop(particles, *frame.water_at, kV58DropVelocity);

@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kReentryHour = 15.0f;
 constexpr float kRaptorHour = 18.1f;
-constexpr Quat kOrbiter{0.2259315f, -0.1945786f, -0.05843266f, 0.9527223f};
-constexpr Quat kRaptor{0.1223039f, -0.2508985f, -0.1815602f, 0.9429356f};
-// Ry(0.6) and Ry(0.55): the hover's and the landing's heading.
-constexpr Quat kHoverHeading{0.0f, 0.2955202f, 0.0f, 0.9553365f};
-constexpr Quat kLandingHeading{0.0f, 0.2715469f, 0.0f, 0.9624252f};
 constexpr float kRotorDegPerFrame = 58.0f;
 constexpr float kDownwashAfterF = 0.55f;
 constexpr int kFlareSteps = 8;
@@ -35,21 +30,27 @@ constexpr Vec3 kOrbiterRight34{31.19329f, -6.774944f, 11.70807f};
 constexpr Vec3 kRaptorNose{0.5175733f, 0.1395431f, -0.8441834f};
 constexpr Vec3 kRaptorRight68{5.495568f, -2.745643f, 2.915508f};
 
+// The outputs, in the order they are written.
+constexpr std::string_view kOilRigDuskStill = "oil_rig_puget_sound_dusk.png";
+constexpr std::string_view kOilRigLandingGif = "bell206_oil_rig_landing";
+constexpr std::string_view kReentryPlasmaGif = "shuttle_reentry_plasma";
+constexpr std::string_view kSupersonicContrailsStill = "fa22_supersonic_contrails_clouds.png";
+
 }  // namespace
 
-Quat v60_orbiter_rotation() { return kOrbiter; }
-Quat v60_raptor_rotation() { return kRaptor; }
+Quat v60_orbiter_rotation() { return kOrbiterReentryRotation; }
+Quat v60_raptor_rotation() { return kRaptorContrailsRotation; }
 
 Scene v60_rig_still() {
     return showcase_scene({{-4592.0f, 54.0f, -394.0f}, {-4644.0f, 36.0f, -450.0f}}, {-4622.0f, 37.6f, -438.0f},
-                          kHoverHeading, kV60RigHour);
+                          kRigHoverHeading, kV60RigHour);
 }
 
 V60LandingFrame v60_landing_frame(int i, float f) {
     const float u = std::pow(1.0f - f, 1.3f);
     const Vec3 p{-4628.0f + 18.0f * u, 28.6f + 16.0f * u, -450.0f + 24.0f * u};
     return {showcase_scene({{-4594.0f, 50.0f, -398.0f}, {-4640.0f, 34.0f, -450.0f}}, p,
-                           kLandingHeading * quat_about_x(-0.08f * u), kV60RigHour),
+                           kRigLandingHeading * quat_about_x(-0.08f * u), kV60RigHour),
             kRotorDegPerFrame * static_cast<float>(i), f > kDownwashAfterF};
 }
 
@@ -57,12 +58,12 @@ V60ReentryFrame v60_reentry_frame(float f) {
     const Vec3 p = 480.0f * f * kOrbiterNose + Vec3{0.0f, 42000.0f - 220.0f * f, 0.0f};
     const Vec3 nose = p + Vec3{5.560272f, 5.708647f - 1.5f, -11.51064f};
     const Vec3 eye = p + Vec3{12.70919f + 31.19329f, 13.04834f - 6.774944f + 8.0f, -26.31003f + 11.70807f};
-    return {showcase_scene({eye, p}, p, kOrbiter, kReentryHour), nose, kOrbiterNose};
+    return {showcase_scene({eye, p}, p, kOrbiterReentryRotation, kReentryHour), nose, kOrbiterNose};
 }
 
 V60RaptorStill v60_raptor_still() {
     const Vec3 a{-750.0f, 1220.0f, -2100.0f};
-    V60RaptorStill still{showcase_scene({{-747.4844f, 1216.475f, -2079.646f}, a}, a, kRaptor, kRaptorHour), {}};
+    V60RaptorStill still{showcase_scene({{-747.4844f, 1216.475f, -2079.646f}, a}, a, kRaptorContrailsRotation, kRaptorHour), {}};
     for (int k = 0; k < kV60TrailPoints; ++k) {
         const float back = 4.5f * static_cast<float>(k);
         const Vec3 b{-750.0f + back * -kRaptorNose.x, 1220.0f + back * -kRaptorNose.y,
@@ -71,7 +72,7 @@ V60RaptorStill v60_raptor_still() {
         still.vapour[at] = b - kRaptorRight68;
         still.vapour[at + 1] = b + kRaptorRight68;
     }
-    push_exhaust_plume_sprites(still.scene.lines, a, kRaptor, kRaptorNozzles, kPlumeTimeS);
+    push_exhaust_plume_sprites(still.scene.lines, a, kRaptorContrailsRotation, kRaptorNozzles, kPlumeTimeS);
     return still;
 }
 
@@ -81,7 +82,7 @@ V60RaptorStill v60_raptor_still() {
 
 Result<void> run_showcase_v60(CaptureRun& run) {
     auto& particles = run.renderer.particles;
-    if (run.load_aircraft(kShowcaseBell206Path)) {
+    if (load_aircraft_for(run, kShowcaseBell206Path, {kOilRigDuskStill, gif_file(kOilRigLandingGif)})) {
         DatarefMap heli = outside_view_store();
         heli.set(showcase_ref::kPropDisc[0], 1.0f);
         particles.clear();
@@ -94,9 +95,9 @@ Result<void> run_showcase_v60(CaptureRun& run) {
         Scene hover = v60_rig_still();
         hover.lines = rig_lights;
         hover.datarefs = &heli;
-        if (auto done = run.still("oil_rig_puget_sound_dusk.png", hover); !done) return done;
+        if (auto done = run.still(kOilRigDuskStill, hover); !done) return done;
 
-        auto done = run.gif("bell206_oil_rig_landing", 90, [&](int i, float f) {
+        auto done = run.gif(kOilRigLandingGif, 90, [&](int i, float f) {
             V60LandingFrame frame = v60_landing_frame(i, f);
             heli.set(showcase_ref::kPropRotation0, frame.rotor_deg);
             emit_fire_plume(particles, kV60FlarePoint, kV60FlareVelocity);
@@ -109,10 +110,10 @@ Result<void> run_showcase_v60(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (run.load_aircraft(kShowcaseOrbiterPath)) {
+    if (load_aircraft_for(run, kShowcaseOrbiterPath, {gif_file(kReentryPlasmaGif)})) {
         const DatarefMap orbiter = outside_view_store();
         particles.clear();
-        auto done = run.gif("shuttle_reentry_plasma", 85, [&](int, float f) {
+        auto done = run.gif(kReentryPlasmaGif, 85, [&](int, float f) {
             V60ReentryFrame frame = v60_reentry_frame(f);
             emit_reentry_plasma(particles, frame.nose, frame.heading);
             update_particles(particles, kShowcaseParticleStepS);
@@ -122,14 +123,14 @@ Result<void> run_showcase_v60(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (!run.load_aircraft(kShowcaseF22Path)) return {};
+    if (!load_aircraft_for(run, kShowcaseF22Path, {kSupersonicContrailsStill})) return {};
     const DatarefMap raptor = outside_view_store();
     particles.clear();
     V60RaptorStill still = v60_raptor_still();
     for (const Vec3& p : still.vapour) emit_wingtip_vapour(particles, p);
     update_particles(particles, kVapourAgeS);
     still.scene.datarefs = &raptor;
-    return run.still("fa22_supersonic_contrails_clouds.png", still.scene);
+    return run.still(kSupersonicContrailsStill, still.scene);
 }
 
 }  // namespace corvane

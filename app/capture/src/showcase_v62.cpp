@@ -18,12 +18,6 @@ constexpr float kAuroraHour = 22.8f;
 constexpr float kB52Hour = 16.2f;
 constexpr float kSeparationHour = 14.5f;
 constexpr float kFlockHour = 16.8f;
-// Ry(0.28) · Rz(−0.18).
-constexpr Quat kKingAirBank{-0.01254193f, 0.1389783f, -0.08899918f, 0.9862083f};
-// Ry(−0.32) · Rx(0.11).
-constexpr Quat kB52Climb{0.05427013f, -0.1590773f, 0.008758085f, 0.9857345f};
-// Ry(π) · Rx(−0.04): facing south, the nose a little down.
-constexpr Quat kC130South{8.741695e-10f, 0.9998f, 0.01999867f, -4.370265e-08f};
 constexpr std::array<float, kV62Engines> kEngineOffsetsM = {-16.8f, -15.2f, -9.8f, -8.2f,
                                                            8.2f,   9.8f,   15.2f, 16.8f};
 constexpr float kB52StepS = 0.08f;
@@ -31,11 +25,17 @@ constexpr std::size_t kAuroraIndex = 3;
 
 void set_aurora(Renderer& renderer, float intensity) { renderer.weather_fx[kAuroraIndex] = intensity; }
 
+// The outputs, in the order they are written.
+constexpr std::string_view kAuroraKingAirStill = "aurora_borealis_kingair_night.png";
+constexpr std::string_view kB52ClimbGif = "b52_nasa_8engine_climb";
+constexpr std::string_view kShuttleSeparationGif = "shuttle_sca_747_separation";
+constexpr std::string_view kBirdFlockRainbowStill = "ksea_bird_flock_rainbow_c130.png";
+
 }  // namespace
 
 Scene v62_aurora_still() {
     return showcase_scene({{-878.0f, 775.5f, -1782.0f}, {-918.0f, 788.0f, -1825.0f}}, {-900.0f, 780.0f, -1800.0f},
-                          kKingAirBank, kAuroraHour);
+                          kAuroraKingAirBank, kAuroraHour);
 }
 
 DatarefMap v62_king_air_store() {
@@ -55,7 +55,7 @@ V62FlockStill v62_flock_still() {
 
 V62B52Frame v62_b52_frame(float f) {
     const Vec3 p{-400.0f + 180.0f * f, 520.0f + 190.0f * f, -1400.0f - 420.0f * f};
-    const Quat q = kB52Climb * quat_about_z(-0.08f * std::sin(3.141593f * f));
+    const Quat q = kB52ClimbRotation * quat_about_z(-0.08f * std::sin(3.141593f * f));
     const BodyVectors axes = body_vectors(q);
     V62B52Frame frame{showcase_scene({p - 54.0f * axes.fwd + 38.0f * axes.right + Vec3{0.0f, 14.0f, 0.0f}, p}, p, q,
                                      kB52Hour),
@@ -81,22 +81,22 @@ V62SeparationFrame v62_separation_frame(float f) {
 // ---------------------------------------------------------------------------
 
 Result<void> run_showcase_v62(CaptureRun& run) {
-    if (run.load_aircraft(kShowcaseKingAir)) {
+    if (load_aircraft_for(run, kShowcaseKingAir, {kAuroraKingAirStill})) {
         const DatarefMap king_air = v62_king_air_store();
         set_aurora(run.renderer, kV62AuroraIntensity);
         run.renderer.set_precipitation(0.0f);
         Scene still = v62_aurora_still();
         still.datarefs = &king_air;
-        if (auto done = run.still("aurora_borealis_kingair_night.png", still); !done) return done;
+        if (auto done = run.still(kAuroraKingAirStill, still); !done) return done;
     }
     set_aurora(run.renderer, 0.0f);  // made or skipped
 
     auto& particles = run.renderer.particles;
-    if (run.load_aircraft(kShowcaseB52Path)) {
+    if (load_aircraft_for(run, kShowcaseB52Path, {gif_file(kB52ClimbGif)})) {
         const DatarefMap b52 = outside_view_store();
         particles.clear();
         auto done = run.gif(
-            "b52_nasa_8engine_climb", 85,
+            kB52ClimbGif, 85,
             [&](int, float f) {
                 V62B52Frame frame = v62_b52_frame(f);
                 for (const Vec3& at : frame.smoke) emit_engine_smoke(particles, at, frame.heading);
@@ -108,10 +108,10 @@ Result<void> run_showcase_v62(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (run.load_aircraft(kShowcase747NasaPath)) {
+    if (load_aircraft_for(run, kShowcase747NasaPath, {gif_file(kShuttleSeparationGif)})) {
         const DatarefMap carrier = outside_view_store();
         particles.clear();
-        auto done = run.gif("shuttle_sca_747_separation", 85, [&](int, float f) {
+        auto done = run.gif(kShuttleSeparationGif, 85, [&](int, float f) {
             V62SeparationFrame frame = v62_separation_frame(f);
             run.renderer.set_props(std::span{&frame.orbiter, 1});
             frame.scene.datarefs = &carrier;
@@ -121,14 +121,14 @@ Result<void> run_showcase_v62(CaptureRun& run) {
     }
 
     Result<void> done{};
-    if (run.load_aircraft(kShowcaseC130Path)) {
+    if (load_aircraft_for(run, kShowcaseC130Path, {kBirdFlockRainbowStill})) {
         const DatarefMap hercules = gear_down_store(3);
         particles.clear();
         run.renderer.set_precipitation(kV62Precipitation);
         V62FlockStill still = v62_flock_still();
         run.renderer.set_props(std::span{&still.flock, 1});
         still.scene.datarefs = &hercules;
-        done = run.still("ksea_bird_flock_rainbow_c130.png", still.scene);
+        done = run.still(kBirdFlockRainbowStill, still.scene);
     }
     run.renderer.set_precipitation(0.0f);  // made or skipped
     return done;

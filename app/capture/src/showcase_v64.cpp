@@ -17,15 +17,15 @@ constexpr float kHarrierHour = 17.2f;
 constexpr float kJatoHour = 15.5f;
 constexpr float kViggenHour = 16.6f;
 constexpr float kSlingHour = 14.8f;
-// Rx(0.06): the Harrier's nose.
-constexpr Quat kHarrierPitch{0.0299955f, 0.0f, 0.0f, 0.99955f};
-// Ry(−0.35).
-constexpr Quat kViggenHeading{0.0f, -0.1741081f, 0.0f, 0.9847265f};
-// Ry(0.45) · Rx(−0.08).
-constexpr Quat kJetRangerHover{-0.03898137f, 0.2229279f, 0.008921875f, 0.9740143f};
 constexpr float kJatoStepS = 0.09f;
 constexpr float kViggenPlumeS = 5.5f;
 constexpr std::uint64_t kViggenNozzles = 1;
+
+// The outputs, in the order they are written.
+constexpr std::string_view kFrigateVtolGif = "harrier_frigate_vtol_landing";
+constexpr std::string_view kJatoTakeoffGif = "c130_jato_rocket_takeoff";
+constexpr std::string_view kVapourConeStill = "viggen_mach_vapor_cone.png";
+constexpr std::string_view kSlingLoadStill = "bell206_sling_load_cargo.png";
 
 }  // namespace
 
@@ -70,11 +70,11 @@ V64PropStill v64_sling_load_still() {
 
 Result<void> run_showcase_v64(CaptureRun& run) {
     auto& particles = run.renderer.particles;
-    if (run.load_aircraft(kShowcaseHarrierPath)) {
+    if (load_aircraft_for(run, kShowcaseHarrierPath, {gif_file(kFrigateVtolGif)})) {
         DatarefMap harrier = gear_down_store(3);
         harrier.set(showcase_ref::kThrustVector, 1.0f);
         particles.clear();
-        auto done = run.gif("harrier_frigate_vtol_landing", 85, [&](int i, float) {
+        auto done = run.gif(kFrigateVtolGif, 85, [&](int i, float) {
             V64HarrierFrame frame = v64_harrier_frame(i);
             emit_vtol_spray(particles, frame.spray_at, kV64SprayDirection);
             update_particles(particles, kShowcaseParticleStepS);
@@ -84,10 +84,10 @@ Result<void> run_showcase_v64(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (run.load_aircraft(kShowcaseC130Path)) {
+    if (load_aircraft_for(run, kShowcaseC130Path, {gif_file(kJatoTakeoffGif)})) {
         const DatarefMap hercules = gear_down_store(3);
         particles.clear();
-        auto done = run.gif("c130_jato_rocket_takeoff", 85, [&](int, float f) {
+        auto done = run.gif(kJatoTakeoffGif, 85, [&](int, float f) {
             V64JatoFrame frame = v64_jato_frame(f);
             for (const Vec3& bottle : frame.bottles) emit_jato_exhaust(particles, bottle, frame.thrust);
             update_particles(particles, kJatoStepS);
@@ -97,23 +97,23 @@ Result<void> run_showcase_v64(CaptureRun& run) {
         if (!done) return done;
     }
 
-    if (run.load_aircraft(kShowcaseViggen)) {
+    if (load_aircraft_for(run, kShowcaseViggen, {kVapourConeStill})) {
         const DatarefMap viggen = outside_view_store();
         particles.clear();
         V64PropStill still = v64_vapour_cone_still();
         run.renderer.set_props(std::span{&still.prop, 1});
         still.scene.datarefs = &viggen;
-        if (auto done = run.still("viggen_mach_vapor_cone.png", still.scene); !done) return done;
+        if (auto done = run.still(kVapourConeStill, still.scene); !done) return done;
     }
 
-    if (!run.load_aircraft(kShowcaseBell206Path)) return {};
+    if (!load_aircraft_for(run, kShowcaseBell206Path, {kSlingLoadStill})) return {};
     DatarefMap heli = outside_view_store();
     heli.set(showcase_ref::kPropDisc[0], 1.0f);
     particles.clear();
     V64PropStill still = v64_sling_load_still();
     run.renderer.set_props(std::span{&still.prop, 1});
     still.scene.datarefs = &heli;
-    return run.still("bell206_sling_load_cargo.png", still.scene);
+    return run.still(kSlingLoadStill, still.scene);
 }
 
 }  // namespace corvane

@@ -19,7 +19,7 @@ constexpr std::string_view kFlybyGif = "gfx_puget_sound_water_terrain_flyby";
 Result<void> run_showcase_v66(CaptureRun& run) {
     App& app = run.app;
     const DatarefMap outside = outside_view_store();
-    run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kLauncherStill}, kCessnaLoad);
     if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 195.0f, -900.0f}, {-2200.0f, -40.0f, -600.0f}, 15.2f},
                                 outside);
         !r)
@@ -31,7 +31,7 @@ Result<void> run_showcase_v66(CaptureRun& run) {
     write_shown_flight(app.flight_model, cruise);
     if (auto r = cockpit_737_still(run, kCockpitStill); !r) return r;
 
-    run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kMapStill, gif_file(kFlybyGif)}, kCessnaLoad);
     set_window_shown(app, showcase_window::kLocalMap, true);
     app.show_data_output_rows = true;
     const Scene map{.eye = {-1636.0f, 465.5f, -684.0f}, .target = {-1678.0f, 454.0f, -708.0f},

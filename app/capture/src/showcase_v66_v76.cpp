@@ -165,7 +165,7 @@ Result<void> launcher_still(CaptureRun& run, const LauncherShot& shot, const Dat
 }
 
 Result<void> cockpit_737_still(CaptureRun& run, std::string_view file) {
-    if (!run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery})) return {};
+    if (!load_aircraft_for(run, kShowcase737Path, {file}, {.livery = kShowcase737Livery})) return {};
     const DatarefMap cockpit = cockpit_737_store(kCockpit737Still);
     Scene scene = cockpit_737_scene(kCockpit737Position, cockpit_737_rotation(), kCockpit737Hour);
     scene.datarefs = &cockpit;
@@ -203,7 +203,7 @@ Scene v70_dialogs_scene(const DatarefMap& store) {
     return Scene{.eye = {-1835.0f, 465.0f, -804.0f},
                  .target = {-1872.0f, 455.0f, -830.0f},
                  .aircraft_position = kV70DialogsPosition,
-                 .aircraft_rotation = {-0.025618143f, 0.36537555f, -0.06508235f, 0.9282288f},
+                 .aircraft_rotation = kV70DialogsRotation,
                  .datarefs = &store,
                  .hour = 15.6f};
 }
@@ -245,7 +245,7 @@ V72Frame v72_gif_frame(float f) {
     frame.flight = ShownFlight{.position = p,
                                .velocity_mps = Vec3{0.0f, -2.5f * (1.0f - f), -72.0f * (1.0f - 0.45f * f)},
                                .heading_deg = 162.0f,
-                               .pitch_deg = pitch * 57.29578f,
+                               .pitch_deg = pitch * kDegreesPerRadian,
                                .roll_deg = 0.0f,
                                .n1_pct = f < kV72NoseDownFrom ? 38.0f : 68.0f};
     frame.eye = Vec3{56.0f, p.y + 16.0f, p.z + 44.0f};

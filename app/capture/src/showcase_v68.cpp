@@ -24,7 +24,7 @@ constexpr std::initializer_list<std::string_view> kDialogs = {showcase_window::k
 Result<void> run_showcase_v68(CaptureRun& run) {
     App& app = run.app;
     const DatarefMap outside = outside_view_store();
-    run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kLauncherStill, kDialogsStill}, kCessnaLoad);
     if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 15.2f},
                                 outside);
         !r)
@@ -50,7 +50,7 @@ Result<void> run_showcase_v68(CaptureRun& run) {
     write_shown_flight(app.flight_model, cruise_737_flight());
     if (auto r = cockpit_737_still(run, kCockpitStill); !r) return r;
 
-    run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {gif_file(kFlybyGif)}, kCessnaLoad);
     return flyby_gif(run, kFlybyGif, kV68Flyby, outside);
 }
 

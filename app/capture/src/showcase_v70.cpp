@@ -23,7 +23,7 @@ constexpr float kCockpitGifHour = 16.4f;
 Result<void> run_showcase_v70(CaptureRun& run) {
     App& app = run.app;
     select_737_in_launcher(app);
-    run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kLauncherStill, kDialogsStill}, kCessnaLoad);
     const DatarefMap map_a = outside_view_store();
 
     if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.4f},
@@ -36,19 +36,20 @@ Result<void> run_showcase_v70(CaptureRun& run) {
     if (auto r = run.ui_still(kDialogsStill, dialogs); !r) return r;
     hide_v70_dialogs(app);
 
-    if (run.load_aircraft(kShowcase747Path)) {
+    if (load_aircraft_for(run, kShowcase747Path, {kCoastStill})) {
         DatarefMap map_b = outside_view_store();
         map_b.set("sim/cockpit/electrical/nav_lights_on", 1.0f);
         map_b.set("sim/cockpit/electrical/beacon_lights_on", 1.0f);
         map_b.set("sim/cockpit/electrical/strobe_lights_on", 1.0f);
         const Scene coast{.eye = {-2792.0f, 352.0f, -402.0f}, .target = {-2868.0f, 334.0f, -464.0f},
                           .aircraft_position = {-2850.0f, 340.0f, -450.0f},
-                          .aircraft_rotation = {0.004390985f, 0.30715305f, -0.116587296f, 0.94448143f},
+                          .aircraft_rotation = kCoastJumboRotation,
                           .datarefs = &map_b, .hour = 17.85f};
         if (auto r = run.still(kCoastStill, coast); !r) return r;
     }
 
-    if (!run.load_aircraft(kShowcase737Path, {.livery = kShowcase737Livery, .on_miss = AircraftMiss::EndsMode}))
+    if (!load_aircraft_for(run, kShowcase737Path, {gif_file(kCockpitGif)},
+                           {.livery = kShowcase737Livery, .on_miss = AircraftMiss::EndsMode}))
         return {};
     DatarefMap cockpit;
     return run.gif(kCockpitGif, kGifDelayMs, [&](int, float f) {

@@ -31,7 +31,7 @@ constexpr std::initializer_list<std::string_view> kToolWindows = {
 Result<void> run_showcase_v72(CaptureRun& run) {
     App& app = run.app;
     select_737_in_launcher(app);
-    run.load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kLauncherStill, kReplayStill}, kCessnaLoad);
     const DatarefMap map_a = outside_view_store();
 
     if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.2f},
@@ -53,7 +53,7 @@ Result<void> run_showcase_v72(CaptureRun& run) {
     if (auto r = run.ui_still(kReplayStill, replay); !r) return r;
     set_windows_shown(app, kToolWindows, false);
 
-    if (run.load_aircraft(kShowcaseSr71Path)) {
+    if (load_aircraft_for(run, kShowcaseSr71Path, {kSr71Still})) {
         const DatarefMap map_c = outside_view_store();
         const Quat q3{0.057673603f, -0.20393491f, -0.07953125f, 0.97404265f};
         Scene sr71{.eye = {9.1413765f, 28502.174f, -2472.214f}, .target = kSr71Position,
@@ -62,7 +62,7 @@ Result<void> run_showcase_v72(CaptureRun& run) {
         if (auto r = run.still(kSr71Still, sr71); !r) return r;
     }
 
-    if (!run.load_aircraft(kShowcase747Path, {.on_miss = AircraftMiss::EndsMode})) return {};
+    if (!load_aircraft_for(run, kShowcase747Path, {gif_file(kLandingGif)}, {.on_miss = AircraftMiss::EndsMode})) return {};
     const DatarefMap map_d = gear_down_store();
     run.renderer.particles.clear();
     return run.gif(kLandingGif, kGifDelayMs, [&](int, float f) {

@@ -23,9 +23,7 @@ constexpr std::string_view kBaronGif = "ui_v74_baron58_flight_gauges_live";
 constexpr std::uint32_t kGifDelayMs = 85;
 constexpr float kHour = 16.2f;
 constexpr Vec3 kBaronPosition{-1400.0f, 420.0f, -760.0f};
-constexpr Quat kBaronRotation{-0.030455047f, 0.3035346f, -0.09507472f, 0.94757587f};
 constexpr Vec3 kX15Position{0.0f, 44000.0f, -1800.0f};
-constexpr Quat kX15Rotation{0.16910863f, -0.17504741f, -0.037791908f, 0.9691916f};
 // The nozzle 7.8 m behind the position along the nose axis q3·(0, 0, −1).
 constexpr Vec3 kX15Nozzle{-2.746309f, 43997.547f, -1793.1241f};
 constexpr Vec3 kX15NoseAxis{0.3520909f, 0.3145666f, -0.88152134f};
@@ -42,7 +40,7 @@ constexpr std::initializer_list<std::string_view> kSecondWindows = {showcase_win
 Result<void> run_showcase_v74(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    run.load_aircraft(kShowcaseBaron, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcaseBaron, {kJoystickStill, kNetworkStill}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap store = outside_view_store();
 
     set_windows_shown(app, kFirstWindows, true);
@@ -68,7 +66,7 @@ Result<void> run_showcase_v74(CaptureRun& run) {
     if (auto r = run.ui_still(kNetworkStill, network); !r) return r;
     set_windows_shown(app, kSecondWindows, false);
 
-    if (run.load_aircraft(kShowcaseX15Path)) {
+    if (load_aircraft_for(run, kShowcaseX15Path, {kX15Still})) {
         const DatarefMap x15_store = outside_view_store();
         run.renderer.particles.clear();
         emit_afterburner_plume(run.renderer.particles, kX15Nozzle, kX15NoseAxis);
@@ -80,7 +78,7 @@ Result<void> run_showcase_v74(CaptureRun& run) {
         if (auto r = run.still(kX15Still, x15); !r) return r;
     }
 
-    run.load_aircraft(kShowcaseBaron, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcaseBaron, {gif_file(kBaronGif)}, {.on_miss = AircraftMiss::KeepsModel});
     run.renderer.particles.clear();
     return run.gif(kBaronGif, kGifDelayMs, [&](int, float f) {
         const V74Frame frame = v74_gif_frame(f);

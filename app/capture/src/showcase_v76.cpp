@@ -29,7 +29,7 @@ constexpr std::initializer_list<std::string_view> kWeatherWindows = {showcase_wi
 Result<void> run_showcase_v76(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    run.load_aircraft(kShowcaseP180Path, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcaseP180Path, {kWeatherStill, kRibbonStill}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap store = outside_view_store();
 
     set_windows_shown(app, kWeatherWindows, true);
@@ -44,7 +44,7 @@ Result<void> run_showcase_v76(CaptureRun& run) {
                                                      .n1_pct = 89.5f});
     const Scene weather{.eye = {-1631.0f, 485.5f, -701.0f}, .target = {-1664.0f, 477.0f, -730.0f},
                         .aircraft_position = kWeatherPosition,
-                        .aircraft_rotation = {-0.045217976f, 0.3208726f, -0.1320137f, 0.9367863f},
+                        .aircraft_rotation = kWeatherP180Rotation,
                         .datarefs = &store, .hour = 15.6f};
     if (auto r = run.ui_still(kWeatherStill, weather); !r) return r;
     set_windows_shown(app, kWeatherWindows, false);
@@ -53,21 +53,21 @@ Result<void> run_showcase_v76(CaptureRun& run) {
     const Vec3 end = path.back().position;
     Scene ribbon{.eye = end + Vec3{28.0f, 12.0f, 32.0f}, .target = end + Vec3{-8.0f, -3.0f, 18.0f},
                  .aircraft_position = end,
-                 .aircraft_rotation = {-0.005486628f, 0.0496771f, -0.109641105f, 0.9927139f},
+                 .aircraft_rotation = kRibbonEndRotation,
                  .datarefs = &store, .hour = 16.2f};
     push_flight_path_ribbon(ribbon.lines, path, path.size());
     if (auto r = run.still(kRibbonStill, ribbon); !r) return r;
 
-    if (run.load_aircraft(kShowcaseCirrusJetPath)) {
+    if (load_aircraft_for(run, kShowcaseCirrusJetPath, {kCirrusStill})) {
         const DatarefMap gear_down = gear_down_store();
         const Scene cirrus{.eye = {-105.0f, 139.0f, -806.0f}, .target = {-124.0f, 133.0f, -830.0f},
                            .aircraft_position = {-120.0f, 135.0f, -820.0f},
-                           .aircraft_rotation = {-0.01996268f, 0.059952013f, 0.0011992f, 0.9980009f},
+                           .aircraft_rotation = kCirrusFinalRotation,
                            .datarefs = &gear_down, .hour = 16.9f};
         if (auto r = run.still(kCirrusStill, cirrus); !r) return r;
     }
 
-    run.load_aircraft(kShowcaseP180Path, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcaseP180Path, {gif_file(kRibbonGif)}, {.on_miss = AircraftMiss::KeepsModel});
     std::vector<RibbonPoint> points;
     points.reserve(kGifFrames);
     return run.gif(kRibbonGif, kGifDelayMs, [&](int, float f) {

@@ -28,10 +28,6 @@ constexpr std::string_view kAirfoilWindow = "Airfoil Polar & Blade-Element Inspe
 constexpr std::string_view kDatarefWindow = "DataRef Inspector (4,095 ZPHM DataRefs)";
 constexpr std::initializer_list<std::string_view> kInspectorWindows = {kAirfoilWindow, kDatarefWindow};
 
-constexpr AircraftLoad kColumbiaLoad{
-    .on_miss = AircraftMiss::KeepsModel,
-    .outputs = "ui_v78_airfoil_polar_dataref_inspector.png, gfx_v78_ksea_ils_3d_approach_gates.png, "
-               "ui_v78_ils_gates_approach_live.gif"};
 
 constexpr Vec3 kInspectorPosition{-1450.0f, 440.0f, -760.0f};
 
@@ -40,7 +36,7 @@ constexpr Vec3 kInspectorPosition{-1450.0f, 440.0f, -760.0f};
 Result<void> run_showcase_v78(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    run.load_aircraft(kShowcaseColumbia400, kColumbiaLoad);
+    load_aircraft_for(run, kShowcaseColumbia400, {kInspectorStill, kGatesStill}, {.on_miss = AircraftMiss::KeepsModel});
     // Shots 1, 2 and 4 share one store; the Bell gets its own.
     const DatarefMap store = outside_view_store();
 
@@ -56,7 +52,7 @@ Result<void> run_showcase_v78(CaptureRun& run) {
                                                      .n1_pct = 86.0f});
     const Scene inspectors{.eye = {-1436.0f, 444.5f, -746.0f}, .target = {-1462.0f, 437.0f, -768.0f},
                            .aircraft_position = kInspectorPosition,
-                           .aircraft_rotation = {-0.02803221f, 0.2941877f, -0.09062051f, 0.9510288f},
+                           .aircraft_rotation = kInspectorColumbiaRotation,
                            .datarefs = &store, .hour = 15.4f};
     if (auto r = run.ui_still(kInspectorStill, inspectors); !r) return r;
     set_windows_shown(app, kInspectorWindows, false);
@@ -64,22 +60,22 @@ Result<void> run_showcase_v78(CaptureRun& run) {
     const std::vector<DebugLine> gates = v78_gate_lines();
     const Scene approach{.eye = {14.0f, 69.5f, 542.0f}, .target = {0.0f, 14.0f, -400.0f},
                          .aircraft_position = {0.0f, 62.0f, 520.0f},
-                         .aircraft_rotation = {-0.019998666f, 0.0f, 0.0f, 0.9998f},
+                         .aircraft_rotation = kGatesApproachRotation,
                          .datarefs = &store, .hour = kApproachHour, .lines = gates};
     if (auto r = run.still(kGatesStill, approach); !r) return r;
 
     // The Bell's still is made only when its file loads.
-    if (run.load_aircraft(kShowcaseBell206Path)) {
+    if (load_aircraft_for(run, kShowcaseBell206Path, {kBellStill})) {
         DatarefMap rotor = outside_view_store();
         rotor.set(showcase_ref::kPropDisc[0], 1.0f);
         const Scene bell{.eye = {-1890.5f, 122.6f, -470.5f}, .target = {-1903.0f, 119.2f, -483.0f},
                          .aircraft_position = {-1900.0f, 120.0f, -480.0f},
-                         .aircraft_rotation = {-0.033161003f, 0.31911322f, 0.011173526f, 0.94707036f},
+                         .aircraft_rotation = kBellPugetRotation,
                          .datarefs = &rotor, .hour = 16.5f};
         if (auto r = run.still(kBellStill, bell); !r) return r;
     }
 
-    run.load_aircraft(kShowcaseColumbia400, kColumbiaLoad);
+    load_aircraft_for(run, kShowcaseColumbia400, {gif_file(kGatesGif)}, {.on_miss = AircraftMiss::KeepsModel});
     return run.gif(kGatesGif, kGifDelayMs, [&](int, float f) {
         const V78Frame frame = v78_gif_frame(f);
         write_shown_flight(app.flight_model, frame.flight);

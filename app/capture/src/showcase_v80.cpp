@@ -23,11 +23,6 @@ constexpr std::uint32_t kGifDelayMs = 85;
 constexpr float kGifHour = 16.6f;
 constexpr float kMapRangeNm = 8.0f;
 
-constexpr AircraftLoad kKingAirLoad{.on_miss = AircraftMiss::KeepsModel,
-                                    .outputs = "ui_v80_local_map_ifr_ios.png, "
-                                               "gfx_v80_kingair_c90b_ctrl_m_blade_elements.png"};
-constexpr AircraftLoad kF4Load{.on_miss = AircraftMiss::KeepsModel,
-                               .outputs = "gfx_v80_f4_phantom_afterburner_puget.png, ui_v80_f4_phantom_ctrl_m_live.gif"};
 
 constexpr Vec3 kMapPosition{-1200.0f, 520.0f, 1400.0f};
 
@@ -36,7 +31,7 @@ constexpr Vec3 kMapPosition{-1200.0f, 520.0f, 1400.0f};
 Result<void> run_showcase_v80(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    run.load_aircraft(kShowcaseKingAir, kKingAirLoad);
+    load_aircraft_for(run, kShowcaseKingAir, {kMapStill, kBladeStill}, {.on_miss = AircraftMiss::KeepsModel});
     // Both propellers drawn as discs.
     DatarefMap king_air = outside_view_store();
     king_air.set(showcase_ref::kPropDisc[0], 1.0f);
@@ -54,7 +49,7 @@ Result<void> run_showcase_v80(CaptureRun& run) {
                                                      .n1_pct = 88.0f});
     const Scene map{.eye = {-1182.0f, 525.5f, 1418.0f}, .target = {-1212.0f, 517.0f, 1390.0f},
                     .aircraft_position = kMapPosition,
-                    .aircraft_rotation = {-0.024955194f, 0.20696078f, -0.11708224f, 0.9709976f},
+                    .aircraft_rotation = kIfrMapKingAirRotation,
                     .datarefs = &king_air, .hour = 15.6f};
     if (auto r = run.ui_still(kMapStill, map); !r) return r;
     set_window_shown(app, showcase_window::kLocalMap, false);
@@ -66,7 +61,7 @@ Result<void> run_showcase_v80(CaptureRun& run) {
                                kV80BladeStillLiftScale, kV80BladeStillDragScale);
     if (auto r = run.still(kBladeStill, blades); !r) return r;
 
-    run.load_aircraft(kShowcaseF4Path, kF4Load);
+    load_aircraft_for(run, kShowcaseF4Path, {kF4Still, gif_file(kF4Gif)}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap f4 = outside_view_store();
 
     fresh_afterburner_plumes(run.renderer.particles, kV80F4StillNozzles, kV80F4StillNose);

@@ -25,11 +25,6 @@ constexpr float kViggenHour = 16.4f;
 
 constexpr std::string_view kGnsWindow = "GARMIN GNS 530 — GPS / NAV / COM";
 
-constexpr AircraftLoad kStinsonLoad{.on_miss = AircraftMiss::KeepsModel,
-                                    .outputs = "ui_v82_gns530_popout_avionics.png, gfx_v82_stinson_l5_puget_bush.png"};
-constexpr AircraftLoad kViggenLoad{.on_miss = AircraftMiss::KeepsModel,
-                                   .outputs = "gfx_v82_viggen_ja37_vortex_trails.png, "
-                                              "ui_v82_viggen_ja37_vortices_live.gif"};
 
 constexpr Vec3 kGnsPosition{-1600.0f, 320.0f, -450.0f};
 
@@ -38,7 +33,7 @@ constexpr Vec3 kGnsPosition{-1600.0f, 320.0f, -450.0f};
 Result<void> run_showcase_v82(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    run.load_aircraft(kShowcaseStinsonL5, kStinsonLoad);
+    load_aircraft_for(run, kShowcaseStinsonL5, {kGnsStill, kStinsonStill}, {.on_miss = AircraftMiss::KeepsModel});
     // The propeller drawn as a disc.
     DatarefMap stinson = outside_view_store();
     stinson.set(showcase_ref::kPropDisc[0], 1.0f);
@@ -55,18 +50,18 @@ Result<void> run_showcase_v82(CaptureRun& run) {
                                                      .n1_pct = 78.0f});
     const Scene gns{.eye = {-1587.0f, 323.8f, -436.5f}, .target = {-1609.0f, 318.0f, -457.0f},
                     .aircraft_position = kGnsPosition,
-                    .aircraft_rotation = {-0.024406245f, 0.2704479f, -0.08650138f, 0.95852995f},
+                    .aircraft_rotation = kGnsStinsonRotation,
                     .datarefs = &stinson, .hour = 15.8f};
     if (auto r = run.ui_still(kGnsStill, gns); !r) return r;
     set_window_shown(app, kGnsWindow, false);
 
     const Scene low{.eye = {-2137.5f, 168.2f, -609.0f}, .target = {-2155.0f, 163.8f, -624.0f},
                     .aircraft_position = {-2150.0f, 165.0f, -620.0f},
-                    .aircraft_rotation = {-0.028151887f, 0.35114756f, -0.0747919f, 0.9329036f},
+                    .aircraft_rotation = kBushStinsonRotation,
                     .datarefs = &stinson, .hour = 16.9f};
     if (auto r = run.still(kStinsonStill, low); !r) return r;
 
-    run.load_aircraft(kShowcaseViggen, kViggenLoad);
+    load_aircraft_for(run, kShowcaseViggen, {kViggenStill, gif_file(kViggenGif)}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap viggen = outside_view_store();
 
     fresh_afterburner_plumes(run.renderer.particles, std::span(&kV82ViggenStillNozzle, 1), kV82ViggenStillNose);

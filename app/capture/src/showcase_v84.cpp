@@ -18,12 +18,6 @@ namespace corvane {
 
 namespace {
 
-// A missing aircraft leaves the model loaded before (or none) in the shots
-// that carry its name; the warning names them.
-constexpr AircraftLoad kV84737Load{.on_miss = AircraftMiss::KeepsModel,
-                                .outputs = "ui_v84_boeing_fmc_cdu_popout.png, gfx_v84_b738_torvik_night_ksea_climb.png"};
-constexpr AircraftLoad kV84C130Load{.on_miss = AircraftMiss::KeepsModel,
-                                 .outputs = "gfx_v84_c130_hercules_puget_storm.png, ui_v84_c130_storm_lightning_live.gif"};
 constexpr int kC130Propellers = 4;
 constexpr float kStormHour = 19.1f;
 constexpr float kBoltBottomY = -130.0f;
@@ -115,7 +109,7 @@ V84Frame v84_gif_frame(int i, float f) {
 Result<void> run_showcase_v84(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    run.load_aircraft(kShowcase737Path, kV84737Load);
+    load_aircraft_for(run, kShowcase737Path, {kV84CduStill, kV84NightStill}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap jet_store = outside_view_store();
 
     set_window_shown(app, showcase_window::kCdu, true);
@@ -131,7 +125,7 @@ Result<void> run_showcase_v84(CaptureRun& run) {
     night.datarefs = &jet_store;
     if (auto r = run.still(kV84NightStill, night); !r) return r;
 
-    run.load_aircraft(kShowcaseC130Path, kV84C130Load);
+    load_aircraft_for(run, kShowcaseC130Path, {kV84StormStill, gif_file(kV84StormGif)}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap c130_store = v84_c130_store();
     Scene storm = v84_storm_scene();
     storm.datarefs = &c130_store;

@@ -20,14 +20,6 @@ namespace corvane {
 
 namespace {
 
-// A missing aircraft leaves the model loaded before (or none) in the shots
-// that carry its name; the warning names them.
-constexpr AircraftLoad kV86CessnaLoad{.on_miss = AircraftMiss::KeepsModel,
-                                   .outputs = "ui_v86_g1000_pfd_glass_cockpit.png, ui_v86_g1000_pfd_banking_live.gif"};
-constexpr AircraftLoad kV86GliderLoad{.on_miss = AircraftMiss::KeepsModel,
-                                   .outputs = "gfx_v86_ask21_glider_thermal_column.png"};
-constexpr AircraftLoad kV86RaptorLoad{.on_miss = AircraftMiss::KeepsModel,
-                                   .outputs = "gfx_v86_fa22_raptor_puget_sunset.png"};
 constexpr float kPfdHour = 15.6f;
 constexpr Vec3 kPfdPosition{-1550.0f, 420.0f, -520.0f};
 
@@ -109,7 +101,7 @@ V86Frame v86_gif_frame(float f) {
 Result<void> run_showcase_v86(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    run.load_aircraft(kShowcaseCessnaPath, kV86CessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kV86PfdStill, gif_file(kV86PfdGif)}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap cessna = cessna_store();
 
     set_window_shown(app, showcase_window::kPfd, true);
@@ -129,13 +121,13 @@ Result<void> run_showcase_v86(CaptureRun& run) {
         return r;
     set_window_shown(app, showcase_window::kPfd, false);
 
-    run.load_aircraft(kShowcaseAsk21, kV86GliderLoad);
+    load_aircraft_for(run, kShowcaseAsk21, {kV86ThermalStill}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap glider_store = outside_view_store();
     Scene thermal = v86_thermal_scene();
     thermal.datarefs = &glider_store;
     if (auto r = run.still(kV86ThermalStill, thermal); !r) return r;
 
-    run.load_aircraft(kShowcaseF22Path, kV86RaptorLoad);
+    load_aircraft_for(run, kShowcaseF22Path, {kV86SunsetStill}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap raptor_store = outside_view_store();
     fresh_afterburner_plumes(run.renderer.particles, kV86RaptorNozzles, kV86RaptorNose);
     Scene sunset = v86_sunset_scene();

@@ -60,7 +60,8 @@ V88Frame v88_gif_frame(int i, float f) {
 Result<void> run_showcase_v88(CaptureRun& run) {
     App& app = run.app;
     hide_start_ui(app);
-    load_renamed_aircraft(run, kShowcase747Path, kV88AircraftName);
+    load_renamed_aircraft(run, kShowcase747Path, kV88AircraftName,
+                          {kV88MainMenuStill, kV88GraphicsStill, kV88DataOutputStill, gif_file(kV88Gif)});
     // Seen from outside; nothing else is ever written to it.
     const DatarefMap store = outside_view_store();
     write_shown_flight(app.flight_model, v88_flight());

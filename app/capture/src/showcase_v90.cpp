@@ -67,7 +67,8 @@ Result<void> run_showcase_v90(CaptureRun& run) {
     App& app = run.app;
     app.dark_palette = true;
     hide_start_ui(app);
-    load_renamed_aircraft(run, kShowcaseCessnaPath, kV90AircraftName);
+    load_renamed_aircraft(run, kShowcaseCessnaPath, kV90AircraftName,
+                          {kV90QuickFlightStill, kV90RenderingStill, kV90DataIoStill, gif_file(kV90Gif)});
     const DatarefMap store = v90_datarefs();
     write_shown_flight(app.flight_model, v90_flight());
     Scene still = dialog_scene(kV90Position, kV90Rotation, kV90Camera, store);

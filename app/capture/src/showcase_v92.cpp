@@ -58,7 +58,7 @@ Result<void> run_showcase_v92(CaptureRun& run) {
     apply_garmin_ui_state(run.app);
     const SeatPose pose{kV92Position, v92_rotation()};
 
-    const auto cessna = run.load_aircraft(kShowcaseCessna172, {.on_miss = AircraftMiss::KeepsModel});
+    const auto cessna = load_aircraft_for(run, kShowcaseCessna172, shot_files(kV92CessnaStills, kV92Gif), {.on_miss = AircraftMiss::KeepsModel});
     if (cessna) run.app.aircraft.name = std::string(kCessna172DisplayName);
     const Vec3 cessna_eye = eye_offset_or(cessna, kCessna172DefaultEyeOffset);
 
@@ -78,7 +78,7 @@ Result<void> run_showcase_v92(CaptureRun& run) {
     });
     if (!done) return done;
 
-    const auto baron = run.load_aircraft(kShowcaseBaron, {.on_miss = AircraftMiss::EndsMode});
+    const auto baron = load_aircraft_for(run, kShowcaseBaron, {kV92BaronStill.file}, {.on_miss = AircraftMiss::EndsMode});
     if (!baron) return {};
     DatarefMap baron_panel = v92_still_datarefs(kV92BaronStill);
     baron_panel.set(showcase_ref::kPropDisc[1], 1.0f);

@@ -30,8 +30,9 @@ PanelRoute showcase_live_route() {
     return route;
 }
 
-Result<LoadedAircraft> load_with_live_route(CaptureRun& run, std::string_view relative_path) {
-    auto loaded = run.load_aircraft(relative_path);
+Result<LoadedAircraft> load_with_live_route(CaptureRun& run, std::string_view relative_path,
+                                            std::initializer_list<std::string_view> outputs) {
+    auto loaded = load_aircraft_for(run, relative_path, outputs);
     if (loaded) run.renderer.set_panel_route(showcase_live_route());
     return loaded;
 }
@@ -71,7 +72,10 @@ void apply_garmin_ui_state(App& app) {
 
 Result<void> run_guarded_cockpit_set(CaptureRun& run, const GuardedCockpitSet& set) {
     for (const GarminStill& still : set.stills) {
-        const auto loaded = load_with_live_route(run, still.aircraft);
+        const std::string gif = gif_file(set.gif);
+        const auto loaded = still.aircraft == set.gif_aircraft
+                                ? load_with_live_route(run, still.aircraft, {still.file, gif})
+                                : load_with_live_route(run, still.aircraft, {still.file});
         if (!loaded) continue;
         const DatarefMap panel = set.store(still.flight, still.engine_rpm, still.page);
         if (auto r = run.still(still.file, seat_scene(set.pose, loaded->eye_offset, still.view, still.hour, panel)); !r)

@@ -54,7 +54,7 @@ Result<void> run_showcase_v94(CaptureRun& run) {
     apply_garmin_ui_state(run.app);
     const SeatPose pose{kV94Position, v94_rotation()};
 
-    const auto king_air = run.load_aircraft(kShowcaseKingAir, {.on_miss = AircraftMiss::KeepsModel});
+    const auto king_air = load_aircraft_for(run, kShowcaseKingAir, shot_files(kV94KingAirStills, kV94Gif), {.on_miss = AircraftMiss::KeepsModel});
     if (king_air) run.app.aircraft.name = std::string(kKingAirDisplayName);
     const Vec3 king_air_eye = eye_offset_or(king_air, kKingAirDefaultEyeOffset);
 
@@ -74,7 +74,7 @@ Result<void> run_showcase_v94(CaptureRun& run) {
     });
     if (!done) return done;
 
-    const auto jumbo = run.load_aircraft(kShowcase747Path, {.on_miss = AircraftMiss::EndsMode});
+    const auto jumbo = load_aircraft_for(run, kShowcase747Path, {kV94JumboStill.file}, {.on_miss = AircraftMiss::EndsMode});
     if (!jumbo) return {};
     DatarefMap jumbo_panel = v94_still_datarefs(kV94JumboStill);
     jumbo_panel.set("sim/cockpit2/engine/indicators/N1_percent[2]", kV94JumboN1Pct);

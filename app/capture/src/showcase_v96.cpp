@@ -56,7 +56,7 @@ DatarefMap v96_gif_datarefs(const GarminGifFrame& frame) {
 Result<void> run_showcase_v96(CaptureRun& run) {
     const SeatPose pose{kV96Position, v96_rotation()};
 
-    const auto cessna = run.load_aircraft(kShowcaseCessna172, {.on_miss = AircraftMiss::KeepsModel});
+    const auto cessna = load_aircraft_for(run, kShowcaseCessna172, shot_files(kV96CessnaStills, kV96Gif), {.on_miss = AircraftMiss::KeepsModel});
     const Vec3 cessna_eye = eye_offset_or(cessna, kCessna172DefaultEyeOffset);
 
     // Both stills show one store; only the camera differs.
@@ -73,7 +73,7 @@ Result<void> run_showcase_v96(CaptureRun& run) {
     });
     if (!done) return done;
 
-    const auto king_air = run.load_aircraft(kShowcaseKingAir, {.on_miss = AircraftMiss::EndsMode});
+    const auto king_air = load_aircraft_for(run, kShowcaseKingAir, {kV96KingAirStill.file}, {.on_miss = AircraftMiss::EndsMode});
     if (!king_air) return {};
     const DatarefMap king_air_panel = v96_still_datarefs(kV96KingAirStill);
     return run.still(kV96KingAirStill.file,

@@ -307,11 +307,29 @@ TEST_F(ShowcaseV106Gl, WritesTheInsideCockpitsAndTheInsideToOutsideGif) {
 // end without a stop.
 TEST_F(ShowcaseV106Gl, WithEveryAircraftMissingTheCockpitModesWriteNothing) {
     const fs::path root = demo_without({kShowcaseBell206Path, kShowcaseF4Path, kShowcaseAsk21, kShowcaseViggen});
+    // One warning per skipped loading, naming the aircraft and the outputs it
+    // leaves out.
+    struct Skip {
+        std::string_view aircraft;
+        std::string_view outputs;
+    };
     struct Mode {
         int version;
-        std::size_t skipped;  // one warning per skipped loading
+        std::vector<Skip> skips;
     };
-    for (const Mode& m : {Mode{104, 3}, Mode{106, 4}}) {
+    const Mode modes[] = {
+        {104,
+         {{kShowcaseBell206Path,
+           "gfx_v104_bell206_helicopter_3d_cockpit.png, ui_v104_bell206_helicopter_cockpit_live.gif"},
+          {kShowcaseF4Path, "gfx_v104_f4_phantom_fighter_3d_cockpit.png"},
+          {kShowcaseAsk21, "gfx_v104_ask21_glider_3d_cockpit.png"}}},
+        {106,
+         {{kShowcaseViggen, "gfx_v106_viggen_ja37_cockpit_inn.png"},
+          {kShowcaseF4Path, "gfx_v106_f4_phantom_clean_hsi.png"},
+          {kShowcaseAsk21, "gfx_v106_ask21_cockpit_inn_clean.png"},
+          {kShowcaseBell206Path, "ui_v106_bell206_inn_to_out_camera_live.gif"}}},
+    };
+    for (const Mode& m : modes) {
         SCOPED_TRACE(m.version);
         const test::LogCapture log;
         const fs::path folder = dir / fmt::format("v{}", m.version);
@@ -319,9 +337,11 @@ TEST_F(ShowcaseV106Gl, WithEveryAircraftMissingTheCockpitModesWriteNothing) {
         EXPECT_TRUE(fs::is_directory(folder));
         EXPECT_TRUE(fs::is_empty(folder));
         EXPECT_TRUE(log.starting_with("info|Saved").empty());
-        const auto skipped = log.starting_with("warning|Aircraft ");
-        ASSERT_EQ(skipped.size(), m.skipped);
-        for (const std::string& w : skipped) EXPECT_TRUE(w.ends_with(" is missing: its outputs are skipped")) << w;
+        std::vector<std::string> expected;
+        for (const Skip& k : m.skips)
+            expected.push_back(
+                fmt::format("warning|Aircraft {} is missing: its outputs are skipped ({})", k.aircraft, k.outputs));
+        EXPECT_EQ(log.starting_with("warning|Aircraft "), expected);
         EXPECT_EQ(log.starting_with(fmt::format("warning|--capture-showcase-v{} wrote no file into ", m.version)).size(),
                   1u);
     }
@@ -391,7 +411,10 @@ TEST_F(ShowcaseV110Gl, WithoutTheBaronTheWindowsShowTheAppsOwnAircraft) {
     EXPECT_FALSE(run->renderer.aircraft_parts);  // no model drawn
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
               (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are drawn without an "
-                                                    "aircraft",
+                                                    "aircraft (ui_v110_zp10_select_global_airport_1to1.png, "
+                                                    "ui_v110_zp10_open_aircraft_browser_1to1.png, "
+                                                    "ui_v110_zp10_joystick_5tabs_1to1.png, "
+                                                    "ui_v110_zp10_airport_aircraft_joystick_live.gif)",
                                                     kShowcaseBaron)}));
     // The last frame: the joystick window on its fifth tab, throttle 0.95.
     EXPECT_TRUE(run->app.show_joystick);

@@ -150,8 +150,9 @@ TEST_F(ShowcaseV78Gl, WithoutTheBellWritesThree) {
                                "ui_v78_ils_gates_approach_live.gif"});
     ASSERT_TRUE(run);
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
-              (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are skipped",
-                                                    kShowcaseBell206Path)}));
+              (std::vector<std::string>{fmt::format(
+                  "warning|Aircraft {} is missing: its outputs are skipped (gfx_v78_bell206_jetranger_puget_sound.png)",
+                  kShowcaseBell206Path)}));
 }
 
 // Without the Columbia every shot is made: the first two without a model,
@@ -162,14 +163,15 @@ TEST_F(ShowcaseV78Gl, WithoutTheColumbiaTheGifDrawsTheBell) {
                                "gfx_v78_bell206_jetranger_puget_sound.png", "ui_v78_ils_gates_approach_live.gif"});
     ASSERT_TRUE(run);
     EXPECT_TRUE(run->renderer.aircraft_parts);
-    const std::string outputs = "(ui_v78_airfoil_polar_dataref_inspector.png, gfx_v78_ksea_ils_3d_approach_gates.png, "
-                                "ui_v78_ils_gates_approach_live.gif)";
+    // Each loading names the outputs it stands for.
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
               (std::vector<std::string>{
-                  fmt::format("warning|Aircraft {} is missing: its outputs are drawn without an aircraft {}",
-                              kShowcaseColumbia400, outputs),
-                  fmt::format("warning|Aircraft {} is missing: its outputs are drawn with the aircraft loaded before {}",
-                              kShowcaseColumbia400, outputs)}));
+                  fmt::format("warning|Aircraft {} is missing: its outputs are drawn without an aircraft "
+                              "(ui_v78_airfoil_polar_dataref_inspector.png, gfx_v78_ksea_ils_3d_approach_gates.png)",
+                              kShowcaseColumbia400),
+                  fmt::format("warning|Aircraft {} is missing: its outputs are drawn with the aircraft loaded before "
+                              "(ui_v78_ils_gates_approach_live.gif)",
+                              kShowcaseColumbia400)}));
 }
 
 // ---------------------------------------------------------------------------

@@ -115,11 +115,14 @@ TEST_F(ShowcaseV88Gl, AnAircraftThatDoesNotLoadKeepsTheAppsName) {
     const test::LogCapture log;
     for (const fs::path& path : {fs::path(kShowcase747Path), garbled}) {
         SCOPED_TRACE(path.string());
-        EXPECT_FALSE(load_renamed_aircraft(run, path.string(), kV88AircraftName));
+        EXPECT_FALSE(load_renamed_aircraft(run, path.string(), kV88AircraftName, {kV88MainMenuStill}));
         EXPECT_EQ(run.app.aircraft.name, own);
         EXPECT_FALSE(run.renderer.aircraft_parts);
     }
-    EXPECT_EQ(log.starting_with("warning|Aircraft ").size(), 2u);
+    const auto warnings = log.starting_with("warning|Aircraft ");
+    ASSERT_EQ(warnings.size(), 2u);
+    // Each names the output drawn with another model.
+    for (const std::string& w : warnings) EXPECT_TRUE(w.ends_with(fmt::format("({})", kV88MainMenuStill))) << w;
 }
 
 TEST_F(ShowcaseV90Gl, WritesTheZephra10WindowsAndTheQuickFlightGifOverTheCessna) {

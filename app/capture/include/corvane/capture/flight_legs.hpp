@@ -24,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/fdm/scene_world.hpp"
@@ -130,5 +131,16 @@ LegResult fly_fast_flight(FlightModel& model, const SceneWorld& scene, DatarefMa
 // Leg E: full throttle with the nozzles turned down (thrust vector 1), brake off.
 LegResult fly_vertical_takeoff(FlightModel& model, const SceneWorld& scene, DatarefMap& store,
                                const StepWatch& watch = {});
+
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The fast flight's nose held up, before its bank.
+inline constexpr PoseDeg kFastFlightNoseUpPose{0.00f, 0.00f, 12.61f};
+inline constexpr Quat kFastFlightNoseUp{0.1097783f, 0.0f, 0.0f, 0.993956089f};
+
+// The fast flight's bank, right wing down.
+inline constexpr PoseDeg kFastFlightRightWingDownPose{0.00f, -14.90f, 0.00f};
+inline constexpr Quat kFastFlightRightWingDown{0.0f, 0.0f, -0.129634142f, 0.99156189f};
 
 }  // namespace corvane

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/fdm/vec.hpp"
@@ -116,5 +117,16 @@ struct PosedGroup {
     bool at_sea = false;
 };
 extern const std::array<PosedGroup, 10> kPosedGroups;
+
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The cruise over the clouds: heading the contrails follow, right wing down.
+inline constexpr PoseDeg kCruiseAttitudePose{-25.78f, -8.02f, 0.00f};
+inline constexpr Quat kCruiseAttitude{0.0156046934f, -0.222559974f, -0.0681798756f, 0.972406864f};
+
+// The in-flight cockpit over the Sound: turned east, right wing down, nose a little down.
+inline constexpr PoseDeg kInflightAttitudePose{-83.08f, -11.00f, -2.00f};
+inline constexpr Quat kInflightAttitude{0.050546065f, -0.658729911f, -0.0832495913f, 0.746049225f};
 
 }  // namespace corvane

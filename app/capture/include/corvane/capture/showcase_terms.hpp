@@ -18,10 +18,13 @@
 // and overlay lines, without a store) and what the script does before the
 // render (particle emissions, ground services, weather values).
 #include <array>
+#include <filesystem>
+#include <initializer_list>
 #include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "corvane/app/camera.hpp"
@@ -29,6 +32,7 @@
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/error.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/render/particle.hpp"
 
 namespace corvane {
@@ -50,7 +54,51 @@ inline constexpr float kShowcaseParticleStepS = 0.08f;
 // is drawn with exactly the particles emitted for it, never aged.
 void fresh_afterburner_plumes(std::vector<Particle>& list, std::span<const Vec3> nozzles, const Vec3& nose);
 
-constexpr float deg_to_rad(float deg) { return deg * (std::numbers::pi_v<float> / 180.0f); }
+// -- Aircraft loading --------------------------------------------------------------
+// The file name of the GIF written as `base_name` ("<base_name>.gif").
+std::string gif_file(std::string_view base_name);
+
+// CaptureRun::load_aircraft with `how`, naming `outputs` (the file names
+// of the outputs made for this aircraft, in the order they are written) in
+// the warning of a miss, so that a capture that leaves shots out, or draws
+// them without the aircraft, says which. The one way the scripts load an
+// aircraft whose outputs carry its name.
+Result<LoadedAircraft> load_aircraft_for(CaptureRun& run, const std::filesystem::path& relative_path,
+                                         std::initializer_list<std::string_view> outputs, AircraftLoad how = {});
+Result<LoadedAircraft> load_aircraft_for(CaptureRun& run, const std::filesystem::path& relative_path,
+                                         std::span<const std::string> outputs, AircraftLoad how = {});
+
+// The file names of `stills` (file names, or records with a `file`) in
+// their order, then the GIF `gif_base` as "<gif_base>.gif" unless empty:
+// the outputs of a script's table of shots, for load_aircraft_for.
+template <class Stills>
+std::vector<std::string> shot_files(const Stills& stills, std::string_view gif_base = {}) {
+    std::vector<std::string> files;
+    for (const auto& still : stills) {
+        if constexpr (std::is_convertible_v<decltype(still), std::string_view>)
+            files.emplace_back(still);
+        else
+            files.emplace_back(still.file);
+    }
+    if (!gif_base.empty()) files.push_back(gif_file(gif_base));
+    return files;
+}
+
+constexpr float deg_to_rad(float deg) { return deg * kRadiansPerDegree; }
+
+// -- Poses in degrees -----------------------------------------------------------
+// A pose as the scripts give it: yaw, roll and pitch in degrees, turned as
+// yaw_roll_pitch turns them (Ry(yaw) · Rz(roll) · Rx(pitch)). So a positive
+// yaw turns the nose left (towards −x) and a positive roll raises the right
+// wing: the flight model's displays (attitude_deg) show the heading as
+// −yaw and the roll as −roll, right wing down positive.
+struct PoseDeg {
+    float yaw_deg = 0.0f;
+    float roll_deg = 0.0f;
+    float pitch_deg = 0.0f;
+};
+// The orientation of `pose`, body axes to local.
+Quat pose_rotation(const PoseDeg& pose);
 
 // -- Cockpit values -------------------------------------------------------------
 // Names of the values the showcases set in their stores.
@@ -162,7 +210,8 @@ struct Placed737 {
     ShowcasePose placed;
 };
 // The loading's error when it fails (NotFound for a missing file); the
-// harness warns by `on_miss`.
-Result<Placed737> load_placed_737(CaptureRun& run, AircraftMiss on_miss);
+// harness warns by `on_miss`, naming `outputs` (load_aircraft_for).
+Result<Placed737> load_placed_737(CaptureRun& run, AircraftMiss on_miss,
+                                  std::initializer_list<std::string_view> outputs);
 
 }  // namespace corvane

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "corvane/capture/capture_harness.hpp"
@@ -166,8 +168,8 @@ Scene dialog_scene(const Vec3& position, const Quat& rotation, const DialogCamer
 // Loads a dialog capture's aircraft: into the renderer and into the App, so
 // that the windows show it. A missing or unreadable file keeps the App's
 // own aircraft and the renderer's model (none at the start), with the
-// harness's warning.
-void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path);
+// harness's warning naming `outputs`.
+void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path, std::span<const std::string> outputs);
 
 inline constexpr Vec3 kV108Position{-980.0f, 320.0f, -480.0f};
 inline constexpr DialogCamera kV108Camera{{16.0f, 4.5f, 16.0f}, {-4.0f, -1.0f, -4.0f}};

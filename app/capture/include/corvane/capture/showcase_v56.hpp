@@ -12,6 +12,7 @@
 #include <array>
 #include <string_view>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/render/scene_types.hpp"
@@ -59,5 +60,12 @@ struct V56FleetStill {
     std::array<TrafficPlacement, 2> traffic;  // climbing out left, on the ground right
 };
 V56FleetStill v56_fleet_still(const V56RunwayFrame& rwy);
+
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The climbing traffic's nose up.
+inline constexpr PoseDeg kClimbPitchPose{0.00f, 0.00f, 8.02f};
+inline constexpr Quat kClimbPitch{0.06994285f, 0.0f, 0.0f, 0.997551f};
 
 }  // namespace corvane

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
 #include "corvane/render/scene_types.hpp"
 #include "corvane/render/world/showcase_props.hpp"
@@ -56,5 +57,16 @@ struct V58WaterFrame {
 // North along x = 380 from z = −180 to −460, lowest over the fire; nose
 // down on the run-in, up after the drop (from F > 0.55).
 V58WaterFrame v58_water_frame(int i, float f);
+
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The Cessna over the balloons, banking right.
+inline constexpr PoseDeg kCessnaBankPose{20.05f, -8.02f, 0.00f};
+inline constexpr Quat kCessnaBank{-0.01217762f, 0.1736818f, -0.06887458f, 0.982315f};
+
+// The tanker's heading at the rendezvous.
+inline constexpr PoseDeg kTankerHeadingPose{-16.04f, 0.00f, 0.00f};
+inline constexpr Quat kTankerHeading{0.0f, -0.1395431f, 0.0f, 0.990216f};
 
 }  // namespace corvane

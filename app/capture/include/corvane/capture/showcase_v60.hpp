@@ -14,6 +14,7 @@
 #include <array>
 #include <string_view>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
 
 namespace corvane {
@@ -58,5 +59,24 @@ struct V60RaptorStill {
     std::array<Vec3, 2 * kV60TrailPoints> vapour;  // left, right wingtip per trail point, in order
 };
 V60RaptorStill v60_raptor_still();
+
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The orbiter in re-entry: nose high, right wing down.
+inline constexpr PoseDeg kOrbiterReentryPose{-20.57f, -11.49f, 24.59f};
+inline constexpr Quat kOrbiterReentryRotation{0.2259315f, -0.1945786f, -0.05843266f, 0.9527223f};
+
+// The F-22 pulling its vapour: banked hard right, nose up.
+inline constexpr PoseDeg kRaptorContrailsPose{-27.95f, -23.81f, 8.77f};
+inline constexpr Quat kRaptorContrailsRotation{0.1223039f, -0.2508985f, -0.1815602f, 0.9429356f};
+
+// The JetRanger hovering by the oil rig.
+inline constexpr PoseDeg kRigHoverHeadingPose{34.38f, 0.00f, 0.00f};
+inline constexpr Quat kRigHoverHeading{0.0f, 0.2955202f, 0.0f, 0.9553365f};
+
+// The JetRanger landing on the helideck.
+inline constexpr PoseDeg kRigLandingHeadingPose{31.51f, 0.00f, 0.00f};
+inline constexpr Quat kRigLandingHeading{0.0f, 0.2715469f, 0.0f, 0.9624252f};
 
 }  // namespace corvane

@@ -15,6 +15,7 @@
 #include <array>
 #include <string_view>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/render/world/showcase_props.hpp"
@@ -56,5 +57,20 @@ struct V62SeparationFrame {
     float separation;  // s = (max(F − 0.18, 0) / 0.82)^1.45
 };
 V62SeparationFrame v62_separation_frame(float f);
+
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The King Air under the aurora, banking right.
+inline constexpr PoseDeg kAuroraKingAirBankPose{16.04f, -10.31f, 0.00f};
+inline constexpr Quat kAuroraKingAirBank{-0.01254193f, 0.1389783f, -0.08899918f, 0.9862083f};
+
+// The B-52 climbing out, wings level.
+inline constexpr PoseDeg kB52ClimbPose{-18.33f, 0.00f, 6.30f};
+inline constexpr Quat kB52ClimbRotation{0.05427013f, -0.1590773f, 0.008758085f, 0.9857345f};
+
+// The C-130 facing south by the flock, nose a little down.
+inline constexpr PoseDeg kC130SouthPose{-180.00f, 0.00f, -2.29f};
+inline constexpr Quat kC130South{8.741695e-10f, 0.9998f, 0.01999867f, -4.370265e-08f};
 
 }  // namespace corvane

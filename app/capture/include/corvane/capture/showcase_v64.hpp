@@ -13,6 +13,7 @@
 #include <array>
 #include <string_view>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v56_v64_terms.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/render/world/showcase_props.hpp"
@@ -47,5 +48,20 @@ struct V64PropStill {
 };
 V64PropStill v64_vapour_cone_still();
 V64PropStill v64_sling_load_still();
+
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The Harrier's nose over the frigate.
+inline constexpr PoseDeg kHarrierPitchPose{0.00f, 0.00f, 3.44f};
+inline constexpr Quat kHarrierPitch{0.0299955f, 0.0f, 0.0f, 0.99955f};
+
+// The Viggen through its vapour cone.
+inline constexpr PoseDeg kViggenHeadingPose{-20.05f, 0.00f, 0.00f};
+inline constexpr Quat kViggenHeading{0.0f, -0.1741081f, 0.0f, 0.9847265f};
+
+// The JetRanger holding its sling load, nose a little down.
+inline constexpr PoseDeg kJetRangerHoverPose{25.78f, 0.00f, -4.58f};
+inline constexpr Quat kJetRangerHover{-0.03898137f, 0.2229279f, 0.008921875f, 0.9740143f};
 
 }  // namespace corvane

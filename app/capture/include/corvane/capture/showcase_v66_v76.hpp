@@ -236,4 +236,35 @@ struct V76Frame {
 };
 V76Frame v76_gif_frame(float f);
 
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The Baron under the joystick and network windows, banking right.
+inline constexpr PoseDeg kBaronPose{35.52f, -11.46f, 0.00f};
+inline constexpr Quat kBaronRotation{-0.030455047f, 0.3035346f, -0.09507472f, 0.94757587f};
+
+// The X-15 climbing steeply, right wing down.
+inline constexpr PoseDeg kX15Pose{-19.23f, -7.61f, 18.50f};
+inline constexpr Quat kX15Rotation{0.16910863f, -0.17504741f, -0.037791908f, 0.9691916f};
+
+// The Cessna under the dialogs, banking right.
+inline constexpr PoseDeg kV70DialogsPose{42.97f, -8.02f, 0.00f};
+inline constexpr Quat kV70DialogsRotation{-0.025618143f, 0.36537555f, -0.06508235f, 0.9282288f};
+
+// The 747 along the coast at dusk, climbing in a right turn.
+inline constexpr PoseDeg kCoastJumboPose{36.55f, -12.56f, 4.70f};
+inline constexpr Quat kCoastJumboRotation{0.004390985f, 0.30715305f, -0.116587296f, 0.94448143f};
+
+// The P.180 under the weather window, banking right.
+inline constexpr PoseDeg kWeatherP180Pose{37.82f, -16.04f, 0.00f};
+inline constexpr Quat kWeatherP180Rotation{-0.045217976f, 0.3208726f, -0.1320137f, 0.9367863f};
+
+// The P.180 at the end of its path ribbon, banking right.
+inline constexpr PoseDeg kRibbonEndPose{5.73f, -12.61f, 0.00f};
+inline constexpr Quat kRibbonEndRotation{-0.005486628f, 0.0496771f, -0.109641105f, 0.9927139f};
+
+// The Cirrus jet on final, gear down, nose a little down.
+inline constexpr PoseDeg kCirrusFinalPose{6.88f, 0.00f, -2.29f};
+inline constexpr Quat kCirrusFinalRotation{-0.01996268f, 0.059952013f, 0.0011992f, 0.9980009f};
+
 }  // namespace corvane

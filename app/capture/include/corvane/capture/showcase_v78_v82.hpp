@@ -89,6 +89,7 @@ inline constexpr std::size_t kV78GateCount = 8;
 std::vector<DebugLine> v78_gate_lines();
 
 // The Columbia on the approach: −0.045 rad nose down, heading along −z.
+inline constexpr PoseDeg kV78ApproachPose{0.00f, 0.00f, -2.58f};  // precomputed below
 inline constexpr Quat kV78ApproachRotation{-0.022498103f, 0.0f, 0.0f, 0.99974686f};
 inline constexpr Vec3 kV78ApproachTarget{0.0f, 10.0f, -400.0f};
 
@@ -109,6 +110,7 @@ V78Frame v78_gif_frame(float f);
 // The King Air's blade-element still: pose qB (yaw 0.68, roll −0.26, pitch
 // 0.06), span and scales of its vectors.
 inline constexpr Vec3 kV80BladeStillPosition{-1650.0f, 380.0f, -650.0f};
+inline constexpr PoseDeg kV80BladeStillPose{38.96f, -14.90f, 3.44f};  // precomputed below
 inline constexpr Quat kV80BladeStillRotation{-0.015172077f, 0.32685846f, -0.1320769f, 0.93567574f};
 inline constexpr float kV80KingAirSpanM = 15.3f;
 inline constexpr float kV80BladeStillLiftScale = 1.35f;
@@ -117,6 +119,7 @@ inline constexpr float kV80BladeStillDragScale = 1.15f;
 // The F-4's afterburner still: pose qC (yaw 0.55, roll −0.38, pitch 0.10),
 // its nose axis and the two nozzles (P − 7.2 × nose ∓ 0.65 × right).
 inline constexpr Vec3 kV80F4StillPosition{-2100.0f, 420.0f, -900.0f};
+inline constexpr PoseDeg kV80F4StillPose{31.51f, -21.77f, 5.73f};  // precomputed below
 inline constexpr Quat kV80F4StillRotation{-0.0039843693f, 0.25724265f, -0.19486287f, 0.9464876f};
 inline constexpr Vec3 kV80F4StillNose{-0.4885068f, 0.09271177f, -0.86762065f};
 inline constexpr std::array<Vec3, 2> kV80F4StillNozzles{Vec3{-2096.9973f, 419.57358f, -893.4376f},
@@ -145,6 +148,7 @@ V80Frame v80_gif_frame(float f);
 // The Viggen's vortex still: pose qC (yaw 0.58, roll −0.34, pitch 0.08),
 // its nose axis and nozzle (P − 7.8 × nose).
 inline constexpr Vec3 kV82ViggenStillPosition{-1850.0f, 410.0f, -760.0f};
+inline constexpr PoseDeg kV82ViggenStillPose{33.23f, -19.48f, 4.58f};  // precomputed below
 inline constexpr Quat kV82ViggenStillRotation{-0.010572214f, 0.27512175f, -0.17325848f, 0.9456098f};
 inline constexpr Vec3 kV82ViggenStillNose{-0.5239791f, 0.07533997f, -0.84839267f};
 inline constexpr Vec3 kV82ViggenStillNozzle{-1845.913f, 409.41235f, -753.3825f};
@@ -162,5 +166,32 @@ struct V82Frame {
     float vortex_phase;
 };
 V82Frame v82_gif_frame(float f);
+
+// -- Poses ---------------------------------------------------------------------
+// Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
+// precomputed, checked against pose_rotation by the capture tests.
+// The Columbia under the inspectors, banking right.
+inline constexpr PoseDeg kInspectorColumbiaPose{34.38f, -10.89f, 0.00f};
+inline constexpr Quat kInspectorColumbiaRotation{-0.02803221f, 0.2941877f, -0.09062051f, 0.9510288f};
+
+// The Columbia on the ILS through the gates, nose a little down.
+inline constexpr PoseDeg kGatesApproachPose{0.00f, 0.00f, -2.29f};
+inline constexpr Quat kGatesApproachRotation{-0.019998666f, 0.0f, 0.0f, 0.9998f};
+
+// The JetRanger over the Sound, nose down.
+inline constexpr PoseDeg kBellPugetPose{37.24f, 0.00f, -4.01f};
+inline constexpr Quat kBellPugetRotation{-0.033161003f, 0.31911322f, 0.011173526f, 0.94707036f};
+
+// The King Air under the IFR map, banking right.
+inline constexpr PoseDeg kIfrMapKingAirPose{24.06f, -13.75f, 0.00f};
+inline constexpr Quat kIfrMapKingAirRotation{-0.024955194f, 0.20696078f, -0.11708224f, 0.9709976f};
+
+// The Stinson under the GNS 530, banking right.
+inline constexpr PoseDeg kGnsStinsonPose{31.51f, -10.31f, 0.00f};
+inline constexpr Quat kGnsStinsonRotation{-0.024406245f, 0.2704479f, -0.08650138f, 0.95852995f};
+
+// The Stinson low over the bush strip, banking right.
+inline constexpr PoseDeg kBushStinsonPose{41.25f, -9.17f, 0.00f};
+inline constexpr Quat kBushStinsonRotation{-0.028151887f, 0.35114756f, -0.0747919f, 0.9329036f};
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
 #include "corvane/fdm/vec.hpp"
@@ -31,8 +32,11 @@ inline constexpr std::uint32_t kV84GifDelayMs = 85;
 // The stills' attitudes, Ry(yaw) · Rz(roll) · Rx(pitch) kept as constants:
 // the CDU still (yaw 0.50, roll −0.20, pitch 0.12), the night still (0.28,
 // −0.14, 0.16) and the storm still (0.62, −0.22, 0).
+inline constexpr PoseDeg kV84CduPose{28.65f, -11.46f, 6.88f};  // precomputed below
 inline constexpr Quat kV84CduRotation{0.033154875f, 0.2399247f, -0.111317f, 0.9638182f};
+inline constexpr PoseDeg kV84NightPose{16.04f, -8.02f, 9.17f};  // precomputed below
 inline constexpr Quat kV84NightRotation{0.06921019f, 0.1332214f, -0.08016126f, 0.98541176f};
+inline constexpr PoseDeg kV84StormPose{35.52f, -12.61f, 0.00f};  // precomputed below
 inline constexpr Quat kV84StormRotation{-0.033488818f, 0.30321488f, -0.10454556f, 0.9465777f};
 
 // The CDU still's scene, the flight values its UI shows, and the night and

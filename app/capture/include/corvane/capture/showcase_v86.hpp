@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
 #include "corvane/fdm/vec.hpp"
@@ -30,8 +31,11 @@ inline constexpr std::uint32_t kV86GifDelayMs = 85;
 // The stills' attitudes, Ry(yaw) · Rz(roll) · Rx(pitch) kept as constants:
 // the PFD still (yaw 0.56, roll −0.25, pitch 0.08), the glider (0.65, −0.42,
 // 0) and the F-22 (0.55, −0.46, 0.10).
+inline constexpr PoseDeg kV86PfdPose{32.09f, -14.32f, 4.58f};  // precomputed below
 inline constexpr Quat kV86PfdRotation{0.003705103f, 0.2691886f, -0.13068853f, 0.9541721f};
+inline constexpr PoseDeg kV86GliderPose{37.24f, -24.06f, 0.00f};  // precomputed below
 inline constexpr Quat kV86GliderRotation{-0.06656308f, 0.31229386f, -0.19754718f, 0.9268317f};
+inline constexpr PoseDeg kV86RaptorPose{31.51f, -26.36f, 5.73f};  // precomputed below
 inline constexpr Quat kV86RaptorRotation{-0.0149946995f, 0.25309968f, -0.23235139f, 0.93900394f};
 
 // The F-22's pose, its nose axis and its two nozzles: the position plus the

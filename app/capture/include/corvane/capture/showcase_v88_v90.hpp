@@ -18,6 +18,7 @@
 // (showcase_terms.hpp).
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "corvane/app/app.hpp"
@@ -45,9 +46,10 @@ void show_flight_rows(App& app, bool shown);
 // Loads the aircraft file (existence test first, no livery) into the
 // renderer; when it loads, the App's aircraft is shown under `shown_name`
 // from then on. A missing or unreadable file keeps the App's name and the
-// renderer's model (none at the start), with the harness's warning. True
-// when it loaded.
-bool load_renamed_aircraft(CaptureRun& run, std::string_view relative_path, std::string_view shown_name);
+// renderer's model (none at the start), with the harness's warning naming
+// `outputs`. True when it loaded.
+bool load_renamed_aircraft(CaptureRun& run, std::string_view relative_path, std::string_view shown_name,
+                           std::initializer_list<std::string_view> outputs);
 
 // ---------------------------------------------------------------------------
 // [SECTION] v88: main menu, settings and the 747
@@ -67,6 +69,7 @@ inline constexpr std::uint8_t kSettingsTabDataOutput = 4;
 
 // The stills' pose: yaw 0.54, roll −0.18, pitch 0.08 (yaw_roll_pitch).
 inline constexpr Vec3 kV88Position{-1600.0f, 440.0f, -680.0f};
+inline constexpr PoseDeg kV88Pose{30.94f, -10.31f, 4.58f};  // precomputed below
 inline constexpr Quat kV88Rotation{0.014430312f, 0.26197544f, -0.09717628f, 0.96006113f};
 inline constexpr DialogCamera kV88Camera{{54.0f, 14.0f, 52.0f}, {-16.0f, -2.0f, -10.0f}};
 inline constexpr float kV88MainMenuHour = 17.4f;
@@ -122,6 +125,7 @@ inline constexpr std::string_view kDataIo = "Data Input & Output (Zephra 10)";
 
 // The stills' pose: yaw 0.54, roll −0.18, pitch 0 (yaw_roll_pitch).
 inline constexpr Vec3 kV90Position{-1520.0f, 380.0f, -560.0f};
+inline constexpr PoseDeg kV90Pose{30.94f, -10.31f, 0.00f};  // precomputed below
 inline constexpr Quat kV90Rotation{-0.023973435f, 0.2656519f, -0.08662233f, 0.9598702f};
 inline constexpr DialogCamera kV90Camera{{14.5f, 4.2f, 15.0f}, {-10.0f, -2.0f, -8.0f}};
 // The still's QuickFlight selection: Scattered at sunset.

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -64,8 +65,10 @@ Vec3 eye_offset_or(const Result<LoadedAircraft>& loaded, const Vec3& fallback);
 // scripts hand it over after each aircraft loading.
 PanelRoute showcase_live_route();
 // Loads `relative_path` without a livery (existence test, the harness's
-// warning when it fails) and then hands the cockpit panel the live route.
-Result<LoadedAircraft> load_with_live_route(CaptureRun& run, std::string_view relative_path);
+// warning naming `outputs` when it fails) and then hands the cockpit panel
+// the live route.
+Result<LoadedAircraft> load_with_live_route(CaptureRun& run, std::string_view relative_path,
+                                            std::initializer_list<std::string_view> outputs);
 
 // A GIF frame's flight: F in, the frame's pose and panel values out. The
 // roll swings amp · sin(2πF) − offset degrees, the yaw runs from yaw0 by
