@@ -258,7 +258,7 @@ struct StormFixture : OwnRun {
 
     StormFixture() : OwnRun(48, "storm") {
         if (!run) return;
-        const auto jet = load_placed_737(*run, AircraftMiss::SkipsOutputs);
+        const auto jet = load_placed_737(*run, AircraftMiss::SkipsOutputs, {});
         if (!jet) {
             run.reset();
             return;
@@ -374,7 +374,7 @@ struct V108WeatherFixture : OwnRun {
 
     V108WeatherFixture() : OwnRun(108, "v108") {
         if (!run) return;
-        load_dialog_aircraft(*run, kShowcaseKingAir);
+        load_dialog_aircraft(*run, kShowcaseKingAir, {});
         run->app.show_weather = true;
     }
 };

@@ -136,7 +136,7 @@ TEST_P(CaptureEyes, NoEyeUnderTheGroundAndEverySeaSceneOnWater) {
     const CaptureRow* row = capture_row(GetParam());
     ASSERT_NE(row, nullptr);
     const CaptureScript script = capture_script(row->version);
-    if (!script) GTEST_SKIP() << row->option << " is not built";
+    if (!script) GTEST_SKIP() << row->option() << " is not built";
 
     CaptureSettings settings = test::capture_test_settings();
     settings.record_only = true;
@@ -176,7 +176,7 @@ TEST_P(CarrierDeck, WhereTheScriptsPutTheirAircraft) {
     const CaptureRow* row = capture_row(GetParam());
     ASSERT_NE(row, nullptr);
     const CaptureScript script = capture_script(row->version);
-    if (!script) GTEST_SKIP() << row->option << " is not built";
+    if (!script) GTEST_SKIP() << row->option() << " is not built";
 
     CaptureSettings settings = test::capture_test_settings();
     settings.record_only = true;
