@@ -26,6 +26,12 @@ constexpr float kCastorOverMps = 20.0f;
 // its grip (brake and rolling friction along the wheel, side grip across).
 constexpr float kHoldBelowMps = 0.3f;
 constexpr float kGripDeflectionM = 0.02f;  // a standing tyre's travel at which it pushes back with its load
+// A rolling tyre pushes back against sliding sideways with this much of its
+// load per m/s of side speed, up to its grip: it reaches its grip at a few
+// centimetres per second, so a wheel held straight keeps the aircraft on its
+// line against a steady yaw (the propeller's, or the fin's in a crosswind)
+// until the push passes its grip.
+constexpr float kCorneringPerMps = 25.0f;
 // Contact forces act within a sub-step as springs and dampers on the mass
 // the contact point carries (the aircraft's mass and inertia seen at that
 // point, which for a leg far from the CG of a heavy aircraft is a small
@@ -233,7 +239,7 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const float castor = steers ? std::clamp((std::fabs(v_roll) - kCastorFromMps) / kCastorOverMps, 0.0f, 1.0f)
                                     : 0.0f;
         const float side_gain =
-            (1.0f - castor) * stable_damping(2.5f * normal, kDampingBudget * share, h, mob.across);
+            (1.0f - castor) * stable_damping(kCorneringPerMps * normal, kDampingBudget * share, h, mob.across);
         const float side_hold =
             hold_axis(offset_side, stable_spring(hold_stiffness, kSpringBudget * share, h, mob.across), side_limit);
         const float f_side = std::clamp(-side_gain * v_side + side_hold, -side_limit, side_limit);
