@@ -208,7 +208,7 @@ TEST_P(EveryAircraft, TakeoffRollHoldsItsHeading) {
 }
 
 // It stays within 15 m of the centre line. Held back while the Swift 400's
-// 34 s roll (it lifts off at 122 kt) drifts 24 m left on its propeller's
+// 34 s roll (it lifts off at 122 kt) drifts 26 m left on its propeller's
 // yaw: its nose wheel leaves the ground at 110 kt, and for the last 15 s it
 // runs on its main wheels alone, 0.4 m behind the CG, which turn a steady
 // yaw moment M into a turn at M / (mass × speed × 0.4 m) whatever the tyres
