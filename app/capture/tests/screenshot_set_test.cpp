@@ -323,10 +323,10 @@ TEST(CaptureScreenshots, ContrailsRunAftOfEachEngineInThreeLayers) {
 }
 
 // The take-off leg flies without rudder in the wind the scene sets; the
-// trainer should stay on the runway: within 15 m of the centre line until it
-// lifts off. Held back while the trainer, hands off, still turns into the
-// 2.3 m/s crosswind component and ends 36 m off the centre line.
-TEST(CaptureScreenshots, DISABLED_TakeoffLegStaysOnTheRunwayToLiftOff) {
+// trainer stays on the runway: within 15 m of the centre line until it lifts
+// off, its nose wheel holding it against the fin's turn into the 2.3 m/s
+// crosswind component.
+TEST(CaptureScreenshots, TakeoffLegStaysOnTheRunwayToLiftOff) {
     App app = test::create_ok(test::demo_cli(kDemo));
     fly_app_settle(app.flight_model, app.scene, app.datarefs);
     fly_cockpit_switches(app.flight_model, app.scene, app.datarefs);

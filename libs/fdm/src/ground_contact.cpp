@@ -26,6 +26,18 @@ constexpr float kCastorOverMps = 20.0f;
 // its grip (brake and rolling friction along the wheel, side grip across).
 constexpr float kHoldBelowMps = 0.3f;
 constexpr float kGripDeflectionM = 0.02f;  // a standing tyre's travel at which it pushes back with its load
+// A rolling tyre pushes back against sliding sideways with this much of its
+// load per m/s of side speed, up to its grip: it reaches its grip at a few
+// centimetres per second, so a wheel held straight keeps the aircraft on its
+// line against a steady yaw (the propeller's, or the fin's in a crosswind)
+// until the push passes its grip.
+constexpr float kCorneringPerMps = 25.0f;
+// A rolling tyre's footprint also bends sideways as its contact point slides
+// across, and pushes back with its load at kGripDeflectionM of bend, as a
+// standing tyre does: so a wheel held straight holds a steady side push (a
+// steady yaw) where it is instead of creeping across. The bend eases off
+// over this much rolling distance (m), as a tyre's footprint renews itself.
+constexpr float kSideRelaxationM = 30.0f;
 // Contact forces act within a sub-step as springs and dampers on the mass
 // the contact point carries (the aircraft's mass and inertia seen at that
 // point, which for a leg far from the CG of a heavy aircraft is a small
@@ -183,11 +195,14 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const Vec3& r = leg.contact;
         const bool steers = leg.max_steer_deg > 1.0f;
         // Contact height; a free leg turns with the pedals as far as it goes.
+        // A height that is not a number (a sub-step that ran away, screened
+        // when the step ends) leaves the leg free, never loaded with it.
         const float y_w = m.position.y + rotate(m.orientation, r).y;
-        if (m.ground_height <= y_w) {
+        if (!(y_w < m.ground_height)) {
             leg.steer_deg = steers ? copy.yoke_heading * leg.max_steer_deg : 0.0f;
             leg.compression_m = 0.0f;
             leg.grip_offset_m = {};
+            leg.side_deflection_m = 0.0f;
             continue;
         }
         const Mobility mob = inverse.at(r);
@@ -233,10 +248,20 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const float castor = steers ? std::clamp((std::fabs(v_roll) - kCastorFromMps) / kCastorOverMps, 0.0f, 1.0f)
                                     : 0.0f;
         const float side_gain =
-            (1.0f - castor) * stable_damping(2.5f * normal, kDampingBudget * share, h, mob.across);
+            (1.0f - castor) * stable_damping(kCorneringPerMps * normal, kDampingBudget * share, h, mob.across);
         const float side_hold =
             hold_axis(offset_side, stable_spring(hold_stiffness, kSpringBudget * share, h, mob.across), side_limit);
-        const float f_side = std::clamp(-side_gain * v_side + side_hold, -side_limit, side_limit);
+        // The rolling tyre's bend: it grows with the side speed and eases
+        // off with the distance rolled (taken implicitly, so it never
+        // overshoots whatever the sub-step); a standing tyre holds instead.
+        float bend = hold > 0.0f ? 0.0f
+                                 : (leg.side_deflection_m + v_side * h) /
+                                       (1.0f + std::fabs(v_roll) * h / kSideRelaxationM);
+        const float bend_stiffness = (1.0f - castor) * normal / kGripDeflectionM;
+        const float side_bend =
+            hold_axis(bend, stable_spring(bend_stiffness, kSpringBudget * share, h, mob.across), side_limit);
+        leg.side_deflection_m = bend;
+        const float f_side = std::clamp(-side_gain * v_side + side_hold + side_bend, -side_limit, side_limit);
         // Brake demand with the autobrake.
         float demand = r.x < -0.15f ? demand_left : (r.x > 0.15f ? demand_right : demand_centre);
         if (std::fabs(v_roll) > 2.0f && m.autobrake != 0 && copy.throttle < 0.15f) {

@@ -105,7 +105,10 @@ void integrate(FlightModel& m, const SubStep& sub) {
 void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_elevation_m, DatarefMap& store) {
     // Step length: a NaN or too short step counts as the shortest one.
     const float dt = std::isnan(dt_s) ? kMinStepS : std::clamp(dt_s, kMinStepS, kMaxStepS);
-    const float h = dt / static_cast<float>(kSubSteps);
+    // Sub-steps: at least kSubSteps, and none longer than kMaxSubStepS (the
+    // small allowance keeps a 60 Hz step at four).
+    const int sub_steps = std::max(kSubSteps, static_cast<int>(std::ceil(dt / kMaxSubStepS - 1e-3f)));
+    const float h = dt / static_cast<float>(sub_steps);
     if (!std::isfinite(origin_elevation_m)) origin_elevation_m = 0.0f;
     screen_outside_values();
     hold_mass_and_inertia(*this);
@@ -133,10 +136,10 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
                                           : std::max(gear_ratio - travel, gear_target);
 
     // Sub-steps: forces and moments, then the rigid body.
-    for (int k = 0; k < kSubSteps; ++k) {
+    for (int k = 0; k < sub_steps; ++k) {
         SubStep sub;
         sub.length_s = h;
-        sub.records_force_vectors = k == kSubSteps - 1;
+        sub.records_force_vectors = k == sub_steps - 1;
 
         // Air around the aircraft: atmosphere, icing, wind field.
         sub.atmosphere = isa_atmosphere(position.y + origin_elevation_m);
@@ -173,11 +176,21 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         if (airborne && on_ground) touchdown_vs_fpm = velocity.y * kFpmPerMps;
         brake_cooling(*this, sub);
         const Vec3 non_weight_body = rotate_inverse(orientation, sub.force_world_n - weight);
-        g_load = std::clamp(non_weight_body.y / mass_kg / kStandardGravityMps2, -4.0f, 12.0f);
+        // A force that ran away keeps the last load (the step screens the
+        // motion when it ends).
+        g_load = std::clamp(finite_or(non_weight_body.y / mass_kg / kStandardGravityMps2, g_load), -4.0f, 12.0f);
 
         // Rigid body.
         integrate(*this, sub);
+        // Motion that ran away takes its last finite value at once, before
+        // the next sub-step or anything per step reads it.
+        if (!is_finite(position) || !is_finite(velocity) || !is_finite(orientation) || !is_finite(angular_rate)) {
+            screen_outside_values();
+        }
     }
+
+    // The motion, held to its ranges, before anything per step reads it.
+    screen_outside_values();
 
     // Pushback tug and the propeller's turn, once per step.
     pushback_step(*this, dt, copy);

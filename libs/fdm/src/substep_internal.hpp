@@ -1,5 +1,6 @@
 #pragma once
-// The shared terms of one flight-model sub-step (a quarter of a step), handed
+// The shared terms of one flight-model sub-step (a quarter of a step, or a shorter
+// share of a long one), handed
 // from model to model by FlightModel::step. Forces from the blade elements,
 // the airframe, the engines and the propwash are summed in body axes
 // (`force_body_n`); weight, gear and water forces in world axes
@@ -11,7 +12,7 @@
 namespace corvane {
 
 struct SubStep {
-    float length_s = 0.0f;              // a quarter of the step's dt
+    float length_s = 0.0f;              // the step's dt over its sub-step count
     bool records_force_vectors = false; // the step's last sub-step fills the force display
     Atmosphere atmosphere;              // at the aircraft's altitude
     float density_ratio = 1.0f;         // air density over sea-level density

@@ -74,10 +74,10 @@ struct GroundFlight {
         model.place_on_ground(start.point, start.heading_rad, scene.terrain_height(start.point.x, start.point.z));
         controls = test::start_controls();
     }
-    void frame() {
+    void frame(float dt_s = kFrameS) {
         const SceneWorld& scene = test::demo_scene();
         model.ground_height = scene.terrain_height(model.position.x, model.position.z);
-        model.step(kFrameS, controls, scene.field_elevation_m, store);
+        model.step(dt_s, controls, scene.field_elevation_m, store);
     }
     // Metres right of the line through the start point along its heading.
     float offset_m() const {
@@ -207,13 +207,60 @@ TEST_P(EveryAircraft, TakeoffRollHoldsItsHeading) {
     EXPECT_LE(run.worst_heading_deg, 5.0f);
 }
 
-// It stays within 15 m of the centre line. Held back while the Swift 400's
-// 34 s roll (it lifts off at 122 kt) drifts 45 m left on its propeller's
-// yaw; every other aircraft of the tree stays within 9 m.
+// It stays within 15 m of the centre line. Held back while two aircraft
+// drift further on their propellers' yaw: the Swift 400 19 m (its 34 s roll
+// lifts off at 122 kt; for the last 15 s its nose wheel is off the ground
+// and it runs on its main wheels alone, 0.4 m behind the CG, about which no
+// side force of theirs holds a steady yaw) and the King Air 15.5 m. Every
+// other aircraft of the tree stays within 7 m.
 TEST_P(EveryAircraft, DISABLED_TakeoffRollKeepsToTheCentreLine) {
     const TakeoffRun run = takeoff_roll(GetParam());
     if (!run.ran) GTEST_SKIP() << "no engine";
     EXPECT_LE(run.worst_offset_m, 15.0f);
+}
+
+// The trainer's hands-off take-off roll at full throttle, in calm air and in
+// the model's default wind, runs the same at the frame rates the window
+// sees, down to the lowest the step takes (20 Hz): the same lateral offset
+// and heading at lift-off within a couple of metres and degrees.
+TEST(GroundContact, TakeoffRollIsTheSameAtEveryFrameRate) {
+    const WeatherState default_weather;
+    struct Track {
+        bool lifted_off = false;
+        float offset_m = 0.0f, heading_deg = 0.0f, worst_offset_m = 0.0f;
+    };
+    const auto roll = [](float dt_s, float wind_mps, float wind_from_deg) {
+        GroundFlight f(test::demo_trainer_dir() / "Cessna_172SP.acf", runway_start());
+        f.model.weather.wind_speed_mps = wind_mps;
+        f.model.weather.wind_from_deg = wind_from_deg;
+        f.controls.parking_brake = 0.0f;
+        f.controls.throttle = 1.0f;
+        Track track;
+        for (float t = 0.0f; t < 40.0f && !track.lifted_off; t += dt_s) {
+            f.frame(dt_s);
+            track.lifted_off = !f.model.on_ground;
+            track.offset_m = f.offset_m();
+            track.heading_deg = f.heading_change_deg();
+            track.worst_offset_m = std::max(track.worst_offset_m, std::fabs(track.offset_m));
+        }
+        return track;
+    };
+    const struct {
+        const char* air;
+        float wind_mps, from_deg;
+    } airs[] = {{"calm", 0.0f, 0.0f}, {"default wind", default_weather.wind_speed_mps, default_weather.wind_from_deg}};
+    for (const auto& air : airs) {
+        const Track reference = roll(1.0f / 60.0f, air.wind_mps, air.from_deg);
+        EXPECT_TRUE(reference.lifted_off) << air.air;
+        for (const float hz : {20.0f, 30.0f}) {
+            SCOPED_TRACE(::testing::Message() << air.air << " at " << hz << " Hz");
+            const Track track = roll(1.0f / hz, air.wind_mps, air.from_deg);
+            EXPECT_TRUE(track.lifted_off);
+            EXPECT_NEAR(track.offset_m, reference.offset_m, 2.0f);
+            EXPECT_NEAR(track.heading_deg, reference.heading_deg, 2.0f);
+            EXPECT_NEAR(track.worst_offset_m, reference.worst_offset_m, 2.0f);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoTree, EveryAircraft, ::testing::ValuesIn(demo_aircraft_files()),

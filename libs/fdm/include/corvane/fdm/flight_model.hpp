@@ -105,6 +105,9 @@ struct GearLeg {
     // last stood still on the ground. A tyre that stands holds against it,
     // up to its grip, as a parked tyre does; zero while it rolls or is free.
     Vec3 grip_offset_m;
+    // m across the wheel: how far a rolling tyre's footprint is bent sideways
+    // under the side push it holds; zero while it stands or is free.
+    float side_deflection_m = 0.0f;
     bool brakes = false;
 };
 
@@ -177,7 +180,11 @@ private:
 
 struct FlightModel {
     // --- Fixed numbers of the model -----------------------------------------
-    static constexpr int kSubSteps = 4;                  // rigid-body sub-steps per step
+    static constexpr int kSubSteps = 4;                  // rigid-body sub-steps per step, at least
+    // A sub-step is never longer than this (s): a longer step takes more
+    // sub-steps, so the stiff tyre and leg forces, whose stable strength
+    // depends on the sub-step's length, act the same at 20 Hz as at 60 Hz.
+    static constexpr float kMaxSubStepS = 1.0f / 240.0f;
     static constexpr float kMinStepS = 0.0001f;          // a step's dt is held to this range
     static constexpr float kMaxStepS = 0.05f;
     static constexpr float kMaxAngularRateRadps = 3.5f;  // per body axis
