@@ -129,6 +129,17 @@ class CaptureEyes : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
     void TearDown() override { test::test_gpu_device(); }
+
+    // The mode's script run through the recording path: every shot's poses, no pictures.
+    Result<CaptureRun> record(const CaptureRow& row, CaptureScript script) {
+        CaptureSettings settings = test::capture_test_settings();
+        settings.record_only = true;
+        auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), row, dir / "out", settings);
+        if (!run) return run;
+        if (auto done = script(*run); !done) return tl::make_unexpected(done.error());
+        return run;
+    }
+
     test::ScratchDir dir;
 };
 
@@ -138,12 +149,8 @@ TEST_P(CaptureEyes, NoEyeUnderTheGroundAndEverySeaSceneOnWater) {
     const CaptureScript script = capture_script(row->version);
     if (!script) GTEST_SKIP() << row->option() << " is not built";
 
-    CaptureSettings settings = test::capture_test_settings();
-    settings.record_only = true;
-    auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
+    auto run = record(*row, script);
     ASSERT_TRUE(run) << run.error().text;
-    const auto done = script(*run);
-    ASSERT_TRUE(done) << done.error().text;
     ASSERT_FALSE(run->records.empty());
 
     const SceneWorld& world = run->app.scene;
@@ -178,12 +185,8 @@ TEST_P(CarrierDeck, WhereTheScriptsPutTheirAircraft) {
     const CaptureScript script = capture_script(row->version);
     if (!script) GTEST_SKIP() << row->option() << " is not built";
 
-    CaptureSettings settings = test::capture_test_settings();
-    settings.record_only = true;
-    auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
+    auto run = record(*row, script);
     ASSERT_TRUE(run) << run.error().text;
-    const auto done = script(*run);
-    ASSERT_TRUE(done) << done.error().text;
 
     const SceneWorld& world = run->app.scene;
     const std::vector<Box> boxes = carrier_boxes(world);
