@@ -127,29 +127,32 @@ bool listed_over_water(int version, std::string_view file) {
 
 class CaptureEyes : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
+    void SetUp() override {
+        ASSERT_NE(test::test_gpu_device(), nullptr);
+        row = capture_row(GetParam());
+        ASSERT_NE(row, nullptr);
+        script = capture_script(row->version);
+        if (!script) GTEST_SKIP() << row->option() << " is not built";
+    }
     void TearDown() override { test::test_gpu_device(); }
 
     // The mode's script run through the recording path: every shot's poses, no pictures.
-    Result<CaptureRun> record(const CaptureRow& row, CaptureScript script) {
+    Result<CaptureRun> record() {
         CaptureSettings settings = test::capture_test_settings();
         settings.record_only = true;
-        auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), row, dir / "out", settings);
+        auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
         if (!run) return run;
         if (auto done = script(*run); !done) return tl::make_unexpected(done.error());
         return run;
     }
 
+    const CaptureRow* row = nullptr;
+    CaptureScript script = nullptr;
     test::ScratchDir dir;
 };
 
 TEST_P(CaptureEyes, NoEyeUnderTheGroundAndEverySeaSceneOnWater) {
-    const CaptureRow* row = capture_row(GetParam());
-    ASSERT_NE(row, nullptr);
-    const CaptureScript script = capture_script(row->version);
-    if (!script) GTEST_SKIP() << row->option() << " is not built";
-
-    auto run = record(*row, script);
+    auto run = record();
     ASSERT_TRUE(run) << run.error().text;
     ASSERT_FALSE(run->records.empty());
 
@@ -180,12 +183,7 @@ TEST_P(CaptureEyes, NoEyeUnderTheGroundAndEverySeaSceneOnWater) {
 // top 20 m above it, and every eye on or around it outside its boxes.
 using CarrierDeck = CaptureEyes;
 TEST_P(CarrierDeck, WhereTheScriptsPutTheirAircraft) {
-    const CaptureRow* row = capture_row(GetParam());
-    ASSERT_NE(row, nullptr);
-    const CaptureScript script = capture_script(row->version);
-    if (!script) GTEST_SKIP() << row->option() << " is not built";
-
-    auto run = record(*row, script);
+    auto run = record();
     ASSERT_TRUE(run) << run.error().text;
 
     const SceneWorld& world = run->app.scene;

@@ -1,7 +1,7 @@
 #pragma once
 // "Airfoil Polar & Blade-Element Inspector (NACA 2412)" apart from its
 // drawing: the preview polar's count, the live marker and the legend. The
-// body is `ui_airfoil_inspector` (airfoil_inspector.cpp).
+// body is `ui_airfoil_inspector` (airfoil_polar_window.cpp).
 #include <cstddef>
 #include <string>
 

@@ -9,7 +9,7 @@
 
 #include "corvane/config/display_formulas.hpp"
 #include "corvane/testing/ui_driver.hpp"
-#include "corvane/ui/airfoil_inspector.hpp"
+#include "corvane/ui/airfoil_polar_window.hpp"
 #include "one_window_app.hpp"
 
 namespace corvane {

@@ -9,7 +9,7 @@
 
 #include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
-#include "corvane/ui/dataref_inspector.hpp"
+#include "corvane/ui/dataref_window.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // "DataRef Inspector (4,095 ZPHM DataRefs)" apart from its drawing: its ten
 // rows, the filter and the value text. The body is `ui_dataref_inspector`
-// (dataref_inspector.cpp).
+// (dataref_window.cpp).
 #include <array>
 #include <cstddef>
 #include <string>

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/testing/ui_driver.hpp"
-#include "corvane/ui/dataref_inspector.hpp"
+#include "corvane/ui/dataref_window.hpp"
 #include "one_window_app.hpp"
 
 namespace corvane {

@@ -12,7 +12,7 @@
 
 #include "corvane/app/data_series.hpp"
 #include "corvane/config/display_formulas.hpp"
-#include "corvane/ui/airfoil_inspector.hpp"
+#include "corvane/ui/airfoil_polar_window.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 
