@@ -850,7 +850,9 @@ Craft kingair() {
     Craft c("kingair", paint({244, 244, 242}, {120, 20, 30}, {236, 236, 236}, {200, 160, 60}));
     c.basics({"Ostrand K-90 Twin Crown", "Seven-seat twin turboprop business aircraft; demo data of our own.", 6800,
               10100, 2570, 226, 78, 148, 0.52f});
-    c.cg(0.0f, -1.2f);
+    // The CG a fifth of the wing's mean chord behind its mean leading edge,
+    // as an aircraft of its kind is loaded; the main legs 0.6 m behind it.
+    c.cg(0.0f, -0.7f);
     c.eye({-0.45f, 0.95f, -3.2f});
     c.engines({2, "TRB_FREE", 550, 0, 0, 2200, 4});
     c.canopy_until(-2.6f);
@@ -870,8 +872,8 @@ Craft kingair() {
         c.propeller(x < 0 ? 0 : 1, {x, -0.1f, -3.45f}, {0, 0, -1}, 1.15f);
     }
     c.gear({{0, -0.45f, -4.2f}, 0.65f, 0.22f, true, 45, false});
-    c.gear({{-2.6f, -0.45f, -0.6f}, 0.75f, 0.3f, true, 0, true});
-    c.gear({{2.6f, -0.45f, -0.6f}, 0.75f, 0.3f, true, 0, true});
+    c.gear({{-2.6f, -0.45f, -0.1f}, 0.75f, 0.3f, true, 0, true});
+    c.gear({{2.6f, -0.45f, -0.1f}, 0.75f, 0.3f, true, 0, true});
     c.lights(tip + V3{0, 0, 0.4f}, {0, 0.6f, 5.3f}, {0, 2.8f, 4.0f}, {0, -0.6f, -4.2f});
     c.sheet = instrument_sheet(768, 320, {{"rad_gps_530", "gps_left", "", 150, 240},
                                           {"rad_gps_430_screen", "gps_right", "garmin_430_screen", 620, 240},
@@ -985,7 +987,9 @@ Craft columbia() {
     Craft c("c400", paint({250, 250, 250}, {30, 40, 110}, {250, 250, 250}, {190, 30, 40}));
     c.basics({"Corvane Swift 400", "Four-seat low-wing single with a turbocharged engine; demo data of our own.", 2600,
               3600, 600, 230, 59, 120, 0.38f});
-    c.cg(0.0f, -0.4f);
+    // The CG a quarter of the wing's mean chord behind its leading edge, as
+    // an aircraft of its kind is loaded; the main legs 0.4 m behind it.
+    c.cg(0.0f, -0.1f);
     c.eye({-0.32f, 0.65f, -1.2f});
     c.engines({1, "RCP_TURBO", 310, 0, 0, 2600, 3});
     c.canopy_until(-0.6f);
@@ -1001,8 +1005,8 @@ Craft columbia() {
     c.engine_at(0, {0, 0.05f, -3.45f}, 0.97f);
     c.propeller(0, {0, 0.05f, -3.5f}, {0, 0, -1}, 0.97f);
     c.gear({{0, -0.35f, -2.6f}, 0.55f, 0.19f, false, 30, false});
-    c.gear({{-1.4f, -0.35f, 0.0f}, 0.55f, 0.24f, false, 0, true});
-    c.gear({{1.4f, -0.35f, 0.0f}, 0.55f, 0.24f, false, 0, true});
+    c.gear({{-1.4f, -0.35f, 0.3f}, 0.55f, 0.24f, false, 0, true});
+    c.gear({{1.4f, -0.35f, 0.3f}, 0.55f, 0.24f, false, 0, true});
     c.lights(tip + V3{0, 0, 0.3f}, {0, 0.5f, 4.5f}, {0, 2.0f, 3.5f}, {0, -0.4f, -2.0f});
     auto six = basic_six();
     six.push_back({"ins_dg", "heading", "dg", 180, 90});

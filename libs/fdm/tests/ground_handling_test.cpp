@@ -207,13 +207,11 @@ TEST_P(EveryAircraft, TakeoffRollHoldsItsHeading) {
     EXPECT_LE(run.worst_heading_deg, 5.0f);
 }
 
-// It stays within 15 m of the centre line. Held back while two aircraft
-// drift further on their propellers' yaw: the Swift 400 19 m (its 34 s roll
-// lifts off at 122 kt; for the last 15 s its nose wheel is off the ground
-// and it runs on its main wheels alone, 0.4 m behind the CG, about which no
-// side force of theirs holds a steady yaw) and the King Air 15.5 m. Every
-// other aircraft of the tree stays within 7 m.
-TEST_P(EveryAircraft, DISABLED_TakeoffRollKeepsToTheCentreLine) {
+// It stays within 15 m of the centre line. Hands off, the propellers' yaw
+// bends the track of an aircraft running on its main wheels alone (its nose
+// wheel lifted, or running free at take-off speeds), so one that ran long
+// that way before lifting off would leave the runway.
+TEST_P(EveryAircraft, TakeoffRollKeepsToTheCentreLine) {
     const TakeoffRun run = takeoff_roll(GetParam());
     if (!run.ran) GTEST_SKIP() << "no engine";
     EXPECT_LE(run.worst_offset_m, 15.0f);
