@@ -447,12 +447,18 @@ public:
                {w, glare, board + kGlareLip}, {-w, glare, board + kGlareLip});
         cockpit.tris(cockpit.end(board_range));
 
+        // The board reaches across the cabin from the floor to the glare
+        // shield, so from the seat nothing of the floor or the walls below
+        // the shield's top shows ahead of it: they start at the board,
+        // and only a wall rising above the shield reaches on to the front.
         const Range cabin_range = cabin_obj.begin();
         cabin_obj.uv_rect(patch_uv(kBlade));
-        facing(cabin_obj, {-w, floor, front}, {w, floor, front}, {w, floor, rear}, {-w, floor, rear});
+        facing(cabin_obj, {-w, floor, board}, {w, floor, board}, {w, floor, rear}, {-w, floor, rear});
         cabin_obj.uv_rect(patch_uv(kMetal));
         for (const float x : {-w, w}) {
-            facing(cabin_obj, {x, floor, front}, {x, floor, rear}, {x, sill, rear}, {x, sill, front});
+            facing(cabin_obj, {x, floor, board}, {x, floor, rear}, {x, sill, rear}, {x, sill, board});
+            if (sill > glare)
+                facing(cabin_obj, {x, glare, front}, {x, glare, board}, {x, sill, board}, {x, sill, front});
             if (k.roof_rise > 0) strip(cabin_obj, {x, sill, (eye_.z + rear) * 0.5f}, {x, top, (eye_.z + rear) * 0.5f},
                                        kPostHalfWidth);
         }

@@ -1,10 +1,12 @@
 // The demo's capture aircraft: the committed files are what the tool writes,
 // and every aircraft loads as itself from the path the captures use.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,6 +165,64 @@ TEST(DemoCaptureAircraft, FoldersAndTreeStaySmall) {
         // The largest, the 747-400's, carries its six displays and its cabin.
         EXPECT_LE(bytes, 52'000u) << folder;
     }
+}
+
+// From the seat, the panel board (across the cabin from the floor up) and
+// the glare shield on it hide everything ahead of the board below the
+// shield's top: no cabin surface reaches into that box, where it would be
+// drawn for nothing in every cockpit frame. The box comes from the
+// cockpit object: the board is its upright face across its whole width
+// standing on the floor, the shield's top its highest point and the
+// shield's edge its front.
+TEST(DemoCaptureAircraft, CabinsStopAtThePanelBoard) {
+    // m: points on the box's faces are fine, and so are the feet of the
+    // windscreen posts, set a little into the shield.
+    constexpr float kEdge = 0.03f;
+    std::size_t cabins = 0;
+    for (const fs::path& folder : tool_folders()) {
+        for (const auto& e : fs::directory_iterator(kDemo / folder)) {
+            const std::string name = e.path().filename().string();
+            const std::string suffix = "_cabin_cockpit_inn.obj";
+            if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string code = name.substr(0, name.size() - suffix.size());
+            const auto cabin = load_obj8(e.path());
+            const auto cockpit = load_obj8(kDemo / folder / (code + "_cockpit.obj"));
+            ASSERT_TRUE(cabin && cockpit) << folder;
+            ++cabins;
+            float floor = 1e9f, top = -1e9f, front = 1e9f, half_width = 0.0f;
+            for (const ObjVertex& v : cockpit->vertices) {
+                floor = std::min(floor, v.y);
+                top = std::max(top, v.y);
+                front = std::min(front, v.z);
+                half_width = std::max(half_width, std::abs(v.x));
+            }
+            std::optional<float> board;
+            for (const ObjVertex& v : cockpit->vertices)
+                if (v.nz > 0.99f && v.y <= floor + kEdge && std::abs(v.x) >= half_width - kEdge)
+                    board = board ? std::max(*board, v.z) : v.z;
+            ASSERT_TRUE(board) << folder << ": no board standing on the floor";
+            // Points spread over every triangle of the cabin.
+            const auto hidden = [&](float x, float y, float z) {
+                return std::abs(x) <= half_width + kEdge && y <= top - kEdge && z < *board - kEdge && z >= front - kEdge;
+            };
+            constexpr int kSteps = 8;
+            std::size_t inside = 0;
+            for (std::size_t t = 0; t + 2 < cabin->indices.size(); t += 3) {
+                const ObjVertex& a = cabin->vertices[cabin->indices[t]];
+                const ObjVertex& b = cabin->vertices[cabin->indices[t + 1]];
+                const ObjVertex& c = cabin->vertices[cabin->indices[t + 2]];
+                for (int i = 0; i <= kSteps; ++i)
+                    for (int j = 0; i + j <= kSteps; ++j) {
+                        const float u = float(i) / kSteps, v = float(j) / kSteps, w = 1.0f - u - v;
+                        if (hidden(u * a.x + v * b.x + w * c.x, u * a.y + v * b.y + w * c.y, u * a.z + v * b.z + w * c.z))
+                            ++inside;
+                    }
+            }
+            EXPECT_EQ(inside, 0u) << folder << ": cabin points behind the board at z " << *board;
+        }
+    }
+    EXPECT_GE(cabins, 10u);
 }
 
 TEST(DemoCaptureAircraft, ListKeepsLabelOrder) {
