@@ -14,6 +14,9 @@
 //   BM_RenderFrame/160x90/shadows       a golden-sized frame
 //   BM_RenderToRgba1600x900             a whole capture: frame, readback
 //   BM_FrameLists                       the CPU lists alone (draw list, overlay)
+// BM_RenderFrame also reports process_cpu_ms: the CPU time of a frame over
+// every thread of the process (the rasteriser's included), which a busy
+// machine disturbs far less than the wall time.
 // The shadow passes cost the difference of the first two (the still
 // casters' depth is kept from frame to frame, so a steady frame draws only
 // the aircraft's); the scene pass and resolve most of the rest
@@ -24,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/render/aircraft_part.hpp"
@@ -122,6 +126,22 @@ std::unique_ptr<Scene> make_scene(benchmark::State& state, std::uint32_t w, std:
     return s;
 }
 
+// CPU seconds of the whole process so far, every rasteriser thread included.
+double process_cpu_s() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// The frame's CPU time over all threads (ms per iteration): on a busy
+// machine it moves far less than the wall time, so two builds compare by it.
+void report_process_cpu(benchmark::State& state, double start_s) {
+    if (state.iterations() == 0) return;
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter((process_cpu_s() - start_s) * 1e3 / double(state.iterations()));
+}
+
 void drop_scene(std::unique_ptr<Scene>& s) {
     s.reset();
     bench::bench_gpu_device();
@@ -144,11 +164,13 @@ void BM_RenderFrame(benchmark::State& state) {
     // Steady frames: the first ones make and fill the shadow caches.
     for (int i = 0; i < 3; ++i) r.render_frame(*frame, kEye, kTarget, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
     glFinish();
+    const double cpu_start_s = process_cpu_s();
     for (auto _ : state) {
         aircraft.x += step_m;
         r.render_frame(*frame, kEye, kTarget, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
         glFinish();
     }
+    report_process_cpu(state, cpu_start_s);
     frame = Result<gl::FrameTarget>(fail("dropped"));
     drop_scene(scene);
 }

@@ -243,6 +243,27 @@ float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj) {
     return std::max(w, 0.0f) * std::max(h, 0.0f) / 4.0f;
 }
 
+bool beyond_cascade(const Aabb& box, const Mat4& model, const Mat4& light) {
+    if (box.empty()) return true;
+    // fs_main's inside test: |x| < 0.98 and |y| < 0.98 (uv 0.01..0.99),
+    // 0 < z < 1, of the light clip position after the normal offset.
+    constexpr float kSampledEdge = 0.98f;
+    constexpr float kMaxNormalOffsetM = 0.01f;
+    constexpr float kRounding = 1e-4f;
+    const auto row = [&light](int r) { return Vec4{light[r], light[4 + r], light[8 + r], light[12 + r]}; };
+    const auto margin = [](const Vec4& r) {
+        return kMaxNormalOffsetM * std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]) + kRounding;
+    };
+    for (int axis = 0; axis < 2; ++axis) {
+        const Vec4 r = row(axis);
+        const PlaneRange v = plane_range(r, box, model);
+        if (v.min >= kSampledEdge + margin(r) || v.max <= -kSampledEdge - margin(r)) return true;
+    }
+    const Vec4 z = row(2);
+    const PlaneRange d = plane_range(z, box, model);
+    return d.max <= -margin(z) || d.min >= 1.0f + margin(z);
+}
+
 Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward) {
     const Mat4& m = light_view_proj;
     const Vec4 rows[2] = {{m[0], m[4], m[8], m[12]}, {m[1], m[5], m[9], m[13]}};

@@ -4,8 +4,12 @@
 //   shadow passes → scene pass → resolve → UI pass → submit → UI frees.
 // What a pass cannot show is left out: shadow casters outside a cascade's
 // box, lit draws outside the view, shadow taps a draw cannot need (see
-// ShadowTaps and DrawPart); none of it changes the picture. The still
+// ShadowTaps and DrawPart; a draw beyond both cascades takes none), and
+// shading hidden behind nearer opaque sources (kOpaqueOrder); none of it
+// changes the picture. The still
 // casters' shadow depth is kept from frame to frame (shadow_passes.cpp).
+#include <optional>
+
 #include <epoxy/gl.h>
 
 #include "corvane/formats/dataref_map.hpp"
@@ -19,6 +23,8 @@ namespace {
 
 // The animation clock's step per frame, whatever the real frame time.
 constexpr float kFrameTimeStep = 1.0f / 60.0f;
+// The order of the opaque draws' sources in the scene pass.
+constexpr DrawKind kOpaqueOrder[] = {DrawKind::AircraftBatch, DrawKind::SceneryInstance, DrawKind::WorldMesh};
 // A lit draw across the near cascade's slab is drawn in parts from this
 // share of the screen on.
 constexpr float kSplitScreenShare = 1.0f / 16.0f;
@@ -82,7 +88,10 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
     const auto plan_of = [&](const Aabb& bounds, const Mat4& model, bool can_split) {
         if (!shadows_enabled) return Plan{ShadowTaps::None, false};
         const PlaneRange x = plane_range(slab_axis, bounds, model);
-        if (x.min > 1.0f || x.max < -1.0f) return Plan{ShadowTaps::Far, false};
+        if (x.min > 1.0f || x.max < -1.0f)
+            return Plan{beyond_cascade(bounds, model, camera.uniform.light_view_proj_far) ? ShadowTaps::None
+                                                                                           : ShadowTaps::Far,
+                        false};
         if (x.min >= -1.0f && x.max <= 1.0f) return Plan{ShadowTaps::Both, false};
         return Plan{ShadowTaps::Both,
                     can_split && screen_share(bounds, model, camera.uniform.view_proj) >= kSplitScreenShare};
@@ -95,11 +104,12 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         bound = &pipeline;
     };
 
-    // The lit draws of the scene pass: the frame's visible items of one kind.
+    // The lit draws of the scene pass: the frame's visible items of one
+    // kind, opaque or blended, from one source or (nullopt) all.
     const ClipPlanes view = clip_planes(camera.uniform.view_proj);
-    const auto draw_lit = [&](bool alpha) {
+    const auto draw_lit = [&](bool alpha, std::optional<DrawKind> kind) {
         for (const DrawItem& item : list.items) {
-            if (item.alpha != alpha) continue;
+            if (item.alpha != alpha || (kind && item.kind != *kind)) continue;
             if (outside_planes(item.bounds, model_of(item), view)) continue;
             const GpuMesh& mesh = mesh_of(item);
             if (!drawable(mesh)) continue;
@@ -142,8 +152,14 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         const gl::Pipeline& sky = plain_day_sky(camera.uniform) ? sky_plain_pipeline : sky_pipeline;
         use(sky);
         sky.draw(nullptr, 0, 3);
-        draw_lit(false);
-        draw_lit(true);
+        // Opaque draws nearest source first: the aircraft (in the cockpit
+        // it hides most of the view), the scenery, then the ground, so the
+        // depth test turns away what lies behind before it is shaded. Each
+        // sample keeps the nearest opaque fragment whatever the order; the
+        // draws of one source keep theirs (coplanar layers of the airport
+        // ground and the aircraft's decals are told apart by it).
+        for (const DrawKind kind : kOpaqueOrder) draw_lit(false, kind);
+        draw_lit(true, std::nullopt);
 
         const OverlayVertices overlay = build_overlay_vertices(
             {eye, target, aircraft_position, aircraft_rotation, hour, time, beacon_glows, parts, lines, particles,

@@ -150,6 +150,34 @@ TEST(FrameCulling, CastersOverTheViewInsideACascade) {
     EXPECT_TRUE(over_footprint(post, mat4_translation({0, 0, 0.6f}), light, *seen, 0.04f));  // within the margin
 }
 
+TEST(FrameCulling, BeyondACascadeOnlyPastItsSampledPartAndTheNormalOffset) {
+    // A cascade 20 m square seen from 40 m straight above the origin, depth
+    // 1..50 m: fs_main samples 9.8 m each way (uv 0.01..0.99) down to 10 m
+    // below the ground; the normal offset may move a lookup 1 cm further in.
+    ViewMemory view;
+    const Mat4 light = mat4_mul(orthographic_rh_zo(10.0f, 1.0f, 50.0f), look_at_guarded({0, 40, 0}, {0, 0, 0}, view));
+    const Aabb post{{-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}};
+    const struct {
+        const char* where;
+        Aabb box;
+        Vec3 at;
+        bool beyond;
+    } cases[] = {
+        {"at the centre", post, {0, 0, 0}, false},
+        {"east, 10 cm past the sampled edge", post, {10.4f, 0, 0}, true},
+        {"east, on the sampled edge", post, {10.3f, 0, 0}, false},
+        {"east, 5 mm past it: within the offset", post, {10.305f, 0, 0}, false},
+        {"west, past the edge", post, {-10.4f, 0, 0}, true},
+        {"north, past the edge", post, {0, 0, -10.4f}, true},
+        {"south, across the edge", post, {0, 0, 9.9f}, false},
+        {"under the depth range", {{-1, -20, -1}, {1, -10.2f, 1}}, {0, 0, 0}, true},
+        {"down to the depth range's end", {{-1, -20, -1}, {1, -10.0f, 1}}, {0, 0, 0}, false},
+        {"above the light", {{-1, 39.5f, -1}, {1, 45, 1}}, {0, 0, 0}, true},
+        {"an empty box", Aabb{}, {0, 0, 0}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(beyond_cascade(c.box, mat4_translation(c.at), light), c.beyond) << c.where;
+}
+
 TEST(FrameCulling, ScreenShareOfABox) {
     // A camera at the origin looking down −z with a 90° square view: at
     // 10 m a box 20 m across fills the screen, one 10 m across a quarter.

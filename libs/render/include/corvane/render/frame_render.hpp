@@ -135,6 +135,12 @@ bool over_footprint(const Aabb& box, const Mat4& model, const Mat4& light, const
 // the box reaches behind the eye.
 float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj);
 
+// Whether every fragment of `box` placed by `model` falls outside the part
+// of the shadow cascade of `light` that fs_main samples (uv within
+// 0.01..0.99, depth within 0..1), wherever the normal offset of its shadow
+// lookup (at most 1 cm) moves it: the cascade then lights it fully.
+bool beyond_cascade(const Aabb& box, const Mat4& model, const Mat4& light);
+
 // The axis of the near shadow cascade's slab for a camera looking along
 // `forward`: row x or row y of the cascade's matrix `light_view_proj` (the
 // slab is |axis · (x, y, z, 1)| <= 1, and holds the whole cascade), the one
