@@ -7,6 +7,16 @@ target_compile_options(corvane-warnings INTERFACE -Wall -Wextra -Wpedantic -Wsha
   $<$<BOOL:${CORVANE_WERROR}>:-Werror>)
 add_library(corvane::warnings ALIAS corvane-warnings)
 
+# Sanitized programs link as fixed-address executables (-no-pie). As
+# position-independent executables they carry millions of relative
+# relocations (ASan's global descriptors, vtables, test registries) that the
+# dynamic loader applies at every start: over a second per start for the
+# largest test programs, and ctest starts one process per test. The compiled
+# objects stay the same; only the link differs.
+if(CORVANE_SANITIZE)
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
+endif()
+
 # Precompiled headers: every library and test executable of ours compiles
 # the standard headers most of its sources include, tl::expected and {fmt}
 # once per target (tests add GoogleTest). Programs built from a single
@@ -53,11 +63,11 @@ endfunction()
 #                              whose tests carry the kind as a label too (so
 #                              `ctest -L gl` runs GPU tests and no window test)
 #   other *.cpp in tests/      test support, compiled into every executable
-# Every test carries the CTest label <short>. SERIAL_SUITES names test suites
-# that run alone (RUN_SERIAL), such as window tests that move the display's
-# one pointer.
+# Every test carries the CTest label <short>. Window tests (win) each run on
+# an X server of their own (cmake/run-on-own-display.sh), so they run side by
+# side with every other test: none moves another's pointer or takes its keys.
 function(corvane_library short)
-  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS;EXCLUDE;SERIAL_SUITES" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE;TEST_DEPENDS;EXCLUDE" ${ARGN})
   set(target zph-${short})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/src/*.cpp)
@@ -75,7 +85,7 @@ function(corvane_library short)
     target_link_libraries(${target} INTERFACE ${A_DEPENDS})
   endif()
   corvane_tests(${short} ${target} ${dir}/tests
-    INCLUDE ${dir}/src DEPENDS ${A_PRIVATE} ${A_TEST_DEPENDS} SERIAL_SUITES ${A_SERIAL_SUITES})
+    INCLUDE ${dir}/src DEPENDS ${A_PRIVATE} ${A_TEST_DEPENDS})
 endfunction()
 
 # Listing a sanitized test program's tests takes seconds on a loaded
@@ -83,12 +93,12 @@ endfunction()
 set(CORVANE_TEST_LIST_TIMEOUT_S 60)
 
 # corvane_tests(<label> <target-under-test> <tests-dir>
-#               [INCLUDE dirs...] [DEPENDS targets...] [SERIAL_SUITES suites...])
+#               [INCLUDE dirs...] [DEPENDS targets...])
 function(corvane_tests label target tests_dir)
   if(NOT CORVANE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "INCLUDE;DEPENDS;SERIAL_SUITES" ${ARGN})
+  cmake_parse_arguments(T "" "" "INCLUDE;DEPENDS" ${ARGN})
   file(GLOB all_tests CONFIGURE_DEPENDS ${tests_dir}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${tests_dir}/*.cpp)
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
@@ -133,20 +143,28 @@ function(corvane_tests label target tests_dir)
     if(files_count GREATER 1 OR support)
       corvane_precompile(${exe} <gtest/gtest.h>)
     endif()
+    if(kind STREQUAL "win")
+      # ctest starts the program (listing its tests and running each one)
+      # through this script, which gives it a display of its own.
+      set_target_properties(${exe} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/run-on-own-display.sh)
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES TIMEOUT 300)
-    # gtest_discover_tests splits a list given as LABELS, so the labels (and
-    # the serial suites) are set by a script that runs after the discovered
-    # tests exist.
+    # gtest_discover_tests splits a list given as LABELS, so the labels are
+    # set by a script that runs after the discovered tests exist. Tests that
+    # draw or open a window take seconds where the others take a fraction of
+    # one: until ctest has timed a run of its own (a fresh build tree), their
+    # COST starts them first, so that no long test is left running alone at
+    # the end.
+    set(cost 1)
+    if(kind STREQUAL "gl" OR kind STREQUAL "win")
+      set(cost 20)
+    endif()
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}-labels.cmake)
     string(CONCAT text "foreach(t IN LISTS ${exe}_TESTS)\n"
-                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kind}\")\n")
-    foreach(suite ${T_SERIAL_SUITES})
-      string(APPEND text "  if(t MATCHES \"^${suite}\\\\.\")\n"
-                         "    set_tests_properties(\"\${t}\" PROPERTIES RUN_SERIAL TRUE)\n"
-                         "  endif()\n")
-    endforeach()
-    string(APPEND text "endforeach()\n")
+                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kind}\" COST ${cost})\n"
+                       "endforeach()\n")
     file(WRITE ${script} "${text}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
   endforeach()
