@@ -264,12 +264,12 @@ struct StormFixture : OwnRun {
             return;
         }
         set_view_external(store, false);
-        set_v48_mcp_values(store);
-        run->renderer.set_panel_route(v48_route());
+        set_torvik_mcp_values(store);
+        run->renderer.set_panel_route(torvik_mcp_route());
         constexpr int kLitFrame = 8;
-        V48StormFrame storm =
-            v48_storm_frame(jet->placed, jet->loaded.eye_offset, run->app.scene, kLitFrame, gif_fraction(kLitFrame));
-        run->renderer.set_precipitation(kV48StormPrecipitation);
+        StormLandingFrame storm = storm_landing_frame(jet->placed, jet->loaded.eye_offset, run->app.scene, kLitFrame,
+                                                      gif_fraction(kLitFrame));
+        run->renderer.set_precipitation(kStormPrecipitation);
         run->renderer.set_lightning(storm.lightning);
         frame = std::move(storm.scene);
     }
@@ -446,8 +446,8 @@ UiShowcaseFixture& v70_dialogs() {
         if (!f.run) return false;
         (void)f.run->load_aircraft(kShowcaseCessnaPath, kCessnaLoad);
         f.store = outside_view_store();
-        show_v70_dialogs(f.run->app);
-        f.scene = v70_dialogs_scene(f.store);
+        show_dialogs_grid(f.run->app);
+        f.scene = dialogs_grid_scene(f.store);
         return true;
     }();
     (void)ready;
@@ -473,12 +473,12 @@ void BM_ShowcaseV72LandingUiFrame(benchmark::State& state) {
         app.show_replay_bar = true;
         constexpr int kFrame = 14;
         for (int i = 0; i <= kFrame; ++i) {
-            const V72Frame frame = v72_gif_frame(gif_fraction(i));
+            const ReplayLandingFrame frame = replay_landing_gif_frame(gif_fraction(i));
             if (frame.smoke) emit_touchdown_smoke(f.run->renderer.particles, frame.contact_point);
             update_particles(f.run->renderer.particles, kShowcaseParticleStepS);
             app.replay_time_s = frame.replay_time_s;
             write_shown_flight(app.flight_model, frame.flight);
-            f.scene = v72_gif_scene(frame, f.store);
+            f.scene = replay_landing_gif_scene(frame, f.store);
         }
         return true;
     }();
@@ -535,7 +535,7 @@ void bench_showcase_frame(benchmark::State& state, ShowcaseFrameFixture& f) {
 
 void BM_ShowcaseV58RefuelStill(benchmark::State& state) {
     static ShowcaseFrameFixture f(58, kShowcaseF4Path, [](Renderer& r) {
-        V58RefuelShot shot = v58_refuel_still();
+        RefuelingShot shot = refueling_closeup_still();
         r.set_traffic(std::span{&shot.tanker, 1});
         return std::move(shot.scene);
     });
@@ -548,7 +548,7 @@ void BM_ShowcaseV62B52GifFrame(benchmark::State& state) {
         constexpr int kFrame = 12;
         Scene last;
         for (int i = 0; i <= kFrame; ++i) {
-            V62B52Frame frame = v62_b52_frame(gif_fraction(i));
+            B52ClimbFrame frame = b52_climb_frame(gif_fraction(i));
             for (const Vec3& at : frame.smoke) emit_engine_smoke(r.particles, at, frame.heading);
             update_particles(r.particles, 0.08f);
             last = std::move(frame.scene);

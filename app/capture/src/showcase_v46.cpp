@@ -53,16 +53,16 @@ constexpr std::string_view kPushbackGif = "ground_services_pushback";
 // Shot 1
 // ---------------------------------------------------------------------------
 
-float v46_takeoff_theta_deg(float f) { return f < kRotateF ? 0.5f : 14.5f * ((f - kRotateF) / 0.65f); }
+float torvik_takeoff_theta_deg(float f) { return f < kRotateF ? 0.5f : 14.5f * ((f - kRotateF) / 0.65f); }
 
-float v46_takeoff_phi_deg(float f) { return f < kBankF ? 0.0f : -18.0f * ((f - kBankF) / 0.45f); }
+float torvik_takeoff_phi_deg(float f) { return f < kBankF ? 0.0f : -18.0f * ((f - kBankF) / 0.45f); }
 
-void set_v46_takeoff_values(DatarefMap& store, float f) {
+void set_torvik_takeoff_values(DatarefMap& store, float f) {
     const float n1 = 78.0f + 18.5f * f;
     const float egt = 560.0f + 165.0f * f;
     const JetInstruments values{.airspeed_kt = 85.0f + 105.0f * f,
-                                .theta_deg = v46_takeoff_theta_deg(f),
-                                .phi_deg = v46_takeoff_phi_deg(f),
+                                .theta_deg = torvik_takeoff_theta_deg(f),
+                                .phi_deg = torvik_takeoff_phi_deg(f),
                                 .psi_deg = 162.0f - 14.0f * f,
                                 .altitude_ft = kFieldAltitudeFt + takeoff_climb_ft(f),
                                 .vertical_speed_fpm = f < kRotateF ? 0.0f : 2200.0f * ((f - kRotateF) / 0.65f),
@@ -72,7 +72,7 @@ void set_v46_takeoff_values(DatarefMap& store, float f) {
     store.set("sim/cockpit2/autopilot/flight_director_pitch_deg", 14.0f);
 }
 
-PanelRoute v46_takeoff_route(float f) {
+PanelRoute torvik_takeoff_route(float f) {
     const float slide = 3.0f * f;
     return PanelRoute{.fixes = {{0.0f, -slide, "KSEA"},
                                 {1.0f + 1.2f * f, 5.5f - slide, "SEA"},
@@ -82,11 +82,11 @@ PanelRoute v46_takeoff_route(float f) {
                       .range_nm = 20.0f};
 }
 
-Scene v46_takeoff_scene(const ShowcasePose& placed, const Vec3& eye_offset, float f) {
+Scene torvik_takeoff_scene(const ShowcasePose& placed, const Vec3& eye_offset, float f) {
     const float climb_m = kMetresPerFoot * takeoff_climb_ft(f);
     const Vec3 p = placed.position + kTakeoffRollM * f * placed.body.fwd + Vec3{0.0f, climb_m, 0.0f};
-    const Quat r = placed.rotation * quat_about_x(deg_to_rad(v46_takeoff_theta_deg(f))) *
-                   quat_about_z(-deg_to_rad(v46_takeoff_phi_deg(f)));
+    const Quat r = placed.rotation * quat_about_x(deg_to_rad(torvik_takeoff_theta_deg(f))) *
+                   quat_about_z(-deg_to_rad(torvik_takeoff_phi_deg(f)));
     return showcase_scene(cockpit_camera(p, r, eye_offset, kTakeoffView), p, r, kTakeoffHour);
 }
 
@@ -94,7 +94,7 @@ Scene v46_takeoff_scene(const ShowcasePose& placed, const Vec3& eye_offset, floa
 // Shots 2 and 3
 // ---------------------------------------------------------------------------
 
-Scene v46_approach_still(const RunwayFrame& runway, const SceneWorld& world) {
+Scene approach_lighting_still(const RunwayFrame& runway, const SceneWorld& world) {
     Scene s = showcase_scene({runway.before(820.0f, 58.0f), runway.at(1800.0f)}, runway.at(140.0f), runway.yaw,
                              kNightHour);
     push_papi_lights(s.lines, world, s.eye, kNightHour);
@@ -102,18 +102,18 @@ Scene v46_approach_still(const RunwayFrame& runway, const SceneWorld& world) {
     return s;
 }
 
-V46IlsFrame v46_ils_frame(const RunwayFrame& runway, const SceneWorld& world, const Vec3& eye_offset, float f) {
+NightIlsFrame night_ils_frame(const RunwayFrame& runway, const SceneWorld& world, const Vec3& eye_offset, float f) {
     const float d = 920.0f - 480.0f * f;
     const float h = 14.0f + d * kTan3Deg;
     const Vec3 p = runway.before(d, h);
     const Quat w = runway.yaw * quat_about_x(deg_to_rad(-2.0f));
-    V46IlsFrame frame{showcase_scene(cockpit_camera(p, w, eye_offset, kIlsView), p, w, kNightHour), d, h};
+    NightIlsFrame frame{showcase_scene(cockpit_camera(p, w, eye_offset, kIlsView), p, w, kNightHour), d, h};
     push_papi_lights(frame.scene.lines, world, p, kNightHour);
     push_approach_lights(frame.scene.lines, world, p, kNightHour, 1.5f * f);
     return frame;
 }
 
-void set_v46_ils_values(DatarefMap& store, float height_m) {
+void set_night_ils_values(DatarefMap& store, float height_m) {
     using namespace showcase_ref;
     store.set(kAirspeed, 142.0f);
     store.set(kTheta, 2.0f);
@@ -128,18 +128,18 @@ void set_v46_ils_values(DatarefMap& store, float height_m) {
 // Shot 4
 // ---------------------------------------------------------------------------
 
-void set_v46_pushback_gear(DatarefMap& store) {
+void set_pushback_gear(DatarefMap& store) {
     set_gear_deploy(store, showcase_ref::kGearLegs, 1.0f);
 }
 
-V46PushbackFrame v46_pushback_frame(const ShowcasePose& placed, float f) {
+PushbackFrame pushback_frame(const ShowcasePose& placed, float f) {
     const Vec3 fwd = placed.body.fwd;
     const float pushed_m = kPushDistanceM * std::max(f - kPushStartF, 0.0f) / 0.7f;
     const Vec3 a = placed.position - pushed_m * fwd;
     const ShotCamera camera{placed.position + 30.0f * fwd - 24.0f * placed.body.right + Vec3{0.0f, 9.5f, 0.0f},
                             a + 4.0f * fwd + Vec3{0.0f, 1.8f, 0.0f}};
-    return V46PushbackFrame{showcase_scene(camera, a, placed.rotation, kPushbackHour),
-                            GroundServiceState{.rotation = placed.rotation,
+    return PushbackFrame{showcase_scene(camera, a, placed.rotation, kPushbackHour),
+                         GroundServiceState{.rotation = placed.rotation,
                                                .position = a,
                                                .fuel_truck = std::clamp(1.0f - 2.2f * f, 0.05f, 1.0f),
                                                .pushback_tug = true,
@@ -166,32 +166,32 @@ Result<void> run_showcase_v46(CaptureRun& run) {
 
     set_view_external(store, false);
     auto done = run.gif(kCockpitTakeoffGif, 95, [&](int, float f) {
-        set_v46_takeoff_values(store, f);
-        run.renderer.set_panel_route(v46_takeoff_route(f));
-        Scene s = v46_takeoff_scene(placed, eye_offset, f);
+        set_torvik_takeoff_values(store, f);
+        run.renderer.set_panel_route(torvik_takeoff_route(f));
+        Scene s = torvik_takeoff_scene(placed, eye_offset, f);
         s.datarefs = &store;
         return GifFrame{std::move(s)};
     });
     if (!done) return done;
 
     set_view_external(store, true);
-    Scene lights = v46_approach_still(runway, world);
+    Scene lights = approach_lighting_still(runway, world);
     lights.datarefs = &store;
     if (done = run.still(kApproachLightsStill, lights); !done) return done;
 
     set_view_external(store, false);
     done = run.gif(kNightIlsApproachGif, 85, [&](int, float f) {
-        V46IlsFrame frame = v46_ils_frame(runway, world, eye_offset, f);
-        set_v46_ils_values(store, frame.height_m);
+        NightIlsFrame frame = night_ils_frame(runway, world, eye_offset, f);
+        set_night_ils_values(store, frame.height_m);
         frame.scene.datarefs = &store;
         return GifFrame{std::move(frame.scene)};
     });
     if (!done) return done;
 
     set_view_external(store, true);
-    set_v46_pushback_gear(store);
+    set_pushback_gear(store);
     done = run.gif(kPushbackGif, 95, [&](int, float f) {
-        V46PushbackFrame frame = v46_pushback_frame(placed, f);
+        PushbackFrame frame = pushback_frame(placed, f);
         run.renderer.set_ground_services(frame.services);
         frame.scene.datarefs = &store;
         return GifFrame{std::move(frame.scene)};

@@ -44,7 +44,7 @@ constexpr std::string_view kRotorDownwashGif = "bell206_rotor_downwash";
 // Shot 1
 // ---------------------------------------------------------------------------
 
-void set_v48_mcp_values(DatarefMap& store) {
+void set_torvik_mcp_values(DatarefMap& store) {
     set_jet_instruments(store, JetInstruments{.airspeed_kt = 250.0f,
                                               .theta_deg = 4.5f,
                                               .phi_deg = 0.0f,
@@ -59,13 +59,13 @@ void set_v48_mcp_values(DatarefMap& store) {
     store.set("sim/cockpit/radios/transponder_code", 2415.0f);
 }
 
-PanelRoute v48_route() {
+PanelRoute torvik_mcp_route() {
     return PanelRoute{.fixes = {{0.0f, 0.0f, "KSEA"}, {1.4f, 5.2f, "SEA"}, {-2.5f, 11.8f, "OLM"}, {2.1f, 17.2f, "BTG"}},
                       .traffic = {{3.5f, 5.8f, 4}, {-4.8f, 9.6f, -6}},
                       .range_nm = 20.0f};
 }
 
-Scene v48_mcp_still(const ShowcasePose& placed, const Vec3& eye_offset) {
+Scene torvik_mcp_still(const ShowcasePose& placed, const Vec3& eye_offset) {
     return showcase_scene(cockpit_camera(placed.position, placed.rotation, eye_offset, kMcpView), placed.position,
                           placed.rotation, kMcpHour);
 }
@@ -74,18 +74,18 @@ Scene v48_mcp_still(const ShowcasePose& placed, const Vec3& eye_offset) {
 // Shot 2
 // ---------------------------------------------------------------------------
 
-V48StormFrame v48_storm_frame(const ShowcasePose& placed, const Vec3& eye_offset, const SceneWorld& world, int i,
-                              float f) {
+StormLandingFrame storm_landing_frame(const ShowcasePose& placed, const Vec3& eye_offset, const SceneWorld& world,
+                                      int i, float f) {
     const Vec3 a = placed.position + 280.0f * f * placed.body.fwd + Vec3{0.0f, 24.0f * (1.0f - f), 0.0f};
     const int flash = i - kFirstFlashFrame;
     const bool lit = flash >= 0 && flash < static_cast<int>(kFlashes.size());
-    V48StormFrame frame{showcase_scene(cockpit_camera(a, placed.rotation, eye_offset, kStormView), a,
-                                       placed.rotation, kStormHour),
-                        lit ? kFlashes[static_cast<std::size_t>(flash)] : 0.0f};
+    StormLandingFrame frame{showcase_scene(cockpit_camera(a, placed.rotation, eye_offset, kStormView), a,
+                                           placed.rotation, kStormHour),
+                            lit ? kFlashes[static_cast<std::size_t>(flash)] : 0.0f};
     std::vector<DebugLine>& lines = frame.scene.lines;
     push_papi_lights(lines, world, a, kStormHour);
     push_approach_lights(lines, world, a, kStormHour, 1.4f * f);
-    push_rain_streaks(lines, frame.scene.eye, placed.body.fwd, kV48StormPrecipitation, kStormAirTempC, 2.4f * f);
+    push_rain_streaks(lines, frame.scene.eye, placed.body.fwd, kStormPrecipitation, kStormAirTempC, 2.4f * f);
     return frame;
 }
 
@@ -93,7 +93,7 @@ V48StormFrame v48_storm_frame(const ShowcasePose& placed, const Vec3& eye_offset
 // Shot 3
 // ---------------------------------------------------------------------------
 
-Scene v48_climb_scene(float f) {
+Scene cloud_climb_scene(float f) {
     const Vec3 a{-900.0f + 540.0f * f, 1080.0f + 210.0f * f, -2400.0f - 680.0f * f};
     const Quat r = quat_about_y(0.16f * f - 0.62f) * quat_about_x(0.12f) * quat_about_z(0.08f * f - 0.24f);
     const BodyVectors chase = body_vectors(r);
@@ -106,20 +106,20 @@ Scene v48_climb_scene(float f) {
 // Shot 4
 // ---------------------------------------------------------------------------
 
-void set_v48_rotor_values(DatarefMap& store, int i) {
+void set_rotor_downwash_values(DatarefMap& store, int i) {
     const float frame = static_cast<float>(i);
     store.set(showcase_ref::kPropDisc[0], 1.0f);
     store.set("sim/flightmodel2/engines/prop_rotation_angle_deg[0]", 52.0f * frame);
     store.set("sim/flightmodel2/engines/prop_rotation_angle_deg[1]", 95.0f * frame);
 }
 
-V48RotorFrame v48_rotor_frame(const ShowcasePose& spot, int i, float f) {
+RotorDownwashFrame rotor_downwash_frame(const ShowcasePose& spot, int i, float f) {
     const float turn = kTwoPi * f;
     const Vec3 a{spot.position.x, 3.8f + (1.2f + 0.8f * std::sin(turn)), spot.position.z};
     const Quat q = spot.rotation * quat_about_x(0.04f * std::cos(turn)) * quat_about_z(0.05f * std::sin(turn));
     const ShotCamera camera{a + 11.5f * spot.body.fwd + 10.5f * spot.body.right + Vec3{0.0f, 3.0f, 0.0f},
                             a + Vec3{0.0f, -0.6f, 0.0f}};
-    V48RotorFrame frame{showcase_scene(camera, a, q, kRotorHour), std::nullopt};
+    RotorDownwashFrame frame{showcase_scene(camera, a, q, kRotorHour), std::nullopt};
     if (i % 2 == 0) frame.dust_at = Vec3{a.x, 0.2f, a.z};
     return frame;
 }
@@ -137,15 +137,15 @@ Result<void> run_showcase_v48(CaptureRun& run) {
         DatarefMap store;  // shots 1 to 3
 
         set_view_external(store, false);
-        set_v48_mcp_values(store);
-        run.renderer.set_panel_route(v48_route());
-        Scene mcp = v48_mcp_still(placed, eye_offset);
+        set_torvik_mcp_values(store);
+        run.renderer.set_panel_route(torvik_mcp_route());
+        Scene mcp = torvik_mcp_still(placed, eye_offset);
         mcp.datarefs = &store;
         if (auto done = run.still(kMcpRadiosStill, mcp); !done) return done;
 
-        run.renderer.set_precipitation(kV48StormPrecipitation);
+        run.renderer.set_precipitation(kStormPrecipitation);
         auto done = run.gif(kStormCockpitGif, 90, [&](int i, float f) {
-            V48StormFrame frame = v48_storm_frame(placed, eye_offset, world, i, f);
+            StormLandingFrame frame = storm_landing_frame(placed, eye_offset, world, i, f);
             run.renderer.set_lightning(frame.lightning);
             frame.scene.datarefs = &store;
             return GifFrame{std::move(frame.scene)};
@@ -156,7 +156,7 @@ Result<void> run_showcase_v48(CaptureRun& run) {
 
         set_view_external(store, true);
         done = run.gif(kCloudClimbGif, 90, [&](int, float f) {
-            Scene s = v48_climb_scene(f);
+            Scene s = cloud_climb_scene(f);
             s.datarefs = &store;
             return GifFrame{std::move(s)};
         });
@@ -167,8 +167,8 @@ Result<void> run_showcase_v48(CaptureRun& run) {
     const ShowcasePose spot = spot_pose(world);
     DatarefMap bell = outside_view_store();
     return run.gif(kRotorDownwashGif, 85, [&](int i, float f) {
-        set_v48_rotor_values(bell, i);
-        V48RotorFrame frame = v48_rotor_frame(spot, i, f);
+        set_rotor_downwash_values(bell, i);
+        RotorDownwashFrame frame = rotor_downwash_frame(spot, i, f);
         if (frame.dust_at) emit_rotor_downwash(run.renderer.particles, *frame.dust_at);
         update_particles(run.renderer.particles, kShowcaseParticleStepS);
         frame.scene.datarefs = &bell;

@@ -33,14 +33,14 @@ constexpr std::string_view kAfterburnerRollGif = "f4_afterburner_sunset_roll";
 // Shots 1 and 2
 // ---------------------------------------------------------------------------
 
-Scene v50_threshold_still(const RunwayFrame& runway, const SceneWorld& world) {
+Scene skidmarks_threshold_still(const RunwayFrame& runway, const SceneWorld& world) {
     Scene s = showcase_scene({runway.before(45.0f, 34.0f), runway.at(320.0f) + Vec3{0.0f, 1.0f, 0.0f}},
                              runway.at(1800.0f), runway.yaw, kThresholdHour);
     push_papi_lights(s.lines, world, s.eye, kThresholdHour);
     return s;
 }
 
-void set_v50_glass_values(DatarefMap& store) {
+void set_full_glass_values(DatarefMap& store) {
     set_jet_instruments(store, JetInstruments{.airspeed_kt = 248.0f,
                                               .theta_deg = 5.2f,
                                               .phi_deg = -4.0f,
@@ -52,13 +52,13 @@ void set_v50_glass_values(DatarefMap& store) {
     set_autopilot_dials(store, 250.0f, 162.0f, 18000.0f);
 }
 
-PanelRoute v50_route() {
+PanelRoute full_glass_route() {
     return PanelRoute{.fixes = {{0.0f, 0.0f, "KSEA"}, {1.2f, 5.4f, "SEA"}, {-2.6f, 11.9f, "OLM"}, {2.3f, 17.6f, "BTG"}},
                       .traffic = {{3.6f, 5.9f, 5}, {-4.6f, 9.8f, -7}},
                       .range_nm = 20.0f};
 }
 
-Scene v50_glass_still(const ShowcasePose& placed, const Vec3& eye_offset) {
+Scene full_glass_still(const ShowcasePose& placed, const Vec3& eye_offset) {
     return showcase_scene(cockpit_camera(placed.position, placed.rotation, eye_offset, kGlassView), placed.position,
                           placed.rotation, kGlassHour);
 }
@@ -67,10 +67,10 @@ Scene v50_glass_still(const ShowcasePose& placed, const Vec3& eye_offset) {
 // Shot 3
 // ---------------------------------------------------------------------------
 
-float v50_gear_ratio(float f) { return std::clamp(1.0f - 2.2f * std::max(f - 0.35f, 0.0f), 0.0f, 1.0f); }
+float wingflex_gear_ratio(float f) { return std::clamp(1.0f - 2.2f * std::max(f - 0.35f, 0.0f), 0.0f, 1.0f); }
 
-void set_v50_wingflex_values(DatarefMap& store, float f) {
-    const float gear = v50_gear_ratio(f);
+void set_wingflex_values(DatarefMap& store, float f) {
+    const float gear = wingflex_gear_ratio(f);
     for (int leg = 0; leg < showcase_ref::kGearLegs; ++leg) {
         store.set(showcase_ref::gear_deploy(leg), gear);
         store.set(showcase_ref::tire_rotation(leg), 900.0f * f);
@@ -78,7 +78,7 @@ void set_v50_wingflex_values(DatarefMap& store, float f) {
     store.set("sim/flightmodel2/wing/wing_flex_deg", 1.5f + 5.2f * f);
 }
 
-Scene v50_wingflex_scene(const ShowcasePose& spot, float f) {
+Scene wingflex_climb_scene(const ShowcasePose& spot, float f) {
     const float climb = std::max(f - 0.15f, 0.0f);
     const Vec3 a = spot.position + 580.0f * f * spot.body.fwd + Vec3{0.0f, 4.2f + 145.0f * climb * climb, 0.0f};
     const Quat r = spot.rotation * quat_about_x(std::min(0.18f * f, 0.16f)) *
@@ -92,7 +92,7 @@ Scene v50_wingflex_scene(const ShowcasePose& spot, float f) {
 // Shot 4
 // ---------------------------------------------------------------------------
 
-Scene v50_roll_scene(float f) {
+Scene afterburner_roll_scene(float f) {
     const Vec3 a{-420.0f + 280.0f * f, 520.0f + 90.0f * f, -1400.0f - 480.0f * f};
     const Quat r =
         quat_about_y(-0.48f) * quat_about_x(0.08f) * quat_about_z(2.0f * std::numbers::pi_v<float> * f);
@@ -109,15 +109,15 @@ Scene v50_roll_scene(float f) {
 Result<void> run_showcase_v50(CaptureRun& run) {
     const SceneWorld& world = run.app.scene;
     const DatarefMap markings = outside_view_store();  // no aircraft is loaded yet
-    Scene threshold = v50_threshold_still(runway_frame(world), world);
+    Scene threshold = skidmarks_threshold_still(runway_frame(world), world);
     threshold.datarefs = &markings;
     if (auto done = run.still(kSkidmarksStill, threshold); !done) return done;
 
     if (const auto jet = load_placed_737(run, AircraftMiss::SkipsOutputs, {kFullGlassStill})) {
         DatarefMap glass;
-        set_v50_glass_values(glass);
-        run.renderer.set_panel_route(v50_route());
-        Scene cockpit = v50_glass_still(jet->placed, jet->loaded.eye_offset);
+        set_full_glass_values(glass);
+        run.renderer.set_panel_route(full_glass_route());
+        Scene cockpit = full_glass_still(jet->placed, jet->loaded.eye_offset);
         cockpit.datarefs = &glass;
         if (auto done = run.still(kFullGlassStill, cockpit); !done) return done;
     }
@@ -126,8 +126,8 @@ Result<void> run_showcase_v50(CaptureRun& run) {
         const ShowcasePose spot = spot_pose(world);
         DatarefMap jumbo = outside_view_store();
         auto done = run.gif(kWingflexGif, 90, [&](int, float f) {
-            set_v50_wingflex_values(jumbo, f);
-            Scene s = v50_wingflex_scene(spot, f);
+            set_wingflex_values(jumbo, f);
+            Scene s = wingflex_climb_scene(spot, f);
             s.datarefs = &jumbo;
             return GifFrame{std::move(s)};
         });
@@ -137,7 +137,7 @@ Result<void> run_showcase_v50(CaptureRun& run) {
     if (!load_aircraft_for(run, kShowcaseF4Path, {gif_file(kAfterburnerRollGif)})) return {};
     const DatarefMap phantom = outside_view_store();
     return run.gif(kAfterburnerRollGif, 85, [&](int, float f) {
-        Scene s = v50_roll_scene(f);
+        Scene s = afterburner_roll_scene(f);
         s.datarefs = &phantom;
         return GifFrame{std::move(s)};
     });

@@ -30,7 +30,7 @@ constexpr std::string_view kFullFleetStill = "zph_v56_full_fleet_ksea.png";
 
 }  // namespace
 
-V56RunwayFrame v56_runway_frame(const SceneWorld& world) {
+RunwayStartFrame runway_start_frame(const SceneWorld& world) {
     Vec3 start{};
     float heading = 0.0f;
     if (!world.runways.empty()) {
@@ -49,7 +49,7 @@ V56RunwayFrame v56_runway_frame(const SceneWorld& world) {
 // Shots 1 and 2
 // ---------------------------------------------------------------------------
 
-V56BeaconFrame v56_beacon_frame(const SceneWorld& world, float f) {
+BeaconSweepFrame beacon_sweep_frame(const SceneWorld& world, float f) {
     Scene s = showcase_scene({{640.0f, 140.0f, -480.0f}, {140.0f, 28.0f, 40.0f}}, {0.0f, -50.0f, 0.0f}, Quat{},
                              kNightHour);
     push_papi_lights(s.lines, world, s.eye, kNightHour);
@@ -58,7 +58,7 @@ V56BeaconFrame v56_beacon_frame(const SceneWorld& world, float f) {
     return {std::move(s), 4.0f * f};
 }
 
-V56WinchFrame v56_winch_frame(const V56RunwayFrame& rwy, float f) {
+WinchLaunchFrame winch_launch_frame(const RunwayStartFrame& rwy, float f) {
     const Vec3 base{rwy.start.x, kGliderBaseY, rwy.start.z};
     const Vec3 winch = base + kWinchM * rwy.fwd;
     const Vec3 p = base + 210.0f * f * rwy.fwd + Vec3{0.0f, 145.0f * std::pow(f, 1.35f), 0.0f};
@@ -76,11 +76,11 @@ V56WinchFrame v56_winch_frame(const V56RunwayFrame& rwy, float f) {
 // Shot 3
 // ---------------------------------------------------------------------------
 
-V56FleetStill v56_fleet_still(const V56RunwayFrame& rwy) {
+FullFleetStill full_fleet_still(const RunwayStartFrame& rwy) {
     const Vec3 a{rwy.start.x, k737BaseY, rwy.start.z};
     const Vec3& f = rwy.fwd;
     const Vec3& r = rwy.right;
-    return V56FleetStill{
+    return FullFleetStill{
         showcase_scene({a + 32.0f * f - 28.0f * r + Vec3{0.0f, 11.5f, 0.0f}, a + 12.0f * f + Vec3{0.0f, 3.0f, 0.0f}},
                        a, rwy.rotation, kFleetHour),
         GroundServiceState{.rotation = rwy.rotation, .position = a, .fuel_truck = 0.9f, .pushback_tug = true,
@@ -98,7 +98,7 @@ V56FleetStill v56_fleet_still(const V56RunwayFrame& rwy) {
 Result<void> run_showcase_v56(CaptureRun& run) {
     const DatarefMap night = outside_view_store();  // no aircraft is loaded yet
     auto done = run.gif(kBeaconSweepGif, 85, [&](int, float f) {
-        V56BeaconFrame frame = v56_beacon_frame(run.app.scene, f);
+        BeaconSweepFrame frame = beacon_sweep_frame(run.app.scene, f);
         run.renderer.push_road_traffic_lights(frame.scene.lines, frame.scene.eye, kNightHour, frame.road_time_s);
         frame.scene.datarefs = &night;
         return GifFrame{std::move(frame.scene)};
@@ -107,9 +107,9 @@ Result<void> run_showcase_v56(CaptureRun& run) {
 
     if (load_aircraft_for(run, kShowcaseAsk21, {gif_file(kWinchLaunchGif)})) {
         const DatarefMap glider = outside_view_store();
-        const V56RunwayFrame rwy = v56_runway_frame(run.app.scene);
+        const RunwayStartFrame rwy = runway_start_frame(run.app.scene);
         done = run.gif(kWinchLaunchGif, 90, [&](int, float f) {
-            V56WinchFrame frame = v56_winch_frame(rwy, f);
+            WinchLaunchFrame frame = winch_launch_frame(rwy, f);
             frame.scene.datarefs = &glider;
             return GifFrame{std::move(frame.scene)};
         });
@@ -118,7 +118,7 @@ Result<void> run_showcase_v56(CaptureRun& run) {
 
     if (!load_aircraft_for(run, kShowcase737Path, {kFullFleetStill}, {.livery = kShowcase737Livery})) return {};
     const DatarefMap fleet = gear_down_store(showcase_ref::kGearLegs);
-    V56FleetStill still = v56_fleet_still(v56_runway_frame(run.app.scene));
+    FullFleetStill still = full_fleet_still(runway_start_frame(run.app.scene));
     run.renderer.set_ground_services(still.services);
     run.renderer.set_traffic(still.traffic);
     still.scene.datarefs = &fleet;

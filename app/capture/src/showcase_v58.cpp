@@ -39,11 +39,11 @@ constexpr std::string_view kWildfireDropGif = "cl415_wildfire_water_drop";
 
 }  // namespace
 
-Quat v58_tanker_rotation() { return kTankerHeading; }
-Vec3 v58_tanker_fwd() { return {0.2763557f, 0.0f, -0.9610555f}; }
-Vec3 v58_tanker_right() { return {0.9610555f, 0.0f, 0.2763557f}; }
+Quat tanker_rotation() { return kTankerHeading; }
+Vec3 tanker_fwd() { return {0.2763557f, 0.0f, -0.9610555f}; }
+Vec3 tanker_right() { return {0.9610555f, 0.0f, 0.2763557f}; }
 
-V58BalloonStill v58_balloon_still(float field_elevation_m) {
+BalloonsFerryStill balloons_ferry_still(float field_elevation_m) {
     const float e = field_elevation_m;
     return {showcase_scene({{-4128.0f, 123.0f - e, -654.0f}, {-4210.0f, 100.0f - e, -790.0f}},
                            {-4150.0f, 115.0f - e, -680.0f}, kCessnaBank, kBalloonHour),
@@ -53,17 +53,17 @@ V58BalloonStill v58_balloon_still(float field_elevation_m) {
              PropPlacement{{-4260.0f, -e, -840.0f}, 0.3f, {0.1f, 0.52f, 0.28f, 1.0f}, PropKind::Ferry}}};
 }
 
-V58RefuelShot v58_refuel_still() {
-    const Vec3 t0 = kV58TankerStart;
+RefuelingShot refueling_closeup_still() {
+    const Vec3 t0 = kTankerStart;
     Scene s = showcase_scene({{-586.8835f, 1279.2f, -1758.769f}, {-605.8035f, 1275.7f, -1779.818f}},
                              {-609.2579f, 1273.8f, -1767.805f}, kTankerHeading, kRefuelHour);
     push_refueling_hose(s.lines, t0, kTankerHeading);
     return {std::move(s), tanker_at(t0)};
 }
 
-V58RefuelShot v58_rendezvous_frame(float f) {
-    const Vec3 fwd = v58_tanker_fwd();
-    const Vec3 t = kV58TankerStart + kTankerRunM * f * fwd;
+RefuelingShot refueling_rendezvous_frame(float f) {
+    const Vec3 fwd = tanker_fwd();
+    const Vec3 t = kTankerStart + kTankerRunM * f * fwd;
     const float gap = 7.2f + 18.0f * (1.0f - f);
     const Vec3 p = t + kDrogue - gap * fwd - Vec3{0.0f, 0.4f + 2.2f * (1.0f - f), 0.0f};
     const Vec3 eye = t + Vec3{-7.185247f + 24.98744f - 3.316268f, -5.8f + 5.5f, 24.98744f + 7.185247f + 11.53267f};
@@ -73,12 +73,12 @@ V58RefuelShot v58_rendezvous_frame(float f) {
     return {std::move(s), tanker_at(t)};
 }
 
-V58WaterFrame v58_water_frame(int i, float f) {
+WaterDropFrame water_drop_frame(int i, float f) {
     const float a = f > 0.55f ? 0.07f : -0.03f;
     const Vec3 p{380.0f, 28.0f + 14.0f * std::abs(f - 0.5f) + 2.0f, 140.0f - 280.0f * f - 320.0f};
-    V58WaterFrame frame{showcase_scene({{438.0f, 28.0f, -268.0f}, {380.0f, 16.0f, -320.0f}}, p,
-                                       Quat{std::sin(a), 0.0f, 0.0f, std::cos(a)}, kWaterHour),
-                        i <= kLastSmokeFrame, std::nullopt};
+    WaterDropFrame frame{showcase_scene({{438.0f, 28.0f, -268.0f}, {380.0f, 16.0f, -320.0f}}, p,
+                                        Quat{std::sin(a), 0.0f, 0.0f, std::cos(a)}, kWaterHour),
+                         i <= kLastSmokeFrame, std::nullopt};
     if (i >= kFirstWaterFrame && i <= kLastWaterFrame) frame.water_at = Vec3{380.0f, p.y - 1.2f, p.z};
     return frame;
 }
@@ -91,7 +91,7 @@ Result<void> run_showcase_v58(CaptureRun& run) {
     if (load_aircraft_for(run, kShowcaseCessnaPath, {kBalloonsFerryStill})) {
         DatarefMap cessna = outside_view_store();
         cessna.set(showcase_ref::kPropDisc[0], 1.0f);
-        V58BalloonStill still = v58_balloon_still(run.app.scene.field_elevation_m);
+        BalloonsFerryStill still = balloons_ferry_still(run.app.scene.field_elevation_m);
         run.renderer.set_props(still.props);
         still.scene.datarefs = &cessna;
         if (auto done = run.still(kBalloonsFerryStill, still.scene); !done) return done;
@@ -100,12 +100,12 @@ Result<void> run_showcase_v58(CaptureRun& run) {
 
     if (load_aircraft_for(run, kShowcaseF4Path, {kRefuelCloseupStill, gif_file(kRefuelRendezvousGif)})) {
         const DatarefMap phantom = outside_view_store();
-        V58RefuelShot still = v58_refuel_still();
+        RefuelingShot still = refueling_closeup_still();
         run.renderer.set_traffic(std::span{&still.tanker, 1});
         still.scene.datarefs = &phantom;
         if (auto done = run.still(kRefuelCloseupStill, still.scene); !done) return done;
         auto done = run.gif(kRefuelRendezvousGif, 90, [&](int, float f) {
-            V58RefuelShot frame = v58_rendezvous_frame(f);
+            RefuelingShot frame = refueling_rendezvous_frame(f);
             run.renderer.set_traffic(std::span{&frame.tanker, 1});
             frame.scene.datarefs = &phantom;
             return GifFrame{std::move(frame.scene)};
@@ -122,13 +122,13 @@ Result<void> run_showcase_v58(CaptureRun& run) {
     auto& particles = run.renderer.particles;
     particles.clear();
     for (int k = 0; k < kWarmUpSteps; ++k) {
-        emit_wildfire_smoke(particles, kV58FirePoint);
+        emit_wildfire_smoke(particles, kWildfirePoint);
         update_particles(particles, kWarmUpStepS);
     }
     return run.gif(kWildfireDropGif, 90, [&](int i, float f) {
-        V58WaterFrame frame = v58_water_frame(i, f);
-        if (frame.smoke) emit_wildfire_smoke(particles, kV58FirePoint);
-        if (frame.water_at) emit_water_drop(particles, *frame.water_at, kV58DropVelocity);
+        WaterDropFrame frame = water_drop_frame(i, f);
+        if (frame.smoke) emit_wildfire_smoke(particles, kWildfirePoint);
+        if (frame.water_at) emit_water_drop(particles, *frame.water_at, kWaterDropVelocity);
         update_particles(particles, kWaterStepS);
         frame.scene.datarefs = &bomber;
         return GifFrame{std::move(frame.scene)};

@@ -38,33 +38,34 @@ constexpr std::string_view kSupersonicContrailsStill = "fa22_supersonic_contrail
 
 }  // namespace
 
-Quat v60_orbiter_rotation() { return kOrbiterReentryRotation; }
-Quat v60_raptor_rotation() { return kRaptorContrailsRotation; }
+Quat orbiter_reentry_rotation() { return kOrbiterReentryRotation; }
+Quat raptor_contrails_rotation() { return kRaptorContrailsRotation; }
 
-Scene v60_rig_still() {
+Scene oil_rig_still() {
     return showcase_scene({{-4592.0f, 54.0f, -394.0f}, {-4644.0f, 36.0f, -450.0f}}, {-4622.0f, 37.6f, -438.0f},
-                          kRigHoverHeading, kV60RigHour);
+                          kRigHoverHeading, kRigDuskHour);
 }
 
-V60LandingFrame v60_landing_frame(int i, float f) {
+RigLandingFrame rig_landing_frame(int i, float f) {
     const float u = std::pow(1.0f - f, 1.3f);
     const Vec3 p{-4628.0f + 18.0f * u, 28.6f + 16.0f * u, -450.0f + 24.0f * u};
     return {showcase_scene({{-4594.0f, 50.0f, -398.0f}, {-4640.0f, 34.0f, -450.0f}}, p,
-                           kRigLandingHeading * quat_about_x(-0.08f * u), kV60RigHour),
+                           kRigLandingHeading * quat_about_x(-0.08f * u), kRigDuskHour),
             kRotorDegPerFrame * static_cast<float>(i), f > kDownwashAfterF};
 }
 
-V60ReentryFrame v60_reentry_frame(float f) {
+ReentryPlasmaFrame reentry_plasma_frame(float f) {
     const Vec3 p = 480.0f * f * kOrbiterNose + Vec3{0.0f, 42000.0f - 220.0f * f, 0.0f};
     const Vec3 nose = p + Vec3{5.560272f, 5.708647f - 1.5f, -11.51064f};
     const Vec3 eye = p + Vec3{12.70919f + 31.19329f, 13.04834f - 6.774944f + 8.0f, -26.31003f + 11.70807f};
     return {showcase_scene({eye, p}, p, kOrbiterReentryRotation, kReentryHour), nose, kOrbiterNose};
 }
 
-V60RaptorStill v60_raptor_still() {
+RaptorContrailsStill raptor_contrails_still() {
     const Vec3 a{-750.0f, 1220.0f, -2100.0f};
-    V60RaptorStill still{showcase_scene({{-747.4844f, 1216.475f, -2079.646f}, a}, a, kRaptorContrailsRotation, kRaptorHour), {}};
-    for (int k = 0; k < kV60TrailPoints; ++k) {
+    RaptorContrailsStill still{
+        showcase_scene({{-747.4844f, 1216.475f, -2079.646f}, a}, a, kRaptorContrailsRotation, kRaptorHour), {}};
+    for (int k = 0; k < kVapourTrailPoints; ++k) {
         const float back = 4.5f * static_cast<float>(k);
         const Vec3 b{-750.0f + back * -kRaptorNose.x, 1220.0f + back * -kRaptorNose.y,
                      -2100.0f + back * -kRaptorNose.z};
@@ -87,21 +88,21 @@ Result<void> run_showcase_v60(CaptureRun& run) {
         heli.set(showcase_ref::kPropDisc[0], 1.0f);
         particles.clear();
         for (int k = 0; k < kFlareSteps; ++k) {
-            emit_fire_plume(particles, kV60FlarePoint, kV60FlareVelocity);
+            emit_fire_plume(particles, kRigFlarePoint, kRigFlareVelocity);
             update_particles(particles, kFlareStepS);
         }
         std::vector<DebugLine> rig_lights;
-        push_oil_rig_lights(rig_lights, kV60RigHour);
-        Scene hover = v60_rig_still();
+        push_oil_rig_lights(rig_lights, kRigDuskHour);
+        Scene hover = oil_rig_still();
         hover.lines = rig_lights;
         hover.datarefs = &heli;
         if (auto done = run.still(kOilRigDuskStill, hover); !done) return done;
 
         auto done = run.gif(kOilRigLandingGif, 90, [&](int i, float f) {
-            V60LandingFrame frame = v60_landing_frame(i, f);
+            RigLandingFrame frame = rig_landing_frame(i, f);
             heli.set(showcase_ref::kPropRotation0, frame.rotor_deg);
-            emit_fire_plume(particles, kV60FlarePoint, kV60FlareVelocity);
-            if (frame.downwash) emit_rotor_downwash(particles, kV60DownwashPoint);
+            emit_fire_plume(particles, kRigFlarePoint, kRigFlareVelocity);
+            if (frame.downwash) emit_rotor_downwash(particles, kHelideckDownwashPoint);
             update_particles(particles, kShowcaseParticleStepS);
             frame.scene.lines = rig_lights;
             frame.scene.datarefs = &heli;
@@ -114,7 +115,7 @@ Result<void> run_showcase_v60(CaptureRun& run) {
         const DatarefMap orbiter = outside_view_store();
         particles.clear();
         auto done = run.gif(kReentryPlasmaGif, 85, [&](int, float f) {
-            V60ReentryFrame frame = v60_reentry_frame(f);
+            ReentryPlasmaFrame frame = reentry_plasma_frame(f);
             emit_reentry_plasma(particles, frame.nose, frame.heading);
             update_particles(particles, kShowcaseParticleStepS);
             frame.scene.datarefs = &orbiter;
@@ -126,7 +127,7 @@ Result<void> run_showcase_v60(CaptureRun& run) {
     if (!load_aircraft_for(run, kShowcaseF22Path, {kSupersonicContrailsStill})) return {};
     const DatarefMap raptor = outside_view_store();
     particles.clear();
-    V60RaptorStill still = v60_raptor_still();
+    RaptorContrailsStill still = raptor_contrails_still();
     for (const Vec3& p : still.vapour) emit_wingtip_vapour(particles, p);
     update_particles(particles, kVapourAgeS);
     still.scene.datarefs = &raptor;

@@ -29,7 +29,7 @@ constexpr std::string_view kSlingLoadStill = "bell206_sling_load_cargo.png";
 
 }  // namespace
 
-V64HarrierFrame v64_harrier_frame(int i) {
+HarrierLandingFrame harrier_landing_frame(int i) {
     const float u = static_cast<float>(i) / -23.0f + 1.0f;
     const Vec3 p{-4320.0f + 3.0f * u, 18.0f * u + 1.8f + 8.8f, -914.0f + 6.0f * u};
     return {showcase_scene({{-4284.0f, 25.0f, -886.0f}, {-4320.0f, 13.8f, -914.0f}}, p,
@@ -37,7 +37,7 @@ V64HarrierFrame v64_harrier_frame(int i) {
             Vec3{p.x, p.y - 1.1f, p.z}};
 }
 
-V64JatoFrame v64_jato_frame(float f) {
+JatoTakeoffFrame jato_takeoff_frame(float f) {
     const Quat q = quat_about_x(0.14f + 0.44f * f);
     const Vec3 p{0.0f, 14.0f + 145.0f * f * f, -300.0f - 320.0f * f};
     const BodyVectors axes = body_vectors(q);
@@ -46,18 +46,18 @@ V64JatoFrame v64_jato_frame(float f) {
             {behind - 2.4f * axes.right, behind + 2.4f * axes.right}, axes.fwd};
 }
 
-V64PropStill v64_vapour_cone_still() {
+PropStill vapour_cone_still() {
     const Vec3 a{-1400.0f, 420.0f, -1800.0f};
-    V64PropStill still{showcase_scene({{-1385.327f, 424.5f, -1781.87f}, a}, a, kViggenHeading, kViggenHour),
-                       PropPlacement{a, -0.35f, {0.96f, 0.98f, 1.0f, 0.72f}, PropKind::VaporCone}};
+    PropStill still{showcase_scene({{-1385.327f, 424.5f, -1781.87f}, a}, a, kViggenHeading, kViggenHour),
+                    PropPlacement{a, -0.35f, {0.96f, 0.98f, 1.0f, 0.72f}, PropKind::VaporCone}};
     push_exhaust_plume_sprites(still.scene.lines, a, kViggenHeading, kViggenNozzles, kViggenPlumeS);
     return still;
 }
 
-V64PropStill v64_sling_load_still() {
+PropStill sling_load_still() {
     const Vec3 hook{120.0f, 105.0f, -320.0f};
     const Vec3 load{118.2f, 92.5f, -317.8f};
-    V64PropStill still{
+    PropStill still{
         showcase_scene({{142.0f, 101.5f, -300.0f}, {119.19f, 99.375f, -319.01f}}, hook, kJetRangerHover, kSlingHour),
         PropPlacement{load, 0.45f, {0.92f, 0.34f, 0.12f, 1.0f}, PropKind::SlingLoad}};
     push_sling_load(still.scene.lines, hook, load);
@@ -75,8 +75,8 @@ Result<void> run_showcase_v64(CaptureRun& run) {
         harrier.set(showcase_ref::kThrustVector, 1.0f);
         particles.clear();
         auto done = run.gif(kFrigateVtolGif, 85, [&](int i, float) {
-            V64HarrierFrame frame = v64_harrier_frame(i);
-            emit_vtol_spray(particles, frame.spray_at, kV64SprayDirection);
+            HarrierLandingFrame frame = harrier_landing_frame(i);
+            emit_vtol_spray(particles, frame.spray_at, kVtolSprayDirection);
             update_particles(particles, kShowcaseParticleStepS);
             frame.scene.datarefs = &harrier;
             return GifFrame{std::move(frame.scene)};
@@ -88,7 +88,7 @@ Result<void> run_showcase_v64(CaptureRun& run) {
         const DatarefMap hercules = gear_down_store(3);
         particles.clear();
         auto done = run.gif(kJatoTakeoffGif, 85, [&](int, float f) {
-            V64JatoFrame frame = v64_jato_frame(f);
+            JatoTakeoffFrame frame = jato_takeoff_frame(f);
             for (const Vec3& bottle : frame.bottles) emit_jato_exhaust(particles, bottle, frame.thrust);
             update_particles(particles, kJatoStepS);
             frame.scene.datarefs = &hercules;
@@ -100,7 +100,7 @@ Result<void> run_showcase_v64(CaptureRun& run) {
     if (load_aircraft_for(run, kShowcaseViggen, {kVapourConeStill})) {
         const DatarefMap viggen = outside_view_store();
         particles.clear();
-        V64PropStill still = v64_vapour_cone_still();
+        PropStill still = vapour_cone_still();
         run.renderer.set_props(std::span{&still.prop, 1});
         still.scene.datarefs = &viggen;
         if (auto done = run.still(kVapourConeStill, still.scene); !done) return done;
@@ -110,7 +110,7 @@ Result<void> run_showcase_v64(CaptureRun& run) {
     DatarefMap heli = outside_view_store();
     heli.set(showcase_ref::kPropDisc[0], 1.0f);
     particles.clear();
-    V64PropStill still = v64_sling_load_still();
+    PropStill still = sling_load_still();
     run.renderer.set_props(std::span{&still.prop, 1});
     still.scene.datarefs = &heli;
     return run.still(kSlingLoadStill, still.scene);

@@ -40,7 +40,7 @@ Result<void> run_showcase_v66(CaptureRun& run) {
                     .datarefs = &outside, .hour = 15.4f};
     if (auto r = run.ui_still(kMapStill, map); !r) return r;
 
-    return flyby_gif(run, kFlybyGif, kV66Flyby, outside);
+    return flyby_gif(run, kFlybyGif, kWaterTerrainFlyby, outside);
 }
 
 }  // namespace corvane

@@ -40,13 +40,13 @@ constexpr int kGearLegsDown = 3;
 constexpr std::uint32_t kFlybyDelayMs = 85;
 
 // The v72 landing: flare height and its decay, touchdown pitch.
-constexpr float kV72WheelHeightM = 4.2f;
-constexpr float kV72FlareHeightM = 26.0f;
-constexpr float kV72FlareRate = 1.65f;
-constexpr float kV72FlarePitchRad = 0.11f;
-constexpr float kV72NoseDownFrom = 0.6f;
-constexpr float kV72SmokeAfter = 0.52f;
-constexpr float kV72ContactDropM = 3.8f;
+constexpr float kReplayLandingWheelHeightM = 4.2f;
+constexpr float kReplayLandingFlareHeightM = 26.0f;
+constexpr float kReplayLandingFlareRate = 1.65f;
+constexpr float kReplayLandingFlarePitchRad = 0.11f;
+constexpr float kReplayLandingNoseDownFrom = 0.6f;
+constexpr float kReplayLandingSmokeAfter = 0.52f;
+constexpr float kReplayLandingContactDropM = 3.8f;
 
 }  // namespace
 
@@ -177,17 +177,17 @@ Result<void> cockpit_737_still(CaptureRun& run, std::string_view file) {
 // ---------------------------------------------------------------------------
 
 namespace {
-constexpr Vec3 kV70DialogsPosition{-1850.0f, 460.0f, -820.0f};
-constexpr float kV72LandingHour = 15.8f;
+constexpr Vec3 kDialogsGridPosition{-1850.0f, 460.0f, -820.0f};
+constexpr float kReplayLandingHour = 15.8f;
 
-constexpr std::initializer_list<std::string_view> kV70Dialogs = {
+constexpr std::initializer_list<std::string_view> kDialogsGridWindows = {
     showcase_window::kWeightBalance, showcase_window::kFailures, showcase_window::kRendering};
 }  // namespace
 
-void show_v70_dialogs(App& app) {
+void show_dialogs_grid(App& app) {
     show_flight_ui(app);
-    set_windows_shown(app, kV70Dialogs, true);
-    write_shown_flight(app.flight_model, ShownFlight{.position = kV70DialogsPosition,
+    set_windows_shown(app, kDialogsGridWindows, true);
+    write_shown_flight(app.flight_model, ShownFlight{.position = kDialogsGridPosition,
                                                      .velocity_mps = Vec3{-38.0f, 2.0f, -42.0f},
                                                      .heading_deg = 225.0f,
                                                      .pitch_deg = 2.4f,
@@ -197,25 +197,25 @@ void show_v70_dialogs(App& app) {
                                                      .n1_pct = 76.5f});
 }
 
-void hide_v70_dialogs(App& app) { set_windows_shown(app, kV70Dialogs, false); }
+void hide_dialogs_grid(App& app) { set_windows_shown(app, kDialogsGridWindows, false); }
 
-Scene v70_dialogs_scene(const DatarefMap& store) {
+Scene dialogs_grid_scene(const DatarefMap& store) {
     return Scene{.eye = {-1835.0f, 465.0f, -804.0f},
                  .target = {-1872.0f, 455.0f, -830.0f},
-                 .aircraft_position = kV70DialogsPosition,
-                 .aircraft_rotation = kV70DialogsRotation,
+                 .aircraft_position = kDialogsGridPosition,
+                 .aircraft_rotation = kDialogsGridCessnaRotation,
                  .datarefs = &store,
                  .hour = 15.6f};
 }
 
-V70Frame v70_gif_frame(float f) {
+LiveCockpitFrame live_cockpit_gif_frame(float f) {
     const float s = std::sin(kPi * f);
     const float roll_deg = -8.0f * s;
     const float pitch_deg = 5.2f + 1.4f * f;
     const float heading_deg = 162.0f + 12.0f * f;
     const float n1 = 86.5f + 3.8f * f;
     const Vec3 p{-400.0f - 280.0f * f, 920.0f + 240.0f * f, -1400.0f - 720.0f * f};
-    V70Frame frame;
+    LiveCockpitFrame frame;
     frame.flight = ShownFlight{.position = p,
                                .velocity_mps = Vec3{-24.0f, 10.0f, -(122.0f + 18.0f * f)},
                                .heading_deg = heading_deg,
@@ -231,45 +231,46 @@ V70Frame v70_gif_frame(float f) {
     return frame;
 }
 
-V72Frame v72_gif_frame(float f) {
-    const float h = std::pow(std::max(1.0f - kV72FlareRate * f, 0.0f), 1.5f);
-    const Vec3 p{0.0f, kV72WheelHeightM + kV72FlareHeightM * h, 180.0f - 620.0f * f};
-    const float pitch =
-        f < kV72NoseDownFrom ? kV72FlarePitchRad : kV72FlarePitchRad * (1.0f + (f - kV72NoseDownFrom) / -0.4f);
-    V72Frame frame;
+ReplayLandingFrame replay_landing_gif_frame(float f) {
+    const float h = std::pow(std::max(1.0f - kReplayLandingFlareRate * f, 0.0f), 1.5f);
+    const Vec3 p{0.0f, kReplayLandingWheelHeightM + kReplayLandingFlareHeightM * h, 180.0f - 620.0f * f};
+    const float pitch = f < kReplayLandingNoseDownFrom
+                            ? kReplayLandingFlarePitchRad
+                            : kReplayLandingFlarePitchRad * (1.0f + (f - kReplayLandingNoseDownFrom) / -0.4f);
+    ReplayLandingFrame frame;
     frame.replay_time_s = 18.0f + 24.0f * f;
     frame.position = p;
     frame.pitch_rad = pitch;
-    frame.smoke = f > kV72SmokeAfter;
-    frame.contact_point = Vec3{0.0f, p.y - kV72ContactDropM, p.z};
+    frame.smoke = f > kReplayLandingSmokeAfter;
+    frame.contact_point = Vec3{0.0f, p.y - kReplayLandingContactDropM, p.z};
     frame.flight = ShownFlight{.position = p,
                                .velocity_mps = Vec3{0.0f, -2.5f * (1.0f - f), -72.0f * (1.0f - 0.45f * f)},
                                .heading_deg = 162.0f,
                                .pitch_deg = pitch * kDegreesPerRadian,
                                .roll_deg = 0.0f,
-                               .n1_pct = f < kV72NoseDownFrom ? 38.0f : 68.0f};
+                               .n1_pct = f < kReplayLandingNoseDownFrom ? 38.0f : 68.0f};
     frame.eye = Vec3{56.0f, p.y + 16.0f, p.z + 44.0f};
     return frame;
 }
 
-Scene v72_gif_scene(const V72Frame& frame, const DatarefMap& store) {
+Scene replay_landing_gif_scene(const ReplayLandingFrame& frame, const DatarefMap& store) {
     return Scene{.eye = frame.eye,
                  .target = frame.position,
                  .aircraft_position = frame.position,
                  .aircraft_rotation = quat_about_x(frame.pitch_rad),
                  .datarefs = &store,
-                 .hour = kV72LandingHour};
+                 .hour = kReplayLandingHour};
 }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Baron and P.180 (v74, v76)
 // ---------------------------------------------------------------------------
 
-V74Frame v74_gif_frame(float f) {
+BaronGaugesFrame baron_gauges_gif_frame(float f) {
     const Vec3 p{-2250.0f - 340.0f * f, 340.0f + 95.0f * f, -520.0f - 320.0f * f};
     const float pitch_deg = 4.0f + 3.5f * std::sin(kPi * f);
     const float roll_deg = -24.0f * std::sin(2.0f * kPi * f);
-    V74Frame frame;
+    BaronGaugesFrame frame;
     frame.position = p;
     frame.pitch_deg = pitch_deg;
     frame.roll_deg = roll_deg;
@@ -286,20 +287,20 @@ V74Frame v74_gif_frame(float f) {
     return frame;
 }
 
-std::array<RibbonPoint, kV76PathPoints> v76_path() {
-    std::array<RibbonPoint, kV76PathPoints> points{};
+std::array<RibbonPoint, kFlightPathRibbonPoints> flight_path_ribbon() {
+    std::array<RibbonPoint, kFlightPathRibbonPoints> points{};
     for (std::size_t k = 0; k < points.size(); ++k) {
-        const float g = static_cast<float>(k) / static_cast<float>(kV76PathPoints - 1);
+        const float g = static_cast<float>(k) / static_cast<float>(kFlightPathRibbonPoints - 1);
         const Vec3 p{-1800.0f - 420.0f * g, 310.0f + 95.0f * g, -240.0f - 480.0f * g};
         points[k] = ribbon_point(p, quat_about_y(0.55f - 0.45f * g) * quat_about_z(-0.45f * std::sin(kPi * g)));
     }
     return points;
 }
 
-V76Frame v76_gif_frame(float f) {
+P180PathFrame p180_path_gif_frame(float f) {
     const Vec3 p{-1900.0f - 380.0f * f, 320.0f + 85.0f * f, -320.0f - 420.0f * f};
     const float roll_deg = -26.0f * std::sin(kPi * f);
-    V76Frame frame;
+    P180PathFrame frame;
     frame.position = p;
     frame.roll_deg = roll_deg;
     frame.rotation = quat_about_y(0.52f - 0.42f * f) * quat_about_z(deg_to_rad(roll_deg));

@@ -51,7 +51,7 @@ Result<void> run_showcase_v68(CaptureRun& run) {
     if (auto r = cockpit_737_still(run, kCockpitStill); !r) return r;
 
     load_aircraft_for(run, kShowcaseCessnaPath, {gif_file(kFlybyGif)}, kCessnaLoad);
-    return flyby_gif(run, kFlybyGif, kV68Flyby, outside);
+    return flyby_gif(run, kFlybyGif, kOceanConiferFlyby, outside);
 }
 
 }  // namespace corvane

@@ -31,10 +31,10 @@ Result<void> run_showcase_v70(CaptureRun& run) {
         !r)
         return r;
 
-    show_v70_dialogs(app);
-    const Scene dialogs = v70_dialogs_scene(map_a);
+    show_dialogs_grid(app);
+    const Scene dialogs = dialogs_grid_scene(map_a);
     if (auto r = run.ui_still(kDialogsStill, dialogs); !r) return r;
-    hide_v70_dialogs(app);
+    hide_dialogs_grid(app);
 
     if (load_aircraft_for(run, kShowcase747Path, {kCoastStill})) {
         DatarefMap map_b = outside_view_store();
@@ -53,7 +53,7 @@ Result<void> run_showcase_v70(CaptureRun& run) {
         return {};
     DatarefMap cockpit;
     return run.gif(kCockpitGif, kGifDelayMs, [&](int, float f) {
-        const V70Frame frame = v70_gif_frame(f);
+        const LiveCockpitFrame frame = live_cockpit_gif_frame(f);
         write_shown_flight(app.flight_model, frame.flight);
         cockpit = cockpit_737_store(frame.cockpit);
         Scene scene = cockpit_737_scene(app.flight_model.position, frame.rotation, kCockpitGifHour);

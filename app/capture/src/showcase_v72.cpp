@@ -42,7 +42,7 @@ Result<void> run_showcase_v72(CaptureRun& run) {
     set_window_shown(app, showcase_window::kHud, false);
     app.show_data_output_rows = true;
     app.show_replay_bar = true;
-    app.replay_time_s = kV72ReplayStillTimeS;
+    app.replay_time_s = kReplayScrubberTimeS;
     set_windows_shown(app, kToolWindows, true);
     write_shown_flight(app.flight_model, ShownFlight{.position = Vec3{0.0f, 12.0f, -420.0f},
                                                      .velocity_mps = Vec3{0.0f, 0.0f, -52.0f},
@@ -66,12 +66,12 @@ Result<void> run_showcase_v72(CaptureRun& run) {
     const DatarefMap map_d = gear_down_store();
     run.renderer.particles.clear();
     return run.gif(kLandingGif, kGifDelayMs, [&](int, float f) {
-        const V72Frame frame = v72_gif_frame(f);
+        const ReplayLandingFrame frame = replay_landing_gif_frame(f);
         app.replay_time_s = frame.replay_time_s;
         if (frame.smoke) emit_touchdown_smoke(run.renderer.particles, frame.contact_point);
         update_particles(run.renderer.particles, kShowcaseParticleStepS);
         write_shown_flight(app.flight_model, frame.flight);
-        return GifFrame{v72_gif_scene(frame, map_d), GifFrameKind::WithUi};
+        return GifFrame{replay_landing_gif_scene(frame, map_d), GifFrameKind::WithUi};
     });
 }
 

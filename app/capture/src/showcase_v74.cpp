@@ -81,7 +81,7 @@ Result<void> run_showcase_v74(CaptureRun& run) {
     load_aircraft_for(run, kShowcaseBaron, {gif_file(kBaronGif)}, {.on_miss = AircraftMiss::KeepsModel});
     run.renderer.particles.clear();
     return run.gif(kBaronGif, kGifDelayMs, [&](int, float f) {
-        const V74Frame frame = v74_gif_frame(f);
+        const BaronGaugesFrame frame = baron_gauges_gif_frame(f);
         write_shown_flight(app.flight_model, frame.flight);
         const Scene scene{.eye = frame.position + Vec3{17.0f, 4.5f, 16.0f},
                           .target = frame.position + Vec3{-18.0f, -4.0f, -12.0f},

@@ -49,7 +49,7 @@ Result<void> run_showcase_v76(CaptureRun& run) {
     if (auto r = run.ui_still(kWeatherStill, weather); !r) return r;
     set_windows_shown(app, kWeatherWindows, false);
 
-    const auto path = v76_path();
+    const auto path = flight_path_ribbon();
     const Vec3 end = path.back().position;
     Scene ribbon{.eye = end + Vec3{28.0f, 12.0f, 32.0f}, .target = end + Vec3{-8.0f, -3.0f, 18.0f},
                  .aircraft_position = end,
@@ -71,7 +71,7 @@ Result<void> run_showcase_v76(CaptureRun& run) {
     std::vector<RibbonPoint> points;
     points.reserve(kGifFrames);
     return run.gif(kRibbonGif, kGifDelayMs, [&](int, float f) {
-        const V76Frame frame = v76_gif_frame(f);
+        const P180PathFrame frame = p180_path_gif_frame(f);
         points.push_back(ribbon_point(frame.position, frame.rotation));
         write_shown_flight(app.flight_model, frame.flight);
         Scene scene{.eye = frame.position + Vec3{22.0f, 8.0f, 24.0f}, .target = frame.position,

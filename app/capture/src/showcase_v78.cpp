@@ -57,7 +57,7 @@ Result<void> run_showcase_v78(CaptureRun& run) {
     if (auto r = run.ui_still(kInspectorStill, inspectors); !r) return r;
     set_windows_shown(app, kInspectorWindows, false);
 
-    const std::vector<DebugLine> gates = v78_gate_lines();
+    const std::vector<DebugLine> gates = ils_gate_lines();
     const Scene approach{.eye = {14.0f, 69.5f, 542.0f}, .target = {0.0f, 14.0f, -400.0f},
                          .aircraft_position = {0.0f, 62.0f, 520.0f},
                          .aircraft_rotation = kGatesApproachRotation,
@@ -77,10 +77,10 @@ Result<void> run_showcase_v78(CaptureRun& run) {
 
     load_aircraft_for(run, kShowcaseColumbia400, {gif_file(kGatesGif)}, {.on_miss = AircraftMiss::KeepsModel});
     return run.gif(kGatesGif, kGifDelayMs, [&](int, float f) {
-        const V78Frame frame = v78_gif_frame(f);
+        const GatesApproachFrame frame = gates_approach_gif_frame(f);
         write_shown_flight(app.flight_model, frame.flight);
-        const Scene scene{.eye = frame.eye, .target = kV78ApproachTarget, .aircraft_position = frame.position,
-                          .aircraft_rotation = kV78ApproachRotation, .datarefs = &store, .hour = kApproachHour,
+        const Scene scene{.eye = frame.eye, .target = kGatesGifApproachTarget, .aircraft_position = frame.position,
+                          .aircraft_rotation = kGatesGifApproachRotation, .datarefs = &store, .hour = kApproachHour,
                           .lines = gates};
         return GifFrame{scene, GifFrameKind::WithUi};
     });

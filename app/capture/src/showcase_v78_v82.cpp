@@ -17,44 +17,44 @@ constexpr float kPi = std::numbers::pi_v<float>;  // 3.1415927
 
 // The two turns; each pitch is held as its quaternion: 0.08 rad (F-4) and
 // 0.07 rad (Viggen) about x.
-constexpr JetTurnShape kV80Turn{.start = {-1850.0f, 410.0f, -780.0f},
-                                .travel = {320.0f, 75.0f, -620.0f},
-                                .yaw_rad = 0.45f,
-                                .yaw_gain_rad = 0.25f,
-                                .roll_deg = -18.0f,
-                                .roll_swing_deg = 38.0f,
-                                .pitch = {0.039989334f, 0.0f, 0.0f, 0.9992001f},
-                                .speed_mps = 245.0f,
-                                .heading_deg = 334.0f,
-                                .heading_gain_deg = -14.0f,
-                                .pitch_deg = 4.8f,
-                                .pitch_gain_deg = 3.2f,
-                                .mach = 0.74f,
-                                .mach_gain = 0.08f,
-                                .g_load = 1.15f,
-                                .g_swing = 2.4f,
-                                .n1_pct = 102.0f,
-                                .eye_offset = {16.0f, 5.8f, 17.5f},
-                                .target_offset = {0.0f, 0.6f, 0.0f}};
-constexpr JetTurnShape kV82Turn{.start = {-1850.0f, 410.0f, -760.0f},
-                                .travel = {280.0f, 65.0f, -580.0f},
-                                .yaw_rad = 0.5f,
-                                .yaw_gain_rad = 0.24f,
-                                .roll_deg = -16.0f,
-                                .roll_swing_deg = 34.0f,
-                                .pitch = {0.034992855f, 0.0f, 0.0f, 0.99938756f},
-                                .speed_mps = 255.0f,
-                                .heading_deg = 330.0f,
-                                .heading_gain_deg = -14.0f,
-                                .pitch_deg = 4.5f,
-                                .pitch_gain_deg = 2.8f,
-                                .mach = 0.78f,
-                                .mach_gain = 0.08f,
-                                .g_load = 1.2f,
-                                .g_swing = 2.1f,
-                                .n1_pct = 101.5f,
-                                .eye_offset = {16.5f, 5.4f, 18.0f},
-                                .target_offset = {-1.5f, -0.4f, -1.5f}};
+constexpr JetTurnShape kF4Turn{.start = {-1850.0f, 410.0f, -780.0f},
+                               .travel = {320.0f, 75.0f, -620.0f},
+                               .yaw_rad = 0.45f,
+                               .yaw_gain_rad = 0.25f,
+                               .roll_deg = -18.0f,
+                               .roll_swing_deg = 38.0f,
+                               .pitch = {0.039989334f, 0.0f, 0.0f, 0.9992001f},
+                               .speed_mps = 245.0f,
+                               .heading_deg = 334.0f,
+                               .heading_gain_deg = -14.0f,
+                               .pitch_deg = 4.8f,
+                               .pitch_gain_deg = 3.2f,
+                               .mach = 0.74f,
+                               .mach_gain = 0.08f,
+                               .g_load = 1.15f,
+                               .g_swing = 2.4f,
+                               .n1_pct = 102.0f,
+                               .eye_offset = {16.0f, 5.8f, 17.5f},
+                               .target_offset = {0.0f, 0.6f, 0.0f}};
+constexpr JetTurnShape kViggenTurn{.start = {-1850.0f, 410.0f, -760.0f},
+                                   .travel = {280.0f, 65.0f, -580.0f},
+                                   .yaw_rad = 0.5f,
+                                   .yaw_gain_rad = 0.24f,
+                                   .roll_deg = -16.0f,
+                                   .roll_swing_deg = 34.0f,
+                                   .pitch = {0.034992855f, 0.0f, 0.0f, 0.99938756f},
+                                   .speed_mps = 255.0f,
+                                   .heading_deg = 330.0f,
+                                   .heading_gain_deg = -14.0f,
+                                   .pitch_deg = 4.5f,
+                                   .pitch_gain_deg = 2.8f,
+                                   .mach = 0.78f,
+                                   .mach_gain = 0.08f,
+                                   .g_load = 1.2f,
+                                   .g_swing = 2.1f,
+                                   .n1_pct = 101.5f,
+                                   .eye_offset = {16.5f, 5.4f, 18.0f},
+                                   .target_offset = {-1.5f, -0.4f, -1.5f}};
 
 }  // namespace
 
@@ -92,17 +92,17 @@ JetTurnFrame jet_turn_frame(const JetTurnShape& shape, float f) {
 // [SECTION] v78: inspectors and ILS gates
 // ---------------------------------------------------------------------------
 
-std::vector<DebugLine> v78_gate_lines() {
+std::vector<DebugLine> ils_gate_lines() {
     std::vector<DebugLine> lines;
-    push_ils_gates(lines, kV78GateThreshold, kV78ApproachCourse, kV78GateCount);
+    push_ils_gates(lines, kIlsGateThreshold, kIlsApproachCourse, kIlsGateCount);
     return lines;
 }
 
-V78Frame v78_gif_frame(float f) {
+GatesApproachFrame gates_approach_gif_frame(float f) {
     const Vec3 p{0.0f, 16.0f + 80.0f * (1.0f - f), 820.0f - 920.0f * f};
-    return V78Frame{.position = p,
-                    .eye = Vec3{10.0f, p.y + 5.5f, p.z + 18.0f},
-                    .flight = ShownFlight{.position = p,
+    return GatesApproachFrame{.position = p,
+                              .eye = Vec3{10.0f, p.y + 5.5f, p.z + 18.0f},
+                              .flight = ShownFlight{.position = p,
                                           .velocity_mps = Vec3{0.0f, -3.2f, -52.0f},
                                           .heading_deg = 162.0f,
                                           .pitch_deg = -2.5f,
@@ -115,12 +115,12 @@ V78Frame v78_gif_frame(float f) {
 // [SECTION] v80: local map and blade-element vectors
 // ---------------------------------------------------------------------------
 
-V80Frame v80_gif_frame(float f) {
-    V80Frame frame;
-    frame.turn = jet_turn_frame(kV80Turn, f);
+F4TurnFrame f4_turn_gif_frame(float f) {
+    F4TurnFrame frame;
+    frame.turn = jet_turn_frame(kF4Turn, f);
     const JetTurnFrame& t = frame.turn;
-    const Vec3 centre = t.position - kV80NozzleAftM * t.nose;
-    frame.nozzles = {centre - kV80NozzleSideM * t.right, centre + kV80NozzleSideM * t.right};
+    const Vec3 centre = t.position - kF4NozzleAftM * t.nose;
+    frame.nozzles = {centre - kF4NozzleSideM * t.right, centre + kF4NozzleSideM * t.right};
     frame.lift_scale = 0.85f * t.g_load;
     frame.drag_scale = 0.95f + 0.4f * f;
     return frame;
@@ -130,10 +130,10 @@ V80Frame v80_gif_frame(float f) {
 // [SECTION] v82: GNS 530 and wake vortices
 // ---------------------------------------------------------------------------
 
-V82Frame v82_gif_frame(float f) {
-    V82Frame frame;
-    frame.turn = jet_turn_frame(kV82Turn, f);
-    frame.nozzle = frame.turn.position - kV82NozzleAftM * frame.turn.nose;
+ViggenTurnFrame viggen_turn_gif_frame(float f) {
+    ViggenTurnFrame frame;
+    frame.turn = jet_turn_frame(kViggenTurn, f);
+    frame.nozzle = frame.turn.position - kViggenNozzleAftM * frame.turn.nose;
     frame.vortex_phase = 2.4f * f;
     return frame;
 }

@@ -55,28 +55,29 @@ Result<void> run_showcase_v80(CaptureRun& run) {
     set_window_shown(app, showcase_window::kLocalMap, false);
 
     Scene blades{.eye = {-1634.0f, 386.0f, -634.5f}, .target = {-1650.0f, 380.8f, -650.0f},
-                 .aircraft_position = kV80BladeStillPosition, .aircraft_rotation = kV80BladeStillRotation,
+                 .aircraft_position = kBladeElementsStillPosition, .aircraft_rotation = kBladeElementsStillRotation,
                  .datarefs = &king_air, .hour = 16.1f};
-    push_blade_element_vectors(blades.lines, kV80BladeStillPosition, kV80BladeStillRotation, kV80KingAirSpanM,
-                               kV80BladeStillLiftScale, kV80BladeStillDragScale);
+    push_blade_element_vectors(blades.lines, kBladeElementsStillPosition, kBladeElementsStillRotation, kKingAirSpanM,
+                               kBladeElementsStillLiftScale, kBladeElementsStillDragScale);
     if (auto r = run.still(kBladeStill, blades); !r) return r;
 
     load_aircraft_for(run, kShowcaseF4Path, {kF4Still, gif_file(kF4Gif)}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap f4 = outside_view_store();
 
-    fresh_afterburner_plumes(run.renderer.particles, kV80F4StillNozzles, kV80F4StillNose);
+    fresh_afterburner_plumes(run.renderer.particles, kF4AfterburnerStillNozzles, kF4AfterburnerStillNose);
     const Scene plumes{.eye = {-2084.5f, 424.8f, -884.0f}, .target = {-2104.0f, 419.0f, -904.0f},
-                       .aircraft_position = kV80F4StillPosition, .aircraft_rotation = kV80F4StillRotation,
+                       .aircraft_position = kF4AfterburnerStillPosition,
+                       .aircraft_rotation = kF4AfterburnerStillRotation,
                        .datarefs = &f4, .hour = 17.5f};
     if (auto r = run.still(kF4Still, plumes); !r) return r;
 
     return run.gif(kF4Gif, kGifDelayMs, [&](int, float f) {
-        const V80Frame frame = v80_gif_frame(f);
+        const F4TurnFrame frame = f4_turn_gif_frame(f);
         const JetTurnFrame& turn = frame.turn;
         fresh_afterburner_plumes(run.renderer.particles, frame.nozzles, turn.nose);
         Scene scene{.eye = turn.eye, .target = turn.target, .aircraft_position = turn.position,
                     .aircraft_rotation = turn.rotation, .datarefs = &f4, .hour = kGifHour};
-        push_blade_element_vectors(scene.lines, turn.position, turn.rotation, kV80F4SpanM, frame.lift_scale,
+        push_blade_element_vectors(scene.lines, turn.position, turn.rotation, kF4SpanM, frame.lift_scale,
                                    frame.drag_scale);
         write_shown_flight(app.flight_model, turn.flight);
         return GifFrame{scene, GifFrameKind::WithUi};

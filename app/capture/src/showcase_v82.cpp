@@ -64,21 +64,21 @@ Result<void> run_showcase_v82(CaptureRun& run) {
     load_aircraft_for(run, kShowcaseViggen, {kViggenStill, gif_file(kViggenGif)}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap viggen = outside_view_store();
 
-    fresh_afterburner_plumes(run.renderer.particles, std::span(&kV82ViggenStillNozzle, 1), kV82ViggenStillNose);
+    fresh_afterburner_plumes(run.renderer.particles, std::span(&kViggenVortexStillNozzle, 1), kViggenVortexStillNose);
     Scene trails{.eye = {-1833.5f, 415.2f, -742.0f}, .target = {-1852.0f, 409.5f, -762.0f},
-                 .aircraft_position = kV82ViggenStillPosition, .aircraft_rotation = kV82ViggenStillRotation,
+                 .aircraft_position = kViggenVortexStillPosition, .aircraft_rotation = kViggenVortexStillRotation,
                  .datarefs = &viggen, .hour = kViggenHour};
-    push_wingtip_vortices(trails.lines, kV82ViggenStillPosition, kV82ViggenStillRotation, kV82ViggenSpanM,
-                          kV82TrailLengthM, kV82ViggenStillPhase);
+    push_wingtip_vortices(trails.lines, kViggenVortexStillPosition, kViggenVortexStillRotation, kViggenSpanM,
+                          kVortexTrailLengthM, kViggenVortexStillPhase);
     if (auto r = run.still(kViggenStill, trails); !r) return r;
 
     return run.gif(kViggenGif, kGifDelayMs, [&](int, float f) {
-        const V82Frame frame = v82_gif_frame(f);
+        const ViggenTurnFrame frame = viggen_turn_gif_frame(f);
         const JetTurnFrame& turn = frame.turn;
         fresh_afterburner_plumes(run.renderer.particles, std::span(&frame.nozzle, 1), turn.nose);
         Scene scene{.eye = turn.eye, .target = turn.target, .aircraft_position = turn.position,
                     .aircraft_rotation = turn.rotation, .datarefs = &viggen, .hour = kViggenHour};
-        push_wingtip_vortices(scene.lines, turn.position, turn.rotation, kV82ViggenSpanM, kV82TrailLengthM,
+        push_wingtip_vortices(scene.lines, turn.position, turn.rotation, kViggenSpanM, kVortexTrailLengthM,
                               frame.vortex_phase);
         write_shown_flight(app.flight_model, turn.flight);
         return GifFrame{scene, GifFrameKind::WithUi};

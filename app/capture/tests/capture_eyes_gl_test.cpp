@@ -69,7 +69,7 @@ std::vector<SeaPoint> fixed_sea_points(float field_elevation_m) {
         {-4374.0f, 352.0f, "carrier hull, south-east"}, {-4650.0f, -450.0f, "oil rig"},
         {-4320.0f, -950.0f, "helipad platform"},
     };
-    const PropPlacement ferry = v58_balloon_still(field_elevation_m).props.back();
+    const PropPlacement ferry = balloons_ferry_still(field_elevation_m).props.back();
     points.push_back({ferry.position.x, ferry.position.z, "ferry"});
     return points;
 }

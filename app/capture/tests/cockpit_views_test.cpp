@@ -197,7 +197,7 @@ std::vector<Shot> cockpit_shots() {
          [](const Vec3& d) { return seat(kV94Position, v94_rotation(), d, kV94JumboView); }, six_screens},
         {"torvik_mcp_radios_live.png", kShowcase737Path, placed.position, placed.rotation,
          [placed](const Vec3& d) {
-             const Scene s = v48_mcp_still(placed, d);
+             const Scene s = torvik_mcp_still(placed, d);
              return ShotCamera{s.eye, s.target};
          },
          mcp_and_radios},

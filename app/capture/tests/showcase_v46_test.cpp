@@ -68,8 +68,8 @@ TEST(ShowcaseV46, TakeoffValuesRunFromTheRollToTheClimb) {
         {"sim/cockpit2/engine/indicators/EGT_deg_C[1]", 555.0f, 720.0f},
     };
     DatarefMap at0, at1;
-    set_v46_takeoff_values(at0, 0.0f);
-    set_v46_takeoff_values(at1, 1.0f);
+    set_torvik_takeoff_values(at0, 0.0f);
+    set_torvik_takeoff_values(at1, 1.0f);
     EXPECT_EQ(at1.size(), std::size(rows));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -84,29 +84,29 @@ TEST(ShowcaseV46, TheTakeoffRotatesFromFrame9AndBanksFromFrame13) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
         const float f = gif_fraction(i);
-        const Scene s = v46_takeoff_scene(placed, eye_offset, f);
+        const Scene s = torvik_takeoff_scene(placed, eye_offset, f);
         const BodyVectors b = body_vectors(s.aircraft_rotation);
         if (i <= 8) {
-            EXPECT_EQ(v46_takeoff_theta_deg(f), 0.5f);
+            EXPECT_EQ(torvik_takeoff_theta_deg(f), 0.5f);
             EXPECT_EQ(s.aircraft_position.y, placed.position.y);  // still rolling
         } else {
             EXPECT_GT(s.aircraft_position.y, placed.position.y);
         }
         // Wings level until the bank starts, then the right wing rises.
         if (i <= 12) {
-            EXPECT_EQ(v46_takeoff_phi_deg(f), 0.0f);
+            EXPECT_EQ(torvik_takeoff_phi_deg(f), 0.0f);
             EXPECT_NEAR(b.right.y, 0.0f, 1e-6f);
         } else {
-            EXPECT_LT(v46_takeoff_phi_deg(f), 0.0f);
+            EXPECT_LT(torvik_takeoff_phi_deg(f), 0.0f);
             EXPECT_GT(b.right.y, 0.0f);
         }
         // The nose rises with theta, about the aircraft's own lateral axis.
-        EXPECT_NEAR(std::asin(b.fwd.y), deg_to_rad(v46_takeoff_theta_deg(f)), 1e-4f);
+        EXPECT_NEAR(std::asin(b.fwd.y), deg_to_rad(torvik_takeoff_theta_deg(f)), 1e-4f);
     }
-    EXPECT_NEAR(v46_takeoff_theta_deg(gif_fraction(9)), 0.92f, 0.005f);
+    EXPECT_NEAR(torvik_takeoff_theta_deg(gif_fraction(9)), 0.92f, 0.005f);
 
     // F = 1: 620 m down the runway, 1098.5 ft up; the captain's camera.
-    const Scene last = v46_takeoff_scene(placed, eye_offset, 1.0f);
+    const Scene last = torvik_takeoff_scene(placed, eye_offset, 1.0f);
     EXPECT_TRUE(near(last.aircraft_position, placed.position + Vec3{620.0f, 0.3048f * 1098.5f, 0.0f}, 1e-3f));
     const Quat r = last.aircraft_rotation;
     EXPECT_TRUE(near(last.eye, last.aircraft_position + rotate(r, eye_offset + Vec3{0.2f, -0.04f, 0.24f}), 1e-4f));
@@ -124,8 +124,8 @@ TEST(ShowcaseV46, TheRouteSlidesDownTheMap) {
                          {"SEA", 1.0f, 5.5f, 2.2f, 2.5f},
                          {"OLM", -2.5f, 12.0f, -0.9f, 9.0f},
                          {"BTG", 2.2f, 17.5f, 3.6f, 14.5f}};
-    const PanelRoute at0 = v46_takeoff_route(0.0f);
-    const PanelRoute at1 = v46_takeoff_route(1.0f);
+    const PanelRoute at0 = torvik_takeoff_route(0.0f);
+    const PanelRoute at1 = torvik_takeoff_route(1.0f);
     ASSERT_EQ(at0.fixes.size(), 4u);
     ASSERT_EQ(at1.fixes.size(), 4u);
     for (std::size_t k = 0; k < 4; ++k) {
@@ -154,7 +154,7 @@ TEST(ShowcaseV46, TheApproachGlidesDownThreeDegreesNoseDown) {
     };
     for (const Case c : {Case{0.0f, 920.0f, 62.215f}, Case{1.0f, 440.0f, 37.06f}}) {
         SCOPED_TRACE(c.f);
-        const V46IlsFrame frame = v46_ils_frame(runway, world, {}, c.f);
+        const NightIlsFrame frame = night_ils_frame(runway, world, {}, c.f);
         EXPECT_NEAR(frame.distance_m, c.distance_m, 1e-3f);
         EXPECT_NEAR(frame.height_m, c.height_m, 0.01f);
         EXPECT_TRUE(near(frame.scene.aircraft_position, {0.0f, 4.0f + c.height_m, c.distance_m}, 0.01f));
@@ -164,8 +164,8 @@ TEST(ShowcaseV46, TheApproachGlidesDownThreeDegreesNoseDown) {
     }
     // The approach's values replace the takeoff's where it has its own.
     DatarefMap store;
-    set_v46_takeoff_values(store, 1.0f);
-    set_v46_ils_values(store, 62.215f);
+    set_torvik_takeoff_values(store, 1.0f);
+    set_night_ils_values(store, 62.215f);
     EXPECT_NEAR(store.get("sim/cockpit2/gauges/indicators/altitude_ft_pilot"), 433.0f + 62.215f / 0.3048f, 1e-2f);
     EXPECT_EQ(store.get("sim/cockpit2/engine/indicators/N1_percent[1]"), 56.2f);
     EXPECT_EQ(store.get("sim/cockpit2/engine/indicators/EGT_deg_C[1]"), 720.0f);  // the takeoff's
@@ -173,10 +173,10 @@ TEST(ShowcaseV46, TheApproachGlidesDownThreeDegreesNoseDown) {
 
 TEST(ShowcaseV46, ThePushbackMovesAfterFrame6AndTheVehiclesFollowIt) {
     const ShowcasePose placed = test::east_pose();
-    const Vec3 eye = v46_pushback_frame(placed, 0.0f).scene.eye;
+    const Vec3 eye = pushback_frame(placed, 0.0f).scene.eye;
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const V46PushbackFrame frame = v46_pushback_frame(placed, gif_fraction(i));
+        const PushbackFrame frame = pushback_frame(placed, gif_fraction(i));
         const Vec3 a = frame.scene.aircraft_position;
         if (i <= 6)
             EXPECT_EQ(a, placed.position);
@@ -189,13 +189,13 @@ TEST(ShowcaseV46, ThePushbackMovesAfterFrame6AndTheVehiclesFollowIt) {
         EXPECT_EQ(frame.services.fuel_truck == 0.05f, i >= 10);
         EXPECT_EQ(frame.services.ground_power, i <= 10);
     }
-    EXPECT_EQ(v46_pushback_frame(placed, 0.0f).services.fuel_truck, 1.0f);
-    const V46PushbackFrame last = v46_pushback_frame(placed, 1.0f);
+    EXPECT_EQ(pushback_frame(placed, 0.0f).services.fuel_truck, 1.0f);
+    const PushbackFrame last = pushback_frame(placed, 1.0f);
     EXPECT_TRUE(near(last.scene.aircraft_position, placed.position - Vec3{14.0f, 0.0f, 0.0f}, 1e-4f));
     EXPECT_TRUE(near(eye, placed.position + Vec3{30.0f, 9.5f, -24.0f}, 1e-4f));
 
     DatarefMap store;
-    set_v46_pushback_gear(store);
+    set_pushback_gear(store);
     for (int leg = 0; leg < 6; ++leg)
         EXPECT_EQ(store.get(fmt::format("sim/flightmodel2/gear/deploy_ratio[{}]", leg)), 1.0f);
 }

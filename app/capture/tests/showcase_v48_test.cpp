@@ -18,7 +18,7 @@ TEST(ShowcaseV48, TheStormFlashesInFrames8_9And18AndLandsAlongTheHeading) {
     const SceneWorld no_runway;
     int flashes = 0;
     for (int i = 0; i < kGifFrames; ++i) {
-        const V48StormFrame frame = v48_storm_frame(placed, {}, no_runway, i, gif_fraction(i));
+        const StormLandingFrame frame = storm_landing_frame(placed, {}, no_runway, i, gif_fraction(i));
         const bool lit = i == 8 || i == 9 || i == 18;
         EXPECT_EQ(frame.lightning, lit ? 0.85f : 0.0f) << i;
         flashes += frame.lightning > 0.0f;
@@ -27,9 +27,9 @@ TEST(ShowcaseV48, TheStormFlashesInFrames8_9And18AndLandsAlongTheHeading) {
         EXPECT_LT(length(frame.scene.lines[0].start - frame.scene.eye), 40.0f) << i;
     }
     EXPECT_EQ(flashes, 3);
-    EXPECT_TRUE(near(v48_storm_frame(placed, {}, no_runway, 0, 0.0f).scene.aircraft_position,
+    EXPECT_TRUE(near(storm_landing_frame(placed, {}, no_runway, 0, 0.0f).scene.aircraft_position,
                      placed.position + Vec3{0.0f, 24.0f, 0.0f}, 1e-4f));
-    const V48StormFrame last = v48_storm_frame(placed, {}, no_runway, 23, 1.0f);
+    const StormLandingFrame last = storm_landing_frame(placed, {}, no_runway, 23, 1.0f);
     EXPECT_TRUE(near(last.scene.aircraft_position, placed.position + Vec3{280.0f, 0.0f, 0.0f}, 1e-4f));
     EXPECT_EQ(last.scene.aircraft_rotation, placed.rotation);
 }
@@ -43,7 +43,7 @@ TEST(ShowcaseV48, TheCloudClimbTurnsFromItsFirstToItsLastFrame) {
     for (const Case c : {Case{0.0f, {-900.0f, 1080.0f, -2400.0f}, -0.62f, -0.24f},
                          Case{1.0f, {-360.0f, 1290.0f, -3080.0f}, -0.46f, -0.16f}}) {
         SCOPED_TRACE(c.f);
-        const Scene s = v48_climb_scene(c.f);
+        const Scene s = cloud_climb_scene(c.f);
         EXPECT_TRUE(near(s.aircraft_position, c.position, 1e-3f));
         const Quat r = quat_about_y(c.yaw) * quat_about_x(0.12f) * quat_about_z(c.roll);
         EXPECT_TRUE(same_rotation(s.aircraft_rotation, r));
@@ -60,7 +60,7 @@ TEST(ShowcaseV48, TheRotorRaisesDustEveryOtherFrameAndEndsAt1196And2185Degrees) 
     int emissions = 0;
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const V48RotorFrame frame = v48_rotor_frame(spot, i, gif_fraction(i));
+        const RotorDownwashFrame frame = rotor_downwash_frame(spot, i, gif_fraction(i));
         const Vec3 a = frame.scene.aircraft_position;
         ASSERT_EQ(frame.dust_at.has_value(), i % 2 == 0);
         if (frame.dust_at) {
@@ -74,12 +74,12 @@ TEST(ShowcaseV48, TheRotorRaisesDustEveryOtherFrameAndEndsAt1196And2185Degrees) 
         EXPECT_TRUE(near(frame.scene.target, a + Vec3{0.0f, -0.6f, 0.0f}, 1e-4f));
     }
     EXPECT_EQ(emissions, 12);
-    EXPECT_NEAR(v48_rotor_frame(spot, 0, 0.0f).scene.aircraft_position.y, 5.0f, 1e-5f);
+    EXPECT_NEAR(rotor_downwash_frame(spot, 0, 0.0f).scene.aircraft_position.y, 5.0f, 1e-5f);
     // Ahead of the nose and to its right, along the spot's axes (east, south).
-    EXPECT_TRUE(near(v48_rotor_frame(spot, 0, 0.0f).scene.eye, {111.5f, 8.0f, -289.5f}, 1e-4f));
+    EXPECT_TRUE(near(rotor_downwash_frame(spot, 0, 0.0f).scene.eye, {111.5f, 8.0f, -289.5f}, 1e-4f));
 
     DatarefMap bell;
-    set_v48_rotor_values(bell, 23);
+    set_rotor_downwash_values(bell, 23);
     EXPECT_EQ(bell.get("sim/flightmodel2/engines/prop_rotation_angle_deg[0]"), 1196.0f);
     EXPECT_EQ(bell.get("sim/flightmodel2/engines/prop_rotation_angle_deg[1]"), 2185.0f);
     EXPECT_EQ(bell.get("sim/flightmodel2/engines/prop_is_disc[0]"), 1.0f);

@@ -13,7 +13,7 @@ using test::same_rotation;
 
 TEST(ShowcaseV50, TheGearRetractsFromFrame9AndIsUpFromFrame19) {
     for (int i = 0; i < kGifFrames; ++i) {
-        const float g = v50_gear_ratio(gif_fraction(i));
+        const float g = wingflex_gear_ratio(gif_fraction(i));
         if (i <= 8)
             EXPECT_EQ(g, 1.0f) << i;
         else if (i <= 18)
@@ -21,14 +21,14 @@ TEST(ShowcaseV50, TheGearRetractsFromFrame9AndIsUpFromFrame19) {
         else
             EXPECT_EQ(g, 0.0f) << i;
     }
-    EXPECT_NEAR(v50_gear_ratio(gif_fraction(18)), 0.048f, 5e-4f);
+    EXPECT_NEAR(wingflex_gear_ratio(gif_fraction(18)), 0.048f, 5e-4f);
 
     DatarefMap store;
-    set_v50_wingflex_values(store, gif_fraction(18));
+    set_wingflex_values(store, gif_fraction(18));
     for (int leg = 0; leg < 6; ++leg) {
         SCOPED_TRACE(leg);
         EXPECT_EQ(store.get(fmt::format("sim/flightmodel2/gear/deploy_ratio[{}]", leg)),
-                  v50_gear_ratio(gif_fraction(18)));
+                  wingflex_gear_ratio(gif_fraction(18)));
         EXPECT_NEAR(store.get(fmt::format("sim/flightmodel2/gear/tire_rotation_angle_deg[{}]", leg)),
                     900.0f * 18.0f / 23.0f, 1e-3f);
     }
@@ -41,7 +41,7 @@ TEST(ShowcaseV50, TheWingflexClimbCapsItsPitchAndBanksFromMidGif) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
         const float f = gif_fraction(i);
-        const Scene s = v50_wingflex_scene(spot, f);
+        const Scene s = wingflex_climb_scene(spot, f);
         const BodyVectors b = body_vectors(s.aircraft_rotation);
         const float pitch = std::asin(b.fwd.y);
         if (i >= 21)
@@ -56,15 +56,16 @@ TEST(ShowcaseV50, TheWingflexClimbCapsItsPitchAndBanksFromMidGif) {
         // The camera keeps to the spot's axes, not the pitch and bank.
         EXPECT_TRUE(near(s.eye - s.aircraft_position, {34.0f, 9.0f, 38.0f}, 1e-3f));
     }
-    EXPECT_TRUE(near(v50_wingflex_scene(spot, 0.0f).aircraft_position, spot.position + Vec3{0.0f, 4.2f, 0.0f}, 1e-4f));
-    const Scene last = v50_wingflex_scene(spot, 1.0f);
+    EXPECT_TRUE(
+        near(wingflex_climb_scene(spot, 0.0f).aircraft_position, spot.position + Vec3{0.0f, 4.2f, 0.0f}, 1e-4f));
+    const Scene last = wingflex_climb_scene(spot, 1.0f);
     EXPECT_TRUE(near(last.aircraft_position, spot.position + Vec3{580.0f, 108.9625f, 0.0f}, 1e-3f));
     EXPECT_TRUE(same_rotation(last.aircraft_rotation, spot.rotation * quat_about_x(0.16f) * quat_about_z(-0.11f)));
 }
 
 TEST(ShowcaseV50, TheRollTurnsOnceWithTheCameraFixedOnTheNose) {
-    const Scene first = v50_roll_scene(0.0f);
-    const Scene last = v50_roll_scene(1.0f);
+    const Scene first = afterburner_roll_scene(0.0f);
+    const Scene last = afterburner_roll_scene(1.0f);
     EXPECT_TRUE(same_rotation(first.aircraft_rotation, last.aircraft_rotation));
     EXPECT_TRUE(same_rotation(first.aircraft_rotation, Quat{0.038843f, -0.237512f, 0.009506f, 0.970561f}));
     EXPECT_TRUE(near(first.aircraft_position, {-420.0f, 520.0f, -1400.0f}, 1e-3f));
@@ -72,12 +73,12 @@ TEST(ShowcaseV50, TheRollTurnsOnceWithTheCameraFixedOnTheNose) {
     const Vec3 offset = first.eye - first.aircraft_position;
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const Scene s = v50_roll_scene(gif_fraction(i));
+        const Scene s = afterburner_roll_scene(gif_fraction(i));
         EXPECT_TRUE(near(s.eye - s.aircraft_position, offset, 1e-3f));
         EXPECT_EQ(s.target, s.aircraft_position);
         EXPECT_EQ(s.lines.size(), 34u);  // two afterburner plumes
     }
-    EXPECT_EQ(v50_roll_scene(0.5f).hour, 18.4f);
+    EXPECT_EQ(afterburner_roll_scene(0.5f).hour, 18.4f);
 }
 
 }  // namespace

@@ -12,15 +12,15 @@ using test::near;
 using test::same_rotation;
 
 TEST(ShowcaseV52, TheWaterLiesAtSeaLevelInTheLocalFrame) {
-    EXPECT_NEAR(v52_water_level_m(132.0f), -130.8f, 1e-4f);
-    EXPECT_EQ(v52_water_level_m(0.0f), 1.2f);
+    EXPECT_NEAR(puget_water_level_m(132.0f), -130.8f, 1e-4f);
+    EXPECT_EQ(puget_water_level_m(0.0f), 1.2f);
 }
 
 TEST(ShowcaseV52, TheHighwayFlightGlidesBetweenItsEnds) {
     const SceneWorld no_runway;
     const RunwayFrame runway = runway_frame(no_runway);
-    const Scene first = v52_highway_scene(runway, no_runway, {}, 0.0f);
-    const Scene last = v52_highway_scene(runway, no_runway, {}, 1.0f);
+    const Scene first = night_highway_scene(runway, no_runway, {}, 0.0f);
+    const Scene last = night_highway_scene(runway, no_runway, {}, 1.0f);
     EXPECT_TRUE(near(first.eye, {1240.0f, 145.0f, -950.0f}, 1e-3f));
     EXPECT_TRUE(near(last.eye, {1180.0f, 145.0f, -430.0f}, 1e-3f));
     EXPECT_TRUE(near(first.target, {980.0f, 10.0f, 480.0f}, 1e-3f));
@@ -30,12 +30,12 @@ TEST(ShowcaseV52, TheHighwayFlightGlidesBetweenItsEnds) {
 }
 
 TEST(ShowcaseV52, TheBomberSpraysUntilFrame16AndLiftsOffFromFrame15) {
-    const float water = v52_water_level_m(132.0f);
+    const float water = puget_water_level_m(132.0f);
     int sprays = 0;
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
         const float f = gif_fraction(i);
-        const V52SprayFrame frame = v52_spray_frame(water, f);
+        const WaterSprayFrame frame = water_spray_frame(water, f);
         const Vec3 a = frame.scene.aircraft_position;
         ASSERT_EQ(frame.spray.has_value(), i <= 16);
         if (frame.spray) {
@@ -56,7 +56,7 @@ TEST(ShowcaseV52, TheBomberSpraysUntilFrame16AndLiftsOffFromFrame15) {
     }
     EXPECT_EQ(sprays, 17);
 
-    const V52SprayFrame last = v52_spray_frame(water, 1.0f);
+    const WaterSprayFrame last = water_spray_frame(water, 1.0f);
     EXPECT_NEAR(last.pitch_rad, 0.148f, 1e-5f);
     EXPECT_NEAR(last.scene.aircraft_position.y - water, 12.274f, 1e-3f);
     // 420 m along the nose of Ry(0.15).
@@ -65,7 +65,7 @@ TEST(ShowcaseV52, TheBomberSpraysUntilFrame16AndLiftsOffFromFrame15) {
                      420.0f * Vec3{nose.x, 0.0f, nose.z}, 1e-2f));
 
     DatarefMap store;
-    set_v52_spray_values(store);
+    set_water_spray_values(store);
     EXPECT_EQ(store.get("sim/flightmodel2/engines/prop_is_disc[0]"), 1.0f);
     EXPECT_EQ(store.get("sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
 }

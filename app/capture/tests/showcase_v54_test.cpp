@@ -12,21 +12,21 @@ using test::near;
 using test::same_rotation;
 
 TEST(ShowcaseV54, TheConstantOrientationsAreTheGivenOnes) {
-    EXPECT_TRUE(same_rotation(v54_moonlit_rotation(), {-0.013378f, 0.222705f, -0.058453f, 0.973040f}));
-    EXPECT_TRUE(same_rotation(v54_fire_rotation(), {-0.006231f, -0.124519f, 0.049589f, 0.990958f}));
-    EXPECT_TRUE(near(v54_fire_heading(), {0.247404f, 0.0f, -0.968912f}, 1e-5f));
+    EXPECT_TRUE(same_rotation(moonlit_bank_rotation(), {-0.013378f, 0.222705f, -0.058453f, 0.973040f}));
+    EXPECT_TRUE(same_rotation(engine_fire_rotation(), {-0.006231f, -0.124519f, 0.049589f, 0.990958f}));
+    EXPECT_TRUE(near(engine_fire_heading(), {0.247404f, 0.0f, -0.968912f}, 1e-5f));
     // The 737 turns right wing down.
-    EXPECT_LT(body_vectors(v54_moonlit_rotation()).right.y, 0.0f);
+    EXPECT_LT(body_vectors(moonlit_bank_rotation()).right.y, 0.0f);
 }
 
 TEST(ShowcaseV54, The747FliesItsFireFromTheLeftWing) {
-    const V54FireFrame first = v54_fire_frame(0.0f);
-    const V54FireFrame last = v54_fire_frame(1.0f);
+    const EngineFireFrame first = engine_fire_frame(0.0f);
+    const EngineFireFrame last = engine_fire_frame(1.0f);
     EXPECT_TRUE(near(first.scene.aircraft_position, {-180.0f, 240.0f, -400.0f}, 1e-4f));
     EXPECT_TRUE(near(last.scene.aircraft_position, {-76.09f, 240.0f, -806.94f}, 0.01f));
-    EXPECT_TRUE(near(last.fire.velocity, 75.0f * v54_fire_heading(), 1e-4f));
+    EXPECT_TRUE(near(last.fire.velocity, 75.0f * engine_fire_heading(), 1e-4f));
     // On the left wing, 11.9 m out and 2 m aft, below the aircraft's centre.
-    const Vec3 local = rotate_inverse(v54_fire_rotation(), first.fire.at - first.scene.aircraft_position);
+    const Vec3 local = rotate_inverse(engine_fire_rotation(), first.fire.at - first.scene.aircraft_position);
     EXPECT_NEAR(local.x, -11.9f, 0.2f);
     EXPECT_NEAR(local.z, 2.0f, 0.2f);
     EXPECT_LT(first.fire.at.y, first.scene.aircraft_position.y - 1.0f);
@@ -37,7 +37,7 @@ TEST(ShowcaseV54, TheCatapultSteamsUntilFrame16AndLaunchesNoseUp) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
         const float f = gif_fraction(i);
-        const V54CatapultFrame frame = v54_catapult_frame(f);
+        const CatapultLaunchFrame frame = catapult_launch_frame(f);
         const Vec3 a = frame.scene.aircraft_position;
         EXPECT_EQ(frame.steam_at.has_value(), i <= 16);
         if (i <= 15)
@@ -60,8 +60,8 @@ TEST(ShowcaseV54, TheCatapultSteamsUntilFrame16AndLaunchesNoseUp) {
         EXPECT_EQ(frame.scene.target, (Vec3{-4404.0f, a.y + 1.0f, a.z}));
         EXPECT_GT(frame.scene.lines.size(), 34u);  // both plumes, then the carrier's lights
     }
-    EXPECT_EQ(v54_catapult_frame(0.0f).steam_at, (Vec3{-4404.0f, 20.2f, 265.0f}));
-    const V54CatapultFrame last = v54_catapult_frame(1.0f);
+    EXPECT_EQ(catapult_launch_frame(0.0f).steam_at, (Vec3{-4404.0f, 20.2f, 265.0f}));
+    const CatapultLaunchFrame last = catapult_launch_frame(1.0f);
     EXPECT_NEAR(last.scene.aircraft_position.y, 27.832f, 1e-3f);
     EXPECT_EQ(last.scene.aircraft_position.z, 90.0f);
     EXPECT_TRUE(same_rotation(last.scene.aircraft_rotation, quat_about_x(0.147f)));

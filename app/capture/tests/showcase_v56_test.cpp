@@ -32,7 +32,7 @@ TEST(ShowcaseV56, TheRunwayFrameStands35MetresDownTheFirstRunway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const V56RunwayFrame rwy = v56_runway_frame(c.world);
+        const RunwayStartFrame rwy = runway_start_frame(c.world);
         EXPECT_TRUE(near(rwy.start, c.start, 1e-3f));
         EXPECT_TRUE(near(rwy.fwd, c.fwd, 1e-5f));
         EXPECT_TRUE(near(rwy.right, c.right, 1e-5f));
@@ -41,7 +41,7 @@ TEST(ShowcaseV56, TheRunwayFrameStands35MetresDownTheFirstRunway) {
 }
 
 TEST(ShowcaseV56, TheGliderClimbsOnTheWinchCableWithItsPitchCapped) {
-    const V56RunwayFrame rwy = v56_runway_frame(SceneWorld{});
+    const RunwayStartFrame rwy = runway_start_frame(SceneWorld{});
     struct Case {
         int i;
         Vec3 position;
@@ -56,7 +56,7 @@ TEST(ShowcaseV56, TheGliderClimbsOnTheWinchCableWithItsPitchCapped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V56WinchFrame frame = v56_winch_frame(rwy, gif_fraction(c.i));
+        const WinchLaunchFrame frame = winch_launch_frame(rwy, gif_fraction(c.i));
         const Vec3 p = frame.scene.aircraft_position;
         EXPECT_TRUE(near(p, c.position, 1e-3f));
         EXPECT_TRUE(same_rotation(frame.scene.aircraft_rotation, quat_about_x(c.pitch)));
@@ -74,7 +74,7 @@ TEST(ShowcaseV56, TheGliderClimbsOnTheWinchCableWithItsPitchCapped) {
 }
 
 TEST(ShowcaseV56, TheFleetStandsAroundThe737AtTheRunwayStart) {
-    const V56FleetStill still = v56_fleet_still(v56_runway_frame(SceneWorld{}));
+    const FullFleetStill still = full_fleet_still(runway_start_frame(SceneWorld{}));
     const Vec3 a{0.0f, 3.2f, 0.0f};
     EXPECT_EQ(still.scene.aircraft_position, a);
     EXPECT_TRUE(same_rotation(still.scene.aircraft_rotation, Quat{}));
@@ -90,15 +90,15 @@ TEST(ShowcaseV56, TheFleetStandsAroundThe737AtTheRunwayStart) {
     EXPECT_TRUE(near(rolling.position, {42.0f, 4.6f, -55.0f}, 1e-4f));
 
     // On a runway heading east the whole scene turns with it.
-    const V56FleetStill east =
-        v56_fleet_still(v56_runway_frame(one_runway_world({0.0f, 0.0f, 0.0f}, {1000.0f, 0.0f, 0.0f})));
+    const FullFleetStill east =
+        full_fleet_still(runway_start_frame(one_runway_world({0.0f, 0.0f, 0.0f}, {1000.0f, 0.0f, 0.0f})));
     EXPECT_TRUE(near(east.traffic[1].position, {35.0f + 55.0f, 4.6f, 42.0f}, 1e-3f));
 }
 
 TEST(ShowcaseV56, TheNightGifRunsTheLightsClocks) {
     const SceneWorld world = one_runway_world({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -2000.0f});
-    const V56BeaconFrame first = v56_beacon_frame(world, 0.0f);
-    const V56BeaconFrame last = v56_beacon_frame(world, 1.0f);
+    const BeaconSweepFrame first = beacon_sweep_frame(world, 0.0f);
+    const BeaconSweepFrame last = beacon_sweep_frame(world, 1.0f);
     EXPECT_EQ(first.road_time_s, 0.0f);
     EXPECT_EQ(last.road_time_s, 4.0f);
     EXPECT_EQ(first.scene.aircraft_position, (Vec3{0.0f, -50.0f, 0.0f}));

@@ -15,24 +15,24 @@ using test::same_rotation;
 // to the right and above.
 Vec3 in_tanker_frame(const Vec3& p, const Vec3& tanker) {
     const Vec3 d = p - tanker;
-    return {dot(d, v58_tanker_fwd()), dot(d, v58_tanker_right()), d.y};
+    return {dot(d, tanker_fwd()), dot(d, tanker_right()), d.y};
 }
 
 TEST(ShowcaseV58, TheConstantOrientationsAreTheirAngles) {
-    EXPECT_TRUE(same_rotation(v58_tanker_rotation(), quat_about_y(-0.28f)));
-    const BodyVectors axes = body_vectors(v58_tanker_rotation());
-    EXPECT_TRUE(near(axes.fwd, v58_tanker_fwd(), 1e-5f));
-    EXPECT_TRUE(near(axes.right, v58_tanker_right(), 1e-5f));
-    EXPECT_TRUE(same_rotation(v58_balloon_still(0.0f).scene.aircraft_rotation,
+    EXPECT_TRUE(same_rotation(tanker_rotation(), quat_about_y(-0.28f)));
+    const BodyVectors axes = body_vectors(tanker_rotation());
+    EXPECT_TRUE(near(axes.fwd, tanker_fwd(), 1e-5f));
+    EXPECT_TRUE(near(axes.right, tanker_right(), 1e-5f));
+    EXPECT_TRUE(same_rotation(balloons_ferry_still(0.0f).scene.aircraft_rotation,
                               quat_about_y(0.35f) * quat_about_z(-0.14f)));
 }
 
 TEST(ShowcaseV58, TheBalloonSceneKeepsItsHeightAboveSeaLevel) {
-    const V58BalloonStill high = v58_balloon_still(100.0f);
+    const BalloonsFerryStill high = balloons_ferry_still(100.0f);
     EXPECT_EQ(high.scene.aircraft_position.y, 15.0f);
     EXPECT_EQ(high.props[3].kind, PropKind::Ferry);
     EXPECT_EQ(high.props[3].position.y, -100.0f);
-    const V58BalloonStill sea = v58_balloon_still(0.0f);
+    const BalloonsFerryStill sea = balloons_ferry_still(0.0f);
     for (std::size_t k = 0; k < high.props.size(); ++k) {
         EXPECT_EQ(sea.props[k].position.y - high.props[k].position.y, 100.0f) << k;
         EXPECT_EQ(sea.props[k].kind, k < 3 ? PropKind::Balloon : PropKind::Ferry) << k;
@@ -43,16 +43,16 @@ TEST(ShowcaseV58, TheBalloonSceneKeepsItsHeightAboveSeaLevel) {
 TEST(ShowcaseV58, TheF4ClosesOnTheTankersDrogue) {
     struct Case {
         const char* name;
-        V58RefuelShot shot;
+        RefuelingShot shot;
         Vec3 tanker;
         float behind_m;
         float below_m;
     };
-    const Vec3 t0 = kV58TankerStart;
+    const Vec3 t0 = kTankerStart;
     const Case cases[] = {
-        {"close-up", v58_refuel_still(), t0, 33.5f, 6.2f},
-        {"frame 0", v58_rendezvous_frame(0.0f), t0, 51.2f, 8.4f},
-        {"frame 23", v58_rendezvous_frame(1.0f), t0 + 260.0f * v58_tanker_fwd(), 33.2f, 6.2f},
+        {"close-up", refueling_closeup_still(), t0, 33.5f, 6.2f},
+        {"frame 0", refueling_rendezvous_frame(0.0f), t0, 51.2f, 8.4f},
+        {"frame 23", refueling_rendezvous_frame(1.0f), t0 + 260.0f * tanker_fwd(), 33.2f, 6.2f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,10 +60,10 @@ TEST(ShowcaseV58, TheF4ClosesOnTheTankersDrogue) {
         EXPECT_TRUE(c.shot.tanker.large);
         EXPECT_TRUE(near(in_tanker_frame(c.shot.scene.aircraft_position, c.tanker), {-c.behind_m, 0.0f, -c.below_m},
                          2e-3f));
-        EXPECT_TRUE(same_rotation(c.shot.scene.aircraft_rotation, v58_tanker_rotation()));
+        EXPECT_TRUE(same_rotation(c.shot.scene.aircraft_rotation, tanker_rotation()));
         EXPECT_FALSE(c.shot.scene.lines.empty());  // the hose and drogue
     }
-    const V58RefuelShot last = v58_rendezvous_frame(1.0f);
+    const RefuelingShot last = refueling_rendezvous_frame(1.0f);
     EXPECT_TRUE(near(in_tanker_frame(last.scene.eye, last.tanker.position), {-38.0f, 26.0f, -0.3f}, 2e-3f));
     EXPECT_TRUE(near(in_tanker_frame(last.scene.target, last.tanker.position), {-22.0f, 0.0f, -4.6f}, 2e-3f));
 }
@@ -71,7 +71,7 @@ TEST(ShowcaseV58, TheF4ClosesOnTheTankersDrogue) {
 TEST(ShowcaseV58, TheBomberDropsWaterOverTheFire) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const V58WaterFrame frame = v58_water_frame(i, gif_fraction(i));
+        const WaterDropFrame frame = water_drop_frame(i, gif_fraction(i));
         EXPECT_EQ(frame.smoke, i <= 15);
         EXPECT_EQ(frame.water_at.has_value(), i >= 7 && i <= 16);
         const float pitch = std::asin(body_vectors(frame.scene.aircraft_rotation).fwd.y);
@@ -82,8 +82,8 @@ TEST(ShowcaseV58, TheBomberDropsWaterOverTheFire) {
             EXPECT_EQ(*frame.water_at, (Vec3{380.0f, p.y - 1.2f, p.z}));
         }
     }
-    EXPECT_TRUE(near(v58_water_frame(0, 0.0f).scene.aircraft_position, {380.0f, 37.0f, -180.0f}, 1e-4f));
-    EXPECT_TRUE(near(v58_water_frame(23, 1.0f).scene.aircraft_position, {380.0f, 37.0f, -460.0f}, 1e-4f));
+    EXPECT_TRUE(near(water_drop_frame(0, 0.0f).scene.aircraft_position, {380.0f, 37.0f, -180.0f}, 1e-4f));
+    EXPECT_TRUE(near(water_drop_frame(23, 1.0f).scene.aircraft_position, {380.0f, 37.0f, -460.0f}, 1e-4f));
 }
 
 }  // namespace

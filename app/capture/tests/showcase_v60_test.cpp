@@ -14,12 +14,12 @@ using test::same_rotation;
 TEST(ShowcaseV60, TheConstantOrientationsAreTheirAngles) {
     const Quat orbiter = quat_about_y(-0.45f) * quat_about_x(0.42f) * quat_about_z(-0.22f);
     const Quat raptor = quat_about_y(-0.55f) * quat_about_x(0.14f) * quat_about_z(-0.42f);
-    EXPECT_TRUE(same_rotation(v60_orbiter_rotation(), orbiter));
-    EXPECT_TRUE(same_rotation(v60_raptor_rotation(), raptor));
+    EXPECT_TRUE(same_rotation(orbiter_reentry_rotation(), orbiter));
+    EXPECT_TRUE(same_rotation(raptor_contrails_rotation(), raptor));
     EXPECT_TRUE(near(body_vectors(orbiter).fwd, {0.3971623f, 0.4077605f, -0.8221883f}, 1e-5f));
     EXPECT_TRUE(near(34.0f * body_vectors(orbiter).right, {31.19329f, -6.774944f, 11.70807f}, 1e-3f));
     EXPECT_TRUE(near(6.8f * body_vectors(raptor).right, {5.495568f, -2.745643f, 2.915508f}, 1e-4f));
-    EXPECT_TRUE(same_rotation(v60_rig_still().aircraft_rotation, quat_about_y(0.6f)));
+    EXPECT_TRUE(same_rotation(oil_rig_still().aircraft_rotation, quat_about_y(0.6f)));
 }
 
 TEST(ShowcaseV60, TheJetRangerSettlesOntoTheHelideck) {
@@ -38,7 +38,7 @@ TEST(ShowcaseV60, TheJetRangerSettlesOntoTheHelideck) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V60LandingFrame frame = v60_landing_frame(c.i, gif_fraction(c.i));
+        const RigLandingFrame frame = rig_landing_frame(c.i, gif_fraction(c.i));
         EXPECT_EQ(frame.rotor_deg, c.rotor_deg);
         EXPECT_EQ(frame.downwash, c.downwash);
         EXPECT_TRUE(frame.scene.lines.empty());
@@ -51,8 +51,8 @@ TEST(ShowcaseV60, TheJetRangerSettlesOntoTheHelideck) {
 
 TEST(ShowcaseV60, TheOrbiterFliesAlongItsNoseWithPlasmaAhead) {
     const Vec3 v{0.3971623f, 0.4077605f, -0.8221883f};
-    const V60ReentryFrame first = v60_reentry_frame(0.0f);
-    const V60ReentryFrame last = v60_reentry_frame(1.0f);
+    const ReentryPlasmaFrame first = reentry_plasma_frame(0.0f);
+    const ReentryPlasmaFrame last = reentry_plasma_frame(1.0f);
     EXPECT_EQ(first.scene.aircraft_position, (Vec3{0.0f, 42000.0f, 0.0f}));
     EXPECT_TRUE(near(last.scene.aircraft_position, 480.0f * v + Vec3{0.0f, 41780.0f, 0.0f}, 5e-3f));
     EXPECT_TRUE(near(last.nose, last.scene.aircraft_position + 14.0f * v - Vec3{0.0f, 1.5f, 0.0f}, 5e-3f));
@@ -63,11 +63,11 @@ TEST(ShowcaseV60, TheOrbiterFliesAlongItsNoseWithPlasmaAhead) {
 }
 
 TEST(ShowcaseV60, TheRaptorTrailsVapourFromBothWingtips) {
-    const V60RaptorStill still = v60_raptor_still();
+    const RaptorContrailsStill still = raptor_contrails_still();
     const Vec3 a{-750.0f, 1220.0f, -2100.0f};
-    const BodyVectors axes = body_vectors(v60_raptor_rotation());
+    const BodyVectors axes = body_vectors(raptor_contrails_rotation());
     ASSERT_EQ(still.vapour.size(), 32u);
-    for (int k = 0; k < kV60TrailPoints; ++k) {
+    for (int k = 0; k < kVapourTrailPoints; ++k) {
         SCOPED_TRACE(k);
         const Vec3 left = still.vapour[static_cast<std::size_t>(2 * k)];
         const Vec3 right = still.vapour[static_cast<std::size_t>(2 * k + 1)];

@@ -14,20 +14,20 @@ using test::same_rotation;
 constexpr Quat kB52Climb{0.05427013f, -0.1590773f, 0.008758085f, 0.9857345f};
 
 TEST(ShowcaseV62, TheConstantOrientationsAreTheirAngles) {
-    EXPECT_TRUE(same_rotation(v62_aurora_still().aircraft_rotation, quat_about_y(0.28f) * quat_about_z(-0.18f)));
-    EXPECT_TRUE(same_rotation(v62_flock_still().scene.aircraft_rotation,
+    EXPECT_TRUE(same_rotation(aurora_king_air_still().aircraft_rotation, quat_about_y(0.28f) * quat_about_z(-0.18f)));
+    EXPECT_TRUE(same_rotation(bird_flock_still().scene.aircraft_rotation,
                               quat_about_y(std::numbers::pi_v<float>) * quat_about_x(-0.04f)));
     EXPECT_TRUE(same_rotation(kB52Climb, quat_about_y(-0.32f) * quat_about_x(0.11f)));
 }
 
 TEST(ShowcaseV62, TheKingAirFliesWithItsLightsOnAndTheFlockIsABirdFlock) {
-    const DatarefMap store = v62_king_air_store();
+    const DatarefMap store = aurora_king_air_store();
     EXPECT_EQ(store.get(showcase_ref::kPropAngle[0]), 45.0f);
     EXPECT_EQ(store.get(showcase_ref::kPropAngle[1]), 135.0f);
     EXPECT_EQ(store.get(showcase_ref::kNavLights), 1.0f);
     EXPECT_EQ(store.get(showcase_ref::kBeaconLights), 1.0f);
     EXPECT_EQ(store.get("sim/graphics/view/view_is_external"), 1.0f);
-    const PropPlacement flock = v62_flock_still().flock;
+    const PropPlacement flock = bird_flock_still().flock;
     EXPECT_EQ(flock.kind, PropKind::BirdFlock);
     EXPECT_EQ(flock.heading, 2.4f);  // the flock's phase
 }
@@ -37,7 +37,7 @@ TEST(ShowcaseV62, TheB52RocksMostInTheMiddleAndSmokesLeftToRight) {
     int largest_at = -1;
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const V62B52Frame frame = v62_b52_frame(gif_fraction(i));
+        const B52ClimbFrame frame = b52_climb_frame(gif_fraction(i));
         const BodyVectors axes = body_vectors(frame.scene.aircraft_rotation);
         // The wing rock lowers the right wing against the climb's attitude.
         const float rock = -rotate_inverse(kB52Climb, axes.right).y;
@@ -58,28 +58,28 @@ TEST(ShowcaseV62, TheB52RocksMostInTheMiddleAndSmokesLeftToRight) {
         EXPECT_EQ(frame.scene.target, p);
     }
     EXPECT_TRUE(largest_at == 11 || largest_at == 12) << largest_at;
-    const V62B52Frame first = v62_b52_frame(0.0f);
+    const B52ClimbFrame first = b52_climb_frame(0.0f);
     EXPECT_EQ(first.scene.aircraft_position, (Vec3{-400.0f, 520.0f, -1400.0f}));
     EXPECT_TRUE(same_rotation(first.scene.aircraft_rotation, kB52Climb));
-    EXPECT_TRUE(near(v62_b52_frame(1.0f).scene.aircraft_position, {-220.0f, 710.0f, -1820.0f}, 1e-3f));
+    EXPECT_TRUE(near(b52_climb_frame(1.0f).scene.aircraft_position, {-220.0f, 710.0f, -1820.0f}, 1e-3f));
     EXPECT_NEAR(std::sin(3.141593f * gif_fraction(11)), std::sin(3.141593f * gif_fraction(12)), 1e-6f);
 }
 
 TEST(ShowcaseV62, TheOrbiterSeparatesFromFrame5) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const V62SeparationFrame frame = v62_separation_frame(gif_fraction(i));
+        const ShuttleSeparationFrame frame = shuttle_separation_frame(gif_fraction(i));
         if (i <= 4)
             EXPECT_EQ(frame.separation, 0.0f);
         else
             EXPECT_GT(frame.separation, 0.0f);
         EXPECT_EQ(frame.orbiter.kind, PropKind::Shuttle);
     }
-    const V62SeparationFrame riding = v62_separation_frame(gif_fraction(4));
+    const ShuttleSeparationFrame riding = shuttle_separation_frame(gif_fraction(4));
     const Vec3 p = riding.scene.aircraft_position;
     EXPECT_TRUE(near(riding.orbiter.position - p, {0.0f, 9.8f, 2.5f}, 1e-3f));
     EXPECT_TRUE(same_rotation(riding.scene.aircraft_rotation, Quat{}));
-    const V62SeparationFrame last = v62_separation_frame(1.0f);
+    const ShuttleSeparationFrame last = shuttle_separation_frame(1.0f);
     EXPECT_EQ(last.separation, 1.0f);
     EXPECT_TRUE(near(last.scene.aircraft_position, {-650.0f, 938.0f, -1980.0f}, 1e-3f));
     EXPECT_TRUE(near(last.orbiter.position - last.scene.aircraft_position, {0.0f, 41.8f, 26.5f}, 1e-3f));

@@ -20,7 +20,7 @@ TEST(ShowcaseV64, TheHarrierSettlesOntoTheFrigatesDeck) {
     const Case cases[] = {{0, {-4317.0f, 28.6f, -908.0f}, 0.05f}, {23, {-4320.0f, 10.6f, -914.0f}, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V64HarrierFrame frame = v64_harrier_frame(c.i);
+        const HarrierLandingFrame frame = harrier_landing_frame(c.i);
         EXPECT_TRUE(near(frame.scene.aircraft_position, c.position, 1e-3f));
         EXPECT_TRUE(same_rotation(frame.scene.aircraft_rotation, quat_about_y(c.yaw) * quat_about_x(0.06f)));
         EXPECT_TRUE(near(frame.spray_at, c.position - Vec3{0.0f, 1.1f, 0.0f}, 1e-3f));
@@ -39,7 +39,7 @@ TEST(ShowcaseV64, TheJatoClimbFiresTwoMirroredBottles) {
                           {23, {0.0f, 159.0f, -620.0f}, 0.58f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V64JatoFrame frame = v64_jato_frame(gif_fraction(c.i));
+        const JatoTakeoffFrame frame = jato_takeoff_frame(gif_fraction(c.i));
         const Vec3 p = frame.scene.aircraft_position;
         EXPECT_TRUE(near(p, c.position, 1e-3f));
         EXPECT_TRUE(same_rotation(frame.scene.aircraft_rotation, quat_about_x(c.pitch)));
@@ -54,7 +54,7 @@ TEST(ShowcaseV64, TheJatoClimbFiresTwoMirroredBottles) {
 }
 
 TEST(ShowcaseV64, TheStillsCarryTheirPropsAndLines) {
-    const V64PropStill cone = v64_vapour_cone_still();
+    const PropStill cone = vapour_cone_still();
     const Vec3 a{-1400.0f, 420.0f, -1800.0f};
     const BodyVectors axes = body_vectors(cone.scene.aircraft_rotation);
     EXPECT_TRUE(same_rotation(cone.scene.aircraft_rotation, quat_about_y(-0.35f)));
@@ -63,7 +63,7 @@ TEST(ShowcaseV64, TheStillsCarryTheirPropsAndLines) {
     EXPECT_EQ(cone.prop.position, a);
     EXPECT_EQ(cone.scene.lines.size(), 17u);  // one plume
 
-    const V64PropStill sling = v64_sling_load_still();
+    const PropStill sling = sling_load_still();
     const Vec3 hook{120.0f, 105.0f, -320.0f};
     const Vec3 load{118.2f, 92.5f, -317.8f};
     EXPECT_TRUE(same_rotation(sling.scene.aircraft_rotation, quat_about_y(0.45f) * quat_about_x(-0.08f)));

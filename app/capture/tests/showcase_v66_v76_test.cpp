@@ -120,10 +120,10 @@ TEST(ShowcaseV66, TheFlybysStartAndEndLevel) {
         Vec3 position;
     };
     const Case cases[] = {
-        {"v66 first", kV66Flyby, 0, {-2600.0f, 290.0f, -400.0f}},
-        {"v66 last", kV66Flyby, 23, {-2980.0f, 290.0f, -740.0f}},
-        {"v68 first", kV68Flyby, 0, {-2650.0f, 260.0f, -420.0f}},
-        {"v68 last", kV68Flyby, 23, {-3030.0f, 260.0f, -760.0f}},
+        {"v66 first", kWaterTerrainFlyby, 0, {-2600.0f, 290.0f, -400.0f}},
+        {"v66 last", kWaterTerrainFlyby, 23, {-2980.0f, 290.0f, -740.0f}},
+        {"v68 first", kOceanConiferFlyby, 0, {-2650.0f, 260.0f, -420.0f}},
+        {"v68 last", kOceanConiferFlyby, 23, {-3030.0f, 260.0f, -760.0f}},
     };
     const Quat yaw_only = quat_about_y(0.72f);
     for (const Case& c : cases) {
@@ -141,7 +141,7 @@ TEST(ShowcaseV66, TheMiddleFramesFlyHighestAndBankMost) {
     EXPECT_NEAR(s, 0.99767f, 1e-5f);
     for (int i : {11, 12}) {
         SCOPED_TRACE(i);
-        const Scene frame = flyby_frame(kV66Flyby, gif_fraction(i));
+        const Scene frame = flyby_frame(kWaterTerrainFlyby, gif_fraction(i));
         EXPECT_NEAR(frame.aircraft_position.y, 290.0f + 25.0f * s, 1e-3f);
         const float half_roll = -0.11f * s;
         expect_near(frame.aircraft_rotation,
@@ -169,7 +169,7 @@ TEST(ShowcaseV70, TheCockpitGifClimbsThroughAGentleTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V70Frame frame = v70_gif_frame(gif_fraction(c.i));
+        const LiveCockpitFrame frame = live_cockpit_gif_frame(gif_fraction(c.i));
         EXPECT_TRUE(test::near(*frame.flight.position, c.position, 1e-3f));
         EXPECT_NEAR(frame.flight.velocity_mps->z, c.velocity_z, 1e-4f);
         EXPECT_NEAR(*frame.flight.pitch_deg, c.pitch, 1e-5f);
@@ -186,12 +186,12 @@ TEST(ShowcaseV70, TheCockpitGifClimbsThroughAGentleTurn) {
     }
     // Deepest bank in the middle, the load factor following it.
     for (int i : {11, 12}) {
-        const V70Frame frame = v70_gif_frame(gif_fraction(i));
+        const LiveCockpitFrame frame = live_cockpit_gif_frame(gif_fraction(i));
         EXPECT_NEAR(*frame.flight.roll_deg, -7.98f, 0.01f);
         EXPECT_NEAR(*frame.flight.g_load, 1.0998f, 1e-3f);
     }
     // The pitch turn is the fixed 0.08 rad one, under the yaw.
-    const V70Frame first = v70_gif_frame(0.0f);
+    const LiveCockpitFrame first = live_cockpit_gif_frame(0.0f);
     expect_near(first.rotation, quat_about_y(-0.35f) * Quat{0.039989334f, 0.0f, 0.0f, 0.9992001f}, 1e-6f);
 }
 
@@ -212,7 +212,7 @@ TEST(ShowcaseV72, TheLandingTouchesDownAtFrame14) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V72Frame frame = v72_gif_frame(gif_fraction(c.i));
+        const ReplayLandingFrame frame = replay_landing_gif_frame(gif_fraction(c.i));
         EXPECT_NEAR(frame.replay_time_s, c.replay_s, 1e-3f);
         if (c.on_runway) {
             EXPECT_EQ(frame.position.y, 4.2f);
@@ -223,11 +223,11 @@ TEST(ShowcaseV72, TheLandingTouchesDownAtFrame14) {
         EXPECT_EQ(*frame.flight.n1_pct, c.n1);
         EXPECT_TRUE(test::near(frame.contact_point, frame.position - Vec3{0.0f, 3.8f, 0.0f}, 1e-4f));
     }
-    const V72Frame first = v72_gif_frame(0.0f);
+    const ReplayLandingFrame first = replay_landing_gif_frame(0.0f);
     EXPECT_TRUE(test::near(first.position, {0.0f, 30.2f, 180.0f}, 1e-4f));
     EXPECT_EQ(first.pitch_rad, 0.11f);
     EXPECT_TRUE(test::near(*first.flight.velocity_mps, {0.0f, -2.5f, -72.0f}, 1e-5f));
-    const V72Frame last = v72_gif_frame(1.0f);
+    const ReplayLandingFrame last = replay_landing_gif_frame(1.0f);
     EXPECT_TRUE(test::near(last.position, {0.0f, 4.2f, -440.0f}, 1e-3f));
     EXPECT_LT(std::abs(last.pitch_rad), 1e-6f);
     EXPECT_TRUE(test::near(*last.flight.velocity_mps, {0.0f, 0.0f, -39.6f}, 1e-4f));
@@ -237,7 +237,7 @@ TEST(ShowcaseV72, TwelveSmokeRingsAgeUnderTheLimit) {
     // The GIF's particle work alone: 96 particles remain, the oldest 0.96 s.
     std::vector<Particle> particles;
     for (int i = 0; i < kGifFrames; ++i) {
-        const V72Frame frame = v72_gif_frame(gif_fraction(i));
+        const ReplayLandingFrame frame = replay_landing_gif_frame(gif_fraction(i));
         if (frame.smoke) emit_touchdown_smoke(particles, frame.contact_point);
         update_particles(particles, kShowcaseParticleStepS);
     }
@@ -246,7 +246,7 @@ TEST(ShowcaseV72, TwelveSmokeRingsAgeUnderTheLimit) {
 }
 
 TEST(ShowcaseV72, TheReplayStillsLabel) {
-    EXPECT_EQ(transport_label(kV72ReplayStillTimeS, App{}.replay_speed), "00:24.6 / 01:00.0  (1.0x)");
+    EXPECT_EQ(transport_label(kReplayScrubberTimeS, App{}.replay_speed), "00:24.6 / 01:00.0  (1.0x)");
 }
 
 // ---------------------------------------------------------------------------
@@ -257,7 +257,7 @@ TEST(ShowcaseV74, TheBaronRollsRightThenLeftWithinItsLoadFactor) {
     const float most_g = 1.0f + 0.35f * 24.0f / 45.0f;
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const V74Frame frame = v74_gif_frame(gif_fraction(i));
+        const BaronGaugesFrame frame = baron_gauges_gif_frame(gif_fraction(i));
         if (i > 0 && i < 12) {
             EXPECT_LT(frame.roll_deg, 0.0f);
         } else if (i > 11 && i < 23) {
@@ -267,11 +267,11 @@ TEST(ShowcaseV74, TheBaronRollsRightThenLeftWithinItsLoadFactor) {
         EXPECT_GE(*frame.flight.g_load, 1.0f);
         EXPECT_LE(*frame.flight.g_load, most_g + 1e-6f);
     }
-    const V74Frame first = v74_gif_frame(0.0f);
+    const BaronGaugesFrame first = baron_gauges_gif_frame(0.0f);
     EXPECT_TRUE(test::near(first.position, {-2250.0f, 340.0f, -520.0f}, 1e-4f));
     EXPECT_EQ(*first.flight.heading_deg, 210.0f);
     EXPECT_EQ(*first.flight.n1_pct, 80.0f);
-    const V74Frame last = v74_gif_frame(1.0f);
+    const BaronGaugesFrame last = baron_gauges_gif_frame(1.0f);
     EXPECT_TRUE(test::near(last.position, {-2590.0f, 435.0f, -840.0f}, 1e-3f));
     EXPECT_NEAR(last.pitch_deg, 4.0f, 1e-5f);
     EXPECT_NEAR(last.roll_deg, 0.0f, 1e-5f);
@@ -281,7 +281,7 @@ TEST(ShowcaseV74, TheBaronRollsRightThenLeftWithinItsLoadFactor) {
 }
 
 TEST(ShowcaseV76, ThePathStillsRibbonHas31Segments) {
-    const auto path = v76_path();
+    const auto path = flight_path_ribbon();
     EXPECT_TRUE(test::near(path.front().position, {-1800.0f, 310.0f, -240.0f}, 1e-4f));
     EXPECT_TRUE(test::near(path.back().position, {-2220.0f, 405.0f, -720.0f}, 1e-3f));
     // The path's roll is back to 0 at its end: the side vector is level.
@@ -296,7 +296,7 @@ TEST(ShowcaseV76, TheGifsRibbonGrowsOneSegmentAFrame) {
     std::vector<RibbonPoint> points;
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const V76Frame frame = v76_gif_frame(gif_fraction(i));
+        const P180PathFrame frame = p180_path_gif_frame(gif_fraction(i));
         points.push_back(ribbon_point(frame.position, frame.rotation));
         std::vector<DebugLine> lines;
         push_flight_path_ribbon(lines, points, points.size());
@@ -305,14 +305,14 @@ TEST(ShowcaseV76, TheGifsRibbonGrowsOneSegmentAFrame) {
             EXPECT_LT(frame.roll_deg, 0.0f);
         }
     }
-    const V76Frame last = v76_gif_frame(1.0f);
+    const P180PathFrame last = p180_path_gif_frame(1.0f);
     EXPECT_TRUE(test::near(last.position, {-2280.0f, 405.0f, -740.0f}, 1e-3f));
     EXPECT_NEAR(last.roll_deg, 0.0f, 1e-5f);
     EXPECT_NEAR(*last.flight.heading_deg, 234.0f, 1e-4f);
     EXPECT_NEAR(*last.flight.mach, 0.35f, 1e-6f);
     EXPECT_NEAR(*last.flight.n1_pct, 93.0f, 1e-5f);
-    EXPECT_NEAR(v76_gif_frame(gif_fraction(11)).roll_deg, -26.0f * std::sin(11.0f * std::numbers::pi_v<float> / 23.0f),
-                1e-5f);
+    EXPECT_NEAR(p180_path_gif_frame(gif_fraction(11)).roll_deg,
+                -26.0f * std::sin(11.0f * std::numbers::pi_v<float> / 23.0f), 1e-5f);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(ShowcaseV78Gl, WritesTheInspectorsGatesBellAndApproach) {
 
     const CaptureRecord& gif = record_of(*run, "ui_v78_ils_gates_approach_live.gif");
     expect_every_frame(gif, 40, 0);
-    for (const FrameRecord& frame : gif.frames) EXPECT_TRUE(test::near(frame.target, kV78ApproachTarget, 0.0f));
+    for (const FrameRecord& frame : gif.frames) EXPECT_TRUE(test::near(frame.target, kGatesGifApproachTarget, 0.0f));
     EXPECT_TRUE(test::near(gif.frames.at(0).eye, {10.0f, 101.5f, 838.0f}, 1e-3f));
     EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {0.0f, 16.0f, -100.0f}, 1e-3f));
 

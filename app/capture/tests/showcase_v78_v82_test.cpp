@@ -22,12 +22,12 @@ namespace {
 // ---------------------------------------------------------------------------
 
 TEST(ShowcaseV78, EightGatesStandOutAlongTheCourse) {
-    const std::vector<DebugLine> gates = v78_gate_lines();
+    const std::vector<DebugLine> gates = ils_gate_lines();
     ASSERT_EQ(gates.size(), 40u);
     // Out from the threshold against the course (−z): every gate south of it.
     for (const DebugLine& line : gates) {
-        EXPECT_GT(line.start.z, kV78GateThreshold.z);
-        EXPECT_GT(line.end.z, kV78GateThreshold.z);
+        EXPECT_GT(line.start.z, kIlsGateThreshold.z);
+        EXPECT_GT(line.end.z, kIlsGateThreshold.z);
     }
 }
 
@@ -43,7 +43,7 @@ TEST(ShowcaseV78, TheApproachDescendsTheCourseAndLeavesTheLoadFactor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V78Frame frame = v78_gif_frame(gif_fraction(c.i));
+        const GatesApproachFrame frame = gates_approach_gif_frame(gif_fraction(c.i));
         EXPECT_TRUE(test::near(frame.position, c.position, 1e-3f));
         EXPECT_TRUE(test::near(frame.eye, c.eye, 1e-3f));
         ASSERT_TRUE(frame.flight.position);
@@ -66,10 +66,10 @@ TEST(ShowcaseV80, TheStillsConstantsAreTheTurnsTheyName) {
         Quat turns;
     };
     const Case cases[] = {
-        {"v78 approach", kV78ApproachRotation, quat_about_x(-0.045f)},
-        {"v80 blade elements", kV80BladeStillRotation, yaw_roll_pitch(0.68f, -0.26f, 0.06f)},
-        {"v80 F-4", kV80F4StillRotation, yaw_roll_pitch(0.55f, -0.38f, 0.10f)},
-        {"v82 Viggen", kV82ViggenStillRotation, yaw_roll_pitch(0.58f, -0.34f, 0.08f)},
+        {"v78 approach", kGatesGifApproachRotation, quat_about_x(-0.045f)},
+        {"v80 blade elements", kBladeElementsStillRotation, yaw_roll_pitch(0.68f, -0.26f, 0.06f)},
+        {"v80 F-4", kF4AfterburnerStillRotation, yaw_roll_pitch(0.55f, -0.38f, 0.10f)},
+        {"v82 Viggen", kViggenVortexStillRotation, yaw_roll_pitch(0.58f, -0.34f, 0.08f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.still);
@@ -77,22 +77,22 @@ TEST(ShowcaseV80, TheStillsConstantsAreTheTurnsTheyName) {
     }
 
     // The plumes' nozzles sit behind the aircraft on its nose axis.
-    EXPECT_TRUE(test::near(kV80F4StillNose, nose_axis(kV80F4StillRotation), 1e-5f));
-    const Vec3 centre = kV80F4StillPosition - kV80NozzleAftM * kV80F4StillNose;
-    const Vec3 side = kV80NozzleSideM * right_axis(kV80F4StillRotation);
-    EXPECT_TRUE(test::near(kV80F4StillNozzles[0], centre - side, 1e-3f));
-    EXPECT_TRUE(test::near(kV80F4StillNozzles[1], centre + side, 1e-3f));
-    EXPECT_TRUE(test::near(kV82ViggenStillNose, nose_axis(kV82ViggenStillRotation), 1e-5f));
-    EXPECT_TRUE(test::near(kV82ViggenStillNozzle, kV82ViggenStillPosition - kV82NozzleAftM * kV82ViggenStillNose,
-                           1e-3f));
+    EXPECT_TRUE(test::near(kF4AfterburnerStillNose, nose_axis(kF4AfterburnerStillRotation), 1e-5f));
+    const Vec3 centre = kF4AfterburnerStillPosition - kF4NozzleAftM * kF4AfterburnerStillNose;
+    const Vec3 side = kF4NozzleSideM * right_axis(kF4AfterburnerStillRotation);
+    EXPECT_TRUE(test::near(kF4AfterburnerStillNozzles[0], centre - side, 1e-3f));
+    EXPECT_TRUE(test::near(kF4AfterburnerStillNozzles[1], centre + side, 1e-3f));
+    EXPECT_TRUE(test::near(kViggenVortexStillNose, nose_axis(kViggenVortexStillRotation), 1e-5f));
+    EXPECT_TRUE(test::near(kViggenVortexStillNozzle,
+                           kViggenVortexStillPosition - kViggenNozzleAftM * kViggenVortexStillNose, 1e-3f));
 }
 
 // ---------------------------------------------------------------------------
 // v80 and v82: the jets' turns
 // ---------------------------------------------------------------------------
 
-JetTurnFrame f4_turn(int i) { return v80_gif_frame(gif_fraction(i)).turn; }
-JetTurnFrame viggen_turn(int i) { return v82_gif_frame(gif_fraction(i)).turn; }
+JetTurnFrame f4_turn(int i) { return f4_turn_gif_frame(gif_fraction(i)).turn; }
+JetTurnFrame viggen_turn(int i) { return viggen_turn_gif_frame(gif_fraction(i)).turn; }
 
 // Both turns at their first and last frames: the bank is back at its start,
 // the load factor too, the shown values have run their ramps.
@@ -147,7 +147,7 @@ TEST(ShowcaseV80, TheVectorScalesFollowTheLoadAndTheFrames) {
     };
     for (const Case c : {Case{0, 0.95f}, Case{11, 0.95f + 0.4f * 11.0f / 23.0f}, Case{23, 1.35f}}) {
         SCOPED_TRACE(c.i);
-        const V80Frame f4 = v80_gif_frame(gif_fraction(c.i));
+        const F4TurnFrame f4 = f4_turn_gif_frame(gif_fraction(c.i));
         EXPECT_NEAR(f4.lift_scale, 0.85f * f4.turn.g_load, 1e-6f);
         EXPECT_NEAR(f4.drag_scale, c.drag_scale, 1e-5f);
     }
@@ -161,7 +161,7 @@ TEST(ShowcaseV82, TheVortexPhaseGrowsAndTheNozzleTrails) {
     };
     for (const Case c : {Case{0, 0.0f}, Case{11, 2.4f * 11.0f / 23.0f}, Case{23, 2.4f}}) {
         SCOPED_TRACE(c.i);
-        const V82Frame viggen = v82_gif_frame(gif_fraction(c.i));
+        const ViggenTurnFrame viggen = viggen_turn_gif_frame(gif_fraction(c.i));
         EXPECT_NEAR(viggen.vortex_phase, c.phase, 1e-5f);
         EXPECT_TRUE(test::near(viggen.nozzle, viggen.turn.position - 7.8f * viggen.turn.nose, 1e-4f));
         EXPECT_TRUE(test::near(viggen.turn.target, viggen.turn.position + Vec3{-1.5f, -0.4f, -1.5f}, 1e-3f));
@@ -202,7 +202,7 @@ TEST(ShowcaseV80, EveryFrameDrawsOnlyItsOwnFreshPlumes) {
     ASSERT_FALSE(list.empty());
     for (const int i : {0, 11, 23}) {
         SCOPED_TRACE(i);
-        const V80Frame f4 = v80_gif_frame(gif_fraction(i));
+        const F4TurnFrame f4 = f4_turn_gif_frame(gif_fraction(i));
         fresh_afterburner_plumes(list, f4.nozzles, f4.turn.nose);
         ASSERT_EQ(list.size(), 12u);
         for (const Particle& p : list) {
@@ -211,10 +211,10 @@ TEST(ShowcaseV80, EveryFrameDrawsOnlyItsOwnFreshPlumes) {
             EXPECT_LT(dot(p.position - f4.turn.position, f4.turn.nose), 0.0f);
         }
         // The two nozzles stand 1.3 m apart, one each side of the centre line.
-        EXPECT_NEAR(length(f4.nozzles[1] - f4.nozzles[0]), 2.0f * kV80NozzleSideM, 1e-3f);
+        EXPECT_NEAR(length(f4.nozzles[1] - f4.nozzles[0]), 2.0f * kF4NozzleSideM, 1e-3f);
         EXPECT_GT(dot(f4.nozzles[1] - f4.nozzles[0], f4.turn.right), 0.0f);
 
-        const V82Frame viggen = v82_gif_frame(gif_fraction(i));
+        const ViggenTurnFrame viggen = viggen_turn_gif_frame(gif_fraction(i));
         fresh_afterburner_plumes(list, std::span(&viggen.nozzle, 1), viggen.turn.nose);
         EXPECT_EQ(list.size(), 6u);
     }

@@ -21,38 +21,38 @@ namespace corvane {
 
 // -- Shot 1 --------------------------------------------------------------------
 // Instruments, autopilot dials, COM1 119.90, NAV1 110.30, squawk 2415.
-void set_v48_mcp_values(DatarefMap& store);
-PanelRoute v48_route();
-Scene v48_mcp_still(const ShowcasePose& placed, const Vec3& eye_offset);
+void set_torvik_mcp_values(DatarefMap& store);
+PanelRoute torvik_mcp_route();
+Scene torvik_mcp_still(const ShowcasePose& placed, const Vec3& eye_offset);
 
 // -- Shot 2 --------------------------------------------------------------------
 // The renderer's precipitation during the storm (0 before and after it).
-inline constexpr float kV48StormPrecipitation = 0.95f;
-struct V48StormFrame {
+inline constexpr float kStormPrecipitation = 0.95f;
+struct StormLandingFrame {
     Scene scene;
     float lightning;  // the renderer's flash value: 0.85 in frames 8, 9 and 18, else 0
 };
 // Descending from 24 m to the runway over 280 m along the placed heading,
 // seen from the cockpit; PAPI, approach lights (flasher 1.4 · F s) and the
 // rain streaks around the eye.
-V48StormFrame v48_storm_frame(const ShowcasePose& placed, const Vec3& eye_offset, const SceneWorld& world, int i,
-                              float f);
+StormLandingFrame storm_landing_frame(const ShowcasePose& placed, const Vec3& eye_offset, const SceneWorld& world,
+                                      int i, float f);
 
 // -- Shot 3 --------------------------------------------------------------------
 // Climbing from (−900, 1080, −2400) to (−360, 1290, −3080) in a right
 // turn, R = Ry(0.16 F − 0.62) · Rx(0.12) · Rz(0.08 F − 0.24); the chase
 // camera behind, right and above.
-Scene v48_climb_scene(float f);
+Scene cloud_climb_scene(float f);
 
 // -- Shot 4 --------------------------------------------------------------------
 // Frame i's rotor: both discs drawn, the main rotor at 52 · i degrees and
 // the tail rotor at 95 · i (unwrapped).
-void set_v48_rotor_values(DatarefMap& store, int i);
-struct V48RotorFrame {
+void set_rotor_downwash_values(DatarefMap& store, int i);
+struct RotorDownwashFrame {
     Scene scene;
     std::optional<Vec3> dust_at;  // emit_rotor_downwash here first (even frames)
 };
 // One bob of the hover over the spot point; the camera ahead and right.
-V48RotorFrame v48_rotor_frame(const ShowcasePose& spot, int i, float f);
+RotorDownwashFrame rotor_downwash_frame(const ShowcasePose& spot, int i, float f);
 
 }  // namespace corvane

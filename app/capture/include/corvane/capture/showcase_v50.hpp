@@ -19,27 +19,27 @@ namespace corvane {
 // -- Shot 1 --------------------------------------------------------------------
 // 45 m before the threshold and 34 m up, looking 320 m down the runway;
 // nothing drawn at the aircraft pose 1800 m down it; the PAPI.
-Scene v50_threshold_still(const RunwayFrame& runway, const SceneWorld& world);
+Scene skidmarks_threshold_still(const RunwayFrame& runway, const SceneWorld& world);
 
 // -- Shot 2 --------------------------------------------------------------------
-void set_v50_glass_values(DatarefMap& store);
-PanelRoute v50_route();
-Scene v50_glass_still(const ShowcasePose& placed, const Vec3& eye_offset);
+void set_full_glass_values(DatarefMap& store);
+PanelRoute full_glass_route();
+Scene full_glass_still(const ShowcasePose& placed, const Vec3& eye_offset);
 
 // -- Shot 3 --------------------------------------------------------------------
 // The gear of frame F: down until F = 0.35, then up by F ≈ 0.80.
-float v50_gear_ratio(float f);
+float wingflex_gear_ratio(float f);
 // The six legs' gear and tyre rotation (900 · F degrees), then the wing
 // flex 1.5 + 5.2 · F degrees.
-void set_v50_wingflex_values(DatarefMap& store, float f);
+void set_wingflex_values(DatarefMap& store, float f);
 // 580 m along the spot heading, 4.2 m up and climbing from F = 0.15; the
 // nose up to at most 0.16 rad, the right wing dipping from F = 0.5; the
 // camera ahead and right along the spot pose's axes.
-Scene v50_wingflex_scene(const ShowcasePose& spot, float f);
+Scene wingflex_climb_scene(const ShowcasePose& spot, float f);
 
 // -- Shot 4 --------------------------------------------------------------------
 // One full roll, R = Ry(−0.48) · Rx(0.08) · Rz(2π F), the camera 18 m
 // behind the nose and offset by (10, 4.5, 8); two afterburner plumes.
-Scene v50_roll_scene(float f);
+Scene afterburner_roll_scene(float f);
 
 }  // namespace corvane

@@ -22,36 +22,36 @@ namespace corvane {
 
 // The sea in the local frame: 1.2 m above sea level, whose y = 0 is the
 // field elevation (m).
-float v52_water_level_m(float field_elevation_m);
+float puget_water_level_m(float field_elevation_m);
 
 // -- Shots 1 to 3 ---------------------------------------------------------------
 // 20 m before the threshold and 26 m up, looking 120 m down the runway;
 // the PAPI.
-Scene v52_numbers_still(const RunwayFrame& runway, const SceneWorld& world);
+Scene runway_numbers_still(const RunwayFrame& runway, const SceneWorld& world);
 // A fixed eye 260 m up; PAPI, approach lights (flasher 0.25 s) and the car
 // lights along `roads` (time 0.5 s).
-Scene v52_city_still(const RunwayFrame& runway, const SceneWorld& world, std::span<const RoadSegment> roads);
+Scene night_city_still(const RunwayFrame& runway, const SceneWorld& world, std::span<const RoadSegment> roads);
 // The eye gliding from (1240, 145, −950) to (1180, 145, −430), the target
 // from (980, 10, 480) to (980, 10, 960); the lights as in the still, the
 // flasher at 2 · F s and the cars at 4.5 · F s.
-Scene v52_highway_scene(const RunwayFrame& runway, const SceneWorld& world, std::span<const RoadSegment> roads,
-                        float f);
+Scene night_highway_scene(const RunwayFrame& runway, const SceneWorld& world, std::span<const RoadSegment> roads,
+                          float f);
 
 // -- Shot 4 --------------------------------------------------------------------
 // Both propellers drawn as discs.
-void set_v52_spray_values(DatarefMap& store);
+void set_water_spray_values(DatarefMap& store);
 struct WaterSpray {
     Vec3 hull;        // 0.8 m above sea level under the aircraft
     Vec3 direction;   // of motion
     float speed_mps;
 };
-struct V52SprayFrame {
+struct WaterSprayFrame {
     Scene scene;
     float pitch_rad;                // 0.04, rising from F = 0.55
     std::optional<WaterSpray> spray;  // emit_water_spray first, while F < 0.7
 };
 // A 420 m run along Ry(0.15)'s nose from (−4600, water, −800), lifting off
 // from F = 0.62; the camera ahead and right.
-V52SprayFrame v52_spray_frame(float water_level_m, float f);
+WaterSprayFrame water_spray_frame(float water_level_m, float f);
 
 }  // namespace corvane

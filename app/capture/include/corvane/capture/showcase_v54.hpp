@@ -22,39 +22,39 @@ namespace corvane {
 
 // The 737's turn, M = Ry(0.45) · Rz(−0.12), and the 747's heading,
 // G = Ry(−0.25) · Rz(0.1), with its nose vector g = G(0, 0, −1).
-Quat v54_moonlit_rotation();
-Quat v54_fire_rotation();
-Vec3 v54_fire_heading();
+Quat moonlit_bank_rotation();
+Quat engine_fire_rotation();
+Vec3 engine_fire_heading();
 
 // The carrier's shots (1 and 4) give heights above its waterline, as the
 // carrier's own boxes and lights do; the script sets them on the scene's sea,
-// at −field_elevation_m, with v54_on_the_sea: eye, target, aircraft and
-// lines dropped by v54_sea_drop.
-Vec3 v54_sea_drop(float field_elevation_m);
-Scene v54_on_the_sea(Scene s, float field_elevation_m);
+// at −field_elevation_m, with carrier_on_the_sea: eye, target, aircraft and
+// lines dropped by carrier_sea_drop.
+Vec3 carrier_sea_drop(float field_elevation_m);
+Scene carrier_on_the_sea(Scene s, float field_elevation_m);
 
 // -- Shots 1 and 2 -------------------------------------------------------------
 // From (−4406, 46, 520) at the deck; the carrier's lights by the eye's
 // glide angle.
-Scene v54_carrier_still();
+Scene carrier_deck_still();
 // The 737 at (220, 380, −650) seen from just behind its right wing; PAPI
 // and the car lights below (time 1 s).
-Scene v54_moonlit_still(const SceneWorld& world, std::span<const RoadSegment> roads);
+Scene moonlit_sound_still(const SceneWorld& world, std::span<const RoadSegment> roads);
 
 // -- Shot 3 --------------------------------------------------------------------
 struct EngineFire {
     Vec3 at;        // the engine, 11.9 m out on the left wing, 2 m aft, 1.6 m down
     Vec3 velocity;  // the flame's drift: the aircraft's own 75 m/s
 };
-struct V54FireFrame {
+struct EngineFireFrame {
     Scene scene;
     EngineFire fire;  // emit_fire_plume first, every frame
 };
 // 420 m along g from (−180, 240, −400); the camera behind the left wing.
-V54FireFrame v54_fire_frame(float f);
+EngineFireFrame engine_fire_frame(float f);
 
 // -- Shot 4 --------------------------------------------------------------------
-struct V54CatapultFrame {
+struct CatapultLaunchFrame {
     Scene scene;
     std::optional<Vec3> steam_at;  // emit_catapult_steam first, while F < 0.72
 };
@@ -62,6 +62,6 @@ struct V54CatapultFrame {
 // from F = 0.68 and raising the nose from F = 0.65; the afterburner plumes
 // and the carrier's lights; the camera abeam the deck at x −4379, y 34,
 // z 250 − 0.35 u, west of the island, so its whole path stays clear of it.
-V54CatapultFrame v54_catapult_frame(float f);
+CatapultLaunchFrame catapult_launch_frame(float f);
 
 }  // namespace corvane

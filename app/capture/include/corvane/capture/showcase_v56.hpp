@@ -24,42 +24,42 @@ namespace corvane {
 // the ends coincide; the origin without a runway), R = Ry(−heading) and its
 // forward and right axes f = R(0, 0, −1), r = R(1, 0, 0). Only S.x and S.z
 // are used.
-struct V56RunwayFrame {
+struct RunwayStartFrame {
     Vec3 start;
     Quat rotation;
     Vec3 fwd;
     Vec3 right;
 };
-V56RunwayFrame v56_runway_frame(const SceneWorld& world);
+RunwayStartFrame runway_start_frame(const SceneWorld& world);
 
 // -- Shot 1 --------------------------------------------------------------------
 // PAPI, approach lights (time 2 F s) and the beacon sweep (5 F s: one turn
 // over the GIF) at 21.8 h from (640, 140, −480); the script appends the
 // renderer's road lights at `road_time_s` (4 F s).
-struct V56BeaconFrame {
+struct BeaconSweepFrame {
     Scene scene;
     float road_time_s;
 };
-V56BeaconFrame v56_beacon_frame(const SceneWorld& world, float f);
+BeaconSweepFrame beacon_sweep_frame(const SceneWorld& world, float f);
 
 // -- Shot 2 --------------------------------------------------------------------
 // The glider 210 F m down the runway and 145 F^1.35 m up, the nose
 // min(0.12 + 0.42 F, 0.48) rad up, on a cable from its hook to the winch
 // 420 m down the runway; the camera off the right wing on the runway axes.
-struct V56WinchFrame {
+struct WinchLaunchFrame {
     Scene scene;
     Vec3 hook;
     Vec3 winch;
 };
-V56WinchFrame v56_winch_frame(const V56RunwayFrame& rwy, float f);
+WinchLaunchFrame winch_launch_frame(const RunwayStartFrame& rwy, float f);
 
 // -- Shot 3 --------------------------------------------------------------------
-struct V56FleetStill {
+struct FullFleetStill {
     Scene scene;
     GroundServiceState services;
     std::array<TrafficPlacement, 2> traffic;  // climbing out left, on the ground right
 };
-V56FleetStill v56_fleet_still(const V56RunwayFrame& rwy);
+FullFleetStill full_fleet_still(const RunwayStartFrame& rwy);
 
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose

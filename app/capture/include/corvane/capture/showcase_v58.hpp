@@ -22,41 +22,43 @@ namespace corvane {
 
 
 // The tanker's and the F-4's heading Ry(−0.28) and its axes.
-Quat v58_tanker_rotation();
-Vec3 v58_tanker_fwd();
-Vec3 v58_tanker_right();
-inline constexpr Vec3 kV58TankerStart{-600.0f, 1280.0f, -1800.0f};
+Quat tanker_rotation();
+Vec3 tanker_fwd();
+Vec3 tanker_right();
+// Where the tanker starts its run (m).
+inline constexpr Vec3 kTankerStart{-600.0f, 1280.0f, -1800.0f};
 
 // -- Shot 1 --------------------------------------------------------------------
 // Heights are above sea level: the field elevation E (m) is taken off.
-struct V58BalloonStill {
+struct BalloonsFerryStill {
     Scene scene;
     std::array<PropPlacement, 4> props;  // three balloons, then the ferry
 };
-V58BalloonStill v58_balloon_still(float field_elevation_m);
+BalloonsFerryStill balloons_ferry_still(float field_elevation_m);
 
 // -- Shots 2 and 3 -------------------------------------------------------------
-struct V58RefuelShot {
+struct RefuelingShot {
     Scene scene;               // with the hose behind the tanker
     TrafficPlacement tanker;
 };
 // The F-4 33.5 m behind and 6.2 m below the tanker at its start.
-V58RefuelShot v58_refuel_still();
+RefuelingShot refueling_closeup_still();
 // The tanker 260 F m along its heading; the F-4 closes from 51.2 m behind
 // and 8.4 m below it to 33.2 m and 6.2 m.
-V58RefuelShot v58_rendezvous_frame(float f);
+RefuelingShot refueling_rendezvous_frame(float f);
 
 // -- Shot 4 --------------------------------------------------------------------
-inline constexpr Vec3 kV58FirePoint{380.0f, 2.0f, -320.0f};
-inline constexpr Vec3 kV58DropVelocity{0.0f, 0.0f, -55.0f};
-struct V58WaterFrame {
+// The ground fire the CL-415 drops its water on, and the water's velocity (m/s).
+inline constexpr Vec3 kWildfirePoint{380.0f, 2.0f, -320.0f};
+inline constexpr Vec3 kWaterDropVelocity{0.0f, 0.0f, -55.0f};
+struct WaterDropFrame {
     Scene scene;
     bool smoke;                      // emit_wildfire_smoke at the fire point first
-    std::optional<Vec3> water_at;    // then emit_water_drop with kV58DropVelocity
+    std::optional<Vec3> water_at;    // then emit_water_drop with kWaterDropVelocity
 };
 // North along x = 380 from z = −180 to −460, lowest over the fire; nose
 // down on the run-in, up after the drop (from F > 0.55).
-V58WaterFrame v58_water_frame(int i, float f);
+WaterDropFrame water_drop_frame(int i, float f);
 
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose

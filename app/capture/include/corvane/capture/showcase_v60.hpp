@@ -22,43 +22,45 @@ namespace corvane {
 inline constexpr std::string_view kShowcaseOrbiterPath = "Aircraft/Space Ships/Space Shuttle/Orbiter.acf";
 inline constexpr std::string_view kShowcaseF22Path = "Aircraft/Fighters/FA-22 Raptor/FA-22A.acf";
 
-inline constexpr Vec3 kV60FlarePoint{-4692.0f, 41.0f, -462.0f};
-inline constexpr Vec3 kV60FlareVelocity{-8.0f, 12.0f, 0.0f};
-inline constexpr float kV60RigHour = 18.6f;
+// The oil rig's gas flare: where it burns (m) and the flame's drift (m/s); the
+// dusk hour of both rig shots.
+inline constexpr Vec3 kRigFlarePoint{-4692.0f, 41.0f, -462.0f};
+inline constexpr Vec3 kRigFlareVelocity{-8.0f, 12.0f, 0.0f};
+inline constexpr float kRigDuskHour = 18.6f;
 
 // The orbiter's attitude Ry(−0.45) · Rx(0.42) · Rz(−0.22) and the F-22's
 // Ry(−0.55) · Rx(0.14) · Rz(−0.42), held as constants.
-Quat v60_orbiter_rotation();
-Quat v60_raptor_rotation();
+Quat orbiter_reentry_rotation();
+Quat raptor_contrails_rotation();
 
 // -- Shots 1 and 2 -------------------------------------------------------------
 // The hover by the helideck; no lines (the script adds the rig lights).
-Scene v60_rig_still();
-struct V60LandingFrame {
+Scene oil_rig_still();
+struct RigLandingFrame {
     Scene scene;           // no lines: the rig lights of shot 1 go in
     float rotor_deg;       // 58 i
-    bool downwash;         // emit_rotor_downwash at kV60DownwashPoint after the flare, from F > 0.55
+    bool downwash;         // emit_rotor_downwash at kHelideckDownwashPoint after the flare, from F > 0.55
 };
-inline constexpr Vec3 kV60DownwashPoint{-4628.0f, 27.6f, -450.0f};
+inline constexpr Vec3 kHelideckDownwashPoint{-4628.0f, 27.6f, -450.0f};
 // u = (1 − F)^1.3 from (−4610, 44.6, −426) down to the deck (−4628, 28.6,
 // −450), the nose 0.08 u rad down.
-V60LandingFrame v60_landing_frame(int i, float f);
+RigLandingFrame rig_landing_frame(int i, float f);
 
 // -- Shot 3 --------------------------------------------------------------------
-struct V60ReentryFrame {
+struct ReentryPlasmaFrame {
     Scene scene;
     Vec3 nose;  // emit_reentry_plasma here along `heading`
     Vec3 heading;
 };
-V60ReentryFrame v60_reentry_frame(float f);
+ReentryPlasmaFrame reentry_plasma_frame(float f);
 
 // -- Shot 4 --------------------------------------------------------------------
-inline constexpr int kV60TrailPoints = 16;
-struct V60RaptorStill {
+inline constexpr int kVapourTrailPoints = 16;
+struct RaptorContrailsStill {
     Scene scene;                                  // with both exhaust plumes
-    std::array<Vec3, 2 * kV60TrailPoints> vapour;  // left, right wingtip per trail point, in order
+    std::array<Vec3, 2 * kVapourTrailPoints> vapour;  // left, right wingtip per trail point, in order
 };
-V60RaptorStill v60_raptor_still();
+RaptorContrailsStill raptor_contrails_still();
 
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose

@@ -25,38 +25,39 @@ namespace corvane {
 inline constexpr std::string_view kShowcaseB52Path = "Aircraft/Mega-Planes!/B-52G NASA/B-52G NASA.acf";
 inline constexpr std::string_view kShowcase747NasaPath = "Aircraft/Heavy Metal/B747-100 NASA/B747-100 NASA.acf";
 
-inline constexpr float kV62AuroraIntensity = 1.0f;
-inline constexpr float kV62Precipitation = 0.78f;
+// The aurora over the King Air and the rain over the flock of birds.
+inline constexpr float kAuroraIntensity = 1.0f;
+inline constexpr float kFlockRainPrecipitation = 0.78f;
 
 // -- Shots 1 and 4 -------------------------------------------------------------
-Scene v62_aurora_still();
+Scene aurora_king_air_still();
 // The King Air's propellers at 45° and 135°, its navigation and beacon
 // lights on (an outside store).
-DatarefMap v62_king_air_store();
-struct V62FlockStill {
+DatarefMap aurora_king_air_store();
+struct BirdFlockStill {
     Scene scene;
     PropPlacement flock;
 };
-V62FlockStill v62_flock_still();
+BirdFlockStill bird_flock_still();
 
 // -- Shot 2 --------------------------------------------------------------------
-inline constexpr int kV62Engines = 8;
-struct V62B52Frame {
+inline constexpr int kB52Engines = 8;
+struct B52ClimbFrame {
     Scene scene;
-    std::array<Vec3, kV62Engines> smoke;  // emit_engine_smoke along `heading`, left to right
+    std::array<Vec3, kB52Engines> smoke;  // emit_engine_smoke along `heading`, left to right
     Vec3 heading;
 };
 // Climbing from (−400, 520, −1400) to (−220, 710, −1820), rocking the right
 // wing down by 0.08 sin(π F) rad.
-V62B52Frame v62_b52_frame(float f);
+B52ClimbFrame b52_climb_frame(float f);
 
 // -- Shot 3 --------------------------------------------------------------------
-struct V62SeparationFrame {
+struct ShuttleSeparationFrame {
     Scene scene;
     PropPlacement orbiter;
     float separation;  // s = (max(F − 0.18, 0) / 0.82)^1.45
 };
-V62SeparationFrame v62_separation_frame(float f);
+ShuttleSeparationFrame shuttle_separation_frame(float f);
 
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose

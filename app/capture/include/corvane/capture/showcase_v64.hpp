@@ -23,31 +23,31 @@ namespace corvane {
 inline constexpr std::string_view kShowcaseHarrierPath = "Aircraft/VTOL/Marines Sea Harrier/AV8B.acf";
 
 // -- Shot 1 --------------------------------------------------------------------
-inline constexpr Vec3 kV64SprayDirection{0.0f, -1.0f, 0.0f};
-struct V64HarrierFrame {
+inline constexpr Vec3 kVtolSprayDirection{0.0f, -1.0f, 0.0f};
+struct HarrierLandingFrame {
     Scene scene;
-    Vec3 spray_at;  // emit_vtol_spray along kV64SprayDirection, 1.1 m under the aircraft
+    Vec3 spray_at;  // emit_vtol_spray along kVtolSprayDirection, 1.1 m under the aircraft
 };
 // u = 1 − i / 23: from (−4317, 28.6, −908) down to the deck point (−4320,
 // 10.6, −914), the nose 0.06 rad up, the yaw unwinding from 0.05 rad.
-V64HarrierFrame v64_harrier_frame(int i);
+HarrierLandingFrame harrier_landing_frame(int i);
 
 // -- Shot 2 --------------------------------------------------------------------
-struct V64JatoFrame {
+struct JatoTakeoffFrame {
     Scene scene;
     std::array<Vec3, 2> bottles;  // emit_jato_exhaust along `thrust`, left then right
     Vec3 thrust;
 };
 // North from (0, 14, −300), climbing 145 F² m, the nose 0.14 + 0.44 F up.
-V64JatoFrame v64_jato_frame(float f);
+JatoTakeoffFrame jato_takeoff_frame(float f);
 
 // -- Shots 3 and 4 -------------------------------------------------------------
-struct V64PropStill {
+struct PropStill {
     Scene scene;  // with the plume (shot 3) or the sling (shot 4)
     PropPlacement prop;
 };
-V64PropStill v64_vapour_cone_still();
-V64PropStill v64_sling_load_still();
+PropStill vapour_cone_still();
+PropStill sling_load_still();
 
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose

@@ -164,8 +164,8 @@ struct FlybyLeg {
     float rise_m;
     Vec3 look_offset;  // target − aircraft position
 };
-inline constexpr FlybyLeg kV66Flyby{{-2600.0f, 290.0f, -400.0f}, 25.0f, {-20.0f, -4.0f, -14.0f}};
-inline constexpr FlybyLeg kV68Flyby{{-2650.0f, 260.0f, -420.0f}, 22.0f, {-22.0f, -5.0f, -14.0f}};
+inline constexpr FlybyLeg kWaterTerrainFlyby{{-2600.0f, 290.0f, -400.0f}, 25.0f, {-20.0f, -4.0f, -14.0f}};
+inline constexpr FlybyLeg kOceanConiferFlyby{{-2650.0f, 260.0f, -420.0f}, 22.0f, {-22.0f, -5.0f, -14.0f}};
 inline constexpr float kFlybyHour = 16.0f;
 Scene flyby_frame(const FlybyLeg& leg, float f);
 // The fly-over GIF of plain frames with `store`.
@@ -178,26 +178,26 @@ Result<void> flyby_gif(CaptureRun& run, std::string_view base_name, const FlybyL
 // v70's dialogs still: the App state before its UI frame (HUD and local map
 // closed, the data rows on, weight and balance, failures and rendering
 // options open, the Cessna's flight values) and its scene with `store`.
-void show_v70_dialogs(App& app);
-Scene v70_dialogs_scene(const DatarefMap& store);
+void show_dialogs_grid(App& app);
+Scene dialogs_grid_scene(const DatarefMap& store);
 // Closes the three windows again.
-void hide_v70_dialogs(App& app);
+void hide_dialogs_grid(App& app);
 
 // Frame i of v70's cockpit GIF: the flight values, the cockpit store's
 // values and the pose.
-struct V70Frame {
+struct LiveCockpitFrame {
     ShownFlight flight;
     Cockpit737 cockpit;
     Vec3 position;
     Quat rotation;
 };
-V70Frame v70_gif_frame(float f);
+LiveCockpitFrame live_cockpit_gif_frame(float f);
 
 // The replay bar's position in v72's replay still (s of 60).
-inline constexpr float kV72ReplayStillTimeS = 24.6f;
+inline constexpr float kReplayScrubberTimeS = 24.6f;
 
 // Frame i of v72's landing GIF.
-struct V72Frame {
+struct ReplayLandingFrame {
     float replay_time_s;
     Vec3 position;
     float pitch_rad;
@@ -206,35 +206,35 @@ struct V72Frame {
     ShownFlight flight;
     Vec3 eye;
 };
-V72Frame v72_gif_frame(float f);
+ReplayLandingFrame replay_landing_gif_frame(float f);
 // A landing frame's scene: the pose pitched by the frame's pitch, the
 // camera to the right and behind, `store` for the gear.
-Scene v72_gif_scene(const V72Frame& frame, const DatarefMap& store);
+Scene replay_landing_gif_scene(const ReplayLandingFrame& frame, const DatarefMap& store);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Baron and P.180 (v74, v76)
 // ---------------------------------------------------------------------------
 
-struct V74Frame {
+struct BaronGaugesFrame {
     Vec3 position;
     float pitch_deg;
     float roll_deg;
     ShownFlight flight;
     Quat rotation;
 };
-V74Frame v74_gif_frame(float f);
+BaronGaugesFrame baron_gauges_gif_frame(float f);
 
 // The 32 points of v76's path still.
-inline constexpr std::size_t kV76PathPoints = 32;
-std::array<RibbonPoint, kV76PathPoints> v76_path();
+inline constexpr std::size_t kFlightPathRibbonPoints = 32;
+std::array<RibbonPoint, kFlightPathRibbonPoints> flight_path_ribbon();
 
-struct V76Frame {
+struct P180PathFrame {
     Vec3 position;
     float roll_deg;
     Quat rotation;
     ShownFlight flight;
 };
-V76Frame v76_gif_frame(float f);
+P180PathFrame p180_path_gif_frame(float f);
 
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
@@ -248,8 +248,8 @@ inline constexpr PoseDeg kX15Pose{-19.23f, -7.61f, 18.50f};
 inline constexpr Quat kX15Rotation{0.16910863f, -0.17504741f, -0.037791908f, 0.9691916f};
 
 // The Cessna under the dialogs, banking right.
-inline constexpr PoseDeg kV70DialogsPose{42.97f, -8.02f, 0.00f};
-inline constexpr Quat kV70DialogsRotation{-0.025618143f, 0.36537555f, -0.06508235f, 0.9282288f};
+inline constexpr PoseDeg kDialogsGridCessnaPose{42.97f, -8.02f, 0.00f};
+inline constexpr Quat kDialogsGridCessnaRotation{-0.025618143f, 0.36537555f, -0.06508235f, 0.9282288f};
 
 // The 747 along the coast at dusk, climbing in a right turn.
 inline constexpr PoseDeg kCoastJumboPose{36.55f, -12.56f, 4.70f};

@@ -83,25 +83,25 @@ JetTurnFrame jet_turn_frame(const JetTurnShape& shape, float f);
 
 // The gates' threshold point, approach course and count; the lines serve
 // the gates still and every GIF frame.
-inline constexpr Vec3 kV78GateThreshold{0.0f, 2.0f, -400.0f};
-inline constexpr Vec3 kV78ApproachCourse{0.0f, 0.0f, -1.0f};
-inline constexpr std::size_t kV78GateCount = 8;
-std::vector<DebugLine> v78_gate_lines();
+inline constexpr Vec3 kIlsGateThreshold{0.0f, 2.0f, -400.0f};
+inline constexpr Vec3 kIlsApproachCourse{0.0f, 0.0f, -1.0f};
+inline constexpr std::size_t kIlsGateCount = 8;
+std::vector<DebugLine> ils_gate_lines();
 
 // The Columbia on the approach: −0.045 rad nose down, heading along −z.
-inline constexpr PoseDeg kV78ApproachPose{0.00f, 0.00f, -2.58f};  // precomputed below
-inline constexpr Quat kV78ApproachRotation{-0.022498103f, 0.0f, 0.0f, 0.99974686f};
-inline constexpr Vec3 kV78ApproachTarget{0.0f, 10.0f, -400.0f};
+inline constexpr PoseDeg kGatesGifApproachPose{0.00f, 0.00f, -2.58f};  // precomputed below
+inline constexpr Quat kGatesGifApproachRotation{-0.022498103f, 0.0f, 0.0f, 0.99974686f};
+inline constexpr Vec3 kGatesGifApproachTarget{0.0f, 10.0f, -400.0f};
 
 // Frame i of the approach GIF: straight down the course from 96 m at
 // z = 820 to 16 m at z = −100, chased from behind and to the right. The
 // shown flight leaves the load factor as the inspectors' still wrote it.
-struct V78Frame {
+struct GatesApproachFrame {
     Vec3 position;
     Vec3 eye;
     ShownFlight flight;
 };
-V78Frame v78_gif_frame(float f);
+GatesApproachFrame gates_approach_gif_frame(float f);
 
 // ---------------------------------------------------------------------------
 // [SECTION] v80: local map and blade-element vectors
@@ -109,37 +109,37 @@ V78Frame v78_gif_frame(float f);
 
 // The King Air's blade-element still: pose qB (yaw 0.68, roll −0.26, pitch
 // 0.06), span and scales of its vectors.
-inline constexpr Vec3 kV80BladeStillPosition{-1650.0f, 380.0f, -650.0f};
-inline constexpr PoseDeg kV80BladeStillPose{38.96f, -14.90f, 3.44f};  // precomputed below
-inline constexpr Quat kV80BladeStillRotation{-0.015172077f, 0.32685846f, -0.1320769f, 0.93567574f};
-inline constexpr float kV80KingAirSpanM = 15.3f;
-inline constexpr float kV80BladeStillLiftScale = 1.35f;
-inline constexpr float kV80BladeStillDragScale = 1.15f;
+inline constexpr Vec3 kBladeElementsStillPosition{-1650.0f, 380.0f, -650.0f};
+inline constexpr PoseDeg kBladeElementsStillPose{38.96f, -14.90f, 3.44f};  // precomputed below
+inline constexpr Quat kBladeElementsStillRotation{-0.015172077f, 0.32685846f, -0.1320769f, 0.93567574f};
+inline constexpr float kKingAirSpanM = 15.3f;
+inline constexpr float kBladeElementsStillLiftScale = 1.35f;
+inline constexpr float kBladeElementsStillDragScale = 1.15f;
 
 // The F-4's afterburner still: pose qC (yaw 0.55, roll −0.38, pitch 0.10),
 // its nose axis and the two nozzles (P − 7.2 × nose ∓ 0.65 × right).
-inline constexpr Vec3 kV80F4StillPosition{-2100.0f, 420.0f, -900.0f};
-inline constexpr PoseDeg kV80F4StillPose{31.51f, -21.77f, 5.73f};  // precomputed below
-inline constexpr Quat kV80F4StillRotation{-0.0039843693f, 0.25724265f, -0.19486287f, 0.9464876f};
-inline constexpr Vec3 kV80F4StillNose{-0.4885068f, 0.09271177f, -0.86762065f};
-inline constexpr std::array<Vec3, 2> kV80F4StillNozzles{Vec3{-2096.9973f, 419.57358f, -893.4376f},
-                                                        Vec3{-2095.968f, 419.0914f, -894.0686f}};
+inline constexpr Vec3 kF4AfterburnerStillPosition{-2100.0f, 420.0f, -900.0f};
+inline constexpr PoseDeg kF4AfterburnerStillPose{31.51f, -21.77f, 5.73f};  // precomputed below
+inline constexpr Quat kF4AfterburnerStillRotation{-0.0039843693f, 0.25724265f, -0.19486287f, 0.9464876f};
+inline constexpr Vec3 kF4AfterburnerStillNose{-0.4885068f, 0.09271177f, -0.86762065f};
+inline constexpr std::array<Vec3, 2> kF4AfterburnerStillNozzles{Vec3{-2096.9973f, 419.57358f, -893.4376f},
+                                                                Vec3{-2095.968f, 419.0914f, -894.0686f}};
 
 // The F-4's nozzles: 7.2 m behind the position, 0.65 m each side.
-inline constexpr float kV80NozzleAftM = 7.2f;
-inline constexpr float kV80NozzleSideM = 0.65f;
-inline constexpr float kV80F4SpanM = 11.7f;
+inline constexpr float kF4NozzleAftM = 7.2f;
+inline constexpr float kF4NozzleSideM = 0.65f;
+inline constexpr float kF4SpanM = 11.7f;
 
 // Frame i of the F-4's turn: bank −18 − 38·s° and load factor
 // 1.15 + 2.4·s; the vectors' lift scale follows the load factor, their drag
 // scale grows from 0.95 to 1.35.
-struct V80Frame {
+struct F4TurnFrame {
     JetTurnFrame turn;
     std::array<Vec3, 2> nozzles;  // left of the centre line first
     float lift_scale;
     float drag_scale;
 };
-V80Frame v80_gif_frame(float f);
+F4TurnFrame f4_turn_gif_frame(float f);
 
 // ---------------------------------------------------------------------------
 // [SECTION] v82: GNS 530 and wake vortices
@@ -147,25 +147,25 @@ V80Frame v80_gif_frame(float f);
 
 // The Viggen's vortex still: pose qC (yaw 0.58, roll −0.34, pitch 0.08),
 // its nose axis and nozzle (P − 7.8 × nose).
-inline constexpr Vec3 kV82ViggenStillPosition{-1850.0f, 410.0f, -760.0f};
-inline constexpr PoseDeg kV82ViggenStillPose{33.23f, -19.48f, 4.58f};  // precomputed below
-inline constexpr Quat kV82ViggenStillRotation{-0.010572214f, 0.27512175f, -0.17325848f, 0.9456098f};
-inline constexpr Vec3 kV82ViggenStillNose{-0.5239791f, 0.07533997f, -0.84839267f};
-inline constexpr Vec3 kV82ViggenStillNozzle{-1845.913f, 409.41235f, -753.3825f};
-inline constexpr float kV82ViggenStillPhase = 0.4f;
+inline constexpr Vec3 kViggenVortexStillPosition{-1850.0f, 410.0f, -760.0f};
+inline constexpr PoseDeg kViggenVortexStillPose{33.23f, -19.48f, 4.58f};  // precomputed below
+inline constexpr Quat kViggenVortexStillRotation{-0.010572214f, 0.27512175f, -0.17325848f, 0.9456098f};
+inline constexpr Vec3 kViggenVortexStillNose{-0.5239791f, 0.07533997f, -0.84839267f};
+inline constexpr Vec3 kViggenVortexStillNozzle{-1845.913f, 409.41235f, -753.3825f};
+inline constexpr float kViggenVortexStillPhase = 0.4f;
 
-inline constexpr float kV82NozzleAftM = 7.8f;
-inline constexpr float kV82ViggenSpanM = 10.6f;
-inline constexpr float kV82TrailLengthM = 46.0f;
+inline constexpr float kViggenNozzleAftM = 7.8f;
+inline constexpr float kViggenSpanM = 10.6f;
+inline constexpr float kVortexTrailLengthM = 46.0f;
 
 // Frame i of the Viggen's turn: bank −16 − 34·s° and load factor
 // 1.2 + 2.1·s with s = sin(πF); the vortex phase grows as 2.4·F.
-struct V82Frame {
+struct ViggenTurnFrame {
     JetTurnFrame turn;
     Vec3 nozzle;
     float vortex_phase;
 };
-V82Frame v82_gif_frame(float f);
+ViggenTurnFrame viggen_turn_gif_frame(float f);
 
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
