@@ -382,7 +382,8 @@ struct V108WeatherFixture : OwnRun {
 void BM_ShowcaseV108WeatherUiFrame(benchmark::State& state) {
     static V108WeatherFixture f;
     if (!f.ready(state, "no v108 run (GPU device or demo tree missing)")) return;
-    const Scene s = dialog_scene(kV108Position, v108_rotation(), kV108Camera, f.store);
+    const Scene s =
+        dialog_scene(kKingAirDialogsPosition, pose_rotation(kKingAirDialogsPose), kKingAirDialogsCamera, f.store);
     Renderer& r = f.run->renderer;
     for (auto _ : state) {
         const OffscreenUiFrame ui = render_ui_offscreen(f.run->app, r);
@@ -396,7 +397,7 @@ BENCHMARK(BM_ShowcaseV108WeatherUiFrame)->Unit(benchmark::kMillisecond)->UseReal
 // The v94 King Air cockpit still as the mode renders it, in a run of its own.
 struct V94CockpitFixture : OwnRun {
     Vec3 pilot_eye = kKingAirDefaultEyeOffset;
-    DatarefMap store = v94_still_datarefs(kV94KingAirStills[0]);
+    DatarefMap store = autopilot_still_datarefs(kAutopilotKingAirStills[0]);
 
     V94CockpitFixture() : OwnRun(94, "v94") {
         if (!run) return;
@@ -407,8 +408,9 @@ struct V94CockpitFixture : OwnRun {
 void BM_ShowcaseV94CockpitStill(benchmark::State& state) {
     static V94CockpitFixture f;
     if (!f.ready(state, "no v94 run (GPU device or demo tree missing)")) return;
-    const V94Still& still = kV94KingAirStills[0];
-    const Scene s = seat_scene({kV94Position, v94_rotation()}, f.pilot_eye, kV94KingAirView, still.hour, f.store);
+    const AutopilotCockpitStill& still = kAutopilotKingAirStills[0];
+    const Scene s = seat_scene({kAutopilotCockpitPosition, pose_rotation(kAutopilotCockpitPose)}, f.pilot_eye,
+                               kAutopilotKingAirView, still.hour, f.store);
     for (auto _ : state) {
         if (auto r = f.run->still(still.file, s); !r) state.SkipWithError(r.error().text.c_str());
         f.run->records.clear();
@@ -494,10 +496,10 @@ void BM_ShowcaseV84StormUiFrame(benchmark::State& state) {
     static const bool ready = [] {
         if (!f.run) return false;
         (void)f.run->load_aircraft(kShowcaseC130Path);
-        f.store = v84_c130_store();
+        f.store = hercules_store();
         show_flight_ui(f.run->app);
         constexpr int kFrame = 4;
-        V84Frame frame = v84_gif_frame(kFrame, gif_fraction(kFrame));
+        HerculesLightningFrame frame = hercules_lightning_frame(kFrame, gif_fraction(kFrame));
         write_shown_flight(f.run->app.flight_model, frame.flight);
         f.scene = std::move(frame.scene);
         return true;

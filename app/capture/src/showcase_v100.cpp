@@ -18,8 +18,8 @@ namespace {
 
 constexpr float kGifPitchDeg = 2.5f;
 
-constexpr SeatGifFlight kV100GifFlight{
-    .start = kV100Position,
+constexpr SeatGifFlight kDualGnsGifFlight{
+    .start = kDualGnsPosition,
     .travel = {140.0f, 20.0f, -250.0f},
     .yaw0_rad = 0.42f,
     .yaw_gain_rad = -0.14f,
@@ -39,7 +39,7 @@ struct FrameCommand {
     int frame;
     UnitCommand command;
 };
-constexpr std::array<FrameCommand, 10> kV100Commands{{
+constexpr std::array<FrameCommand, 10> kDualGnsCommands{{
     {3, {1, "sim/GPS/g430n1_nav_com_tog"}},
     {5, {1, "sim/GPS/g430n1_coarse_up"}},
     {7, {1, "sim/GPS/g430n1_direct"}},
@@ -62,65 +62,65 @@ G430Unit set_up(G430Unit unit, const GnsUnitSetup& setup) {
     return unit;
 }
 
-Result<void> v100_still(CaptureRun& run, const V100Still& still, const Vec3& pilot_eye_offset) {
-    const GnsPair units = v100_units(still.unit1, still.unit2);
-    const DatarefMap panel = v100_datarefs(still.flight, still.engine_rpm, units);
-    const SeatPose pose{kV100Position, v100_v102_rotation()};
+Result<void> dual_gns_still(CaptureRun& run, const DualGnsStill& still, const Vec3& pilot_eye_offset) {
+    const GnsPair units = dual_gns_units(still.unit1, still.unit2);
+    const DatarefMap panel = dual_gns_datarefs(still.flight, still.engine_rpm, units);
+    const SeatPose pose{kDualGnsPosition, pose_rotation(kRouteCockpitsPose)};
     return run.still(still.file, seat_scene(pose, pilot_eye_offset, still.view, still.hour, panel));
 }
 
 }  // namespace
 
-G430Unit v100_unit_base(int unit_number) { return unit_number == 2 ? G430Unit::unit2() : G430Unit::unit1(); }
+G430Unit dual_gns_unit_base(int unit_number) { return unit_number == 2 ? G430Unit::unit2() : G430Unit::unit1(); }
 
-GnsPair v100_units(const GnsUnitSetup& unit1, const GnsUnitSetup& unit2) {
-    return GnsPair{set_up(v100_unit_base(1), unit1), set_up(v100_unit_base(2), unit2)};
+GnsPair dual_gns_units(const GnsUnitSetup& unit1, const GnsUnitSetup& unit2) {
+    return GnsPair{set_up(dual_gns_unit_base(1), unit1), set_up(dual_gns_unit_base(2), unit2)};
 }
 
-std::span<const std::string> v100_direct_to_idents() { return kDirectToIdents; }
+std::span<const std::string> dual_gns_direct_to_idents() { return kDirectToIdents; }
 
-std::vector<UnitCommand> v100_frame_commands(int i) {
+std::vector<UnitCommand> dual_gns_frame_commands(int i) {
     std::vector<UnitCommand> commands;
-    for (const FrameCommand& entry : kV100Commands)
+    for (const FrameCommand& entry : kDualGnsCommands)
         if (entry.frame == i) commands.push_back(entry.command);
     return commands;
 }
 
-void apply_v100_commands(int i, GnsPair& units) {
-    for (const UnitCommand& c : v100_frame_commands(i)) {
+void apply_dual_gns_commands(int i, GnsPair& units) {
+    for (const UnitCommand& c : dual_gns_frame_commands(i)) {
         G430Unit& unit = c.unit_number == 2 ? units.unit2 : units.unit1;
-        static_cast<void>(handle_g430_unit_command(unit, c.unit_number, c.command, v100_direct_to_idents()));
+        static_cast<void>(handle_g430_unit_command(unit, c.unit_number, c.command, dual_gns_direct_to_idents()));
     }
 }
 
-SeatGifFrame v100_gif_frame(int, float f) { return seat_gif_frame(kV100GifFlight, f); }
+SeatGifFrame dual_gns_frame(int, float f) { return seat_gif_frame(kDualGnsGifFlight, f); }
 
-DatarefMap v100_datarefs(const PanelFlight& flight, float engine_rpm, const GnsPair& units) {
+DatarefMap dual_gns_datarefs(const PanelFlight& flight, float engine_rpm, const GnsPair& units) {
     return showcase_panel_datarefs_dual_gns(flight, engine_rpm, units.unit1, units.unit2);
 }
 
 Result<void> run_showcase_v100(CaptureRun& run) {
-    if (const auto king_air = load_with_live_route(run, kV100KingAirStill.aircraft,
-                                                         {kV100KingAirStill.file, gif_file(kV100Gif)})) {
-        if (auto r = v100_still(run, kV100KingAirStill, king_air->eye_offset); !r) return r;
+    if (const auto king_air = load_with_live_route(run, kDualGnsKingAirStill.aircraft,
+                                                         {kDualGnsKingAirStill.file, gif_file(kDualGnsGif)})) {
+        if (auto r = dual_gns_still(run, kDualGnsKingAirStill, king_air->eye_offset); !r) return r;
 
         // The GIF's units live from before frame 0 until the GIF is saved.
-        GnsPair units = v100_units(kV100GifUnit1, kV100GifUnit2);
+        GnsPair units = dual_gns_units(kDualGnsGifUnit1, kDualGnsGifUnit2);
         DatarefMap panel;  // the frame's store, alive while the frame renders
-        auto done = run.gif(kV100Gif, kV100GifDelayMs, [&](int i, float f) {
-            apply_v100_commands(i, units);
-            const SeatGifFrame frame = v100_gif_frame(i, f);
-            panel = v100_datarefs(frame.flight, kV100GifEngineRpm, units);
-            return GifFrame{seat_scene(frame.pose, king_air->eye_offset, kV100KingAirStill.view,
-                                       kV100KingAirStill.hour, panel),
+        auto done = run.gif(kDualGnsGif, kDualGnsGifDelayMs, [&](int i, float f) {
+            apply_dual_gns_commands(i, units);
+            const SeatGifFrame frame = dual_gns_frame(i, f);
+            panel = dual_gns_datarefs(frame.flight, kDualGnsGifEngineRpm, units);
+            return GifFrame{seat_scene(frame.pose, king_air->eye_offset, kDualGnsKingAirStill.view,
+                                       kDualGnsKingAirStill.hour, panel),
                             GifFrameKind::Plain};
         });
         if (!done) return done;
     }
-    for (const V100Still& still : kV100LaterStills) {
+    for (const DualGnsStill& still : kDualGnsLaterStills) {
         const auto loaded = load_with_live_route(run, still.aircraft, {still.file});
         if (!loaded) continue;
-        if (auto r = v100_still(run, still, loaded->eye_offset); !r) return r;
+        if (auto r = dual_gns_still(run, still, loaded->eye_offset); !r) return r;
     }
     return {};
 }

@@ -14,8 +14,8 @@ constexpr int kFramesPerPage = 4;
 constexpr float kGifPitchDeg = 3.0f;
 constexpr float kCirrusRpm = 0.0f;
 
-constexpr SeatGifFlight kV102GifFlight{
-    .start = kV102Position,
+constexpr SeatGifFlight kCirrusManipulatorsGifFlight{
+    .start = kGaCockpitsPosition,
     .travel = {180.0f, 30.0f, -320.0f},
     .yaw0_rad = 0.42f,
     .yaw_gain_rad = -0.16f,
@@ -32,22 +32,22 @@ constexpr SeatGifFlight kV102GifFlight{
 
 }  // namespace
 
-GarminGifFrame v102_gif_frame(int i, float f) {
-    return GarminGifFrame{seat_gif_frame(kV102GifFlight, f), kCirrusRpm, gif_page(i, kFramesPerPage)};
+GarminGifFrame cirrus_manipulators_frame(int i, float f) {
+    return GarminGifFrame{seat_gif_frame(kCirrusManipulatorsGifFlight, f), kCirrusRpm, gif_page(i, kFramesPerPage)};
 }
 
-DatarefMap v102_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page) {
+DatarefMap ga_cockpits_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page) {
     return showcase_panel_datarefs_gns_unit1(flight, engine_rpm, page);
 }
 
 Result<void> run_showcase_v102(CaptureRun& run) {
-    const GuardedCockpitSet set{.stills = kV102Stills,
-                                .pose = {kV102Position, v100_v102_rotation()},
+    const GuardedCockpitSet set{.stills = kGaCockpitsStills,
+                                .pose = {kGaCockpitsPosition, pose_rotation(kRouteCockpitsPose)},
                                 .gif_aircraft = kShowcaseCirrusJet,
-                                .gif = kV102Gif,
-                                .gif_delay_ms = kV102GifDelayMs,
-                                .gif_frame = v102_gif_frame,
-                                .store = v102_datarefs};
+                                .gif = kCirrusManipulatorsGif,
+                                .gif_delay_ms = kCirrusManipulatorsGifDelayMs,
+                                .gif_frame = cirrus_manipulators_frame,
+                                .store = ga_cockpits_datarefs};
     return run_guarded_cockpit_set(run, set);
 }
 

@@ -10,21 +10,22 @@
 namespace corvane {
 
 Result<void> run_showcase_v104(CaptureRun& run) {
-    const Quat rotation = cockpit_showcase_rotation();
-    if (const auto bell = load_aircraft_for(run, kShowcaseBell206Path, {kV104Stills[0].file, gif_file(kV104Gif)})) {
-        if (auto r = cockpit_still(run, kV104Stills[0], bell->eye_offset, kV104Position, rotation); !r) return r;
+    const Quat rotation = pose_rotation(kFighterGliderCockpitsPose);
+    const CockpitShot& bell_shot = kCockpitTourStills[0];
+    if (const auto bell = load_aircraft_for(run, kShowcaseBell206Path, {bell_shot.file, gif_file(kBellCockpitGif)})) {
+        if (auto r = cockpit_still(run, bell_shot, bell->eye_offset, kCockpitTourPosition, rotation); !r) return r;
         DatarefMap panel;  // the frame's store, alive while the frame renders
-        auto done = run.gif(kV104Gif, kV104GifDelayMs, [&](int i, float f) {
-            const CockpitGifFrame frame = v104_gif_frame(i, f, bell->eye_offset);
-            panel = v104_gif_datarefs(frame);
+        auto done = run.gif(kBellCockpitGif, kBellCockpitGifDelayMs, [&](int i, float f) {
+            const CockpitGifFrame frame = bell_cockpit_frame(i, f, bell->eye_offset);
+            panel = bell_cockpit_datarefs(frame);
             return GifFrame{cockpit_gif_scene(frame, panel), GifFrameKind::Plain};
         });
         if (!done) return done;
     }
-    for (const CockpitShot& shot : std::span(kV104Stills).subspan(1)) {
+    for (const CockpitShot& shot : std::span(kCockpitTourStills).subspan(1)) {
         const auto loaded = load_aircraft_for(run, shot.aircraft, {shot.file});
         if (!loaded) continue;
-        if (auto r = cockpit_still(run, shot, loaded->eye_offset, kV104Position, rotation); !r) return r;
+        if (auto r = cockpit_still(run, shot, loaded->eye_offset, kCockpitTourPosition, rotation); !r) return r;
     }
     return {};
 }

@@ -27,8 +27,8 @@ struct BellFlight {
     float altitude_ft;
     float altitude_gain_ft;
 };
-constexpr BellFlight kV104Bell{380.0f, 28.0f, 82.0f, 28.0f, 1150.0f, 220.0f};
-constexpr BellFlight kV106Bell{420.0f, 20.0f, 92.0f, 18.0f, 1200.0f, 180.0f};
+constexpr BellFlight kBellCockpitFlight{380.0f, 28.0f, 82.0f, 28.0f, 1150.0f, 220.0f};
+constexpr BellFlight kBellInsideOutFlight{420.0f, 20.0f, 92.0f, 18.0f, 1200.0f, 180.0f};
 constexpr float kBellEngineRpm = 394.0f;
 constexpr float kBellPitchDeg = -2.5f;
 constexpr float kBellPitchRad = -0.04f;
@@ -74,31 +74,30 @@ Scene seat_scene(const SeatPose& pose, const Vec3& pilot_eye_offset, const SeatV
     return scene;
 }
 
-Quat cockpit_showcase_rotation() { return yaw_roll_pitch(0.42f, -0.08f, 0.03f); }
-
 DatarefMap cockpit_shot_datarefs(const CockpitShot& shot) {
     if (shot.preset == CockpitPreset::External) return showcase_panel_datarefs_external(shot.flight, false);
     return showcase_panel_datarefs_basic(shot.flight, shot.engine_rpm);
 }
 
-CockpitGifFrame v104_gif_frame(int, float f, const Vec3& pilot_eye_offset) {
-    CockpitGifFrame frame = bell_frame(kV104Bell, f);
-    place_in_cockpit(frame, pilot_eye_offset, {kV104Stills[0].eye_offset, kV104Stills[0].look_offset});
+CockpitGifFrame bell_cockpit_frame(int, float f, const Vec3& pilot_eye_offset) {
+    CockpitGifFrame frame = bell_frame(kBellCockpitFlight, f);
+    place_in_cockpit(frame, pilot_eye_offset,
+                     {kCockpitTourStills[0].eye_offset, kCockpitTourStills[0].look_offset});
     return frame;
 }
 
-float v106_orbit_angle(int i) {
-    const float steps = static_cast<float>(kGifFrames - 1 - kV106FirstOutsideFrame);
-    return static_cast<float>(i - kV106FirstOutsideFrame) / steps * (2.0f * kOrbitHalfArcRad) - kOrbitHalfArcRad;
+float bell_orbit_angle(int i) {
+    const float steps = static_cast<float>(kGifFrames - 1 - kBellFirstOutsideFrame);
+    return static_cast<float>(i - kBellFirstOutsideFrame) / steps * (2.0f * kOrbitHalfArcRad) - kOrbitHalfArcRad;
 }
 
-CockpitGifFrame v106_gif_frame(int i, float f, const Vec3& pilot_eye_offset) {
-    CockpitGifFrame frame = bell_frame(kV106Bell, f);
-    if (i < kV106FirstOutsideFrame) {
+CockpitGifFrame bell_inside_out_frame(int i, float f, const Vec3& pilot_eye_offset) {
+    CockpitGifFrame frame = bell_frame(kBellInsideOutFlight, f);
+    if (i < kBellFirstOutsideFrame) {
         place_in_cockpit(frame, pilot_eye_offset, {{-0.06f, -0.02f, 0.08f}, {-0.14f, -0.24f, -1.1f}});
         return frame;
     }
-    const float a = v106_orbit_angle(i);
+    const float a = bell_orbit_angle(i);
     frame.outside = true;
     frame.eye = frame.position +
                 rotate(frame.rotation, Vec3{kOrbitRadiusM * std::sin(a), kOrbitHeightM, kOrbitRadiusM * std::cos(a)});
@@ -106,11 +105,11 @@ CockpitGifFrame v106_gif_frame(int i, float f, const Vec3& pilot_eye_offset) {
     return frame;
 }
 
-DatarefMap v104_gif_datarefs(const CockpitGifFrame& frame) {
+DatarefMap bell_cockpit_datarefs(const CockpitGifFrame& frame) {
     return showcase_panel_datarefs_basic(frame.flight, kBellEngineRpm);
 }
 
-DatarefMap v106_gif_datarefs(const CockpitGifFrame& frame) {
+DatarefMap bell_inside_out_datarefs(const CockpitGifFrame& frame) {
     return showcase_panel_datarefs_external(frame.flight, frame.outside);
 }
 

@@ -7,18 +7,18 @@
 namespace corvane {
 
 Result<void> run_showcase_v106(CaptureRun& run) {
-    const Quat rotation = cockpit_showcase_rotation();
-    for (const CockpitShot& shot : kV106Stills) {
+    const Quat rotation = pose_rotation(kFighterGliderCockpitsPose);
+    for (const CockpitShot& shot : kInsideCockpitsStills) {
         const auto loaded = load_aircraft_for(run, shot.aircraft, {shot.file});
         if (!loaded) continue;
-        if (auto r = cockpit_still(run, shot, loaded->eye_offset, kV106Position, rotation); !r) return r;
+        if (auto r = cockpit_still(run, shot, loaded->eye_offset, kInsideCockpitsPosition, rotation); !r) return r;
     }
-    const auto bell = load_aircraft_for(run, kShowcaseBell206Path, {gif_file(kV106Gif)});
+    const auto bell = load_aircraft_for(run, kShowcaseBell206Path, {gif_file(kBellInsideOutGif)});
     if (!bell) return {};
     DatarefMap panel;  // the frame's store, alive while the frame renders
-    return run.gif(kV106Gif, kV106GifDelayMs, [&](int i, float f) {
-        const CockpitGifFrame frame = v106_gif_frame(i, f, bell->eye_offset);
-        panel = v106_gif_datarefs(frame);
+    return run.gif(kBellInsideOutGif, kBellInsideOutGifDelayMs, [&](int i, float f) {
+        const CockpitGifFrame frame = bell_inside_out_frame(i, f, bell->eye_offset);
+        panel = bell_inside_out_datarefs(frame);
         return GifFrame{cockpit_gif_scene(frame, panel), GifFrameKind::Plain};
     });
 }

@@ -28,7 +28,7 @@ void show_windows(App& app, bool weather, bool weight_balance, bool failures) {
     app.show_failures = failures;
 }
 
-void apply_frame(CaptureRun& run, const V108Frame& frame) {
+void apply_frame(CaptureRun& run, const KingAirDialogsFrame& frame) {
     App& app = run.app;
     show_windows(app, frame.show_weather, frame.show_weight_balance, frame.show_failures);
     if (frame.visibility_sm) app.weather_values.visibility_sm = *frame.visibility_sm;
@@ -40,10 +40,8 @@ void apply_frame(CaptureRun& run, const V108Frame& frame) {
 
 }  // namespace
 
-Quat v108_rotation() { return yaw_roll_pitch(0.45f, -0.12f, 0.05f); }
-
-V108Frame v108_gif_frame(int i, float f) {
-    V108Frame frame;
+KingAirDialogsFrame king_air_dialogs_frame(int i, float f) {
+    KingAirDialogsFrame frame;
     frame.show_weather = i < kWeightBalanceFirstFrame;
     frame.show_weight_balance = i >= kWeightBalanceFirstFrame && i < kFailuresFirstFrame;
     frame.show_failures = i >= kFailuresFirstFrame;
@@ -60,24 +58,24 @@ V108Frame v108_gif_frame(int i, float f) {
         else
             frame.failures_tab = static_cast<std::size_t>((i - kFailuresFirstFrame) / kFramesPerFailuresTab);
     }
-    frame.position = kV108Position + Vec3{140.0f * f, 20.0f * f, -200.0f * f};
+    frame.position = kKingAirDialogsPosition + Vec3{140.0f * f, 20.0f * f, -200.0f * f};
     return frame;
 }
 
 Result<void> run_showcase_v108(CaptureRun& run) {
-    load_dialog_aircraft(run, kShowcaseKingAir, shot_files(kV108Stills, kV108Gif));
+    load_dialog_aircraft(run, kShowcaseKingAir, shot_files(kKingAirDialogsStills, kKingAirDialogsGif));
     App& app = run.app;
     const DatarefMap store = dialog_showcase_datarefs();
-    const Quat rotation = v108_rotation();
-    const Scene still = dialog_scene(kV108Position, rotation, kV108Camera, store);
+    const Quat rotation = pose_rotation(kKingAirDialogsPose);
+    const Scene still = dialog_scene(kKingAirDialogsPosition, rotation, kKingAirDialogsCamera, store);
 
     show_windows(app, true, false, false);
-    if (auto r = run.ui_still(kV108Stills[0], still); !r) return r;
+    if (auto r = run.ui_still(kKingAirDialogsStills[0], still); !r) return r;
 
     app.show_weather = false;
     app.show_weight_balance = true;
-    app.weight_balance = kV108StillCgOffsetIn;
-    if (auto r = run.ui_still(kV108Stills[1], still); !r) return r;
+    app.weight_balance = kWeightBalanceStillCgOffsetIn;
+    if (auto r = run.ui_still(kKingAirDialogsStills[1], still); !r) return r;
 
     // The failures set here stay set through the GIF.
     app.show_weight_balance = false;
@@ -85,12 +83,12 @@ Result<void> run_showcase_v108(CaptureRun& run) {
     app.failures.selected_tab = 0;
     set_failure_mode(app.failures.items, "eng_1_fire", FailureMode::Failed, 0.0f);
     set_failure_mode(app.failures.items, "eng_2_fail", FailureMode::AtSpeed, kEngine2FailSpeedKt);
-    if (auto r = run.ui_still(kV108Stills[2], still); !r) return r;
+    if (auto r = run.ui_still(kKingAirDialogsStills[2], still); !r) return r;
 
-    return run.gif(kV108Gif, kV108GifDelayMs, [&](int i, float f) {
-        const V108Frame frame = v108_gif_frame(i, f);
+    return run.gif(kKingAirDialogsGif, kKingAirDialogsGifDelayMs, [&](int i, float f) {
+        const KingAirDialogsFrame frame = king_air_dialogs_frame(i, f);
         apply_frame(run, frame);
-        return GifFrame{dialog_scene(frame.position, rotation, kV108Camera, store), GifFrameKind::WithUi};
+        return GifFrame{dialog_scene(frame.position, rotation, kKingAirDialogsCamera, store), GifFrameKind::WithUi};
     });
 }
 

@@ -33,7 +33,7 @@ void set_controls(App& app, const YokeThrottle& c) {
     app.controls.throttle = c.throttle;
 }
 
-void apply_frame(App& app, const V110Frame& frame) {
+void apply_frame(App& app, const BaronDialogsFrame& frame) {
     show_windows(app, frame.show_airport_browser, frame.show_aircraft_browser, frame.show_joystick);
     if (frame.airport) app.airport_browser.selected_airport = *frame.airport;
     if (frame.aircraft_category) app.aircraft_browser_category = *frame.aircraft_category;
@@ -43,10 +43,8 @@ void apply_frame(App& app, const V110Frame& frame) {
 
 }  // namespace
 
-Quat v110_rotation() { return yaw_roll_pitch(0.42f, -0.10f, 0.04f); }
-
-V110Frame v110_gif_frame(int i, float f, std::size_t airport_count) {
-    V110Frame frame;
+BaronDialogsFrame baron_dialogs_frame(int i, float f, std::size_t airport_count) {
+    BaronDialogsFrame frame;
     frame.show_airport_browser = i < kAircraftBrowserFirstFrame;
     frame.show_aircraft_browser = i >= kAircraftBrowserFirstFrame && i < kJoystickFirstFrame;
     frame.show_joystick = i >= kJoystickFirstFrame;
@@ -60,35 +58,35 @@ V110Frame v110_gif_frame(int i, float f, std::size_t airport_count) {
         frame.controls = YokeThrottle{0.6f * std::cos(kTwoPi * f), 0.8f * std::sin(2.0f * kTwoPi * f),
                                       0.25f + 0.7f * static_cast<float>(i - kJoystickFirstFrame) / 9.0f};
     }
-    frame.position = kV110Position + Vec3{140.0f * f, 18.0f * f, -190.0f * f};
+    frame.position = kBaronDialogsPosition + Vec3{140.0f * f, 18.0f * f, -190.0f * f};
     return frame;
 }
 
 Result<void> run_showcase_v110(CaptureRun& run) {
-    load_dialog_aircraft(run, kShowcaseBaron, shot_files(kV110Stills, kV110Gif));
+    load_dialog_aircraft(run, kShowcaseBaron, shot_files(kBaronDialogsStills, kBaronDialogsGif));
     App& app = run.app;
     const DatarefMap store = dialog_showcase_datarefs();
-    const Quat rotation = v110_rotation();
-    const Scene still = dialog_scene(kV110Position, rotation, kV110Camera, store);
+    const Quat rotation = pose_rotation(kBaronDialogsPose);
+    const Scene still = dialog_scene(kBaronDialogsPosition, rotation, kBaronDialogsCamera, store);
 
     show_windows(app, true, false, false);
-    if (auto r = run.ui_still(kV110Stills[0], still); !r) return r;
+    if (auto r = run.ui_still(kBaronDialogsStills[0], still); !r) return r;
 
     app.show_airport_browser = false;
     app.show_aircraft_browser = true;
     app.aircraft_browser_category = 0;
-    if (auto r = run.ui_still(kV110Stills[1], still); !r) return r;
+    if (auto r = run.ui_still(kBaronDialogsStills[1], still); !r) return r;
 
     app.show_aircraft_browser = false;
     app.show_joystick = true;
     app.joystick_selection = 0;
-    set_controls(app, kV110StillControls);
-    if (auto r = run.ui_still(kV110Stills[2], still); !r) return r;
+    set_controls(app, kJoystickStillControls);
+    if (auto r = run.ui_still(kBaronDialogsStills[2], still); !r) return r;
 
-    return run.gif(kV110Gif, kV110GifDelayMs, [&](int i, float f) {
-        const V110Frame frame = v110_gif_frame(i, f, app.airport_browser.airports.size());
+    return run.gif(kBaronDialogsGif, kBaronDialogsGifDelayMs, [&](int i, float f) {
+        const BaronDialogsFrame frame = baron_dialogs_frame(i, f, app.airport_browser.airports.size());
         apply_frame(app, frame);
-        return GifFrame{dialog_scene(frame.position, rotation, kV110Camera, store), GifFrameKind::WithUi};
+        return GifFrame{dialog_scene(frame.position, rotation, kBaronDialogsCamera, store), GifFrameKind::WithUi};
     });
 }
 

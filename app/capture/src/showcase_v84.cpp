@@ -32,12 +32,12 @@ constexpr std::uint32_t kFarBoltSeed = 73;
 
 }  // namespace
 
-Scene v84_cdu_scene() {
+Scene cdu_popout_scene() {
     return Scene{.eye = {-946.0f, 489.5f, -486.0f}, .target = {-996.0f, 478.0f, -532.0f},
-                 .aircraft_position = kCduPosition, .aircraft_rotation = kV84CduRotation, .hour = 16.0f};
+                 .aircraft_position = kCduPosition, .aircraft_rotation = kCduClimbingTurnRotation, .hour = 16.0f};
 }
 
-ShownFlight v84_cdu_flight() {
+ShownFlight cdu_popout_flight() {
     return ShownFlight{.position = kCduPosition,
                        .velocity_mps = Vec3{-42.0f, 12.0f, -118.0f},
                        .heading_deg = 162.0f,
@@ -48,47 +48,47 @@ ShownFlight v84_cdu_flight() {
                        .n1_pct = 91.4f};
 }
 
-Scene v84_night_scene() {
+Scene jet_night_climb_scene() {
     return Scene{.eye = {172.0f, 198.5f, -644.0f}, .target = {122.0f, 176.0f, -708.0f},
-                 .aircraft_position = {140.0f, 190.0f, -680.0f}, .aircraft_rotation = kV84NightRotation,
+                 .aircraft_position = {140.0f, 190.0f, -680.0f}, .aircraft_rotation = kJetNightClimbRotation,
                  .hour = 20.6f};
 }
 
-Scene v84_storm_scene() {
+Scene hercules_storm_scene() {
     return Scene{.eye = {-1814.0f, 399.0f, -684.0f}, .target = {-1874.0f, 386.0f, -744.0f},
-                 .aircraft_position = {-1850.0f, 390.0f, -720.0f}, .aircraft_rotation = kV84StormRotation,
+                 .aircraft_position = {-1850.0f, 390.0f, -720.0f}, .aircraft_rotation = kHerculesStormRotation,
                  .hour = kStormHour};
 }
 
-DatarefMap v84_c130_store() {
+DatarefMap hercules_store() {
     DatarefMap store = outside_view_store();
     for (int n = 0; n < kC130Propellers; ++n) store.set(showcase_ref::prop_disc(n), 1.0f);
     return store;
 }
 
-std::vector<DebugLine> v84_storm_bolts() {
+std::vector<DebugLine> hercules_storm_bolts() {
     std::vector<DebugLine> lines;
     push_lightning_bolt(lines, {-2800.0f, 1280.0f, -1750.0f}, kBoltBottomY, 17);
     push_lightning_bolt(lines, {-2350.0f, 1180.0f, -1980.0f}, kBoltBottomY, 91);
     return lines;
 }
 
-bool v84_near_bolt(int i) { return (i & 2) == 0; }
-bool v84_far_bolt(int i) { return i % 6 == 4 || i % 6 == 5; }
+bool near_bolt_lit(int i) { return (i & 2) == 0; }
+bool far_bolt_lit(int i) { return i % 6 == 4 || i % 6 == 5; }
 
-std::vector<DebugLine> v84_gif_bolts(int i, const Vec3& p) {
+std::vector<DebugLine> hercules_lightning_bolts(int i, const Vec3& p) {
     std::vector<DebugLine> lines;
     const auto n = static_cast<std::uint32_t>(i);
-    if (v84_near_bolt(i)) push_lightning_bolt(lines, p + kNearBoltTop, kBoltBottomY, n + kNearBoltSeed);
-    if (v84_far_bolt(i)) push_lightning_bolt(lines, p + kFarBoltTop, kBoltBottomY, n + kFarBoltSeed);
+    if (near_bolt_lit(i)) push_lightning_bolt(lines, p + kNearBoltTop, kBoltBottomY, n + kNearBoltSeed);
+    if (far_bolt_lit(i)) push_lightning_bolt(lines, p + kFarBoltTop, kBoltBottomY, n + kFarBoltSeed);
     return lines;
 }
 
-V84Frame v84_gif_frame(int i, float f) {
+HerculesLightningFrame hercules_lightning_frame(int i, float f) {
     const float s = std::sin(std::numbers::pi_v<float> * f);
     const Vec3 p{-1850.0f + 220.0f * f, 390.0f + 30.0f * f, -720.0f - 440.0f * f};
     const float roll_deg = -14.0f - 16.0f * s;
-    V84Frame frame;
+    HerculesLightningFrame frame;
     frame.position = p;
     frame.roll_deg = roll_deg;
     frame.rotation = yaw_roll_pitch(0.58f + 0.14f * f, deg_to_rad(roll_deg), 0.0f);
@@ -102,38 +102,40 @@ V84Frame v84_gif_frame(int i, float f) {
                                .n1_pct = 89.0f};
     frame.scene = Scene{.eye = p + Vec3{36.0f, 9.0f, 36.0f}, .target = p + Vec3{-22.0f, -3.5f, -22.0f},
                         .aircraft_position = p, .aircraft_rotation = frame.rotation, .hour = kStormHour,
-                        .lines = v84_gif_bolts(i, p)};
+                        .lines = hercules_lightning_bolts(i, p)};
     return frame;
 }
 
 Result<void> run_showcase_v84(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    load_aircraft_for(run, kShowcase737Path, {kV84CduStill, kV84NightStill}, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcase737Path, {kCduPopoutStill, kJetNightClimbStill},
+                      {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap jet_store = outside_view_store();
 
     set_window_shown(app, showcase_window::kCdu, true);
     app.cdu.page = 0;        // the LEGS page
     app.cdu.changed = true;  // EXEC lit
-    write_shown_flight(app.flight_model, v84_cdu_flight());
-    Scene cdu = v84_cdu_scene();
+    write_shown_flight(app.flight_model, cdu_popout_flight());
+    Scene cdu = cdu_popout_scene();
     cdu.datarefs = &jet_store;
-    if (auto r = run.ui_still(kV84CduStill, cdu); !r) return r;
+    if (auto r = run.ui_still(kCduPopoutStill, cdu); !r) return r;
     set_window_shown(app, showcase_window::kCdu, false);
 
-    Scene night = v84_night_scene();
+    Scene night = jet_night_climb_scene();
     night.datarefs = &jet_store;
-    if (auto r = run.still(kV84NightStill, night); !r) return r;
+    if (auto r = run.still(kJetNightClimbStill, night); !r) return r;
 
-    load_aircraft_for(run, kShowcaseC130Path, {kV84StormStill, gif_file(kV84StormGif)}, {.on_miss = AircraftMiss::KeepsModel});
-    const DatarefMap c130_store = v84_c130_store();
-    Scene storm = v84_storm_scene();
+    load_aircraft_for(run, kShowcaseC130Path, {kHerculesStormStill, gif_file(kHerculesLightningGif)},
+                      {.on_miss = AircraftMiss::KeepsModel});
+    const DatarefMap c130_store = hercules_store();
+    Scene storm = hercules_storm_scene();
     storm.datarefs = &c130_store;
-    storm.lines = v84_storm_bolts();
-    if (auto r = run.still(kV84StormStill, storm); !r) return r;
+    storm.lines = hercules_storm_bolts();
+    if (auto r = run.still(kHerculesStormStill, storm); !r) return r;
 
-    return run.gif(kV84StormGif, kV84GifDelayMs, [&](int i, float f) {
-        V84Frame frame = v84_gif_frame(i, f);
+    return run.gif(kHerculesLightningGif, kHerculesLightningGifDelayMs, [&](int i, float f) {
+        HerculesLightningFrame frame = hercules_lightning_frame(i, f);
         write_shown_flight(app.flight_model, frame.flight);
         frame.scene.datarefs = &c130_store;
         return GifFrame{std::move(frame.scene), GifFrameKind::WithUi};

@@ -43,12 +43,12 @@ DatarefMap cessna_store() {
 
 }  // namespace
 
-Scene v86_pfd_scene() {
+Scene g1000_pfd_scene() {
     return Scene{.eye = {-1536.0f, 424.0f, -505.5f}, .target = {-1560.0f, 418.0f, -528.0f},
-                 .aircraft_position = kPfdPosition, .aircraft_rotation = kV86PfdRotation, .hour = kPfdHour};
+                 .aircraft_position = kPfdPosition, .aircraft_rotation = kG1000PfdClimbRotation, .hour = kPfdHour};
 }
 
-ShownFlight v86_pfd_flight() {
+ShownFlight g1000_pfd_flight() {
     return ShownFlight{.position = kPfdPosition,
                        .velocity_mps = Vec3{-28.0f, 3.5f, -52.0f},
                        .heading_deg = 214.0f,
@@ -59,28 +59,28 @@ ShownFlight v86_pfd_flight() {
                        .n1_pct = 82.0f};
 }
 
-Scene v86_thermal_scene() {
+Scene glider_thermal_scene() {
     Scene scene{.eye = {-1878.0f, 466.5f, -758.0f}, .target = {-1912.0f, 458.0f, -792.0f},
-                .aircraft_position = {-1900.0f, 460.0f, -780.0f}, .aircraft_rotation = kV86GliderRotation,
+                .aircraft_position = {-1900.0f, 460.0f, -780.0f}, .aircraft_rotation = kGliderThermalRotation,
                 .hour = 16.2f};
     push_thermal_column(scene.lines, kThermalBase, kThermalHeightM, kThermalRadiusM, kThermalPhase);
     return scene;
 }
 
-Scene v86_sunset_scene() {
+Scene raptor_sunset_scene() {
     Scene scene{.eye = {-2033.5f, 415.2f, -842.5f}, .target = {-2053.0f, 409.2f, -863.0f},
-                .aircraft_position = kV86RaptorPosition, .aircraft_rotation = kV86RaptorRotation, .hour = 17.6f};
-    push_wingtip_vortices(scene.lines, kV86RaptorPosition, kV86RaptorRotation, kRaptorSpanM, kRaptorTrailM,
+                .aircraft_position = kRaptorSunsetPosition, .aircraft_rotation = kRaptorSunsetRotation, .hour = 17.6f};
+    push_wingtip_vortices(scene.lines, kRaptorSunsetPosition, kRaptorSunsetRotation, kRaptorSpanM, kRaptorTrailM,
                           kRaptorVortexPhase);
     return scene;
 }
 
-V86Frame v86_gif_frame(float f) {
+PfdBankingFrame pfd_banking_frame(float f) {
     constexpr float kPi = std::numbers::pi_v<float>;
     const Vec3 p{-1550.0f + 140.0f * f, 420.0f + 65.0f * f, -520.0f - 280.0f * f};
     const float pitch_deg = 3.5f + 4.5f * std::sin(kPi * f);
     const float roll_deg = -22.0f + 44.0f * std::sin(2.0f * kPi * f);
-    V86Frame frame;
+    PfdBankingFrame frame;
     frame.position = p;
     frame.pitch_deg = pitch_deg;
     frame.roll_deg = roll_deg;
@@ -101,18 +101,19 @@ V86Frame v86_gif_frame(float f) {
 Result<void> run_showcase_v86(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    load_aircraft_for(run, kShowcaseCessnaPath, {kV86PfdStill, gif_file(kV86PfdGif)}, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcaseCessnaPath, {kG1000PfdStill, gif_file(kG1000PfdBankingGif)},
+                      {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap cessna = cessna_store();
 
     set_window_shown(app, showcase_window::kPfd, true);
-    write_shown_flight(app.flight_model, v86_pfd_flight());
-    Scene pfd = v86_pfd_scene();
+    write_shown_flight(app.flight_model, g1000_pfd_flight());
+    Scene pfd = g1000_pfd_scene();
     pfd.datarefs = &cessna;
-    if (auto r = run.ui_still(kV86PfdStill, pfd); !r) return r;
+    if (auto r = run.ui_still(kG1000PfdStill, pfd); !r) return r;
 
-    if (auto r = run.gif(kV86PfdGif, kV86GifDelayMs,
+    if (auto r = run.gif(kG1000PfdBankingGif, kG1000PfdBankingGifDelayMs,
                          [&](int, float f) {
-                             V86Frame frame = v86_gif_frame(f);
+                             PfdBankingFrame frame = pfd_banking_frame(f);
                              write_shown_flight(app.flight_model, frame.flight);
                              frame.scene.datarefs = &cessna;
                              return GifFrame{std::move(frame.scene), GifFrameKind::WithUi};
@@ -121,18 +122,18 @@ Result<void> run_showcase_v86(CaptureRun& run) {
         return r;
     set_window_shown(app, showcase_window::kPfd, false);
 
-    load_aircraft_for(run, kShowcaseAsk21, {kV86ThermalStill}, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcaseAsk21, {kGliderThermalStill}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap glider_store = outside_view_store();
-    Scene thermal = v86_thermal_scene();
+    Scene thermal = glider_thermal_scene();
     thermal.datarefs = &glider_store;
-    if (auto r = run.still(kV86ThermalStill, thermal); !r) return r;
+    if (auto r = run.still(kGliderThermalStill, thermal); !r) return r;
 
-    load_aircraft_for(run, kShowcaseF22Path, {kV86SunsetStill}, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcaseF22Path, {kRaptorSunsetStill}, {.on_miss = AircraftMiss::KeepsModel});
     const DatarefMap raptor_store = outside_view_store();
-    fresh_afterburner_plumes(run.renderer.particles, kV86RaptorNozzles, kV86RaptorNose);
-    Scene sunset = v86_sunset_scene();
+    fresh_afterburner_plumes(run.renderer.particles, kRaptorSunsetNozzles, kRaptorSunsetNose);
+    Scene sunset = raptor_sunset_scene();
     sunset.datarefs = &raptor_store;
-    return run.still(kV86SunsetStill, sunset);
+    return run.still(kRaptorSunsetStill, sunset);
 }
 
 }  // namespace corvane

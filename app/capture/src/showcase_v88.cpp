@@ -22,8 +22,8 @@ constexpr float kGifHourSpan = 1.1f;
 
 }  // namespace
 
-ShownFlight v88_flight() {
-    return ShownFlight{.position = kV88Position,
+ShownFlight jumbo_climb_out_flight() {
+    return ShownFlight{.position = kJumboClimbOutPosition,
                        .velocity_mps = Vec3{-68.0f, 10.0f, -118.0f},
                        .heading_deg = 212.0f,
                        .pitch_deg = 6.2f,
@@ -33,8 +33,8 @@ ShownFlight v88_flight() {
                        .n1_pct = 92.6f};
 }
 
-V88Ui v88_ui(int i) {
-    V88Ui ui;
+WalkThroughUi walk_through_ui(int i) {
+    WalkThroughUi ui;
     ui.main_menu = i < kLauncherFirstFrame;
     ui.launcher = i >= kLauncherFirstFrame && i < kSettingsFirstFrame;
     ui.settings = i >= kSettingsFirstFrame && i < kFlightFirstFrame;
@@ -43,7 +43,7 @@ V88Ui v88_ui(int i) {
     return ui;
 }
 
-void apply_v88_ui(App& app, const V88Ui& ui) {
+void apply_walk_through_ui(App& app, const WalkThroughUi& ui) {
     // The main menu is an area of the pass, not a window of its table.
     app.show_main_menu = ui.main_menu;
     set_window_shown(app, showcase_window::kLauncher, ui.launcher);
@@ -52,41 +52,42 @@ void apply_v88_ui(App& app, const V88Ui& ui) {
     show_flight_rows(app, ui.flight_rows);
 }
 
-V88Frame v88_gif_frame(int i, float f) {
-    return V88Frame{.ui = v88_ui(i), .position = kV88Position + f * kClimbPerGifM,
+WalkThroughFrame walk_through_frame(int i, float f) {
+    return WalkThroughFrame{.ui = walk_through_ui(i), .position = kJumboClimbOutPosition + f * kClimbPerGifM,
                     .hour = kGifFirstHour + kGifHourSpan * f};
 }
 
 Result<void> run_showcase_v88(CaptureRun& run) {
     App& app = run.app;
     hide_start_ui(app);
-    load_renamed_aircraft(run, kShowcase747Path, kV88AircraftName,
-                          {kV88MainMenuStill, kV88GraphicsStill, kV88DataOutputStill, gif_file(kV88Gif)});
+    load_renamed_aircraft(
+        run, kShowcase747Path, kClimbOutJumboName,
+        {kMainMenuStill, kSettingsGraphicsStill, kSettingsDataOutputStill, gif_file(kUiWalkThroughGif)});
     // Seen from outside; nothing else is ever written to it.
     const DatarefMap store = outside_view_store();
-    write_shown_flight(app.flight_model, v88_flight());
-    Scene still = dialog_scene(kV88Position, kV88Rotation, kV88Camera, store);
+    write_shown_flight(app.flight_model, jumbo_climb_out_flight());
+    Scene still = dialog_scene(kJumboClimbOutPosition, kJumboClimbOutRotation, kJumboClimbOutCamera, store);
 
     app.show_main_menu = true;
     set_window_shown(app, showcase_window::kSettings, false);
-    still.hour = kV88MainMenuHour;
-    if (auto r = run.ui_still(kV88MainMenuStill, still); !r) return r;
+    still.hour = kMainMenuStillHour;
+    if (auto r = run.ui_still(kMainMenuStill, still); !r) return r;
 
     app.show_main_menu = false;
     set_window_shown(app, showcase_window::kSettings, true);
     app.settings.settings_tab = kSettingsTabGraphics;
-    still.hour = kV88SettingsHour;
-    if (auto r = run.ui_still(kV88GraphicsStill, still); !r) return r;
+    still.hour = kSettingsStillsHour;
+    if (auto r = run.ui_still(kSettingsGraphicsStill, still); !r) return r;
 
     app.settings.settings_tab = kSettingsTabDataOutput;
-    if (auto r = run.ui_still(kV88DataOutputStill, still); !r) return r;
+    if (auto r = run.ui_still(kSettingsDataOutputStill, still); !r) return r;
 
     set_window_shown(app, showcase_window::kSettings, false);
-    return run.gif(kV88Gif, kV88GifDelayMs, [&](int i, float f) {
-        const V88Frame frame = v88_gif_frame(i, f);
-        apply_v88_ui(app, frame.ui);
+    return run.gif(kUiWalkThroughGif, kUiWalkThroughGifDelayMs, [&](int i, float f) {
+        const WalkThroughFrame frame = walk_through_frame(i, f);
+        apply_walk_through_ui(app, frame.ui);
         app.flight_model.position = frame.position;
-        Scene scene = dialog_scene(frame.position, kV88Rotation, kV88Camera, store);
+        Scene scene = dialog_scene(frame.position, kJumboClimbOutRotation, kJumboClimbOutCamera, store);
         scene.hour = frame.hour;
         return GifFrame{scene, GifFrameKind::WithUi};
     });

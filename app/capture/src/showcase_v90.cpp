@@ -28,8 +28,8 @@ void select_preset(QuickFlightSetup& setup, std::size_t preset) {
 
 }  // namespace
 
-ShownFlight v90_flight() {
-    return ShownFlight{.position = kV90Position,
+ShownFlight quickflight_cessna_flight() {
+    return ShownFlight{.position = kQuickFlightCessnaPosition,
                        .velocity_mps = Vec3{-28.0f, 2.5f, -52.0f},
                        .heading_deg = 212.0f,
                        .pitch_deg = 3.8f,
@@ -39,7 +39,7 @@ ShownFlight v90_flight() {
                        .n1_pct = 84.0f};
 }
 
-DatarefMap v90_datarefs() {
+DatarefMap quickflight_cessna_datarefs() {
     DatarefMap store = outside_view_store();
     store.set(showcase_ref::kPropDisc[0], 1.0f);
     return store;
@@ -47,17 +47,17 @@ DatarefMap v90_datarefs() {
 
 float quickflight_preset_hour(std::size_t preset) { return kPresetHours[preset % kPresetHours.size()]; }
 
-V90Frame v90_gif_frame(int i, float f) {
-    V90Frame frame;
+QuickFlightFrame quickflight_frame(int i, float f) {
+    QuickFlightFrame frame;
     frame.quickflight = i < kFlightFirstFrame;
     frame.preset = std::min(static_cast<std::size_t>(i / kFramesPerPreset), kLastPreset);
-    frame.hour = frame.quickflight ? quickflight_preset_hour(frame.preset) : kV90FlightHour;
+    frame.hour = frame.quickflight ? quickflight_preset_hour(frame.preset) : kQuickFlightClosedHour;
     frame.flight_rows = !frame.quickflight;
-    frame.position = kV90Position + f * kClimbPerGifM;
+    frame.position = kQuickFlightCessnaPosition + f * kClimbPerGifM;
     return frame;
 }
 
-void apply_v90_frame(App& app, const V90Frame& frame) {
+void apply_quickflight_frame(App& app, const QuickFlightFrame& frame) {
     set_window_shown(app, showcase_window::kQuickFlight, frame.quickflight);
     select_preset(app.quickflight, frame.preset);
     show_flight_rows(app, frame.flight_rows);
@@ -67,33 +67,34 @@ Result<void> run_showcase_v90(CaptureRun& run) {
     App& app = run.app;
     app.dark_palette = true;
     hide_start_ui(app);
-    load_renamed_aircraft(run, kShowcaseCessnaPath, kV90AircraftName,
-                          {kV90QuickFlightStill, kV90RenderingStill, kV90DataIoStill, gif_file(kV90Gif)});
-    const DatarefMap store = v90_datarefs();
-    write_shown_flight(app.flight_model, v90_flight());
-    Scene still = dialog_scene(kV90Position, kV90Rotation, kV90Camera, store);
+    load_renamed_aircraft(
+        run, kShowcaseCessnaPath, kQuickFlightCessnaName,
+        {kQuickFlightSetupStill, kRenderingOptionsStill, kDataInputOutputStill, gif_file(kQuickFlightToCockpitGif)});
+    const DatarefMap store = quickflight_cessna_datarefs();
+    write_shown_flight(app.flight_model, quickflight_cessna_flight());
+    Scene still = dialog_scene(kQuickFlightCessnaPosition, kQuickFlightCessnaRotation, kQuickFlightCessnaCamera, store);
 
     set_window_shown(app, showcase_window::kQuickFlight, true);
-    select_preset(app.quickflight, kV90StillPreset);
+    select_preset(app.quickflight, kQuickFlightStillPreset);
     still.hour = quickflight_preset_hour(app.quickflight.time_preset);
-    if (auto r = run.ui_still(kV90QuickFlightStill, still); !r) return r;
+    if (auto r = run.ui_still(kQuickFlightSetupStill, still); !r) return r;
 
     set_window_shown(app, showcase_window::kQuickFlight, false);
     set_window_shown(app, showcase_window::kRenderingZp10, true);
-    still.hour = kV90DialogHour;
-    if (auto r = run.ui_still(kV90RenderingStill, still); !r) return r;
+    still.hour = kRenderingDataIoHour;
+    if (auto r = run.ui_still(kRenderingOptionsStill, still); !r) return r;
 
     set_window_shown(app, showcase_window::kRenderingZp10, false);
     set_window_shown(app, showcase_window::kDataIo, true);
     app.show_data_output_rows = true;
-    if (auto r = run.ui_still(kV90DataIoStill, still); !r) return r;
+    if (auto r = run.ui_still(kDataInputOutputStill, still); !r) return r;
 
     set_window_shown(app, showcase_window::kDataIo, false);
-    return run.gif(kV90Gif, kV90GifDelayMs, [&](int i, float f) {
-        const V90Frame frame = v90_gif_frame(i, f);
-        apply_v90_frame(app, frame);
+    return run.gif(kQuickFlightToCockpitGif, kQuickFlightToCockpitGifDelayMs, [&](int i, float f) {
+        const QuickFlightFrame frame = quickflight_frame(i, f);
+        apply_quickflight_frame(app, frame);
         app.flight_model.position = frame.position;
-        Scene scene = dialog_scene(frame.position, kV90Rotation, kV90Camera, store);
+        Scene scene = dialog_scene(frame.position, kQuickFlightCessnaRotation, kQuickFlightCessnaCamera, store);
         scene.hour = frame.hour;
         return GifFrame{scene, GifFrameKind::WithUi};
     });

@@ -95,6 +95,4 @@ Result<void> run_guarded_cockpit_set(CaptureRun& run, const GuardedCockpitSet& s
     return {};
 }
 
-Quat v100_v102_rotation() { return yaw_roll_pitch(0.42f, -0.08f, kGifPitchRad); }
-
 }  // namespace corvane

@@ -18,8 +18,8 @@ constexpr int kFramesPerPage = 6;
 constexpr int kIdentBit = 2;  // IDENT while this bit of i is clear
 constexpr float kGifPitchDeg = 2.8f;
 
-constexpr SeatGifFlight kV94GifFlight{
-    .start = kV94Position,
+constexpr SeatGifFlight kAutopilotGifFlight{
+    .start = kAutopilotCockpitPosition,
     .travel = {180.0f, 35.0f, -320.0f},
     .yaw0_rad = 0.46f,
     .yaw_gain_rad = -0.24f,
@@ -36,51 +36,52 @@ constexpr SeatGifFlight kV94GifFlight{
 
 }  // namespace
 
-Quat v94_rotation() { return yaw_roll_pitch(0.46f, -0.14f, 0.04f); }
-
-V94Frame v94_gif_frame(int i, float f) {
-    return V94Frame{seat_gif_frame(kV94GifFlight, f), gif_page(i, kFramesPerPage), (i & kIdentBit) == 0};
+AutopilotFrame autopilot_frame(int i, float f) {
+    return AutopilotFrame{seat_gif_frame(kAutopilotGifFlight, f), gif_page(i, kFramesPerPage), (i & kIdentBit) == 0};
 }
 
-DatarefMap v94_still_datarefs(const V94Still& still) {
+DatarefMap autopilot_still_datarefs(const AutopilotCockpitStill& still) {
     return showcase_panel_datarefs_twin_autopilot(still.flight, still.page, still.squawk, still.ident);
 }
 
-DatarefMap v94_gif_datarefs(const V94Frame& frame) {
-    return showcase_panel_datarefs_twin_autopilot(frame.seat.flight, frame.page, kV94GifSquawk, frame.ident);
+DatarefMap autopilot_gif_datarefs(const AutopilotFrame& frame) {
+    return showcase_panel_datarefs_twin_autopilot(frame.seat.flight, frame.page, kAutopilotGifSquawk, frame.ident);
 }
 
 Result<void> run_showcase_v94(CaptureRun& run) {
     apply_garmin_ui_state(run.app);
-    const SeatPose pose{kV94Position, v94_rotation()};
+    const SeatPose pose{kAutopilotCockpitPosition, pose_rotation(kAutopilotCockpitPose)};
 
-    const auto king_air = load_aircraft_for(run, kShowcaseKingAir, shot_files(kV94KingAirStills, kV94Gif), {.on_miss = AircraftMiss::KeepsModel});
+    const auto king_air = load_aircraft_for(run, kShowcaseKingAir, shot_files(kAutopilotKingAirStills, kAutopilotGif),
+                                            {.on_miss = AircraftMiss::KeepsModel});
     if (king_air) run.app.aircraft.name = std::string(kKingAirDisplayName);
     const Vec3 king_air_eye = eye_offset_or(king_air, kKingAirDefaultEyeOffset);
 
-    for (const V94Still& still : kV94KingAirStills) {
-        const DatarefMap panel = v94_still_datarefs(still);
-        if (auto r = run.still(still.file, seat_scene(pose, king_air_eye, kV94KingAirView, still.hour, panel)); !r)
+    for (const AutopilotCockpitStill& still : kAutopilotKingAirStills) {
+        const DatarefMap panel = autopilot_still_datarefs(still);
+        if (auto r = run.still(still.file, seat_scene(pose, king_air_eye, kAutopilotKingAirView, still.hour, panel));
+            !r)
             return r;
     }
 
     DatarefMap panel;  // the frame's store, alive while the frame renders
-    auto done = run.gif(kV94Gif, kV94GifDelayMs, [&](int i, float f) {
-        const V94Frame frame = v94_gif_frame(i, f);
-        set_ui_flight_values(run.app, frame.seat, kV94UiValues);
-        panel = v94_gif_datarefs(frame);
-        return GifFrame{seat_scene(frame.seat.pose, king_air_eye, kV94KingAirView, kV94GifHour, panel),
+    auto done = run.gif(kAutopilotGif, kAutopilotGifDelayMs, [&](int i, float f) {
+        const AutopilotFrame frame = autopilot_frame(i, f);
+        set_ui_flight_values(run.app, frame.seat, kAutopilotUiValues);
+        panel = autopilot_gif_datarefs(frame);
+        return GifFrame{seat_scene(frame.seat.pose, king_air_eye, kAutopilotKingAirView, kAutopilotGifHour, panel),
                         GifFrameKind::WithUi};
     });
     if (!done) return done;
 
-    const auto jumbo = load_aircraft_for(run, kShowcase747Path, {kV94JumboStill.file}, {.on_miss = AircraftMiss::EndsMode});
+    const auto jumbo =
+        load_aircraft_for(run, kShowcase747Path, {kGlassJumboStill.file}, {.on_miss = AircraftMiss::EndsMode});
     if (!jumbo) return {};
-    DatarefMap jumbo_panel = v94_still_datarefs(kV94JumboStill);
-    jumbo_panel.set("sim/cockpit2/engine/indicators/N1_percent[2]", kV94JumboN1Pct);
-    jumbo_panel.set("sim/cockpit2/engine/indicators/N1_percent[3]", kV94JumboN1Pct);
-    return run.still(kV94JumboStill.file,
-                     seat_scene(pose, jumbo->eye_offset, kV94JumboView, kV94JumboStill.hour, jumbo_panel));
+    DatarefMap jumbo_panel = autopilot_still_datarefs(kGlassJumboStill);
+    jumbo_panel.set("sim/cockpit2/engine/indicators/N1_percent[2]", kGlassJumboN1Pct);
+    jumbo_panel.set("sim/cockpit2/engine/indicators/N1_percent[3]", kGlassJumboN1Pct);
+    return run.still(kGlassJumboStill.file,
+                     seat_scene(pose, jumbo->eye_offset, kGlassJumboView, kGlassJumboStill.hour, jumbo_panel));
 }
 
 }  // namespace corvane

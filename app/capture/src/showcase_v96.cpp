@@ -16,8 +16,8 @@ constexpr float kGifRpm0 = 1750.0f;
 constexpr float kGifRpmGain = 800.0f;
 constexpr float kGifPitchDeg = 3.0f;
 
-constexpr SeatGifFlight kV96GifFlight{
-    .start = kV96Position,
+constexpr SeatGifFlight kCessnaGaugesGifFlight{
+    .start = kCessnaGaugesPosition,
     .travel = {120.0f, 25.0f, -220.0f},
     .yaw0_rad = 0.42f,
     .yaw_gain_rad = -0.2f,
@@ -34,9 +34,7 @@ constexpr SeatGifFlight kV96GifFlight{
 
 }  // namespace
 
-Quat v96_rotation() { return yaw_roll_pitch(0.42f, -0.12f, 0.04f); }
-
-DatarefMap v96_still_datarefs(const GarminStill& still) {
+DatarefMap cessna_gauges_still_datarefs(const GarminStill& still) {
     DatarefMap store = showcase_panel_datarefs_single(still.flight, still.engine_rpm, still.page);
     if (still.aircraft == kShowcaseKingAir) {
         store.set(showcase_ref::kPropDisc[1], 1.0f);
@@ -45,39 +43,43 @@ DatarefMap v96_still_datarefs(const GarminStill& still) {
     return store;
 }
 
-GarminGifFrame v96_gif_frame(int i, float f) {
-    return GarminGifFrame{seat_gif_frame(kV96GifFlight, f), kGifRpm0 + kGifRpmGain * f, gif_page(i, kFramesPerPage)};
+GarminGifFrame cessna_gauges_frame(int i, float f) {
+    return GarminGifFrame{seat_gif_frame(kCessnaGaugesGifFlight, f), kGifRpm0 + kGifRpmGain * f,
+                          gif_page(i, kFramesPerPage)};
 }
 
-DatarefMap v96_gif_datarefs(const GarminGifFrame& frame) {
+DatarefMap cessna_gauges_gif_datarefs(const GarminGifFrame& frame) {
     return showcase_panel_datarefs_single(frame.seat.flight, frame.engine_rpm, frame.page);
 }
 
 Result<void> run_showcase_v96(CaptureRun& run) {
-    const SeatPose pose{kV96Position, v96_rotation()};
+    const SeatPose pose{kCessnaGaugesPosition, pose_rotation(kCessnaGaugesPose)};
 
-    const auto cessna = load_aircraft_for(run, kShowcaseCessna172, shot_files(kV96CessnaStills, kV96Gif), {.on_miss = AircraftMiss::KeepsModel});
+    const auto cessna = load_aircraft_for(run, kShowcaseCessna172, shot_files(kCessnaGaugesStills, kCessnaGaugesGif),
+                                          {.on_miss = AircraftMiss::KeepsModel});
     const Vec3 cessna_eye = eye_offset_or(cessna, kCessna172DefaultEyeOffset);
 
     // Both stills show one store; only the camera differs.
-    const DatarefMap stills_panel = v96_still_datarefs(kV96CessnaStills[0]);
-    for (const GarminStill& still : kV96CessnaStills)
+    const DatarefMap stills_panel = cessna_gauges_still_datarefs(kCessnaGaugesStills[0]);
+    for (const GarminStill& still : kCessnaGaugesStills)
         if (auto r = run.still(still.file, seat_scene(pose, cessna_eye, still.view, still.hour, stills_panel)); !r)
             return r;
 
     DatarefMap panel;  // the frame's store, alive while the frame renders
-    auto done = run.gif(kV96Gif, kV96GifDelayMs, [&](int i, float f) {
-        const GarminGifFrame frame = v96_gif_frame(i, f);
-        panel = v96_gif_datarefs(frame);
-        return GifFrame{seat_scene(frame.seat.pose, cessna_eye, kV96GifView, kV96Hour, panel), GifFrameKind::Plain};
+    auto done = run.gif(kCessnaGaugesGif, kCessnaGaugesGifDelayMs, [&](int i, float f) {
+        const GarminGifFrame frame = cessna_gauges_frame(i, f);
+        panel = cessna_gauges_gif_datarefs(frame);
+        return GifFrame{seat_scene(frame.seat.pose, cessna_eye, kCessnaGaugesGifView, kCessnaGaugesHour, panel),
+                        GifFrameKind::Plain};
     });
     if (!done) return done;
 
-    const auto king_air = load_aircraft_for(run, kShowcaseKingAir, {kV96KingAirStill.file}, {.on_miss = AircraftMiss::EndsMode});
+    const auto king_air =
+        load_aircraft_for(run, kShowcaseKingAir, {kCleanKingAirStill.file}, {.on_miss = AircraftMiss::EndsMode});
     if (!king_air) return {};
-    const DatarefMap king_air_panel = v96_still_datarefs(kV96KingAirStill);
-    return run.still(kV96KingAirStill.file,
-                     seat_scene(pose, king_air->eye_offset, kV96KingAirStill.view, kV96KingAirStill.hour,
+    const DatarefMap king_air_panel = cessna_gauges_still_datarefs(kCleanKingAirStill);
+    return run.still(kCleanKingAirStill.file,
+                     seat_scene(pose, king_air->eye_offset, kCleanKingAirStill.view, kCleanKingAirStill.hour,
                                 king_air_panel));
 }
 

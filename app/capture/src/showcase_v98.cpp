@@ -15,8 +15,8 @@ constexpr float kGifRpm0 = 2350.0f;
 constexpr float kGifRpmGain = 180.0f;
 constexpr float kGifPitchDeg = 2.5f;
 
-constexpr SeatGifFlight kV98GifFlight{
-    .start = kV98Position,
+constexpr SeatGifFlight kMovingMapGifFlight{
+    .start = kMovingMapPosition,
     .travel = {140.0f, 30.0f, -260.0f},
     .yaw0_rad = 0.42f,
     .yaw_gain_rad = -0.18f,
@@ -33,24 +33,23 @@ constexpr SeatGifFlight kV98GifFlight{
 
 }  // namespace
 
-Quat v98_rotation() { return yaw_roll_pitch(0.42f, -0.1f, 0.04f); }
-
-GarminGifFrame v98_gif_frame(int i, float f) {
-    return GarminGifFrame{seat_gif_frame(kV98GifFlight, f), kGifRpm0 + kGifRpmGain * f, gif_page(i, kFramesPerPage)};
+GarminGifFrame moving_map_frame(int i, float f) {
+    return GarminGifFrame{seat_gif_frame(kMovingMapGifFlight, f), kGifRpm0 + kGifRpmGain * f,
+                          gif_page(i, kFramesPerPage)};
 }
 
-DatarefMap v98_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page) {
+DatarefMap moving_map_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page) {
     return showcase_panel_datarefs_twin(flight, engine_rpm, page);
 }
 
 Result<void> run_showcase_v98(CaptureRun& run) {
-    const GuardedCockpitSet set{.stills = kV98Stills,
-                                .pose = {kV98Position, v98_rotation()},
+    const GuardedCockpitSet set{.stills = kMovingMapStills,
+                                .pose = {kMovingMapPosition, pose_rotation(kMovingMapPose)},
                                 .gif_aircraft = kShowcaseBaron,
-                                .gif = kV98Gif,
-                                .gif_delay_ms = kV98GifDelayMs,
-                                .gif_frame = v98_gif_frame,
-                                .store = v98_datarefs};
+                                .gif = kMovingMapGif,
+                                .gif_delay_ms = kMovingMapGifDelayMs,
+                                .gif_frame = moving_map_frame,
+                                .store = moving_map_datarefs};
     return run_guarded_cockpit_set(run, set);
 }
 

@@ -180,21 +180,25 @@ ShotCamera seat(const Vec3& position, const Quat& rotation, const Vec3& eye_offs
 }
 std::function<ShotCamera(const Vec3&)> cockpit_shot(const CockpitShot& s, const Vec3& position) {
     return [&s, position](const Vec3& d) {
-        return seat(position, cockpit_showcase_rotation(), d, SeatView{s.eye_offset, s.look_offset});
+        return seat(position, pose_rotation(kFighterGliderCockpitsPose), d, SeatView{s.eye_offset, s.look_offset});
     };
 }
-std::function<ShotCamera(const Vec3&)> v100_still(const V100Still& s) {
-    return [&s](const Vec3& d) { return seat(kV100Position, v100_v102_rotation(), d, s.view); };
+std::function<ShotCamera(const Vec3&)> dual_gns_still(const DualGnsStill& s) {
+    return [&s](const Vec3& d) { return seat(kDualGnsPosition, pose_rotation(kRouteCockpitsPose), d, s.view); };
 }
-std::function<ShotCamera(const Vec3&)> garmin_still(const GarminStill& s, const Vec3& position, Quat (*rotation)()) {
-    return [&s, position, rotation](const Vec3& d) { return seat(position, rotation(), d, s.view); };
+std::function<ShotCamera(const Vec3&)> garmin_still(const GarminStill& s, const Vec3& position, const PoseDeg& pose) {
+    return [&s, position, pose](const Vec3& d) { return seat(position, pose_rotation(pose), d, s.view); };
 }
 
 std::vector<Shot> cockpit_shots() {
     const ShowcasePose placed = showcase_pose(Vec3{}, Quat{});
     return {
-        {"gfx_v94_b747_3d_cockpit_glass_6screens.png", kShowcase747Path, kV94Position, v94_rotation(),
-         [](const Vec3& d) { return seat(kV94Position, v94_rotation(), d, kV94JumboView); }, six_screens},
+        {"gfx_v94_b747_3d_cockpit_glass_6screens.png", kShowcase747Path, kAutopilotCockpitPosition,
+         pose_rotation(kAutopilotCockpitPose),
+         [](const Vec3& d) {
+             return seat(kAutopilotCockpitPosition, pose_rotation(kAutopilotCockpitPose), d, kGlassJumboView);
+         },
+         six_screens},
         {"torvik_mcp_radios_live.png", kShowcase737Path, placed.position, placed.rotation,
          [placed](const Vec3& d) {
              const Scene s = torvik_mcp_still(placed, d);
@@ -207,28 +211,41 @@ std::vector<Shot> cockpit_shots() {
              return ShotCamera{s.eye, s.target};
          },
          flight_displays},
-        {kV104Stills[0].file, kV104Stills[0].aircraft, kV104Position, cockpit_showcase_rotation(),
-         cockpit_shot(kV104Stills[0], kV104Position), kWholePanel},
-        {kV104Stills[1].file, kV104Stills[1].aircraft, kV104Position, cockpit_showcase_rotation(),
-         cockpit_shot(kV104Stills[1], kV104Position), kWholePanel},
-        {kV104Stills[2].file, kV104Stills[2].aircraft, kV104Position, cockpit_showcase_rotation(),
-         cockpit_shot(kV104Stills[2], kV104Position), kWholePanel},
-        {kV106Stills[0].file, kV106Stills[0].aircraft, kV106Position, cockpit_showcase_rotation(),
-         cockpit_shot(kV106Stills[0], kV106Position), kWholePanel},
-        {kV106Stills[2].file, kV106Stills[2].aircraft, kV106Position, cockpit_showcase_rotation(),
-         cockpit_shot(kV106Stills[2], kV106Position), kWholePanel},
-        {"gfx_v94_kingair_c90b_dual_garmin_cockpit.png", kShowcaseKingAir, kV94Position, v94_rotation(),
-         [](const Vec3& d) { return seat(kV94Position, v94_rotation(), d, kV94KingAirView); }, kWholePanel},
-        {kV92BaronStill.file, kShowcaseBaron, kV92Position, v92_rotation(),
-         [](const Vec3& d) { return seat(kV92Position, v92_rotation(), d, kV92BaronView); }, kWholePanel},
-        {kV100LaterStills[0].file, kV100LaterStills[0].aircraft, kV100Position, v100_v102_rotation(),
-         v100_still(kV100LaterStills[0]), kTrainerGns430},
-        {kV102Stills[0].file, kV102Stills[0].aircraft, kV102Position, v100_v102_rotation(),
-         garmin_still(kV102Stills[0], kV102Position, v100_v102_rotation), kWholePanel},
-        {kV102Stills[1].file, kV102Stills[1].aircraft, kV102Position, v100_v102_rotation(),
-         garmin_still(kV102Stills[1], kV102Position, v100_v102_rotation), kWholePanel},
-        {kV102Stills[2].file, kV102Stills[2].aircraft, kV102Position, v100_v102_rotation(),
-         garmin_still(kV102Stills[2], kV102Position, v100_v102_rotation), kWholePanel},
+        {kCockpitTourStills[0].file, kCockpitTourStills[0].aircraft, kCockpitTourPosition,
+         pose_rotation(kFighterGliderCockpitsPose),
+         cockpit_shot(kCockpitTourStills[0], kCockpitTourPosition), kWholePanel},
+        {kCockpitTourStills[1].file, kCockpitTourStills[1].aircraft, kCockpitTourPosition,
+         pose_rotation(kFighterGliderCockpitsPose),
+         cockpit_shot(kCockpitTourStills[1], kCockpitTourPosition), kWholePanel},
+        {kCockpitTourStills[2].file, kCockpitTourStills[2].aircraft, kCockpitTourPosition,
+         pose_rotation(kFighterGliderCockpitsPose),
+         cockpit_shot(kCockpitTourStills[2], kCockpitTourPosition), kWholePanel},
+        {kInsideCockpitsStills[0].file, kInsideCockpitsStills[0].aircraft, kInsideCockpitsPosition,
+         pose_rotation(kFighterGliderCockpitsPose), cockpit_shot(kInsideCockpitsStills[0], kInsideCockpitsPosition),
+         kWholePanel},
+        {kInsideCockpitsStills[2].file, kInsideCockpitsStills[2].aircraft, kInsideCockpitsPosition,
+         pose_rotation(kFighterGliderCockpitsPose), cockpit_shot(kInsideCockpitsStills[2], kInsideCockpitsPosition),
+         kWholePanel},
+        {"gfx_v94_kingair_c90b_dual_garmin_cockpit.png", kShowcaseKingAir, kAutopilotCockpitPosition,
+         pose_rotation(kAutopilotCockpitPose),
+         [](const Vec3& d) {
+             return seat(kAutopilotCockpitPosition, pose_rotation(kAutopilotCockpitPose), d, kAutopilotKingAirView);
+         },
+         kWholePanel},
+        {kGnsPagesBaronStill.file, kShowcaseBaron, kGnsPagesPosition, pose_rotation(kGnsPagesPose),
+         [](const Vec3& d) { return seat(kGnsPagesPosition, pose_rotation(kGnsPagesPose), d, kGnsPagesBaronView); },
+         kWholePanel},
+        {kDualGnsLaterStills[0].file, kDualGnsLaterStills[0].aircraft, kDualGnsPosition,
+         pose_rotation(kRouteCockpitsPose), dual_gns_still(kDualGnsLaterStills[0]), kTrainerGns430},
+        {kGaCockpitsStills[0].file, kGaCockpitsStills[0].aircraft, kGaCockpitsPosition,
+         pose_rotation(kRouteCockpitsPose), garmin_still(kGaCockpitsStills[0], kGaCockpitsPosition, kRouteCockpitsPose),
+         kWholePanel},
+        {kGaCockpitsStills[1].file, kGaCockpitsStills[1].aircraft, kGaCockpitsPosition,
+         pose_rotation(kRouteCockpitsPose), garmin_still(kGaCockpitsStills[1], kGaCockpitsPosition, kRouteCockpitsPose),
+         kWholePanel},
+        {kGaCockpitsStills[2].file, kGaCockpitsStills[2].aircraft, kGaCockpitsPosition,
+         pose_rotation(kRouteCockpitsPose), garmin_still(kGaCockpitsStills[2], kGaCockpitsPosition, kRouteCockpitsPose),
+         kWholePanel},
     };
 }
 

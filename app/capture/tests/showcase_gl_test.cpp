@@ -469,9 +469,9 @@ TEST_F(ShowcaseV92Gl, MissingAircraftKeepTheCessnaShotsAndSkipTheBaron) {
     const auto run = run_mode(92, run_showcase_v92, std::move(app), three);
     ASSERT_TRUE(run);
     EXPECT_EQ(run->app.aircraft.name, own);
-    const SeatPose pose{kV92Position, v92_rotation()};
+    const SeatPose pose{kGnsPagesPosition, pose_rotation(kGnsPagesPose)};
     const FrameRecord& map = record_of(*run, "gfx_v92_c172_3d_cockpit_garmin_map.png").frames.at(0);
-    EXPECT_EQ(map.eye, seat_camera(pose, kCessna172DefaultEyeOffset, kV92CessnaView).eye);
+    EXPECT_EQ(map.eye, seat_camera(pose, kCessna172DefaultEyeOffset, kGnsPagesCessnaView).eye);
 }
 
 TEST_F(ShowcaseV94Gl, WritesTheKingAirStillsTheUiGifAndThe747) {

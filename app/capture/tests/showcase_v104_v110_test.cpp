@@ -42,7 +42,7 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const CockpitGifFrame frame = v104_gif_frame(c.i, gif_fraction(c.i), kPilotEye);
+        const CockpitGifFrame frame = bell_cockpit_frame(c.i, gif_fraction(c.i), kPilotEye);
         EXPECT_NEAR(frame.flight.roll_deg, c.roll_deg, 1e-4f);
         EXPECT_NEAR(frame.flight.airspeed_kt, c.airspeed_kt, 1e-4f);
         EXPECT_NEAR(frame.flight.altitude_ft, c.altitude_ft, 1e-3f);
@@ -53,7 +53,7 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
         EXPECT_NEAR(frame.position.z, c.position.z, 1e-3f);
         EXPECT_FALSE(frame.outside);
 
-        const DatarefMap panel = v104_gif_datarefs(frame);
+        const DatarefMap panel = bell_cockpit_datarefs(frame);
         EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
         EXPECT_EQ(stored_value(panel, kEngineRpm), 394.0f);
         EXPECT_NEAR(stored_value(panel, kAirspeed), c.airspeed_kt, 1e-4f);
@@ -63,10 +63,10 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
 TEST(ShowcaseV104, TheGifLooksFromTheStillsCockpitPoint) {
     // At frame 0 the Bell flies with the still's yaw but its own roll and
     // pitch; the eye sits where the still's offsets put it in that pose.
-    const CockpitGifFrame frame = v104_gif_frame(0, 0.0f, kPilotEye);
+    const CockpitGifFrame frame = bell_cockpit_frame(0, 0.0f, kPilotEye);
     const Quat q = yaw_roll_pitch(0.42f, -14.0f * kRadiansPerDegree, -0.04f);
-    const Vec3 eye = cockpit_point(kV104Position, q, kPilotEye, {-0.08f, -0.02f, -0.18f});
-    const Vec3 look = cockpit_point(kV104Position, q, kPilotEye, {-0.16f, -0.26f, -1.2f});
+    const Vec3 eye = cockpit_point(kCockpitTourPosition, q, kPilotEye, {-0.08f, -0.02f, -0.18f});
+    const Vec3 look = cockpit_point(kCockpitTourPosition, q, kPilotEye, {-0.16f, -0.26f, -1.2f});
     EXPECT_NEAR(length(frame.eye - eye), 0.0f, 1e-4f);
     EXPECT_NEAR(length(frame.target - look), 0.0f, 1e-4f);
     // Looking ahead and down from the seat.
@@ -76,7 +76,7 @@ TEST(ShowcaseV104, TheGifLooksFromTheStillsCockpitPoint) {
 }
 
 TEST(ShowcaseV104, StillsShowTheCockpitFromInside) {
-    for (const CockpitShot& shot : kV104Stills) {
+    for (const CockpitShot& shot : kCockpitTourStills) {
         SCOPED_TRACE(shot.file);
         const DatarefMap panel = cockpit_shot_datarefs(shot);
         EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
@@ -99,15 +99,15 @@ TEST(ShowcaseV106, TheCameraLeavesTheCockpitAtFrame12) {
     const Case cases[] = {{0, false, {}}, {11, false, {}}, {12, true, -0.55f}, {23, true, 0.55f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const CockpitGifFrame frame = v106_gif_frame(c.i, gif_fraction(c.i), kPilotEye);
+        const CockpitGifFrame frame = bell_inside_out_frame(c.i, gif_fraction(c.i), kPilotEye);
         EXPECT_EQ(frame.outside, c.outside);
-        EXPECT_EQ(stored_value(v106_gif_datarefs(frame), kExternal), c.outside ? 1.0f : 0.0f);
+        EXPECT_EQ(stored_value(bell_inside_out_datarefs(frame), kExternal), c.outside ? 1.0f : 0.0f);
         if (!c.outside) {
             // In the seat: as far from the aircraft's centre as the pilot's eye.
             EXPECT_NEAR(length(frame.eye - frame.position), length(kPilotEye + Vec3{-0.06f, -0.02f, 0.08f}), 1e-4f);
             continue;
         }
-        EXPECT_NEAR(v106_orbit_angle(c.i), *c.angle_rad, 1e-6f);
+        EXPECT_NEAR(bell_orbit_angle(c.i), *c.angle_rad, 1e-6f);
         EXPECT_NEAR(length(frame.eye - frame.position), orbit_m, 1e-4f);
         // The look-at point is not turned with the aircraft.
         EXPECT_EQ(frame.target, (frame.position + Vec3{0.0f, 0.2f, 0.0f}));
@@ -118,8 +118,8 @@ TEST(ShowcaseV106, TheCameraLeavesTheCockpitAtFrame12) {
 }
 
 TEST(ShowcaseV106, TheBellGifFlightAndTheStills) {
-    const CockpitGifFrame first = v106_gif_frame(0, 0.0f, kPilotEye);
-    const CockpitGifFrame last = v106_gif_frame(23, 1.0f, kPilotEye);
+    const CockpitGifFrame first = bell_inside_out_frame(0, 0.0f, kPilotEye);
+    const CockpitGifFrame last = bell_inside_out_frame(23, 1.0f, kPilotEye);
     EXPECT_NEAR(first.flight.roll_deg, -10.0f, 1e-5f);
     EXPECT_NEAR(last.flight.roll_deg, -10.0f, 1e-4f);
     EXPECT_EQ(first.flight.airspeed_kt, 92.0f);
@@ -128,9 +128,9 @@ TEST(ShowcaseV106, TheBellGifFlightAndTheStills) {
     EXPECT_EQ(last.flight.altitude_ft, 1380.0f);
     EXPECT_EQ(first.position, (Vec3{-1250.0f, 420.0f, -520.0f}));
     // The outside-view preset carries no engine speed.
-    EXPECT_FALSE(v106_gif_datarefs(first).contains(kEngineRpm));
+    EXPECT_FALSE(bell_inside_out_datarefs(first).contains(kEngineRpm));
 
-    for (const CockpitShot& shot : kV106Stills) {
+    for (const CockpitShot& shot : kInsideCockpitsStills) {
         SCOPED_TRACE(shot.file);
         const DatarefMap panel = cockpit_shot_datarefs(shot);
         EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
@@ -170,7 +170,7 @@ TEST(ShowcaseV108, TheGifWalksThroughTheThreeWindows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V108Frame frame = v108_gif_frame(c.i, gif_fraction(c.i));
+        const KingAirDialogsFrame frame = king_air_dialogs_frame(c.i, gif_fraction(c.i));
         EXPECT_EQ(frame.show_weather, c.window == 0);
         EXPECT_EQ(frame.show_weight_balance, c.window == 1);
         EXPECT_EQ(frame.show_failures, c.window == 2);
@@ -180,7 +180,7 @@ TEST(ShowcaseV108, TheGifWalksThroughTheThreeWindows) {
         EXPECT_EQ(frame.failures_tab, c.tab);
         EXPECT_NEAR(frame.renderer_visibility_m, c.renderer_visibility_m, 0.01f);
     }
-    EXPECT_EQ(v108_gif_frame(23, 1.0f).position, (kV108Position + Vec3{140.0f, 20.0f, -200.0f}));
+    EXPECT_EQ(king_air_dialogs_frame(23, 1.0f).position, (kKingAirDialogsPosition + Vec3{140.0f, 20.0f, -200.0f}));
 }
 
 TEST(ShowcaseV108, TheDialogSceneLooksFromFixedWorldOffsets) {
@@ -191,11 +191,12 @@ TEST(ShowcaseV108, TheDialogSceneLooksFromFixedWorldOffsets) {
     EXPECT_EQ(stored_value(store, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
 
     // Turning the aircraft does not move the camera.
-    const Scene a = dialog_scene(kV108Position, v108_rotation(), kV108Camera, store);
-    const Scene b = dialog_scene(kV108Position, Quat{}, kV108Camera, store);
+    const Scene a =
+        dialog_scene(kKingAirDialogsPosition, pose_rotation(kKingAirDialogsPose), kKingAirDialogsCamera, store);
+    const Scene b = dialog_scene(kKingAirDialogsPosition, Quat{}, kKingAirDialogsCamera, store);
     EXPECT_EQ(a.eye, b.eye);
-    EXPECT_EQ(a.eye, (kV108Position + Vec3{16.0f, 4.5f, 16.0f}));
-    EXPECT_EQ(a.target, (kV108Position + Vec3{-4.0f, -1.0f, -4.0f}));
+    EXPECT_EQ(a.eye, (kKingAirDialogsPosition + Vec3{16.0f, 4.5f, 16.0f}));
+    EXPECT_EQ(a.target, (kKingAirDialogsPosition + Vec3{-4.0f, -1.0f, -4.0f}));
     EXPECT_EQ(a.datarefs, &store);
     EXPECT_EQ(a.hour, 15.6f);
 }
@@ -217,7 +218,7 @@ TEST(ShowcaseV110, TheAirportListStepsEverySecondFrame) {
     for (const Case& c : cases) {
         for (int i = 0; i < 8; ++i) {
             SCOPED_TRACE(testing::Message() << c.airport_count << " airports, frame " << i);
-            const V110Frame frame = v110_gif_frame(i, gif_fraction(i), c.airport_count);
+            const BaronDialogsFrame frame = baron_dialogs_frame(i, gif_fraction(i), c.airport_count);
             EXPECT_TRUE(frame.show_airport_browser);
             EXPECT_FALSE(frame.show_aircraft_browser || frame.show_joystick);
             EXPECT_EQ(frame.airport, c.selected[i]);
@@ -229,7 +230,7 @@ TEST(ShowcaseV110, TheAirportListStepsEverySecondFrame) {
 TEST(ShowcaseV110, BrowserCategoriesThenTheJoystick) {
     for (int i = 8; i < 14; ++i) {
         SCOPED_TRACE(i);
-        const V110Frame frame = v110_gif_frame(i, gif_fraction(i), 6);
+        const BaronDialogsFrame frame = baron_dialogs_frame(i, gif_fraction(i), 6);
         EXPECT_TRUE(frame.show_aircraft_browser);
         EXPECT_FALSE(frame.show_airport_browser || frame.show_joystick);
         EXPECT_EQ(frame.aircraft_category, static_cast<std::size_t>(i - 8));
@@ -237,21 +238,21 @@ TEST(ShowcaseV110, BrowserCategoriesThenTheJoystick) {
     }
     for (int i = 14; i < 24; ++i) {
         SCOPED_TRACE(i);
-        const V110Frame frame = v110_gif_frame(i, gif_fraction(i), 6);
+        const BaronDialogsFrame frame = baron_dialogs_frame(i, gif_fraction(i), 6);
         EXPECT_TRUE(frame.show_joystick);
         EXPECT_FALSE(frame.show_airport_browser || frame.show_aircraft_browser);
         EXPECT_EQ(frame.joystick_selection, i < 20 ? 0u : 4u);
         ASSERT_TRUE(frame.controls);
         EXPECT_NEAR(frame.controls->throttle, 0.25f + 0.7f * static_cast<float>(i - 14) / 9.0f, 1e-6f);
     }
-    const YokeThrottle first = *v110_gif_frame(14, gif_fraction(14), 6).controls;
-    const YokeThrottle last = *v110_gif_frame(23, 1.0f, 6).controls;
+    const YokeThrottle first = *baron_dialogs_frame(14, gif_fraction(14), 6).controls;
+    const YokeThrottle last = *baron_dialogs_frame(23, 1.0f, 6).controls;
     EXPECT_NEAR(first.throttle, 0.25f, 1e-6f);
     EXPECT_NEAR(last.throttle, 0.95f, 1e-6f);
     // The yoke's circle closes on the last frame: full back, wings level.
     EXPECT_NEAR(last.yoke_pitch, 0.6f, 1e-6f);
     EXPECT_NEAR(last.yoke_roll, 0.0f, 1e-5f);
-    EXPECT_EQ(v110_gif_frame(23, 1.0f, 6).position, (kV110Position + Vec3{140.0f, 18.0f, -190.0f}));
+    EXPECT_EQ(baron_dialogs_frame(23, 1.0f, 6).position, (kBaronDialogsPosition + Vec3{140.0f, 18.0f, -190.0f}));
 }
 
 }  // namespace

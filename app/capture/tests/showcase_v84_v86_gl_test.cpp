@@ -28,14 +28,14 @@ namespace fs = std::filesystem;
 using test::Output;
 using test::record_of;
 
-const std::vector<Output> kV84Outputs{{std::string(kV84CduStill)},
-                                      {std::string(kV84NightStill)},
-                                      {std::string(kV84StormStill)},
-                                      {fmt::format("{}.gif", kV84StormGif), 8}};
-const std::vector<Output> kV86Outputs{{std::string(kV86PfdStill)},
-                                      {fmt::format("{}.gif", kV86PfdGif), 8},
-                                      {std::string(kV86ThermalStill)},
-                                      {std::string(kV86SunsetStill)}};
+const std::vector<Output> kV84Outputs{{std::string(kCduPopoutStill)},
+                                      {std::string(kJetNightClimbStill)},
+                                      {std::string(kHerculesStormStill)},
+                                      {fmt::format("{}.gif", kHerculesLightningGif), 8}};
+const std::vector<Output> kV86Outputs{{std::string(kG1000PfdStill)},
+                                      {fmt::format("{}.gif", kG1000PfdBankingGif), 8},
+                                      {std::string(kGliderThermalStill)},
+                                      {std::string(kRaptorSunsetStill)}};
 
 using ShowcaseV84Gl = test::ShowcaseGl;
 using ShowcaseV86Gl = test::ShowcaseGl;
@@ -44,22 +44,22 @@ TEST_F(ShowcaseV84Gl, WritesTheCduThe737AtNightAndTheStorm) {
     const auto run = run_mode(84, run_showcase_v84, demo_app(demo_without({})), kV84Outputs,
                               "ui_v84_boeing_fmc_cdu_popout");
     ASSERT_TRUE(run);
-    const FrameRecord& cdu = record_of(*run, kV84CduStill).frames.at(0);
+    const FrameRecord& cdu = record_of(*run, kCduPopoutStill).frames.at(0);
     EXPECT_TRUE(cdu.with_ui);
     EXPECT_EQ(cdu.datarefs.get(kViewIsExternalDataref), 1.0f);
-    const FrameRecord& storm = record_of(*run, kV84StormStill).frames.at(0);
+    const FrameRecord& storm = record_of(*run, kHerculesStormStill).frames.at(0);
     EXPECT_FALSE(storm.with_ui);
     EXPECT_EQ(storm.line_count, 2u * 37u);
     EXPECT_EQ(storm.datarefs.get("sim/flightmodel2/engines/prop_is_disc[3]"), 1.0f);
 
     // Every GIF frame carries the UI and the bolts its number lights.
-    const CaptureRecord& gif = record_of(*run, fmt::format("{}.gif", kV84StormGif));
+    const CaptureRecord& gif = record_of(*run, fmt::format("{}.gif", kHerculesLightningGif));
     ASSERT_EQ(gif.frames.size(), 24u);
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
         const FrameRecord& frame = gif.frames[static_cast<std::size_t>(i)];
         EXPECT_TRUE(frame.with_ui);
-        EXPECT_EQ(frame.line_count, v84_gif_frame(i, gif_fraction(i)).scene.lines.size());
+        EXPECT_EQ(frame.line_count, hercules_lightning_frame(i, gif_fraction(i)).scene.lines.size());
         EXPECT_EQ(frame.hour, 19.1f);
     }
     EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {-1630.0f, 420.0f, -1160.0f}, 1e-3f));
@@ -86,7 +86,7 @@ TEST_F(ShowcaseV84Gl, WithoutThe737EveryFileIsStillWritten) {
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
               (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are drawn without an "
                                                     "aircraft ({}, {})",
-                                                    kShowcase737Path, kV84CduStill, kV84NightStill)}));
+                                                    kShowcase737Path, kCduPopoutStill, kJetNightClimbStill)}));
     EXPECT_TRUE(run->renderer.aircraft_parts);  // the C-130's
 }
 
@@ -94,21 +94,21 @@ TEST_F(ShowcaseV86Gl, WritesThePfdItsBankingGifTheThermalAndTheSunset) {
     const auto run = run_mode(86, run_showcase_v86, demo_app(demo_without({})), kV86Outputs,
                               "gfx_v86_ask21_glider_thermal_column");
     ASSERT_TRUE(run);
-    const FrameRecord& pfd = record_of(*run, kV86PfdStill).frames.at(0);
+    const FrameRecord& pfd = record_of(*run, kG1000PfdStill).frames.at(0);
     EXPECT_TRUE(pfd.with_ui);
     EXPECT_EQ(pfd.datarefs.get("sim/flightmodel2/engines/prop_is_disc[0]"), 1.0f);
-    const CaptureRecord& gif = record_of(*run, fmt::format("{}.gif", kV86PfdGif));
+    const CaptureRecord& gif = record_of(*run, fmt::format("{}.gif", kG1000PfdBankingGif));
     for (const FrameRecord& frame : gif.frames) {
         EXPECT_TRUE(frame.with_ui);
         EXPECT_EQ(frame.line_count, 0u);
     }
     // The thermal and the sunset without the UI, with their lines; the
     // sunset with the two plumes' twelve particles.
-    const FrameRecord& thermal = record_of(*run, kV86ThermalStill).frames.at(0);
+    const FrameRecord& thermal = record_of(*run, kGliderThermalStill).frames.at(0);
     EXPECT_FALSE(thermal.with_ui);
     EXPECT_EQ(thermal.line_count, 164u);
     EXPECT_EQ(thermal.particle_count, 0u);
-    const FrameRecord& sunset = record_of(*run, kV86SunsetStill).frames.at(0);
+    const FrameRecord& sunset = record_of(*run, kRaptorSunsetStill).frames.at(0);
     EXPECT_FALSE(sunset.with_ui);
     EXPECT_EQ(sunset.line_count, 72u);
     EXPECT_EQ(sunset.particle_count, 12u);
@@ -133,8 +133,8 @@ TEST_F(ShowcaseV86Gl, WithoutTheGliderTheThermalStillDrawsTheCessna) {
     EXPECT_EQ(log.starting_with("warning|Aircraft "),
               (std::vector<std::string>{fmt::format("warning|Aircraft {} is missing: its outputs are drawn with the "
                                                     "aircraft loaded before ({})",
-                                                    kShowcaseAsk21, kV86ThermalStill)}));
-    EXPECT_EQ(record_of(*run, kV86ThermalStill).frames.at(0).line_count, 164u);
+                                                    kShowcaseAsk21, kGliderThermalStill)}));
+    EXPECT_EQ(record_of(*run, kGliderThermalStill).frames.at(0).line_count, 164u);
     EXPECT_TRUE(run->renderer.aircraft_parts);
 }
 

@@ -37,14 +37,14 @@ void expect_attitudes(std::initializer_list<HeldAttitude> table) {
 // ---------------------------------------------------------------------------
 
 TEST(ShowcaseV84, TheStillsAttitudesAreYawRollPitch) {
-    expect_attitudes({{"cdu", kV84CduRotation, 0.50f, -0.20f, 0.12f},
-                      {"night", kV84NightRotation, 0.28f, -0.14f, 0.16f},
-                      {"storm", kV84StormRotation, 0.62f, -0.22f, 0.0f}});
+    expect_attitudes({{"cdu", kCduClimbingTurnRotation, 0.50f, -0.20f, 0.12f},
+                      {"night", kJetNightClimbRotation, 0.28f, -0.14f, 0.16f},
+                      {"storm", kHerculesStormRotation, 0.62f, -0.22f, 0.0f}});
 }
 
 TEST(ShowcaseV84, TheStormStillHasTwoBoltsAndTheC130FourDiscs) {
-    EXPECT_EQ(v84_storm_bolts().size(), 2u * 37u);
-    const DatarefMap store = v84_c130_store();
+    EXPECT_EQ(hercules_storm_bolts().size(), 2u * 37u);
+    const DatarefMap store = hercules_store();
     EXPECT_EQ(store.size(), 5u);
     EXPECT_EQ(test::stored_value(store, kViewIsExternalDataref), 1.0f);
     for (const char* name : {"sim/flightmodel2/engines/prop_is_disc[0]", "sim/flightmodel2/engines/prop_is_disc[1]",
@@ -61,18 +61,18 @@ TEST(ShowcaseV84, TheGifsBoltsFlashByTheFrameNumber) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
         const std::size_t bolts = in(dark, i) ? 0u : in(both, i) ? 2u : 1u;
-        EXPECT_EQ(v84_gif_frame(i, gif_fraction(i)).scene.lines.size(), 37u * bolts);
+        EXPECT_EQ(hercules_lightning_frame(i, gif_fraction(i)).scene.lines.size(), 37u * bolts);
     }
     // Frames 10 and 11 light the far bolt alone, 0 and 1 the near one alone.
-    EXPECT_TRUE(v84_far_bolt(10) && !v84_near_bolt(10));
-    EXPECT_TRUE(v84_near_bolt(1) && !v84_far_bolt(1));
+    EXPECT_TRUE(far_bolt_lit(10) && !near_bolt_lit(10));
+    EXPECT_TRUE(near_bolt_lit(1) && !far_bolt_lit(1));
 }
 
 // The near bolt of frames 0 and 1 hangs from the same point relative to the
 // aircraft, but with seeds 17 and 18 it takes two shapes.
 TEST(ShowcaseV84, FramesZeroAndOneDrawTheNearBoltInTwoShapes) {
-    const V84Frame a = v84_gif_frame(0, gif_fraction(0));
-    const V84Frame b = v84_gif_frame(1, gif_fraction(1));
+    const HerculesLightningFrame a = hercules_lightning_frame(0, gif_fraction(0));
+    const HerculesLightningFrame b = hercules_lightning_frame(1, gif_fraction(1));
     ASSERT_EQ(a.scene.lines.size(), 37u);
     ASSERT_EQ(b.scene.lines.size(), 37u);
     const Vec3 top{-920.0f, 880.0f, -1050.0f};
@@ -85,7 +85,7 @@ TEST(ShowcaseV84, FramesZeroAndOneDrawTheNearBoltInTwoShapes) {
 }
 
 TEST(ShowcaseV84, TheC130FliesOnAndBanksMostMidway) {
-    const V84Frame first = v84_gif_frame(0, 0.0f);
+    const HerculesLightningFrame first = hercules_lightning_frame(0, 0.0f);
     EXPECT_TRUE(test::near(first.position, {-1850.0f, 390.0f, -720.0f}, 1e-4f));
     EXPECT_TRUE(test::same_rotation(first.rotation, yaw_roll_pitch(0.58f, deg_to_rad(-14.0f), 0.0f)));
     EXPECT_EQ(*first.flight.heading_deg, 324.0f);
@@ -93,7 +93,7 @@ TEST(ShowcaseV84, TheC130FliesOnAndBanksMostMidway) {
     EXPECT_TRUE(test::near(first.scene.eye, first.position + Vec3{36.0f, 9.0f, 36.0f}, 1e-4f));
     EXPECT_EQ(first.scene.hour, 19.1f);
 
-    const V84Frame last = v84_gif_frame(23, 1.0f);
+    const HerculesLightningFrame last = hercules_lightning_frame(23, 1.0f);
     EXPECT_TRUE(test::near(last.position, {-1630.0f, 420.0f, -1160.0f}, 1e-3f));
     EXPECT_TRUE(test::same_rotation(last.rotation, yaw_roll_pitch(0.72f, deg_to_rad(-14.0f), 0.0f)));
     EXPECT_NEAR(last.roll_deg, -14.0f, 1e-5f);
@@ -102,10 +102,11 @@ TEST(ShowcaseV84, TheC130FliesOnAndBanksMostMidway) {
     // Frames 11 and 12 sit either side of F = 0.5: the steepest bank and
     // the highest load factor, the same in both.
     float steepest = 0.0f;
-    for (int i = 0; i < kGifFrames; ++i) steepest = std::min(steepest, v84_gif_frame(i, gif_fraction(i)).roll_deg);
+    for (int i = 0; i < kGifFrames; ++i)
+        steepest = std::min(steepest, hercules_lightning_frame(i, gif_fraction(i)).roll_deg);
     for (int i : {11, 12}) {
         SCOPED_TRACE(i);
-        const V84Frame mid = v84_gif_frame(i, gif_fraction(i));
+        const HerculesLightningFrame mid = hercules_lightning_frame(i, gif_fraction(i));
         EXPECT_NEAR(mid.roll_deg, steepest, 1e-4f);
         EXPECT_NEAR(mid.roll_deg, -29.963f, 1e-3f);
         EXPECT_NEAR(*mid.flight.g_load, 1.2596f, 1e-4f);
@@ -118,20 +119,20 @@ TEST(ShowcaseV84, TheC130FliesOnAndBanksMostMidway) {
 // ---------------------------------------------------------------------------
 
 TEST(ShowcaseV86, TheStillsAttitudesAreYawRollPitch) {
-    expect_attitudes({{"pfd", kV86PfdRotation, 0.56f, -0.25f, 0.08f},
-                      {"glider", kV86GliderRotation, 0.65f, -0.42f, 0.0f},
-                      {"raptor", kV86RaptorRotation, 0.55f, -0.46f, 0.10f}});
+    expect_attitudes({{"pfd", kG1000PfdClimbRotation, 0.56f, -0.25f, 0.08f},
+                      {"glider", kGliderThermalRotation, 0.65f, -0.42f, 0.0f},
+                      {"raptor", kRaptorSunsetRotation, 0.55f, -0.46f, 0.10f}});
 }
 
 // The plume's points and axis are the F-22's pose carried as constants.
 TEST(ShowcaseV86, TheRaptorsNozzlesSitBehindItsNose) {
-    EXPECT_TRUE(test::near(rotate(kV86RaptorRotation, {0.0f, 0.0f, -1.0f}), kV86RaptorNose, 1e-5f));
-    EXPECT_TRUE(test::near(kV86RaptorNozzles[0], kV86RaptorPosition + rotate(kV86RaptorRotation, {-0.85f, 0.0f, 7.8f}),
-                           1e-3f));
-    EXPECT_TRUE(test::near(kV86RaptorNozzles[1], kV86RaptorPosition + rotate(kV86RaptorRotation, {0.85f, 0.0f, 7.8f}),
-                           1e-3f));
-    EXPECT_EQ(v86_thermal_scene().lines.size(), 164u);
-    EXPECT_EQ(v86_sunset_scene().lines.size(), 72u);
+    EXPECT_TRUE(test::near(rotate(kRaptorSunsetRotation, {0.0f, 0.0f, -1.0f}), kRaptorSunsetNose, 1e-5f));
+    EXPECT_TRUE(test::near(kRaptorSunsetNozzles[0],
+                           kRaptorSunsetPosition + rotate(kRaptorSunsetRotation, {-0.85f, 0.0f, 7.8f}), 1e-3f));
+    EXPECT_TRUE(test::near(kRaptorSunsetNozzles[1],
+                           kRaptorSunsetPosition + rotate(kRaptorSunsetRotation, {0.85f, 0.0f, 7.8f}), 1e-3f));
+    EXPECT_EQ(glider_thermal_scene().lines.size(), 164u);
+    EXPECT_EQ(raptor_sunset_scene().lines.size(), 72u);
 }
 
 TEST(ShowcaseV86, TheBankSwingsAndTheLoadFactorFollowsIt) {
@@ -143,7 +144,7 @@ TEST(ShowcaseV86, TheBankSwingsAndTheLoadFactorFollowsIt) {
     for (const Row& row : {Row{0, -22.0f, 1.16f}, Row{6, 21.9f, 1.1595f}, Row{17, -65.9f, 1.3795f},
                            Row{23, -22.0f, 1.16f}}) {
         SCOPED_TRACE(row.i);
-        const V86Frame frame = v86_gif_frame(gif_fraction(row.i));
+        const PfdBankingFrame frame = pfd_banking_frame(gif_fraction(row.i));
         EXPECT_NEAR(frame.roll_deg, row.roll_deg, 0.05f);
         EXPECT_NEAR(*frame.flight.g_load, row.g_load, 1e-3f);
         EXPECT_TRUE(test::same_rotation(frame.rotation,
@@ -151,18 +152,18 @@ TEST(ShowcaseV86, TheBankSwingsAndTheLoadFactorFollowsIt) {
                                             quat_about_z(deg_to_rad(frame.roll_deg)) *
                                             quat_about_x(deg_to_rad(frame.pitch_deg))));
     }
-    const V86Frame first = v86_gif_frame(0.0f);
+    const PfdBankingFrame first = pfd_banking_frame(0.0f);
     EXPECT_TRUE(test::near(first.position, {-1550.0f, 420.0f, -520.0f}, 1e-4f));
     EXPECT_EQ(*first.flight.heading_deg, 205.0f);
     EXPECT_EQ(first.pitch_deg, 3.5f);
-    const V86Frame last = v86_gif_frame(1.0f);
+    const PfdBankingFrame last = pfd_banking_frame(1.0f);
     EXPECT_TRUE(test::near(last.position, {-1410.0f, 485.0f, -800.0f}, 1e-3f));
     EXPECT_NEAR(*last.flight.heading_deg, 253.0f, 1e-4f);
     EXPECT_NEAR(last.pitch_deg, 3.5f, 1e-5f);
     EXPECT_TRUE(test::near(last.scene.target, last.position + Vec3{-10.0f, -2.0f, -8.0f}, 1e-4f));
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const float heading = *v86_gif_frame(gif_fraction(i)).flight.heading_deg;
+        const float heading = *pfd_banking_frame(gif_fraction(i)).flight.heading_deg;
         EXPECT_GE(heading, 205.0f);
         EXPECT_LE(heading, 253.0f + 1e-4f);
     }

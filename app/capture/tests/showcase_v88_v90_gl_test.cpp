@@ -71,11 +71,12 @@ using ShowcaseV88Gl = ShowcaseV88V90Gl;
 using ShowcaseV90Gl = ShowcaseV88V90Gl;
 
 TEST_F(ShowcaseV88Gl, WritesTheMainMenuTheSettingsAndTheWalkThroughOverThe747) {
-    const CaptureRun run = run_mode(88, run_showcase_v88,
-                                    {{kV88MainMenuStill, kV88GraphicsStill, kV88DataOutputStill}, kV88Gif, 24},
-                                    kV88DataOutputStill);
+    const CaptureRun run =
+        run_mode(88, run_showcase_v88,
+                 {{kMainMenuStill, kSettingsGraphicsStill, kSettingsDataOutputStill}, kUiWalkThroughGif, 24},
+                 kSettingsDataOutputStill);
     const App& app = run.app;
-    EXPECT_EQ(app.aircraft.name, kV88AircraftName);
+    EXPECT_EQ(app.aircraft.name, kClimbOutJumboName);
     EXPECT_TRUE(run.renderer.aircraft_parts);
 
     // The store is never written: the view kind alone.
@@ -89,7 +90,8 @@ TEST_F(ShowcaseV88Gl, WritesTheMainMenuTheSettingsAndTheWalkThroughOverThe747) {
     EXPECT_EQ(data_output.hour, 15.8f);
     EXPECT_EQ(graphics.eye, data_output.eye);
     EXPECT_EQ(graphics.aircraft_position, data_output.aircraft_position);
-    EXPECT_NE(load_image_rgba8(out / kV88GraphicsStill)->pixels, load_image_rgba8(out / kV88DataOutputStill)->pixels);
+    EXPECT_NE(load_image_rgba8(out / kSettingsGraphicsStill)->pixels,
+              load_image_rgba8(out / kSettingsDataOutputStill)->pixels);
 
     EXPECT_EQ(frame_of(run, 3, 0).hour, 16.2f);
     EXPECT_TRUE(test::near(frame_of(run, 3, 23).aircraft_position, Vec3{-1380.0f, 480.0f, -1040.0f}, 1e-3f));
@@ -115,22 +117,23 @@ TEST_F(ShowcaseV88Gl, AnAircraftThatDoesNotLoadKeepsTheAppsName) {
     const test::LogCapture log;
     for (const fs::path& path : {fs::path(kShowcase747Path), garbled}) {
         SCOPED_TRACE(path.string());
-        EXPECT_FALSE(load_renamed_aircraft(run, path.string(), kV88AircraftName, {kV88MainMenuStill}));
+        EXPECT_FALSE(load_renamed_aircraft(run, path.string(), kClimbOutJumboName, {kMainMenuStill}));
         EXPECT_EQ(run.app.aircraft.name, own);
         EXPECT_FALSE(run.renderer.aircraft_parts);
     }
     const auto warnings = log.starting_with("warning|Aircraft ");
     ASSERT_EQ(warnings.size(), 2u);
     // Each names the output drawn with another model.
-    for (const std::string& w : warnings) EXPECT_TRUE(w.ends_with(fmt::format("({})", kV88MainMenuStill))) << w;
+    for (const std::string& w : warnings) EXPECT_TRUE(w.ends_with(fmt::format("({})", kMainMenuStill))) << w;
 }
 
 TEST_F(ShowcaseV90Gl, WritesTheZephra10WindowsAndTheQuickFlightGifOverTheCessna) {
-    const CaptureRun run = run_mode(90, run_showcase_v90,
-                                    {{kV90QuickFlightStill, kV90RenderingStill, kV90DataIoStill}, kV90Gif, 22},
-                                    kV90QuickFlightStill);
+    const CaptureRun run = run_mode(
+        90, run_showcase_v90,
+        {{kQuickFlightSetupStill, kRenderingOptionsStill, kDataInputOutputStill}, kQuickFlightToCockpitGif, 22},
+        kQuickFlightSetupStill);
     const App& app = run.app;
-    EXPECT_EQ(app.aircraft.name, kV90AircraftName);
+    EXPECT_EQ(app.aircraft.name, kQuickFlightCessnaName);
     EXPECT_TRUE(run.renderer.aircraft_parts);
     EXPECT_TRUE(app.dark_palette);
 

@@ -39,7 +39,7 @@ TEST(ShowcaseV88, TheStartUiClosesOnlyTheLauncherHudAndOverlays) {
 TEST(ShowcaseV88, TheWalkThroughSwitchesAtFrames5_10_14_18) {
     struct Span {
         int first, last;
-        V88Ui ui;
+        WalkThroughUi ui;
     };
     const Span spans[] = {
         {0, 4, {.main_menu = true, .settings_tab = 2}},
@@ -60,13 +60,13 @@ TEST(ShowcaseV88, TheWalkThroughSwitchesAtFrames5_10_14_18) {
     for (const Span& s : spans)
         for (int i = s.first; i <= s.last; ++i, ++frames) {
             SCOPED_TRACE(i);
-            const V88Ui ui = v88_ui(i);
+            const WalkThroughUi ui = walk_through_ui(i);
             EXPECT_EQ(ui.main_menu, s.ui.main_menu);
             EXPECT_EQ(ui.launcher, s.ui.launcher);
             EXPECT_EQ(ui.settings, s.ui.settings);
             EXPECT_EQ(ui.settings_tab, s.ui.settings_tab);
             EXPECT_EQ(ui.flight_rows, s.ui.flight_rows);
-            apply_v88_ui(app, ui);
+            apply_walk_through_ui(app, ui);
             EXPECT_EQ(app.show_main_menu, s.ui.main_menu);
             EXPECT_EQ(app.show_launcher, s.ui.launcher);
             EXPECT_EQ(app.show_settings, s.ui.settings);
@@ -78,18 +78,18 @@ TEST(ShowcaseV88, TheWalkThroughSwitchesAtFrames5_10_14_18) {
 }
 
 TEST(ShowcaseV88, ThePoseAndTheClimbOut) {
-    expect_near(kV88Rotation, yaw_roll_pitch(0.54f, -0.18f, 0.08f), 1e-6f);
+    expect_near(kJumboClimbOutRotation, yaw_roll_pitch(0.54f, -0.18f, 0.08f), 1e-6f);
 
     const DatarefMap store = outside_view_store();
-    const Scene still = dialog_scene(kV88Position, kV88Rotation, kV88Camera, store);
+    const Scene still = dialog_scene(kJumboClimbOutPosition, kJumboClimbOutRotation, kJumboClimbOutCamera, store);
     EXPECT_TRUE(test::near(still.eye, Vec3{-1546.0f, 454.0f, -628.0f}, 1e-3f));
     EXPECT_TRUE(test::near(still.target, Vec3{-1616.0f, 438.0f, -690.0f}, 1e-3f));
-    EXPECT_EQ(v88_flight().position, kV88Position);
+    EXPECT_EQ(jumbo_climb_out_flight().position, kJumboClimbOutPosition);
 
-    const V88Frame first = v88_gif_frame(0, gif_fraction(0));
-    EXPECT_TRUE(test::near(first.position, kV88Position, 1e-3f));
+    const WalkThroughFrame first = walk_through_frame(0, gif_fraction(0));
+    EXPECT_TRUE(test::near(first.position, kJumboClimbOutPosition, 1e-3f));
     EXPECT_FLOAT_EQ(first.hour, 16.2f);
-    const V88Frame last = v88_gif_frame(23, gif_fraction(23));
+    const WalkThroughFrame last = walk_through_frame(23, gif_fraction(23));
     EXPECT_TRUE(test::near(last.position, Vec3{-1380.0f, 480.0f, -1040.0f}, 1e-3f));
     EXPECT_FLOAT_EQ(last.hour, 17.3f);
 }
@@ -118,12 +118,12 @@ TEST(ShowcaseV90, ThePresetAndTheSkyStepEveryFourFramesThenTheWindowCloses) {
     for (const Span& s : spans)
         for (int i = s.first; i <= s.last; ++i, ++frames) {
             SCOPED_TRACE(i);
-            const V90Frame frame = v90_gif_frame(i, gif_fraction(i));
+            const QuickFlightFrame frame = quickflight_frame(i, gif_fraction(i));
             EXPECT_EQ(frame.quickflight, s.quickflight);
             EXPECT_EQ(frame.preset, s.preset);
             EXPECT_FLOAT_EQ(frame.hour, s.hour);
             EXPECT_EQ(frame.flight_rows, !s.quickflight);
-            apply_v90_frame(app, frame);
+            apply_quickflight_frame(app, frame);
             EXPECT_EQ(app.show_quickflight, s.quickflight);
             // Both indexes, so the window's weather and time cards move together.
             EXPECT_EQ(app.quickflight.weather_preset, s.preset);
@@ -148,24 +148,25 @@ TEST(ShowcaseV90, APresetsHourWrapsOntoTheFourHours) {
         EXPECT_FLOAT_EQ(quickflight_preset_hour(c.preset), c.hour);
     }
     // The first still's sunset selection.
-    EXPECT_FLOAT_EQ(quickflight_preset_hour(kV90StillPreset), 17.5f);
+    EXPECT_FLOAT_EQ(quickflight_preset_hour(kQuickFlightStillPreset), 17.5f);
 }
 
 TEST(ShowcaseV90, ThePoseTheClimbAndTheStore) {
-    expect_near(kV90Rotation, yaw_roll_pitch(0.54f, -0.18f, 0.0f), 1e-6f);
+    expect_near(kQuickFlightCessnaRotation, yaw_roll_pitch(0.54f, -0.18f, 0.0f), 1e-6f);
 
-    const DatarefMap store = v90_datarefs();
+    const DatarefMap store = quickflight_cessna_datarefs();
     EXPECT_EQ(store.size(), 2u);
     EXPECT_EQ(test::stored_value(store, kViewIsExternalDataref), 1.0f);
     EXPECT_EQ(test::stored_value(store, "sim/flightmodel2/engines/prop_is_disc[0]"), 1.0f);
 
-    const Scene still = dialog_scene(kV90Position, kV90Rotation, kV90Camera, store);
+    const Scene still =
+        dialog_scene(kQuickFlightCessnaPosition, kQuickFlightCessnaRotation, kQuickFlightCessnaCamera, store);
     EXPECT_TRUE(test::near(still.eye, Vec3{-1505.5f, 384.2f, -545.0f}, 1e-3f));
     EXPECT_TRUE(test::near(still.target, Vec3{-1530.0f, 378.0f, -568.0f}, 1e-3f));
-    EXPECT_EQ(v90_flight().position, kV90Position);
+    EXPECT_EQ(quickflight_cessna_flight().position, kQuickFlightCessnaPosition);
 
-    EXPECT_TRUE(test::near(v90_gif_frame(0, gif_fraction(0)).position, kV90Position, 1e-3f));
-    EXPECT_TRUE(test::near(v90_gif_frame(23, gif_fraction(23)).position, Vec3{-1360.0f, 415.0f, -840.0f}, 1e-3f));
+    EXPECT_TRUE(test::near(quickflight_frame(0, gif_fraction(0)).position, kQuickFlightCessnaPosition, 1e-3f));
+    EXPECT_TRUE(test::near(quickflight_frame(23, gif_fraction(23)).position, Vec3{-1360.0f, 415.0f, -840.0f}, 1e-3f));
 }
 
 }  // namespace

@@ -61,11 +61,15 @@ TEST(ShowcaseV92, StillAttitudesAreTheirQuaternions) {
         Quat expected;
     };
     const Case cases[] = {
-        {"v92", v92_rotation(), {0.0049341f, 0.2065398f, -0.0725513f, 0.9757323f}},
-        {"v94", v94_rotation(), {0.0034821f, 0.2260118f, -0.0726355f, 0.9714065f}},
-        {"v96", v96_rotation(), {0.0070265f, 0.2068703f, -0.0627963f, 0.9763257f}},
-        {"v98", v98_rotation(), {0.009118302f, 0.20718019f, -0.053035107f, 0.9768217f}},
-        {"v100/v102", v100_v102_rotation(), {0.011209163f, 0.20746934f, -0.043268573f, 0.97721988f}},
+        {"kGnsPagesPose", pose_rotation(kGnsPagesPose), {0.0049341f, 0.2065398f, -0.0725513f, 0.9757323f}},
+        {"kAutopilotCockpitPose",
+         pose_rotation(kAutopilotCockpitPose),
+         {0.0034821f, 0.2260118f, -0.0726355f, 0.9714065f}},
+        {"kCessnaGaugesPose", pose_rotation(kCessnaGaugesPose), {0.0070265f, 0.2068703f, -0.0627963f, 0.9763257f}},
+        {"kMovingMapPose", pose_rotation(kMovingMapPose), {0.009118302f, 0.20718019f, -0.053035107f, 0.9768217f}},
+        {"kRouteCockpitsPose",
+         pose_rotation(kRouteCockpitsPose),
+         {0.011209163f, 0.20746934f, -0.043268573f, 0.97721988f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,17 +81,19 @@ TEST(ShowcaseV92, StillAttitudesAreTheirQuaternions) {
 }
 
 TEST(ShowcaseV92, SeatCameraLooksFromThePilotEyePlusTheOffsets) {
-    const SeatPose pose{kV92Position, v92_rotation()};
-    const ShotCamera camera = seat_camera(pose, kPilotEye, kV92CessnaView);
-    EXPECT_TRUE(near(camera.eye, kV92Position + turned(pose.rotation, kPilotEye + kV92CessnaView.eye), 1e-3f));
-    EXPECT_TRUE(near(camera.target, kV92Position + turned(pose.rotation, kPilotEye + kV92CessnaView.look), 1e-3f));
+    const SeatPose pose{kGnsPagesPosition, pose_rotation(kGnsPagesPose)};
+    const ShotCamera camera = seat_camera(pose, kPilotEye, kGnsPagesCessnaView);
+    EXPECT_TRUE(
+        near(camera.eye, kGnsPagesPosition + turned(pose.rotation, kPilotEye + kGnsPagesCessnaView.eye), 1e-3f));
+    EXPECT_TRUE(
+        near(camera.target, kGnsPagesPosition + turned(pose.rotation, kPilotEye + kGnsPagesCessnaView.look), 1e-3f));
     // Ahead and down from the seat; up stays +y.
     const BodyVectors b = body_vectors(pose.rotation);
     EXPECT_GT(dot(normalize_or_zero(camera.target - camera.eye), b.fwd), 0.9f);
     EXPECT_LT(camera.target.y, camera.eye.y);
 
     const DatarefMap store;
-    const Scene scene = seat_scene(pose, kPilotEye, kV92CessnaView, 15.6f, store);
+    const Scene scene = seat_scene(pose, kPilotEye, kGnsPagesCessnaView, 15.6f, store);
     EXPECT_EQ(scene.datarefs, &store);
     EXPECT_TRUE(scene.lines.empty());
     EXPECT_EQ(scene.hour, 15.6f);
@@ -120,11 +126,11 @@ TEST(ShowcaseV92, GifStepsPagesComAndHsiSource) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V92Frame frame = v92_gif_frame(c.i, gif_fraction(c.i));
+        const GnsPagesFrame frame = gns_pages_frame(c.i, gif_fraction(c.i));
         EXPECT_EQ(frame.page, c.page);
         EXPECT_EQ(frame.com1_10khz, c.com1);
         EXPECT_EQ(frame.hsi_on_gps, c.hsi_on_gps);
-        const DatarefMap panel = v92_gif_datarefs(frame);
+        const DatarefMap panel = gns_pages_gif_datarefs(frame);
         EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
         EXPECT_EQ(stored_value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), c.com1);
         EXPECT_EQ(stored_value(panel, kHsiSource) != 0.0f, c.hsi_on_gps);
@@ -136,28 +142,28 @@ TEST(ShowcaseV92, GifBankFollowsOneCurveInModelStoreAndUi) {
     const RollCase cases[] = {{0, -14.0f, 1e-4f}, {6, 9.9f, 0.1f}, {17, -37.9f, 0.1f}, {23, -14.0f, 1e-3f}};
     for (const RollCase& c : cases) {
         SCOPED_TRACE(c.i);
-        const V92Frame frame = v92_gif_frame(c.i, gif_fraction(c.i));
+        const GnsPagesFrame frame = gns_pages_frame(c.i, gif_fraction(c.i));
         EXPECT_NEAR(frame.seat.flight.roll_deg, c.roll_deg, c.tolerance);
         const Quat q = yaw_roll_pitch(0.42f - 0.28f * gif_fraction(c.i), frame.seat.flight.roll_deg * kRadiansPerDegree,
                                       0.04f);
         EXPECT_TRUE(same_rotation(frame.seat.pose.rotation, q));
-        EXPECT_EQ(stored_value(v92_gif_datarefs(frame), kRoll), frame.seat.flight.roll_deg);
+        EXPECT_EQ(stored_value(gns_pages_gif_datarefs(frame), kRoll), frame.seat.flight.roll_deg);
 
         App app;
-        set_ui_flight_values(app, frame.seat, kV92UiValues);
+        set_ui_flight_values(app, frame.seat, kGnsPagesUiValues);
         EXPECT_EQ(app.flight_model.roll_deg, frame.seat.flight.roll_deg);
     }
     // Frame 6 is the largest bank and frame 17 the smallest.
     for (int i = 0; i < kGifFrames; ++i) {
-        const float roll = v92_gif_frame(i, gif_fraction(i)).seat.flight.roll_deg;
-        EXPECT_LE(roll, v92_gif_frame(6, gif_fraction(6)).seat.flight.roll_deg + 1e-5f) << i;
-        EXPECT_GE(roll, v92_gif_frame(17, gif_fraction(17)).seat.flight.roll_deg - 1e-5f) << i;
+        const float roll = gns_pages_frame(i, gif_fraction(i)).seat.flight.roll_deg;
+        EXPECT_LE(roll, gns_pages_frame(6, gif_fraction(6)).seat.flight.roll_deg + 1e-5f) << i;
+        EXPECT_GE(roll, gns_pages_frame(17, gif_fraction(17)).seat.flight.roll_deg - 1e-5f) << i;
     }
 }
 
 TEST(ShowcaseV92, DisplayedHeadingAndModelYawAreIndependent) {
-    const V92Frame first = v92_gif_frame(0, 0.0f);
-    const V92Frame last = v92_gif_frame(23, 1.0f);
+    const GnsPagesFrame first = gns_pages_frame(0, 0.0f);
+    const GnsPagesFrame last = gns_pages_frame(23, 1.0f);
     EXPECT_NEAR(first.seat.flight.heading_deg, 200.0f, 1e-4f);
     EXPECT_NEAR(last.seat.flight.heading_deg, 255.0f, 1e-3f);
     EXPECT_TRUE(same_rotation(first.seat.pose.rotation, yaw_roll_pitch(0.42f, -14.0f * kRadiansPerDegree, 0.04f)));
@@ -175,8 +181,8 @@ TEST(ShowcaseV92, UiFramesShowTheFlightModelValuesAndDataRows) {
     EXPECT_FALSE(app.show_flight_strip);
     EXPECT_TRUE(app.show_data_output_rows);
 
-    const V92Frame frame = v92_gif_frame(12, gif_fraction(12));
-    set_ui_flight_values(app, frame.seat, kV92UiValues);
+    const GnsPagesFrame frame = gns_pages_frame(12, gif_fraction(12));
+    set_ui_flight_values(app, frame.seat, kGnsPagesUiValues);
     const FlightModel& fm = app.flight_model;
     EXPECT_EQ(fm.position, frame.seat.pose.position);
     EXPECT_EQ(fm.velocity, (Vec3{-28.0f, 2.5f, -52.0f}));
@@ -188,7 +194,7 @@ TEST(ShowcaseV92, UiFramesShowTheFlightModelValuesAndDataRows) {
 }
 
 TEST(ShowcaseV92, BaronStillIsOnTheFlightPlanPage) {
-    const DatarefMap panel = v92_still_datarefs(kV92BaronStill);
+    const DatarefMap panel = gns_pages_still_datarefs(kGnsPagesBaronStill);
     EXPECT_EQ(stored_value(panel, kSharedPage), 2.0f);
     EXPECT_EQ(stored_value(panel, kHeading), 188.0f);
     EXPECT_EQ(stored_value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), 11990.0f);
@@ -209,10 +215,10 @@ TEST(ShowcaseV94, GifIdentBlinksEveryTwoFramesAndPagesStepEverySix) {
                           {23, false, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const V94Frame frame = v94_gif_frame(c.i, gif_fraction(c.i));
+        const AutopilotFrame frame = autopilot_frame(c.i, gif_fraction(c.i));
         EXPECT_EQ(frame.ident, c.ident);
         EXPECT_EQ(frame.page, c.page);
-        const DatarefMap panel = v94_gif_datarefs(frame);
+        const DatarefMap panel = autopilot_gif_datarefs(frame);
         EXPECT_EQ(stored_value(panel, kIdent), c.ident ? 1.0f : 0.0f);
         EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
         EXPECT_EQ(stored_value(panel, "sim/cockpit/radios/transponder_code"), 1200.0f);
@@ -223,23 +229,23 @@ TEST(ShowcaseV94, GifBankAndHeading) {
     const RollCase cases[] = {{0, -12.0f, 1e-4f}, {6, 9.9f, 0.1f}, {17, -34.0f, 0.1f}, {23, -12.0f, 1e-3f}};
     for (const RollCase& c : cases) {
         SCOPED_TRACE(c.i);
-        EXPECT_NEAR(v94_gif_frame(c.i, gif_fraction(c.i)).seat.flight.roll_deg, c.roll_deg, c.tolerance);
+        EXPECT_NEAR(autopilot_frame(c.i, gif_fraction(c.i)).seat.flight.roll_deg, c.roll_deg, c.tolerance);
     }
-    const V94Frame last = v94_gif_frame(23, 1.0f);
-    EXPECT_NEAR(v94_gif_frame(0, 0.0f).seat.flight.heading_deg, 196.0f, 1e-4f);
+    const AutopilotFrame last = autopilot_frame(23, 1.0f);
+    EXPECT_NEAR(autopilot_frame(0, 0.0f).seat.flight.heading_deg, 196.0f, 1e-4f);
     EXPECT_NEAR(last.seat.flight.heading_deg, 248.0f, 1e-3f);
     EXPECT_TRUE(same_rotation(last.seat.pose.rotation, yaw_roll_pitch(0.22f, -12.0f * kRadiansPerDegree, 0.04f), 1e-4f));
 }
 
 TEST(ShowcaseV94, StillsDifferInValuesAndHourOnly) {
-    const DatarefMap day = v94_still_datarefs(kV94KingAirStills[0]);
-    const DatarefMap night = v94_still_datarefs(kV94KingAirStills[1]);
+    const DatarefMap day = autopilot_still_datarefs(kAutopilotKingAirStills[0]);
+    const DatarefMap night = autopilot_still_datarefs(kAutopilotKingAirStills[1]);
     EXPECT_EQ(stored_value(day, "sim/cockpit/radios/transponder_code"), 1200.0f);
     EXPECT_EQ(stored_value(night, "sim/cockpit/radios/transponder_code"), 7700.0f);
     EXPECT_EQ(day.size(), night.size());  // no lighting value is added at night
-    EXPECT_EQ(kV94KingAirStills[0].hour, 15.6f);
-    EXPECT_EQ(kV94KingAirStills[1].hour, 21.6f);
-    EXPECT_EQ(stored_value(v94_still_datarefs(kV94JumboStill), kIdent), 0.0f);
+    EXPECT_EQ(kAutopilotKingAirStills[0].hour, 15.6f);
+    EXPECT_EQ(kAutopilotKingAirStills[1].hour, 21.6f);
+    EXPECT_EQ(stored_value(autopilot_still_datarefs(kGlassJumboStill), kIdent), 0.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -249,8 +255,8 @@ TEST(ShowcaseV94, StillsDifferInValuesAndHourOnly) {
 TEST(ShowcaseV96, StillsOneAndTwoShareOneStore) {
     // The script renders both with the first still's map; their table rows
     // must agree on everything but the camera.
-    const GarminStill& a = kV96CessnaStills[0];
-    const GarminStill& b = kV96CessnaStills[1];
+    const GarminStill& a = kCessnaGaugesStills[0];
+    const GarminStill& b = kCessnaGaugesStills[1];
     EXPECT_EQ(a.aircraft, b.aircraft);
     EXPECT_EQ(a.engine_rpm, b.engine_rpm);
     EXPECT_EQ(a.page, b.page);
@@ -258,13 +264,13 @@ TEST(ShowcaseV96, StillsOneAndTwoShareOneStore) {
     EXPECT_EQ(a.flight.heading_deg, b.flight.heading_deg);
     EXPECT_EQ(a.flight.roll_deg, b.flight.roll_deg);
     EXPECT_NE(a.view.eye, b.view.eye);
-    const DatarefMap panel = v96_still_datarefs(a);
+    const DatarefMap panel = cessna_gauges_still_datarefs(a);
     EXPECT_EQ(stored_value(panel, kEngineRpm), 2450.0f);
     EXPECT_FALSE(panel.contains(kIdent));
 }
 
 TEST(ShowcaseV96, KingAirStillAddsSecondDiscAndIdent) {
-    const DatarefMap panel = v96_still_datarefs(kV96KingAirStill);
+    const DatarefMap panel = cessna_gauges_still_datarefs(kCleanKingAirStill);
     EXPECT_EQ(stored_value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
     EXPECT_EQ(stored_value(panel, kIdent), 1.0f);
     EXPECT_EQ(stored_value(panel, kEngineRpm), 1900.0f);
@@ -285,12 +291,12 @@ TEST(ShowcaseV96, GifEngineSpeedsUpThroughTheTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const GarminGifFrame frame = v96_gif_frame(c.i, gif_fraction(c.i));
+        const GarminGifFrame frame = cessna_gauges_frame(c.i, gif_fraction(c.i));
         EXPECT_NEAR(frame.engine_rpm, c.rpm, 1e-2f);
         EXPECT_NEAR(frame.seat.flight.airspeed_kt, c.airspeed_kt, 1e-3f);
         EXPECT_NEAR(frame.seat.flight.roll_deg, c.roll_deg, c.roll_tolerance);
         EXPECT_EQ(frame.page, c.page);
-        const DatarefMap panel = v96_gif_datarefs(frame);
+        const DatarefMap panel = cessna_gauges_gif_datarefs(frame);
         EXPECT_NEAR(stored_value(panel, kEngineRpm), c.rpm, 1e-2f);
         EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
     }
@@ -303,25 +309,25 @@ TEST(ShowcaseV96, GifEngineSpeedsUpThroughTheTurn) {
 TEST(ShowcaseV98, GifPageChangesAtSixTwelveAndEighteenOnly) {
     std::vector<int> changes;
     for (int i = 1; i < kGifFrames; ++i)
-        if (v98_gif_frame(i, gif_fraction(i)).page != v98_gif_frame(i - 1, gif_fraction(i - 1)).page)
+        if (moving_map_frame(i, gif_fraction(i)).page != moving_map_frame(i - 1, gif_fraction(i - 1)).page)
             changes.push_back(i);
     EXPECT_EQ(changes, (std::vector<int>{6, 12, 18}));
-    EXPECT_EQ(v98_gif_frame(23, 1.0f).page, 3);
+    EXPECT_EQ(moving_map_frame(23, 1.0f).page, 3);
 }
 
 TEST(ShowcaseV98, GifRollHeadingAndEngine) {
     const RollCase cases[] = {{0, -16.0f, 1e-4f}, {6, 16.0f, 0.1f}, {17, -48.0f, 0.1f}, {23, -16.0f, 1e-3f}};
     for (const RollCase& c : cases) {
         SCOPED_TRACE(c.i);
-        EXPECT_NEAR(v98_gif_frame(c.i, gif_fraction(c.i)).seat.flight.roll_deg, c.roll_deg, c.tolerance);
+        EXPECT_NEAR(moving_map_frame(c.i, gif_fraction(c.i)).seat.flight.roll_deg, c.roll_deg, c.tolerance);
     }
-    const GarminGifFrame first = v98_gif_frame(0, 0.0f);
-    const GarminGifFrame last = v98_gif_frame(23, 1.0f);
+    const GarminGifFrame first = moving_map_frame(0, 0.0f);
+    const GarminGifFrame last = moving_map_frame(23, 1.0f);
     EXPECT_NEAR(first.seat.flight.heading_deg, 182.0f, 1e-4f);
     EXPECT_NEAR(last.seat.flight.heading_deg, 220.0f, 1e-3f);
     EXPECT_NEAR(first.engine_rpm, 2350.0f, 1e-3f);
     EXPECT_NEAR(last.engine_rpm, 2530.0f, 1e-2f);
-    const DatarefMap panel = v98_datarefs(last.seat.flight, last.engine_rpm, last.page);
+    const DatarefMap panel = moving_map_datarefs(last.seat.flight, last.engine_rpm, last.page);
     EXPECT_EQ(stored_value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
 }
 
@@ -350,7 +356,7 @@ TEST(ShowcaseV100, BaseUnitsAreTheTablesOwn) {
     const Case cases[] = {{1, 11990, 12170, 11030, 11680}, {2, 12040, 12800, 11340, 11720}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        const G430Unit u = v100_unit_base(c.unit);
+        const G430Unit u = dual_gns_unit_base(c.unit);
         EXPECT_EQ(u.com_active, c.com_active);
         EXPECT_EQ(u.com_standby, c.com_standby);
         EXPECT_EQ(u.nav_active, c.nav_active);
@@ -390,11 +396,11 @@ TEST(ShowcaseV100, GifUnitsFollowTheirStateTableFrameByFrame) {
         {18, 20, 6, true, 11780, "KSEA", 5, 1, true, 2},
         {21, 23, 1, true, 11780, "KSEA", 7, 1, true, 5},
     };
-    GnsPair units = v100_units(kV100GifUnit1, kV100GifUnit2);
+    GnsPair units = dual_gns_units(kDualGnsGifUnit1, kDualGnsGifUnit2);
     for (const Row& row : rows) {
         for (int i = row.first; i <= row.last; ++i) {
             SCOPED_TRACE(i);
-            apply_v100_commands(i, units);
+            apply_dual_gns_commands(i, units);
             EXPECT_EQ(units.unit1.page, row.page1);
             EXPECT_EQ(units.unit1.tune_nav, row.tune_nav);
             EXPECT_EQ(units.unit1.nav_standby, row.nav_standby1);
@@ -405,7 +411,8 @@ TEST(ShowcaseV100, GifUnitsFollowTheirStateTableFrameByFrame) {
             EXPECT_EQ(units.unit2.obs, row.obs2);
             EXPECT_EQ(units.unit2.prev_page, row.prev2);
 
-            const DatarefMap panel = v100_datarefs(v100_gif_frame(i, gif_fraction(i)).flight, kV100GifEngineRpm, units);
+            const DatarefMap panel =
+                dual_gns_datarefs(dual_gns_frame(i, gif_fraction(i)).flight, kDualGnsGifEngineRpm, units);
             EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(row.page1));
             EXPECT_EQ(stored_value(panel, "corvane/g430n2/page"), static_cast<float>(row.page2));
             EXPECT_EQ(stored_value(panel, "corvane/g430n2/proc_idx"), static_cast<float>(row.proc2));
@@ -416,38 +423,39 @@ TEST(ShowcaseV100, GifUnitsFollowTheirStateTableFrameByFrame) {
 TEST(ShowcaseV100, CommandsComeOnlyInTheirFramesUnitOneFirst) {
     std::vector<int> frames;
     for (int i = 0; i < kGifFrames; ++i)
-        if (!v100_frame_commands(i).empty()) frames.push_back(i);
+        if (!dual_gns_frame_commands(i).empty()) frames.push_back(i);
     EXPECT_EQ(frames, (std::vector<int>{3, 5, 7, 10, 12, 15, 18, 21}));
     for (const int i : {18, 21}) {
-        const std::vector<UnitCommand> both = v100_frame_commands(i);
+        const std::vector<UnitCommand> both = dual_gns_frame_commands(i);
         ASSERT_EQ(both.size(), 2u) << i;
         EXPECT_EQ(both[0].unit_number, 1);
         EXPECT_EQ(both[1].unit_number, 2);
     }
     // Every name is one the units know.
     for (int i = 0; i < kGifFrames; ++i)
-        for (const UnitCommand& c : v100_frame_commands(i)) {
-            G430Unit unit = v100_unit_base(c.unit_number);
-            EXPECT_TRUE(handle_g430_unit_command(unit, c.unit_number, c.command, v100_direct_to_idents())) << c.command;
+        for (const UnitCommand& c : dual_gns_frame_commands(i)) {
+            G430Unit unit = dual_gns_unit_base(c.unit_number);
+            EXPECT_TRUE(handle_g430_unit_command(unit, c.unit_number, c.command, dual_gns_direct_to_idents()))
+                << c.command;
         }
 }
 
 TEST(ShowcaseV100, EachStillBuildsItsOwnPair) {
     struct Case {
-        const V100Still* still;
+        const DualGnsStill* still;
         std::uint8_t page1, prev1;
         bool obs1, cursor1;
         std::uint8_t page2;
         bool obs2;
     };
     const Case cases[] = {
-        {&kV100KingAirStill, 1, 1, false, false, 4, true},
-        {&kV100LaterStills[0], 4, 1, true, false, 2, false},
-        {&kV100LaterStills[1], 5, 1, false, true, 2, false},
+        {&kDualGnsKingAirStill, 1, 1, false, false, 4, true},
+        {&kDualGnsLaterStills[0], 4, 1, true, false, 2, false},
+        {&kDualGnsLaterStills[1], 5, 1, false, true, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.still->file);
-        const GnsPair units = v100_units(c.still->unit1, c.still->unit2);
+        const GnsPair units = dual_gns_units(c.still->unit1, c.still->unit2);
         EXPECT_EQ(units.unit1.page, c.page1);
         EXPECT_EQ(units.unit1.prev_page, c.prev1);
         EXPECT_EQ(units.unit1.obs, c.obs1);
@@ -456,7 +464,7 @@ TEST(ShowcaseV100, EachStillBuildsItsOwnPair) {
         EXPECT_EQ(units.unit2.obs, c.obs2);
         EXPECT_FALSE(units.unit1.direct_to);  // nothing of the GIF's units
         EXPECT_EQ(units.unit2.proc_index, 0u);
-        const DatarefMap panel = v100_datarefs(c.still->flight, c.still->engine_rpm, units);
+        const DatarefMap panel = dual_gns_datarefs(c.still->flight, c.still->engine_rpm, units);
         EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(c.page1));
         EXPECT_EQ(stored_value(panel, "corvane/g430n1/obs"), c.obs1 ? 1.0f : 0.0f);
     }
@@ -466,9 +474,9 @@ TEST(ShowcaseV100, GifRollAndHeading) {
     const RollCase cases[] = {{0, -10.0f, 1e-4f}, {6, 10.0f, 0.1f}, {17, -30.0f, 0.1f}, {23, -10.0f, 1e-3f}};
     for (const RollCase& c : cases) {
         SCOPED_TRACE(c.i);
-        EXPECT_NEAR(v100_gif_frame(c.i, gif_fraction(c.i)).flight.roll_deg, c.roll_deg, c.tolerance);
+        EXPECT_NEAR(dual_gns_frame(c.i, gif_fraction(c.i)).flight.roll_deg, c.roll_deg, c.tolerance);
     }
-    EXPECT_NEAR(v100_gif_frame(23, 1.0f).flight.heading_deg, 234.0f, 1e-3f);
+    EXPECT_NEAR(dual_gns_frame(23, 1.0f).flight.heading_deg, 234.0f, 1e-3f);
 }
 
 // ---------------------------------------------------------------------------
@@ -478,26 +486,26 @@ TEST(ShowcaseV100, GifRollAndHeading) {
 TEST(ShowcaseV102, GifPageAdvancesEveryFourFrames) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const GarminGifFrame frame = v102_gif_frame(i, gif_fraction(i));
+        const GarminGifFrame frame = cirrus_manipulators_frame(i, gif_fraction(i));
         EXPECT_EQ(frame.page, i / 4);
         EXPECT_EQ(frame.engine_rpm, 0.0f);
-        const DatarefMap panel = v102_datarefs(frame.seat.flight, frame.engine_rpm, frame.page);
+        const DatarefMap panel = ga_cockpits_datarefs(frame.seat.flight, frame.engine_rpm, frame.page);
         EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(i / 4));
         EXPECT_EQ(stored_value(panel, kEngineRpm), 0.0f);
     }
-    for (const GarminStill& still : kV102Stills) EXPECT_EQ(still.page, 1) << still.file;
+    for (const GarminStill& still : kGaCockpitsStills) EXPECT_EQ(still.page, 1) << still.file;
 }
 
 TEST(ShowcaseV102, StinsonCameraSitsOnThePilotEyeSideways) {
-    const SeatPose pose{kV102Position, v100_v102_rotation()};
-    for (const GarminStill& still : kV102Stills) {
+    const SeatPose pose{kGaCockpitsPosition, pose_rotation(kRouteCockpitsPose)};
+    for (const GarminStill& still : kGaCockpitsStills) {
         SCOPED_TRACE(still.file);
         const bool stinson = still.aircraft == kShowcaseStinsonL5;
         EXPECT_EQ(still.view.eye.x == 0.0f && still.view.look.x == 0.0f, stinson);
         // Sideways in the aircraft's own axes: the camera's x relative to the
         // pilot eye.
         const ShotCamera camera = seat_camera(pose, kPilotEye, still.view);
-        const Vec3 eye_body = rotate_inverse(pose.rotation, camera.eye - kV102Position) - kPilotEye;
+        const Vec3 eye_body = rotate_inverse(pose.rotation, camera.eye - kGaCockpitsPosition) - kPilotEye;
         EXPECT_NEAR(eye_body.x, stinson ? 0.0f : 0.18f, 1e-4f);
     }
 }
@@ -506,10 +514,10 @@ TEST(ShowcaseV102, GifRollAndHeading) {
     const RollCase cases[] = {{0, -14.0f, 1e-4f}, {6, 14.0f, 0.1f}, {17, -42.0f, 0.1f}, {23, -14.0f, 1e-3f}};
     for (const RollCase& c : cases) {
         SCOPED_TRACE(c.i);
-        EXPECT_NEAR(v102_gif_frame(c.i, gif_fraction(c.i)).seat.flight.roll_deg, c.roll_deg, c.tolerance);
+        EXPECT_NEAR(cirrus_manipulators_frame(c.i, gif_fraction(c.i)).seat.flight.roll_deg, c.roll_deg, c.tolerance);
     }
-    EXPECT_NEAR(v102_gif_frame(23, 1.0f).seat.flight.heading_deg, 231.0f, 1e-3f);
-    EXPECT_TRUE(near(v102_gif_frame(23, 1.0f).seat.pose.position, Vec3{-1070.0f, 490.0f, -840.0f}, 1e-3f));
+    EXPECT_NEAR(cirrus_manipulators_frame(23, 1.0f).seat.flight.heading_deg, 231.0f, 1e-3f);
+    EXPECT_TRUE(near(cirrus_manipulators_frame(23, 1.0f).seat.pose.position, Vec3{-1070.0f, 490.0f, -840.0f}, 1e-3f));
 }
 
 }  // namespace

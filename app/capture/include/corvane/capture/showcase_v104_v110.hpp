@@ -77,13 +77,15 @@ struct CockpitShot {
 };
 
 // The stills' aircraft positions; both captures share one orientation.
-inline constexpr Vec3 kV104Position{-1250.0f, 380.0f, -520.0f};
-inline constexpr Vec3 kV106Position{-1250.0f, 420.0f, -520.0f};
-Quat cockpit_showcase_rotation();  // yaw 0.42, roll −0.08, pitch 0.03
+inline constexpr Vec3 kCockpitTourPosition{-1250.0f, 380.0f, -520.0f};
+inline constexpr Vec3 kInsideCockpitsPosition{-1250.0f, 420.0f, -520.0f};
+// The fighters, the glider and the Bell in a shallow climb, banked 5° right,
+// heading 336°.
+inline constexpr PoseDeg kFighterGliderCockpitsPose{24.064226f, -4.5836625f, 1.7188734f};
 
 // v104's stills in their order; the Bell's GIF follows the first with the
 // same aircraft and offsets.
-inline constexpr std::array<CockpitShot, 3> kV104Stills{{
+inline constexpr std::array<CockpitShot, 3> kCockpitTourStills{{
     {kShowcaseBell206Path, "gfx_v104_bell206_helicopter_3d_cockpit.png", {205.0f, 96.0f, 1250.0f, -2.5f, -10.0f},
      CockpitPreset::Basic, 394.0f, {-0.08f, -0.02f, -0.18f}, {-0.16f, -0.26f, -1.2f}},
     {kShowcaseF4Path, "gfx_v104_f4_phantom_fighter_3d_cockpit.png", {212.0f, 420.0f, 6500.0f, 4.0f, -14.0f},
@@ -91,12 +93,12 @@ inline constexpr std::array<CockpitShot, 3> kV104Stills{{
     {kShowcaseAsk21, "gfx_v104_ask21_glider_3d_cockpit.png", {195.0f, 54.0f, 2800.0f, 1.5f, -12.0f},
      CockpitPreset::Basic, 0.0f, {0.0f, -0.02f, -0.24f}, {0.0f, -0.26f, -1.25f}},
 }};
-inline constexpr std::string_view kV104Gif = "ui_v104_bell206_helicopter_cockpit_live";
-inline constexpr std::uint32_t kV104GifDelayMs = 110;
+inline constexpr std::string_view kBellCockpitGif = "ui_v104_bell206_helicopter_cockpit_live";
+inline constexpr std::uint32_t kBellCockpitGifDelayMs = 110;
 
 // v106's stills in their order, each seen from inside; the Bell's GIF
 // comes last.
-inline constexpr std::array<CockpitShot, 3> kV106Stills{{
+inline constexpr std::array<CockpitShot, 3> kInsideCockpitsStills{{
     {kShowcaseViggen, "gfx_v106_viggen_ja37_cockpit_inn.png", {210.0f, 460.0f, 5800.0f, 3.0f, -12.0f},
      CockpitPreset::External, 0.0f, {0.0f, -0.02f, 0.12f}, {0.0f, -0.24f, -1.1f}},
     {kShowcaseF4Path, "gfx_v106_f4_phantom_clean_hsi.png", {212.0f, 420.0f, 6500.0f, 4.0f, -14.0f},
@@ -104,10 +106,10 @@ inline constexpr std::array<CockpitShot, 3> kV106Stills{{
     {kShowcaseAsk21, "gfx_v106_ask21_cockpit_inn_clean.png", {195.0f, 54.0f, 2800.0f, 1.5f, -12.0f},
      CockpitPreset::External, 0.0f, {0.0f, -0.02f, 0.08f}, {0.0f, -0.24f, -1.1f}},
 }};
-inline constexpr std::string_view kV106Gif = "ui_v106_bell206_inn_to_out_camera_live";
-inline constexpr std::uint32_t kV106GifDelayMs = 120;
+inline constexpr std::string_view kBellInsideOutGif = "ui_v106_bell206_inn_to_out_camera_live";
+inline constexpr std::uint32_t kBellInsideOutGifDelayMs = 120;
 // The v106 GIF's first frame with the camera outside.
-inline constexpr int kV106FirstOutsideFrame = 12;
+inline constexpr int kBellFirstOutsideFrame = 12;
 
 // A shot's store, filled by its preset (a new map; the flag "view_is_external"
 // 0: the cockpit seen from inside).
@@ -126,18 +128,18 @@ struct CockpitGifFrame {
 
 // Frame i of v104's GIF with the Bell's pilot eye offset: rolling
 // 28 sin(2πF) − 14 degrees, turning and climbing through the cockpit.
-CockpitGifFrame v104_gif_frame(int i, float f, const Vec3& pilot_eye_offset);
+CockpitGifFrame bell_cockpit_frame(int i, float f, const Vec3& pilot_eye_offset);
 // Frame i of v106's GIF: frames 0 to 11 from the cockpit, then from outside
-// on a circle of 7.5 m about the aircraft at the angle v106_orbit_angle(i).
-CockpitGifFrame v106_gif_frame(int i, float f, const Vec3& pilot_eye_offset);
+// on a circle of 7.5 m about the aircraft at the angle bell_orbit_angle(i).
+CockpitGifFrame bell_inside_out_frame(int i, float f, const Vec3& pilot_eye_offset);
 // The outside camera's angle, body axes about y from astern (rad): −0.55
 // at frame 12 up to 0.55 at frame 23.
-float v106_orbit_angle(int i);
+float bell_orbit_angle(int i);
 
 // The panel store of a GIF frame: the basic preset at the Bell's engine
 // speed (v104) or the outside-view preset with the frame's flag (v106).
-DatarefMap v104_gif_datarefs(const CockpitGifFrame& frame);
-DatarefMap v106_gif_datarefs(const CockpitGifFrame& frame);
+DatarefMap bell_cockpit_datarefs(const CockpitGifFrame& frame);
+DatarefMap bell_inside_out_datarefs(const CockpitGifFrame& frame);
 // A GIF frame's scene with its store (which must outlive the render).
 Scene cockpit_gif_scene(const CockpitGifFrame& frame, const DatarefMap& panel);
 
@@ -171,23 +173,25 @@ Scene dialog_scene(const Vec3& position, const Quat& rotation, const DialogCamer
 // harness's warning naming `outputs`.
 void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path, std::span<const std::string> outputs);
 
-inline constexpr Vec3 kV108Position{-980.0f, 320.0f, -480.0f};
-inline constexpr DialogCamera kV108Camera{{16.0f, 4.5f, 16.0f}, {-4.0f, -1.0f, -4.0f}};
-Quat v108_rotation();  // yaw 0.45, roll −0.12, pitch 0.05
-inline constexpr std::array<std::string_view, 3> kV108Stills{
+inline constexpr Vec3 kKingAirDialogsPosition{-980.0f, 320.0f, -480.0f};
+inline constexpr DialogCamera kKingAirDialogsCamera{{16.0f, 4.5f, 16.0f}, {-4.0f, -1.0f, -4.0f}};
+// The King Air under the windows, climbing gently, banked 7° right, heading
+// 334°.
+inline constexpr PoseDeg kKingAirDialogsPose{25.7831f, -6.8754937f, 2.864789f};
+inline constexpr std::array<std::string_view, 3> kKingAirDialogsStills{
     "ui_v108_zp10_weather_dialog_1to1.png",
     "ui_v108_zp10_weight_balance_1to1.png",
     "ui_v108_zp10_equipment_failures_1to1.png",
 };
-inline constexpr float kV108StillCgOffsetIn = 1.8f;
-inline constexpr std::string_view kV108Gif = "ui_v108_zp10_dialogs_live_workflow";
-inline constexpr std::uint32_t kV108GifDelayMs = 140;
+inline constexpr float kWeightBalanceStillCgOffsetIn = 1.8f;
+inline constexpr std::string_view kKingAirDialogsGif = "ui_v108_zp10_dialogs_live_workflow";
+inline constexpr std::uint32_t kKingAirDialogsGifDelayMs = 140;
 
 // Frame i of v108's GIF: the weather window with the visibility closing in
 // and the rain growing (0–7), weight and balance with the centre of gravity
 // moving aft (8–13), then the failures window's four tabs (14–23). A value
 // not given is left as it stands.
-struct V108Frame {
+struct KingAirDialogsFrame {
     bool show_weather = false;
     bool show_weight_balance = false;
     bool show_failures = false;
@@ -198,18 +202,20 @@ struct V108Frame {
     float renderer_visibility_m = 28000.0f;
     Vec3 position;
 };
-V108Frame v108_gif_frame(int i, float f);
+KingAirDialogsFrame king_air_dialogs_frame(int i, float f);
 
-inline constexpr Vec3 kV110Position{-850.0f, 290.0f, -420.0f};
-inline constexpr DialogCamera kV110Camera{{14.0f, 3.8f, 14.0f}, {-3.0f, -0.8f, -3.0f}};
-Quat v110_rotation();  // yaw 0.42, roll −0.10, pitch 0.04
-inline constexpr std::array<std::string_view, 3> kV110Stills{
+inline constexpr Vec3 kBaronDialogsPosition{-850.0f, 290.0f, -420.0f};
+inline constexpr DialogCamera kBaronDialogsCamera{{14.0f, 3.8f, 14.0f}, {-3.0f, -0.8f, -3.0f}};
+// The Baron under the windows, climbing gently, banked 6° right, heading
+// 336°.
+inline constexpr PoseDeg kBaronDialogsPose{24.064226f, -5.729578f, 2.291831f};
+inline constexpr std::array<std::string_view, 3> kBaronDialogsStills{
     "ui_v110_zp10_select_global_airport_1to1.png",
     "ui_v110_zp10_open_aircraft_browser_1to1.png",
     "ui_v110_zp10_joystick_5tabs_1to1.png",
 };
-inline constexpr std::string_view kV110Gif = "ui_v110_zp10_airport_aircraft_joystick_live";
-inline constexpr std::uint32_t kV110GifDelayMs = 140;
+inline constexpr std::string_view kBaronDialogsGif = "ui_v110_zp10_airport_aircraft_joystick_live";
+inline constexpr std::uint32_t kBaronDialogsGifDelayMs = 140;
 
 // The joystick window's yoke and throttle as a shot shows them.
 struct YokeThrottle {
@@ -217,13 +223,13 @@ struct YokeThrottle {
     float yoke_roll = 0.0f;
     float throttle = 0.0f;
 };
-inline constexpr YokeThrottle kV110StillControls{0.22f, -0.35f, 0.82f};
+inline constexpr YokeThrottle kJoystickStillControls{0.22f, -0.35f, 0.82f};
 
 // Frame i of v110's GIF: the airport list stepping every second frame
 // (0–7), the aircraft browser's six categories (8–13), then the joystick
 // window with the yoke circling and the throttle opening (14–23), its
 // fifth tab from frame 20. A value not given is left as it stands.
-struct V110Frame {
+struct BaronDialogsFrame {
     bool show_airport_browser = false;
     bool show_aircraft_browser = false;
     bool show_joystick = false;
@@ -234,6 +240,6 @@ struct V110Frame {
     Vec3 position;
 };
 // `airport_count`: the selector's list size (0 selects 0).
-V110Frame v110_gif_frame(int i, float f, std::size_t airport_count);
+BaronDialogsFrame baron_dialogs_frame(int i, float f, std::size_t airport_count);
 
 }  // namespace corvane

@@ -120,44 +120,45 @@ void set_ui_flight_values(App& app, const SeatGifFrame& frame, const UiFlightVal
 void apply_garmin_ui_state(App& app);
 
 // One still of v92: the single-engine GNS preset's page, COM1 and HSI source.
-struct V92Still {
+struct GnsPagesStill {
     std::string_view file;
     PanelFlight flight;
     std::int8_t page;
     float hour;
 };
-inline constexpr Vec3 kV92Position{-1250.0f, 420.0f, -520.0f};
-Quat v92_rotation();  // yaw 0.42, roll −0.14, pitch 0.04
-inline constexpr float kV92Com1 = 11990.0f;
-inline constexpr float kV92Com1Alternate = 12170.0f;
-inline constexpr SeatView kV92CessnaView{{0.18f, -0.07f, 0.06f}, {0.24f, -0.22f, -1.10f}};
-inline constexpr SeatView kV92BaronView{{0.20f, -0.06f, 0.08f}, {0.28f, -0.22f, -1.15f}};
-inline constexpr std::array<V92Still, 2> kV92CessnaStills{{
+inline constexpr Vec3 kGnsPagesPosition{-1250.0f, 420.0f, -520.0f};
+// The Cessna and the Baron in a gentle climb, banked 8° right, heading 336°.
+inline constexpr PoseDeg kGnsPagesPose{24.064226f, -8.021409f, 2.291831f};
+inline constexpr float kGnsPagesCom1 = 11990.0f;
+inline constexpr float kGnsPagesCom1Alternate = 12170.0f;
+inline constexpr SeatView kGnsPagesCessnaView{{0.18f, -0.07f, 0.06f}, {0.24f, -0.22f, -1.10f}};
+inline constexpr SeatView kGnsPagesBaronView{{0.20f, -0.06f, 0.08f}, {0.28f, -0.22f, -1.15f}};
+inline constexpr std::array<GnsPagesStill, 2> kGnsPagesCessnaStills{{
     {"gfx_v92_c172_3d_cockpit_garmin_map.png", {212.0f, 114.0f, 1810.0f, 3.2f, -8.0f}, 1, 15.6f},
     {"gfx_v92_c172_3d_cockpit_garmin_night.png", {162.0f, 108.0f, 1650.0f, 2.0f, -4.0f}, 0, 21.6f},
 }};
-inline constexpr V92Still kV92BaronStill{"gfx_v92_baron58_3d_cockpit_garmin_fpl.png",
+inline constexpr GnsPagesStill kGnsPagesBaronStill{"gfx_v92_baron58_3d_cockpit_garmin_fpl.png",
                                          {188.0f, 168.0f, 2400.0f, 2.2f, -6.0f}, 2, 16.1f};
-inline constexpr std::string_view kV92Gif = "ui_v92_c172_cockpit_garmin_pages_live";
-inline constexpr std::uint32_t kV92GifDelayMs = 180;
-inline constexpr float kV92GifHour = 15.8f;
-inline constexpr UiFlightValues kV92UiValues{{-28.0f, 2.5f, -52.0f}, 0.17f, 1.05f, 84.0f};
+inline constexpr std::string_view kGnsPagesGif = "ui_v92_c172_cockpit_garmin_pages_live";
+inline constexpr std::uint32_t kGnsPagesGifDelayMs = 180;
+inline constexpr float kGnsPagesGifHour = 15.8f;
+inline constexpr UiFlightValues kGnsPagesUiValues{{-28.0f, 2.5f, -52.0f}, 0.17f, 1.05f, 84.0f};
 
 // Frame i of v92's GIF: the climbing, banking turn with its GNS page (a new
 // page every six frames), COM1 (12170 in the second half of each twelve)
 // and HSI source (NAV1 in frames 8–11 and 20–23).
-struct V92Frame {
+struct GnsPagesFrame {
     SeatGifFrame seat;
     std::int8_t page;
     float com1_10khz;
     bool hsi_on_gps;
 };
-V92Frame v92_gif_frame(int i, float f);
-DatarefMap v92_still_datarefs(const V92Still& still);
-DatarefMap v92_gif_datarefs(const V92Frame& frame);
+GnsPagesFrame gns_pages_frame(int i, float f);
+DatarefMap gns_pages_still_datarefs(const GnsPagesStill& still);
+DatarefMap gns_pages_gif_datarefs(const GnsPagesFrame& frame);
 
 // One still of v94: the twin autopilot preset's page and transponder.
-struct V94Still {
+struct AutopilotCockpitStill {
     std::string_view file;
     PanelFlight flight;
     std::int8_t page;
@@ -165,36 +166,37 @@ struct V94Still {
     bool ident;
     float hour;
 };
-inline constexpr Vec3 kV94Position{-1450.0f, 520.0f, -640.0f};
-Quat v94_rotation();  // yaw 0.46, roll −0.14, pitch 0.04
-inline constexpr SeatView kV94KingAirView{{0.26f, -0.05f, 0.14f}, {0.32f, -0.24f, -1.15f}};
-inline constexpr SeatView kV94JumboView{{0.24f, -0.04f, 0.12f}, {0.32f, -0.26f, -1.25f}};
-inline constexpr std::array<V94Still, 2> kV94KingAirStills{{
+inline constexpr Vec3 kAutopilotCockpitPosition{-1450.0f, 520.0f, -640.0f};
+// The King Air and the 747 in a gentle climb, banked 8° right, heading 334°.
+inline constexpr PoseDeg kAutopilotCockpitPose{26.35606f, -8.021409f, 2.291831f};
+inline constexpr SeatView kAutopilotKingAirView{{0.26f, -0.05f, 0.14f}, {0.32f, -0.24f, -1.15f}};
+inline constexpr SeatView kGlassJumboView{{0.24f, -0.04f, 0.12f}, {0.32f, -0.26f, -1.25f}};
+inline constexpr std::array<AutopilotCockpitStill, 2> kAutopilotKingAirStills{{
     {"gfx_v94_kingair_c90b_dual_garmin_cockpit.png", {208.0f, 186.0f, 3200.0f, 3.0f, -8.0f}, 1, 1200.0f, true,
      15.6f},
     {"gfx_v94_kingair_c90b_night_cockpit_lit.png", {162.0f, 178.0f, 2900.0f, 2.2f, -5.0f}, 2, 7700.0f, true,
      21.6f},
 }};
-inline constexpr V94Still kV94JumboStill{"gfx_v94_b747_3d_cockpit_glass_6screens.png",
+inline constexpr AutopilotCockpitStill kGlassJumboStill{"gfx_v94_b747_3d_cockpit_glass_6screens.png",
                                          {214.0f, 268.0f, 8400.0f, 4.2f, -10.0f}, 1, 2410.0f, false, 16.4f};
-inline constexpr float kV94JumboN1Pct = 88.0f;
-inline constexpr std::string_view kV94Gif = "ui_v94_kingair_dual_garmin_ap_live";
-inline constexpr std::uint32_t kV94GifDelayMs = 180;
-inline constexpr float kV94GifHour = 16.0f;
-inline constexpr float kV94GifSquawk = 1200.0f;
-inline constexpr UiFlightValues kV94UiValues{{-48.0f, 3.0f, -82.0f}, 0.28f, 1.06f, 88.0f};
+inline constexpr float kGlassJumboN1Pct = 88.0f;
+inline constexpr std::string_view kAutopilotGif = "ui_v94_kingair_dual_garmin_ap_live";
+inline constexpr std::uint32_t kAutopilotGifDelayMs = 180;
+inline constexpr float kAutopilotGifHour = 16.0f;
+inline constexpr float kAutopilotGifSquawk = 1200.0f;
+inline constexpr UiFlightValues kAutopilotUiValues{{-48.0f, 3.0f, -82.0f}, 0.28f, 1.06f, 88.0f};
 
 // Frame i of v94's GIF: the climbing turn with its GNS page (a new page
 // every six frames) and the transponder's IDENT on while bit 1 of i is
 // clear (frames 0, 1, 4, 5, …).
-struct V94Frame {
+struct AutopilotFrame {
     SeatGifFrame seat;
     std::int8_t page;
     bool ident;
 };
-V94Frame v94_gif_frame(int i, float f);
-DatarefMap v94_still_datarefs(const V94Still& still);
-DatarefMap v94_gif_datarefs(const V94Frame& frame);
+AutopilotFrame autopilot_frame(int i, float f);
+DatarefMap autopilot_still_datarefs(const AutopilotCockpitStill& still);
+DatarefMap autopilot_gif_datarefs(const AutopilotFrame& frame);
 
 // ---------------------------------------------------------------------------
 // [SECTION] v96 to v102: cockpits without UI
@@ -214,25 +216,27 @@ struct GarminStill {
 
 // v96: two stills of the Cessna (the gauges close up, the whole panel) from
 // one store, a close-up GIF of the gauges, then the King Air.
-Quat v96_rotation();  // yaw 0.42, roll −0.12, pitch 0.04
-inline constexpr Vec3 kV96Position{-1250.0f, 420.0f, -520.0f};
-inline constexpr float kV96Hour = 15.6f;
-inline constexpr std::array<GarminStill, 2> kV96CessnaStills{{
+// The Cessna and the King Air in a gentle climb, banked 7° right, heading
+// 336°.
+inline constexpr PoseDeg kCessnaGaugesPose{24.064226f, -6.8754937f, 2.291831f};
+inline constexpr Vec3 kCessnaGaugesPosition{-1250.0f, 420.0f, -520.0f};
+inline constexpr float kCessnaGaugesHour = 15.6f;
+inline constexpr std::array<GarminStill, 2> kCessnaGaugesStills{{
     {kShowcaseCessna172, "gfx_v96_c172_closeup_gauges_fixed.png", {212.0f, 114.0f, 1810.0f, 3.2f, -8.0f}, 2450.0f,
-     1, {{-0.08f, -0.10f, -0.16f}, {-0.10f, -0.22f, -0.95f}}, kV96Hour},
+     1, {{-0.08f, -0.10f, -0.16f}, {-0.10f, -0.22f, -0.95f}}, kCessnaGaugesHour},
     {kShowcaseCessna172, "gfx_v96_c172_full_cockpit_garmin_1to1.png", {212.0f, 114.0f, 1810.0f, 3.2f, -8.0f},
-     2450.0f, 1, {{0.18f, -0.07f, 0.06f}, {0.24f, -0.22f, -1.10f}}, kV96Hour},
+     2450.0f, 1, {{0.18f, -0.07f, 0.06f}, {0.24f, -0.22f, -1.10f}}, kCessnaGaugesHour},
 }};
-inline constexpr GarminStill kV96KingAirStill{kShowcaseKingAir, "gfx_v96_kingair_c90b_dual_garmin_clean.png",
+inline constexpr GarminStill kCleanKingAirStill{kShowcaseKingAir, "gfx_v96_kingair_c90b_dual_garmin_clean.png",
                                               {208.0f, 186.0f, 3200.0f, 3.0f, -8.0f}, 1900.0f, 1,
-                                              {{0.26f, -0.05f, 0.14f}, {0.32f, -0.24f, -1.15f}}, kV96Hour};
-inline constexpr SeatView kV96GifView{{0.08f, -0.09f, -0.06f}, {0.10f, -0.22f, -1.00f}};
-inline constexpr std::string_view kV96Gif = "ui_v96_c172_closeup_live_gauges";
-inline constexpr std::uint32_t kV96GifDelayMs = 110;
+                                              {{0.26f, -0.05f, 0.14f}, {0.32f, -0.24f, -1.15f}}, kCessnaGaugesHour};
+inline constexpr SeatView kCessnaGaugesGifView{{0.08f, -0.09f, -0.06f}, {0.10f, -0.22f, -1.00f}};
+inline constexpr std::string_view kCessnaGaugesGif = "ui_v96_c172_closeup_live_gauges";
+inline constexpr std::uint32_t kCessnaGaugesGifDelayMs = 110;
 
 // The single-engine preset of a still; the King Air's adds the second
 // propeller drawn as a disc and the transponder's IDENT.
-DatarefMap v96_still_datarefs(const GarminStill& still);
+DatarefMap cessna_gauges_still_datarefs(const GarminStill& still);
 
 // Frame i of the GIFs of v96 to v102: the pose, the panel values, the
 // engine speed and the GNS page.
@@ -243,8 +247,8 @@ struct GarminGifFrame {
 };
 // v96: rolling 36 sin(2πF) − 18 degrees, the engine from 1750 to 2550 rpm,
 // a new page every six frames.
-GarminGifFrame v96_gif_frame(int i, float f);
-DatarefMap v96_gif_datarefs(const GarminGifFrame& frame);
+GarminGifFrame cessna_gauges_frame(int i, float f);
+DatarefMap cessna_gauges_gif_datarefs(const GarminGifFrame& frame);
 
 // The stills of v98 and v102, each guarded by its own aircraft's loading
 // (with the live route handed over after it), all at one pose; the GIF
@@ -263,9 +267,10 @@ Result<void> run_guarded_cockpit_set(CaptureRun& run, const GuardedCockpitSet& s
 
 // v98: the King Air, the Cessna and the Baron, then the Baron's GIF; each
 // aircraft guards its own shots.
-Quat v98_rotation();  // yaw 0.42, roll −0.10, pitch 0.04
-inline constexpr Vec3 kV98Position{-1250.0f, 420.0f, -520.0f};
-inline constexpr std::array<GarminStill, 3> kV98Stills{{
+// The three aircraft in a gentle climb, banked 6° right, heading 336°.
+inline constexpr PoseDeg kMovingMapPose{24.064226f, -5.729578f, 2.291831f};
+inline constexpr Vec3 kMovingMapPosition{-1250.0f, 420.0f, -520.0f};
+inline constexpr std::array<GarminStill, 3> kMovingMapStills{{
     {kShowcaseKingAir, "gfx_v98_kingair_c90b_clean_ehsi_dual_garmin.png", {208.0f, 186.0f, 3200.0f, 3.0f, -8.0f},
      1900.0f, 2, {{0.24f, -0.05f, 0.14f}, {0.30f, -0.24f, -1.15f}}, 15.6f},
     {kShowcaseCessna172, "gfx_v98_c172_turn_coord_garmin_live_route.png", {212.0f, 114.0f, 1810.0f, 3.2f, -16.0f},
@@ -273,15 +278,15 @@ inline constexpr std::array<GarminStill, 3> kV98Stills{{
     {kShowcaseBaron, "gfx_v98_baron58_garmin530_moving_map.png", {188.0f, 168.0f, 2400.0f, 2.2f, -12.0f}, 2400.0f,
      1, {{0.20f, -0.06f, 0.08f}, {0.28f, -0.22f, -1.15f}}, 16.1f},
 }};
-inline constexpr std::string_view kV98Gif = "ui_v98_baron58_garmin530_live_flight";
-inline constexpr std::uint32_t kV98GifDelayMs = 110;
+inline constexpr std::string_view kMovingMapGif = "ui_v98_baron58_garmin530_live_flight";
+inline constexpr std::uint32_t kMovingMapGifDelayMs = 110;
 // v98: rolling 32 sin(2πF) − 16 degrees, a new page every six frames.
-GarminGifFrame v98_gif_frame(int i, float f);
-DatarefMap v98_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page);
+GarminGifFrame moving_map_frame(int i, float f);
+DatarefMap moving_map_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page);
 
 // v102: the Cirrus jet and its GIF, the Columbia 400, the Stinson L-5.
-inline constexpr Vec3 kV102Position{-1250.0f, 460.0f, -520.0f};
-inline constexpr std::array<GarminStill, 3> kV102Stills{{
+inline constexpr Vec3 kGaCockpitsPosition{-1250.0f, 460.0f, -520.0f};
+inline constexpr std::array<GarminStill, 3> kGaCockpitsStills{{
     {kShowcaseCirrusJet, "gfx_v102_cirrus_thejet_3d_cockpit.png", {205.0f, 215.0f, 4500.0f, 3.0f, -10.0f}, 0.0f, 1,
      {{0.18f, -0.04f, 0.14f}, {0.24f, -0.22f, -1.15f}}, 15.6f},
     {kShowcaseColumbia400, "gfx_v102_columbia400_3d_cockpit.png", {210.0f, 172.0f, 3400.0f, 2.5f, -8.0f}, 2500.0f,
@@ -289,16 +294,16 @@ inline constexpr std::array<GarminStill, 3> kV102Stills{{
     {kShowcaseStinsonL5, "gfx_v102_stinson_l5_vintage_cockpit.png", {200.0f, 88.0f, 1500.0f, 2.0f, -6.0f}, 2150.0f,
      1, {{0.0f, -0.04f, 0.10f}, {0.0f, -0.22f, -1.10f}}, 15.6f},
 }};
-inline constexpr std::string_view kV102Gif = "ui_v102_cockpit_manipulators_1to1_live";
-inline constexpr std::uint32_t kV102GifDelayMs = 110;
+inline constexpr std::string_view kCirrusManipulatorsGif = "ui_v102_cockpit_manipulators_1to1_live";
+inline constexpr std::uint32_t kCirrusManipulatorsGifDelayMs = 110;
 // v102: rolling 28 sin(2πF) − 14 degrees, the engine at 0, a new page every
 // four frames (0 … 5).
-GarminGifFrame v102_gif_frame(int i, float f);
-DatarefMap v102_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page);
+GarminGifFrame cirrus_manipulators_frame(int i, float f);
+DatarefMap ga_cockpits_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page);
 
-// The stills' attitude of v100 and v102 (v104's cockpit_showcase_rotation
-// pitches 0.03).
-Quat v100_v102_rotation();  // yaw 0.42, roll −0.08, pitch 0.04
+// The stills of v100 and v102 (the dual GNS, the Cirrus, the Columbia and
+// the Stinson): a gentle climb, banked 5° right, heading 336°.
+inline constexpr PoseDeg kRouteCockpitsPose{24.064226f, -4.5836625f, 2.291831f};
 
 // ---------------------------------------------------------------------------
 // [SECTION] v100: two independent GNS units
@@ -317,13 +322,13 @@ struct GnsUnitSetup {
     bool obs = false;
     bool cursor = false;
 };
-G430Unit v100_unit_base(int unit_number);
-GnsPair v100_units(const GnsUnitSetup& unit1, const GnsUnitSetup& unit2);
+G430Unit dual_gns_unit_base(int unit_number);
+GnsPair dual_gns_units(const GnsUnitSetup& unit1, const GnsUnitSetup& unit2);
 
 // The direct-to list the member's units choose from.
-std::span<const std::string> v100_direct_to_idents();
+std::span<const std::string> dual_gns_direct_to_idents();
 
-struct V100Still {
+struct DualGnsStill {
     std::string_view aircraft;
     std::string_view file;
     PanelFlight flight;
@@ -333,21 +338,21 @@ struct V100Still {
     SeatView view;
     float hour;
 };
-inline constexpr Vec3 kV100Position{-1250.0f, 420.0f, -520.0f};
-inline constexpr V100Still kV100KingAirStill{
+inline constexpr Vec3 kDualGnsPosition{-1250.0f, 420.0f, -520.0f};
+inline constexpr DualGnsStill kDualGnsKingAirStill{
     kShowcaseKingAir, "gfx_v100_kingair_dual_independent_garmin.png", {208.0f, 186.0f, 3200.0f, 3.0f, -8.0f}, 1900.0f,
     {1, 1}, {4, 2, true}, {{0.28f, -0.05f, 0.08f}, {0.36f, -0.24f, -1.15f}}, 15.6f};
-inline constexpr std::array<V100Still, 2> kV100LaterStills{{
+inline constexpr std::array<DualGnsStill, 2> kDualGnsLaterStills{{
     {kShowcaseCessna172, "gfx_v100_c172_garmin430_direct_to_proc.png", {212.0f, 114.0f, 1810.0f, 3.2f, -6.0f},
      2450.0f, {4, 1, true}, {2, 2}, {{0.24f, -0.07f, -0.04f}, {0.32f, -0.22f, -1.05f}}, 15.6f},
     {kShowcaseBaron, "gfx_v100_baron58_garmin530_proc_approach.png", {188.0f, 168.0f, 2400.0f, 2.2f, -6.0f},
      2400.0f, {5, 1, false, true}, {2, 2}, {{0.22f, -0.06f, 0.04f}, {0.30f, -0.22f, -1.10f}}, 15.6f},
 }};
-inline constexpr std::string_view kV100Gif = "ui_v100_kingair_dual_garmin_workflow";
-inline constexpr std::uint32_t kV100GifDelayMs = 130;
-inline constexpr GnsUnitSetup kV100GifUnit1{1, 1};
-inline constexpr GnsUnitSetup kV100GifUnit2{2, 2};
-inline constexpr float kV100GifEngineRpm = 1900.0f;
+inline constexpr std::string_view kDualGnsGif = "ui_v100_kingair_dual_garmin_workflow";
+inline constexpr std::uint32_t kDualGnsGifDelayMs = 130;
+inline constexpr GnsUnitSetup kDualGnsGifUnit1{1, 1};
+inline constexpr GnsUnitSetup kDualGnsGifUnit2{2, 2};
+inline constexpr float kDualGnsGifEngineRpm = 1900.0f;
 
 // One command of the GIF: a unit and its command name.
 struct UnitCommand {
@@ -355,14 +360,14 @@ struct UnitCommand {
     std::string_view command;
 };
 // The commands of frame i, unit 1's first (empty for most frames).
-std::vector<UnitCommand> v100_frame_commands(int i);
+std::vector<UnitCommand> dual_gns_frame_commands(int i);
 // Hands frame i's commands to the units, unit 1's first; what each call
 // returns is not used.
-void apply_v100_commands(int i, GnsPair& units);
+void apply_dual_gns_commands(int i, GnsPair& units);
 
 // v100: rolling 20 sin(2πF) − 10 degrees (the pose and flight values only;
 // the units are the script's).
-SeatGifFrame v100_gif_frame(int i, float f);
-DatarefMap v100_datarefs(const PanelFlight& flight, float engine_rpm, const GnsPair& units);
+SeatGifFrame dual_gns_frame(int i, float f);
+DatarefMap dual_gns_datarefs(const PanelFlight& flight, float engine_rpm, const GnsPair& units);
 
 }  // namespace corvane
