@@ -78,6 +78,9 @@ std::vector<AircraftBatch> aircraft_batches(const DrawListInputs& in, const Data
     return out;
 }
 
+// Row r of a column-major matrix, as a plane over (x, y, z, 1).
+Vec4 matrix_row(const Mat4& m, int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; }
+
 }  // namespace
 
 DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
@@ -128,12 +131,10 @@ bool plain_day_sky(const CameraUniform& u) {
 }
 
 ClipPlanes clip_planes(const Mat4& m) {
-    // Row r of the column-major matrix as a plane over (x, y, z, 1).
-    const auto row = [&m](int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
     const auto add = [](const Vec4& a, const Vec4& b, float sign) {
         return Vec4{a[0] + sign * b[0], a[1] + sign * b[1], a[2] + sign * b[2], a[3] + sign * b[3]};
     };
-    const Vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+    const Vec4 x = matrix_row(m, 0), y = matrix_row(m, 1), z = matrix_row(m, 2), w = matrix_row(m, 3);
     return {add(w, x, 1.0f), add(w, x, -1.0f), add(w, y, 1.0f), add(w, y, -1.0f), z, add(w, z, -1.0f)};
 }
 
@@ -250,23 +251,21 @@ bool beyond_cascade(const Aabb& box, const Mat4& model, const Mat4& light) {
     constexpr float kSampledEdge = 0.98f;
     constexpr float kMaxNormalOffsetM = 0.01f;
     constexpr float kRounding = 1e-4f;
-    const auto row = [&light](int r) { return Vec4{light[r], light[4 + r], light[8 + r], light[12 + r]}; };
     const auto margin = [](const Vec4& r) {
         return kMaxNormalOffsetM * std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]) + kRounding;
     };
     for (int axis = 0; axis < 2; ++axis) {
-        const Vec4 r = row(axis);
+        const Vec4 r = matrix_row(light, axis);
         const PlaneRange v = plane_range(r, box, model);
         if (v.min >= kSampledEdge + margin(r) || v.max <= -kSampledEdge - margin(r)) return true;
     }
-    const Vec4 z = row(2);
+    const Vec4 z = matrix_row(light, 2);
     const PlaneRange d = plane_range(z, box, model);
     return d.max <= -margin(z) || d.min >= 1.0f + margin(z);
 }
 
 Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward) {
-    const Mat4& m = light_view_proj;
-    const Vec4 rows[2] = {{m[0], m[4], m[8], m[12]}, {m[1], m[5], m[9], m[13]}};
+    const Vec4 rows[2] = {matrix_row(light_view_proj, 0), matrix_row(light_view_proj, 1)};
     const auto facing = [&](const Vec4& r) {
         const float along = std::abs(r[0] * forward.x + r[1] * forward.y + r[2] * forward.z);
         const float size = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
