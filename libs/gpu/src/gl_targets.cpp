@@ -95,7 +95,7 @@ Result<FrameTarget> FrameTarget::create(std::uint32_t width, std::uint32_t heigh
 
 Result<std::vector<std::uint8_t>> FrameTarget::read_rgba8() const {
     CORVANE_GL_EXPECT(!scene_fb_.empty(), "gl::FrameTarget::read_rgba8(): empty target");
-    return gl::read_rgba8(scene_fb_, 0, width(), height());
+    return gl::read_rgba8(scene_fb_, 0, width(), height(), &readback_);
 }
 
 void FrameTarget::blit_to_window(std::uint32_t window_width, std::uint32_t window_height) const {
@@ -178,7 +178,7 @@ void UniformSlots::bind(std::uint32_t binding, std::uint32_t slot) const {
 // ---------------------------------------------------------------------------
 
 Result<std::vector<std::uint8_t>> read_rgba8(const Framebuffer& source, std::uint32_t index, std::uint32_t width,
-                                             std::uint32_t height) {
+                                             std::uint32_t height, Buffer* pack) {
     CORVANE_GL_EXPECT(detail::context_ready(), "gl::read_rgba8(): no GPU device current");
     CORVANE_GL_EXPECT(source.empty() || (index < Framebuffer::kMaxColorAttachments &&
                                          ((source.color_attachments() >> index) & 1u)),
@@ -190,7 +190,12 @@ Result<std::vector<std::uint8_t>> read_rgba8(const Framebuffer& source, std::uin
     const std::uint64_t total = stride * height;
     CORVANE_GL_EXPECT(total <= static_cast<std::uint64_t>(std::numeric_limits<GLsizeiptr>::max()),
                       "gl::read_rgba8(): picture too large");
-    Buffer pixels = Buffer::create(static_cast<std::size_t>(total), "screenshot_readback", BufferAccess::Read);
+    // A new buffer costs a zero fill of the whole picture and fresh pages:
+    // the kept one is taken whenever it is large enough.
+    Buffer local;
+    Buffer& pixels = pack ? *pack : local;
+    if (pixels.empty() || pixels.size() < total)
+        pixels = Buffer::create(static_cast<std::size_t>(total), "screenshot_readback", BufferAccess::Read);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source.id());
     glNamedFramebufferReadBuffer(source.id(), source.empty() ? GL_BACK : GL_COLOR_ATTACHMENT0 + index);

@@ -1,4 +1,4 @@
-// Offscreen captures: render_frame into a fresh frame target, read back.
+// Offscreen captures: render_frame into the renderer's capture target, read back.
 #include <algorithm>
 
 #include "corvane/gpu/image.hpp"
@@ -15,16 +15,24 @@ Result<RgbaImage> capture_image(Renderer& r, const Vec3& eye, const Vec3& target
                                 const Quat& aircraft_rotation, const DatarefMap& datarefs, float hour,
                                 std::span<const DebugLine> lines, const UiPrimitives& ui,
                                 const UiTexturesDelta& ui_textures) {
-    // The texture, its views and framebuffers go when `frame` does, on every path.
-    auto frame = gl::FrameTarget::create(r.surface_config.width, r.surface_config.height, r.surface_config.format,
-                                         "offscreen_color");
-    if (!frame) return tl::unexpected(frame.error());
-    const ScreenDescriptor screen{{frame->width(), frame->height()}, kCapturePixelsPerPoint};
-    r.render_frame(*frame, eye, target, aircraft_position, aircraft_rotation, datarefs, hour, lines, ui, ui_textures,
+    // render_frame covers every pixel (the resolve, then the UI on top), so
+    // the kept target shows nothing of the capture before.
+    const SurfaceConfig& want = r.surface_config;
+    gl::FrameTarget& frame = r.capture_target;
+    const std::uint32_t want_width = std::max<std::uint32_t>(want.width, 1);
+    const std::uint32_t want_height = std::max<std::uint32_t>(want.height, 1);
+    if (frame.scene_framebuffer().empty() || frame.width() != want_width || frame.height() != want_height ||
+        frame.texture().format() != want.format) {
+        auto made = gl::FrameTarget::create(want.width, want.height, want.format, "offscreen_color");
+        if (!made) return tl::unexpected(made.error());
+        frame = std::move(*made);
+    }
+    const ScreenDescriptor screen{{frame.width(), frame.height()}, kCapturePixelsPerPoint};
+    r.render_frame(frame, eye, target, aircraft_position, aircraft_rotation, datarefs, hour, lines, ui, ui_textures,
                    screen);
-    auto pixels = frame->read_rgba8();
+    auto pixels = frame.read_rgba8();
     if (!pixels) return tl::unexpected(pixels.error());
-    return RgbaImage{frame->width(), frame->height(), std::move(*pixels)};
+    return RgbaImage{frame.width(), frame.height(), std::move(*pixels)};
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ public:
     const Framebuffer& ui_framebuffer() const { return ui_fb_; }
 
     // The picture as 4 × width × height bytes, rows top to bottom, the bytes
-    // as stored (sRGB-encoded for an sRGB frame).
+    // as stored (sRGB-encoded for an sRGB frame). The pixel buffer it reads
+    // through is kept for the next readback, so a target read every frame
+    // allocates GPU memory once.
     Result<std::vector<std::uint8_t>> read_rgba8() const;
 
     // Copies the stored bytes to the window's default framebuffer, scaled to
@@ -79,6 +81,7 @@ public:
 private:
     Texture texture_, linear_view_;
     Framebuffer scene_fb_, ui_fb_;
+    mutable Buffer readback_;  // "screenshot_readback", made by the first read_rgba8()
 };
 
 class DepthTarget {
@@ -128,8 +131,10 @@ private:
 // Reads colour attachment `index` of a single-sampled `source` framebuffer
 // through a pixel buffer and a fence: 4 × width × height bytes, rows top to
 // bottom, the stored bytes without sRGB conversion. Errors when the GPU does
-// not finish or the buffer cannot be mapped.
+// not finish or the buffer cannot be mapped. `pack`, when given, is the pixel
+// buffer to read through: kept if large enough, made anew (and left there for
+// the next call) if not.
 Result<std::vector<std::uint8_t>> read_rgba8(const Framebuffer& source, std::uint32_t index, std::uint32_t width,
-                                             std::uint32_t height);
+                                             std::uint32_t height, Buffer* pack = nullptr);
 
 }  // namespace corvane::gl

@@ -323,8 +323,9 @@ struct Renderer {
     void set_panel_route(PanelRoute route);
 
     // -- Offscreen capture (capture.cpp) ------------------------------------
-    // Each renders one frame (capture_frame_rgba) into a fresh texture of
-    // `surface_config`'s size and reads it back: 4 × width × height bytes,
+    // Each renders one frame (capture_frame_rgba) into `capture_target`, made
+    // anew whenever `surface_config`'s size or format differs from it, and
+    // reads it back: 4 × width × height bytes,
     // rows top to bottom, sRGB-encoded RGBA. The file forms write it in the
     // format of the path's extension (.png), creating missing folders; a
     // capture or write error comes back as its text.
@@ -368,6 +369,9 @@ struct Renderer {
     // "msaa_color_texture" (surface format) and "depth_texture" (32-bit
     // float), 4 samples, at least 1 × 1, the size of `surface_config`.
     gl::MsaaTarget msaa_target;
+    // "offscreen_color": the single-sampled frame every capture draws into
+    // and reads back, kept between captures (a new one costs a zero fill).
+    gl::FrameTarget capture_target;
     gl::DepthTarget shadow_view;      // "shadow_map_4096", near cascade
     gl::DepthTarget shadow_far_view;  // "shadow_map_far_2048", far cascade
     // The still casters' depth of each cascade ("shadow_cache_4096",
