@@ -40,6 +40,12 @@ bool in_cascade(vec2 uv, vec3 ndc) {
 // fragment (16-tap rotated Poisson disk, fully shadowed 0.30), else the far
 // one (3 × 3 grid, fully shadowed 0.36), else 1. `pixel` only seeds the
 // per-pixel rotation of the disk.
+// A cascade's taps run only for the fragments whose light it gives: each tap
+// loop counts to zero elsewhere. Unlike the two sides of an `if`, which the
+// GPU runs for the whole group of fragments it shades together, a loop stops
+// once no fragment of the group wants another turn, so a group wholly
+// outside the near cascade (or inside it, or beyond the far one) skips that
+// cascade's taps.
 float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
 #if SHADOW_TAPS == 0
     return 1.0;
@@ -57,7 +63,8 @@ float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
     float ca = cos(angle);
     float sa = sin(angle);
     float sum = 0.0;
-    for (int i = 0; i < 16; ++i) {
+    int near_taps = inside ? 16 : 0;
+    for (int i = 0; i < near_taps; ++i) {
         vec2 d = POISSON[i];
         vec2 r = vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
         // Level 0 explicitly: the single-level maps need no derivatives.
@@ -73,13 +80,14 @@ float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
     vec3 ndcf = cf.xyz / max(cf.w, 0.0001);
     vec2 uvf = shadow_uv(ndcf);
     float reff = ndcf.z - max(0.0012 * (1.0 - ndotl), 0.0004);
+    bool inside_far = in_cascade(uvf, ndcf);
     float sumf = 0.0;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            vec2 o = vec2(float(dx), float(dy)) * (1.0 / 2048.0) * 1.2;
-            sumf += textureLod(t_shadow_far, vec3(clamp(uvf + o, 0.0, 1.0), reff), 0.0);
-        }
-    float far_light = in_cascade(uvf, ndcf) ? mix(0.36, 1.0, sumf / 9.0) : 1.0;
+    int far_taps = (inside_far && !inside) ? 9 : 0;
+    for (int i = 0; i < far_taps; ++i) {
+        vec2 o = vec2(float(i % 3 - 1), float(i / 3 - 1)) * (1.0 / 2048.0) * 1.2;
+        sumf += textureLod(t_shadow_far, vec3(clamp(uvf + o, 0.0, 1.0), reff), 0.0);
+    }
+    float far_light = inside_far ? mix(0.36, 1.0, sumf / 9.0) : 1.0;
 
     return inside ? near_light : far_light;
 #endif

@@ -1,12 +1,13 @@
 // Renderer::render_frame: one frame recorded from the draw list and overlay
 // vertices of frame_lists.cpp, in the fixed pass order
 //   camera uniform → model slots → panel repaint → UI textures and buffers →
-//   shadow passes → scene pass → resolve → UI pass → submit → UI frees.
+//   shadow passes → scene pass (opaque, sky, blended, special meshes, lines,
+//   glows) → resolve → UI pass → submit → UI frees.
 // What a pass cannot show is left out: shadow casters outside a cascade's
 // box, lit draws outside the view, shadow taps a draw cannot need (see
 // ShadowTaps and DrawPart; a draw beyond both cascades takes none), and
-// shading hidden behind nearer opaque sources (kOpaqueOrder); none of it
-// changes the picture. The still
+// shading hidden behind nearer opaque sources (kOpaqueOrder) and the sky
+// hidden behind opaque geometry; none of it changes the picture. The still
 // casters' shadow depth is kept from frame to frame (shadow_passes.cpp).
 #include <optional>
 
@@ -149,9 +150,6 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
                                    std::array<float, 4>{clear[0], clear[1], clear[2], 1.0f}, kSceneDepthFar,
                                    "scene_pass"});
         bind_camera();
-        const gl::Pipeline& sky = plain_day_sky(camera.uniform) ? sky_plain_pipeline : sky_pipeline;
-        use(sky);
-        sky.draw(nullptr, 0, 3);
         // Opaque draws nearest source first: the aircraft (in the cockpit
         // it hides most of the view), the scenery, then the ground, so the
         // depth test turns away what lies behind before it is shaded. Each
@@ -159,6 +157,12 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         // draws of one source keep theirs (coplanar layers of the airport
         // ground and the aircraft's decals are told apart by it).
         for (const DrawKind kind : kOpaqueOrder) draw_lit(false, kind);
+        // The sky after them, on the samples they left at the clear depth
+        // (it writes no depth): the same picture as under them, without
+        // shading the sky where the ground hides it. Blended draws go over it.
+        const gl::Pipeline& sky = plain_day_sky(camera.uniform) ? sky_plain_pipeline : sky_pipeline;
+        use(sky);
+        sky.draw(nullptr, 0, 3);
         draw_lit(true, std::nullopt);
 
         const OverlayVertices overlay = build_overlay_vertices(

@@ -192,10 +192,12 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
          "hdr_glow_pipeline"},
         {&r.shadow_pipeline, &stages->vs_shadow, nullptr, &layout, shadow_state(), "shadow_pipeline"},
         {&r.shadow_far_pipeline, &stages->vs_shadow_far, nullptr, &layout, shadow_state(), "shadow_far_pipeline"},
+        // The sky only where the depth still holds the clear value: the
+        // pixels no opaque draw has covered.
         {&r.sky_pipeline, &stages->vs_sky, &stages->fs_sky, &no_vertices,
-         scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Always), "sky_pipeline"},
+         scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Equal), "sky_pipeline"},
         {&r.sky_plain_pipeline, &stages->vs_sky, &stages->fs_sky_plain, &no_vertices,
-         scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Always), "sky_plain_pipeline"},
+         scene_state(Topology::TriangleList, std::nullopt, false, CompareFunction::Equal), "sky_plain_pipeline"},
     };
     for (const auto& p : pipelines) {
         auto pipeline = make_pipeline(*p.vs, p.fs, *p.layout, p.state, p.label);

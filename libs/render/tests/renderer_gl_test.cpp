@@ -67,8 +67,10 @@ TEST_F(RendererGl, OffscreenRendererLinksEveryProgramAndStartsWithTheDefaults) {
     EXPECT_EQ(r.line_pipeline.state().depth->compare, gl::CompareFunction::Greater);
     EXPECT_EQ(r.hdr_glow_pipeline.state().depth->compare, gl::CompareFunction::GreaterEqual);
     EXPECT_EQ(r.hdr_glow_pipeline.state().color.blend->color.dst_factor, gl::BlendFactor::One);
-    EXPECT_EQ(r.sky_pipeline.state().depth->compare, gl::CompareFunction::Always);
-    EXPECT_FALSE(r.sky_pipeline.state().depth->write);
+    for (const gl::Pipeline* p : {&r.sky_pipeline, &r.sky_plain_pipeline}) {
+        EXPECT_EQ(p->state().depth->compare, gl::CompareFunction::Equal);
+        EXPECT_FALSE(p->state().depth->write);
+    }
     for (const gl::Pipeline* p : {&r.shadow_pipeline, &r.shadow_far_pipeline}) {
         EXPECT_EQ(p->state().depth->compare, gl::CompareFunction::LessEqual);
         EXPECT_EQ(p->state().depth->bias_constant, 2.0f);
