@@ -37,6 +37,28 @@ function(corvane_precompile target)
   endif()
 endfunction()
 
+# Unity (jumbo) builds: each library and test executable of ours compiles
+# its sources in batches, one translation unit per batch, so the project
+# headers its files share are read once per batch instead of once per file
+# (they take most of a source's compile time). The test command (scripts/test.sh)
+# builds this way; CORVANE_UNITY=OFF compiles each source on its own, which
+# is quicker when editing one file and shows a source that forgot an
+# include. A source that can't share a batch (names that clash with its
+# neighbours' file-local ones) says so with SKIP_UNITY_BUILD_INCLUSION.
+option(CORVANE_UNITY "Compile the sources of our libraries and test executables in batches" ON)
+set(CORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+
+# corvane_unity(<target>)
+function(corvane_unity target)
+  if(CORVANE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANE_UNITY_BATCH_SIZE})
+    # A batch includes its sources as headers, and GCC warns of a test
+    # fixture in an anonymous namespace in a header: true of a header shared
+    # by several files, not of a source file that was merely included.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # corvane_precompile_sources(<target> <sources...>): corvane_precompile for a
 # target of more than one source; a single source gains nothing from it.
 function(corvane_precompile_sources target)
@@ -79,6 +101,7 @@ function(corvane_library short)
     target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE} corvane::warnings)
     corvane_precompile_sources(${target} ${srcs})
+    corvane_unity(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${dir}/include)
@@ -121,6 +144,7 @@ function(corvane_tests label target tests_dir)
     if(pure_count GREATER 1 OR support)
       corvane_precompile(${target}-tests <gtest/gtest.h>)
     endif()
+    corvane_unity(${target}-tests)
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()
@@ -143,6 +167,7 @@ function(corvane_tests label target tests_dir)
     if(files_count GREATER 1 OR support)
       corvane_precompile(${exe} <gtest/gtest.h>)
     endif()
+    corvane_unity(${exe})
     if(kind STREQUAL "win")
       # ctest starts the program (listing its tests and running each one)
       # through this script, which gives it a display of its own.
