@@ -306,7 +306,7 @@ TEST(PanelCompose, KindFromTypeWordAndBitmap) {
     struct Row {
         const char* type;
         const char* bitmap;
-        K want;
+        Kind want;
     };
     const Row rows[] = {
         // Generic instruments by type alone, before the chain.
