@@ -115,6 +115,43 @@ endfunction()
 # machine: the default 5 s limit made ctest fail before a test ran.
 set(CORVANE_TEST_LIST_TIMEOUT_S 60)
 
+# Tests of a GL executable per CTest entry. Its tests share the process's
+# one device (testing/corvane/testing/gl_device.hpp), and every process pays
+# again for starting the sanitized program and Mesa and for the shaders and
+# demo data its tests make: one process per test took twice the time of
+# shards of six on two cores. So the executable runs as a few CTest entries,
+# each a GoogleTest shard of about CORVANE_GL_TESTS_PER_SHARD tests; every
+# test still runs and reports, and a shard that fails prints the failing
+# tests' names (ctest --output-on-failure). A test that needs a fresh
+# process makes its own device, or goes to an executable of its own.
+set(CORVANE_GL_TESTS_PER_SHARD 6)
+
+# corvane_sharded_tests(<exe> <labels> <sources...>)
+function(corvane_sharded_tests exe labels)
+  # Test count estimated from the sources, only to choose the shard count.
+  set(count 0)
+  foreach(f ${ARGN})
+    file(STRINGS ${f} tests REGEX "^(TEST|TEST_F|TEST_P)\\(")
+    list(LENGTH tests n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + ${CORVANE_GL_TESTS_PER_SHARD} - 1) / ${CORVANE_GL_TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR shown "${i} + 1")
+    set(name "${exe}:shard-${shown}-of-${shards}")
+    add_test(NAME ${name} COMMAND ${exe})
+    # Drawing tests take seconds each: on a fresh build tree (no timings of
+    # ctest's own yet) their COST starts them first, so that no long shard
+    # is left running alone at the end.
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST 100 TIMEOUT 900
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
+
 # corvane_tests(<label> <target-under-test> <tests-dir>
 #               [INCLUDE dirs...] [DEPENDS targets...])
 function(corvane_tests label target tests_dir)
@@ -174,16 +211,20 @@ function(corvane_tests label target tests_dir)
       set_target_properties(${exe} PROPERTIES
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/run-on-own-display.sh)
     endif()
+    if(kind STREQUAL "gl")
+      corvane_sharded_tests(${exe} "${label};${kind}" ${files})
+      continue()
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES TIMEOUT 300)
     # gtest_discover_tests splits a list given as LABELS, so the labels are
     # set by a script that runs after the discovered tests exist. Tests that
-    # draw or open a window take seconds where the others take a fraction of
-    # one: until ctest has timed a run of its own (a fresh build tree), their
-    # COST starts them first, so that no long test is left running alone at
-    # the end.
+    # open a window take seconds where the others take a fraction of one:
+    # until ctest has timed a run of its own (a fresh build tree), their COST
+    # starts them first, so that no long test is left running alone at the
+    # end.
     set(cost 1)
-    if(kind STREQUAL "gl" OR kind STREQUAL "win")
+    if(kind STREQUAL "win")
       set(cost 20)
     endif()
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}-labels.cmake)
