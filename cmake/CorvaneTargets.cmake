@@ -145,9 +145,11 @@ function(corvane_sharded_tests exe labels)
     set(name "${exe}:shard-${shown}-of-${shards}")
     add_test(NAME ${name} COMMAND ${exe})
     # Drawing tests take seconds each: on a fresh build tree (no timings of
-    # ctest's own yet) their COST starts them first, so that no long shard
-    # is left running alone at the end.
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST 100 TIMEOUT 900
+    # ctest's own yet) their COST starts them early, so that no long shard
+    # is left running alone at the end; below the program's full-size
+    # capture runs (app/CMakeLists.txt), which take two slots and would wait
+    # for the end if single-slot tests filled every slot before them.
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST 30 TIMEOUT 900
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
