@@ -37,6 +37,28 @@ function(corvane_precompile target)
   endif()
 endfunction()
 
+# Unity (jumbo) builds: each library and test executable of ours compiles
+# its sources in batches, one translation unit per batch, so the project
+# headers its files share are read once per batch instead of once per file
+# (they take most of a source's compile time). The test command (scripts/test.sh)
+# builds this way; CORVANE_UNITY=OFF compiles each source on its own, which
+# is quicker when editing one file and shows a source that forgot an
+# include. A source that can't share a batch (names that clash with its
+# neighbours' file-local ones) says so with SKIP_UNITY_BUILD_INCLUSION.
+option(CORVANE_UNITY "Compile the sources of our libraries and test executables in batches" ON)
+set(CORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+
+# corvane_unity(<target>)
+function(corvane_unity target)
+  if(CORVANE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANE_UNITY_BATCH_SIZE})
+    # A batch includes its sources as headers, and GCC warns of a test
+    # fixture in an anonymous namespace in a header: true of a header shared
+    # by several files, not of a source file that was merely included.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # corvane_precompile_sources(<target> <sources...>): corvane_precompile for a
 # target of more than one source; a single source gains nothing from it.
 function(corvane_precompile_sources target)
@@ -79,6 +101,7 @@ function(corvane_library short)
     target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE} corvane::warnings)
     corvane_precompile_sources(${target} ${srcs})
+    corvane_unity(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${dir}/include)
@@ -91,6 +114,45 @@ endfunction()
 # Listing a sanitized test program's tests takes seconds on a loaded
 # machine: the default 5 s limit made ctest fail before a test ran.
 set(CORVANE_TEST_LIST_TIMEOUT_S 60)
+
+# Tests of a GL executable per CTest entry. Its tests share the process's
+# one device (testing/corvane/testing/gl_device.hpp), and every process pays
+# again for starting the sanitized program and Mesa and for the shaders and
+# demo data its tests make: one process per test took twice the time of
+# shards of six on two cores. So the executable runs as a few CTest entries,
+# each a GoogleTest shard of about CORVANE_GL_TESTS_PER_SHARD tests; every
+# test still runs and reports, and a shard that fails prints the failing
+# tests' names (ctest --output-on-failure). A test that needs a fresh
+# process makes its own device, or goes to an executable of its own.
+set(CORVANE_GL_TESTS_PER_SHARD 6)
+
+# corvane_sharded_tests(<exe> <labels> <sources...>)
+function(corvane_sharded_tests exe labels)
+  # Test count estimated from the sources, only to choose the shard count.
+  set(count 0)
+  foreach(f ${ARGN})
+    file(STRINGS ${f} tests REGEX "^(TEST|TEST_F|TEST_P)\\(")
+    list(LENGTH tests n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + ${CORVANE_GL_TESTS_PER_SHARD} - 1) / ${CORVANE_GL_TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR shown "${i} + 1")
+    set(name "${exe}:shard-${shown}-of-${shards}")
+    add_test(NAME ${name} COMMAND ${exe})
+    # Drawing tests take seconds each: on a fresh build tree (no timings of
+    # ctest's own yet) their COST starts them early, so that no long shard
+    # is left running alone at the end; below the program's full-size
+    # capture runs (app/CMakeLists.txt), which take two slots and would wait
+    # for the end if single-slot tests filled every slot before them.
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST 30 TIMEOUT 900
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
 
 # corvane_tests(<label> <target-under-test> <tests-dir>
 #               [INCLUDE dirs...] [DEPENDS targets...])
@@ -121,6 +183,7 @@ function(corvane_tests label target tests_dir)
     if(pure_count GREATER 1 OR support)
       corvane_precompile(${target}-tests <gtest/gtest.h>)
     endif()
+    corvane_unity(${target}-tests)
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES LABELS "${label}" TIMEOUT 120)
   endif()
@@ -143,22 +206,27 @@ function(corvane_tests label target tests_dir)
     if(files_count GREATER 1 OR support)
       corvane_precompile(${exe} <gtest/gtest.h>)
     endif()
+    corvane_unity(${exe})
     if(kind STREQUAL "win")
       # ctest starts the program (listing its tests and running each one)
       # through this script, which gives it a display of its own.
       set_target_properties(${exe} PROPERTIES
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/run-on-own-display.sh)
     endif()
+    if(kind STREQUAL "gl")
+      corvane_sharded_tests(${exe} "${label};${kind}" ${files})
+      continue()
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES TIMEOUT 300)
     # gtest_discover_tests splits a list given as LABELS, so the labels are
     # set by a script that runs after the discovered tests exist. Tests that
-    # draw or open a window take seconds where the others take a fraction of
-    # one: until ctest has timed a run of its own (a fresh build tree), their
-    # COST starts them first, so that no long test is left running alone at
-    # the end.
+    # open a window take seconds where the others take a fraction of one:
+    # until ctest has timed a run of its own (a fresh build tree), their COST
+    # starts them first, so that no long test is left running alone at the
+    # end.
     set(cost 1)
-    if(kind STREQUAL "gl" OR kind STREQUAL "win")
+    if(kind STREQUAL "win")
       set(cost 20)
     endif()
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}-labels.cmake)

@@ -10,9 +10,13 @@ build="$top/build/test"
 # build stays a few gigabytes smaller and links faster.
 # lld links the sanitized programs in a third of the time of the default
 # linker; there are some ninety of them.
+# Sources compile in batches (CORVANE_UNITY, on by default): a third of the
+# compile time of one file at a time for the tests.
+# The benchmarks are left out: no test runs them, and they measure nothing
+# with the sanitizers on; scripts/bench.sh builds them as a Release build.
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
-  -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=ON -DCORVANE_BUILD_TESTS=ON -DCORVANE_BUILD_BENCH=ON
+  -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=ON -DCORVANE_BUILD_TESTS=ON -DCORVANE_BUILD_BENCH=OFF -DCORVANE_UNITY=ON
 cmake --build "$build"
 # Mesa keeps allocations for the life of the process: leak checks off.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"

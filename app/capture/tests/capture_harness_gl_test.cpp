@@ -49,7 +49,7 @@ Scene overview() {
     return s;
 }
 
-void expect_png_matches(const fs::path& path, std::string_view golden) {
+void expect_harness_png_matches(const fs::path& path, std::string_view golden) {
     const auto png = load_image_rgba8(path);
     ASSERT_TRUE(png.has_value()) << path;
     ASSERT_EQ(png->width, kTestWidth);
@@ -104,8 +104,8 @@ TEST_F(CaptureHarnessGl, WritesStillsAndGifsWithOneSavedRecordEach) {
         return frame;
     }));
 
-    expect_png_matches(dir / "out/still.png", "capture_still");
-    expect_png_matches(dir / "out/ui_still.png", "capture_ui_still");
+    expect_harness_png_matches(dir / "out/still.png", "capture_still");
+    expect_harness_png_matches(dir / "out/ui_still.png", "capture_ui_still");
     struct Gif {
         const char* file;
         int delay_cs;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 const Vec3 kP{120.0f, 4.0f, -300.0f};
 const Quat kQ = quat_about_y(-2.0f) * quat_about_x(0.05f);
 
-void expect_near(const Vec3& a, const Vec3& b) {
+void expect_showcase_near(const Vec3& a, const Vec3& b) {
     EXPECT_NEAR(a.x, b.x, 1e-3f);
     EXPECT_NEAR(a.y, b.y, 1e-3f);
     EXPECT_NEAR(a.z, b.z, 1e-3f);
@@ -42,9 +42,9 @@ TEST(CaptureShowcase, TrafficStartsAndEndsWhereItsTableSays) {
         SCOPED_TRACE(c.s);
         const std::vector<TrafficPlacement> t = place_showcase_traffic(kP, b.fwd, b.right, kQ, c.s);
         ASSERT_EQ(t.size(), 3u);
-        expect_near(t[0].position, c.departing);
-        expect_near(t[1].position, c.taxiing);
-        expect_near(t[2].position, c.arriving);
+        expect_showcase_near(t[0].position, c.departing);
+        expect_showcase_near(t[1].position, c.taxiing);
+        expect_showcase_near(t[2].position, c.arriving);
         EXPECT_TRUE(t[0].large);
         EXPECT_TRUE(t[1].large);
         EXPECT_FALSE(t[2].large);  // drawn at 0.3 of full size
@@ -55,7 +55,7 @@ TEST(CaptureShowcase, TrafficStartsAndEndsWhereItsTableSays) {
         EXPECT_EQ(t[1].rotation, kQ);
         const Vec3 nose{0.0f, 0.0f, -1.0f};
         EXPECT_NEAR(dot(rotate(t[0].rotation, nose), rotate(kQ, Vec3{0.0f, 1.0f, 0.0f})), std::sin(0.14f), 1e-4f);
-        expect_near(rotate(t[2].rotation, nose), -1.0f * b.fwd);
+        expect_showcase_near(rotate(t[2].rotation, nose), -1.0f * b.fwd);
     }
 }
 
@@ -76,7 +76,7 @@ TEST(CaptureShowcase, TouchdownFlaresOntoTheRunwayWithSmokeFromFrameFourToFourte
         EXPECT_EQ(t.smoke, i >= 4 && i <= 14);
     }
     const TouchdownFrame first = touchdown_frame(kP, kQ, b, 0, 0.0f);
-    expect_near(first.position, kP + Vec3{0.0f, 3.2f, 0.0f});
+    expect_showcase_near(first.position, kP + Vec3{0.0f, 3.2f, 0.0f});
     EXPECT_NEAR((conjugate(kQ) * first.orientation).x, std::sin(0.085f / 2.0f), 1e-6f);
 }
 
@@ -106,13 +106,13 @@ TEST(CaptureShowcase, TaxiRibbonFollowsTheRouteOrFallsBackAlongThePose) {
                                      kP + 110.0f * b.fwd, kP + 240.0f * b.fwd};
     const auto expect_fallback = [&](const std::vector<Vec3>& ribbon) {
         ASSERT_EQ(ribbon.size(), fallback.size());
-        for (std::size_t i = 0; i < ribbon.size(); ++i) expect_near(ribbon[i], fallback[i]);
+        for (std::size_t i = 0; i < ribbon.size(); ++i) expect_showcase_near(ribbon[i], fallback[i]);
     };
 
     const SceneWorld with_start = SceneWorld::build(small_field(true));
     const std::vector<Vec3> route = showcase_taxi_ribbon(with_start, kP, b);
     ASSERT_EQ(route.size(), 3u);  // ramp, mid, runway end
-    expect_near(route.back(), with_start.runways.front().end_1);
+    expect_showcase_near(route.back(), with_start.runways.front().end_1);
 
     SCOPED_TRACE("no start location");
     expect_fallback(showcase_taxi_ribbon(SceneWorld::build(small_field(false)), kP, b));

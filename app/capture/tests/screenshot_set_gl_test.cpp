@@ -27,11 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The 30 outputs in the order they are written, with their groups.
-struct Output {
+struct SetOutput {
     char group;
     const char* file;
 };
-constexpr Output kOutputs[] = {
+constexpr SetOutput kOutputs[] = {
     {'A', "ksea_runway.png"},
     {'A', "cockpit_view.png"},
     {'A', "cockpit_night_lit.png"},
@@ -180,7 +180,7 @@ TEST_F(CaptureScreenshotsGl, WritesThirtyOutputsInOrderAndAMissingGroupChangesNo
     const std::string dropped = "CDGJKLMNO";
     const SetRun partial = run_set(root, dir / "partial");
     std::vector<std::string> expected, written;
-    for (const Output& o : kOutputs)
+    for (const SetOutput& o : kOutputs)
         if (dropped.find(o.group) == std::string::npos) expected.push_back(o.file);
     for (const CaptureRecord& r : partial.records) written.push_back(r.file);
     EXPECT_EQ(written, expected);

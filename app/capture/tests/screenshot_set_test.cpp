@@ -23,19 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDemo = CORVANE_DEMO_DIR;
+const fs::path kDemoTree = CORVANE_DEMO_DIR;
 
 // The demo App (the trainer at KSEA), built once for the suite.
 const App& demo_app() {
-    static const App app = test::create_ok(test::demo_cli(kDemo));
+    static const App app = test::create_ok(test::demo_cli(kDemoTree));
     return app;
 }
 
 // A further aircraft's flight model placed 35 m down KSEA's first runway.
 FlightModel placed(std::string_view relative) {
-    const auto acf = load_acf(kDemo / relative);
+    const auto acf = load_acf(kDemoTree / relative);
     EXPECT_TRUE(acf) << relative;
-    FlightModel model(*acf, kDemo, (kDemo / relative).parent_path());
+    FlightModel model(*acf, kDemoTree, (kDemoTree / relative).parent_path());
     place_on_first_runway(model, demo_app().scene);
     return model;
 }
@@ -82,7 +82,7 @@ TEST(CaptureScreenshots, CockpitSwitchGifFollowsItsScript) {
 }
 
 TEST(CaptureScreenshots, AppLegsSettleSwitchThenRollAndClimbAwayIn840Steps) {
-    App app = test::create_ok(test::demo_cli(kDemo));
+    App app = test::create_ok(test::demo_cli(kDemoTree));
     const float field = app.scene.field_elevation_m;
     Watcher settle, switches, roll;
     EXPECT_EQ(fly_app_settle(app.flight_model, app.scene, app.datarefs, settle.watch()).steps, 90);
@@ -265,7 +265,7 @@ SceneWorld one_runway(const Vec3& far_end, float heading_rad) {
     return scene;
 }
 
-void expect_near(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
+void expect_set_near(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -278,9 +278,9 @@ TEST(CaptureScreenshots, NightApproachHangsBeforeTheThresholdOrAboveItWithoutLen
     // back and 4.2 m to the right (south), target 280 m down the runway.
     const auto east = night_approach_pose(one_runway({3000.0f, 0.0f, 0.0f}, 1.5707964f));
     ASSERT_TRUE(east);
-    expect_near(east->position, {-520.0f, 43.0f, 0.0f});
-    expect_near(east->eye, {-533.5f, 47.0f, 4.2f});
-    expect_near(east->target, {280.0f, 2.0f, 0.0f});
+    expect_set_near(east->position, {-520.0f, 43.0f, 0.0f});
+    expect_set_near(east->eye, {-533.5f, 47.0f, 4.2f});
+    expect_set_near(east->target, {280.0f, 2.0f, 0.0f});
     // Nose on the heading (east), 2.5° down.
     const Vec3 nose = rotate(east->orientation, Vec3{0.0f, 0.0f, -1.0f});
     EXPECT_NEAR(nose.x, std::cos(0.0436332f), 1e-4f);
@@ -289,24 +289,24 @@ TEST(CaptureScreenshots, NightApproachHangsBeforeTheThresholdOrAboveItWithoutLen
     // Zero length: straight above the threshold.
     const auto still = night_approach_pose(one_runway({}, 0.0f));
     ASSERT_TRUE(still);
-    expect_near(still->position, {0.0f, 43.0f, 0.0f});
-    expect_near(still->eye, {0.0f, 47.0f, 0.0f});
-    expect_near(still->target, {0.0f, 2.0f, 0.0f});
+    expect_set_near(still->position, {0.0f, 43.0f, 0.0f});
+    expect_set_near(still->eye, {0.0f, 47.0f, 0.0f});
+    expect_set_near(still->target, {0.0f, 2.0f, 0.0f});
 }
 
 TEST(CaptureScreenshots, KingAirPoseByTheRunwayOrAtTheOriginWithout) {
     const FixedPose origin = pose_by_runway(SceneWorld{});
-    expect_near(origin.position, {35.0f, 95.0f, -320.0f});
+    expect_set_near(origin.position, {35.0f, 95.0f, -320.0f});
     // Heading 0 (north), right wing 0.12 rad down.
-    expect_near(rotate(origin.orientation, Vec3{0.0f, 0.0f, -1.0f}), {0.0f, 0.0f, -1.0f}, 1e-5f);
+    expect_set_near(rotate(origin.orientation, Vec3{0.0f, 0.0f, -1.0f}), {0.0f, 0.0f, -1.0f}, 1e-5f);
     EXPECT_NEAR(rotate(origin.orientation, Vec3{1.0f, 0.0f, 0.0f}).y, -std::sin(0.12f), 1e-5f);
     const BodyVectors b = body_vectors(origin.orientation);
-    expect_near(origin.eye, origin.position + 16.0f * b.fwd - 16.5f * b.right + Vec3{0.0f, 4.2f, 0.0f});
-    expect_near(origin.target, {35.0f, 95.6f, -320.0f});
+    expect_set_near(origin.eye, origin.position + 16.0f * b.fwd - 16.5f * b.right + Vec3{0.0f, 4.2f, 0.0f});
+    expect_set_near(origin.target, {35.0f, 95.6f, -320.0f});
 
     // On the demo's KSEA: 35 m down runway 16L, then offset along the world axes.
     const StartPoint s = runway_start_point(demo_app().scene.runways);
-    expect_near(pose_by_runway(demo_app().scene).position, {s.x + 35.0f, 95.0f, s.z - 320.0f});
+    expect_set_near(pose_by_runway(demo_app().scene).position, {s.x + 35.0f, 95.0f, s.z - 320.0f});
 }
 
 TEST(CaptureScreenshots, ContrailsRunAftOfEachEngineInThreeLayers) {
@@ -315,10 +315,10 @@ TEST(CaptureScreenshots, ContrailsRunAftOfEachEngineInThreeLayers) {
     const Vec3 p{0.0f, 9800.0f, 0.0f};
     const Quat q{0.0156046934f, -0.222559974f, -0.0681798756f, 0.972406864f};
     // Engine −21, lowest layer first; engine 21, top layer last.
-    expect_near(lines.front().start, p + rotate(q, Vec3{-21.0f, -1.5f, 6.0f}) + Vec3{0.0f, -0.35f, 0.0f});
-    expect_near(lines.front().end, p + rotate(q, Vec3{-21.0f, -1.5f, 420.0f}) + Vec3{0.0f, -1.225f, 0.0f});
-    expect_near(lines.back().end, p + rotate(q, Vec3{21.0f, -1.5f, 420.0f}) + Vec3{0.0f, 1.225f, 0.0f});
-    expect_near(lines[4].start, p + rotate(q, Vec3{-12.0f, -1.5f, 6.0f}));
+    expect_set_near(lines.front().start, p + rotate(q, Vec3{-21.0f, -1.5f, 6.0f}) + Vec3{0.0f, -0.35f, 0.0f});
+    expect_set_near(lines.front().end, p + rotate(q, Vec3{-21.0f, -1.5f, 420.0f}) + Vec3{0.0f, -1.225f, 0.0f});
+    expect_set_near(lines.back().end, p + rotate(q, Vec3{21.0f, -1.5f, 420.0f}) + Vec3{0.0f, 1.225f, 0.0f});
+    expect_set_near(lines[4].start, p + rotate(q, Vec3{-12.0f, -1.5f, 6.0f}));
     for (const DebugLine& l : lines) EXPECT_EQ(l.color, (Rgba{0.95f, 0.97f, 1.0f, 0.85f}));
 }
 
@@ -327,7 +327,7 @@ TEST(CaptureScreenshots, ContrailsRunAftOfEachEngineInThreeLayers) {
 // off, its nose wheel holding it against the fin's turn into the 2.3 m/s
 // crosswind component.
 TEST(CaptureScreenshots, TakeoffLegStaysOnTheRunwayToLiftOff) {
-    App app = test::create_ok(test::demo_cli(kDemo));
+    App app = test::create_ok(test::demo_cli(kDemoTree));
     fly_app_settle(app.flight_model, app.scene, app.datarefs);
     fly_cockpit_switches(app.flight_model, app.scene, app.datarefs);
     const StartPoint s = runway_start_point(app.scene.runways);

@@ -9,13 +9,13 @@ namespace {
 
 using test::TrainerUi;
 
-constexpr std::string_view kWindow = "Aircraft Systems (Electrical / APU / Fuel)";
+constexpr std::string_view kSystemsWindow = "Aircraft Systems (Electrical / APU / Fuel)";
 
 struct AircraftSystems : TrainerUi {
     AircraftSystems() : TrainerUi(&App::show_aircraft_systems) {}
     std::size_t count(std::string_view label) const {
         std::size_t n = 0;
-        for (const UiProbeItem& p : ui.probe().items()) n += p.window == kWindow && p.label == label ? 1 : 0;
+        for (const UiProbeItem& p : ui.probe().items()) n += p.window == kSystemsWindow && p.label == label ? 1 : 0;
         return n;
     }
 };
@@ -35,10 +35,10 @@ TEST(AircraftSystemsWindow, SelectorRowsStoreTheirValue) {
     };
     AircraftSystems t;
     for (const Case& c : cases) {
-        t.ui.click(c.label, kWindow);
+        t.ui.click(c.label, kSystemsWindow);
         EXPECT_EQ(t.app.flight_model.*c.value, c.stored) << c.label;
         t.ui.pass();
-        EXPECT_EQ(t.ui.probe().find(c.label, kWindow)->on, true) << c.label;
+        EXPECT_EQ(t.ui.probe().find(c.label, kSystemsWindow)->on, true) << c.label;
     }
 }
 
@@ -49,7 +49,7 @@ TEST(AircraftSystemsWindow, ColdAndDarkAloftThenAutoStart) {
     t.frames(1);
     ASSERT_LT(fm.oat_c, 0.0f);  // 3 km up, colder than the field
 
-    t.ui.click("Cold & Dark", kWindow);
+    t.ui.click("Cold & Dark", kSystemsWindow);
     EXPECT_EQ(fm.core_egt_c, fm.oat_c);
     EXPECT_EQ(fm.n1_avg_pct, 0.0f);
     EXPECT_EQ(fm.core_n2_pct, 0.0f);
@@ -58,18 +58,18 @@ TEST(AircraftSystemsWindow, ColdAndDarkAloftThenAutoStart) {
     EXPECT_EQ(t.app.controls.mixture, 0.0f);
     EXPECT_EQ(t.app.status_text, "Aircraft set to Cold & Dark");
     t.ui.pass();
-    EXPECT_EQ(t.ui.probe().find("Master Battery", kWindow)->on, false);
+    EXPECT_EQ(t.ui.probe().find("Master Battery", kSystemsWindow)->on, false);
     t.frames(1);
     EXPECT_EQ(fm.bus_volts, 0.0f);
 
     t.app.controls.throttle = 0.3f;
-    t.ui.click("Auto-Start", kWindow);
+    t.ui.click("Auto-Start", kSystemsWindow);
     EXPECT_TRUE(fm.battery_on && fm.generator_on && fm.apu_running && fm.starter && fm.engine_running);
     EXPECT_EQ(t.app.controls.mixture, 1.0f);
     EXPECT_EQ(t.app.controls.throttle, 0.3f);
     EXPECT_EQ(t.app.status_text, "Engines Started & Ready");
     t.ui.pass();
-    EXPECT_EQ(t.ui.probe().find("Engine Starter Crank", kWindow)->on, true);
+    EXPECT_EQ(t.ui.probe().find("Engine Starter Crank", kSystemsWindow)->on, true);
     t.frames(1);
     EXPECT_GT(fm.bus_volts, 18.0f);
 }
@@ -84,7 +84,7 @@ TEST(AircraftSystemsWindow, NineEnginesFailOnTheFirstEightFeatherOnAll) {
     // Each row's box is its own engine's.
     const auto nth = [&](std::string_view label, std::size_t n) -> const UiProbeItem* {
         for (const UiProbeItem& p : t.ui.probe().items())
-            if (p.window == kWindow && p.label == label && n-- == 0) return &p;
+            if (p.window == kSystemsWindow && p.label == label && n-- == 0) return &p;
         return nullptr;
     };
     t.ui.click_at(nth("Fail", 7)->centre());

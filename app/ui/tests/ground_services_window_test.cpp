@@ -12,7 +12,7 @@ namespace {
 
 using test::TrainerUi;
 
-constexpr std::string_view kWindow = "Airport Ground Services";
+constexpr std::string_view kServicesWindow = "Airport Ground Services";
 
 TEST(GroundServicesWindow, TugButtonsSetModeBrakeAndStatus) {
     struct Case {
@@ -30,7 +30,7 @@ TEST(GroundServicesWindow, TugButtonsSetModeBrakeAndStatus) {
     TrainerUi t(&App::show_ground_services);
     for (const Case& c : cases) {
         t.app.controls.parking_brake = 0.5f;
-        t.ui.click(c.button, kWindow);
+        t.ui.click(c.button, kServicesWindow);
         EXPECT_EQ(t.app.flight_model.pushback, c.pushback) << c.button;
         EXPECT_EQ(t.app.controls.parking_brake, c.parking_brake) << c.button;
         EXPECT_EQ(t.app.status_text, c.status) << c.button;
@@ -40,7 +40,7 @@ TEST(GroundServicesWindow, TugButtonsSetModeBrakeAndStatus) {
 TEST(GroundServicesWindow, TheTugPushesUntilTheBrakeIsSet) {
     TrainerUi t(&App::show_ground_services);
     const FlightModel& fm = t.app.flight_model;
-    t.ui.click("Tail Left", kWindow);
+    t.ui.click("Tail Left", kServicesWindow);
     t.frames(20);
     EXPECT_EQ(fm.pushback, 254);
     EXPECT_GT(fm.position.z, 1.0f);  // backwards: the nose points north (−z)
@@ -58,7 +58,7 @@ TEST(GroundServicesWindow, RefuelFillsEveryTankAndStays) {
     fm.fuel_kg = 0.3f * capacity;
     for (FuelTank& tank : fm.tanks) tank.fuel_kg = 0.3f * tank.capacity_kg;
 
-    t.ui.click("Refuel Aircraft to 100%", kWindow);
+    t.ui.click("Refuel Aircraft to 100%", kServicesWindow);
     for (const FuelTank& tank : fm.tanks) EXPECT_EQ(tank.fuel_kg, tank.capacity_kg);
     EXPECT_FLOAT_EQ(fm.fuel_kg, capacity);
     const std::string full = fmt::format("Fuel truck: topped up to {:.0f} kg", capacity);
@@ -75,15 +75,15 @@ TEST(GroundServicesWindow, RefuelFillsEveryTankAndStays) {
     EXPECT_FLOAT_EQ(fm.fuel_kg, 10.0f + others);
 
     // Already full: the truck still reports.
-    t.ui.click("Refuel Aircraft to 100%", kWindow);
+    t.ui.click("Refuel Aircraft to 100%", kServicesWindow);
     t.app.status_text.clear();
-    t.ui.click("Refuel Aircraft to 100%", kWindow);
+    t.ui.click("Refuel Aircraft to 100%", kServicesWindow);
     EXPECT_EQ(t.app.status_text, full);
 
     // Without tanks the fuel is the capacity.
     fm.tanks.clear();
     fm.fuel_kg = 1.0f;
-    t.ui.click("Refuel Aircraft to 100%", kWindow);
+    t.ui.click("Refuel Aircraft to 100%", kServicesWindow);
     EXPECT_EQ(fm.fuel_kg, fm.fuel_capacity_kg);
 }
 

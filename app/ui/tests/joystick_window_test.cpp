@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace corvane {
 namespace {
 
-constexpr std::string_view kTitle = "Joystick & Equipment";
+constexpr std::string_view kJoystickTitle = "Joystick & Equipment";
 
 TEST(JoystickWindow, AxisBarsShowTheControlInputs) {
     struct Case {
@@ -57,32 +57,32 @@ TEST(JoystickWindow, AxisBarsShowTheControlInputs) {
 }
 
 TEST(JoystickWindow, TheAxisTabListsDevicesAndRolesPadded) {
-    App app = test::one_window_app(kTitle);
+    App app = test::one_window_app(kJoystickTitle);
     app.joystick.devices = {{"Stick", 0x46d, 0xc215}, {"Pedals", 0, 0x1ABCD}};
     test::UiDriver ui(app);
     ui.passes(2);
-    const std::vector<std::string> texts = ui.probe().texts(kTitle);
+    const std::vector<std::string> texts = ui.probe().texts(kJoystickTitle);
     const std::vector<std::string> expected = {
         "• Stick (VID:046D PID:C215)", "• Pedals (VID:0000 PID:1ABCD)", "Pitch             ", "Roll              ",
         "Yaw               ",          "Throttle          ",            "Prop / Collective ", "Mixture           ",
     };
     EXPECT_EQ(texts, expected);
     for (const char* box : {"Enable USB Joystick / HOTAS", "Reverse Pitch", "Reverse Throttle"})
-        EXPECT_NE(ui.probe().find(box, kTitle), nullptr) << box;
+        EXPECT_NE(ui.probe().find(box, kJoystickTitle), nullptr) << box;
 }
 
 TEST(JoystickWindow, TabsSwitchAndBothButtonTabsShowTheSameRows) {
-    App app = test::one_window_app(kTitle);
+    App app = test::one_window_app(kJoystickTitle);
     test::UiDriver ui(app);
     ui.passes(2);
     ASSERT_EQ(app.joystick_selection, 0u);
     std::vector<std::vector<std::string>> shown;
     for (std::size_t tab = 0; tab < kJoystickTabs.size(); ++tab) {
-        ui.click(std::string(kJoystickTabs[tab]), kTitle);
+        ui.click(std::string(kJoystickTabs[tab]), kJoystickTitle);
         ui.pass();
         EXPECT_EQ(app.joystick_selection, tab);
-        EXPECT_EQ(ui.probe().find(std::string(kJoystickTabs[tab]), kTitle)->on, true);
-        shown.push_back(ui.probe().texts(kTitle));
+        EXPECT_EQ(ui.probe().find(std::string(kJoystickTabs[tab]), kJoystickTitle)->on, true);
+        shown.push_back(ui.probe().texts(kJoystickTitle));
     }
     ASSERT_EQ(shown[1].size(), 15u);
     EXPECT_EQ(shown[1].front(), "Assign Joystick Buttons to Zephra 10 Commands:");
@@ -93,8 +93,8 @@ TEST(JoystickWindow, TabsSwitchAndBothButtonTabsShowTheSameRows) {
     EXPECT_EQ(shown[3][1], "B / V         ");
     EXPECT_EQ(shown[3][12], "Cycle Flight Model 3D Vectors / Vortices");
     EXPECT_TRUE(shown[4].empty());  // the plot and its two sliders
-    EXPECT_NE(ui.probe().find("Center Nullzone", kTitle), nullptr);
-    EXPECT_NE(ui.probe().find("Control Response", kTitle), nullptr);
+    EXPECT_NE(ui.probe().find("Center Nullzone", kJoystickTitle), nullptr);
+    EXPECT_NE(ui.probe().find("Control Response", kJoystickTitle), nullptr);
 
     // The tab outlives the window.
     app.show_joystick = false;
@@ -105,13 +105,13 @@ TEST(JoystickWindow, TabsSwitchAndBothButtonTabsShowTheSameRows) {
 }
 
 TEST(JoystickWindow, RescanChangesNothing) {
-    App app = test::one_window_app(kTitle);
+    App app = test::one_window_app(kJoystickTitle);
     app.joystick.devices = {{"Stick", 1, 2}};
     app.status_text = "before";
     const std::string profile_before = app.profile.to_text();
     test::UiDriver ui(app);
     ui.passes(2);
-    ui.click("Rescan USB", kTitle);
+    ui.click("Rescan USB", kJoystickTitle);
     ASSERT_EQ(app.joystick.devices.size(), 1u);
     EXPECT_EQ(app.joystick.devices[0].device_name, "Stick");
     EXPECT_FALSE(app.joystick.throttle_axis);
@@ -146,14 +146,14 @@ TEST(JoystickWindow, TheResponsePlotIsTheDiagonalOrFlatInTheNullZone) {
 
 TEST(JoystickWindow, SaveWritesTheCalibrationAndSaysSo) {
     test::ScratchDir dir;
-    App app = test::one_window_app(kTitle, dir.path);
+    App app = test::one_window_app(kJoystickTitle, dir.path);
     app.profile.joy_deadzone = 0.125f;
     app.profile.joy_response_curve = 1.75f;
     app.profile.joy_invert_pitch = true;
     app.profile.joy_enabled = false;
     test::UiDriver ui(app);
     ui.passes(2);
-    ui.click("Save Calibration", kTitle);
+    ui.click("Save Calibration", kJoystickTitle);
     EXPECT_EQ(app.status_text, "Saved Joystick calibration to corvane.toml");
     const auto text = read_file_text(app.profile_path);
     ASSERT_TRUE(text.has_value());
@@ -183,13 +183,13 @@ TEST(JoystickWindow, AReadOnlyFolderFailsTheSaveAndKeepsTheOldFile) {
         EXPECT_EXIT(
             {
                 if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
-                App app = test::one_window_app(kTitle, dir.path);
+                App app = test::one_window_app(kJoystickTitle, dir.path);
                 app.profile = UserProfile::load(app.profile_path);
                 app.profile.file_record.first_save_done = !first_save;
                 app.profile.joy_deadzone = 0.2f;
                 test::UiDriver ui(app);
                 ui.passes(2);
-                ui.click("Save Calibration", kTitle);
+                ui.click("Save Calibration", kJoystickTitle);
                 const bool said = app.status_text.starts_with("Failed to save Joystick calibration: ");
                 std::_Exit(said && app.profile.joy_deadzone == 0.2f ? 0 : 1);
             },

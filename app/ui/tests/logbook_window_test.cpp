@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace corvane {
 namespace {
 
-constexpr std::string_view kTitle = "Pilot Logbook";
+constexpr std::string_view kLogbookTitle = "Pilot Logbook";
 constexpr const char* kSave = "Save Logbook to corvane.toml";
 
 TEST(LogbookWindow, TheTotalsAsTheProfileHoldsThem) {
@@ -43,14 +43,14 @@ TEST(LogbookWindow, TheTotalsAsTheProfileHoldsThem) {
           "Total Landings    : 4294967295", "Max Mach Reached  : M 2.00", "Max Altitude MSL  : 60000 ft"}},
     };
     for (const Case& c : cases) {
-        App app = test::one_window_app(kTitle);
+        App app = test::one_window_app(kLogbookTitle);
         app.profile.total_flight_sec = c.flight_sec;
         app.profile.total_landings = c.landings;
         app.profile.max_mach = c.mach;
         app.profile.max_altitude_ft = c.altitude_ft;
         test::UiDriver ui(app);
         ui.passes(2);
-        EXPECT_EQ(ui.probe().texts(kTitle), c.lines);
+        EXPECT_EQ(ui.probe().texts(kLogbookTitle), c.lines);
         // The colons line up in the monospaced font.
         for (std::size_t i = 1; i < c.lines.size(); ++i) EXPECT_EQ(c.lines[i].find(':'), 18u) << c.lines[i];
     }
@@ -58,14 +58,14 @@ TEST(LogbookWindow, TheTotalsAsTheProfileHoldsThem) {
 
 TEST(LogbookWindow, SaveWritesTheLogbookAndSaysSo) {
     test::ScratchDir dir;
-    App app = test::one_window_app(kTitle, dir.path);
+    App app = test::one_window_app(kLogbookTitle, dir.path);
     app.profile.total_flight_sec = 5400.0;
     app.profile.total_landings = 3;
     app.profile.max_mach = 0.25f;
     app.profile.max_altitude_ft = 9500.0f;
     test::UiDriver ui(app);
     ui.passes(2);
-    ui.click(kSave, kTitle);
+    ui.click(kSave, kLogbookTitle);
     EXPECT_EQ(app.status_text, "Pilot Logbook saved to corvane.toml");
     const auto text = read_file_text(app.profile_path);
     ASSERT_TRUE(text.has_value());
@@ -80,11 +80,11 @@ TEST(LogbookWindow, SaveWritesTheLogbookAndSaysSo) {
 TEST(LogbookWindow, AFailedSaveSaysSoAndTheTotalsStay) {
     test::ScratchDir dir;
     dir.write("corvane", "a file where the profile's folder should be");
-    App app = test::one_window_app(kTitle, dir.path);
+    App app = test::one_window_app(kLogbookTitle, dir.path);
     app.profile.total_flight_sec = 60.0;
     test::UiDriver ui(app);
     ui.passes(2);
-    ui.click(kSave, kTitle);
+    ui.click(kSave, kLogbookTitle);
     EXPECT_TRUE(app.status_text.starts_with("Failed to save Pilot Logbook: ")) << app.status_text;
     EXPECT_EQ(app.profile.total_flight_sec, 60.0);
     EXPECT_EQ(dir.read("corvane"), "a file where the profile's folder should be");
@@ -112,30 +112,30 @@ TEST(LogbookWindow, DamagedProfilesLoseNothing) {
         SCOPED_TRACE(c.name);
         test::ScratchDir dir;
         dir.write("corvane/corvane.toml", c.file);
-        App app = test::one_window_app(kTitle, dir.path);
+        App app = test::one_window_app(kLogbookTitle, dir.path);
         app.profile = UserProfile::load(app.profile_path);
         test::UiDriver ui(app);
         ui.passes(2);
         EXPECT_EQ(app.profile.total_flight_sec, c.flight_sec);
-        const std::vector<std::string> texts = ui.probe().texts(kTitle);
+        const std::vector<std::string> texts = ui.probe().texts(kLogbookTitle);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back().find("the first save keeps the old file as corvane.toml.bak") != std::string::npos,
                   c.notice)
             << texts.back();
 
-        ui.click(kSave, kTitle);
+        ui.click(kSave, kLogbookTitle);
         EXPECT_EQ(app.status_text, "Pilot Logbook saved to corvane.toml");
         EXPECT_EQ(dir.read("corvane/corvane.toml.bak"), c.file);  // byte for byte
         EXPECT_EQ(UserProfile::load(app.profile_path).total_landings, c.file.empty() ? 0u : 4u);
         ui.pass();
         if (c.notice) {
-            EXPECT_NE(ui.probe().texts(kTitle).back().find("the old file is kept as corvane.toml.bak"),
+            EXPECT_NE(ui.probe().texts(kLogbookTitle).back().find("the old file is kept as corvane.toml.bak"),
                       std::string::npos);
         }
 
         // Later saves of the run keep that copy as it is.
         app.profile.total_landings = 9;
-        ui.click(kSave, kTitle);
+        ui.click(kSave, kLogbookTitle);
         EXPECT_EQ(dir.read("corvane/corvane.toml.bak"), c.file);
     }
 }
@@ -143,13 +143,13 @@ TEST(LogbookWindow, DamagedProfilesLoseNothing) {
 TEST(LogbookWindow, AnUnreadableProfileIsNeverReplaced) {
     test::ScratchDir dir;
     dir.write("corvane/corvane.toml/notes.txt", "mine");  // a folder that cannot be read as the file
-    App app = test::one_window_app(kTitle, dir.path);
+    App app = test::one_window_app(kLogbookTitle, dir.path);
     app.profile = UserProfile::load(app.profile_path);
     test::UiDriver ui(app);
     ui.passes(2);
-    EXPECT_TRUE(ui.probe().texts(kTitle).back().starts_with("The profile could not be read at start-up ("));
+    EXPECT_TRUE(ui.probe().texts(kLogbookTitle).back().starts_with("The profile could not be read at start-up ("));
     app.profile.total_flight_sec = 100.0;
-    ui.click(kSave, kTitle);
+    ui.click(kSave, kLogbookTitle);
     EXPECT_TRUE(app.status_text.starts_with(
         "Failed to save Pilot Logbook: the profile could not be read at start-up ("))
         << app.status_text;

@@ -21,7 +21,7 @@
 namespace corvane {
 namespace {
 
-constexpr const char* kTitle = "Radio Stack / ATC / Coupled ILS";
+constexpr const char* kRadioTitle = "Radio Stack / ATC / Coupled ILS";
 
 App radio_app() { return test::show_only(test::demo_ui_test_app(), &App::show_radios); }
 
@@ -221,7 +221,7 @@ TEST(RadioStackWindow, AtcButtonsSetTheirPhases) {
     ui.passes(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        ui.click(c.button, kTitle);
+        ui.click(c.button, kRadioTitle);
         EXPECT_EQ(app.atc.phase, c.phase);
         ui.pass();
         EXPECT_NE(ui.text_starting_with(fmt::format("ATC Communications — {} ({} taxi nodes)", c.name,

@@ -18,7 +18,7 @@
 namespace corvane {
 namespace {
 
-App picture_app() {
+App pass_picture_app() {
     App app = test::flying_ui_test_app();
     app.fps = 60.0f;
     app.status_text = "Simulation PAUSED (Press P to Resume)";
@@ -26,7 +26,7 @@ App picture_app() {
 }
 
 TEST(UiPassGl, MenuBarWithFileOpen) {
-    App app = picture_app();
+    App app = pass_picture_app();
     test::UiDriver ui(app);
     ui.point_at(ImVec2(640.0f, 10.0f));
     ui.passes(2);
@@ -83,7 +83,7 @@ UiRequests pass_with_body(App& app, UiBody body) {
 
 // The systems window's row drawing `body` alone, compared with `golden`.
 void expect_body_matches(UiBody body, bool dark_palette, std::string_view golden) {
-    App app = picture_app();
+    App app = pass_picture_app();
     test::hide_all_ui(app);
     app.show_systems = true;
     app.dark_palette = dark_palette;
@@ -104,7 +104,7 @@ TEST(UiPassGl, BothPalettes) {
 TEST(UiPassGl, EverySymbolGlyph) { expect_body_matches(every_glyph, true, "ui_symbol_glyphs"); }
 
 TEST(UiPassGl, OneTableWindowThroughThePictureHelper) {
-    App app = picture_app();
+    App app = pass_picture_app();
     app.status_text = "Ready";
     app.alert_text = "STALL";
     test::expect_ui_window_matches(app, "Corvane HUD", "ui_window_hud");

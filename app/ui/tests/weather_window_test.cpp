@@ -15,15 +15,15 @@
 namespace corvane {
 namespace {
 
-constexpr std::string_view kTitle = "Weather & Atmosphere (1:1 ZP11)";
+constexpr std::string_view kWeatherTitle = "Weather & Atmosphere (1:1 ZP11)";
 
 // The window's texts after two passes over `values`.
 std::vector<std::string> shown_texts(const WeatherValues& values) {
-    App app = test::one_window_app(kTitle);
+    App app = test::one_window_app(kWeatherTitle);
     app.weather_values = values;
     test::UiDriver ui(app);
     ui.passes(2);
-    return ui.probe().texts(kTitle);
+    return ui.probe().texts(kWeatherTitle);
 }
 
 bool holds(const std::vector<std::string>& texts, std::string_view text) {
@@ -31,7 +31,7 @@ bool holds(const std::vector<std::string>& texts, std::string_view text) {
 }
 
 TEST(WeatherWindow, TheDefaultsReadAsTheStandardDay) {
-    App app = test::one_window_app(kTitle);
+    App app = test::one_window_app(kWeatherTitle);
     const std::vector<std::string> texts = shown_texts(app.weather_values);
     for (const char* text : {"FL100 (-5°C)", "FL200 (-25°C)", "FL300 (-44°C)", "SCT045 Cumulus", "BKN140 Altocumulus",
                              "FEW280 Cirrus", "0°C FRZ 7576 ft", "Preset:", "1013.2 hPa",
@@ -98,23 +98,23 @@ TEST(WeatherWindow, PresetsSetTheirValuesAndOnlyCavokTheTemperature) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        App app = test::one_window_app(kTitle);
+        App app = test::one_window_app(kWeatherTitle);
         app.weather_values = {7.0f, 0.3f, 30.5f, 31.0f};
         test::UiDriver ui(app);
         ui.passes(2);
-        ui.click(c.button, kTitle);
+        ui.click(c.button, kWeatherTitle);
         EXPECT_EQ(app.weather_values, c.after);
         // The lines below the controls show the new values in the pass of the click.
-        EXPECT_EQ(ui.probe().texts(kTitle).back(), c.metar);
+        EXPECT_EQ(ui.probe().texts(kWeatherTitle).back(), c.metar);
     }
 }
 
 TEST(WeatherWindow, TheFlightModelsWeatherIsNotTouched) {
-    App app = test::one_window_app(kTitle);
+    App app = test::one_window_app(kWeatherTitle);
     const WeatherState before = app.flight_model.weather;
     test::UiDriver ui(app);
     ui.passes(2);
-    ui.click("Thunderstorm", kTitle);
+    ui.click("Thunderstorm", kWeatherTitle);
     EXPECT_EQ(app.flight_model.weather.visibility_m, before.visibility_m);
     EXPECT_EQ(app.flight_model.weather.precipitation, before.precipitation);
     EXPECT_EQ(app.flight_model.weather.turbulence, before.turbulence);

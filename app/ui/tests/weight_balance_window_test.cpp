@@ -16,7 +16,7 @@ namespace {
 using test::drag_slider_to_end;
 using test::TrainerUi;
 
-constexpr const char* kWindow = "Weight & Balance and Fuel";
+constexpr const char* kWeightWindow = "Weight & Balance and Fuel";
 
 FuelTank tank(float capacity_kg, float lateral_m, float fuel_kg = 0.0f) {
     FuelTank t;
@@ -87,7 +87,7 @@ TEST(WeightBalanceWindow, PayloadRangeAndTotalAgainstTheMtow) {
         fm.payload_kg = c.payload_kg;
         t.ui.pass();
         EXPECT_FLOAT_EQ(fm.mass_kg, 1000.0f + c.payload_kg);
-        EXPECT_NE(t.ui.probe().find(c.total, kWindow), nullptr) << c.total;
+        EXPECT_NE(t.ui.probe().find(c.total, kWeightWindow), nullptr) << c.total;
     }
 }
 

@@ -16,7 +16,7 @@
 namespace corvane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kWidgetsNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The UI texts' characters beyond ASCII: — ° · ✈ α × ▶ – ⚙ ² ● ⏸ ⇄ → •
 constexpr ImWchar kSpecialGlyphs[] = {0x2014, 0x00B0, 0x00B7, 0x2708, 0x03B1, 0x00D7, 0x25B6, 0x2013,
@@ -90,8 +90,8 @@ TEST(Widgets, SlidersShowTheirValueWithinTheRangeAndWriteOnlyChanges) {
     const Case cases[] = {
         {25.0f, 0.0f, 10.0f, 5.0f},
         {25.0f, 10.0f, 0.0f, 5.0f},
-        {kNaN, 0.0f, 10.0f, 5.0f},
-        {3.0f, kNaN, 2.0f, 3.0f},
+        {kWidgetsNaN, 0.0f, 10.0f, 5.0f},
+        {3.0f, kWidgetsNaN, 2.0f, 3.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " in " << c.lo << ".." << c.hi);

@@ -19,7 +19,7 @@ using namespace corvane;
 
 namespace {
 
-constexpr float kFieldElevation = test::kDemoFieldElevationM;
+constexpr float kLegsFieldElevation = test::kDemoFieldElevationM;
 constexpr float kRunwayHeadingRad = 2.8f;
 
 // The screenshot set's default control set: the start controls with the
@@ -47,7 +47,7 @@ struct LegExtremes {
 LegExtremes fly_takeoff_leg(FlightModel& m) {
     DatarefMap store;
     m.place_on_ground({}, kRunwayHeadingRad, 0.0f);
-    for (int i = 0; i < 90; ++i) m.step(1.0f / 60.0f, default_controls(), kFieldElevation, store);
+    for (int i = 0; i < 90; ++i) m.step(1.0f / 60.0f, default_controls(), kLegsFieldElevation, store);
     for (int i = 0; i < 24; ++i) {
         const float f = static_cast<float>(i) / 23.0f;
         ControlInputs c = default_controls();
@@ -61,7 +61,7 @@ LegExtremes fly_takeoff_leg(FlightModel& m) {
         c.pitot_heat = i >= 16;
         c.landing_lights = i >= 8;
         c.strobe_lights = i >= 12;
-        m.step(1.0f / 30.0f, c, kFieldElevation, store);
+        m.step(1.0f / 30.0f, c, kLegsFieldElevation, store);
     }
 
     m.place_on_ground({}, kRunwayHeadingRad, 0.0f);
@@ -78,7 +78,7 @@ LegExtremes fly_takeoff_leg(FlightModel& m) {
         m.ground_height = 0.0f;
         if (m.ias_kt > 50.0f) c.yoke_pitch = 0.24f;
         c.yoke_roll = (i >= 661 && i <= 719) ? 0.1f : 0.0f;
-        m.step(1.0f / 60.0f, c, kFieldElevation, store);
+        m.step(1.0f / 60.0f, c, kLegsFieldElevation, store);
         if (!m.on_ground && !x.lifted_off) {
             x.lifted_off = true;
             liftoff_height = m.position.y;
@@ -118,7 +118,7 @@ TEST(TrainerLegs, HandsOffAtCruiseFliesStraightForAMinute) {
     c.throttle = 0.75f;
     float max_bank = 0.0f;
     for (int i = 0; i < 60 * 60; ++i) {
-        m.step(1.0f / 60.0f, c, kFieldElevation, store);
+        m.step(1.0f / 60.0f, c, kLegsFieldElevation, store);
         max_bank = std::max(max_bank, std::fabs(m.roll_deg));
     }
     EXPECT_LT(max_bank, 10.0f);
@@ -144,7 +144,7 @@ TEST(TrainerLegs, FullNoseWheelSteeringAtTaxiSpeedsDoesNotTipOver) {
                 Vec3 v_body = rotate_inverse(m.orientation, m.velocity);
                 v_body.z = -speed;
                 m.velocity = rotate(m.orientation, v_body);
-                m.step(1.0f / 60.0f, c, kFieldElevation, store);
+                m.step(1.0f / 60.0f, c, kLegsFieldElevation, store);
                 max_bank = std::max(max_bank, std::fabs(m.roll_deg));
             }
             EXPECT_LT(max_bank, 10.0f) << speed << " m/s, steering " << steer;

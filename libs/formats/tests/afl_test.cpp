@@ -13,7 +13,7 @@ using namespace corvane;
 
 namespace {
 
-AirfoilTable parse_ok(std::string_view text) {
+AirfoilTable parse_airfoil_ok(std::string_view text) {
     auto t = parse_afl("t", text);
     EXPECT_TRUE(t.has_value());
     return t ? *t : AirfoilTable::default_symmetric();
@@ -64,7 +64,7 @@ TEST(Afl, BuiltInPolar) {
 }
 
 TEST(Afl, WrapAroundAndEnds) {
-    const AirfoilTable t = parse_ok(kSmall);
+    const AirfoilTable t = parse_airfoil_ok(kSmall);
     // 190 is answered as -170: between -180 and 0, 10/180 of the way.
     const float f = 10.0f / 180.0f;
     EXPECT_NEAR(t.coefficients(190.0f).lift, 0.2f * f, 1e-6f);
@@ -74,7 +74,7 @@ TEST(Afl, WrapAroundAndEnds) {
     EXPECT_FLOAT_EQ(t.coefficients(180.0f).drag, 0.05f);
     EXPECT_FLOAT_EQ(t.coefficients(-180.0f).drag, 0.05f);
     // Beyond the rows of a narrower table: the end rows.
-    const AirfoilTable narrow = parse_ok("A\n1\nalpha\n-10 -1 0.1 0\n10 1 0.2 0\n");
+    const AirfoilTable narrow = parse_airfoil_ok("A\n1\nalpha\n-10 -1 0.1 0\n10 1 0.2 0\n");
     EXPECT_FLOAT_EQ(narrow.coefficients(-20.0f).lift, -1.0f);
     EXPECT_FLOAT_EQ(narrow.coefficients(40.0f).drag, 0.2f);
     // Angles that no loop could wrap still get an answer.
@@ -85,22 +85,22 @@ TEST(Afl, WrapAroundAndEnds) {
 }
 
 TEST(Afl, InterpolationAndEqualAngles) {
-    const AirfoilTable t = parse_ok(kSmall);
+    const AirfoilTable t = parse_airfoil_ok(kSmall);
     const auto half = t.coefficients(5.0f);
     EXPECT_FLOAT_EQ(half.lift, 0.7f);
     EXPECT_FLOAT_EQ(half.drag, 0.02f);
     EXPECT_FLOAT_EQ(half.moment, -0.06f);
     // Rows of equal angle: exactly that angle gives the earlier row, just
     // above it interpolates from the later one.
-    const AirfoilTable d = parse_ok("A\n1\nalpha\n0 0 0 0\n5 1 0 0\n5 2 0 0\n6 3 0 0\n");
+    const AirfoilTable d = parse_airfoil_ok("A\n1\nalpha\n0 0 0 0\n5 1 0 0\n5 2 0 0\n6 3 0 0\n");
     EXPECT_FLOAT_EQ(d.coefficients(5.0f).lift, 1.0f);
     EXPECT_NEAR(d.coefficients(5.001f).lift, 2.0f, 0.01f);
     EXPECT_GT(d.coefficients(5.001f).lift, 1.99f);
 }
 
 TEST(Afl, DescendingFileSortsToSameTable) {
-    const AirfoilTable up = parse_ok(kSmall);
-    const AirfoilTable down = parse_ok(
+    const AirfoilTable up = parse_airfoil_ok(kSmall);
+    const AirfoilTable down = parse_airfoil_ok(
         "A\n1000\nalpha\n180 0.0 0.05 0.0\n10 1.2 0.03 -0.07\n0 0.2 0.01 -0.05\n-180 0.0 0.05 0.0\n");
     ASSERT_EQ(up.rows.size(), down.rows.size());
     for (std::size_t i = 0; i < up.rows.size(); ++i) {
@@ -112,7 +112,7 @@ TEST(Afl, DescendingFileSortsToSameTable) {
 TEST(Afl, RowsVersionAndHeader) {
     // Three numbers, a word, and a non-finite value are skipped; a fifth
     // column is accepted; empty lines are skipped; CRLF lines work.
-    const AirfoilTable t = parse_ok(
+    const AirfoilTable t = parse_airfoil_ok(
         "A\r\n1000 v\r\n\r\nalpha cl cd cm\r\n1 2 3\r\n2 x 3 4\r\n3 0.3 0.03 0.003 99\r\n\r\n"
         "nan 1 1 1\r\n4 inf 1 1\r\n   5 0.5 0.05 0.005   \r\n");
     ASSERT_EQ(t.rows.size(), 2u);
@@ -127,14 +127,14 @@ TEST(Afl, RowsVersionAndHeader) {
                                     {"+7", 7},          {"", 900},          {"4294967296", 900}};
     for (const auto& c : versions) {
         const std::string text = "A\n" + std::string(c.second_line) + "\nalpha\n0 0 0 0\n";
-        EXPECT_EQ(parse_ok(text).version, c.version) << c.second_line;
+        EXPECT_EQ(parse_airfoil_ok(text).version, c.version) << c.second_line;
     }
 
-    const AirfoilTable nine = parse_ok("A\n1\n1 2 3 4 5 6 7 8 9\nalpha\n0 0 0 0\n");
+    const AirfoilTable nine = parse_airfoil_ok("A\n1\n1 2 3 4 5 6 7 8 9\nalpha\n0 0 0 0\n");
     EXPECT_FLOAT_EQ(nine.header_a, 3.0f);
     EXPECT_FLOAT_EQ(nine.header_b, 0.12f);
     // Ten numbers among words; a later line of ten wins over an earlier one.
-    const AirfoilTable ten = parse_ok(
+    const AirfoilTable ten = parse_airfoil_ok(
         "A\n1\n9 9 9 9 9 9 9 9 9 9\nre 2.5 x 0.1 3 4 5 6 7 8 9 10\nalpha\n0 0 0 0\n");
     EXPECT_FLOAT_EQ(ten.header_a, 2.5f);
     EXPECT_FLOAT_EQ(ten.header_b, 0.1f);

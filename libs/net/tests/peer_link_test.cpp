@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const PeerClock::time_point t0 = PeerClock::time_point{} + 1000h;
+const PeerClock::time_point kPeerClockStart = PeerClock::time_point{} + 1000h;
 
 std::vector<std::byte> packet(const PeerPacket& p) {
     const auto a = p.encode();
@@ -58,14 +58,14 @@ TEST(PeerPacket, Layout) {
 
 TEST(PeerPacket, DecodeRoundTrip) {
     const PeerPacket p{"N123AB", {1.5f, -2.0f, 300.25f}, {0.0f, 0.0f, 0.0f, 2.0f}, 95.5f, 720.0f};
-    const auto s = PeerPacket::decode(packet(p), t0);
+    const auto s = PeerPacket::decode(packet(p), kPeerClockStart);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->name, "N123AB");
     EXPECT_EQ(s->position, p.position);
     EXPECT_EQ(s->orientation, (std::array<float, 4>{0, 0, 0, 1}));  // divided by its length
     EXPECT_EQ(s->airspeed_kt, 95.5f);
     EXPECT_EQ(s->prop_angle_deg, 720.0f);
-    EXPECT_EQ(s->last_heard, t0);
+    EXPECT_EQ(s->last_heard, kPeerClockStart);
 }
 
 TEST(PeerPacket, DecodeRefuses) {
@@ -99,7 +99,7 @@ TEST(PeerPacket, DecodeRefuses) {
     for (const Case& c : cases) {
         auto b = packet(good);
         c.change(b);
-        const auto s = PeerPacket::decode(b, t0);
+        const auto s = PeerPacket::decode(b, kPeerClockStart);
         ASSERT_EQ(s.has_value(), c.ok) << c.what;
         if (!s) continue;
         double sum = 0.0;
@@ -111,14 +111,14 @@ TEST(PeerPacket, DecodeRefuses) {
 TEST(PeerPacket, NameLength) {
     auto b = packet(PeerPacket{"AB", {}, {0, 0, 0, 1}, 0, 0});
     b[5] = std::byte{200};  // read as 15: the zero bytes after the name come along
-    auto s = PeerPacket::decode(b, t0);
+    auto s = PeerPacket::decode(b, kPeerClockStart);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->name, std::string("AB\0\0\0\0\0\0\0\0\0\0\0\0\0", 15));
 
     b[5] = std::byte{4};
-    EXPECT_EQ(PeerPacket::decode(b, t0)->name, std::string("AB\0\0", 4));
+    EXPECT_EQ(PeerPacket::decode(b, kPeerClockStart)->name, std::string("AB\0\0", 4));
 
     // A multi-byte character cut by the 15-byte limit decodes to U+FFFD.
     const auto cut = packet(PeerPacket{"ABCDEFGHIJKLMN\xC3\xA9", {}, {0, 0, 0, 1}, 0, 0});
-    EXPECT_EQ(PeerPacket::decode(cut, t0)->name, "ABCDEFGHIJKLMN\xEF\xBF\xBD");
+    EXPECT_EQ(PeerPacket::decode(cut, kPeerClockStart)->name, "ABCDEFGHIJKLMN\xEF\xBF\xBD");
 }

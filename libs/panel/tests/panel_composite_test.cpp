@@ -24,9 +24,9 @@ using test::PanelTree;
 using test::solid_bitmap;
 
 constexpr PackedColor kGrey = pack_color(60, 60, 60);
-constexpr PackedColor kWhite = pack_color(255, 255, 255);
+constexpr PackedColor kCompositeWhite = pack_color(255, 255, 255);
 constexpr PackedColor kBlack = pack_color(0, 0, 0);
-constexpr float kSide = 32.0f;  // the usual test panel: 32 × 32, grey
+constexpr float kCompositeSide = 32.0f;  // the usual test panel: 32 × 32, grey
 
 PackedColor pixel(const std::vector<std::uint8_t>& image, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
     const std::size_t i = 4 * (std::size_t{y} * width + x);
@@ -60,7 +60,7 @@ AcfAircraft aircraft_with(std::vector<AcfPanelInstrument> instruments) {
 TEST(PanelCompose, PreviewOnlyAboveTwoThousandInstruments) {
     PanelTree t;
     t.write_background(solid_bitmap(8, 8, kGrey));
-    t.write_background(solid_bitmap(8, 8, kWhite), "cockpit_3d/-PANELS-/Panel_Preview.png");
+    t.write_background(solid_bitmap(8, 8, kCompositeWhite), "cockpit_3d/-PANELS-/Panel_Preview.png");
     AcfAircraft a;
     a.panel_instruments.resize(2000);
     auto p = t.compose(a);
@@ -77,14 +77,14 @@ TEST(PanelCompose, PreviewOnlyAboveTwoThousandInstruments) {
 
 TEST(PanelCompose, PreviewWhitesOutTheTopLeftCornerAndLogsNoInstruments) {
     PanelTree t;
-    t.write_background(solid_bitmap(961, 546, kWhite), "cockpit_3d/-PANELS-/Panel_Preview.png");
+    t.write_background(solid_bitmap(961, 546, kCompositeWhite), "cockpit_3d/-PANELS-/Panel_Preview.png");
     AcfAircraft a;
     a.panel_instruments.resize(2001, panel_instrument("asi_ga", "asi_ga", 10, 10, 546));
     const auto p = t.compose(a);
     ASSERT_TRUE(p);
     EXPECT_EQ(pixel(p->base, 961, 959, 544), kBlack);
-    EXPECT_EQ(pixel(p->base, 961, 960, 544), kWhite);
-    EXPECT_EQ(pixel(p->base, 961, 959, 545), kWhite);
+    EXPECT_EQ(pixel(p->base, 961, 960, 544), kCompositeWhite);
+    EXPECT_EQ(pixel(p->base, 961, 959, 545), kCompositeWhite);
     EXPECT_EQ(pixel(p->lit, 961, 959, 544), kBlack);
     EXPECT_EQ(pixel(p->lit, 961, 960, 544), pack_color(235, 235, 235));
     EXPECT_EQ(p->base, p->pristine_base);
@@ -96,12 +96,12 @@ TEST(PanelCompose, PreviewWhitesOutTheTopLeftCornerAndLogsNoInstruments) {
 
 TEST(PanelCompose, APreviewFoundAloneIsAnInstrumentModeSheet) {
     PanelTree t;
-    t.write_background(solid_bitmap(32, 32, kWhite), "cockpit_3d/-PANELS-/Panel_Preview.png");
+    t.write_background(solid_bitmap(32, 32, kCompositeWhite), "cockpit_3d/-PANELS-/Panel_Preview.png");
     t.write_shared("asi_face", solid_bitmap(3, 3, pack_color(200, 0, 0)));
-    const auto p = t.compose(aircraft_with({panel_instrument("asi_ga", "asi_face", 10, 10, kSide)}));
+    const auto p = t.compose(aircraft_with({panel_instrument("asi_ga", "asi_face", 10, 10, kCompositeSide)}));
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->preview);
-    EXPECT_EQ(pixel(p->base, 32, 5, 5), kWhite);  // no white-out
+    EXPECT_EQ(pixel(p->base, 32, 5, 5), kCompositeWhite);  // no white-out
     EXPECT_EQ(pixel(p->base, 32, 10, 10), pack_color(200, 0, 0));
     EXPECT_EQ(p->resolved_count, 1u);
     EXPECT_EQ(p->instruments.size(), 1u);
@@ -137,7 +137,7 @@ TEST(PanelCompose, NoPanelWithoutADecodableBackgroundThatFitsTheGpu) {
 
 TEST(PanelCompose, NothingResolvedLeavesTheBackgroundAndABlackLitImage) {
     GreyPanel t;
-    const auto p = t.compose(aircraft_with({panel_instrument("mystery", "nothing_here", 10, 10, kSide)}));
+    const auto p = t.compose(aircraft_with({panel_instrument("mystery", "nothing_here", 10, 10, kCompositeSide)}));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->base, std::vector<std::uint8_t>(test::solid_bitmap(32, 32, kGrey).pixels));
     EXPECT_EQ(p->lit, std::vector<std::uint8_t>(test::solid_bitmap(32, 32, kBlack).pixels));
@@ -163,9 +163,9 @@ TEST(PanelCompose, PlacementKeepsInstrumentsWithin128PixelsOfThePanel) {
         {kNan, 10.0f, false},    {10.0f, kNan, false},    {kInf, 10.0f, false},    {10.0f, -kInf, false},
     };
     GreyPanel t;
-    t.write_shared("asi_face", solid_bitmap(3, 3, kWhite));
+    t.write_shared("asi_face", solid_bitmap(3, 3, kCompositeWhite));
     for (const Row& row : rows) {
-        AcfPanelInstrument i = panel_instrument("asi_ga", "asi_face", 0, 0, kSide);
+        AcfPanelInstrument i = panel_instrument("asi_ga", "asi_face", 0, 0, kCompositeSide);
         i.x = row.x;
         i.y = row.y_up;
         const auto p = t.compose(aircraft_with({i}));
@@ -182,7 +182,7 @@ TEST(PanelCompose, PlacementKeepsInstrumentsWithin128PixelsOfThePanel) {
 TEST(PanelCompose, LowInstrumentPanelsCountPositionsFrom256AboveTheBottom) {
     PanelTree t;
     t.write_background(solid_bitmap(8, 300, kGrey));
-    t.write_shared("asi_face", solid_bitmap(3, 3, kWhite));
+    t.write_shared("asi_face", solid_bitmap(3, 3, kCompositeWhite));
     AcfAircraft a = aircraft_with({panel_instrument("asi_ga", "asi_face", 4, 300, 300)});
     a.panel_instruments[0].y = 0.0f;
     a.panel_has_negative_y = true;
@@ -198,14 +198,14 @@ TEST(PanelCompose, LowInstrumentPanelsCountPositionsFrom256AboveTheBottom) {
 
 TEST(PanelCompose, ScaleThatIsNotANumberReadsOne) {
     GreyPanel t;
-    t.write_shared("asi_face", solid_bitmap(3, 3, kWhite));
+    t.write_shared("asi_face", solid_bitmap(3, 3, kCompositeWhite));
     for (float size : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-        AcfPanelInstrument i = panel_instrument("asi_ga", "asi_face", 10, 10, kSide);
+        AcfPanelInstrument i = panel_instrument("asi_ga", "asi_face", 10, 10, kCompositeSide);
         i.scale = size;
         const auto p = t.compose(aircraft_with({i}));
         ASSERT_EQ(p->instruments.size(), 1u);
         EXPECT_EQ(p->instruments[0].scale, 1.0f);
-        EXPECT_EQ(pixel(p->base, 32, 11, 11), kWhite);
+        EXPECT_EQ(pixel(p->base, 32, 11, 11), kCompositeWhite);
         EXPECT_EQ(pixel(p->base, 32, 12, 12), kGrey);
     }
 }
@@ -235,11 +235,11 @@ TEST(PanelCompose, ScreeningBeforeResolution) {
         {"placard", "led", "", {{"sim/x", std::numeric_limits<float>::quiet_NaN(), ShowCompare::Equal}}, false},
     };
     GreyPanel t;
-    t.write_shared("led", solid_bitmap(3, 3, kWhite));
-    t.write_shared("font_led", solid_bitmap(3, 3, kWhite));
-    t.write_shared("myfont", solid_bitmap(3, 3, kWhite));
+    t.write_shared("led", solid_bitmap(3, 3, kCompositeWhite));
+    t.write_shared("font_led", solid_bitmap(3, 3, kCompositeWhite));
+    t.write_shared("myfont", solid_bitmap(3, 3, kCompositeWhite));
     for (const Row& row : rows) {
-        AcfPanelInstrument i = panel_instrument(row.type, row.image, 10, 10, kSide);
+        AcfPanelInstrument i = panel_instrument(row.type, row.image, 10, 10, kCompositeSide);
         i.dataref = row.dataref;
         i.show_conditions = row.conditions;
         const auto p = t.compose(aircraft_with({i}));
@@ -302,64 +302,64 @@ TEST(PanelCompose, BitmapCandidatesInOrder) {
 }
 
 TEST(PanelCompose, KindFromTypeWordAndBitmap) {
-    using K = PanelInstrumentKind;
+    using Kind = PanelInstrumentKind;
     struct Row {
         const char* type;
         const char* bitmap;
-        K want;
+        Kind want;
     };
     const Row rows[] = {
         // Generic instruments by type alone, before the chain.
-        {"GEN_LED", "asi_x", K::DigitCounter},
-        {"gen_needle", "asi_x", K::KeyedNeedle},
-        {"gen_rotary", "x", K::FrameStrip},
-        {"Gen_Annunc", "x", K::FrameStrip},
+        {"GEN_LED", "asi_x", Kind::DigitCounter},
+        {"gen_needle", "asi_x", Kind::KeyedNeedle},
+        {"gen_rotary", "x", Kind::FrameStrip},
+        {"Gen_Annunc", "x", Kind::FrameStrip},
         // One row per line of the chain, by its first test and, where it has
         // one, a later test alone.
-        {"efis_horizon_x", "x", K::EfisAttitude},
-        {"x", "el_horizon", K::EfisAttitude},
-        {"efis_hsi", "x", K::EfisHsi},
-        {"x", "hsi_glass_2", K::EfisHsi},
-        {"efis_airspeed", "x", K::EfisAirspeed},
-        {"x", "el_altitude", K::EfisAltitude},
-        {"rad_gps_530_screen", "x", K::GnsScreen},
-        {"x", "garmin_430_screen", K::GnsScreen},
-        {"x", "my_garmin_530", K::GnsUnit},
-        {"my_gps_430", "x", K::GnsUnit},
-        {"rad_fms", "x", K::FmsCdu},
-        {"markers", "x", K::AudioPanel},
-        {"x", "rad_navcom1", K::NavCom1},
-        {"navcom2_ga", "x", K::NavCom2},
-        {"x", "rad_adf1_ga", K::AdfReceiver},
-        {"x", "transponder_ga", K::Transponder},
-        {"efis_alt_disp", "x", K::EfisReadout},
-        {"x", "chrono_ga", K::Clock},
-        {"ins_thermo", "x", K::OutsideAirTemperature},
-        {"x", "compass_ga", K::Compass},
-        {"compass_ga", "x", K::Compass},
-        {"ins_hobbs", "x", K::HobbsMeter},
-        {"ins_tailnum", "x", K::Registration},
-        {"ins_asi_ga", "x", K::Airspeed},
-        {"x", "asi_face", K::Airspeed},
-        {"x", "horizon_ga", K::Attitude},
-        {"alt_ga", "x", K::Altimeter},
-        {"x", "alt_face", K::Altimeter},
-        {"ins_vvi", "x", K::VerticalSpeed},
-        {"ins_dg", "x", K::Heading},
-        {"x", "dg", K::Heading},
-        {"hsi_ga", "x", K::Heading},
-        {"x", "turn_slip_ga", K::TurnCoordinator},
-        {"ins_rpm_ga", "x", K::Tachometer},
-        {"eng_rnd_oilt", "x", K::EngineGauge},
-        {"ins_fuel_round_twin_ga", "x", K::EngineGauge},
-        {"sqr_bat_amp", "x", K::EngineGauge},
-        {"ins_vor1_obs", "x", K::CourseIndicator},
-        {"placard", "plate", K::Static},
+        {"efis_horizon_x", "x", Kind::EfisAttitude},
+        {"x", "el_horizon", Kind::EfisAttitude},
+        {"efis_hsi", "x", Kind::EfisHsi},
+        {"x", "hsi_glass_2", Kind::EfisHsi},
+        {"efis_airspeed", "x", Kind::EfisAirspeed},
+        {"x", "el_altitude", Kind::EfisAltitude},
+        {"rad_gps_530_screen", "x", Kind::GnsScreen},
+        {"x", "garmin_430_screen", Kind::GnsScreen},
+        {"x", "my_garmin_530", Kind::GnsUnit},
+        {"my_gps_430", "x", Kind::GnsUnit},
+        {"rad_fms", "x", Kind::FmsCdu},
+        {"markers", "x", Kind::AudioPanel},
+        {"x", "rad_navcom1", Kind::NavCom1},
+        {"navcom2_ga", "x", Kind::NavCom2},
+        {"x", "rad_adf1_ga", Kind::AdfReceiver},
+        {"x", "transponder_ga", Kind::Transponder},
+        {"efis_alt_disp", "x", Kind::EfisReadout},
+        {"x", "chrono_ga", Kind::Clock},
+        {"ins_thermo", "x", Kind::OutsideAirTemperature},
+        {"x", "compass_ga", Kind::Compass},
+        {"compass_ga", "x", Kind::Compass},
+        {"ins_hobbs", "x", Kind::HobbsMeter},
+        {"ins_tailnum", "x", Kind::Registration},
+        {"ins_asi_ga", "x", Kind::Airspeed},
+        {"x", "asi_face", Kind::Airspeed},
+        {"x", "horizon_ga", Kind::Attitude},
+        {"alt_ga", "x", Kind::Altimeter},
+        {"x", "alt_face", Kind::Altimeter},
+        {"ins_vvi", "x", Kind::VerticalSpeed},
+        {"ins_dg", "x", Kind::Heading},
+        {"x", "dg", Kind::Heading},
+        {"hsi_ga", "x", Kind::Heading},
+        {"x", "turn_slip_ga", Kind::TurnCoordinator},
+        {"ins_rpm_ga", "x", Kind::Tachometer},
+        {"eng_rnd_oilt", "x", Kind::EngineGauge},
+        {"ins_fuel_round_twin_ga", "x", Kind::EngineGauge},
+        {"sqr_bat_amp", "x", Kind::EngineGauge},
+        {"ins_vor1_obs", "x", Kind::CourseIndicator},
+        {"placard", "plate", Kind::Static},
         // Earlier lines win.
-        {"ins_thermo_asi", "x", K::OutsideAirTemperature},
-        {"ins_rpm_vor", "x", K::Tachometer},
-        {"x", "dg", K::Heading},
-        {"x", "DG", K::Heading},
+        {"ins_thermo_asi", "x", Kind::OutsideAirTemperature},
+        {"ins_rpm_vor", "x", Kind::Tachometer},
+        {"x", "dg", Kind::Heading},
+        {"x", "DG", Kind::Heading},
     };
     for (const Row& row : rows)
         EXPECT_EQ(panel_instrument_kind(row.type, row.bitmap), row.want) << row.type << " / " << row.bitmap;
@@ -367,10 +367,10 @@ TEST(PanelCompose, KindFromTypeWordAndBitmap) {
 
 TEST(PanelCompose, AnIndexedDashOneNameResolvesAndNamesItsLayers) {
     GreyPanel t;
-    t.write_shared("needle-1", solid_bitmap(3, 3, kWhite));
+    t.write_shared("needle-1", solid_bitmap(3, 3, kCompositeWhite));
     t.write_shared("needle-1-1", solid_bitmap(5, 5, pack_color(1, 2, 3)));
     t.write_shared("needle-1-2", solid_bitmap(5, 5, pack_color(4, 5, 6)));
-    const auto p = t.compose(aircraft_with({panel_instrument("gen_needle", "needle", 10, 10, kSide)}));
+    const auto p = t.compose(aircraft_with({panel_instrument("gen_needle", "needle", 10, 10, kCompositeSide)}));
     ASSERT_EQ(p->instruments.size(), 1u);
     const PanelInstrument& i = p->instruments[0];
     EXPECT_EQ(i.kind, PanelInstrumentKind::KeyedNeedle);
@@ -390,9 +390,9 @@ TEST(PanelCompose, FailureBitmapsAreRejected) {
         {"red_x", false},     {"lamp_no", false},       {"no_lamp", false},    {"lamp_on", true},
     };
     GreyPanel t;
-    for (const Row& row : rows) t.write_shared(row.name, solid_bitmap(3, 3, kWhite));
+    for (const Row& row : rows) t.write_shared(row.name, solid_bitmap(3, 3, kCompositeWhite));
     for (const Row& row : rows) {
-        const auto p = t.compose(aircraft_with({panel_instrument("placard", row.name, 10, 10, kSide)}));
+        const auto p = t.compose(aircraft_with({panel_instrument("placard", row.name, 10, 10, kCompositeSide)}));
         EXPECT_EQ(p->resolved_count, row.resolved ? 1u : 0u) << row.name;
         if (!row.resolved) {
             EXPECT_EQ(p->pristine_base, test::solid_bitmap(32, 32, kGrey).pixels);
@@ -407,7 +407,7 @@ TEST(PanelCompose, FailureBitmapsAreRejected) {
 TEST(PanelCompose, StripLikeBitmapResolvesWithoutALayerZero) {
     PanelTree t;
     t.write_background(solid_bitmap(300, 100, kGrey));
-    t.write_shared("asi_strip", solid_bitmap(200, 40, kWhite));
+    t.write_shared("asi_strip", solid_bitmap(200, 40, kCompositeWhite));
     const auto p = t.compose(aircraft_with({panel_instrument("asi_ga", "asi_strip", 150, 50, 100)}));
     EXPECT_EQ(p->resolved_count, 1u);
     ASSERT_EQ(p->instruments.size(), 1u);
@@ -418,16 +418,16 @@ TEST(PanelCompose, StripLikeBitmapResolvesWithoutALayerZero) {
 
 TEST(PanelCompose, LargeLayersKeptOnlyForTurningCards) {
     GreyPanel t;
-    t.write_shared("horizon_card", solid_bitmap(100, 100, kWhite));
-    t.write_shared("horizon_card-2", solid_bitmap(100, 300, kWhite));
-    t.write_shared("horizon_card-4", solid_bitmap(100, 300, kWhite));
-    const auto attitude = t.compose(aircraft_with({panel_instrument("ins_horiz", "horizon_card", 10, 10, kSide)}));
+    t.write_shared("horizon_card", solid_bitmap(100, 100, kCompositeWhite));
+    t.write_shared("horizon_card-2", solid_bitmap(100, 300, kCompositeWhite));
+    t.write_shared("horizon_card-4", solid_bitmap(100, 300, kCompositeWhite));
+    const auto attitude = t.compose(aircraft_with({panel_instrument("ins_horiz", "horizon_card", 10, 10, kCompositeSide)}));
     ASSERT_EQ(attitude->instruments.size(), 1u);
     EXPECT_EQ(attitude->instruments[0].kind, PanelInstrumentKind::Attitude);
     EXPECT_TRUE(attitude->instruments[0].layers[2]);
     EXPECT_FALSE(attitude->instruments[0].layers[4]);  // the overlay is size-tested for every kind
 
-    const auto airspeed = t.compose(aircraft_with({panel_instrument("ins_asi", "horizon_card", 10, 10, kSide)}));
+    const auto airspeed = t.compose(aircraft_with({panel_instrument("ins_asi", "horizon_card", 10, 10, kCompositeSide)}));
     ASSERT_EQ(airspeed->instruments.size(), 1u);
     EXPECT_EQ(airspeed->instruments[0].kind, PanelInstrumentKind::Airspeed);
     EXPECT_FALSE(airspeed->instruments[0].layers[2]);
@@ -436,9 +436,9 @@ TEST(PanelCompose, LargeLayersKeptOnlyForTurningCards) {
 TEST(PanelCompose, GenericLayersAndLayerFourExclusions) {
     GreyPanel t;
     for (const char* b : {"strip", "engine_x", "el_disp", "plate"}) {
-        t.write_shared(b, solid_bitmap(3, 3, kWhite));
-        t.write_shared(std::string(b) + "-1", solid_bitmap(64, 8, kWhite));  // strip-like and oversized
-        t.write_shared(std::string(b) + "-4", solid_bitmap(3, 3, kWhite));
+        t.write_shared(b, solid_bitmap(3, 3, kCompositeWhite));
+        t.write_shared(std::string(b) + "-1", solid_bitmap(64, 8, kCompositeWhite));  // strip-like and oversized
+        t.write_shared(std::string(b) + "-4", solid_bitmap(3, 3, kCompositeWhite));
     }
     struct Row {
         const char* type;
@@ -454,7 +454,7 @@ TEST(PanelCompose, GenericLayersAndLayerFourExclusions) {
         {"efis_airspeed", "el_disp", false, false},
     };
     for (const Row& row : rows) {
-        AcfPanelInstrument i = panel_instrument(row.type, row.image, 10, 10, kSide);
+        AcfPanelInstrument i = panel_instrument(row.type, row.image, 10, 10, kCompositeSide);
         i.dataref = "sim/x";
         const auto p = t.compose(aircraft_with({i}));
         ASSERT_EQ(p->resolved_count, 1u) << row.type;
@@ -481,12 +481,12 @@ TEST(PanelCompose, LayerZeroAndItsLitCounterpart) {
     };
     GreyPanel t;
     for (const char* b : {"asi_face", "el_screen", "rad_head", "rad_lamp", "plate", "asi_big_lit_owner"})
-        t.write_shared(b, solid_bitmap(3, 3, kWhite));
+        t.write_shared(b, solid_bitmap(3, 3, kCompositeWhite));
     t.write_shared("rad_lamp_lit", solid_bitmap(3, 3, green));
     t.write_shared("asi_big_lit_owner_lit", solid_bitmap(7, 3, red));
     for (const Row& row : rows) {
-        const auto p = t.compose(aircraft_with({panel_instrument(row.type, row.image, 10, 10, kSide)}));
-        EXPECT_EQ(pixel(p->pristine_base, 32, 10, 10), kWhite) << row.image;
+        const auto p = t.compose(aircraft_with({panel_instrument(row.type, row.image, 10, 10, kCompositeSide)}));
+        EXPECT_EQ(pixel(p->pristine_base, 32, 10, 10), kCompositeWhite) << row.image;
         EXPECT_EQ(pixel(p->pristine_lit, 32, 10, 10), row.lit_at_centre) << row.image;
         EXPECT_EQ(pixel(p->pristine_lit, 32, 12, 10), kBlack) << row.image;
     }
@@ -494,14 +494,14 @@ TEST(PanelCompose, LayerZeroAndItsLitCounterpart) {
 
 TEST(PanelCompose, StaticsBakeTheirLayersExceptStrips) {
     GreyPanel t;
-    t.write_shared("plate", solid_bitmap(3, 3, kWhite));
+    t.write_shared("plate", solid_bitmap(3, 3, kCompositeWhite));
     t.write_shared("plate-1", solid_bitmap(5, 3, pack_color(0, 0, 200)));
     t.write_shared("plate-3", solid_bitmap(1, 5, pack_color(0, 200, 0)));
     t.write_shared("plate-2", solid_bitmap(20, 4, pack_color(200, 0, 0)));   // strip-like: dropped
-    t.write_shared("el_plate", solid_bitmap(3, 3, kWhite));
+    t.write_shared("el_plate", solid_bitmap(3, 3, kCompositeWhite));
     t.write_shared("el_plate-1", solid_bitmap(1, 1, pack_color(100, 0, 0)));
 
-    auto p = t.compose(aircraft_with({panel_instrument("placard", "plate", 10, 10, kSide)}));
+    auto p = t.compose(aircraft_with({panel_instrument("placard", "plate", 10, 10, kCompositeSide)}));
     EXPECT_TRUE(p->instruments.empty());
     EXPECT_EQ(pixel(p->base, 32, 8, 10), pack_color(0, 0, 200));   // layer 1 past layer 0's edge
     EXPECT_EQ(pixel(p->base, 32, 10, 8), pack_color(0, 200, 0));   // layer 3 over layer 1
@@ -510,30 +510,30 @@ TEST(PanelCompose, StaticsBakeTheirLayersExceptStrips) {
     EXPECT_EQ(pixel(p->lit, 32, 10, 10), kBlack);
 
     // A self-lit static bakes the display-rule copy of each layer too.
-    p = t.compose(aircraft_with({panel_instrument("placard", "el_plate", 10, 10, kSide)}));
+    p = t.compose(aircraft_with({panel_instrument("placard", "el_plate", 10, 10, kCompositeSide)}));
     EXPECT_EQ(pixel(p->lit, 32, 10, 10), pack_color(92, 0, 0));
     EXPECT_EQ(pixel(p->lit, 32, 11, 11), pack_color(235, 235, 235));
 }
 
 TEST(PanelCompose, TheAircraftsOwnBitmapsReplaceSharedOnes) {
     GreyPanel t;
-    t.write_shared("plate", solid_bitmap(3, 3, kWhite));
+    t.write_shared("plate", solid_bitmap(3, 3, kCompositeWhite));
     t.write_own("plate", solid_bitmap(3, 3, pack_color(10, 20, 30)));
-    const auto p = t.compose(aircraft_with({panel_instrument("placard", "plate", 10, 10, kSide)}));
+    const auto p = t.compose(aircraft_with({panel_instrument("placard", "plate", 10, 10, kCompositeSide)}));
     EXPECT_EQ(pixel(p->base, 32, 10, 10), pack_color(10, 20, 30));
 }
 
 TEST(PanelCompose, UnreadableBitmapsLeaveTheirLayerOut) {
-    const std::string good = test::png_bytes(solid_bitmap(3, 3, kWhite));
+    const std::string good = test::png_bytes(solid_bitmap(3, 3, kCompositeWhite));
     const std::string rows[] = {"", "garbage", good.substr(0, good.size() - 20),
-                                test::png_bytes(solid_bitmap(16385, 1, kWhite)), over_budget_png()};
+                                test::png_bytes(solid_bitmap(16385, 1, kCompositeWhite)), over_budget_png()};
     for (const std::string& bytes : rows) {
         GreyPanel t;
         t.write_shared_raw("plate.png", bytes);
         t.write_shared_raw("asi_face.png", bytes);
         t.write_shared_raw("asi_face-1.png", bytes);
-        const auto p = t.compose(aircraft_with({panel_instrument("placard", "plate", 10, 10, kSide),
-                                                panel_instrument("asi_ga", "asi_face", 20, 20, kSide)}));
+        const auto p = t.compose(aircraft_with({panel_instrument("placard", "plate", 10, 10, kCompositeSide),
+                                                panel_instrument("asi_ga", "asi_face", 20, 20, kCompositeSide)}));
         ASSERT_TRUE(p);
         EXPECT_EQ(p->resolved_count, 2u);
         EXPECT_EQ(p->base, p->pristine_base);
@@ -545,13 +545,13 @@ TEST(PanelCompose, UnreadableBitmapsLeaveTheirLayerOut) {
 
 TEST(PanelCompose, FiveThousandInstrumentsLoadAndRepaint) {
     GreyPanel t;
-    t.write_shared("asi_face", solid_bitmap(3, 3, kWhite));
-    t.write_shared("asi_face-1", solid_bitmap(1, 9, kWhite));
-    t.write_shared("plate", solid_bitmap(3, 3, kWhite));
+    t.write_shared("asi_face", solid_bitmap(3, 3, kCompositeWhite));
+    t.write_shared("asi_face-1", solid_bitmap(1, 9, kCompositeWhite));
+    t.write_shared("plate", solid_bitmap(3, 3, kCompositeWhite));
     std::vector<AcfPanelInstrument> many;
     for (int n = 0; n < 5000; ++n)
         many.push_back(panel_instrument(n % 2 ? "asi_ga" : "placard", n % 2 ? "asi_face" : "plate",
-                                        static_cast<float>(n % 40) - 4.0f, static_cast<float>(n % 37), kSide));
+                                        static_cast<float>(n % 40) - 4.0f, static_cast<float>(n % 37), kCompositeSide));
     auto p = t.compose(aircraft_with(std::move(many)));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->resolved_count, 5000u);

@@ -21,8 +21,8 @@ namespace {
 using K = PanelInstrumentKind;
 using Keys = std::vector<std::pair<float, float>>;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kGenericNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kGenericInf = std::numeric_limits<float>::infinity();
 
 // ---------------------------------------------------------------------------
 // Value rules
@@ -54,10 +54,10 @@ TEST(PanelGeneric, KeyFrameLookup) {
          std::nextafter(5.0f, 6.0f), 10.0f},
         {"descending, below the first input", {{100.0f, 0.0f}, {0.0f, 270.0f}}, 50.0f, 0.0f},
         {"descending, above it", {{100.0f, 0.0f}, {0.0f, 270.0f}}, 150.0f, 270.0f},
-        {"no pair brackets the value", {{0.0f, 0.0f}, {kNaN, 50.0f}, {10.0f, 100.0f}}, 5.0f, 100.0f},
-        {"NaN value", ramp, kNaN, 270.0f},
-        {"infinite values", ramp, kInf, 270.0f},
-        {"minus infinity", ramp, -kInf, 0.0f},
+        {"no pair brackets the value", {{0.0f, 0.0f}, {kGenericNaN, 50.0f}, {10.0f, 100.0f}}, 5.0f, 100.0f},
+        {"NaN value", ramp, kGenericNaN, 270.0f},
+        {"infinite values", ramp, kGenericInf, 270.0f},
+        {"minus infinity", ramp, -kGenericInf, 0.0f},
     };
     for (const Row& row : rows) {
         const std::optional<float> got = key_frame_lookup(row.keys, row.v);
@@ -78,7 +78,7 @@ TEST(PanelGeneric, CounterTexts) {
         {3, 0, -12.3f, "012"},    {5, 1, 123.6f, "0123.6"}, {4, 0, 56.6f, "0057"},  {2, 0, 27.6f, "28"},
         {3, 1, 27.6f, "27.6"},    {8, 0, 1.0f, "0000001"},  {9, 0, 1.0f, "0000001"}, {255, 0, 1.0f, "0000001"},
         {0, 0, 5.0f, "5"},        {0, 3, 5.0f, "5"},        {3, 4, 1.5f, "1.50"},    {3, 5, 1.5f, "1.50"},
-        {1, 0, 123.0f, "123"},    {2, 0, kNaN, "00"},       {2, 0, 2.5f, "03"},
+        {1, 0, 123.0f, "123"},    {2, 0, kGenericNaN, "00"},       {2, 0, 2.5f, "03"},
         {2, 0, 1e30f, "9223372036854775807"},
     };
     std::string text;
@@ -109,11 +109,11 @@ TEST(PanelGeneric, StripFrames) {
         EXPECT_EQ(strip_frame_count(row.width, row.height, row.keys), row.want)
             << row.width << " x " << row.height << ", " << row.keys << " key frames";
 
-    EXPECT_EQ(strip_frame_index(kNaN, 10), 0u);
+    EXPECT_EQ(strip_frame_index(kGenericNaN, 10), 0u);
     EXPECT_EQ(strip_frame_index(-3.0f, 10), 0u);
     EXPECT_EQ(strip_frame_index(2.5f, 10), 3u);
     EXPECT_EQ(strip_frame_index(99.0f, 10), 9u);
-    EXPECT_EQ(strip_frame_index(kInf, 10), 9u);
+    EXPECT_EQ(strip_frame_index(kGenericInf, 10), 9u);
 }
 
 TEST(PanelGeneric, AbsentMeansNoEntryUnderTheNameOrItsStem) {
@@ -143,10 +143,10 @@ TEST(PanelGeneric, AbsentMeansNoEntryUnderTheNameOrItsStem) {
 // Painting
 // ---------------------------------------------------------------------------
 
-constexpr std::int32_t kSide = 96;
-constexpr float kCentre = 48.0f;
-constexpr float kScale = 1.5f;
-constexpr PackedColor kTint = pack_color(216, 146, 81);
+constexpr std::int32_t kGenericSide = 96;
+constexpr float kGenericCentre = 48.0f;
+constexpr float kGenericScale = 1.5f;
+constexpr PackedColor kGenericTint = pack_color(216, 146, 81);
 
 struct Case {
     const char* what;
@@ -158,7 +158,7 @@ struct Case {
 
 PanelInstrument generic(K kind, const char* dataref, PanelBitmap bitmap, Keys keys = {}, std::uint8_t digits = 3,
                         std::uint8_t decimals = 0) {
-    PanelInstrument i = test::instrument(kind, kCentre, kCentre, kScale);
+    PanelInstrument i = test::instrument(kind, kGenericCentre, kGenericCentre, kGenericScale);
     i.dataref = dataref;
     i.layers[1] = std::move(bitmap);
     i.key_frames = std::move(keys);
@@ -175,20 +175,20 @@ TEST(PanelGeneric, AbsentAndStoredValuesOnThePanel) {
     const char* battery = "sim/cockpit2/electrical/battery_on";
     const auto counter = [&](const char* text) {
         return [&digits, text](PanelLayer base, PanelLayer lit) {
-            draw_digit_strip(base, digits, kCentre, kCentre, kScale, text);
-            draw_digit_strip(lit, digits, kCentre, kCentre, kScale, text);
+            draw_digit_strip(base, digits, kGenericCentre, kGenericCentre, kGenericScale, text);
+            draw_digit_strip(lit, digits, kGenericCentre, kGenericCentre, kGenericScale, text);
         };
     };
     const auto frame = [&](std::uint64_t index) {
         return [&two_frames, index](PanelLayer base, PanelLayer lit) {
-            blit_strip_frame(base, two_frames, kCentre, kCentre, kScale, index, 2);
-            blit_strip_frame(lit, two_frames, kCentre, kCentre, kScale, index, 2);
+            blit_strip_frame(base, two_frames, kGenericCentre, kGenericCentre, kGenericScale, index, 2);
+            blit_strip_frame(lit, two_frames, kGenericCentre, kGenericCentre, kGenericScale, index, 2);
         };
     };
     const auto turned = [&](float deg) {
         return [&needle, deg](PanelLayer base, PanelLayer lit) {
-            blit_rotated(base, needle, kCentre, kCentre, kScale, deg * kRadiansPerDegree, 0, 0);
-            blit_rotated_lit(lit, needle, kCentre, kCentre, kScale, deg * kRadiansPerDegree, 0, 0, std::nullopt, kTint);
+            blit_rotated(base, needle, kGenericCentre, kGenericCentre, kGenericScale, deg * kRadiansPerDegree, 0, 0);
+            blit_rotated_lit(lit, needle, kGenericCentre, kGenericCentre, kGenericScale, deg * kRadiansPerDegree, 0, 0, std::nullopt, kGenericTint);
         };
     };
     const Keys ramp = {{0.0f, 0.0f}, {100.0f, 270.0f}};
@@ -211,8 +211,8 @@ TEST(PanelGeneric, AbsentAndStoredValuesOnThePanel) {
          test::store_of({{"sim/x", 50.0f}}), turned(0.0f)},
     };
     for (Case& c : cases) {
-        const PanelComposite painted = test::paint_one(c.inst, c.store, kSide, kSide);
-        PanelComposite want = test::blank_panel(kSide, kSide);
+        const PanelComposite painted = test::paint_one(c.inst, c.store, kGenericSide, kGenericSide);
+        PanelComposite want = test::blank_panel(kGenericSide, kGenericSide);
         c.expect(want.base_layer(), want.lit_layer());
         EXPECT_EQ(painted.base, want.base) << c.what;
         EXPECT_EQ(painted.lit, want.lit) << c.what;

@@ -25,12 +25,12 @@ namespace {
 
 using test::Canvas;
 using test::shows_text;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kGlassNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kGlassInf = std::numeric_limits<float>::infinity();
 
-constexpr std::int32_t kSide = 2048;
+constexpr std::int32_t kGlassSide = 2048;
 constexpr PackedColor kSheet = pack_color(34, 37, 42);
-constexpr PackedColor kWhite = pack_color(245, 248, 252);
+constexpr PackedColor kGlassWhite = pack_color(245, 248, 252);
 constexpr PackedColor kSky = pack_color(28, 128, 212);
 constexpr PackedColor kGround = pack_color(138, 86, 40);
 constexpr PackedColor kGreen = pack_color(65, 248, 115);
@@ -38,7 +38,7 @@ constexpr PackedColor kDialText = pack_color(235, 240, 248);
 constexpr PackedColor kRadioText = pack_color(255, 175, 55);
 constexpr PackedColor kPageText = pack_color(235, 240, 245);
 constexpr PackedColor kActiveFix = pack_color(250, 70, 240);
-constexpr PackedColor kAmber = pack_color(255, 190, 40);
+constexpr PackedColor kGlassAmber = pack_color(255, 190, 40);
 
 DatarefMap store_of(std::initializer_list<std::pair<const char*, float>> values) {
     DatarefMap store;
@@ -78,7 +78,7 @@ TEST(GlassReadings, FloorsAndClamps) {
     const Row rows[] = {
         {"sim/cockpit2/autopilot/altitude_dial_ft", 0.0f, altitude_dial, 1000.0f},
         {"sim/cockpit2/autopilot/altitude_dial_ft", 99999.0f, altitude_dial, 50000.0f},
-        {"sim/cockpit2/autopilot/altitude_dial_ft", kNaN, altitude_dial, 1000.0f},
+        {"sim/cockpit2/autopilot/altitude_dial_ft", kGlassNaN, altitude_dial, 1000.0f},
         {"sim/cockpit2/autopilot/airspeed_dial_kts_mach", 450.0f, speed_dial, 399.0f},
         {"sim/cockpit2/autopilot/airspeed_dial_kts_mach", 0.78f, speed_dial, 100.0f},
         {"sim/cockpit/radios/transponder_code", 7700.0f, squawk, 7700.0f},
@@ -86,10 +86,10 @@ TEST(GlassReadings, FloorsAndClamps) {
         {"sim/cockpit/radios/transponder_code", 9999.0f, squawk, 7777.0f},
         {"sim/cockpit2/engine/indicators/EGT_deg_C[0]", 1500.0f, egt0, 999.0f},
         {"sim/cockpit2/engine/indicators/EGT_deg_C[0]", 610.4f, egt0, 610.4f},
-        {"sim/cockpit2/engine/indicators/EGT_deg_C[0]", -kInf, egt0, 420.0f},
+        {"sim/cockpit2/engine/indicators/EGT_deg_C[0]", -kGlassInf, egt0, 420.0f},
         {"sim/flightmodel/engine/ENGN_N1_[1]", 140.0f, n1_1, 115.0f},
         {"sim/cockpit2/engine/indicators/N1_percent[1]", 88.0f, n1_1, 88.0f},
-        {"sim/cockpit2/engine/indicators/N1_percent[1]", kNaN, n1_1, 0.0f},
+        {"sim/cockpit2/engine/indicators/N1_percent[1]", kGlassNaN, n1_1, 0.0f},
         {"sim/cockpit2/autopilot/heading_dial_deg_mag_pilot", -10.0f,
          [](const GlassReadings& g) { return static_cast<float>(g.heading_dial_deg); }, 350.0f},
         {"sim/flightmodel/position/indicated_airspeed", 1200.0f,
@@ -110,7 +110,7 @@ TEST(GlassReadings, FloorsAndClamps) {
     const DatarefMap both = store_of({{"sim/flightmodel/engine/ENGN_N1_[0]", 62.0f},
                                       {"sim/cockpit2/engine/indicators/N1_percent[0]", 64.5f},
                                       {"sim/flightmodel/engine/ENGN_N1_[1]", 70.0f},
-                                      {"sim/cockpit2/engine/indicators/N1_percent[1]", kNaN}});
+                                      {"sim/cockpit2/engine/indicators/N1_percent[1]", kGlassNaN}});
     EXPECT_EQ(readings_of(both).n1_pct, (std::array<float, 2>{64.5f, 70.0f}));
 }
 
@@ -121,7 +121,7 @@ TEST(GlassReadings, FloorsAndClamps) {
 class GlassCockpit : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        canvas_ = new Canvas(kSide, kSide, kSheet);
+        canvas_ = new Canvas(kGlassSide, kGlassSide, kSheet);
         blank_ = new std::vector<std::uint8_t>(canvas_->copy());
     }
     static void TearDownTestSuite() {
@@ -158,25 +158,25 @@ TEST_F(GlassCockpit, LevelFlightWithoutData) {
         // The horizon: a white band three rows high across the ball.
         for (const std::int32_t x : {122, 150, 175, 338}) {
             EXPECT_EQ(c.at(x, y - 2), kSky);
-            EXPECT_EQ(c.at(x, y - 1), kWhite);
-            EXPECT_EQ(c.at(x, y + 1), kWhite);
+            EXPECT_EQ(c.at(x, y - 1), kGlassWhite);
+            EXPECT_EQ(c.at(x, y + 1), kGlassWhite);
             EXPECT_EQ(c.at(x, y + 2), kGround);
         }
         EXPECT_EQ(c.at(121, y), kSheet);
         EXPECT_EQ(c.at(339, y), kSheet);
         // Pitch bars 10° (42 pixels) below and above.
-        EXPECT_EQ(c.at(210, y + 42), kWhite);
+        EXPECT_EQ(c.at(210, y + 42), kGlassWhite);
         EXPECT_EQ(c.at(210, y + 43), kGround);
-        EXPECT_EQ(c.at(210, y - 42), kWhite);
+        EXPECT_EQ(c.at(210, y - 42), kGlassWhite);
         EXPECT_EQ(c.at(210, y - 43), kSky);
-        EXPECT_TRUE(shows_text(c, 34, y - 10, "000", kWhite, 3));
-        EXPECT_TRUE(shows_text(c, 374, y - 10, "00000", kWhite, 3));
+        EXPECT_TRUE(shows_text(c, 34, y - 10, "000", kGlassWhite, 3));
+        EXPECT_TRUE(shows_text(c, 374, y - 10, "00000", kGlassWhite, 3));
         EXPECT_TRUE(shows_text(c, 382, y - 150, "+0000", kGreen, 2));
-        EXPECT_TRUE(shows_text(c, 210, y + 182, "000", kWhite, 2));
+        EXPECT_TRUE(shows_text(c, 210, y + 182, "000", kGlassWhite, 2));
     }
     for (const std::int32_t h : kGlassN1Columns) {
         const std::int32_t v = kGlassN1Row;
-        EXPECT_TRUE(shows_text(c, h + 4, v - 37, " 0.0", kWhite, 2));
+        EXPECT_TRUE(shows_text(c, h + 4, v - 37, " 0.0", kGlassWhite, 2));
         // All 17 arc points on one pixel at −210°.
         int green = 0;
         for (std::int32_t y = v - 30; y <= v + 60; ++y)
@@ -184,8 +184,8 @@ TEST_F(GlassCockpit, LevelFlightWithoutData) {
         EXPECT_EQ(green, 1);
         EXPECT_EQ(c.at(h - 21, v + 35), kGreen);
     }
-    EXPECT_TRUE(shows_text(c, 1126, 1723, "420", kWhite, 2));
-    EXPECT_TRUE(shows_text(c, 1276, 1723, "420", kWhite, 2));
+    EXPECT_TRUE(shows_text(c, 1126, 1723, "420", kGlassWhite, 2));
+    EXPECT_TRUE(shows_text(c, 1276, 1723, "420", kGlassWhite, 2));
     EXPECT_TRUE(shows_text(c, 1724, 1034, "100", kDialText, 4));
     EXPECT_TRUE(shows_text(c, 1724, 1094, "000", kDialText, 4));
     EXPECT_TRUE(shows_text(c, 1860, 1094, "01000", kDialText, 4));
@@ -227,8 +227,8 @@ TEST_F(GlassCockpit, BankedRightBothHorizonsAreLowOnTheLeft) {
     EXPECT_NEAR(glass_left - glass_right, 43, 2);
     // So is the pitch bar above it (centred 42 pixels up the ball's tilted
     // vertical, 9 pixels left of the centre column).
-    const std::int32_t bar_left = first_ground_row(on_glass, x - 10, y - 112, y + 113, kWhite);
-    const std::int32_t bar_right = first_ground_row(on_glass, x + 10, y - 112, y + 113, kWhite);
+    const std::int32_t bar_left = first_ground_row(on_glass, x - 10, y - 112, y + 113, kGlassWhite);
+    const std::int32_t bar_right = first_ground_row(on_glass, x + 10, y - 112, y + 113, kGlassWhite);
     EXPECT_NEAR(bar_left - bar_right, 5, 1);
 
     // The attitude instrument's card, sky over ground, 15 pixels either side.
@@ -253,9 +253,9 @@ TEST_F(GlassCockpit, BankedRightBothHorizonsAreLowOnTheLeft) {
 TEST_F(GlassCockpit, PitchBarsLeaveTheBall) {
     const std::int32_t y = kGlassPfdRows[0];
     const Canvas& climbing = draw(store_of({{"sim/flightmodel/position/theta", 25.0f}}));
-    EXPECT_EQ(climbing.at(210, y + 63), kWhite);   // t = 63: drawn
+    EXPECT_EQ(climbing.at(210, y + 63), kGlassWhite);   // t = 63: drawn
     EXPECT_EQ(climbing.at(210, y + 147), kSheet);  // t = 147: not drawn
-    EXPECT_EQ(climbing.at(150, y + 105), kWhite);  // the horizon 25° down
+    EXPECT_EQ(climbing.at(150, y + 105), kGlassWhite);  // the horizon 25° down
     const Canvas& steep = draw(store_of({{"sim/flightmodel/position/theta", 40.0f}}));
     EXPECT_EQ(steep.at(150, y + 112), kSky);       // horizon held at 30°, below the ball
     EXPECT_EQ(steep.at(210, y + 126), kSheet);     // t = 126: not drawn
@@ -275,8 +275,8 @@ TEST_F(GlassCockpit, DialAndTransponderWindows) {
     EXPECT_TRUE(shows_text(c, 1860, 1094, "37000", kDialText, 4));
     EXPECT_TRUE(shows_text(c, 1472, 1226, "7700", kRadioText, 3));
     EXPECT_TRUE(shows_text(c, 1732, 1280, "121.80", kRadioText, 3));
-    EXPECT_TRUE(shows_text(c, kGlassN1Columns[0] + 4, kGlassN1Row - 37, "105.0", kWhite, 2));
-    EXPECT_TRUE(shows_text(c, 1276, 1723, "613", kWhite, 2));
+    EXPECT_TRUE(shows_text(c, kGlassN1Columns[0] + 4, kGlassN1Row - 37, "105.0", kGlassWhite, 2));
+    EXPECT_TRUE(shows_text(c, 1276, 1723, "613", kGlassWhite, 2));
     // At 105 % the arc ends pointing right of its centre.
     EXPECT_EQ(c.at(kGlassN1Columns[0] + 12 + 38, kGlassN1Row + 16), kGreen);
 }
@@ -314,8 +314,8 @@ TEST_F(GlassCockpit, LegsStayOnTheirMaps) {
         return x >= m.x_min && x <= m.x_max && y >= m.y_min && y <= m.y_max;
     };
     int upper = 0, lower = 0, elsewhere = 0;
-    for (std::int32_t y = 0; y < kSide; ++y)
-        for (std::int32_t x = 0; x < kSide; ++x) {
+    for (std::int32_t y = 0; y < kGlassSide; ++y)
+        for (std::int32_t x = 0; x < kGlassSide; ++x) {
             if (c.at(x, y) != kLeg) continue;
             (on(kUpperMap, x, y) ? upper : on(kLowerMap, x, y) ? lower : elsewhere) += 1;
         }
@@ -330,16 +330,16 @@ TEST_F(GlassCockpit, TrafficAloneStillDrawsBothMaps) {
     const Canvas& c = draw(DatarefMap{}, route);
     EXPECT_TRUE(shows_text(c, 14 + 24, 608, "KSEA RWY 16L", kActiveFix, 2));
     // An advisory 2 nm right and 3 nm ahead at 16 pixels per nm.
-    EXPECT_EQ(c.at(800, 1945 - 48 - 3), kAmber);
-    EXPECT_EQ(c.at(800, 1435 - 48 - 3), kAmber);
+    EXPECT_EQ(c.at(800, 1945 - 48 - 3), kGlassAmber);
+    EXPECT_EQ(c.at(800, 1435 - 48 - 3), kGlassAmber);
 }
 
 TEST_F(GlassCockpit, BrokenReadingsAndLongRoutesStayOnTheSheet) {
     PanelRoute route;
     for (int i = 0; i < 1000; ++i)
-        route.fixes.push_back({static_cast<float>(i % 50) - 25.0f, i % 7 == 0 ? kNaN : static_cast<float>(i), "FIX"});
-    route.traffic = {{kInf, kNaN, std::numeric_limits<std::int32_t>::min()}, {1.0f, 1.0f, 0}};
-    for (const float v : {kNaN, kInf, -kInf, 3e38f}) {
+        route.fixes.push_back({static_cast<float>(i % 50) - 25.0f, i % 7 == 0 ? kGlassNaN : static_cast<float>(i), "FIX"});
+    route.traffic = {{kGlassInf, kGlassNaN, std::numeric_limits<std::int32_t>::min()}, {1.0f, 1.0f, 0}};
+    for (const float v : {kGlassNaN, kGlassInf, -kGlassInf, 3e38f}) {
         DatarefMap store;
         for (const char* name :
              {"sim/flightmodel/position/theta", "sim/flightmodel/position/phi", "sim/flightmodel/position/psi",
@@ -438,8 +438,8 @@ TEST(GlassRepaint, RedrawingWhatChangedGivesTheWholePicture) {
         {"readings that are not numbers", [](DatarefMap& s) {
              test::set_demo_airliner_state(s, 0.5f);
              s.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.3f);
-             s.set("sim/flightmodel/position/phi", kNaN);
-             s.set("sim/flightmodel/position/theta", kInf);
+             s.set("sim/flightmodel/position/phi", kGlassNaN);
+             s.set("sim/flightmodel/position/theta", kGlassInf);
              s.set("sim/cockpit/radios/com1_freq_hz", 3e38f);
          }, moved, false},
         {"approach, panel lights at their default", set_approach_state, approach_traffic(), true},

@@ -22,26 +22,26 @@ namespace {
 using test::Canvas;
 using test::shows_text;
 constexpr const GnsPalette& C = kGnsPalette;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr PackedColor kBackground = pack_color(1, 2, 3);
+constexpr float kGnsNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kGnsInf = std::numeric_limits<float>::infinity();
+constexpr PackedColor kGnsBackground = pack_color(1, 2, 3);
 
 // A 200 × 90 unit at (10, 10): the page area starts at column 76 (split),
 // is 134 pixels wide and fits 21 characters; page texts start at column 80.
-constexpr std::int32_t kX = 10, kY = 10;
+constexpr std::int32_t kGnsX = 10, kGnsY = 10;
 constexpr std::int32_t kSplit = 76, kTextX = 80, kCdiCentre = 143;
 
 GnsScreenInputs unit(std::int32_t w = 200, std::int32_t h = 90) {
     GnsScreenInputs in;
-    in.x = kX;
-    in.y = kY;
+    in.x = kGnsX;
+    in.y = kGnsY;
     in.w = w;
     in.h = h;
     return in;
 }
 
 Canvas drawn(const GnsScreenInputs& in, std::int32_t width = 230, std::int32_t height = 120) {
-    Canvas c(width, height, kBackground);
+    Canvas c(width, height, kGnsBackground);
     draw_gns430(c.layer(), in);
     EXPECT_TRUE(c.guards_intact());
     return c;
@@ -68,7 +68,7 @@ TEST(GnsScreen, FrequencyWindows) {
         {9000, 0, 0, 20000, "119.900", "121.700", "110.30", "116.80"},
         {10000, 14000, 10000, 14000, "100.000", "140.000", "100.00", "140.00"},
         {9999.9f, 14000.1f, 12002.5f, 13999.6f, "119.900", "121.700", "120.03", "140.00"},
-        {kNaN, kInf, -kInf, kNaN, "119.900", "121.700", "110.30", "116.80"},
+        {kGnsNaN, kGnsInf, -kGnsInf, kGnsNaN, "119.900", "121.700", "110.30", "116.80"},
     };
     for (const Row& r : rows) {
         GnsScreenInputs in = unit();
@@ -77,12 +77,12 @@ TEST(GnsScreen, FrequencyWindows) {
         in.nav_active = r.nav_active;
         in.nav_standby = r.nav_standby;
         const Canvas c = drawn(in);
-        EXPECT_TRUE(shows_text(c, kX + 3, kY + 2, "COM", C.label));
-        EXPECT_TRUE(shows_text(c, kX + 3, kY + 10, r.com_active_text, C.bright_white));
-        EXPECT_TRUE(shows_text(c, kX + 3, kY + 20, r.com_standby_text, C.dark));
-        EXPECT_TRUE(shows_text(c, kX + 3, kY + 32, "VLOC", C.label));
-        EXPECT_TRUE(shows_text(c, kX + 3, kY + 41, r.nav_active_text, C.bright_white));
-        EXPECT_TRUE(shows_text(c, kX + 3, kY + 50, r.nav_standby_text, C.standby_blue));
+        EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 2, "COM", C.label));
+        EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 10, r.com_active_text, C.bright_white));
+        EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 20, r.com_standby_text, C.dark));
+        EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 32, "VLOC", C.label));
+        EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 41, r.nav_active_text, C.bright_white));
+        EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 50, r.nav_standby_text, C.standby_blue));
     }
 }
 
@@ -92,18 +92,18 @@ TEST(GnsScreen, TheSelectionBoxFollowsTheTunedWindow) {
         GnsScreenInputs in = unit();
         in.tune_nav = tune_nav;
         const Canvas c = drawn(in);
-        const std::int32_t top = kY + (tune_nav ? 48 : 18);
-        const std::int32_t other = kY + (tune_nav ? 18 : 48);
-        EXPECT_EQ(c.at(kX + 1, top - 1), C.column_fill);
-        EXPECT_EQ(c.at(kX + 1, top), C.selection);
-        EXPECT_EQ(c.at(kX + 1, top + 9), C.selection);
-        EXPECT_EQ(c.at(kX + 1, top + 10), C.column_fill);
-        EXPECT_EQ(c.at(kX + 64, top), C.selection);  // columns x + 1 … split − 2
-        EXPECT_EQ(c.at(kX + 65, top), C.column_fill);
-        EXPECT_EQ(c.at(kX + 0, top), C.column_fill);
-        EXPECT_EQ(c.at(kX + 1, other), C.column_fill);
-        EXPECT_TRUE(shows_text(c, kX + 3, kY + 20, "121.700", tune_nav ? C.standby_blue : C.dark));
-        EXPECT_TRUE(shows_text(c, kX + 3, kY + 50, "116.80", tune_nav ? C.dark : C.standby_blue));
+        const std::int32_t top = kGnsY + (tune_nav ? 48 : 18);
+        const std::int32_t other = kGnsY + (tune_nav ? 18 : 48);
+        EXPECT_EQ(c.at(kGnsX + 1, top - 1), C.column_fill);
+        EXPECT_EQ(c.at(kGnsX + 1, top), C.selection);
+        EXPECT_EQ(c.at(kGnsX + 1, top + 9), C.selection);
+        EXPECT_EQ(c.at(kGnsX + 1, top + 10), C.column_fill);
+        EXPECT_EQ(c.at(kGnsX + 64, top), C.selection);  // columns x + 1 … split − 2
+        EXPECT_EQ(c.at(kGnsX + 65, top), C.column_fill);
+        EXPECT_EQ(c.at(kGnsX + 0, top), C.column_fill);
+        EXPECT_EQ(c.at(kGnsX + 1, other), C.column_fill);
+        EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 20, "121.700", tune_nav ? C.standby_blue : C.dark));
+        EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 50, "116.80", tune_nav ? C.dark : C.standby_blue));
     }
 }
 
@@ -121,7 +121,7 @@ TEST(GnsScreen, CdiSourceLine) {
         GnsScreenInputs in = unit();
         in.cdi_gps = r.cdi_gps;
         in.obs = r.obs;
-        EXPECT_TRUE(shows_text(drawn(in), kX + 3, kY + 90 - 10, r.text, r.color));
+        EXPECT_TRUE(shows_text(drawn(in), kGnsX + 3, kGnsY + 90 - 10, r.text, r.color));
     }
 }
 
@@ -134,7 +134,7 @@ TEST(GnsScreen, DeviationBar) {
         float deviation;
         std::int32_t offset;
     };
-    const Row rows[] = {{3.0f, 20}, {2.0f, 20}, {-0.55f, -5}, {0.0f, 0}, {kNaN, 0}, {-kInf, -20}};
+    const Row rows[] = {{3.0f, 20}, {2.0f, 20}, {-0.55f, -5}, {0.0f, 0}, {kGnsNaN, 0}, {-kGnsInf, -20}};
     for (const bool gps : {false, true}) {
         for (const Row& r : rows) {
             SCOPED_TRACE(r.deviation);
@@ -144,10 +144,10 @@ TEST(GnsScreen, DeviationBar) {
             const Canvas c = drawn(in);
             const std::int32_t d = kCdiCentre + r.offset;
             const PackedColor bar = gps ? C.magenta : C.green;
-            EXPECT_EQ(c.at(d - 1, kY + 20), bar);
-            EXPECT_EQ(c.at(d + 1, kY + 32), bar);
-            EXPECT_NE(c.at(d + 2, kY + 20), bar);
-            EXPECT_NE(c.at(d, kY + 33), bar);
+            EXPECT_EQ(c.at(d - 1, kGnsY + 20), bar);
+            EXPECT_EQ(c.at(d + 1, kGnsY + 32), bar);
+            EXPECT_NE(c.at(d + 2, kGnsY + 20), bar);
+            EXPECT_NE(c.at(d, kGnsY + 33), bar);
         }
     }
     // The dots and the track line.
@@ -157,11 +157,11 @@ TEST(GnsScreen, DeviationBar) {
     in.airspeed_kt = 96.5f;
     const Canvas c = drawn(in);
     for (const std::int32_t dot : {-20, -10, 0, 10})
-        EXPECT_EQ(c.at(kCdiCentre + dot, kY + 25), C.white) << dot;
-    EXPECT_TRUE(shows_text(c, kTextX, kY + 4, "KSEA->SEA", C.magenta));
-    EXPECT_TRUE(shows_text(c, kTextX, kY + 37, "TRK270 GS097", C.green));
-    EXPECT_TRUE(shows_text(c, kTextX, kY + 47, "DIS 8.4NM", C.white));
-    EXPECT_TRUE(shows_text(c, kTextX, kY + 80, "NAV1 CDI", C.cyan));
+        EXPECT_EQ(c.at(kCdiCentre + dot, kGnsY + 25), C.white) << dot;
+    EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 4, "KSEA->SEA", C.magenta));
+    EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 37, "TRK270 GS097", C.green));
+    EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 47, "DIS 8.4NM", C.white));
+    EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 80, "NAV1 CDI", C.cyan));
 }
 
 // ---------------------------------------------------------------------------
@@ -188,16 +188,16 @@ TEST(GnsScreen, PageTitlesAndFooters) {
         in.page = r.page;
         in.range_nm = 20.0f;
         const Canvas c = drawn(in);
-        EXPECT_TRUE(shows_text(c, kTextX, kY + 3, r.title, r.title_color));
-        EXPECT_TRUE(shows_text(c, kTextX, kY + 80, r.footer, r.footer_color));
+        EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 3, r.title, r.title_color));
+        EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 80, r.footer, r.footer_color));
         // A separator under the title on every page but the map.
-        EXPECT_EQ(c.at(kTextX, kY + 12) == r.title_color, r.page != 1);
-        EXPECT_EQ(c.at(kX + 200 - 4, kY + 12) == r.title_color, r.page != 1);
+        EXPECT_EQ(c.at(kTextX, kGnsY + 12) == r.title_color, r.page != 1);
+        EXPECT_EQ(c.at(kGnsX + 200 - 4, kGnsY + 12) == r.title_color, r.page != 1);
     }
     GnsScreenInputs in = unit();
     in.page = 1;
     in.range_nm = 2.0f;
-    EXPECT_TRUE(shows_text(drawn(in), kTextX, kY + 3, "MAP  2NM", C.cyan));
+    EXPECT_TRUE(shows_text(drawn(in), kTextX, kGnsY + 3, "MAP  2NM", C.cyan));
 
     // Only the low three bits count.
     for (const auto& [page, same_as] : {std::pair<std::uint8_t, std::uint8_t>{9, 1}, {255, 7}, {8, 0}}) {
@@ -225,7 +225,7 @@ TEST(GnsScreen, FixedPages) {
         GnsScreenInputs in = unit();
         in.page = r.page;
         const Canvas c = drawn(in);
-        for (const auto& [row, text, color] : r.lines) EXPECT_TRUE(shows_text(c, kTextX, kY + row, text, color));
+        for (const auto& [row, text, color] : r.lines) EXPECT_TRUE(shows_text(c, kTextX, kGnsY + row, text, color));
     }
 }
 
@@ -233,22 +233,22 @@ TEST(GnsScreen, PageTextsAreCutToThePageWidth) {
     // 164 wide: a page area of 110 pixels holds 17 characters.
     const std::vector<RouteFix> route = {{1.0f, 1.0f, "ABCDEFGHIKLMNOPRS"}};
     GnsScreenInputs in = unit(164);
-    const std::int32_t split = kX + 54;
+    const std::int32_t split = kGnsX + 54;
     in.page = 3;
-    EXPECT_TRUE(shows_text(drawn(in), split + 4, kY + 16, "KSEA  1.8NM", C.green));
+    EXPECT_TRUE(shows_text(drawn(in), split + 4, kGnsY + 16, "KSEA  1.8NM", C.green));
     in.page = 4;
     in.route_fixes = route;
-    EXPECT_TRUE(shows_text(drawn(in), split + 6, kY + 17, "WPT  ABCDEFGHIKLM ", C.dark));
+    EXPECT_TRUE(shows_text(drawn(in), split + 6, kGnsY + 17, "WPT  ABCDEFGHIKLM ", C.dark));
     // The frequencies column is never cut, however narrow the unit (the
     // direct-to page leaves the NAV standby row free).
     GnsScreenInputs narrow = unit(24, 90);
     narrow.page = 4;
     narrow.nav_standby = 11390.0f;
-    EXPECT_TRUE(shows_text(drawn(narrow), kX + 3, kY + 50, "113.90", C.standby_blue));
+    EXPECT_TRUE(shows_text(drawn(narrow), kGnsX + 3, kGnsY + 50, "113.90", C.standby_blue));
 }
 
 TEST(GnsScreen, FlightPlanRows) {
-    const std::vector<RouteFix> route = {{3.0f, 4.0f, "PAE"}, {60.0f, 80.0f, "BLI"}, {kNaN, 1.0f, "NAN"}};
+    const std::vector<RouteFix> route = {{3.0f, 4.0f, "PAE"}, {60.0f, 80.0f, "BLI"}, {kGnsNaN, 1.0f, "NAN"}};
     struct Row {
         std::int32_t w;  // page width w − w × 33 / 100
         const char *first, *second;
@@ -261,10 +261,10 @@ TEST(GnsScreen, FlightPlanRows) {
         in.page = 2;
         in.route_fixes = route;
         const Canvas c = drawn(in);
-        const std::int32_t text_x = kX + r.w * 33 / 100 + 4;
-        EXPECT_TRUE(shows_text(c, text_x, kY + 16, r.first, C.magenta));
-        EXPECT_TRUE(shows_text(c, text_x, kY + 27, r.second, C.white));
-        EXPECT_TRUE(shows_text(c, text_x, kY + 38, " NAN", C.white));
+        const std::int32_t text_x = kGnsX + r.w * 33 / 100 + 4;
+        EXPECT_TRUE(shows_text(c, text_x, kGnsY + 16, r.first, C.magenta));
+        EXPECT_TRUE(shows_text(c, text_x, kGnsY + 27, r.second, C.white));
+        EXPECT_TRUE(shows_text(c, text_x, kGnsY + 38, " NAN", C.white));
     }
 }
 
@@ -274,20 +274,20 @@ TEST(GnsScreen, FiveFixesListFourAndAimAtTheFifth) {
     in.route_fixes = route;
     in.page = 2;
     const Canvas plan = drawn(in);
-    EXPECT_TRUE(shows_text(plan, kTextX, kY + 16, ">ONE   5.1NM", C.magenta));
-    EXPECT_TRUE(shows_text(plan, kTextX, kY + 49, " FOUR 14.0NM", C.white));
-    EXPECT_TRUE(shows_text(plan, kTextX, kY + 60, "             ", C.white));
+    EXPECT_TRUE(shows_text(plan, kTextX, kGnsY + 16, ">ONE   5.1NM", C.magenta));
+    EXPECT_TRUE(shows_text(plan, kTextX, kGnsY + 49, " FOUR 14.0NM", C.white));
+    EXPECT_TRUE(shows_text(plan, kTextX, kGnsY + 60, "             ", C.white));
     in.page = 4;
     const Canvas direct = drawn(in);
-    EXPECT_TRUE(shows_text(direct, kSplit + 6, kY + 17, "WPT  FIVE", C.dark));
-    EXPECT_EQ(direct.at(kSplit + 4, kY + 15), C.selection);
-    EXPECT_EQ(direct.at(kSplit + 4 + 134 - 10 - 1, kY + 25), C.selection);
-    EXPECT_EQ(direct.at(kSplit + 4 + 134 - 10, kY + 25), C.page_fill);
-    EXPECT_EQ(direct.at(kSplit + 4, kY + 26), C.page_fill);
-    EXPECT_TRUE(shows_text(direct, kTextX, kY + 30, "DTK 342  14NM", C.white));
-    EXPECT_TRUE(shows_text(direct, kTextX, kY + 42, "ACTIVATE? ENT", C.yellow));
+    EXPECT_TRUE(shows_text(direct, kSplit + 6, kGnsY + 17, "WPT  FIVE", C.dark));
+    EXPECT_EQ(direct.at(kSplit + 4, kGnsY + 15), C.selection);
+    EXPECT_EQ(direct.at(kSplit + 4 + 134 - 10 - 1, kGnsY + 25), C.selection);
+    EXPECT_EQ(direct.at(kSplit + 4 + 134 - 10, kGnsY + 25), C.page_fill);
+    EXPECT_EQ(direct.at(kSplit + 4, kGnsY + 26), C.page_fill);
+    EXPECT_TRUE(shows_text(direct, kTextX, kGnsY + 30, "DTK 342  14NM", C.white));
+    EXPECT_TRUE(shows_text(direct, kTextX, kGnsY + 42, "ACTIVATE? ENT", C.yellow));
     in.route_fixes = {};
-    EXPECT_TRUE(shows_text(drawn(in), kSplit + 6, kY + 17, "WPT  KPAE", C.dark));
+    EXPECT_TRUE(shows_text(drawn(in), kSplit + 6, kGnsY + 17, "WPT  KPAE", C.dark));
 }
 
 TEST(GnsScreen, ProcedureSelection) {
@@ -300,7 +300,7 @@ TEST(GnsScreen, ProcedureSelection) {
         in.procedure_index = index;
         const Canvas c = drawn(in);
         for (int m = 0; m < 3; ++m) {
-            const std::int32_t top = kY + 12 * m;
+            const std::int32_t top = kGnsY + 12 * m;
             const bool on = m == selected;
             EXPECT_TRUE(shows_text(c, kSplit + 5, top + 17, lines[m], on ? C.dark : C.white));
             EXPECT_EQ(c.at(kSplit + 3, top + 15) == C.selection, on);
@@ -319,7 +319,7 @@ TEST(GnsScreen, MapTurnsWithTheHeading) {
     // A large unit with a long range keeps the demonstration route unclamped.
     GnsScreenInputs in = unit(400, 400);
     in.range_nm = 100.0f;
-    const float cx = static_cast<float>(kX + 132 + 268 / 2), cy = static_cast<float>(kY + 200 + 4);
+    const float cx = static_cast<float>(kGnsX + 132 + 268 / 2), cy = static_cast<float>(kGnsY + 200 + 4);
     for (const auto& [right, down] : {std::pair{-10.0f, 16.0f}, {0.0f, -3.0f}, {12.0f, -20.0f}}) {
         in.heading_deg = 0.0f;
         const auto north = gns_map_point(in, right, down);
@@ -338,20 +338,20 @@ TEST(GnsScreen, MapTurnsWithTheHeading) {
     const auto sea = gns_map_point(small, -10.0f, 16.0f);
     ASSERT_TRUE(sea);
     EXPECT_EQ(sea->x, static_cast<float>(kSplit + 4));
-    EXPECT_EQ(sea->y, static_cast<float>(kY + 90 - 14));
+    EXPECT_EQ(sea->y, static_cast<float>(kGnsY + 90 - 14));
     small.heading_deg = 90.0f;
     small.page = 1;
     const auto turned = gns_map_point(small, -10.0f, 16.0f);
     ASSERT_TRUE(turned);
-    EXPECT_EQ(turned->x, static_cast<float>(kX + 200 - 18));
+    EXPECT_EQ(turned->x, static_cast<float>(kGnsX + 200 - 18));
     const Canvas c = drawn(small);
     const auto px = static_cast<std::int32_t>(turned->x), py = static_cast<std::int32_t>(turned->y);
     EXPECT_EQ(c.at(px - 2, py - 2), C.cyan);
     EXPECT_EQ(c.at(px + 1, py + 1), C.cyan);
     EXPECT_TRUE(shows_text(c, px + 3, py - 3, "SEA", C.white));
     // Own aircraft at the ring centre, apex up.
-    EXPECT_EQ(c.at(kSplit + 67, kY + 45 + 4 - 5), C.yellow);
-    EXPECT_EQ(c.at(kSplit + 67, kY + 45 + 4 + 4), C.yellow);
+    EXPECT_EQ(c.at(kSplit + 67, kGnsY + 45 + 4 - 5), C.yellow);
+    EXPECT_EQ(c.at(kSplit + 67, kGnsY + 45 + 4 + 4), C.yellow);
 }
 
 TEST(GnsScreen, AMapPageTooSmallForPointsShowsRingAndAircraftOnly) {
@@ -407,7 +407,7 @@ TEST(GnsPanel, ScreenRectangles) {
         {gns_instrument(K::GnsUnit, 100, 100, 0, 0), {50, 64, 124, 60}},      // 200 × 100 without layer 0
         {gns_instrument(K::GnsScreen, 100, 100, 0, 0, 2.0f), {4, 52, 192, 96}},
         {gns_instrument(K::GnsScreen, 100, 100, 100, 50, 2.0f), {4, 52, 192, 96}},
-        {gns_instrument(K::GnsUnit, kNaN, 3e38f, 100, 50), {0, std::numeric_limits<std::int32_t>::max(), 62, 30}},
+        {gns_instrument(K::GnsUnit, kGnsNaN, 3e38f, 100, 50), {0, std::numeric_limits<std::int32_t>::max(), 62, 30}},
     };
     for (const Row& r : rows) {
         const GnsScreenRect got = gns_screen_rect(r.inst);
@@ -463,7 +463,7 @@ TEST(GnsPanel, UnitInputsFromTheStore) {
          [](const GnsScreenInputs& in) { EXPECT_EQ(in.range_nm, 2.0f); }},
         {"ranges are clamped to 100", U::Two, {{"corvane/g430n2/range_nm", 250.0f}},
          [](const GnsScreenInputs& in) { EXPECT_EQ(in.range_nm, 100.0f); }},
-        {"a range that is not a number reads 2", U::One, {{"corvane/g430n1/range_nm", kNaN}, {"corvane/g430/range_nm", kNaN}},
+        {"a range that is not a number reads 2", U::One, {{"corvane/g430n1/range_nm", kGnsNaN}, {"corvane/g430/range_nm", kGnsNaN}},
          [](const GnsScreenInputs& in) { EXPECT_EQ(in.range_nm, 2.0f); }},
         {"HSI source 1 (NAV2) is not the GPS", U::One, {{"sim/cockpit2/radios/actuators/HSI_source_select_pilot", 1.0f}},
          [](const GnsScreenInputs& in) { EXPECT_FALSE(in.cdi_gps); }},
@@ -564,9 +564,9 @@ TEST(GnsPanel, ListOrderDecidesTheUnit) {
 TEST(GnsHostile, TinyFarAndBrokenScreensStayInsideTheLayer) {
     std::vector<RouteFix> many;
     for (int i = 0; i < 1000; ++i)
-        many.push_back({kNaN, static_cast<float>(i), std::string(static_cast<std::size_t>(i % 40), 'X')});
-    many.push_back({kInf, -kInf, "\xff\xfe"});
-    const float values[] = {0.0f, kNaN, kInf, -kInf, 3e38f};
+        many.push_back({kGnsNaN, static_cast<float>(i), std::string(static_cast<std::size_t>(i % 40), 'X')});
+    many.push_back({kGnsInf, -kGnsInf, "\xff\xfe"});
+    const float values[] = {0.0f, kGnsNaN, kGnsInf, -kGnsInf, 3e38f};
     const std::int32_t sizes[] = {0, 1, 7, 21, 22, 30, -30};
     const std::pair<std::int32_t, std::int32_t> places[] = {
         {-10, -10}, {20, 20}, {40, 5}, {std::numeric_limits<std::int32_t>::max() - 5, 0},
@@ -585,7 +585,7 @@ TEST(GnsHostile, TinyFarAndBrokenScreensStayInsideTheLayer) {
     EXPECT_TRUE(canvas.guards_intact());
 
     // Every dataref the units read, broken.
-    for (const float v : {kNaN, kInf, -kInf, 1e9f, -1e9f}) {
+    for (const float v : {kGnsNaN, kGnsInf, -kGnsInf, 1e9f, -1e9f}) {
         DatarefMap store;
         for (const char* name :
              {"corvane/g430n1/active", "corvane/g430n1/page", "corvane/g430n1/range_nm", "corvane/g430n1/tune_nav",

@@ -20,8 +20,8 @@ using test::noise_bitmap;
 using test::solid_bitmap;
 using i64 = std::int64_t;
 
-constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kRasterNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kRasterInf = std::numeric_limits<float>::infinity();
 constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
 
 // ---------------------------------------------------------------------------
@@ -206,7 +206,7 @@ std::string first_difference(const Canvas& got, const Canvas& want) {
     return "none";
 }
 
-constexpr PackedColor kBackground = 0x80402010u;  // R 16, G 32, B 64, A 128
+constexpr PackedColor kRasterBackground = 0x80402010u;  // R 16, G 32, B 64, A 128
 
 // ---------------------------------------------------------------------------
 // Rotated blits
@@ -231,12 +231,12 @@ TEST(PanelRaster, RotatedBlitsEqualLiteralRules) {
                     for (const auto& clip : clips) {
                         const Placement p{cx, cy, scale, angle, 0.25f * static_cast<float>(case_no % 3), -0.5f, clip};
                         const PackedColor tint = tints[case_no++ % 2];
-                        Canvas got(36, 40, kBackground), want(36, 40, kBackground);
+                        Canvas got(36, 40, kRasterBackground), want(36, 40, kRasterBackground);
                         blit_rotated(got.layer(), bitmap, p.x, p.y, p.scale, p.angle, p.offset_x, p.offset_y, p.clip);
                         ref_blit_rotated(want, bitmap, p);
                         ASSERT_EQ(got.copy(), want.copy()) << "blit case " << case_no << " first difference "
                                                           << first_difference(got, want);
-                        Canvas got_lit(36, 40, kBackground), want_lit(36, 40, kBackground);
+                        Canvas got_lit(36, 40, kRasterBackground), want_lit(36, 40, kRasterBackground);
                         blit_rotated_lit(got_lit.layer(), bitmap, p.x, p.y, p.scale, p.angle, p.offset_x, p.offset_y,
                                          p.clip, tint);
                         ref_blit_rotated_lit(want_lit, bitmap, p, tint);
@@ -250,7 +250,7 @@ TEST(PanelRaster, RotatedBlitsEqualLiteralRules) {
 TEST(PanelRaster, RotatedBlitOverManyColumnsEqualsLiteralRules) {
     const PanelBitmap bitmap = noise_bitmap(230, 9, 5);
     const Placement p{300.0f, 20.0f, 1.9f, 7 * kDeg, 0.0f, 0.0f, ClipCircle{300.0f, 20.0f, 200.0f}};
-    Canvas got(600, 40, kBackground), want(600, 40, kBackground);
+    Canvas got(600, 40, kRasterBackground), want(600, 40, kRasterBackground);
     blit_rotated(got.layer(), bitmap, p.x, p.y, p.scale, p.angle, 0, 0, p.clip);
     ref_blit_rotated(want, bitmap, p);
     EXPECT_EQ(got.copy(), want.copy()) << first_difference(got, want);
@@ -262,12 +262,12 @@ TEST(PanelRaster, UprightBlitCopiesOddBitmapsAndAveragesEvenOnes) {
     PanelBitmap odd = noise_bitmap(5, 3, 9);
     for (std::size_t i = 3; i < odd.pixels.size(); i += 4) odd.pixels[i] = 255;
     odd.pixels[4 * 7 + 3] = 0;  // pixel (2, 1)
-    Canvas cv(40, 30, kBackground);
+    Canvas cv(40, 30, kRasterBackground);
     blit_rotated(cv.layer(), odd, 20.0f, 15.0f, 1.0f, 0.0f, 0.0f, 0.0f);
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = 0; x < 5; ++x) {
             const std::uint8_t* s = &odd.pixels[4 * static_cast<std::size_t>(y * 5 + x)];
-            const PackedColor want = (x == 2 && y == 1) ? kBackground : pack_color(s[0], s[1], s[2], 255);
+            const PackedColor want = (x == 2 && y == 1) ? kRasterBackground : pack_color(s[0], s[1], s[2], 255);
             EXPECT_EQ(cv.at(18 + x, 14 + y), want) << x << "," << y;
         }
 
@@ -276,7 +276,7 @@ TEST(PanelRaster, UprightBlitCopiesOddBitmapsAndAveragesEvenOnes) {
     const std::uint8_t reds[] = {10, 13, 200, 101};
     for (std::size_t y = 0; y < 3; ++y)
         for (std::size_t x = 0; x < 4; ++x) even.pixels[4 * (y * 4 + x)] = reds[x];
-    Canvas ev(40, 30, kBackground);
+    Canvas ev(40, 30, kRasterBackground);
     blit_rotated(ev.layer(), even, 20.0f, 15.0f, 1.0f, 0.0f, 0.0f, 0.0f);
     for (std::int32_t k = 0; k < 3; ++k)
         EXPECT_EQ(ev.at(19 + k, 15), pack_color(static_cast<std::uint8_t>(round_int((reds[k] + reds[k + 1]) / 2.0f)),
@@ -288,12 +288,12 @@ TEST(PanelRaster, RotatedBlitStaysInsideLayerClipAndBox) {
     const PanelBitmap big = solid_bitmap(96, 96, pack_color(250, 240, 230));
 
     // Clip circle: nothing farther than the radius changes, whatever the size.
-    Canvas clipped(64, 48, kBackground);
+    Canvas clipped(64, 48, kRasterBackground);
     blit_rotated(clipped.layer(), big, 32.0f, 24.0f, 3.0f, 30 * kDeg, 0, 0, ClipCircle{30.5f, 20.0f, 10.0f});
     int changed = 0;
     for (std::int32_t y = 0; y < 48; ++y)
         for (std::int32_t x = 0; x < 64; ++x) {
-            if (clipped.at(x, y) == kBackground) continue;
+            if (clipped.at(x, y) == kRasterBackground) continue;
             ++changed;
             EXPECT_LE(std::hypot(x - 30.5, y - 20.0), 10.0) << x << "," << y;
         }
@@ -301,14 +301,14 @@ TEST(PanelRaster, RotatedBlitStaysInsideLayerClipAndBox) {
 
     // Scale 0: the reach is 0, so only the 3 × 3 box around the centre is
     // visited (and, sampled at the floor scale, drawn).
-    Canvas tiny(20, 20, kBackground);
+    Canvas tiny(20, 20, kRasterBackground);
     blit_rotated(tiny.layer(), big, 10.7f, 5.2f, 0.0f, 0.0f, 0, 0);
     for (std::int32_t y = 0; y < 20; ++y)
         for (std::int32_t x = 0; x < 20; ++x)
-            EXPECT_EQ(tiny.at(x, y) != kBackground, x >= 9 && x <= 11 && y >= 4 && y <= 6) << x << "," << y;
+            EXPECT_EQ(tiny.at(x, y) != kRasterBackground, x >= 9 && x <= 11 && y >= 4 && y <= 6) << x << "," << y;
 
     // Near a corner only the part inside is drawn; nothing outside is written.
-    Canvas corner(16, 16, kBackground);
+    Canvas corner(16, 16, kRasterBackground);
     blit_rotated(corner.layer(), big, 1.0f, 15.0f, 1.0f, 45 * kDeg, 0, 0);
     EXPECT_EQ(corner.at(0, 15), pack_color(250, 240, 230));
     EXPECT_TRUE(corner.guards_intact());
@@ -329,21 +329,21 @@ TEST(PanelRaster, LitBlitThresholdsAndTint) {
         90, 91,  92,  255,
     };
     b.pixels.assign(std::begin(px), std::end(px));
-    Canvas cv(30, 20, kBackground);
+    Canvas cv(30, 20, kRasterBackground);
     blit_rotated_lit(cv.layer(), b, 20.0f, 10.0f, 1.0f, 0.0f, 0, 0, std::nullopt, pack_color(255, 255, 255));
     EXPECT_EQ(cv.at(18, 9), pack_color(55, 0, 0, 255));
-    EXPECT_EQ(cv.at(19, 9), kBackground);
-    EXPECT_EQ(cv.at(20, 9), kBackground);
+    EXPECT_EQ(cv.at(19, 9), kRasterBackground);
+    EXPECT_EQ(cv.at(20, 9), kRasterBackground);
     EXPECT_EQ(cv.at(21, 9), pack_color((0 * 16 + 16 * 239) / 255, (0 * 16 + 32 * 239) / 255,
                                        (200 * 16 + 64 * 239) / 255, 255));
     EXPECT_EQ(cv.at(18, 10), pack_color(120, 60, 30, 255));
     EXPECT_EQ(cv.at(19, 10), pack_color((255 * 128 + 16 * 127) / 255, (255 * 128 + 32 * 127) / 255,
                                         (255 * 128 + 64 * 127) / 255, 255));
-    EXPECT_EQ(cv.at(20, 10), kBackground);
+    EXPECT_EQ(cv.at(20, 10), kRasterBackground);
     EXPECT_EQ(cv.at(21, 10), pack_color(90, 91, 92, 255));
 
     // A tint scales each channel before blending: (120·128/255, 60·64/255, 30·0).
-    Canvas tinted(30, 20, kBackground);
+    Canvas tinted(30, 20, kRasterBackground);
     blit_rotated_lit(tinted.layer(), b, 20.0f, 10.0f, 1.0f, 0.0f, 0, 0, std::nullopt, pack_color(128, 64, 0, 7));
     EXPECT_EQ(tinted.at(18, 10), pack_color(60, 15, 0, 255));
 }
@@ -358,7 +358,7 @@ TEST(PanelRaster, NeedleSteps) {
         float length;
         int steps;
     };
-    const Case cases[] = {{3.0f, 8}, {8.9f, 8}, {9.0f, 9}, {20.0f, 20}, {20.9f, 20}, {-5.0f, 8}, {kNan, 8}};
+    const Case cases[] = {{3.0f, 8}, {8.9f, 8}, {9.0f, 9}, {20.0f, 20}, {20.9f, 20}, {-5.0f, 8}, {kRasterNan, 8}};
     for (const Case& c : cases) {
         Canvas cv(64, 20);
         draw_needle(cv.layer(), 10.0f, 10.0f, c.length, 0.0f, pack_color(1, 2, 3, 4));
@@ -384,10 +384,10 @@ TEST(PanelRaster, PathsEqualLiteralRules) {
     const Needle needles[] = {
         {20.0f, 15.0f, 12.0f, 30 * kDeg}, {20.3f, 15.5f, 25.0f, -120 * kDeg}, {0.0f, 0.0f, 80.0f, 1.0f},
         {-50.0f, 10.0f, 200.0f, 2 * kDeg}, {100.0f, -30.0f, 3000.0f, 160 * kDeg}, {39.5f, 29.5f, 9.0f, 90 * kDeg},
-        {20.0f, 15.0f, 5000.0f, 1e-6f},   {kNan, 12.0f, 40.0f, 90 * kDeg},        {20.0f, 12.0f, 40.0f, kNan},
+        {20.0f, 15.0f, 5000.0f, 1e-6f},   {kRasterNan, 12.0f, 40.0f, 90 * kDeg},        {20.0f, 12.0f, 40.0f, kRasterNan},
     };
     for (const Needle& n : needles) {
-        Canvas got(40, 30, kBackground), want(40, 30, kBackground);
+        Canvas got(40, 30, kRasterBackground), want(40, 30, kRasterBackground);
         draw_needle(got.layer(), n.cx, n.cy, n.length, n.angle, pack_color(250, 1, 2));
         ref_needle(want, n.cx, n.cy, n.length, n.angle, pack_color(250, 1, 2));
         EXPECT_EQ(got.copy(), want.copy()) << n.cx << "," << n.cy << " " << n.length << " " << n.angle << ": "
@@ -402,7 +402,7 @@ TEST(PanelRaster, PathsEqualLiteralRules) {
         {39.0f, 0.0f, 0.0f, 29.0f},     {-10.0f, -10.0f, -2.0f, -3.0f},     {0.4f, 10.5f, 39.6f, 10.49f},
     };
     for (const Line& l : lines) {
-        Canvas got(40, 30, kBackground), want(40, 30, kBackground);
+        Canvas got(40, 30, kRasterBackground), want(40, 30, kRasterBackground);
         draw_line(got.layer(), l.x1, l.y1, l.x2, l.y2, pack_color(9, 8, 7, 6));
         ref_line(want, l.x1, l.y1, l.x2, l.y2, pack_color(9, 8, 7, 6));
         EXPECT_EQ(got.copy(), want.copy()) << l.x1 << "," << l.y1 << " → " << l.x2 << "," << l.y2 << ": "
@@ -413,19 +413,19 @@ TEST(PanelRaster, PathsEqualLiteralRules) {
 // An endless needle is the needle cut at the layer's edge, and a line with
 // a non-finite end draws nothing; neither takes 2^31 steps.
 TEST(PanelRaster, EndlessAndNonFinitePathsStayCheap) {
-    Canvas endless(40, 30, kBackground), cut(40, 30, kBackground);
-    draw_needle(endless.layer(), 20.0f, 15.0f, kInf, 33 * kDeg, pack_color(255, 0, 0));
+    Canvas endless(40, 30, kRasterBackground), cut(40, 30, kRasterBackground);
+    draw_needle(endless.layer(), 20.0f, 15.0f, kRasterInf, 33 * kDeg, pack_color(255, 0, 0));
     ref_needle(cut, 20.0f, 15.0f, 100.0f, 33 * kDeg, pack_color(255, 0, 0));
     EXPECT_EQ(endless.copy(), cut.copy());
 
-    const float ends[][4] = {{kNan, 1, 5, 5}, {1, 1, kInf, 5}, {1, -kInf, 5, 5}, {1, 1, 5, kNan}};
+    const float ends[][4] = {{kRasterNan, 1, 5, 5}, {1, 1, kRasterInf, 5}, {1, -kRasterInf, 5, 5}, {1, 1, 5, kRasterNan}};
     for (const auto& e : ends) {
-        Canvas cv(40, 30, kBackground);
+        Canvas cv(40, 30, kRasterBackground);
         draw_line(cv.layer(), e[0], e[1], e[2], e[3], pack_color(255, 255, 255));
-        EXPECT_EQ(cv.copy(), Canvas(40, 30, kBackground).copy());
+        EXPECT_EQ(cv.copy(), Canvas(40, 30, kRasterBackground).copy());
     }
     // Finite ends 2^31 steps apart: only the visible stretch is stepped.
-    Canvas far(40, 30, kBackground);
+    Canvas far(40, 30, kRasterBackground);
     draw_line(far.layer(), -3e38f, 10.0f, 3e38f, 10.0f, pack_color(255, 255, 255));
     draw_line(far.layer(), 5.0f, 1e30f, 5.0f, -1e30f, pack_color(255, 255, 255));
     EXPECT_TRUE(far.guards_intact());
@@ -453,21 +453,21 @@ PackedColor cell_color(int cell) { return pack_color(static_cast<std::uint8_t>(2
 TEST(PanelRaster, DigitStripCells) {
     // 100 × 10, ten cells: "12.5" is 1, 2, an empty cell and 5, 40 pixels wide
     // from column 30.
-    Canvas ten(100, 40, kBackground);
+    Canvas ten(100, 40, kRasterBackground);
     draw_digit_strip(ten.layer(), cell_strip(100, 10, 10), 50.0f, 20.0f, 1.0f, "12.5");
     for (std::int32_t x = 25; x < 75; ++x) {
-        PackedColor want = kBackground;
+        PackedColor want = kRasterBackground;
         if (x >= 30 && x < 40) want = cell_color(1);
         if (x >= 40 && x < 50) want = cell_color(2);
         if (x >= 60 && x < 70) want = cell_color(5);
         EXPECT_EQ(ten.at(x, 15), want) << x;
         EXPECT_EQ(ten.at(x, 24), want) << x;
-        EXPECT_EQ(ten.at(x, 25), kBackground) << x;
-        EXPECT_EQ(ten.at(x, 14), kBackground) << x;
+        EXPECT_EQ(ten.at(x, 25), kRasterBackground) << x;
+        EXPECT_EQ(ten.at(x, 14), kRasterBackground) << x;
     }
 
     // 140 × 10, fourteen cells: the point comes from cell 11, "-" from 10.
-    Canvas fourteen(100, 40, kBackground);
+    Canvas fourteen(100, 40, kRasterBackground);
     draw_digit_strip(fourteen.layer(), cell_strip(140, 10, 14), 50.0f, 20.0f, 1.0f, "-2.5");
     EXPECT_EQ(fourteen.at(30, 20), cell_color(10));
     EXPECT_EQ(fourteen.at(40, 20), cell_color(2));
@@ -478,9 +478,9 @@ TEST(PanelRaster, DigitStripCells) {
     const PanelBitmap none[] = {cell_strip(60, 10, 6), solid_bitmap(9, 1, pack_color(255, 0, 0)),
                                 solid_bitmap(30, 1, pack_color(255, 0, 0)), solid_bitmap(0, 0, 0)};
     for (const auto& strip : none) {
-        Canvas cv(100, 40, kBackground);
+        Canvas cv(100, 40, kRasterBackground);
         draw_digit_strip(cv.layer(), strip, 50.0f, 20.0f, 1.0f, "0123");
-        EXPECT_EQ(cv.copy(), Canvas(100, 40, kBackground).copy()) << strip.width;
+        EXPECT_EQ(cv.copy(), Canvas(100, 40, kRasterBackground).copy()) << strip.width;
     }
 }
 
@@ -491,7 +491,7 @@ TEST(PanelRaster, StripsEqualLiteralRules) {
     for (const auto& strip : digit_strips)
         for (float scale : scales)
             for (const auto& [cx, cy] : centres) {
-                Canvas got(80, 40, kBackground), want(80, 40, kBackground);
+                Canvas got(80, 40, kRasterBackground), want(80, 40, kRasterBackground);
                 draw_digit_strip(got.layer(), strip, cx, cy, scale, "-12.50x9");
                 ref_digit_strip(want, strip, cx, cy, scale, "-12.50x9");
                 ASSERT_EQ(got.copy(), want.copy()) << strip.width << " " << scale << " " << cx << "," << cy << ": "
@@ -505,7 +505,7 @@ TEST(PanelRaster, StripsEqualLiteralRules) {
     for (const auto& [frame, count] : frames)
         for (float scale : scales)
             for (const auto& [cx, cy] : centres) {
-                Canvas got(80, 40, kBackground), want(80, 40, kBackground);
+                Canvas got(80, 40, kRasterBackground), want(80, 40, kRasterBackground);
                 blit_strip_frame(got.layer(), frame_strip, cx, cy, scale, frame, count);
                 ref_strip_frame(want, frame_strip, cx, cy, scale, frame, count);
                 ASSERT_EQ(got.copy(), want.copy()) << frame << "/" << count << " " << scale << " " << cx << ","
@@ -515,11 +515,11 @@ TEST(PanelRaster, StripsEqualLiteralRules) {
 
 TEST(PanelRaster, StripFramePastTheEndIsTheLastFrame) {
     const PanelBitmap strip = cell_strip(40, 10, 4);
-    Canvas last(40, 40, kBackground);
+    Canvas last(40, 40, kRasterBackground);
     blit_strip_frame(last.layer(), strip, 20.0f, 20.0f, 1.0f, 3, 4);
     EXPECT_EQ(last.at(20, 20), cell_color(3));
     for (std::uint64_t frame : {std::uint64_t{4}, std::uint64_t{1000}, ~std::uint64_t{0}}) {
-        Canvas cv(40, 40, kBackground);
+        Canvas cv(40, 40, kRasterBackground);
         blit_strip_frame(cv.layer(), strip, 20.0f, 20.0f, 1.0f, frame, 4);
         EXPECT_EQ(cv.copy(), last.copy()) << frame;
     }
@@ -530,14 +530,14 @@ TEST(PanelRaster, StripFramePastTheEndIsTheLastFrame) {
 // ---------------------------------------------------------------------------
 
 TEST(PanelRaster, FillRectCutsToTheLayer) {
-    Canvas cv(10, 8, kBackground);
+    Canvas cv(10, 8, kRasterBackground);
     fill_rect(cv.layer(), -5, 6, 3, 100, pack_color(1, 2, 3, 4));
     fill_rect(cv.layer(), 7, 2, 5, 4, pack_color(9, 9, 9));  // right < left: nothing
     fill_rect(cv.layer(), std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
               std::numeric_limits<std::int32_t>::max(), 0, pack_color(9, 9, 9));  // no rows
     for (std::int32_t y = 0; y < 8; ++y)
         for (std::int32_t x = 0; x < 10; ++x)
-            EXPECT_EQ(cv.at(x, y), (x < 3 && y >= 6) ? pack_color(1, 2, 3, 4) : kBackground) << x << "," << y;
+            EXPECT_EQ(cv.at(x, y), (x < 3 && y >= 6) ? pack_color(1, 2, 3, 4) : kRasterBackground) << x << "," << y;
     EXPECT_TRUE(cv.guards_intact());
 }
 
@@ -550,10 +550,10 @@ TEST(PanelRaster, FillRectCutsToTheLayer) {
 // call returns.
 TEST(PanelRaster, HostileNumbersNeverWriteOutsideTheLayer) {
     const float big = 2147483648.0f;  // 2^31
-    const float values[] = {kNan, kInf, -kInf, big, -big, 1e30f, -1e30f, 0.0f, 12.5f, -0.0f};
+    const float values[] = {kRasterNan, kRasterInf, -kRasterInf, big, -big, 1e30f, -1e30f, 0.0f, 12.5f, -0.0f};
     const PanelBitmap bitmaps[] = {noise_bitmap(9, 7, 21), noise_bitmap(140, 10, 22), PanelBitmap{0, 5, {}},
                                    PanelBitmap{5, 0, {}}, PanelBitmap{}};
-    Canvas cv(33, 21, kBackground);
+    Canvas cv(33, 21, kRasterBackground);
     const PanelLayer layer = cv.layer();
     for (float a : values)
         for (float b : values) {
@@ -569,7 +569,7 @@ TEST(PanelRaster, HostileNumbersNeverWriteOutsideTheLayer) {
             }
             draw_needle(layer, a, b, a, b, pack_color(1, 2, 3));
             draw_needle(layer, 16, 10, a, b, pack_color(1, 2, 3));
-            draw_needle(layer, a, 10, kInf, b, pack_color(1, 2, 3));
+            draw_needle(layer, a, 10, kRasterInf, b, pack_color(1, 2, 3));
             draw_line(layer, a, b, 16, 10, pack_color(1, 2, 3));
             draw_line(layer, -a, b, a, -b, pack_color(1, 2, 3));
         }

@@ -117,17 +117,17 @@ TEST(PanelReadings, IntegersAndRadios) {
 // Painting
 // ---------------------------------------------------------------------------
 
-constexpr std::int32_t kSide = 96;
-constexpr float kCentre = 48.0f;
-constexpr float kScale = 1.5f;
-constexpr float kRadius = 0.45f * 40.0f * kScale;  // layer 0 is 40 × 40
+constexpr std::int32_t kRepaintSide = 96;
+constexpr float kRepaintCentre = 48.0f;
+constexpr float kRepaintScale = 1.5f;
+constexpr float kRepaintRadius = 0.45f * 40.0f * kRepaintScale;  // layer 0 is 40 × 40
 constexpr PackedColor kGrey = pack_color(60, 60, 60);
 
 PanelComposite blank_panel() {
     PanelComposite p;
-    p.width = p.height = kSide;
-    p.pristine_base = solid_bitmap(kSide, kSide, kGrey).pixels;
-    p.pristine_lit = solid_bitmap(kSide, kSide, pack_color(0, 0, 0)).pixels;
+    p.width = p.height = kRepaintSide;
+    p.pristine_base = solid_bitmap(kRepaintSide, kRepaintSide, kGrey).pixels;
+    p.pristine_lit = solid_bitmap(kRepaintSide, kRepaintSide, pack_color(0, 0, 0)).pixels;
     p.base = p.pristine_base;
     p.lit = p.pristine_lit;
     return p;
@@ -142,13 +142,13 @@ struct Expected {
     PanelLayer lit() { return panel.lit_layer(); }
     void blit(const PanelBitmap& b, float deg, PackedColor tint, float dx = 0, float dy = 0,
               std::optional<ClipCircle> clip = std::nullopt) {
-        blit_rotated(base(), b, kCentre, kCentre, kScale, deg * kRadiansPerDegree, dx, dy, clip);
-        blit_rotated_lit(lit(), b, kCentre, kCentre, kScale, deg * kRadiansPerDegree, dx, dy, clip, tint);
+        blit_rotated(base(), b, kRepaintCentre, kRepaintCentre, kRepaintScale, deg * kRadiansPerDegree, dx, dy, clip);
+        blit_rotated_lit(lit(), b, kRepaintCentre, kRepaintCentre, kRepaintScale, deg * kRadiansPerDegree, dx, dy, clip, tint);
     }
-    void overlay(const PanelBitmap& b) { blit_rotated(base(), b, kCentre, kCentre, kScale, 0, 0, 0); }
+    void overlay(const PanelBitmap& b) { blit_rotated(base(), b, kRepaintCentre, kRepaintCentre, kRepaintScale, 0, 0, 0); }
     void needle(float length, float deg, PackedColor color, PackedColor tint) {
-        draw_needle(base(), kCentre, kCentre, length, deg * kRadiansPerDegree, color);
-        draw_needle(lit(), kCentre, kCentre, length, deg * kRadiansPerDegree, tint);
+        draw_needle(base(), kRepaintCentre, kRepaintCentre, length, deg * kRadiansPerDegree, color);
+        draw_needle(lit(), kRepaintCentre, kRepaintCentre, length, deg * kRadiansPerDegree, tint);
     }
 };
 
@@ -160,7 +160,7 @@ TEST(PanelRepaint, DialPainters) {
     const PanelBitmap four = bar(9, 9, pack_color(200, 200, 255, 180));
     const PackedColor tint = pack_color(216, 146, 81);  // backlight 0.85
     const PackedColor white = pack_color(245, 245, 245);
-    const ClipCircle card_clip{kCentre, kCentre, 0.9f * kRadius};
+    const ClipCircle card_clip{kRepaintCentre, kRepaintCentre, 0.9f * kRepaintRadius};
 
     struct Row {
         const char* what;
@@ -180,13 +180,13 @@ TEST(PanelRepaint, DialPainters) {
          {{"sim/flightmodel/position/indicated_airspeed", 50.0f}}, [&](Expected& e, const PanelReadings&) { e.blit(two, 80.0f, tint); }},
         {"airspeed without a needle bitmap: a vector needle", K::Airspeed, {true, false, false, false, false},
          {{"sim/flightmodel/position/indicated_airspeed", 100.0f}},
-         [&](Expected& e, const PanelReadings&) { e.needle(0.82f * kRadius, 70.0f, white, tint); }},
+         [&](Expected& e, const PanelReadings&) { e.needle(0.82f * kRepaintRadius, 70.0f, white, tint); }},
         {"altimeter without hands: two vector hands and the barometer window", K::Altimeter,
          {true, false, false, false, false}, {{"sim/cockpit2/gauges/indicators/altitude_ft_pilot", 2500.0f}},
          [&](Expected& e, const PanelReadings&) {
-             e.needle(0.56f * kRadius, 90.0f - 90.0f, pack_color(230, 230, 230), tint);
-             e.needle(0.84f * kRadius, 180.0f - 90.0f, pack_color(255, 255, 255), tint);
-             const auto x = static_cast<std::int32_t>(kCentre + 0.3f * kRadius);
+             e.needle(0.56f * kRepaintRadius, 90.0f - 90.0f, pack_color(230, 230, 230), tint);
+             e.needle(0.84f * kRepaintRadius, 180.0f - 90.0f, pack_color(255, 255, 255), tint);
+             const auto x = static_cast<std::int32_t>(kRepaintCentre + 0.3f * kRepaintRadius);
              draw_text(e.base(), x, 45, "29.92", 1, pack_color(235, 235, 235));
              draw_text(e.lit(), x, 45, "29.92", 1, tint);
          }},
@@ -195,7 +195,7 @@ TEST(PanelRepaint, DialPainters) {
          [&](Expected& e, const PanelReadings&) {
              e.blit(two, 90.0f, tint);
              e.blit(three, 180.0f, tint);
-             const auto x = static_cast<std::int32_t>(kCentre + 0.3f * kRadius);
+             const auto x = static_cast<std::int32_t>(kRepaintCentre + 0.3f * kRepaintRadius);
              draw_text(e.base(), x, 45, "29.92", 1, pack_color(235, 235, 235));
              draw_text(e.lit(), x, 45, "29.92", 1, tint);
              e.overlay(four);
@@ -204,27 +204,27 @@ TEST(PanelRepaint, DialPainters) {
          {{"sim/cockpit2/gauges/indicators/vvi_fpm_pilot", 3000.0f}}, [&](Expected& e, const PanelReadings&) { e.blit(one, 165.0f, tint); }},
         {"vertical speed without a needle bitmap", K::VerticalSpeed, {true, false, false, false, false},
          {{"sim/cockpit2/gauges/indicators/vvi_fpm_pilot", -3000.0f}},
-         [&](Expected& e, const PanelReadings&) { e.needle(0.8f * kRadius, -255.0f, white, tint); }},
+         [&](Expected& e, const PanelReadings&) { e.needle(0.8f * kRepaintRadius, -255.0f, white, tint); }},
         {"turn coordinator: cards turn, the ball slides at most 8°", K::TurnCoordinator,
          {true, true, true, true, true},
          {{"sim/flightmodel/position/phi", -40.0f}, {"sim/cockpit2/gauges/indicators/slip_deg", 12.0f}},
          [&](Expected& e, const PanelReadings& r) {
              e.blit(one, r.turn_rotation_deg, tint, 0, 0, card_clip);
              e.blit(two, r.turn_rotation_deg, tint, 0, 0, card_clip);
-             e.blit(three, 0.0f, tint, kScale * 8.0f * 1.4f, 0, card_clip);
+             e.blit(three, 0.0f, tint, kRepaintScale * 8.0f * 1.4f, 0, card_clip);
              e.overlay(four);
          }},
         {"tachometer 1500 rpm: straight up, no overlay", K::Tachometer, {true, true, false, false, true},
          {{"sim/flightmodel/engine/POINT_tacrad[0]", 1500.0f * kTacradPerRpm}},
          [&](Expected& e, const PanelReadings& r) { e.blit(one, r.rpm_needle_deg + 90.0f, tint); }},
         {"tachometer without a needle bitmap", K::Tachometer, {true, false, false, false, false}, {},
-         [&](Expected& e, const PanelReadings&) { e.needle(0.78f * kRadius, -210.0f, white, tint); }},
+         [&](Expected& e, const PanelReadings&) { e.needle(0.78f * kRepaintRadius, -210.0f, white, tint); }},
         {"course indicator: 4 dots shift the bar as 2.5 do; layer 3 is the overlay", K::CourseIndicator,
          {true, true, true, true, true}, {{"sim/cockpit/radios/nav1_hdef_dot", 4.0f}},
          [&](Expected& e, const PanelReadings&) {
-             const ClipCircle clip{kCentre, kCentre, 0.88f * kRadius};
+             const ClipCircle clip{kRepaintCentre, kRepaintCentre, 0.88f * kRepaintRadius};
              e.blit(one, 0.0f, tint, 0, 0, clip);
-             e.blit(two, 0.0f, tint, kScale * 22.5f, 0, clip);
+             e.blit(two, 0.0f, tint, kRepaintScale * 22.5f, 0, clip);
              e.overlay(three);
          }},
         {"engine gauge: layers 2 and 3 turn by ±g, layer 1 unused", K::EngineGauge, {true, true, true, true, true},
@@ -240,8 +240,8 @@ TEST(PanelRepaint, DialPainters) {
         PanelComposite panel = blank_panel();
         PanelInstrument inst;
         inst.kind = row.kind;
-        inst.x = inst.y = kCentre;
-        inst.scale = kScale;
+        inst.x = inst.y = kRepaintCentre;
+        inst.scale = kRepaintScale;
         for (std::size_t k = 0; k < 5; ++k)
             if (row.layers[k]) inst.layers[k] = *bitmaps[k];
         panel.instruments.push_back(inst);
@@ -261,14 +261,14 @@ TEST(PanelRepaint, SelfLitInstrumentsKeepFullBrightness) {
     PanelComposite panel = blank_panel();
     PanelInstrument inst;
     inst.kind = K::Airspeed;
-    inst.x = inst.y = kCentre;
+    inst.x = inst.y = kRepaintCentre;
     inst.emissive = true;
     panel.instruments.push_back(inst);
     DatarefMap store;
     store.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.02f);
     repaint_panel(panel, store);
     Expected want;
-    draw_needle(want.lit(), kCentre, kCentre, 0.82f * 52.0f, -90.0f * kRadiansPerDegree, pack_color(255, 255, 255));
+    draw_needle(want.lit(), kRepaintCentre, kRepaintCentre, 0.82f * 52.0f, -90.0f * kRadiansPerDegree, pack_color(255, 255, 255));
     EXPECT_EQ(panel.lit, want.panel.lit);
 }
 
@@ -284,7 +284,7 @@ TEST(PanelRepaint, OnlyAPanelWithoutInstrumentsIsDimmed) {
     };
     for (const Row& row : rows) {
         PanelComposite panel = blank_panel();
-        panel.pristine_lit = solid_bitmap(kSide, kSide, pack_color(100, 100, 100, 200)).pixels;
+        panel.pristine_lit = solid_bitmap(kRepaintSide, kRepaintSide, pack_color(100, 100, 100, 200)).pixels;
         if (row.with_instrument) {
             PanelInstrument far_away;  // draws nothing on the panel
             far_away.kind = K::Airspeed;

@@ -16,8 +16,8 @@ namespace {
 using test::Canvas;
 
 constexpr PackedColor kMagenta = pack_color(250, 68, 240);
-constexpr PackedColor kWhite = pack_color(240, 245, 250);
-constexpr PackedColor kAmber = pack_color(255, 190, 40);
+constexpr PackedColor kRouteWhite = pack_color(240, 245, 250);
+constexpr PackedColor kRouteAmber = pack_color(255, 190, 40);
 constexpr PackedColor kCyan = pack_color(85, 235, 255);
 constexpr PackedColor kEmpty = 0;  // an untouched canvas pixel
 
@@ -27,7 +27,7 @@ PanelRoute route_of(std::vector<RouteFix> fixes, std::vector<TcasTarget> traffic
 
 // True when `text` drawn at (x, y) in `color` leaves `canvas` unchanged,
 // i.e. the canvas already shows exactly that text there.
-bool shows_text(const Canvas& canvas, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t scale,
+bool route_shows_text(const Canvas& canvas, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t scale,
                 PackedColor color) {
     Canvas again(canvas.width(), canvas.height());
     std::copy(canvas.pixels().begin(), canvas.pixels().end(), again.pixels().begin());
@@ -71,10 +71,10 @@ TEST(PanelRouteMap, FixColoursAndIdents) {
     draw_route_map(c.layer(), 100.0f, 100.0f, 100.0f,
                    route_of({{-10.0f, 0.0f, "AB"}, {0.0f, 10.0f, "CD"}, {10.0f, 0.0f, "EF"}}));
     // Idents right of their diamonds, small text for a radius of 100.
-    EXPECT_TRUE(shows_text(c, 58, 96, "AB", 1, kMagenta));
-    EXPECT_TRUE(shows_text(c, 108, 46, "CD", 1, kMagenta));
-    EXPECT_TRUE(shows_text(c, 158, 96, "EF", 1, kWhite));
-    EXPECT_EQ(c.at(150, 96), kWhite);  // the third fix's diamond
+    EXPECT_TRUE(route_shows_text(c, 58, 96, "AB", 1, kMagenta));
+    EXPECT_TRUE(route_shows_text(c, 108, 46, "CD", 1, kMagenta));
+    EXPECT_TRUE(route_shows_text(c, 158, 96, "EF", 1, kRouteWhite));
+    EXPECT_EQ(c.at(150, 96), kRouteWhite);  // the third fix's diamond
     EXPECT_EQ(c.at(50, 96), kMagenta);
 }
 
@@ -103,12 +103,12 @@ TEST(PanelRouteMap, TrafficSymbolsAndLabels) {
         draw_route_map(c.layer(), 80.0f, 80.0f, 200.0f, route_of({}, {{row.right_nm, row.ahead_nm, row.rel_alt}}));
         const std::int32_t x = static_cast<std::int32_t>(80.0f + 10.0f * row.right_nm);
         const std::int32_t y = static_cast<std::int32_t>(80.0f - 10.0f * row.ahead_nm);
-        const PackedColor color = row.advisory ? kAmber : kCyan;
+        const PackedColor color = row.advisory ? kRouteAmber : kCyan;
         // The amber square is 5 pixels from (x − 2, y − 2); the diamond has a
         // hollow centre.
-        EXPECT_EQ(c.at(x, y), row.advisory ? kAmber : kEmpty) << row.rel_alt;
+        EXPECT_EQ(c.at(x, y), row.advisory ? kRouteAmber : kEmpty) << row.rel_alt;
         EXPECT_EQ(c.at(x, y - 4), row.advisory ? kEmpty : kCyan) << row.rel_alt;
-        EXPECT_TRUE(shows_text(c, x - 10, y + 7, row.label, 1, color)) << row.rel_alt;
+        EXPECT_TRUE(route_shows_text(c, x - 10, y + 7, row.label, 1, color)) << row.rel_alt;
     }
 }
 
@@ -120,8 +120,8 @@ TEST(PanelRouteMap, SymbolSizeChangesAboveARadiusOf200) {
         // Traffic diamond (half-size 4 or 7) over the fix diamond (4 or 6).
         EXPECT_EQ(c.at(60, 60 - (large ? 7 : 4)), kCyan) << radius;
         EXPECT_EQ(c.at(60 + 6, 60), large ? kMagenta : kEmpty) << radius;
-        EXPECT_TRUE(shows_text(c, large ? 70 : 68, 56, "X", large ? 2 : 1, kMagenta)) << radius;
-        EXPECT_TRUE(shows_text(c, 50, large ? 70 : 67, "+50", large ? 2 : 1, kCyan)) << radius;
+        EXPECT_TRUE(route_shows_text(c, large ? 70 : 68, 56, "X", large ? 2 : 1, kMagenta)) << radius;
+        EXPECT_TRUE(route_shows_text(c, 50, large ? 70 : 67, "+50", large ? 2 : 1, kCyan)) << radius;
     }
 }
 

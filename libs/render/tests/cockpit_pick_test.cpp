@@ -24,7 +24,7 @@ namespace {
 
 using C = ObjCommand;
 
-constexpr float kTol = 1e-4f;
+constexpr float kPickTol = 1e-4f;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 ObjManip toggle(const char* dataref, float value1 = 1.0f) { return {ObjManip::Toggle{"hand", dataref, value1, 0.0f}}; }
@@ -49,7 +49,7 @@ ObjModel facing_triangles(const std::vector<float>& depths, std::vector<C::Kind>
 
 std::string name_of(const ObjCommand& c) { return std::string(c.get<ObjManip>()->name()); }
 
-bool near(const Vec3& a, const Vec3& b, float tol = kTol) {
+bool near(const Vec3& a, const Vec3& b, float tol = kPickTol) {
     return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol;
 }
 
@@ -90,7 +90,7 @@ TEST(PickRay, VerticalCameraAndEyeOnTargetGiveFiniteRays) {
     const PartView part{&panel, {}};
     const auto hit = pick_parts({&part, 1}, down, {}, DatarefMap{});
     ASSERT_TRUE(hit);
-    EXPECT_NEAR(hit->distance_m, 6.75f, kTol);
+    EXPECT_NEAR(hit->distance_m, 6.75f, kPickTol);
 
     // Eye on the target: the last good view's direction holds.
     ViewMemory last;
@@ -191,15 +191,15 @@ TEST(PickParts, NearestManipulatorTable) {
         const auto hit = pick_parts(views, row.ray, row.pose, refs);
         ASSERT_EQ(hit.has_value(), row.hit.has_value());
         if (!hit) continue;
-        EXPECT_NEAR(hit->distance_m, row.hit->first, kTol);
+        EXPECT_NEAR(hit->distance_m, row.hit->first, kPickTol);
         EXPECT_EQ(name_of(hit->manipulator), row.hit->second);
     }
 }
 
 TEST(RayTriangle, TwoSidedWithinTheEdgesOnly) {
     const Vec3 a{-1, -1, -2}, b{1, -1, -2}, c{0, 1, -2};
-    EXPECT_NEAR(*ray_triangle({}, {0, 0, -1}, a, b, c), 2.0f, kTol);
-    EXPECT_NEAR(*ray_triangle({}, {0, 0, -1}, a, c, b), 2.0f, kTol);  // back face
+    EXPECT_NEAR(*ray_triangle({}, {0, 0, -1}, a, b, c), 2.0f, kPickTol);
+    EXPECT_NEAR(*ray_triangle({}, {0, 0, -1}, a, c, b), 2.0f, kPickTol);  // back face
     EXPECT_FALSE(ray_triangle({}, {0, 0, 1}, a, b, c));                // behind the origin
     EXPECT_FALSE(ray_triangle({2, 0, 0}, {0, 0, -1}, a, b, c));        // beside it
     EXPECT_FALSE(ray_triangle({}, {1, 0, 0}, a, b, c));                // edge-on

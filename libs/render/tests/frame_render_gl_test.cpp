@@ -31,7 +31,7 @@
 namespace corvane {
 namespace {
 
-constexpr std::uint32_t kW = 160, kH = 90;
+constexpr std::uint32_t kFrameRenderW = 160, kFrameRenderH = 90;
 
 // The scene every picture shares: the trainer parked on a grey-green quad,
 // seen from the front left quarter.
@@ -50,15 +50,15 @@ UiFrame solid_rect_ui(UiTextureId id, std::array<int, 3> rgb, std::array<float, 
     list.vertices = {{{rect[0], rect[1]}, {0, 0}, c}, {{rect[2], rect[1]}, {1, 0}, c},
                      {{rect[2], rect[3]}, {1, 1}, c}, {{rect[0], rect[3]}, {0, 1}, c}};
     list.indices = {0, 1, 2, 0, 2, 3};
-    list.commands = {{{0, 0, float(kW), float(kH)}, id, 0, 6}};
+    list.commands = {{{0, 0, float(kFrameRenderW), float(kFrameRenderH)}, id, 0, 6}};
     ui.primitives.lists.push_back(std::move(list));
     ui.textures.set.push_back({id, std::nullopt, 1, 1, {255, 255, 255, 255}});
-    ui.screen = {{kW, kH}, 1.0f};
+    ui.screen = {{kFrameRenderW, kFrameRenderH}, 1.0f};
     return ui;
 }
 
 std::array<int, 4> pixel(const std::vector<std::uint8_t>& rgba, std::uint32_t x, std::uint32_t y,
-                         std::uint32_t w = kW) {
+                         std::uint32_t w = kFrameRenderW) {
     const std::size_t i = (std::size_t{y} * w + x) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
@@ -70,7 +70,7 @@ protected:
         if (!test::test_gpu_device()) return;
         auto device = test::adopt_test_device();
         if (!device) return;
-        auto r = Renderer::new_offscreen(std::move(*device), kW, kH);
+        auto r = Renderer::new_offscreen(std::move(*device), kFrameRenderW, kFrameRenderH);
         if (!r) return;
         renderer = std::make_unique<Renderer>(std::move(*r));
         const auto trainer = test::load_demo_trainer();
@@ -95,7 +95,7 @@ protected:
         auto rgba = capture_frame_rgba(*renderer, kEye, kTarget, kAircraft, kNoRotation, refs, hour, lines,
                                        ui.primitives, ui.textures);
         EXPECT_TRUE(rgba.has_value()) << rgba.error().text;
-        return rgba ? std::move(*rgba) : std::vector<std::uint8_t>(std::size_t{4} * kW * kH);
+        return rgba ? std::move(*rgba) : std::vector<std::uint8_t>(std::size_t{4} * kFrameRenderW * kFrameRenderH);
     }
 
     static inline std::unique_ptr<Renderer> renderer;
@@ -112,7 +112,7 @@ GpuMesh box_mesh(const Renderer& r, float h, MaterialRef material, bool alpha, R
     return upload_mesh(b, material ? std::move(material) : r.default_material, alpha);
 }
 
-class FrameShortcutsGl : public test::OffscreenRendererTest<kW, kH> {
+class FrameShortcutsGl : public test::OffscreenRendererTest<kFrameRenderW, kFrameRenderH> {
 protected:
     // The frame's scene pass drawn again in full: every item of the frame's
     // draw list with both shadow cascades, whole, after shadow maps drawn
@@ -134,12 +134,12 @@ protected:
                 r().draw_mesh(*pipeline, mesh_of(item), item.first_index, item.index_count);
             }
         }
-        auto frame = gl::FrameTarget::create(kW, kH, gl::TextureFormat::Rgba8UnormSrgb);
+        auto frame = gl::FrameTarget::create(kFrameRenderW, kFrameRenderH, gl::TextureFormat::Rgba8UnormSrgb);
         EXPECT_TRUE(frame.has_value());
         {
             const Rgba clear =
                 camera_uniform(r().camera_inputs(kEye, kTarget, kAircraft, kNoRotation, 12.0f), refs).clear_color;
-            const gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH,
+            const gl::RenderPass pass({&r().msaa_target.framebuffer(), kFrameRenderW, kFrameRenderH,
                                        std::array<float, 4>{clear[0], clear[1], clear[2], 1.0f}, kSceneDepthFar,
                                        "scene_pass"});
             r().bind_camera();
@@ -199,7 +199,7 @@ TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
         auto shortcut = r().render_to_rgba(eye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {});
         ASSERT_TRUE(shortcut.has_value());
         const std::vector<std::uint8_t> full = draw_in_full(refs);
-        const test::ImageDiff d = test::diff_images(*shortcut, full, kW, kH);
+        const test::ImageDiff d = test::diff_images(*shortcut, full, kFrameRenderW, kFrameRenderH);
         EXPECT_EQ(d.pixels_off, 0u) << "largest difference " << d.max_channel_diff;
         EXPECT_LE(d.max_channel_diff, 1);
     }
@@ -265,7 +265,7 @@ TEST_F(FrameShortcutsGl, KeptShadowDepthLeavesTheFrameAsDrawnAnew) {
         const auto anew =
             r().render_to_rgba(step.eye, kTarget, step.aircraft.back(), kNoRotation, outside, step.hour, {});
         ASSERT_TRUE(anew.has_value());
-        const test::ImageDiff d = test::diff_images(*kept, *anew, kW, kH);
+        const test::ImageDiff d = test::diff_images(*kept, *anew, kFrameRenderW, kFrameRenderH);
         EXPECT_EQ(d.pixels_off, 0u) << "largest difference " << d.max_channel_diff;
     }
 }
@@ -273,9 +273,9 @@ TEST_F(FrameShortcutsGl, KeptShadowDepthLeavesTheFrameAsDrawnAnew) {
 TEST_F(FrameRenderGl, TrainerAtNoonWithAndWithoutShadows) {
     DatarefMap outside;
     outside.set(kViewIsExternalDataref, 1.0f);
-    test::expect_image_matches("frame_trainer_noon_shadows", capture(12.0f, {}, {}, outside), kW, kH);
+    test::expect_image_matches("frame_trainer_noon_shadows", capture(12.0f, {}, {}, outside), kFrameRenderW, kFrameRenderH);
     renderer->shadows_enabled = false;
-    test::expect_image_matches("frame_trainer_noon_no_shadows", capture(12.0f, {}, {}, outside), kW, kH);
+    test::expect_image_matches("frame_trainer_noon_no_shadows", capture(12.0f, {}, {}, outside), kFrameRenderW, kFrameRenderH);
 }
 
 TEST_F(FrameRenderGl, TrainerAtNoonAfterTheAircraftMoved) {
@@ -289,7 +289,7 @@ TEST_F(FrameRenderGl, TrainerAtNoonAfterTheAircraftMoved) {
         ASSERT_TRUE(rgba.has_value()) << rgba.error().text;
     }
     renderer->time = 0.0f;
-    test::expect_image_matches("frame_trainer_noon_shadows", capture(12.0f, {}, {}, outside), kW, kH);
+    test::expect_image_matches("frame_trainer_noon_shadows", capture(12.0f, {}, {}, outside), kFrameRenderW, kFrameRenderH);
 }
 
 TEST_F(FrameRenderGl, NightGlowsAndLines) {
@@ -311,7 +311,7 @@ TEST_F(FrameRenderGl, NightGlowsAndLines) {
     refs.set("sim/cockpit2/switches/navigation_lights_on", 1.0f);
     const auto rgba = capture(22.0f, lines, {}, refs);
     renderer->glow_sprites.clear();
-    test::expect_image_matches("frame_night_glows_lines", rgba, kW, kH);
+    test::expect_image_matches("frame_night_glows_lines", rgba, kFrameRenderW, kFrameRenderH);
 }
 
 TEST_F(FrameRenderGl, ImGuiWindowOverTheNoonScene) {
@@ -320,7 +320,7 @@ TEST_F(FrameRenderGl, ImGuiWindowOverTheNoonScene) {
     ImGui::SetCurrentContext(ctx);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(float(kW), float(kH));
+    io.DisplaySize = ImVec2(float(kFrameRenderW), float(kFrameRenderH));
     io.DeltaTime = 1.0f / 60.0f;
     int font_id = 0;
     UiFrame ui;
@@ -340,18 +340,18 @@ TEST_F(FrameRenderGl, ImGuiWindowOverTheNoonScene) {
     ImGui::DestroyContext(ctx);
     ImGui::SetCurrentContext(previous);
     ASSERT_FALSE(ui.primitives.lists.empty());
-    EXPECT_EQ(ui.screen.size_px, (std::array<std::uint32_t, 2>{kW, kH}));
+    EXPECT_EQ(ui.screen.size_px, (std::array<std::uint32_t, 2>{kFrameRenderW, kFrameRenderH}));
 
     DatarefMap outside;
     outside.set(kViewIsExternalDataref, 1.0f);
     ui.textures.free.push_back(&font_id);
-    test::expect_image_matches("frame_noon_imgui_window", capture(12.0f, {}, ui, outside), kW, kH);
+    test::expect_image_matches("frame_noon_imgui_window", capture(12.0f, {}, ui, outside), kFrameRenderW, kFrameRenderH);
     EXPECT_FALSE(renderer->ui_renderer.has_texture(&font_id));  // freed after the submit
 }
 
 TEST_F(FrameRenderGl, UiColoursAreWrittenUnencoded) {
     int white = 0;
-    UiFrame ui = solid_rect_ui(&white, {51, 102, 153}, {0, 0, float(kW), float(kH) / 2});
+    UiFrame ui = solid_rect_ui(&white, {51, 102, 153}, {0, 0, float(kFrameRenderW), float(kFrameRenderH) / 2});
     const auto rgba = capture(12.0f, {}, ui);
     EXPECT_EQ(pixel(rgba, 80, 20), (std::array<int, 4>{51, 102, 153, 255}));
     EXPECT_NE(pixel(rgba, 80, 70), (std::array<int, 4>{51, 102, 153, 255}));  // the scene below the rect

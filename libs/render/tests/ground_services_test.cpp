@@ -17,7 +17,7 @@ using test::box_bounds;
 using test::expect_vec_near;
 using test::pos;
 
-constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kServicesNan = std::numeric_limits<float>::quiet_NaN();
 
 GroundServiceState all_services(float fuel_truck = 1.0f) { return {Quat{}, Vec3{}, fuel_truck, true, true}; }
 
@@ -63,7 +63,7 @@ TEST(GroundServices, FuelTruckDrivesUpWithItsRatio) {
     };
     const Row rows[] = {
         {1.0f, true, -3.3f, 6.25f}, {0.5f, true, -6.55f, 5.25f}, {1.5f, true, -3.3f, 6.25f},
-        {0.02f, false, 0, 0},       {0.0f, false, 0, 0},         {kNan, false, 0, 0},
+        {0.02f, false, 0, 0},       {0.0f, false, 0, 0},         {kServicesNan, false, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.ratio);
@@ -116,7 +116,7 @@ TEST(GroundServices, NothingToServeOrABrokenRotation) {
     expect_vec_near(box_bounds(collapsed, kTugBody).half(), {});
 
     GroundServiceState nan = all_services();
-    nan.rotation = {kNan, 0, 0, 1};
+    nan.rotation = {kServicesNan, 0, 0, 1};
     EXPECT_EQ(build_ground_services(nan).vertices.size(), 11u * 24u);
 }
 
@@ -133,7 +133,7 @@ TEST(RouteRibbon, OneQuadPerStepLongEnough) {
         {"a steep step without horizontal length", {{0, 0, 0}, {0, 30, 0.1f}}, 0},
         {"a repeated point", {{0, 0, 0}, {0, 0, 0}, {0, 0, -10}}, 1},
         {"a repeated point inside", {{0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 0, 5}}, 2},
-        {"a point that is not a number", {{0, 0, 0}, {kNan, 0, 0}, {5, 0, 0}, {10, 0, 0}}, 1},
+        {"a point that is not a number", {{0, 0, 0}, {kServicesNan, 0, 0}, {5, 0, 0}, {10, 0, 0}}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

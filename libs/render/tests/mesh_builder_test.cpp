@@ -15,10 +15,10 @@
 namespace corvane {
 namespace {
 
-Vec3 pos(const Vertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+Vec3 vertex_pos(const Vertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
 Vec3 nrm(const Vertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
 
-void expect_vec_near(const Vec3& a, const Vec3& b, float tol = 1e-5f) {
+void expect_mesh_vec_near(const Vec3& a, const Vec3& b, float tol = 1e-5f) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
@@ -36,7 +36,7 @@ TEST(MeshBuilderBox, FacesFollowTheCornerTableClockwiseFromOutside) {
 
     const Vec3 first[4] = {{-1, -2, -3}, {1, -2, -3}, {1, 2, -3}, {-1, 2, -3}};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(pos(m.vertices[k]), first[k]);
+        EXPECT_EQ(vertex_pos(m.vertices[k]), first[k]);
         EXPECT_EQ(nrm(m.vertices[k]), (Vec3{0, 0, -1}));
     }
     for (std::uint32_t f = 0; f < 6; ++f) {
@@ -47,9 +47,9 @@ TEST(MeshBuilderBox, FacesFollowTheCornerTableClockwiseFromOutside) {
         // turns clockwise seen from there.
         const Vec3 n = nrm(m.vertices[b]);
         const float reach = std::fabs(n.x) * 1 + std::fabs(n.y) * 2 + std::fabs(n.z) * 3;
-        for (std::uint32_t k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(dot(pos(m.vertices[b + k]), n), reach);
-        const Vec3 p0 = pos(m.vertices[b]);
-        EXPECT_LT(dot(cross(pos(m.vertices[b + 1]) - p0, pos(m.vertices[b + 2]) - p0), n), 0.0f) << "face " << f;
+        for (std::uint32_t k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(dot(vertex_pos(m.vertices[b + k]), n), reach);
+        const Vec3 p0 = vertex_pos(m.vertices[b]);
+        EXPECT_LT(dot(cross(vertex_pos(m.vertices[b + 1]) - p0, vertex_pos(m.vertices[b + 2]) - p0), n), 0.0f) << "face " << f;
     }
     for (const Vertex& v : m.vertices) {
         EXPECT_EQ(v.uv, (std::array<float, 2>{0, 0}));
@@ -87,13 +87,13 @@ TEST(MeshBuilderBox, FamilyMembersDifferOnlyInOrderUvAndRotation) {
     ref.push_box({0, 0, 0}, h, col);
     const Vec3 top_corners[4] = {{-1, 2, -3}, {1, 2, -3}, {1, 2, 3}, {-1, 2, 3}};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(pos(top.vertices[k]), top_corners[k]);
+        EXPECT_EQ(vertex_pos(top.vertices[k]), top_corners[k]);
         EXPECT_EQ(nrm(top.vertices[k]), (Vec3{0, 1, 0}));
     }
     const int ref_face[6] = {4, 0, 1, 2, 3, 5};
     for (int f = 0; f < 6; ++f) {
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(pos(top.vertices[4 * f + k]), pos(ref.vertices[4 * ref_face[f] + k])) << f;
+            EXPECT_EQ(vertex_pos(top.vertices[4 * f + k]), vertex_pos(ref.vertices[4 * ref_face[f] + k])) << f;
         }
     }
     EXPECT_EQ(top.indices, ref.indices);
@@ -106,17 +106,17 @@ TEST(MeshBuilderBox, OrientedBoxTurnsCornersAndNormals) {
     MeshBuilder m;
     m.push_oriented_box({10, 0, 0}, quarter_y, {1, 2, 3}, {1, 1, 1, 1});
     // North face: c0 (−1, −2, −3) turns to (−3, −2, 1); its normal to −x.
-    expect_vec_near(pos(m.vertices[0]), {7, -2, 1});
-    expect_vec_near(nrm(m.vertices[0]), {-1, 0, 0});
+    expect_mesh_vec_near(vertex_pos(m.vertices[0]), {7, -2, 1});
+    expect_mesh_vec_near(nrm(m.vertices[0]), {-1, 0, 0});
     // Top stays up.
-    expect_vec_near(nrm(m.vertices[16]), {0, 1, 0});
+    expect_mesh_vec_near(nrm(m.vertices[16]), {0, 1, 0});
 
     // A quaternion used as given: twice the unit length scales the box by 4
     // but the normals stay unit.
     MeshBuilder big;
     big.push_oriented_box({0, 0, 0}, Quat{0, 0, 0, 2}, {1, 1, 1}, {1, 1, 1, 1});
-    expect_vec_near(pos(big.vertices[0]), {-4, -4, -4});
-    expect_vec_near(nrm(big.vertices[0]), {0, 0, -1});
+    expect_mesh_vec_near(vertex_pos(big.vertices[0]), {-4, -4, -4});
+    expect_mesh_vec_near(nrm(big.vertices[0]), {0, 0, -1});
 
     // Normals that cannot be normalised become zero.
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -175,7 +175,7 @@ TEST(MeshBuilderOps, QuadKeepsItsCornersUvAndAnUpNormal) {
         EXPECT_EQ(m.vertices[24 + k].uv, uv[k]);
         EXPECT_EQ(nrm(m.vertices[24 + k]), (Vec3{0, 1, 0}));
     }
-    EXPECT_EQ(pos(m.vertices[26]), (Vec3{0, 1, 1}));
+    EXPECT_EQ(vertex_pos(m.vertices[26]), (Vec3{0, 1, 1}));
 }
 
 // ---------------------------------------------------------------------------
@@ -202,17 +202,17 @@ TEST(MeshBuilderSetPieces, BirdFlockCirclesTheCentreWithTwoSidedWings) {
     const Vec3 c{10, 80, -20};
     m.push_bird_flock(c, 0.0f, 18);
     // Bird 0 at t = 0: radius 6 along +x, level, wings flat.
-    expect_vec_near(pos(m.vertices[0]), c + Vec3{6, 0, 0});
-    expect_vec_near(pos(m.vertices[1]), c + Vec3{6, 0, -0.75f});
-    expect_vec_near(pos(m.vertices[2]), c + Vec3{6 - 1.35f, 0, 0.25f});
-    expect_vec_near(pos(m.vertices[3]), c + Vec3{6 + 1.35f, 0, 0.25f});
+    expect_mesh_vec_near(vertex_pos(m.vertices[0]), c + Vec3{6, 0, 0});
+    expect_mesh_vec_near(vertex_pos(m.vertices[1]), c + Vec3{6, 0, -0.75f});
+    expect_mesh_vec_near(vertex_pos(m.vertices[2]), c + Vec3{6 - 1.35f, 0, 0.25f});
+    expect_mesh_vec_near(vertex_pos(m.vertices[3]), c + Vec3{6 + 1.35f, 0, 0.25f});
     EXPECT_EQ(m.vertices[1].color, (Rgba{0.92f, 0.93f, 0.95f, 1}));
     EXPECT_EQ(m.vertices[2].color, (Rgba{0.22f, 0.24f, 0.28f, 1}));
     EXPECT_EQ(std::vector<std::uint32_t>(m.indices.begin(), m.indices.begin() + 12),
               (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 1, 0, 3, 1, 0, 1, 3}));
     // Every bird stays within 20 m of the centre horizontally and 4.5 m in y.
     for (std::size_t b = 0; b < 18; ++b) {
-        const Vec3 d = pos(m.vertices[4 * b]) - c;
+        const Vec3 d = vertex_pos(m.vertices[4 * b]) - c;
         EXPECT_LE(std::hypot(d.x, d.z), 20.0f + 1e-3f);
         EXPECT_LE(std::fabs(d.y), 4.5f + 1e-4f);
     }
@@ -232,16 +232,16 @@ TEST(MeshBuilderWalls, SquareGetsFourWallsAndARoof) {
 
     const Rgba preset2{0.78f, 0.84f, 0.90f, 1};
     // First wall: foot a, foot e, top e, top a; outward normal (south).
-    EXPECT_EQ(pos(m.vertices[0]), (Vec3{0, 0, 0}));
-    EXPECT_EQ(pos(m.vertices[1]), (Vec3{10, 0, 0}));
-    EXPECT_EQ(pos(m.vertices[2]), (Vec3{10, 6, 0}));
-    EXPECT_EQ(pos(m.vertices[3]), (Vec3{0, 6, 0}));
+    EXPECT_EQ(vertex_pos(m.vertices[0]), (Vec3{0, 0, 0}));
+    EXPECT_EQ(vertex_pos(m.vertices[1]), (Vec3{10, 0, 0}));
+    EXPECT_EQ(vertex_pos(m.vertices[2]), (Vec3{10, 6, 0}));
+    EXPECT_EQ(vertex_pos(m.vertices[3]), (Vec3{0, 6, 0}));
     EXPECT_EQ(m.vertices[0].uv, (std::array<float, 2>{0, 0.5f}));
     EXPECT_FLOAT_EQ(m.vertices[1].uv[0], 10.0f / 18.0f);
     EXPECT_EQ(m.vertices[2].uv[1], 0.0f);
     for (int k = 0; k < 16; ++k) EXPECT_EQ(m.vertices[k].color, preset2);
     const Vec3 outward[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
-    for (int w = 0; w < 4; ++w) expect_vec_near(nrm(m.vertices[4 * w]), outward[w]);
+    for (int w = 0; w < 4; ++w) expect_mesh_vec_near(nrm(m.vertices[4 * w]), outward[w]);
     // Roof at the tops, a fan from the first point for a convex outline.
     for (int k = 16; k < 20; ++k) {
         EXPECT_EQ(m.vertices[k].position[1], 6.0f);
@@ -304,7 +304,7 @@ TEST(MeshBuilderWalls, ConcaveRoofStaysInsideTheOutline) {
         Vec3 centroid{};
         for (std::size_t k = 0; k < 3; ++k) {
             ASSERT_GE(m.indices[t + k], r);
-            centroid += pos(m.vertices[m.indices[t + k]]) / 3.0f;
+            centroid += vertex_pos(m.vertices[m.indices[t + k]]) / 3.0f;
         }
         EXPECT_FALSE(centroid.x > 8 && centroid.z < -8) << "roof triangle over the cut-out";
     }

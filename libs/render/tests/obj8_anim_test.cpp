@@ -192,7 +192,7 @@ struct Glow {
     Rgba color;
 };
 
-struct GlowRow {
+struct AnimGlowRow {
     const char* name;
     std::vector<C::Kind> commands;
     Refs refs;
@@ -206,7 +206,7 @@ TEST(LightGlows, WalkTable) {
     const Rgba strobe{1.0f, 1.0f, 1.0f, 1.0f};
     const Rgba white{1.0f, 0.96f, 0.84f, 1.0f};
     const auto named = [](const char* n) { return C::LightNamed{n, 1, 0, 0}; };
-    const std::vector<GlowRow> rows = {
+    const std::vector<AnimGlowRow> rows = {
         {"each fragment of the table, case ignored",
          {named("a_NAV_LEFT"), named("nav_right"), named("Nav_Tail"), named("x_landing_y"), named("taxi")},
          {},
@@ -259,7 +259,7 @@ TEST(LightGlows, WalkTable) {
          0.0f,
          {{{1, 0, 0}, 0.28f, nav_left}}},
     };
-    for (const GlowRow& row : rows) {
+    for (const AnimGlowRow& row : rows) {
         SCOPED_TRACE(row.name);
         const auto glows = collect_light_glows(model_of(row.commands), refs_of(row.refs), row.time_s);
         ASSERT_EQ(glows.size(), row.glows.size());

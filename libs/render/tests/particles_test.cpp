@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kParticlesNaN = std::numeric_limits<float>::quiet_NaN();
 
 // n particles whose x position is their emission number.
 std::vector<Particle> numbered(std::size_t n, float life = 10.0f) {
@@ -64,7 +64,7 @@ TEST(Particles, ZeroStepAndNonNumbersOnlyRemoveTheExpired) {
         float age, life;
         bool kept;
     } rows[] = {{0.0f, 1.0f, true}, {1.0f, 1.0f, false}, {0.0f, 0.0f, false},
-                {kNaN, 1.0f, false}, {0.0f, kNaN, false}, {0.5f, 2.0f, true}};
+                {kParticlesNaN, 1.0f, false}, {0.0f, kParticlesNaN, false}, {0.5f, 2.0f, true}};
     for (const auto& r : rows) list.push_back(Particle{{}, {r.life, 0, 0}, {9, 9, 9}, 1, 1, r.age, r.life});
     update_particles(list, 0.0f);
     ASSERT_EQ(list.size(), 2u);

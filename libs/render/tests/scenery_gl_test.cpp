@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 namespace corvane {
 namespace {
 
-constexpr std::uint32_t kW = 320, kH = 180;
+constexpr std::uint32_t kSceneryW = 320, kSceneryH = 180;
 
 template <class T>
 std::vector<T> read_buffer(const gl::Buffer& buffer) {
@@ -39,7 +39,7 @@ std::vector<T> read_buffer(const gl::Buffer& buffer) {
     return out;
 }
 
-class SceneryGl : public test::OffscreenRendererTest<kW, kH> {
+class SceneryGl : public test::OffscreenRendererTest<kSceneryW, kSceneryH> {
 protected:
 
     // Every mesh's vertex and index bytes, in mesh order.
@@ -172,7 +172,7 @@ TEST_F(SceneryGl, DemoParkFromAbove) {
     const DatarefMap datarefs;
     const CameraFrame cf = r().update_camera(centre + Vec3{0, 400, 0}, centre, centre + Vec3{0, 5000, 0}, Quat{},
                                              12.0f, datarefs);
-    auto frame = gl::FrameTarget::create(kW, kH, gl::TextureFormat::Rgba8UnormSrgb);
+    auto frame = gl::FrameTarget::create(kSceneryW, kSceneryH, gl::TextureFormat::Rgba8UnormSrgb);
     ASSERT_TRUE(frame.has_value()) << frame.error().text;
     for (std::uint32_t i = 0; i < r().scenery_instances.size(); ++i)
         r().model_buffer.write(i, std::as_bytes(std::span(&r().scenery_instances[i].model, 1)));
@@ -183,7 +183,7 @@ TEST_F(SceneryGl, DemoParkFromAbove) {
                                  false);
     ground.terrain = true;
     {
-        gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, kSceneDepthFar, "scene_pass"});
+        gl::RenderPass pass({&r().msaa_target.framebuffer(), kSceneryW, kSceneryH, cf.clear_color, kSceneDepthFar, "scene_pass"});
         r().opaque_pipeline.bind();
         r().bind_camera();
         r().bind_model_slot(ground_slot);
@@ -205,7 +205,7 @@ TEST_F(SceneryGl, DemoParkFromAbove) {
     r().msaa_target.resolve_into(*frame);
     const auto px = frame->read_rgba8();
     ASSERT_TRUE(px.has_value()) << px.error().text;
-    test::expect_image_matches("scenery_demo_park", *px, kW, kH);
+    test::expect_image_matches("scenery_demo_park", *px, kSceneryW, kSceneryH);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 namespace corvane {
 namespace {
 
-constexpr std::uint32_t kW = 160, kH = 90;
+constexpr std::uint32_t kShadingW = 160, kShadingH = 90;
 
 // ---------------------------------------------------------------------------
 // A C++ reference of the lit-surface shading for a flat, upward-facing,
@@ -93,8 +93,8 @@ int srgb_byte(float linear) {
 // The point of the ground plane y = 0 seen at the centre of pixel (px, py)
 // (rows top to bottom); none above the horizon.
 std::optional<Vec3> ground_point(const Mat4& inv_view_proj, std::uint32_t px, std::uint32_t py) {
-    const float x = (static_cast<float>(px) + 0.5f) / kW * 2.0f - 1.0f;
-    const float y = 1.0f - (static_cast<float>(py) + 0.5f) / kH * 2.0f;
+    const float x = (static_cast<float>(px) + 0.5f) / kShadingW * 2.0f - 1.0f;
+    const float y = 1.0f - (static_cast<float>(py) + 0.5f) / kShadingH * 2.0f;
     const auto unproject = [&](float z) {
         const Vec4 w = mat4_transform(inv_view_proj, {x, y, z, 1.0f});
         return Vec3{w[0] / w[3], w[1] / w[3], w[2] / w[3]};
@@ -122,10 +122,10 @@ protected:
         ASSERT_NE(test::test_gpu_device(), nullptr);
         auto device = test::adopt_test_device();
         ASSERT_TRUE(device.has_value());
-        auto r = Renderer::new_offscreen(std::move(*device), kW, kH);
+        auto r = Renderer::new_offscreen(std::move(*device), kShadingW, kShadingH);
         ASSERT_TRUE(r.has_value()) << r.error().text;
         renderer_.emplace(std::move(*r));
-        auto frame = gl::FrameTarget::create(kW, kH, gl::TextureFormat::Rgba8UnormSrgb);
+        auto frame = gl::FrameTarget::create(kShadingW, kShadingH, gl::TextureFormat::Rgba8UnormSrgb);
         ASSERT_TRUE(frame.has_value()) << frame.error().text;
         frame_.emplace(std::move(*frame));
         // Slot 0 holds the identity, as the frame writes it.
@@ -165,11 +165,11 @@ protected:
     // ground point.
     std::vector<std::pair<std::size_t, Vec3>> ground_samples(const CameraUniform& u) {
         std::vector<std::pair<std::size_t, Vec3>> out;
-        for (std::uint32_t py = 1; py < kH; py += 8)
-            for (std::uint32_t px = 3; px < kW; px += 8) {
+        for (std::uint32_t py = 1; py < kShadingH; py += 8)
+            for (std::uint32_t px = 3; px < kShadingW; px += 8) {
                 const auto p = ground_point(u.inv_view_proj, px, py);
                 if (p && std::abs(p->x) < kQuadHalf - 5.0f && std::abs(p->z) < kQuadHalf - 5.0f)
-                    out.emplace_back((std::size_t{py} * kW + px) * 4, *p);
+                    out.emplace_back((std::size_t{py} * kShadingW + px) * 4, *p);
             }
         return out;
     }
@@ -190,7 +190,7 @@ protected:
             const int expected[3] = {srgb_byte(want.x), srgb_byte(want.y), srgb_byte(want.z)};
             for (int c = 0; c < 3; ++c)
                 ASSERT_NEAR(px[at + c], expected[c], 2)
-                    << "pixel " << at / 4 % kW << "," << at / 4 / kW << " channel " << c << " ground " << p.x
+                    << "pixel " << at / 4 % kShadingW << "," << at / 4 / kShadingW << " channel " << c << " ground " << p.x
                     << "," << p.z;
             ASSERT_EQ(px[at + 3], 255);
             ++compared;
@@ -321,14 +321,14 @@ TEST_F(Shading, SkyGoldens) {
         SCOPED_TRACE(row.name);
         const CameraFrame cf = camera(row.hour, row.eye, row.eye + row.forward * 10.0f);
         const std::vector<std::uint8_t> px = draw(cf, true, {});
-        test::expect_image_matches(row.name, px, kW, kH);
+        test::expect_image_matches(row.name, px, kShadingW, kShadingH);
 
         // A plain day sky (only the noon one here) comes out the same from
         // the program without the limb, moon, stars, aurora and rainbow.
         EXPECT_EQ(plain_day_sky(cf.uniform), std::string_view(row.name) == "sky_noon");
         if (plain_day_sky(cf.uniform)) {
             {
-                const gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, kSceneDepthFar,
+                const gl::RenderPass pass({&r().msaa_target.framebuffer(), kShadingW, kShadingH, cf.clear_color, kSceneDepthFar,
                                            "scene_pass"});
                 r().sky_plain_pipeline.bind();
                 r().bind_camera();
@@ -343,10 +343,10 @@ TEST_F(Shading, SkyGoldens) {
         if (std::string_view(row.name) == "sky_noon") {
             // The zenith side is bluer than the horizon.
             const auto blueness = [&](std::uint32_t py) {
-                const std::uint8_t* p = &px[(std::size_t{py} * kW + kW / 2) * 4];
+                const std::uint8_t* p = &px[(std::size_t{py} * kShadingW + kShadingW / 2) * 4];
                 return static_cast<float>(p[2]) / static_cast<float>(p[0] + p[1] + p[2] + 1);
             };
-            EXPECT_GT(blueness(0), blueness(kH - 1) + 0.03f);
+            EXPECT_GT(blueness(0), blueness(kShadingH - 1) + 0.03f);
         }
     }
 }

@@ -25,9 +25,9 @@
 namespace corvane {
 namespace {
 
-constexpr std::uint32_t kW = 160, kH = 90;
+constexpr std::uint32_t kWorldMeshesW = 160, kWorldMeshesH = 90;
 
-class WorldMeshesGl : public test::OffscreenRendererTest<kW, kH> {
+class WorldMeshesGl : public test::OffscreenRendererTest<kWorldMeshesW, kWorldMeshesH> {
 protected:
 
 
@@ -117,21 +117,21 @@ Quat heading_quat(float rad) { return {0.0f, std::sin(rad / 2.0f), 0.0f, std::co
 // Which pixel (column, row from the top) sees `p`.
 std::array<int, 2> project(const CameraUniform& u, const Vec3& p) {
     const Vec4 c = mat4_transform(u.view_proj, {p.x, p.y, p.z, 1.0f});
-    const float x = (c[0] / c[3] * 0.5f + 0.5f) * kW;
-    const float y = (0.5f - c[1] / c[3] * 0.5f) * kH;
+    const float x = (c[0] / c[3] * 0.5f + 0.5f) * kWorldMeshesW;
+    const float y = (0.5f - c[1] / c[3] * 0.5f) * kWorldMeshesH;
     return {saturating_cast<int>(std::floor(x)), saturating_cast<int>(std::floor(y))};
 }
 
 // The colour (RGB) of the pixel that sees `p`; black off the picture.
 std::array<int, 3> seen_colour(const std::vector<std::uint8_t>& px, const CameraUniform& u, const Vec3& p) {
     const auto [x, y] = project(u, p);
-    if (x < 0 || y < 0 || x >= int{kW} || y >= int{kH}) return {0, 0, 0};
-    const std::uint8_t* q = &px[(static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4];
+    if (x < 0 || y < 0 || x >= int{kWorldMeshesW} || y >= int{kWorldMeshesH}) return {0, 0, 0};
+    const std::uint8_t* q = &px[(static_cast<std::size_t>(y) * kWorldMeshesW + static_cast<std::size_t>(x)) * 4];
     return {q[0], q[1], q[2]};
 }
 
 TEST_F(WorldMeshesGl, ParkedAircraftSceneGolden) {
-    auto frame = gl::FrameTarget::create(kW, kH, gl::TextureFormat::Rgba8UnormSrgb);
+    auto frame = gl::FrameTarget::create(kWorldMeshesW, kWorldMeshesH, gl::TextureFormat::Rgba8UnormSrgb);
     ASSERT_TRUE(frame.has_value()) << frame.error().text;
     r().model_buffer.write(0, std::as_bytes(std::span(&kIdentityMat4, 1)));
 
@@ -177,7 +177,7 @@ TEST_F(WorldMeshesGl, ParkedAircraftSceneGolden) {
     shadow_pass(r().shadow_view, kShadowMapSize, r().shadow_pipeline);
     shadow_pass(r().shadow_far_view, kShadowFarMapSize, r().shadow_far_pipeline);
     {
-        gl::RenderPass pass({&r().msaa_target.framebuffer(), kW, kH, cf.clear_color, kSceneDepthFar, "scene_pass"});
+        gl::RenderPass pass({&r().msaa_target.framebuffer(), kWorldMeshesW, kWorldMeshesH, cf.clear_color, kSceneDepthFar, "scene_pass"});
         r().sky_pipeline.bind();
         r().bind_camera();
         r().sky_pipeline.draw(nullptr, 0, 3);
@@ -193,7 +193,7 @@ TEST_F(WorldMeshesGl, ParkedAircraftSceneGolden) {
     r().msaa_target.resolve_into(*frame);
     auto px = frame->read_rgba8();
     ASSERT_TRUE(px.has_value()) << px.error().text;
-    test::expect_image_matches("parked_traffic_services", *px, kW, kH);
+    test::expect_image_matches("parked_traffic_services", *px, kWorldMeshesW, kWorldMeshesH);
 
     // Vertex colours of objects keep their hue and brightness: no water or
     // land cover on the green ribbon, the blue cart's top, the fins or the

@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kPeriod = 0.02f;
+constexpr float kExprPeriod = 0.02f;
 constexpr float kPhase = 0.75f;
 
 class ZephLuaEval : public ::testing::Test {
@@ -36,9 +36,9 @@ ratE = 4
     }
 
     std::optional<float> eval(const std::string& text) const {
-        return eval_zephlua_expr(text, host.scripts[0], store, kPeriod, kPhase);
+        return eval_zephlua_expr(text, host.scripts[0], store, kExprPeriod, kPhase);
     }
-    bool cond(const std::string& text) const { return eval_zephlua_condition(text, host.scripts[0], store, kPeriod); }
+    bool cond(const std::string& text) const { return eval_zephlua_condition(text, host.scripts[0], store, kExprPeriod); }
 
     DatarefMap store;
     ZephLuaHost host;
@@ -91,7 +91,7 @@ TEST_F(ZephLuaEval, ArithmeticAndGrammar) {
         {"false", 0.0f},
         {"nil", 0.0f},
         {"IN_REPLAY", 0.0f},
-        {"SIM_PERIOD", kPeriod},
+        {"SIM_PERIOD", kExprPeriod},
         {"phase", kPhase},
         // names
         {"flaps", -0.25f},
@@ -153,7 +153,7 @@ TEST_F(ZephLuaEval, MathFunctions) {
             EXPECT_FLOAT_EQ(*v, *c.expected);
         }
     }
-    EXPECT_EQ(eval_zephlua_args("1, zzz, 3", host.scripts[0], store, kPeriod, kPhase),
+    EXPECT_EQ(eval_zephlua_args("1, zzz, 3", host.scripts[0], store, kExprPeriod, kPhase),
               (std::vector<float>{1.0f, 3.0f}));
 }
 

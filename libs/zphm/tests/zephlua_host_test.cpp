@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path("plugins") / "zephlua" / "scripts";
+const std::filesystem::path kHostScripts = std::filesystem::path("plugins") / "zephlua" / "scripts";
 
 bool any_fixed_dataref(const DatarefMap& store) {
     for (const std::string_view name : zephlua_fixed_datarefs())
@@ -31,14 +31,14 @@ TEST(ZephLuaHost, AircraftWithoutScripts) {
 
 TEST(ZephLuaHost, FixedDatarefsOnlyWhenDatarefsAreDeclared) {
     test::TempDir commands_only;
-    commands_only.write(kScripts / "cmd.lua", "create_command(\"test/cmd\", \"c\", handler)\nfunction handler()\nend\n");
+    commands_only.write(kHostScripts / "cmd.lua", "create_command(\"test/cmd\", \"c\", handler)\nfunction handler()\nend\n");
     DatarefMap store;
     ZephLuaHost host = ZephLuaHost::load(commands_only.path, store);
     EXPECT_EQ(host.commands.size(), 1u);
     EXPECT_FALSE(any_fixed_dataref(store));
 
     test::TempDir declares;
-    declares.write(kScripts / "d.lua", "local v = find_dataref(\"test/v\")\n");
+    declares.write(kHostScripts / "d.lua", "local v = find_dataref(\"test/v\")\n");
     DatarefMap store2;
     ZephLuaHost host2 = ZephLuaHost::load(declares.path, store2);
     EXPECT_EQ(host2.declared_dataref_count, 1u);
@@ -55,8 +55,8 @@ TEST(ZephLuaHost, CallbackOrderPerScript) {
                "\nend\nfunction before_physics()\n  log = log * 10 + " + std::to_string(before) + "\nend\n";
     };
     test::TempDir aircraft;
-    aircraft.write(kScripts / "1.lua", script(5, 1, 2));
-    aircraft.write(kScripts / "2.lua", script(6, 3, 4));
+    aircraft.write(kHostScripts / "1.lua", script(5, 1, 2));
+    aircraft.write(kHostScripts / "2.lua", script(6, 3, 4));
     DatarefMap store;
     ZephLuaHost host = ZephLuaHost::load(aircraft.path, store);
     ASSERT_EQ(host.scripts.size(), 2u);
