@@ -14,6 +14,7 @@
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_rows.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "corvane/testing/vec3_near.hpp"
 
 namespace corvane {
 namespace {
@@ -163,11 +164,7 @@ TEST(CaptureHarness, DeviceFailureStopsWithItsText) {
 // Poses
 // ---------------------------------------------------------------------------
 
-void expect_near(const Vec3& a, const Vec3& b, float tol = 1e-6f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr test::Vec3Near expect_harness_near{1e-6f};
 
 TEST(CaptureHarness, BodyVectorsAreUnitOrZero) {
     const float half = std::numbers::pi_v<float> / 2.0f;
@@ -189,8 +186,8 @@ TEST(CaptureHarness, BodyVectorsAreUnitOrZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BodyVectors b = body_vectors(c.q);
-        expect_near(b.fwd, c.fwd);
-        expect_near(b.right, c.right);
+        expect_harness_near(b.fwd, c.fwd);
+        expect_harness_near(b.right, c.right);
     }
 }
 
@@ -218,9 +215,9 @@ TEST(CaptureHarness, CockpitPointTurnsEyeAndOffsetWithTheAircraft) {
     const Quat west = quat_about_y(std::numbers::pi_v<float> / 2.0f);
     const Vec3 p{100.0f, 20.0f, -50.0f};
     const Vec3 eye_offset{-0.4f, 1.1f, -2.0f};
-    expect_near(cockpit_point(p, west, eye_offset, {0.2f, -0.1f, 0.5f}), {100.0f - 1.5f, 21.0f, -50.0f + 0.2f},
+    expect_harness_near(cockpit_point(p, west, eye_offset, {0.2f, -0.1f, 0.5f}), {100.0f - 1.5f, 21.0f, -50.0f + 0.2f},
                 1e-5f);
-    expect_near(cockpit_point(p, Quat{}, eye_offset, {}), p + eye_offset);
+    expect_harness_near(cockpit_point(p, Quat{}, eye_offset, {}), p + eye_offset);
 }
 
 TEST(CaptureHarness, RunwayPlacementStandsDownTheFirstRunway) {
@@ -251,7 +248,7 @@ TEST(CaptureHarness, RunwayPlacementStandsDownTheFirstRunway) {
         EXPECT_NEAR(fm.position.x, c.x, 1e-4f);
         EXPECT_NEAR(fm.position.z, c.z, 1e-4f);
         EXPECT_TRUE(fm.on_ground);
-        expect_near(body_vectors(fm.orientation).fwd, c.fwd);
+        expect_harness_near(body_vectors(fm.orientation).fwd, c.fwd);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "corvane/app/camera.hpp"
 #include "corvane/capture/first_showcase.hpp"
 #include "corvane/formats/apt_dat.hpp"
+#include "corvane/testing/vec3_near.hpp"
 
 namespace corvane {
 namespace {
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 const Vec3 kP{120.0f, 4.0f, -300.0f};
 const Quat kQ = quat_about_y(-2.0f) * quat_about_x(0.05f);
 
-void expect_showcase_near(const Vec3& a, const Vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-3f);
-    EXPECT_NEAR(a.y, b.y, 1e-3f);
-    EXPECT_NEAR(a.z, b.z, 1e-3f);
-}
+constexpr test::Vec3Near expect_showcase_near{1e-3f};
 
 TEST(CaptureShowcase, TrafficStartsAndEndsWhereItsTableSays) {
     const BodyVectors b = body_vectors(kQ);

@@ -17,6 +17,7 @@
 #include "corvane/capture/screenshot_set.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/formats/acf.hpp"
+#include "corvane/testing/vec3_near.hpp"
 
 namespace corvane {
 namespace {
@@ -265,11 +266,7 @@ SceneWorld one_runway(const Vec3& far_end, float heading_rad) {
     return scene;
 }
 
-void expect_set_near(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+constexpr test::Vec3Near expect_set_near{1e-3f};
 
 TEST(CaptureScreenshots, NightApproachHangsBeforeTheThresholdOrAboveItWithoutLength) {
     EXPECT_FALSE(night_approach_pose(SceneWorld{}));

@@ -6,6 +6,7 @@
 
 #include "corvane/app/camera.hpp"
 #include "corvane/app/effect_lines.hpp"
+#include "corvane/testing/vec3_near.hpp"
 
 namespace corvane {
 namespace {
@@ -13,11 +14,7 @@ namespace {
 float line_length(const DebugLine& l) { return length(l.end - l.start); }
 Vec3 midpoint(const DebugLine& l) { return (l.start + l.end) * 0.5f; }
 
-void expect_near(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr test::Vec3Near expect_effect_near{1e-4f};
 
 TEST(ForceVectorLines, ScaleAndColourByKind) {
     EXPECT_TRUE(force_vectors_to_lines({}).empty());
@@ -48,17 +45,17 @@ TEST(ExhaustPlume, NozzlesLengthsAndFlicker) {
     ASSERT_EQ(single.size(), 17u);
     // At time 0 the core runs 4.2 m aft of the nozzle and every tip line ends 7.2 m aft.
     const Vec3 nozzle = p + Vec3{0.0f, 0.15f, 5.2f};
-    expect_near(single[0].start, nozzle);
-    expect_near(single[0].end, nozzle + Vec3{0.0f, 0.0f, 4.2f});
-    for (std::size_t i = 2; i < single.size(); i += 2) expect_near(single[i].end, nozzle + Vec3{0.0f, 0.0f, 7.2f});
+    expect_effect_near(single[0].start, nozzle);
+    expect_effect_near(single[0].end, nozzle + Vec3{0.0f, 0.0f, 4.2f});
+    for (std::size_t i = 2; i < single.size(); i += 2) expect_effect_near(single[i].end, nozzle + Vec3{0.0f, 0.0f, 7.2f});
     // Ring points sit 0.46 m around the nozzle.
     EXPECT_NEAR(length(single[1].start - nozzle), 0.46f, 1e-4f);
 
     std::vector<DebugLine> twin{DebugLine{}};  // only appends
     push_exhaust_plume_sprites(twin, p, Quat{}, 2, 0.0f);
     ASSERT_EQ(twin.size(), 35u);
-    expect_near(twin[1].start, p + Vec3{-0.72f, 0.22f, 5.1f});
-    expect_near(twin[18].start, p + Vec3{0.72f, 0.22f, 5.1f});
+    expect_effect_near(twin[1].start, p + Vec3{-0.72f, 0.22f, 5.1f});
+    expect_effect_near(twin[18].start, p + Vec3{0.72f, 0.22f, 5.1f});
 
     // The flicker scales the lengths by 1 + 0.12 sin(37 t).
     const float t = 0.7f;
@@ -96,15 +93,15 @@ TEST(LightSprites, BodyPointsTurnWithTheAircraft) {
     push_light_sprites(lines, p, yaw90, c, 0.0f);
     ASSERT_EQ(lines.size(), 10u);
     // The left wingtip (−5.4, 0.75, 0.1) turned 90° about +y.
-    expect_near(midpoint(lines[0]), p + Vec3{0.1f, 0.75f, 5.4f});
+    expect_effect_near(midpoint(lines[0]), p + Vec3{0.1f, 0.75f, 5.4f});
     EXPECT_EQ(lines[0].color, (Rgba{1.0f, 0.15f, 0.15f, 1.0f}));
     EXPECT_NEAR(line_length(lines[0]), 0.5f, 1e-5f);
     // Stars stay on the local axes whatever the attitude.
     EXPECT_NEAR(lines[0].end.x - lines[0].start.x, 0.5f, 1e-5f);
     // The landing beam runs from the lamp to (−1.8, −0.6, −24).
     const DebugLine& beam = lines[9];
-    expect_near(beam.start, p + rotate(yaw90, {-1.8f, 0.65f, -0.4f}));
-    expect_near(beam.end, p + rotate(yaw90, {-1.8f, -0.6f, -24.0f}));
+    expect_effect_near(beam.start, p + rotate(yaw90, {-1.8f, 0.65f, -0.4f}));
+    expect_effect_near(beam.end, p + rotate(yaw90, {-1.8f, -0.6f, -24.0f}));
     EXPECT_EQ(beam.color, (Rgba{1.0f, 0.96f, 0.78f, 0.85f}));
 }
 

@@ -10,17 +10,14 @@
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/testing/fake_audio_output.hpp"
+#include "corvane/testing/vec3_near.hpp"
 
 namespace corvane {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void expect_near(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr test::Vec3Near expect_scene_near{1e-3f};
 
 // ---------------------------------------------------------------------------
 // Overlay lines
@@ -48,8 +45,8 @@ TEST(RainCurtain, StreaksAroundTheEyeWrapTheirHeight) {
     push_rain_curtain(lines, eye, 0.1f, -5.0f);
     ASSERT_EQ(lines.size(), 14u);
     // i = 0: a = 0, b = fmod(43, 28) = 15, h = fmod(−5, 24) + 24 = 19.
-    expect_near(lines[0].start, eye + Vec3{0.0f, 12.0f - 19.0f, 15.0f});
-    expect_near(lines[0].end, lines[0].start + Vec3{0.18f, -1.65f, 0.12f});
+    expect_scene_near(lines[0].start, eye + Vec3{0.0f, 12.0f - 19.0f, 15.0f});
+    expect_scene_near(lines[0].end, lines[0].start + Vec3{0.18f, -1.65f, 0.12f});
     EXPECT_EQ(lines[0].color, (Rgba{0.76f, 0.84f, 0.94f, 0.72f}));
     for (const DebugLine& l : lines) {
         EXPECT_LT(std::fabs(l.start.x - eye.x), 28.0f);
@@ -101,9 +98,9 @@ TEST(CloudOutlines, ShapeColourAndDrift) {
     push_cloud_outlines(still, eye, w, 0.0f);
     // Cloud 0: radius 900 m straight east of the eye, half size 220 m, three
     // levels 26 m apart shrinking to 0.78 and 0.56.
-    expect_near(still[0].start, {eye.x + 900.0f - 220.0f, 650.0f, eye.z});
-    expect_near(still[0].end, {eye.x + 900.0f + 220.0f, 650.0f, eye.z});
-    expect_near(still[1].start, {eye.x + 900.0f, 650.0f, eye.z - 0.7f * 220.0f});
+    expect_scene_near(still[0].start, {eye.x + 900.0f - 220.0f, 650.0f, eye.z});
+    expect_scene_near(still[0].end, {eye.x + 900.0f + 220.0f, 650.0f, eye.z});
+    expect_scene_near(still[1].start, {eye.x + 900.0f, 650.0f, eye.z - 0.7f * 220.0f});
     EXPECT_NEAR(still[2].end.x - still[2].start.x, 2.0f * 0.78f * 220.0f, 1e-3f);
     EXPECT_FLOAT_EQ(still[2].start.y, 676.0f);
     EXPECT_NEAR(still[4].end.x - still[4].start.x, 2.0f * 0.56f * 220.0f, 1e-3f);
@@ -145,7 +142,7 @@ TEST(WingtipTrail, SpacingGrowthAndFade) {
         advance_wingtip_trail(trail, airborne_model(engines));
         ASSERT_EQ(trail.size(), 1u);
         EXPECT_NEAR(length(trail[0].right - trail[0].left), apart, 1e-4f) << engines;
-        expect_near(trail[0].left, {-apart / 2.0f, 9000.0f, 2.5f});
+        expect_scene_near(trail[0].left, {-apart / 2.0f, 9000.0f, 2.5f});
     }
 
     // At most 90 samples, the oldest going first; two lines per step.
@@ -220,7 +217,7 @@ TEST(TrafficPlacements, GroupsTintsAndSizes) {
     std::vector<TrafficPlacement> obj_out;
     push_plugin_placements(obj_out, std::span(&obj, 1));
     ASSERT_EQ(obj_out.size(), 1u);
-    expect_near(rotate(obj_out[0].rotation, {0.0f, 0.0f, -1.0f}), {1.0f, 0.0f, 0.0f}, 1e-5f);
+    expect_scene_near(rotate(obj_out[0].rotation, {0.0f, 0.0f, -1.0f}), {1.0f, 0.0f, 0.0f}, 1e-5f);
     EXPECT_TRUE(obj_out[0].large);
     EXPECT_EQ(obj_out[0].tint, (Rgba{0.96f, 0.62f, 0.16f, 1.0f}));
 }
@@ -579,7 +576,7 @@ TEST(FlightEvents, ContrailVapourAndStall) {
     m.oat_c = -40.0f;
     f.frame();
     ASSERT_EQ(f.particles.size(), 1u);  // contrail puff 4 m aft, 0.5 m below
-    expect_near(f.particles[0].position, {0.0f, 8999.5f, 4.0f});
+    expect_scene_near(f.particles[0].position, {0.0f, 8999.5f, 4.0f});
     EXPECT_FLOAT_EQ(f.particles[0].life, 5.5f);
 
     m.oat_c = -20.0f;

@@ -2,6 +2,7 @@
 // triangulation of roof outlines.
 #include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/testing/outlines.hpp"
+#include "corvane/testing/vec3_near.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ namespace {
 Vec3 vertex_pos(const Vertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
 Vec3 nrm(const Vertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
 
-void expect_mesh_vec_near(const Vec3& a, const Vec3& b, float tol = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr test::Vec3Near expect_mesh_vec_near{1e-5f};
 
 // ---------------------------------------------------------------------------
 // Boxes

@@ -8,17 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "corvane/render/world/mesh_builder.hpp"
+#include "corvane/testing/vec3_near.hpp"
 
 namespace corvane::test {
 
 inline Vec3 pos(const Vertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
 inline Vec3 nrm(const Vertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
 
-inline void expect_vec_near(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+inline constexpr test::Vec3Near expect_vec_near{1e-4f};
 
 // Axis-aligned bounds of the 24 vertices of box `box` (counted in boxes from
 // vertex `first`).
