@@ -19,7 +19,11 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_
   -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=ON -DCORVANE_BUILD_TESTS=ON -DCORVANE_BUILD_BENCH=OFF -DCORVANE_UNITY=ON
 cmake --build "$build"
 # Mesa keeps allocations for the life of the process: leak checks off.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
+# Memory freed stays with the sanitizer's allocator rather than going back to
+# the system every five seconds: each return flushed every core's address
+# cache, a third of a drawing test's system time. No check is given up; a
+# process keeps the memory it once used until it ends.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:allocator_release_to_os_interval_ms=-1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null

@@ -199,6 +199,13 @@ std::optional<Background> pick_background(const AcfAircraft& aircraft, const fs:
     return std::nullopt;
 }
 
+// Every pixel's alpha set to 255 (plain pointers: a whole panel image, and
+// unoptimised builds make a call of every element access).
+void make_opaque(std::vector<std::uint8_t>& rgba) {
+    std::uint8_t* p = rgba.data();
+    for (std::size_t i = 3; i < rgba.size(); i += 4) p[i] = 255;
+}
+
 void white_out_corner(PanelComposite& p) {
     const std::uint32_t rows = std::min(p.height, kWhiteOutRows);
     const std::uint32_t columns = std::min(p.width, kWhiteOutColumns);
@@ -459,8 +466,6 @@ std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const f
     panel.width = picture->width;
     panel.height = picture->height;
     panel.pristine_base = std::move(picture->pixels);
-    panel.pristine_lit.resize(panel.pristine_base.size());
-    for (std::size_t i = 0; i < panel.pristine_lit.size(); i += 4) panel.pristine_lit[i + 3] = 255;
     panel.background = background->path;
     panel.preview = background->preview;
     panel.instrument_count = aircraft.panel_instruments.size();
@@ -469,11 +474,17 @@ std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const f
         // The preview shows the finished panel; only its corner is whitened
         // out and its lit image derived from it.
         white_out_corner(panel);
-        PanelBitmap lit = make_lit_layer(PanelBitmap{panel.width, panel.height, panel.pristine_base}, LitRule::Display);
-        for (std::size_t i = 3; i < lit.pixels.size(); i += 4) lit.pixels[i] = 255;
+        // The picture lent to the lit rule and taken back, not copied.
+        PanelBitmap picture_bitmap{panel.width, panel.height, std::move(panel.pristine_base)};
+        PanelBitmap lit = make_lit_layer(picture_bitmap, LitRule::Display);
+        panel.pristine_base = std::move(picture_bitmap.pixels);
         panel.pristine_lit = std::move(lit.pixels);
+        make_opaque(panel.pristine_lit);
     } else {
-        // Bitmap index, then the instruments.
+        // The lit image starts opaque black; bitmap index, then the
+        // instruments.
+        panel.pristine_lit.assign(panel.pristine_base.size(), 0);
+        make_opaque(panel.pristine_lit);
         Loader loader{aircraft, panel, {}, {}, 0.0f};
         scan_bitmap_dir(root / kSharedBitmaps, loader.index, root);
         scan_bitmap_dir(aircraft_dir / "cockpit", loader.index, root);

@@ -124,11 +124,16 @@ void PanelDim::copy(std::span<const std::uint8_t> from, std::span<std::uint8_t> 
         std::memcpy(to.data(), from.data(), n);
         return;
     }
+    // Plain pointers: the loop runs over whole panel images each frame, and
+    // unoptimised builds make a call of every element access.
+    const std::uint8_t* src = from.data();
+    std::uint8_t* dst = to.data();
+    const std::uint8_t* table = table_.data();
     for (std::size_t i = 0; i + 3 < n; i += 4) {
-        to[i] = table_[from[i]];
-        to[i + 1] = table_[from[i + 1]];
-        to[i + 2] = table_[from[i + 2]];
-        to[i + 3] = from[i + 3];
+        dst[i] = table[src[i]];
+        dst[i + 1] = table[src[i + 1]];
+        dst[i + 2] = table[src[i + 2]];
+        dst[i + 3] = src[i + 3];
     }
 }
 

@@ -63,6 +63,11 @@ protected:
         ASSERT_TRUE(created.has_value()) << created.error().text;
         app.emplace(std::move(*created));
         app->show_launcher = launcher;
+        // Shadows off, as the pilot's "Rendering Options" switch leaves them:
+        // on the software rasteriser the shadow passes and taps were about a
+        // third of every pass's time, and no window test looks at the world's
+        // picture (the frame's pixels are checked in the GL tests).
+        app->shadows_enabled = false;
         app->ui_pass = [this](App& a) {
             if (frame_sleep.count() > 0) std::this_thread::sleep_for(frame_sleep);
             ++passes;

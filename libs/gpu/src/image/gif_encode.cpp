@@ -95,16 +95,21 @@ constexpr std::size_t kCellCount = std::size_t{1} << (3 * kCellBits);
 // colours: in a busy frame a dark sea or field came out in red blotches.
 void map_to_nearest(const std::vector<GifByteType>& r, const std::vector<GifByteType>& g,
                     const std::vector<GifByteType>& b, const std::array<std::uint64_t, 256>& count, Palettised& pal) {
-    std::vector<std::int16_t> nearest(kCellCount, -1);
+    std::vector<std::int16_t> nearest_cells(kCellCount, -1);
     constexpr int kHalfCell = 1 << (kCellShift - 1);
+    // Plain pointers in the per-pixel loops here: unoptimised builds make a
+    // call of every element access.
+    const GifByteType *rp = r.data(), *gp = g.data(), *bp = b.data();
+    std::int16_t* nearest = nearest_cells.data();
+    GifPixelType* indices = pal.indices.data();
     for (std::size_t i = 0; i < r.size(); ++i) {
-        const std::size_t cell = static_cast<std::size_t>(r[i] >> kCellShift) << (2 * kCellBits) |
-                                 static_cast<std::size_t>(g[i] >> kCellShift) << kCellBits |
-                                 static_cast<std::size_t>(b[i] >> kCellShift);
+        const std::size_t cell = static_cast<std::size_t>(rp[i] >> kCellShift) << (2 * kCellBits) |
+                                 static_cast<std::size_t>(gp[i] >> kCellShift) << kCellBits |
+                                 static_cast<std::size_t>(bp[i] >> kCellShift);
         if (nearest[cell] < 0) {
-            const int cr = ((r[i] >> kCellShift) << kCellShift) + kHalfCell;
-            const int cg = ((g[i] >> kCellShift) << kCellShift) + kHalfCell;
-            const int cb = ((b[i] >> kCellShift) << kCellShift) + kHalfCell;
+            const int cr = ((rp[i] >> kCellShift) << kCellShift) + kHalfCell;
+            const int cg = ((gp[i] >> kCellShift) << kCellShift) + kHalfCell;
+            const int cb = ((bp[i] >> kCellShift) << kCellShift) + kHalfCell;
             int best = -1;
             int best_d = 0;
             for (int k = 0; k < 256; ++k) {
@@ -116,7 +121,7 @@ void map_to_nearest(const std::vector<GifByteType>& r, const std::vector<GifByte
             }
             nearest[cell] = static_cast<std::int16_t>(best);
         }
-        pal.indices[i] = static_cast<GifPixelType>(nearest[cell]);
+        indices[i] = static_cast<GifPixelType>(nearest[cell]);
     }
 }
 
@@ -127,12 +132,15 @@ std::array<std::uint64_t, 256> set_entries_to_means(const std::vector<GifByteTyp
                                                     const std::vector<GifByteType>& g,
                                                     const std::vector<GifByteType>& b, Palettised& pal) {
     std::array<std::uint64_t, 256> sum_r{}, sum_g{}, sum_b{}, count{};
+    const GifByteType *rp = r.data(), *gp = g.data(), *bp = b.data();
+    const GifPixelType* indices = pal.indices.data();
+    std::uint64_t *sr = sum_r.data(), *sg = sum_g.data(), *sb = sum_b.data(), *n = count.data();
     for (std::size_t i = 0; i < r.size(); ++i) {
-        const GifPixelType k = pal.indices[i];
-        sum_r[k] += r[i];
-        sum_g[k] += g[i];
-        sum_b[k] += b[i];
-        ++count[k];
+        const GifPixelType k = indices[i];
+        sr[k] += rp[i];
+        sg[k] += gp[i];
+        sb[k] += bp[i];
+        ++n[k];
     }
     for (std::size_t k = 0; k < count.size(); ++k) {
         if (count[k] == 0) continue;
@@ -149,10 +157,12 @@ std::array<std::uint64_t, 256> set_entries_to_means(const std::vector<GifByteTyp
 std::optional<Palettised> palettise(const RgbaImage& image) {
     const std::size_t n = std::size_t{image.width} * image.height;
     std::vector<GifByteType> r(n), g(n), b(n);
+    const std::uint8_t* px = image.pixels.data();
+    GifByteType *rp = r.data(), *gp = g.data(), *bp = b.data();
     for (std::size_t i = 0; i < n; ++i) {
-        r[i] = image.pixels[4 * i];
-        g[i] = image.pixels[4 * i + 1];
-        b[i] = image.pixels[4 * i + 2];
+        rp[i] = px[4 * i];
+        gp[i] = px[4 * i + 1];
+        bp[i] = px[4 * i + 2];
     }
     Palettised out;
     out.indices.resize(n);
