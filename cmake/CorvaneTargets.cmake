@@ -19,8 +19,14 @@ endif()
 
 # Precompiled headers: every library and test executable of ours compiles
 # the standard headers most of its sources include, tl::expected and {fmt}
-# once per target (tests add GoogleTest). Programs built from a single
-# source (tools, benchmarks, fuzz targets) gain nothing from them and go
+# from one precompiled header (tests add GoogleTest). Each of the two is made
+# once, by a target of its own that compiles nothing else, and every library
+# or test executable reuses it: made per target, each took about ten seconds
+# of CPU, over half the time of a small target's one batch. GCC only takes a
+# precompiled header made with the same options, else it warns
+# (-Winvalid-pch, an error with CORVANE_WERROR) and reads the headers
+# instead; so the two makers compile with the flags their users share.
+# Programs built from a single source (tools, benchmarks, fuzz targets) go
 # without. CORVANE_PCH=OFF builds without any, which shows a source that
 # forgot an include.
 option(CORVANE_PCH "Precompile the common headers of each target" ON)
@@ -28,12 +34,21 @@ set(CORVANE_PCH_HEADERS
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <filesystem> <functional> <limits>
   <map> <memory> <optional> <span> <string> <string_view> <unordered_map> <utility> <vector>
   <tl/expected.hpp> <fmt/format.h>)
+set(CORVANE_PCH_TEST_HEADERS ${CORVANE_PCH_HEADERS} <gtest/gtest.h>)
 
-# corvane_precompile(<target> [extra headers...])
+# corvane_precompile(<target>): the libraries' shared precompiled header.
 function(corvane_precompile target)
   if(CORVANE_PCH)
     target_link_libraries(${target} PRIVATE corvane::expected fmt::fmt)
-    target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_HEADERS} ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM corvane-pch)
+  endif()
+endfunction()
+
+# corvane_precompile_tests(<target>): the test executables' one, with GoogleTest.
+function(corvane_precompile_tests target)
+  if(CORVANE_PCH)
+    target_link_libraries(${target} PRIVATE corvane::expected fmt::fmt)
+    target_precompile_headers(${target} REUSE_FROM corvane-pch-tests)
   endif()
 endfunction()
 
@@ -59,14 +74,23 @@ function(corvane_unity target)
   endif()
 endfunction()
 
-# corvane_precompile_sources(<target> <sources...>): corvane_precompile for a
-# target of more than one source; a single source gains nothing from it.
-function(corvane_precompile_sources target)
-  list(LENGTH ARGN count)
-  if(count GREATER 1)
-    corvane_precompile(${target})
+# The makers of the two precompiled headers: one empty source each, with the
+# options of the targets that reuse them (corvane_unity's among them).
+if(CORVANE_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/pch_maker.cpp
+    CONTENT "// Compiled only to make the precompiled header of its target.\n")
+  add_library(corvane-pch OBJECT ${CMAKE_BINARY_DIR}/pch/pch_maker.cpp)
+  target_link_libraries(corvane-pch PRIVATE corvane::expected fmt::fmt corvane::warnings)
+  target_precompile_headers(corvane-pch PRIVATE ${CORVANE_PCH_HEADERS})
+  corvane_unity(corvane-pch)
+  if(CORVANE_BUILD_TESTS)
+    add_library(corvane-pch-tests OBJECT ${CMAKE_BINARY_DIR}/pch/pch_maker.cpp)
+    target_link_libraries(corvane-pch-tests PRIVATE corvane::expected fmt::fmt corvane::warnings
+      GTest::gtest GTest::gtest_main GTest::gmock)
+    target_precompile_headers(corvane-pch-tests PRIVATE ${CORVANE_PCH_TEST_HEADERS})
+    corvane_unity(corvane-pch-tests)
   endif()
-endfunction()
+endif()
 
 # corvane_library(<short> [DEPENDS targets...] [PRIVATE targets...]
 #                 [TEST_DEPENDS targets...] [EXCLUDE src-subfolders...])
@@ -100,7 +124,7 @@ function(corvane_library short)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE} corvane::warnings)
-    corvane_precompile_sources(${target} ${srcs})
+    corvane_precompile(${target})
     corvane_unity(${target})
   else()
     add_library(${target} INTERFACE)
@@ -179,10 +203,7 @@ function(corvane_tests label target tests_dir)
       GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-tests PRIVATE ${defs})
     target_include_directories(${target}-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
-    list(LENGTH pure pure_count)
-    if(pure_count GREATER 1 OR support)
-      corvane_precompile(${target}-tests <gtest/gtest.h>)
-    endif()
+    corvane_precompile_tests(${target}-tests)
     corvane_unity(${target}-tests)
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES LABELS "${label}" TIMEOUT 120)
@@ -202,10 +223,7 @@ function(corvane_tests label target tests_dir)
       GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${exe} PRIVATE ${defs})
     target_include_directories(${exe} PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
-    list(LENGTH files files_count)
-    if(files_count GREATER 1 OR support)
-      corvane_precompile(${exe} <gtest/gtest.h>)
-    endif()
+    corvane_precompile_tests(${exe})
     corvane_unity(${exe})
     if(kind STREQUAL "win")
       # ctest starts the program (listing its tests and running each one)

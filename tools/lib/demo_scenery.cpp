@@ -246,12 +246,6 @@ std::string shed_obj() {
     return o.text("park_objects.png");
 }
 
-Bytes text_bytes(std::string_view text) {
-    Bytes out(text.size());
-    std::transform(text.begin(), text.end(), out.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return out;
-}
-
 // ---------------------------------------------------------------------------
 // The overlay tile
 // ---------------------------------------------------------------------------

@@ -10,15 +10,15 @@ namespace corvane::tools {
 
 namespace {
 
-struct Rgb {
+struct SheetRgb {
     std::uint8_t r, g, b;
 };
 
-constexpr Rgb kGround{20, 24, 30};
-constexpr Rgb kDigit{250, 252, 255};
+constexpr SheetRgb kGround{20, 24, 30};
+constexpr SheetRgb kDigit{250, 252, 255};
 
 // Card fills: CAVOK, Scattered, Overcast, Stormy; Morning, Sunset, Dusk, Night.
-constexpr std::array<Rgb, 8> kCardFill{{
+constexpr std::array<SheetRgb, 8> kCardFill{{
     {86, 170, 236}, {120, 160, 200}, {128, 136, 146}, {58, 66, 84},
     {236, 196, 92}, {232, 124, 64}, {122, 86, 156}, {24, 36, 84},
 }};
@@ -37,7 +37,7 @@ class Sheet {
 public:
     Sheet() : px_(std::size_t{kQuickFlightTileWidth} * kQuickFlightTileHeight * 4) { fill(0, 0, kW, kH, kGround); }
 
-    void fill(int x0, int y0, int x1, int y1, Rgb c) {
+    void fill(int x0, int y0, int x1, int y1, SheetRgb c) {
         x0 = std::clamp(x0, 0, kW), x1 = std::clamp(x1, 0, kW);
         y0 = std::clamp(y0, 0, kH), y1 = std::clamp(y1, 0, kH);
         for (int y = y0; y < y1; ++y)
@@ -54,8 +54,8 @@ private:
     std::vector<std::uint8_t> px_;
 };
 
-Rgb darker(Rgb c) {
-    return Rgb{static_cast<std::uint8_t>(c.r * 3 / 5), static_cast<std::uint8_t>(c.g * 3 / 5),
+SheetRgb darker(SheetRgb c) {
+    return SheetRgb{static_cast<std::uint8_t>(c.r * 3 / 5), static_cast<std::uint8_t>(c.g * 3 / 5),
                static_cast<std::uint8_t>(c.b * 3 / 5)};
 }
 
@@ -84,7 +84,7 @@ void draw_card(Sheet& s, int index) {
     const double bottom = weather ? kWeatherBottomV : kTimeBottomV;
     const int y0 = static_cast<int>(std::ceil(top * kQuickFlightTileHeight));
     const int y1 = static_cast<int>(std::floor(bottom * kQuickFlightTileHeight));
-    const Rgb fill = kCardFill[static_cast<std::size_t>(index)];
+    const SheetRgb fill = kCardFill[static_cast<std::size_t>(index)];
     s.fill(x0, y0, x1, y1, fill);
     // The foot band: the lowest fifth.
     const int band = y1 - (y1 - y0) / 5;

@@ -79,6 +79,8 @@ Bytes concat(std::initializer_list<std::span<const std::byte>> parts) {
     return out;
 }
 
+Bytes text_bytes(std::string_view text) { return ByteWriter().text(text).take(); }
+
 Bytes dsf_file(std::span<const std::byte> atoms, std::uint32_t version) {
     ByteWriter w;
     w.text("ZEPHRDSF").u32(version).bytes(atoms);

@@ -57,6 +57,8 @@ Bytes dsf_atom(std::string_view name, std::span<const std::byte> content);
 Bytes dsf_atom_with_length(std::string_view name, std::uint32_t length, std::span<const std::byte> content);
 // Concatenation of several byte blocks.
 Bytes concat(std::initializer_list<std::span<const std::byte>> parts);
+// The bytes of a text, without a terminator.
+Bytes text_bytes(std::string_view text);
 
 // Whole file: cookie, version, the atoms as given and a 16-byte checksum
 // (zeros; readers ignore it).

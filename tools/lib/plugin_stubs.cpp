@@ -22,8 +22,6 @@ constexpr std::uint32_t kMachBundle = 8u;          // MH_BUNDLE
 constexpr std::size_t kDosHeaderBytes = 64;
 constexpr std::uint8_t kUniversalHeader[] = {0xCA, 0xFE, 0xBA, 0xBE, 0x00, 0x00, 0x00, 0x00};
 
-Bytes text_bytes(std::string_view text) { return Writer().raw(text).take(); }
-
 }  // namespace
 
 Bytes pe_x86_64_stub() {

@@ -11,6 +11,8 @@
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 
+#include "showcase_math.hpp"
+
 namespace corvane {
 
 namespace {
@@ -140,7 +142,6 @@ float height_above_ground_m(const FlightModel& model) { return std::max(model.po
 ControlInputs leg_default_controls() { return initial_controls(); }
 
 ControlInputs cockpit_switch_controls(int i) {
-    constexpr float kPi = std::numbers::pi_v<float>;
     const float f = gif_fraction(i);
     ControlInputs c = leg_default_controls();
     c.yoke_pitch = 0.55f * std::sin(kPi * f);

@@ -1,5 +1,7 @@
 #include "corvane/capture/showcase_lines.hpp"
 
+#include "showcase_math.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,7 +19,6 @@ float distance(const Vec3& a, const Vec3& b) { return length(a - b); }
 // Point a fraction l of the way from a to b, written l·b + (1 − l)·a.
 Vec3 blend(const Vec3& a, const Vec3& b, float l) { return b * l + a * (1.0f - l); }
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // The body axes of rotation q in world axes, as rotated (not renormalised).
 struct BodyAxes {

@@ -16,7 +16,7 @@ namespace corvane {
 
 namespace {
 
-constexpr float kGifPitchDeg = 2.5f;
+constexpr float kV100GifPitchDeg = 2.5f;
 
 constexpr SeatGifFlight kDualGnsGifFlight{
     .start = kDualGnsPosition,
@@ -31,7 +31,7 @@ constexpr SeatGifFlight kDualGnsGifFlight{
     .airspeed_gain_kt = 14.0f,
     .altitude0_ft = 3200.0f,
     .altitude_gain_ft = 300.0f,
-    .pitch_deg = kGifPitchDeg,
+    .pitch_deg = kV100GifPitchDeg,
 };
 
 // The GIF's commands in frame order, unit 1's first within a frame.

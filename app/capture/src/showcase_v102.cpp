@@ -10,8 +10,8 @@ namespace corvane {
 
 namespace {
 
-constexpr int kFramesPerPage = 4;
-constexpr float kGifPitchDeg = 3.0f;
+constexpr int kV102FramesPerPage = 4;
+constexpr float kV102GifPitchDeg = 3.0f;
 constexpr float kCirrusRpm = 0.0f;
 
 constexpr SeatGifFlight kCirrusManipulatorsGifFlight{
@@ -27,13 +27,13 @@ constexpr SeatGifFlight kCirrusManipulatorsGifFlight{
     .airspeed_gain_kt = 55.0f,
     .altitude0_ft = 4200.0f,
     .altitude_gain_ft = 600.0f,
-    .pitch_deg = kGifPitchDeg,
+    .pitch_deg = kV102GifPitchDeg,
 };
 
 }  // namespace
 
 GarminGifFrame cirrus_manipulators_frame(int i, float f) {
-    return GarminGifFrame{seat_gif_frame(kCirrusManipulatorsGifFlight, f), kCirrusRpm, gif_page(i, kFramesPerPage)};
+    return GarminGifFrame{seat_gif_frame(kCirrusManipulatorsGifFlight, f), kCirrusRpm, gif_page(i, kV102FramesPerPage)};
 }
 
 DatarefMap ga_cockpits_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page) {

@@ -11,11 +11,12 @@
 
 #include "corvane/formats/units.hpp"
 
+#include "showcase_math.hpp"
+
 namespace corvane {
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // The Bell's GIF flight: climbing, turning right and rolling through the
 // sequence; the two captures differ in height, roll and speed.

@@ -22,15 +22,15 @@ constexpr float kLeastVisibilityM = 2000.0f;
 constexpr float kDialogVisibilityM = 28000.0f;
 constexpr float kEngine2FailSpeedKt = 120.0f;
 
-void show_windows(App& app, bool weather, bool weight_balance, bool failures) {
+void show_king_air_dialogs(App& app, bool weather, bool weight_balance, bool failures) {
     app.show_weather = weather;
     app.show_weight_balance = weight_balance;
     app.show_failures = failures;
 }
 
-void apply_frame(CaptureRun& run, const KingAirDialogsFrame& frame) {
+void apply_king_air_dialogs_frame(CaptureRun& run, const KingAirDialogsFrame& frame) {
     App& app = run.app;
-    show_windows(app, frame.show_weather, frame.show_weight_balance, frame.show_failures);
+    show_king_air_dialogs(app, frame.show_weather, frame.show_weight_balance, frame.show_failures);
     if (frame.visibility_sm) app.weather_values.visibility_sm = *frame.visibility_sm;
     if (frame.precipitation) app.weather_values.precipitation = *frame.precipitation;
     if (frame.cg_offset_in) app.weight_balance = *frame.cg_offset_in;
@@ -69,7 +69,7 @@ Result<void> run_showcase_v108(CaptureRun& run) {
     const Quat rotation = pose_rotation(kKingAirDialogsPose);
     const Scene still = dialog_scene(kKingAirDialogsPosition, rotation, kKingAirDialogsCamera, store);
 
-    show_windows(app, true, false, false);
+    show_king_air_dialogs(app, true, false, false);
     if (auto r = run.ui_still(kKingAirDialogsStills[0], still); !r) return r;
 
     app.show_weather = false;
@@ -87,7 +87,7 @@ Result<void> run_showcase_v108(CaptureRun& run) {
 
     return run.gif(kKingAirDialogsGif, kKingAirDialogsGifDelayMs, [&](int i, float f) {
         const KingAirDialogsFrame frame = king_air_dialogs_frame(i, f);
-        apply_frame(run, frame);
+        apply_king_air_dialogs_frame(run, frame);
         return GifFrame{dialog_scene(frame.position, rotation, kKingAirDialogsCamera, store), GifFrameKind::WithUi};
     });
 }

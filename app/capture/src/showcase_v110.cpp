@@ -10,6 +10,8 @@
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
 
+#include "showcase_math.hpp"
+
 namespace corvane {
 
 namespace {
@@ -19,9 +21,8 @@ constexpr int kJoystickFirstFrame = 14;
 constexpr int kJoystickFifthTabFirstFrame = 20;
 constexpr std::size_t kJoystickFifthTab = 4;
 constexpr int kFramesPerAirport = 2;
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-void show_windows(App& app, bool airports, bool aircraft, bool joystick) {
+void show_baron_dialogs(App& app, bool airports, bool aircraft, bool joystick) {
     app.show_airport_browser = airports;
     app.show_aircraft_browser = aircraft;
     app.show_joystick = joystick;
@@ -33,8 +34,8 @@ void set_controls(App& app, const YokeThrottle& c) {
     app.controls.throttle = c.throttle;
 }
 
-void apply_frame(App& app, const BaronDialogsFrame& frame) {
-    show_windows(app, frame.show_airport_browser, frame.show_aircraft_browser, frame.show_joystick);
+void apply_baron_dialogs_frame(App& app, const BaronDialogsFrame& frame) {
+    show_baron_dialogs(app, frame.show_airport_browser, frame.show_aircraft_browser, frame.show_joystick);
     if (frame.airport) app.airport_browser.selected_airport = *frame.airport;
     if (frame.aircraft_category) app.aircraft_browser_category = *frame.aircraft_category;
     if (frame.joystick_selection) app.joystick_selection = *frame.joystick_selection;
@@ -69,7 +70,7 @@ Result<void> run_showcase_v110(CaptureRun& run) {
     const Quat rotation = pose_rotation(kBaronDialogsPose);
     const Scene still = dialog_scene(kBaronDialogsPosition, rotation, kBaronDialogsCamera, store);
 
-    show_windows(app, true, false, false);
+    show_baron_dialogs(app, true, false, false);
     if (auto r = run.ui_still(kBaronDialogsStills[0], still); !r) return r;
 
     app.show_airport_browser = false;
@@ -85,7 +86,7 @@ Result<void> run_showcase_v110(CaptureRun& run) {
 
     return run.gif(kBaronDialogsGif, kBaronDialogsGifDelayMs, [&](int i, float f) {
         const BaronDialogsFrame frame = baron_dialogs_frame(i, f, app.airport_browser.airports.size());
-        apply_frame(app, frame);
+        apply_baron_dialogs_frame(app, frame);
         return GifFrame{dialog_scene(frame.position, rotation, kBaronDialogsCamera, store), GifFrameKind::WithUi};
     });
 }

@@ -11,6 +11,8 @@
 #include "corvane/render/particle.hpp"
 #include "corvane/render/world/world_lights.hpp"
 
+#include "showcase_math.hpp"
+
 namespace corvane {
 
 namespace {
@@ -30,7 +32,6 @@ constexpr float kStormAirTempC = 8.0f;
 
 constexpr float kClimbHour = 16.5f;
 constexpr float kRotorHour = 15.6f;
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // The outputs, in the order they are written.
 constexpr std::string_view kMcpRadiosStill = "torvik_mcp_radios_live.png";

@@ -8,6 +8,7 @@
 
 #include "corvane/app/effect_lines.hpp"
 #include "corvane/capture/capture_scripts.hpp"
+#include "corvane/capture/showcase_aircraft.hpp"
 #include "corvane/render/world/world_lights.hpp"
 
 namespace corvane {
@@ -19,7 +20,6 @@ constexpr float kGlassHour = 15.6f;
 constexpr CockpitView kGlassView{{0.28f, -0.02f, 0.34f}, {0.08f, -0.34f, -1.0f}, 25.0f};
 constexpr float kWingflexHour = 18.2f;
 constexpr float kRollHour = 18.4f;
-constexpr std::uint64_t kF4Nozzles = 2;
 
 // The outputs, in the order they are written.
 constexpr std::string_view kSkidmarksStill = "ksea_runway_skidmarks_approach.png";

@@ -22,7 +22,6 @@ constexpr float kFireHour = 16.2f;
 constexpr float kFireSpeedMps = 75.0f;
 constexpr float kCatapultHour = 17.2f;
 constexpr float kSteamUntilF = 0.72f;
-constexpr std::uint64_t kF4Nozzles = 2;
 // The catapult camera rides abeam the deck between the island and the
 // catapult track: the island's west face is at x −4377.5, so 1.5 m west of
 // it the eye clears the wall and its near plane with the island behind it.

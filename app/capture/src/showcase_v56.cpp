@@ -16,7 +16,7 @@ namespace corvane {
 namespace {
 
 constexpr float kStartM = 35.0f;
-constexpr float kNightHour = 21.8f;
+constexpr float kV56NightHour = 21.8f;
 constexpr float kWinchHour = 15.6f;
 constexpr float kFleetHour = 15.8f;
 constexpr float kGliderBaseY = 1.5f;
@@ -51,10 +51,10 @@ RunwayStartFrame runway_start_frame(const SceneWorld& world) {
 
 BeaconSweepFrame beacon_sweep_frame(const SceneWorld& world, float f) {
     Scene s = showcase_scene({{640.0f, 140.0f, -480.0f}, {140.0f, 28.0f, 40.0f}}, {0.0f, -50.0f, 0.0f}, Quat{},
-                             kNightHour);
-    push_papi_lights(s.lines, world, s.eye, kNightHour);
-    push_approach_lights(s.lines, world, s.eye, kNightHour, 2.0f * f);
-    push_beacon_sweep(s.lines, world, kNightHour, 5.0f * f);
+                             kV56NightHour);
+    push_papi_lights(s.lines, world, s.eye, kV56NightHour);
+    push_approach_lights(s.lines, world, s.eye, kV56NightHour, 2.0f * f);
+    push_beacon_sweep(s.lines, world, kV56NightHour, 5.0f * f);
     return {std::move(s), 4.0f * f};
 }
 
@@ -99,7 +99,7 @@ Result<void> run_showcase_v56(CaptureRun& run) {
     const DatarefMap night = outside_view_store();  // no aircraft is loaded yet
     auto done = run.gif(kBeaconSweepGif, 85, [&](int, float f) {
         BeaconSweepFrame frame = beacon_sweep_frame(run.app.scene, f);
-        run.renderer.push_road_traffic_lights(frame.scene.lines, frame.scene.eye, kNightHour, frame.road_time_s);
+        run.renderer.push_road_traffic_lights(frame.scene.lines, frame.scene.eye, kV56NightHour, frame.road_time_s);
         frame.scene.datarefs = &night;
         return GifFrame{std::move(frame.scene)};
     });

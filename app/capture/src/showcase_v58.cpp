@@ -23,7 +23,7 @@ constexpr Vec3 kDrogue{-7.185247f, -5.8f, 24.98744f};
 constexpr int kWarmUpSteps = 8;
 constexpr float kWarmUpStepS = 0.15f;
 constexpr float kWaterStepS = 0.09f;
-constexpr int kLastSmokeFrame = 15;
+constexpr int kV58LastSmokeFrame = 15;
 constexpr int kFirstWaterFrame = 7;
 constexpr int kLastWaterFrame = 16;
 
@@ -78,7 +78,7 @@ WaterDropFrame water_drop_frame(int i, float f) {
     const Vec3 p{380.0f, 28.0f + 14.0f * std::abs(f - 0.5f) + 2.0f, 140.0f - 280.0f * f - 320.0f};
     WaterDropFrame frame{showcase_scene({{438.0f, 28.0f, -268.0f}, {380.0f, 16.0f, -320.0f}}, p,
                                         Quat{std::sin(a), 0.0f, 0.0f, std::cos(a)}, kWaterHour),
-                         i <= kLastSmokeFrame, std::nullopt};
+                         i <= kV58LastSmokeFrame, std::nullopt};
     if (i >= kFirstWaterFrame && i <= kLastWaterFrame) frame.water_at = Vec3{380.0f, p.y - 1.2f, p.z};
     return frame;
 }

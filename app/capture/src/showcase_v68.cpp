@@ -11,10 +11,10 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view kLauncherStill = "ui_v68_flight_config_crisp.png";
+constexpr std::string_view kV68LauncherStill = "ui_v68_flight_config_crisp.png";
 constexpr std::string_view kDialogsStill = "ui_v68_weather_rendering_dialogs.png";
-constexpr std::string_view kCockpitStill = "ui_v68_cockpit_torvik_crisp_hud.png";
-constexpr std::string_view kFlybyGif = "gfx_v68_pnw_ocean_conifer_flyby";
+constexpr std::string_view kV68CockpitStill = "ui_v68_cockpit_torvik_crisp_hud.png";
+constexpr std::string_view kV68FlybyGif = "gfx_v68_pnw_ocean_conifer_flyby";
 constexpr Vec3 kDialogsPosition{-1800.0f, 420.0f, -850.0f};
 constexpr std::initializer_list<std::string_view> kDialogs = {showcase_window::kRendering,
                                                               showcase_window::kFailures};
@@ -24,9 +24,9 @@ constexpr std::initializer_list<std::string_view> kDialogs = {showcase_window::k
 Result<void> run_showcase_v68(CaptureRun& run) {
     App& app = run.app;
     const DatarefMap outside = outside_view_store();
-    load_aircraft_for(run, kShowcaseCessnaPath, {kLauncherStill, kDialogsStill}, kCessnaLoad);
-    if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 15.2f},
-                                outside);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kV68LauncherStill, kDialogsStill}, kCessnaLoad);
+    if (auto r = launcher_still(
+            run, {kV68LauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 15.2f}, outside);
         !r)
         return r;
 
@@ -48,10 +48,10 @@ Result<void> run_showcase_v68(CaptureRun& run) {
 
     set_windows_shown(app, kDialogs, false);
     write_shown_flight(app.flight_model, cruise_737_flight());
-    if (auto r = cockpit_737_still(run, kCockpitStill); !r) return r;
+    if (auto r = cockpit_737_still(run, kV68CockpitStill); !r) return r;
 
-    load_aircraft_for(run, kShowcaseCessnaPath, {gif_file(kFlybyGif)}, kCessnaLoad);
-    return flyby_gif(run, kFlybyGif, kOceanConiferFlyby, outside);
+    load_aircraft_for(run, kShowcaseCessnaPath, {gif_file(kV68FlybyGif)}, kCessnaLoad);
+    return flyby_gif(run, kV68FlybyGif, kOceanConiferFlyby, outside);
 }
 
 }  // namespace corvane

@@ -11,11 +11,11 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view kLauncherStill = "ui_v70_flight_config_icons.png";
-constexpr std::string_view kDialogsStill = "ui_v70_dialogs_grid_1to1.png";
+constexpr std::string_view kV70LauncherStill = "ui_v70_flight_config_icons.png";
+constexpr std::string_view kV70DialogsStill = "ui_v70_dialogs_grid_1to1.png";
 constexpr std::string_view kCoastStill = "gfx_v70_golden_hour_seattle_coast.png";
 constexpr std::string_view kCockpitGif = "ui_v70_live_cockpit_flight_flow";
-constexpr std::uint32_t kGifDelayMs = 85;
+constexpr std::uint32_t kV70GifDelayMs = 85;
 constexpr float kCockpitGifHour = 16.4f;
 
 }  // namespace
@@ -23,17 +23,17 @@ constexpr float kCockpitGifHour = 16.4f;
 Result<void> run_showcase_v70(CaptureRun& run) {
     App& app = run.app;
     select_737_in_launcher(app);
-    load_aircraft_for(run, kShowcaseCessnaPath, {kLauncherStill, kDialogsStill}, kCessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kV70LauncherStill, kV70DialogsStill}, kCessnaLoad);
     const DatarefMap map_a = outside_view_store();
 
-    if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.4f},
-                                map_a);
+    if (auto r = launcher_still(
+            run, {kV70LauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.4f}, map_a);
         !r)
         return r;
 
     show_dialogs_grid(app);
     const Scene dialogs = dialogs_grid_scene(map_a);
-    if (auto r = run.ui_still(kDialogsStill, dialogs); !r) return r;
+    if (auto r = run.ui_still(kV70DialogsStill, dialogs); !r) return r;
     hide_dialogs_grid(app);
 
     if (load_aircraft_for(run, kShowcase747Path, {kCoastStill})) {
@@ -52,7 +52,7 @@ Result<void> run_showcase_v70(CaptureRun& run) {
                            {.livery = kShowcase737Livery, .on_miss = AircraftMiss::EndsMode}))
         return {};
     DatarefMap cockpit;
-    return run.gif(kCockpitGif, kGifDelayMs, [&](int, float f) {
+    return run.gif(kCockpitGif, kV70GifDelayMs, [&](int, float f) {
         const LiveCockpitFrame frame = live_cockpit_gif_frame(f);
         write_shown_flight(app.flight_model, frame.flight);
         cockpit = cockpit_737_store(frame.cockpit);

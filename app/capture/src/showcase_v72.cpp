@@ -14,11 +14,11 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view kLauncherStill = "ui_v72_zp11_aircraft_icon_grid.png";
+constexpr std::string_view kV72LauncherStill = "ui_v72_zp11_aircraft_icon_grid.png";
 constexpr std::string_view kReplayStill = "ui_v72_replay_scrubber_atc_checklists.png";
 constexpr std::string_view kSr71Still = "gfx_v72_sr71_mach3_stratosphere.png";
 constexpr std::string_view kLandingGif = "ui_v72_replay_bar_landing_playback";
-constexpr std::uint32_t kGifDelayMs = 85;
+constexpr std::uint32_t kV72GifDelayMs = 85;
 constexpr Vec3 kSr71Position{0.0f, 28500.0f, -2500.0f};
 constexpr std::uint64_t kSr71Nozzles = 2;
 constexpr float kSr71PlumeTimeS = 10.5f;
@@ -31,11 +31,11 @@ constexpr std::initializer_list<std::string_view> kToolWindows = {
 Result<void> run_showcase_v72(CaptureRun& run) {
     App& app = run.app;
     select_737_in_launcher(app);
-    load_aircraft_for(run, kShowcaseCessnaPath, {kLauncherStill, kReplayStill}, kCessnaLoad);
+    load_aircraft_for(run, kShowcaseCessnaPath, {kV72LauncherStill, kReplayStill}, kCessnaLoad);
     const DatarefMap map_a = outside_view_store();
 
-    if (auto r = launcher_still(run, {kLauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.2f},
-                                map_a);
+    if (auto r = launcher_still(
+            run, {kV72LauncherStill, {-450.0f, 210.0f, -900.0f}, {-2400.0f, -40.0f, -600.0f}, 17.2f}, map_a);
         !r)
         return r;
 
@@ -65,7 +65,7 @@ Result<void> run_showcase_v72(CaptureRun& run) {
     if (!load_aircraft_for(run, kShowcase747Path, {gif_file(kLandingGif)}, {.on_miss = AircraftMiss::EndsMode})) return {};
     const DatarefMap map_d = gear_down_store();
     run.renderer.particles.clear();
-    return run.gif(kLandingGif, kGifDelayMs, [&](int, float f) {
+    return run.gif(kLandingGif, kV72GifDelayMs, [&](int, float f) {
         const ReplayLandingFrame frame = replay_landing_gif_frame(f);
         app.replay_time_s = frame.replay_time_s;
         if (frame.smoke) emit_touchdown_smoke(run.renderer.particles, frame.contact_point);

@@ -20,7 +20,7 @@ constexpr std::string_view kJoystickStill = "ui_v74_joystick_curve_plugins_logbo
 constexpr std::string_view kNetworkStill = "ui_v74_vatsim_aircraft_systems.png";
 constexpr std::string_view kX15Still = "gfx_v74_x15_rocket_mesosphere.png";
 constexpr std::string_view kBaronGif = "ui_v74_baron58_flight_gauges_live";
-constexpr std::uint32_t kGifDelayMs = 85;
+constexpr std::uint32_t kV74GifDelayMs = 85;
 constexpr float kHour = 16.2f;
 constexpr Vec3 kBaronPosition{-1400.0f, 420.0f, -760.0f};
 constexpr Vec3 kX15Position{0.0f, 44000.0f, -1800.0f};
@@ -80,7 +80,7 @@ Result<void> run_showcase_v74(CaptureRun& run) {
 
     load_aircraft_for(run, kShowcaseBaron, {gif_file(kBaronGif)}, {.on_miss = AircraftMiss::KeepsModel});
     run.renderer.particles.clear();
-    return run.gif(kBaronGif, kGifDelayMs, [&](int, float f) {
+    return run.gif(kBaronGif, kV74GifDelayMs, [&](int, float f) {
         const BaronGaugesFrame frame = baron_gauges_gif_frame(f);
         write_shown_flight(app.flight_model, frame.flight);
         const Scene scene{.eye = frame.position + Vec3{17.0f, 4.5f, 16.0f},

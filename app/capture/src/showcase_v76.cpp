@@ -17,7 +17,7 @@ constexpr std::string_view kWeatherStill = "ui_v76_weather_vertical_profile.png"
 constexpr std::string_view kRibbonStill = "gfx_v76_p180_ferrari_flight_path_ribbon.png";
 constexpr std::string_view kCirrusStill = "gfx_v76_cirrus_jet_ksea_approach.png";
 constexpr std::string_view kRibbonGif = "ui_v76_p180_flight_path_weather_live";
-constexpr std::uint32_t kGifDelayMs = 85;
+constexpr std::uint32_t kV76GifDelayMs = 85;
 constexpr float kGifHour = 16.1f;
 constexpr Vec3 kWeatherPosition{-1650.0f, 480.0f, -720.0f};
 
@@ -70,7 +70,7 @@ Result<void> run_showcase_v76(CaptureRun& run) {
     load_aircraft_for(run, kShowcaseP180Path, {gif_file(kRibbonGif)}, {.on_miss = AircraftMiss::KeepsModel});
     std::vector<RibbonPoint> points;
     points.reserve(kGifFrames);
-    return run.gif(kRibbonGif, kGifDelayMs, [&](int, float f) {
+    return run.gif(kRibbonGif, kV76GifDelayMs, [&](int, float f) {
         const P180PathFrame frame = p180_path_gif_frame(f);
         points.push_back(ribbon_point(frame.position, frame.rotation));
         write_shown_flight(app.flight_model, frame.flight);

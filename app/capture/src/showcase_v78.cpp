@@ -20,7 +20,7 @@ constexpr std::string_view kInspectorStill = "ui_v78_airfoil_polar_dataref_inspe
 constexpr std::string_view kGatesStill = "gfx_v78_ksea_ils_3d_approach_gates.png";
 constexpr std::string_view kBellStill = "gfx_v78_bell206_jetranger_puget_sound.png";
 constexpr std::string_view kGatesGif = "ui_v78_ils_gates_approach_live";
-constexpr std::uint32_t kGifDelayMs = 85;
+constexpr std::uint32_t kV78GifDelayMs = 85;
 constexpr float kApproachHour = 16.2f;
 constexpr std::string_view kDatarefFilter = "sim/flightmodel";
 
@@ -76,7 +76,7 @@ Result<void> run_showcase_v78(CaptureRun& run) {
     }
 
     load_aircraft_for(run, kShowcaseColumbia400, {gif_file(kGatesGif)}, {.on_miss = AircraftMiss::KeepsModel});
-    return run.gif(kGatesGif, kGifDelayMs, [&](int, float f) {
+    return run.gif(kGatesGif, kV78GifDelayMs, [&](int, float f) {
         const GatesApproachFrame frame = gates_approach_gif_frame(f);
         write_shown_flight(app.flight_model, frame.flight);
         const Scene scene{.eye = frame.eye, .target = kGatesGifApproachTarget, .aircraft_position = frame.position,

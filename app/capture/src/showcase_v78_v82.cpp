@@ -9,11 +9,12 @@
 #include "corvane/formats/units.hpp"
 #include "corvane/capture/showcase_lines.hpp"
 
+#include "showcase_math.hpp"
+
 namespace corvane {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;  // 3.1415927
 
 // The two turns; each pitch is held as its quaternion: 0.08 rad (F-4) and
 // 0.07 rad (Viggen) about x.

@@ -15,13 +15,13 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view kMapStill = "ui_v80_local_map_ifr_ios.png";
+constexpr std::string_view kV80MapStill = "ui_v80_local_map_ifr_ios.png";
 constexpr std::string_view kBladeStill = "gfx_v80_kingair_c90b_ctrl_m_blade_elements.png";
 constexpr std::string_view kF4Still = "gfx_v80_f4_phantom_afterburner_puget.png";
 constexpr std::string_view kF4Gif = "ui_v80_f4_phantom_ctrl_m_live";
-constexpr std::uint32_t kGifDelayMs = 85;
-constexpr float kGifHour = 16.6f;
-constexpr float kMapRangeNm = 8.0f;
+constexpr std::uint32_t kV80GifDelayMs = 85;
+constexpr float kV80GifHour = 16.6f;
+constexpr float kV80MapRangeNm = 8.0f;
 
 
 constexpr Vec3 kMapPosition{-1200.0f, 520.0f, 1400.0f};
@@ -31,14 +31,14 @@ constexpr Vec3 kMapPosition{-1200.0f, 520.0f, 1400.0f};
 Result<void> run_showcase_v80(CaptureRun& run) {
     App& app = run.app;
     show_flight_ui(app);
-    load_aircraft_for(run, kShowcaseKingAir, {kMapStill, kBladeStill}, {.on_miss = AircraftMiss::KeepsModel});
+    load_aircraft_for(run, kShowcaseKingAir, {kV80MapStill, kBladeStill}, {.on_miss = AircraftMiss::KeepsModel});
     // Both propellers drawn as discs.
     DatarefMap king_air = outside_view_store();
     king_air.set(showcase_ref::kPropDisc[0], 1.0f);
     king_air.set(showcase_ref::kPropDisc[1], 1.0f);
 
     set_window_shown(app, showcase_window::kLocalMap, true);
-    app.map_range_nm = kMapRangeNm;
+    app.map_range_nm = kV80MapRangeNm;
     write_shown_flight(app.flight_model, ShownFlight{.position = kMapPosition,
                                                      .velocity_mps = Vec3{14.0f, -3.5f, -82.0f},
                                                      .heading_deg = 168.0f,
@@ -51,7 +51,7 @@ Result<void> run_showcase_v80(CaptureRun& run) {
                     .aircraft_position = kMapPosition,
                     .aircraft_rotation = kIfrMapKingAirRotation,
                     .datarefs = &king_air, .hour = 15.6f};
-    if (auto r = run.ui_still(kMapStill, map); !r) return r;
+    if (auto r = run.ui_still(kV80MapStill, map); !r) return r;
     set_window_shown(app, showcase_window::kLocalMap, false);
 
     Scene blades{.eye = {-1634.0f, 386.0f, -634.5f}, .target = {-1650.0f, 380.8f, -650.0f},
@@ -71,12 +71,12 @@ Result<void> run_showcase_v80(CaptureRun& run) {
                        .datarefs = &f4, .hour = 17.5f};
     if (auto r = run.still(kF4Still, plumes); !r) return r;
 
-    return run.gif(kF4Gif, kGifDelayMs, [&](int, float f) {
+    return run.gif(kF4Gif, kV80GifDelayMs, [&](int, float f) {
         const F4TurnFrame frame = f4_turn_gif_frame(f);
         const JetTurnFrame& turn = frame.turn;
         fresh_afterburner_plumes(run.renderer.particles, frame.nozzles, turn.nose);
         Scene scene{.eye = turn.eye, .target = turn.target, .aircraft_position = turn.position,
-                    .aircraft_rotation = turn.rotation, .datarefs = &f4, .hour = kGifHour};
+                    .aircraft_rotation = turn.rotation, .datarefs = &f4, .hour = kV80GifHour};
         push_blade_element_vectors(scene.lines, turn.position, turn.rotation, kF4SpanM, frame.lift_scale,
                                    frame.drag_scale);
         write_shown_flight(app.flight_model, turn.flight);

@@ -20,8 +20,8 @@ constexpr std::string_view kGnsStill = "ui_v82_gns530_popout_avionics.png";
 constexpr std::string_view kStinsonStill = "gfx_v82_stinson_l5_puget_bush.png";
 constexpr std::string_view kViggenStill = "gfx_v82_viggen_ja37_vortex_trails.png";
 constexpr std::string_view kViggenGif = "ui_v82_viggen_ja37_vortices_live";
-constexpr std::uint32_t kGifDelayMs = 85;
-constexpr float kViggenHour = 16.4f;
+constexpr std::uint32_t kV82GifDelayMs = 85;
+constexpr float kV82ViggenHour = 16.4f;
 
 constexpr std::string_view kGnsWindow = "GARMIN GNS 530 — GPS / NAV / COM";
 
@@ -67,17 +67,17 @@ Result<void> run_showcase_v82(CaptureRun& run) {
     fresh_afterburner_plumes(run.renderer.particles, std::span(&kViggenVortexStillNozzle, 1), kViggenVortexStillNose);
     Scene trails{.eye = {-1833.5f, 415.2f, -742.0f}, .target = {-1852.0f, 409.5f, -762.0f},
                  .aircraft_position = kViggenVortexStillPosition, .aircraft_rotation = kViggenVortexStillRotation,
-                 .datarefs = &viggen, .hour = kViggenHour};
+                 .datarefs = &viggen, .hour = kV82ViggenHour};
     push_wingtip_vortices(trails.lines, kViggenVortexStillPosition, kViggenVortexStillRotation, kViggenSpanM,
                           kVortexTrailLengthM, kViggenVortexStillPhase);
     if (auto r = run.still(kViggenStill, trails); !r) return r;
 
-    return run.gif(kViggenGif, kGifDelayMs, [&](int, float f) {
+    return run.gif(kViggenGif, kV82GifDelayMs, [&](int, float f) {
         const ViggenTurnFrame frame = viggen_turn_gif_frame(f);
         const JetTurnFrame& turn = frame.turn;
         fresh_afterburner_plumes(run.renderer.particles, std::span(&frame.nozzle, 1), turn.nose);
         Scene scene{.eye = turn.eye, .target = turn.target, .aircraft_position = turn.position,
-                    .aircraft_rotation = turn.rotation, .datarefs = &viggen, .hour = kViggenHour};
+                    .aircraft_rotation = turn.rotation, .datarefs = &viggen, .hour = kV82ViggenHour};
         push_wingtip_vortices(scene.lines, turn.position, turn.rotation, kViggenSpanM, kVortexTrailLengthM,
                               frame.vortex_phase);
         write_shown_flight(app.flight_model, turn.flight);

@@ -19,7 +19,7 @@ namespace corvane {
 namespace {
 
 constexpr int kC130Propellers = 4;
-constexpr float kStormHour = 19.1f;
+constexpr float kV84StormHour = 19.1f;
 constexpr float kBoltBottomY = -130.0f;
 constexpr Vec3 kCduPosition{-980.0f, 480.0f, -520.0f};
 
@@ -57,7 +57,7 @@ Scene jet_night_climb_scene() {
 Scene hercules_storm_scene() {
     return Scene{.eye = {-1814.0f, 399.0f, -684.0f}, .target = {-1874.0f, 386.0f, -744.0f},
                  .aircraft_position = {-1850.0f, 390.0f, -720.0f}, .aircraft_rotation = kHerculesStormRotation,
-                 .hour = kStormHour};
+                 .hour = kV84StormHour};
 }
 
 DatarefMap hercules_store() {
@@ -101,7 +101,7 @@ HerculesLightningFrame hercules_lightning_frame(int i, float f) {
                                .g_load = 1.08f + 0.18f * s,
                                .n1_pct = 89.0f};
     frame.scene = Scene{.eye = p + Vec3{36.0f, 9.0f, 36.0f}, .target = p + Vec3{-22.0f, -3.5f, -22.0f},
-                        .aircraft_position = p, .aircraft_rotation = frame.rotation, .hour = kStormHour,
+                        .aircraft_position = p, .aircraft_rotation = frame.rotation, .hour = kV84StormHour,
                         .lines = hercules_lightning_bolts(i, p)};
     return frame;
 }

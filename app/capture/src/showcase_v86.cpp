@@ -16,6 +16,8 @@
 #include "corvane/render/particle.hpp"
 #include "corvane/capture/showcase_lines.hpp"
 
+#include "showcase_math.hpp"
+
 namespace corvane {
 
 namespace {
@@ -76,7 +78,6 @@ Scene raptor_sunset_scene() {
 }
 
 PfdBankingFrame pfd_banking_frame(float f) {
-    constexpr float kPi = std::numbers::pi_v<float>;
     const Vec3 p{-1550.0f + 140.0f * f, 420.0f + 65.0f * f, -520.0f - 280.0f * f};
     const float pitch_deg = 3.5f + 4.5f * std::sin(kPi * f);
     const float roll_deg = -22.0f + 44.0f * std::sin(2.0f * kPi * f);

@@ -17,9 +17,9 @@ namespace {
 constexpr std::array<float, 4> kPresetHours = {9.5f, 17.5f, 19.2f, 22.0f};
 constexpr int kFramesPerPreset = 4;
 constexpr std::size_t kLastPreset = kPresetHours.size() - 1;
-constexpr int kFlightFirstFrame = 16;
+constexpr int kV90FlightFirstFrame = 16;
 
-constexpr Vec3 kClimbPerGifM{160.0f, 35.0f, -280.0f};
+constexpr Vec3 kV90ClimbPerGifM{160.0f, 35.0f, -280.0f};
 
 void select_preset(QuickFlightSetup& setup, std::size_t preset) {
     setup.weather_preset = preset;
@@ -49,11 +49,11 @@ float quickflight_preset_hour(std::size_t preset) { return kPresetHours[preset %
 
 QuickFlightFrame quickflight_frame(int i, float f) {
     QuickFlightFrame frame;
-    frame.quickflight = i < kFlightFirstFrame;
+    frame.quickflight = i < kV90FlightFirstFrame;
     frame.preset = std::min(static_cast<std::size_t>(i / kFramesPerPreset), kLastPreset);
     frame.hour = frame.quickflight ? quickflight_preset_hour(frame.preset) : kQuickFlightClosedHour;
     frame.flight_rows = !frame.quickflight;
-    frame.position = kQuickFlightCessnaPosition + f * kClimbPerGifM;
+    frame.position = kQuickFlightCessnaPosition + f * kV90ClimbPerGifM;
     return frame;
 }
 

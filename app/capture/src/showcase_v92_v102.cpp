@@ -8,11 +8,12 @@
 
 #include "corvane/formats/units.hpp"
 
+#include "showcase_math.hpp"
+
 namespace corvane {
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kFullCircleDeg = 360.0f;
 constexpr float kGifPitchRad = 0.04f;
 

@@ -14,9 +14,9 @@ namespace corvane {
 
 namespace {
 
-constexpr int kFramesPerPage = 6;
+constexpr int kV94FramesPerPage = 6;
 constexpr int kIdentBit = 2;  // IDENT while this bit of i is clear
-constexpr float kGifPitchDeg = 2.8f;
+constexpr float kV94GifPitchDeg = 2.8f;
 
 constexpr SeatGifFlight kAutopilotGifFlight{
     .start = kAutopilotCockpitPosition,
@@ -31,13 +31,13 @@ constexpr SeatGifFlight kAutopilotGifFlight{
     .airspeed_gain_kt = 10.0f,
     .altitude0_ft = 3200.0f,
     .altitude_gain_ft = 220.0f,
-    .pitch_deg = kGifPitchDeg,
+    .pitch_deg = kV94GifPitchDeg,
 };
 
 }  // namespace
 
 AutopilotFrame autopilot_frame(int i, float f) {
-    return AutopilotFrame{seat_gif_frame(kAutopilotGifFlight, f), gif_page(i, kFramesPerPage), (i & kIdentBit) == 0};
+    return AutopilotFrame{seat_gif_frame(kAutopilotGifFlight, f), gif_page(i, kV94FramesPerPage), (i & kIdentBit) == 0};
 }
 
 DatarefMap autopilot_still_datarefs(const AutopilotCockpitStill& still) {

@@ -11,10 +11,10 @@ namespace corvane {
 
 namespace {
 
-constexpr int kFramesPerPage = 6;
+constexpr int kV96FramesPerPage = 6;
 constexpr float kGifRpm0 = 1750.0f;
 constexpr float kGifRpmGain = 800.0f;
-constexpr float kGifPitchDeg = 3.0f;
+constexpr float kV96GifPitchDeg = 3.0f;
 
 constexpr SeatGifFlight kCessnaGaugesGifFlight{
     .start = kCessnaGaugesPosition,
@@ -29,7 +29,7 @@ constexpr SeatGifFlight kCessnaGaugesGifFlight{
     .airspeed_gain_kt = 66.0f,
     .altitude0_ft = 1800.0f,
     .altitude_gain_ft = 250.0f,
-    .pitch_deg = kGifPitchDeg,
+    .pitch_deg = kV96GifPitchDeg,
 };
 
 }  // namespace
@@ -45,7 +45,7 @@ DatarefMap cessna_gauges_still_datarefs(const GarminStill& still) {
 
 GarminGifFrame cessna_gauges_frame(int i, float f) {
     return GarminGifFrame{seat_gif_frame(kCessnaGaugesGifFlight, f), kGifRpm0 + kGifRpmGain * f,
-                          gif_page(i, kFramesPerPage)};
+                          gif_page(i, kV96FramesPerPage)};
 }
 
 DatarefMap cessna_gauges_gif_datarefs(const GarminGifFrame& frame) {

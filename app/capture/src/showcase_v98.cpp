@@ -10,10 +10,10 @@ namespace corvane {
 
 namespace {
 
-constexpr int kFramesPerPage = 6;
-constexpr float kGifRpm0 = 2350.0f;
-constexpr float kGifRpmGain = 180.0f;
-constexpr float kGifPitchDeg = 2.5f;
+constexpr int kV98FramesPerPage = 6;
+constexpr float kV98GifRpm0 = 2350.0f;
+constexpr float kV98GifRpmGain = 180.0f;
+constexpr float kV98GifPitchDeg = 2.5f;
 
 constexpr SeatGifFlight kMovingMapGifFlight{
     .start = kMovingMapPosition,
@@ -28,14 +28,14 @@ constexpr SeatGifFlight kMovingMapGifFlight{
     .airspeed_gain_kt = 48.0f,
     .altitude0_ft = 2200.0f,
     .altitude_gain_ft = 400.0f,
-    .pitch_deg = kGifPitchDeg,
+    .pitch_deg = kV98GifPitchDeg,
 };
 
 }  // namespace
 
 GarminGifFrame moving_map_frame(int i, float f) {
-    return GarminGifFrame{seat_gif_frame(kMovingMapGifFlight, f), kGifRpm0 + kGifRpmGain * f,
-                          gif_page(i, kFramesPerPage)};
+    return GarminGifFrame{seat_gif_frame(kMovingMapGifFlight, f), kV98GifRpm0 + kV98GifRpmGain * f,
+                          gif_page(i, kV98FramesPerPage)};
 }
 
 DatarefMap moving_map_datarefs(const PanelFlight& flight, float engine_rpm, std::int8_t page) {

@@ -21,7 +21,7 @@ namespace {
 constexpr std::array<std::string_view, kAircraftCategoryCount> kCategories = {
     "All", "General Aviation", "Heavy Metal", "Fighters", "Helicopters", "Gliders",
 };
-constexpr float kRowsMaxHeightPt = 240.0f;
+constexpr float kBrowserRowsMaxHeightPt = 240.0f;
 constexpr std::string_view kFallbackFileName = "aircraft.acf";
 
 void ui_aircraft_categories(std::size_t& category) {
@@ -29,9 +29,9 @@ void ui_aircraft_categories(std::size_t& category) {
         if (ui_wrapped_selectable(kCategories[i].data(), i == category, i == 0)) category = i;
 }
 
-// The rows in a scroll area as high as they are, up to kRowsMaxHeightPt.
+// The rows in a scroll area as high as they are, up to kBrowserRowsMaxHeightPt.
 void ui_aircraft_browser_rows(App& app, std::string_view keyword) {
-    ui_begin_scroll_area("aircraft_rows", kRowsMaxHeightPt);
+    ui_begin_scroll_area("aircraft_rows", kBrowserRowsMaxHeightPt);
     for (std::size_t i = 0; i < app.aircraft_list.size(); ++i) {
         const AircraftEntry& entry = app.aircraft_list[i];
         if (!aircraft_browser_shows(entry, keyword)) continue;

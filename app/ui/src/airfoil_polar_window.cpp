@@ -20,10 +20,10 @@ namespace corvane {
 
 namespace {
 
-const ImVec2 kPlotSizePt(410.0f, 175.0f);
-constexpr float kPlotRounding = 4.0f;
-constexpr UiColor kPlotFill = ui_rgb(10, 16, 26);
-constexpr UiColor kPlotOutline = ui_rgb(44, 76, 112);
+const ImVec2 kPolarPlotSizePt(410.0f, 175.0f);
+constexpr float kPolarPlotRounding = 4.0f;
+constexpr UiColor kPolarPlotFill = ui_rgb(10, 16, 26);
+constexpr UiColor kPolarPlotOutline = ui_rgb(44, 76, 112);
 constexpr UiColor kAxisColour = ui_rgb(38, 58, 86);
 // Where Cl = 0 and α = 0 lie on the plot's scales (−1.1..1.8 and −12..18°).
 constexpr float kZeroLiftShare = 1.1f / 2.9f;
@@ -34,8 +34,8 @@ constexpr UiColor kLiftColour = ui_rgb(52, 211, 153);
 constexpr float kLiftWidthPt = 2.2f;
 constexpr UiColor kDragColour = ui_rgb(248, 113, 113);
 constexpr float kDragWidthPt = 2.0f;
-constexpr UiColor kMarkerColour = ui_rgb(250, 204, 21);
-constexpr float kMarkerWidthPt = 1.6f;
+constexpr UiColor kPolarMarkerColour = ui_rgb(250, 204, 21);
+constexpr float kPolarMarkerWidthPt = 1.6f;
 constexpr UiColor kLegendColour = ui_rgb(220, 232, 244);
 constexpr float kLegendPt = 10.5f;
 constexpr float kLegendInsetPt = 8.0f;
@@ -48,12 +48,12 @@ void polyline(ImDrawList& painter, const std::vector<ScreenPoint>& points, UiCol
 }
 
 void ui_airfoil_plot(float aoa_deg) {
-    const ImVec2 min = ui_drawing_area(kPlotSizePt, kPlotFill, kPlotOutline, kPlotRounding);
-    const ImVec2 max(min.x + kPlotSizePt.x, min.y + kPlotSizePt.y);
+    const ImVec2 min = ui_drawing_area(kPolarPlotSizePt, kPolarPlotFill, kPolarPlotOutline, kPolarPlotRounding);
+    const ImVec2 max(min.x + kPolarPlotSizePt.x, min.y + kPolarPlotSizePt.y);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    const float zero_lift_y = max.y - kZeroLiftShare * kPlotSizePt.y;
+    const float zero_lift_y = max.y - kZeroLiftShare * kPolarPlotSizePt.y;
     painter.AddLine(ImVec2(min.x, zero_lift_y), ImVec2(max.x, zero_lift_y), kAxisColour.packed(), 1.0f);
-    const float zero_alpha_x = min.x + kZeroAlphaShare * kPlotSizePt.x;
+    const float zero_alpha_x = min.x + kZeroAlphaShare * kPolarPlotSizePt.x;
     painter.AddLine(ImVec2(zero_alpha_x, min.y), ImVec2(zero_alpha_x, max.y), kAxisColour.packed(), 1.0f);
 
     const std::vector<PolarPoint> samples = polar_preview_points(kAirfoilPolarCount);
@@ -62,8 +62,8 @@ void ui_airfoil_plot(float aoa_deg) {
     polyline(painter, airfoil_cd_plot_points(samples, rect), kDragColour, kDragWidthPt);
 
     const float shown = airfoil_marker_aoa_deg(aoa_deg);
-    const float marker_x = min.x + std::clamp((shown - kAlphaMinDeg) / kAlphaSpanDeg, 0.0f, 1.0f) * kPlotSizePt.x;
-    painter.AddLine(ImVec2(marker_x, min.y), ImVec2(marker_x, max.y), kMarkerColour.packed(), kMarkerWidthPt);
+    const float marker_x = min.x + std::clamp((shown - kAlphaMinDeg) / kAlphaSpanDeg, 0.0f, 1.0f) * kPolarPlotSizePt.x;
+    painter.AddLine(ImVec2(marker_x, min.y), ImVec2(marker_x, max.y), kPolarMarkerColour.packed(), kPolarMarkerWidthPt);
     ui_paint_text(painter, ImVec2(min.x + kLegendInsetPt, min.y + kLegendInsetPt), airfoil_legend(shown), kLegendPt,
                   kLegendColour, UiFace::Mono);
 }

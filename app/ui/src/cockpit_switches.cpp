@@ -18,7 +18,7 @@ namespace corvane {
 
 namespace {
 
-constexpr float kRowsMaxHeightPt = 380.0f;
+constexpr float kSwitchRowsMaxHeightPt = 380.0f;
 constexpr const char* kTip =
     "Tip: In 3D Cockpit (C), click/drag these directly on the panel, or use RMB to look around.";
 
@@ -78,10 +78,10 @@ void ui_cockpit_switch_rows(std::span<const ObjCommand> manipulators, const Data
 void ui_cockpit_switches(App& app, UiPass& pass) {
     ui_text_wrapped(kTip, UiTextStyle::Small);  // the window starts narrower than the tip
     ImGui::Separator();
-    // As high as the rows, at most kRowsMaxHeightPt (0 would mean "the rest
+    // As high as the rows, at most kSwitchRowsMaxHeightPt (0 would mean "the rest
     // of the window" to the toolkit).
     const float rows_height = static_cast<float>(app.manipulators.size()) * ImGui::GetFrameHeightWithSpacing();
-    ImGui::BeginChild("##cockpit_switch_rows", ImVec2(0.0f, std::clamp(rows_height, 1.0f, kRowsMaxHeightPt)));
+    ImGui::BeginChild("##cockpit_switch_rows", ImVec2(0.0f, std::clamp(rows_height, 1.0f, kSwitchRowsMaxHeightPt)));
     ui_cockpit_switch_rows(app.manipulators, app.datarefs, pass.switch_changes);
     ImGui::EndChild();
 }

@@ -17,8 +17,8 @@ namespace corvane {
 
 namespace {
 
-constexpr float kFilterWidthPt = 280.0f;
-constexpr const char* kListId = "dataref_inspector_rows";
+constexpr float kDatarefFilterWidthPt = 280.0f;
+constexpr const char* kDatarefListId = "dataref_inspector_rows";
 constexpr float kListMaxHeightPt = 185.0f;
 constexpr float kRowPt = 11.0f;
 constexpr UiColor kNameColour = ui_rgb(125, 211, 252);
@@ -27,7 +27,7 @@ constexpr UiColor kValueColour = ui_rgb(80, 245, 165);
 void ui_dataref_filter(App& app) {
     ui_text("Filter:");
     ImGui::SameLine();
-    ui_text_field("##dataref_filter", app.dataref_filter, kFilterWidthPt);
+    ui_text_field("##dataref_filter", app.dataref_filter, kDatarefFilterWidthPt);
 }
 
 void ui_dataref_inspector_row(const DatarefInspectorRow& row) {
@@ -37,7 +37,7 @@ void ui_dataref_inspector_row(const DatarefInspectorRow& row) {
 }
 
 void ui_dataref_inspector_rows(const App& app, const UiPass& pass) {
-    ui_begin_scroll_area(kListId, kListMaxHeightPt);
+    ui_begin_scroll_area(kDatarefListId, kListMaxHeightPt);
     for (const DatarefInspectorRow& row : dataref_inspector_rows(pass))
         if (dataref_filter_passes(row.name, app.dataref_filter)) ui_dataref_inspector_row(row);
     ui_end_scroll_area();

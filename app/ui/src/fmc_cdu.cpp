@@ -20,12 +20,12 @@ namespace corvane {
 namespace {
 
 constexpr std::size_t kCduShapeCount = 18;  // the list's usual length
-constexpr UiColor kScreenFill = ui_rgb(7, 13, 18);
-constexpr UiColor kScreenBorder = ui_rgb(52, 74, 96);
-constexpr UiColor kWhite = ui_rgb(232, 240, 248);
-constexpr UiColor kMagenta = ui_rgb(232, 121, 249);
-constexpr UiColor kCyan = ui_rgb(56, 189, 248);
-constexpr UiColor kGreen = ui_rgb(74, 222, 128);
+constexpr UiColor kCduScreenFill = ui_rgb(7, 13, 18);
+constexpr UiColor kCduScreenBorder = ui_rgb(52, 74, 96);
+constexpr UiColor kCduWhite = ui_rgb(232, 240, 248);
+constexpr UiColor kCduMagenta = ui_rgb(232, 121, 249);
+constexpr UiColor kCduCyan = ui_rgb(56, 189, 248);
+constexpr UiColor kCduGreen = ui_rgb(74, 222, 128);
 constexpr UiColor kRule = ui_rgb(38, 60, 82);
 constexpr UiColor kScratchpad = ui_rgb(250, 204, 21);
 constexpr UiColor kExecLit = ui_rgb(74, 222, 128);
@@ -47,26 +47,26 @@ struct CduPage {
 
 constexpr std::array<CduPage, 3> kPages{{
     {"     ACT RTE 1 LEGS      1/2",
-     {{{"162°   8.4NM  SEA", "250/ 4000A", kMagenta},
-       {"354°  26.1NM  PAE", "280/ FL120", kWhite},
-       {"341°  48.5NM  KBLI", "240/ 03000", kWhite},
-       {"341°  18.2NM  CYVR", "190/ 02000", kCyan},
-       {"----- ROUTE END -----", "  RWY 26R", kGreen},
-       {"<RTE 2 LEGS", "RTE DATA>", kCyan}}}},
+     {{{"162°   8.4NM  SEA", "250/ 4000A", kCduMagenta},
+       {"354°  26.1NM  PAE", "280/ FL120", kCduWhite},
+       {"341°  48.5NM  KBLI", "240/ 03000", kCduWhite},
+       {"341°  18.2NM  CYVR", "190/ 02000", kCduCyan},
+       {"----- ROUTE END -----", "  RWY 26R", kCduGreen},
+       {"<RTE 2 LEGS", "RTE DATA>", kCduCyan}}}},
     {"       PERF INIT         1/1",
-     {{{"GW/CRZ CG   64.2T", "FL340", kWhite},
-       {"FUEL        11.8T", "CI  42", kGreen},
-       {"ZFW         52.4T", "ISA +02C", kWhite},
-       {"RESERVES     2.4T", "TRANS 18000", kCyan},
-       {"COST INDEX    42", "T/C  38NM", kGreen},
-       {"<INDEX", "N1 LIMIT>", kCyan}}}},
+     {{{"GW/CRZ CG   64.2T", "FL340", kCduWhite},
+       {"FUEL        11.8T", "CI  42", kCduGreen},
+       {"ZFW         52.4T", "ISA +02C", kCduWhite},
+       {"RESERVES     2.4T", "TRANS 18000", kCduCyan},
+       {"COST INDEX    42", "T/C  38NM", kCduGreen},
+       {"<INDEX", "N1 LIMIT>", kCduCyan}}}},
     {"        PROGRESS         1/3",
-     {{{"SEA   8.4NM  1614Z", "11.6T", kMagenta},
-       {"PAE  34.5NM  1622Z", "10.9T", kWhite},
-       {"KBLI 83.0NM  1634Z", " 9.8T", kWhite},
-       {"DEST CYVR   101NM", " 9.2T", kGreen},
-       {"WIND 248°/18KT", "ISA +01C", kCyan},
-       {"<POS REPORT", "NAV STATUS>", kCyan}}}},
+     {{{"SEA   8.4NM  1614Z", "11.6T", kCduMagenta},
+       {"PAE  34.5NM  1622Z", "10.9T", kCduWhite},
+       {"KBLI 83.0NM  1634Z", " 9.8T", kCduWhite},
+       {"DEST CYVR   101NM", " 9.2T", kCduGreen},
+       {"WIND 248°/18KT", "ISA +01C", kCduCyan},
+       {"<POS REPORT", "NAV STATUS>", kCduCyan}}}},
 }};
 
 // The first `max_chars` characters of UTF-8 `s` (whole characters).
@@ -88,9 +88,9 @@ PaintShapes cdu_screen_shapes(ImVec2 min, ImVec2 max, const CduScratchpad& pad) 
     PaintShapes out;
     out.reserve(kCduShapeCount);
     const CduPage& page = kPages[pad.page < kPages.size() ? pad.page : 0];
-    out.push_back(filled_rect(min, max, 4.0f, kScreenFill));
-    out.push_back(rect_outline(min, max, 4.0f, 1.5f, kScreenBorder));
-    out.push_back(text(ImVec2(min.x + 8.0f, min.y + 6.0f), std::string(page.title), 11.5f, kWhite));
+    out.push_back(filled_rect(min, max, 4.0f, kCduScreenFill));
+    out.push_back(rect_outline(min, max, 4.0f, 1.5f, kCduScreenBorder));
+    out.push_back(text(ImVec2(min.x + 8.0f, min.y + 6.0f), std::string(page.title), 11.5f, kCduWhite));
     for (std::size_t r = 0; r < page.rows.size(); ++r) {
         const float y = min.y + 28.0f + 28.0f * static_cast<float>(r);
         const CduRow& row = page.rows[r];

@@ -37,19 +37,19 @@ constexpr float kPointsPerFoot = 0.14f;
 constexpr std::int64_t kSpeedStepKt = 10;
 constexpr std::int64_t kAltitudeStepFt = 200;
 
-constexpr UiColor kWhite = ui_rgb(255, 255, 255);
-constexpr UiColor kSky = ui_rgb(28, 108, 198);
-constexpr UiColor kGround = ui_rgb(112, 74, 34);
-constexpr UiColor kMagenta = ui_rgb(232, 80, 245);
+constexpr UiColor kPfdWhite = ui_rgb(255, 255, 255);
+constexpr UiColor kPfdSky = ui_rgb(28, 108, 198);
+constexpr UiColor kPfdGround = ui_rgb(112, 74, 34);
+constexpr UiColor kPfdMagenta = ui_rgb(232, 80, 245);
 constexpr UiColor kYellow = ui_rgb(250, 204, 21);
 constexpr UiColor kTapeFill = ui_rgb(10, 16, 26, 210);
 constexpr UiColor kTapeStroke = ui_rgb(160, 178, 198);
 constexpr UiColor kBlack = ui_rgb(0, 0, 0);
-constexpr UiColor kCyan = ui_rgb(56, 189, 248);
+constexpr UiColor kPfdCyan = ui_rgb(56, 189, 248);
 constexpr UiColor kCompassFill = ui_rgb(8, 14, 24, 225);
 constexpr UiColor kCompassStroke = ui_rgb(160, 180, 200);
 constexpr UiColor kStripFill = ui_rgb(10, 16, 26);
-constexpr UiColor kGreen = ui_rgb(74, 222, 128);
+constexpr UiColor kPfdGreen = ui_rgb(74, 222, 128);
 constexpr UiColor kFrame = ui_rgb(56, 86, 122);
 
 ImVec2 add(ImVec2 a, ImVec2 b) { return ImVec2(a.x + b.x, a.y + b.y); }
@@ -74,7 +74,7 @@ void tape_labels(PaintShapes& out, double shown, std::int64_t step, double point
                                                                   static_cast<double>(step)));
         const double y = static_cast<double>(m) - (static_cast<double>(value) - shown) * points_per_unit;
         if (y > static_cast<double>(y_lo) && y < static_cast<double>(y_hi)) {
-            out.push_back(paint::text(ImVec2(x, static_cast<float>(y)), fmt::format("{}", value), size_pt, kWhite,
+            out.push_back(paint::text(ImVec2(x, static_cast<float>(y)), fmt::format("{}", value), size_pt, kPfdWhite,
                                       anchor));
         }
     }
@@ -102,18 +102,18 @@ PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in) {
     const ImVec2 n(-std::sin(a), std::cos(a));
     const ImVec2 h = add(ImVec2(cx, cy0), mul(n, d));
 
-    out.push_back(filled_rect(ImVec2(min.x, min.y + 26.0f), max, 2.0f, kSky));
+    out.push_back(filled_rect(ImVec2(min.x, min.y + 26.0f), max, 2.0f, kPfdSky));
     out.push_back(polygon({add(h, mul(u, -620.0f)), add(h, mul(u, 620.0f)), add(add(h, mul(u, 620.0f)), mul(n, 620.0f)),
                            add(add(h, mul(u, -620.0f)), mul(n, 620.0f))},
-                          kGround));
-    out.push_back(line(add(h, mul(u, -240.0f)), add(h, mul(u, 240.0f)), 2.0f, kWhite));
+                          kPfdGround));
+    out.push_back(line(add(h, mul(u, -240.0f)), add(h, mul(u, 240.0f)), 2.0f, kPfdWhite));
     for (const float k : {-10.0f, 10.0f, 20.0f}) {
         const ImVec2 centre = add(h, mul(n, -kPointsPerPitchDeg * k));
-        out.push_back(line(add(centre, mul(u, -32.0f)), add(centre, mul(u, 32.0f)), 1.4f, kWhite));
+        out.push_back(line(add(centre, mul(u, -32.0f)), add(centre, mul(u, 32.0f)), 1.4f, kPfdWhite));
     }
     if (in.flight_director) {
         out.push_back(polyline({ImVec2(cx - 38.0f, cy0 + 7.0f), ImVec2(cx, cy0 - 5.0f), ImVec2(cx + 38.0f, cy0 + 7.0f)},
-                               2.6f, kMagenta));
+                               2.6f, kPfdMagenta));
     }
     out.push_back(polygon({ImVec2(cx, cy0 - 2.0f), ImVec2(cx - 28.0f, cy0 + 12.0f), ImVec2(cx - 10.0f, cy0 + 10.0f)},
                           kYellow));
@@ -127,10 +127,10 @@ PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in) {
                 PaintAnchor::RightCentre);
     const ImVec2 speed_box_min(min.x + 17.0f, m - 12.0f), speed_box_max(min.x + 75.0f, m + 12.0f);
     out.push_back(filled_rect(speed_box_min, speed_box_max, 2.0f, kBlack));
-    out.push_back(rect_outline(speed_box_min, speed_box_max, 2.0f, 1.2f, kWhite));
-    out.push_back(text(ImVec2(min.x + 46.0f, m), fmt::format("{:3.0f}", speed), 13.5f, kWhite, PaintAnchor::Centre));
+    out.push_back(rect_outline(speed_box_min, speed_box_max, 2.0f, 1.2f, kPfdWhite));
+    out.push_back(text(ImVec2(min.x + 46.0f, m), fmt::format("{:3.0f}", speed), 13.5f, kPfdWhite, PaintAnchor::Centre));
     out.push_back(text(ImVec2(min.x + 18.0f, min.y + 226.0f), fmt::format("TAS {:3.0f}KT", speed * kTasOfIas), 9.5f,
-                       kWhite));
+                       kPfdWhite));
 
     const ImVec2 alt_tape_min(max.x - 92.0f, min.y + 44.0f), alt_tape_max(max.x - 16.0f, min.y + 222.0f);
     out.push_back(filled_rect(alt_tape_min, alt_tape_max, 2.0f, kTapeFill));
@@ -139,9 +139,10 @@ PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in) {
                 PaintAnchor::LeftCentre);
     const ImVec2 alt_box_min(max.x - 89.0f, m - 12.0f), alt_box_max(max.x - 19.0f, m + 12.0f);
     out.push_back(filled_rect(alt_box_min, alt_box_max, 2.0f, kBlack));
-    out.push_back(rect_outline(alt_box_min, alt_box_max, 2.0f, 1.2f, kWhite));
-    out.push_back(text(ImVec2(max.x - 54.0f, m), fmt::format("{:5.0f}", altitude), 13.0f, kWhite, PaintAnchor::Centre));
-    out.push_back(text(ImVec2(max.x - 88.0f, min.y + 226.0f), fmt::format("{:.2f} IN", in.baro_inhg), 9.5f, kCyan));
+    out.push_back(rect_outline(alt_box_min, alt_box_max, 2.0f, 1.2f, kPfdWhite));
+    out.push_back(
+        text(ImVec2(max.x - 54.0f, m), fmt::format("{:5.0f}", altitude), 13.0f, kPfdWhite, PaintAnchor::Centre));
+    out.push_back(text(ImVec2(max.x - 88.0f, min.y + 226.0f), fmt::format("{:.2f} IN", in.baro_inhg), 9.5f, kPfdCyan));
 
     const ImVec2 k(cx, max.y - 62.0f);
     out.push_back(filled_circle(k, 52.0f, kCompassFill));
@@ -151,18 +152,19 @@ PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in) {
         {{0.0f, "N"}, {90.0f, "E"}, {180.0f, "S"}, {270.0f, "W"}}};
     for (const auto& [bearing, letter] : kCardinals) {
         const float t = (bearing - psi - 90.0f) * kRadiansPerDegree;
-        out.push_back(text(add(k, mul(ImVec2(std::cos(t), std::sin(t)), 40.0f)), letter, 10.5f, kWhite,
+        out.push_back(text(add(k, mul(ImVec2(std::cos(t), std::sin(t)), 40.0f)), letter, 10.5f, kPfdWhite,
                            PaintAnchor::Centre));
     }
     const float tc = (finite_or_zero(in.course_deg) - psi - 90.0f) * kRadiansPerDegree;
     const ImVec2 dir(std::cos(tc), std::sin(tc));
-    out.push_back(line(add(k, mul(dir, -36.0f)), add(k, mul(dir, 36.0f)), 2.2f, kMagenta));
-    out.push_back(text(ImVec2(cx, max.y - 124.0f), pfd_heading_text(psi), 11.5f, kCyan, PaintAnchor::Centre));
+    out.push_back(line(add(k, mul(dir, -36.0f)), add(k, mul(dir, 36.0f)), 2.2f, kPfdMagenta));
+    out.push_back(text(ImVec2(cx, max.y - 124.0f), pfd_heading_text(psi), 11.5f, kPfdCyan, PaintAnchor::Centre));
 
     out.push_back(filled_rect(min, ImVec2(max.x, min.y + 26.0f), 2.0f, kStripFill));
-    out.push_back(text(ImVec2(min.x + 8.0f, min.y + 6.0f), "NAV1 110.30", 10.5f, kGreen));
-    out.push_back(text(ImVec2(cx, min.y + 13.0f), "GPS   AP  YD  FD   HDG   ALT 3500", 10.5f, kGreen, PaintAnchor::Centre));
-    out.push_back(text(ImVec2(max.x - 8.0f, min.y + 6.0f), "COM1 119.90", 10.5f, kCyan, PaintAnchor::RightTop));
+    out.push_back(text(ImVec2(min.x + 8.0f, min.y + 6.0f), "NAV1 110.30", 10.5f, kPfdGreen));
+    out.push_back(
+        text(ImVec2(cx, min.y + 13.0f), "GPS   AP  YD  FD   HDG   ALT 3500", 10.5f, kPfdGreen, PaintAnchor::Centre));
+    out.push_back(text(ImVec2(max.x - 8.0f, min.y + 6.0f), "COM1 119.90", 10.5f, kPfdCyan, PaintAnchor::RightTop));
     out.push_back(rect_outline(min, max, 3.0f, 1.5f, kFrame));
     drop_non_finite(out);
     return out;

@@ -27,7 +27,7 @@ constexpr UiColor kNeedleColour = ui_rgb(250, 204, 21);
 constexpr float kNeedlePt = 2.0f;
 constexpr float kHubRadiusPt = 3.0f;
 constexpr float kTitleRaiseShare = 0.42f;  // of the radius, above the centre
-constexpr float kTitlePt = 10.0f;
+constexpr float kDialTitlePt = 10.0f;
 constexpr UiColor kTitleColour = ui_rgb(148, 163, 184);
 constexpr float kValueDropShare = 0.48f;  // of the radius, below the centre
 constexpr float kValuePt = 10.5f;
@@ -35,8 +35,8 @@ constexpr float kValuePt = 10.5f;
 // The attitude indicator.
 constexpr float kAttitudeWidthPt = 82.0f;
 constexpr float kAttitudeHeightPt = 74.0f;
-constexpr UiColor kSky = ui_rgb(42, 115, 195);
-constexpr UiColor kGround = ui_rgb(122, 82, 46);
+constexpr UiColor kAttitudeSky = ui_rgb(42, 115, 195);
+constexpr UiColor kAttitudeGround = ui_rgb(122, 82, 46);
 constexpr float kHorizonPt = 1.5f;
 constexpr UiColor kSymbolColour = ui_rgb(255, 255, 0);
 constexpr float kSymbolPt = 2.0f;
@@ -68,7 +68,7 @@ void draw_dial_gauge(std::string_view title, std::string_view value, float fract
     const float len = kNeedleLengthShare * r;
     dl.AddLine(c, ImVec2(c.x + len * std::cos(a), c.y + len * std::sin(a)), kNeedleColour.packed(), kNeedlePt);
     dl.AddCircleFilled(c, kHubRadiusPt, kUiWhite.packed());
-    paint_centred(dl, ImVec2(c.x, c.y - kTitleRaiseShare * r), title, kTitlePt, kTitleColour);
+    paint_centred(dl, ImVec2(c.x, c.y - kTitleRaiseShare * r), title, kDialTitlePt, kTitleColour);
     paint_centred(dl, ImVec2(c.x, c.y + kValueDropShare * r), value, kValuePt, kUiWhite);
 }
 
@@ -80,10 +80,10 @@ void draw_attitude_mini(float pitch_deg, float roll_deg) {
     dl.PushClipRect(p, max, true);
     const UiPoint c{p.x + 0.5f * kAttitudeWidthPt, p.y + 0.5f * kAttitudeHeightPt};
     const AttitudeMini g = attitude_mini_geometry(c, pitch_deg, roll_deg);
-    dl.AddCircleFilled(ImVec2(c.x, c.y), kAttitudeMiniRadiusPt, kSky.packed(), kCircleSegments);
+    dl.AddCircleFilled(ImVec2(c.x, c.y), kAttitudeMiniRadiusPt, kAttitudeSky.packed(), kCircleSegments);
     std::array<ImVec2, 4> ground;
     for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = ImVec2(g.ground[i].x, g.ground[i].y);
-    dl.AddConvexPolyFilled(ground.data(), static_cast<int>(ground.size()), kGround.packed());
+    dl.AddConvexPolyFilled(ground.data(), static_cast<int>(ground.size()), kAttitudeGround.packed());
     dl.AddLine(ImVec2(g.line_start.x, g.line_start.y), ImVec2(g.line_end.x, g.line_end.y), kUiWhite.packed(),
                kHorizonPt);
     dl.AddLine(ImVec2(c.x - kSymbolOuterPt, c.y), ImVec2(c.x - kSymbolInnerPt, c.y), kSymbolColour.packed(), kSymbolPt);

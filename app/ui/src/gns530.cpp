@@ -28,15 +28,15 @@ constexpr std::size_t kGnsShapeCount = 24;  // the list's usual length
 constexpr float kMinGroundSpeedKt = 118.0f;
 constexpr float kRouteDistanceNm = 8.4f;
 
-constexpr UiColor kScreenFill = ui_rgb(8, 16, 30);
-constexpr UiColor kScreenBorder = ui_rgb(48, 84, 124);
+constexpr UiColor kGnsScreenFill = ui_rgb(8, 16, 30);
+constexpr UiColor kGnsScreenBorder = ui_rgb(48, 84, 124);
 constexpr UiColor kHeaderFill = ui_rgb(16, 32, 56);
 constexpr UiColor kHeaderText = ui_rgb(232, 121, 249);
-constexpr UiColor kRangeRing = ui_rgb(38, 72, 110);
-constexpr UiColor kRoute = ui_rgb(232, 80, 245);
+constexpr UiColor kGnsRangeRing = ui_rgb(38, 72, 110);
+constexpr UiColor kGnsRoute = ui_rgb(232, 80, 245);
 constexpr UiColor kWaypoint = ui_rgb(56, 189, 248);
 constexpr UiColor kWaypointLabel = ui_rgb(210, 232, 248);
-constexpr UiColor kOwnAircraft = ui_rgb(250, 204, 21);
+constexpr UiColor kGnsOwnAircraft = ui_rgb(250, 204, 21);
 constexpr UiColor kCdiScale = ui_rgb(120, 140, 165);
 constexpr UiColor kCdiDot = ui_rgb(180, 195, 210);
 constexpr UiColor kCdiNeedle = ui_rgb(232, 80, 245);
@@ -67,23 +67,23 @@ PaintShapes gns530_screen_shapes(ImVec2 min, ImVec2 max, Vec3 velocity_mps) {
     const float cx = (min.x + max.x) / 2.0f;
     const ImVec2 c(cx, (min.y + max.y) / 2.0f + 18.0f);
     const float gs = gns_ground_speed_kt(velocity_mps);
-    out.push_back(filled_rect(min, max, 4.0f, kScreenFill));
-    out.push_back(rect_outline(min, max, 4.0f, 1.5f, kScreenBorder));
+    out.push_back(filled_rect(min, max, 4.0f, kGnsScreenFill));
+    out.push_back(rect_outline(min, max, 4.0f, 1.5f, kGnsScreenBorder));
     out.push_back(filled_rect(min, ImVec2(max.x, min.y + 24.0f), 2.0f, kHeaderFill));
     out.push_back(text(ImVec2(min.x + 8.0f, min.y + 6.0f),
                        fmt::format("DTK 162°  DIS 8.4NM  GS {:3.0f}KT  ETE {}", gs, format_ete(kRouteDistanceNm, gs)),
                        10.5f, kHeaderText));
-    out.push_back(circle_outline(c, 66.0f, 1.0f, kRangeRing));
+    out.push_back(circle_outline(c, 66.0f, 1.0f, kGnsRangeRing));
     const std::array<ImVec2, 3> route{ImVec2(c.x - 35.0f, c.y + 48.0f), ImVec2(c.x, c.y - 8.0f),
                                       ImVec2(c.x + 42.0f, c.y - 68.0f)};
-    out.push_back(polyline({route.begin(), route.end()}, 2.4f, kRoute));
+    out.push_back(polyline({route.begin(), route.end()}, 2.4f, kGnsRoute));
     constexpr std::array<const char*, 3> kNames{"KSEA", "SEA 116.8", "PAE"};
     for (std::size_t i = 0; i < route.size(); ++i) {
         out.push_back(filled_circle(route[i], 3.5f, kWaypoint));
         out.push_back(text(ImVec2(route[i].x + 6.0f, route[i].y - 6.0f), kNames[i], 10.0f, kWaypointLabel));
     }
     out.push_back(polygon({ImVec2(cx, c.y - 9.0f), ImVec2(cx - 7.0f, c.y + 7.0f), ImVec2(cx + 7.0f, c.y + 7.0f)},
-                          kOwnAircraft));
+                          kGnsOwnAircraft));
     out.push_back(line(ImVec2(min.x + 65.0f, max.y - 18.0f), ImVec2(max.x - 65.0f, max.y - 18.0f), 1.2f, kCdiScale));
     for (int k = -2; k <= 2; ++k) {
         out.push_back(filled_circle(ImVec2(cx + 24.0f * static_cast<float>(k), max.y - 18.0f), 2.5f, kCdiDot));

@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kCameraNames{"Chase", "Cockpit", "Orbit", "Tower"};
 constexpr float kSecondsPerHour = 3600.0f;
 constexpr float kPercent = 100.0f;
-constexpr float kTrimLimit = 0.35f;
+constexpr float kHudTrimLimit = 0.35f;
 
 // The grid: 14 points between the columns, 3 between the rows.
 const ImVec2 kGridCellPaddingPt(7.0f, 1.5f);
@@ -105,7 +105,7 @@ void ui_hud_trim(App& app, UiPass&) {
     ImGui::AlignTextToFramePadding();
     ui_text("Pitch Trim:");
     ImGui::SameLine();
-    ui_slider("##hud_pitch_trim", app.controls.elevator_trim, -kTrimLimit, kTrimLimit);
+    ui_slider("##hud_pitch_trim", app.controls.elevator_trim, -kHudTrimLimit, kHudTrimLimit);
 }
 
 // The HUD keeps its width: a button that would end past its right edge

@@ -32,9 +32,9 @@ constexpr UiColor kCommandColour = ui_rgb(130, 230, 165);
 const UiButtonLook kSaveLook{ui_rgb(45, 138, 66)};
 
 // The response plot.
-constexpr float kPlotRounding = 4.0f;
-constexpr UiColor kPlotFill = ui_rgb(14, 18, 22);
-constexpr UiColor kPlotOutline = ui_rgb(65, 85, 95);
+constexpr float kJoystickPlotRounding = 4.0f;
+constexpr UiColor kJoystickPlotFill = ui_rgb(14, 18, 22);
+constexpr UiColor kJoystickPlotOutline = ui_rgb(65, 85, 95);
 constexpr UiColor kCurveColour = ui_rgb(72, 225, 118);
 constexpr float kCurveWidthPt = 2.2f;
 
@@ -110,7 +110,8 @@ void ui_joystick_axis_tab(App& app) {
 
 // The response curve of the profile's calibration over −1..1 both ways.
 void ui_joystick_curve_plot(const UserProfile& profile) {
-    const ImVec2 min = ui_drawing_area(kJoystickPlotSizePt, kPlotFill, kPlotOutline, kPlotRounding);
+    const ImVec2 min =
+        ui_drawing_area(kJoystickPlotSizePt, kJoystickPlotFill, kJoystickPlotOutline, kJoystickPlotRounding);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const std::vector<ImVec2> points = joystick_curve_plot(profile, min);
     painter.AddPolyline(points.data(), static_cast<int>(points.size()), kCurveColour.packed(), ImDrawFlags_None,

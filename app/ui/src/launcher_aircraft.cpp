@@ -14,7 +14,7 @@ namespace corvane {
 
 namespace {
 
-constexpr float kFilterWidthPt = 240.0f;
+constexpr float kAircraftFilterWidthPt = 240.0f;
 constexpr const char* kFilterHint = "e.g. 737, 747, B-52, F-22, SR-71...";
 
 // The grid: two cards a row, 8 points apart, in a scroll area at most
@@ -44,7 +44,7 @@ void ui_launcher_aircraft_filter(App& app) {
     ImGui::AlignTextToFramePadding();
     ui_text("Filter:");
     ImGui::SameLine();
-    ui_text_field("##aircraft_filter", app.aircraft_filter, kFilterWidthPt, kFilterHint);
+    ui_text_field("##aircraft_filter", app.aircraft_filter, kAircraftFilterWidthPt, kFilterHint);
 }
 
 // The card's content, top to bottom, centred: the icon when it has a

@@ -16,7 +16,7 @@ namespace corvane {
 namespace {
 
 constexpr float kIcaoWidthPt = 80.0f;
-constexpr std::array<const char*, 4> kQuickAirports{"KSEA", "KJFK", "KSFO", "LOWI"};
+constexpr std::array<const char*, 4> kLauncherQuickAirports{"KSEA", "KJFK", "KSFO", "LOWI"};
 constexpr const char* kStartButtonsId = "launcher_start_positions";
 constexpr float kStartButtonsMaxHeightPt = 88.0f;
 
@@ -26,7 +26,7 @@ void ui_launcher_quick_airports(App& app, UiPass& pass) {
     // Sent as typed: the frame reports what it can't find.
     if (ui_button("Load ICAO")) pass.requests.airport_icao = app.airport_icao;
     UiFontScope small(UiTextStyle::Small);
-    for (const char* code : kQuickAirports) {
+    for (const char* code : kLauncherQuickAirports) {
         ImGui::SameLine();
         // The field follows only a move that succeeds (move_to_airport), so
         // a code the data tree lacks never shows over the airport loaded.

@@ -45,20 +45,20 @@ constexpr float kCellOverlapPt = 0.5f;
 // Room kept for the shapes other than the terrain cells (more only grow the list).
 constexpr int kMapShapesBesideTerrain = 96;
 
-constexpr UiColor kRangeRing = ui_rgb(35, 55, 78);
+constexpr UiColor kMapRangeRing = ui_rgb(35, 55, 78);
 constexpr float kConeLengthM = 8500.0f;
 constexpr float kConeHalfAngleRad = 3.2f * kRadiansPerDegree;
 constexpr UiColor kConeFill = ui_rgb(34, 197, 94, 58);
 constexpr UiColor kConeStroke = ui_rgb(74, 222, 128);
 constexpr UiColor kRunway = ui_rgb(200, 210, 220);
-constexpr UiColor kCyan = ui_rgb(56, 189, 248);
+constexpr UiColor kMapCyan = ui_rgb(56, 189, 248);
 constexpr UiColor kNavaidRose = ui_rgb(56, 189, 248, 120);
 constexpr UiColor kFix = ui_rgb(180, 195, 210);
 constexpr UiColor kTrack = ui_rgb(250, 204, 21);
-constexpr UiColor kRoute = ui_rgb(232, 80, 245);
+constexpr UiColor kMapRoute = ui_rgb(232, 80, 245);
 constexpr UiColor kRouteLabel = ui_rgb(245, 160, 255);
 constexpr UiColor kTraffic = ui_rgb(251, 191, 36);
-constexpr UiColor kOwnAircraft = ui_rgb(74, 222, 128);
+constexpr UiColor kMapOwnAircraft = ui_rgb(74, 222, 128);
 constexpr float kHeadingLineLengthPt = 28.0f;
 
 constexpr float kGlidePathTan = 0.052407779f;  // tan 3°
@@ -123,8 +123,8 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
         }
     }
 
-    out.push_back(circle_outline(c, 0.5f * radius, 1.0f, kRangeRing));
-    out.push_back(circle_outline(c, radius, 1.0f, kRangeRing));
+    out.push_back(circle_outline(c, 0.5f * radius, 1.0f, kMapRangeRing));
+    out.push_back(circle_outline(c, radius, 1.0f, kMapRangeRing));
 
     for (const SceneRunway& rw : in.runways) {
         const float a = rw.heading_rad + std::numbers::pi_v<float>;
@@ -147,9 +147,9 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
         const ImVec2 p = to_im(navaids[i]);
         if (!in_rect(p, min, max)) continue;
         out.push_back(circle_outline(p, 14.0f, 0.8f, kNavaidRose));
-        out.push_back(circle_outline(p, 5.0f, 1.5f, kCyan));
+        out.push_back(circle_outline(p, 5.0f, 1.5f, kMapCyan));
         out.push_back(text(ImVec2(p.x + 7.0f, p.y - 6.0f),
-                           fmt::format("{} {:.2f}", in.navaids[i].ident, in.navaids[i].frequency), 10.0f, kCyan));
+                           fmt::format("{} {:.2f}", in.navaids[i].ident, in.navaids[i].frequency), 10.0f, kMapCyan));
     }
 
     const std::vector<ScreenPoint> fixes = local_map_points(in.fixes, in.origin_lat, in.origin_lon, map);
@@ -177,12 +177,12 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
         std::vector<ImVec2> pts;
         pts.reserve(route.size());
         for (const ScreenPoint& p : route) pts.push_back(to_im(p));
-        out.push_back(polyline(std::move(pts), 2.0f, kRoute));
+        out.push_back(polyline(std::move(pts), 2.0f, kMapRoute));
     }
     for (std::size_t i = 0; i < route.size(); ++i) {
         const ImVec2 p = to_im(route[i]);
         if (!in_rect(p, min, max)) continue;
-        out.push_back(filled_circle(p, 3.5f, kRoute));
+        out.push_back(filled_circle(p, 3.5f, kMapRoute));
         out.push_back(text(ImVec2(p.x + 6.0f, p.y - 6.0f), in.route[i].ident, 10.0f, kRouteLabel));
     }
 
@@ -192,9 +192,9 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
         for (const auto& [key, pilot] : *in.pilots) {
             const ImVec2 p = to_im(pilots[i++]);
             if (!in_rect(p, min, max)) continue;
-            out.push_back(filled_circle(p, 4.0f, kCyan));
+            out.push_back(filled_circle(p, 4.0f, kMapCyan));
             out.push_back(text(ImVec2(p.x + 6.0f, p.y - 5.0f), pilot_map_label(pilot.callsign, pilot.altitude_ft), 9.5f,
-                               kCyan));
+                               kMapCyan));
         }
     }
 
@@ -207,8 +207,8 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
 
     const float hdg = finite_or_zero(in.heading_deg) * kRadiansPerDegree;
     out.push_back(line(c, ImVec2(c.x + std::sin(hdg) * kHeadingLineLengthPt, c.y - std::cos(hdg) * kHeadingLineLengthPt),
-                       2.0f, kOwnAircraft));
-    out.push_back(filled_circle(c, 4.5f, kOwnAircraft));
+                       2.0f, kMapOwnAircraft));
+    out.push_back(filled_circle(c, 4.5f, kMapOwnAircraft));
     drop_non_finite(out);
     return out;
 }
@@ -287,7 +287,7 @@ void ui_local_map_controls(App& app) {
     ImGui::SetNextItemWidth(160.0f);
     ui_slider("##map_range", app.map_range_nm, kLocalMapMinRangeNm, kLocalMapMaxRangeNm, "%.1f");
     ImGui::SameLine();
-    ui_text("IFR Low Enroute", UiTextStyle::Small, kCyan);
+    ui_text("IFR Low Enroute", UiTextStyle::Small, kMapCyan);
 }
 
 void paint_local_map(App& app) {

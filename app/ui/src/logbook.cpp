@@ -17,7 +17,7 @@ namespace corvane {
 
 namespace {
 
-constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSecondsPerHourF64 = 3600.0;
 constexpr UiColor kNoticeColour = ui_rgb(250, 204, 21);
 
 }  // namespace
@@ -28,7 +28,7 @@ std::string logbook_pilot_line(const UserProfile& p) {
 
 std::array<std::string, 4> logbook_total_lines(const UserProfile& p) {
     return {
-        fmt::format("Total Flight Time : {:.2f} hrs ({:.0f} s)", p.total_flight_sec / kSecondsPerHour,
+        fmt::format("Total Flight Time : {:.2f} hrs ({:.0f} s)", p.total_flight_sec / kSecondsPerHourF64,
                     p.total_flight_sec),
         fmt::format("Total Landings    : {}", p.total_landings),
         fmt::format("Max Mach Reached  : M {:.2f}", p.max_mach),

@@ -27,8 +27,8 @@ const UiArea kMainMenuArea{kAreaMainMenu, UiAnchor::TopLeft, ImVec2(0, 0),
 
 // The contents.
 constexpr UiColor kAccent = ui_rgb(28, 156, 232);
-constexpr float kTitlePt = 34.0f;
-constexpr float kSubtitlePt = 11.5f;
+constexpr float kMainMenuTitlePt = 34.0f;
+constexpr float kMainMenuSubtitlePt = 11.5f;
 constexpr UiColor kEntryCaption = ui_rgb(220, 232, 244);
 constexpr UiColor kEntryFill = ui_rgb(24, 36, 52, 210);
 constexpr UiColor kEntryOutline = ui_rgb(42, 64, 90);
@@ -40,8 +40,6 @@ constexpr UiColor kVersionColour = ui_rgb(120, 144, 168);
 const UiButtonLook kResumeLook{kAccent, kUiWhite, UiFace::Bold, 16.0f, 3.0f, ImVec2(310.0f, 44.0f)};
 const UiButtonLook kEntryLook{kEntryFill, kEntryCaption, UiFace::Sans, 15.0f, 3.0f, ImVec2(310.0f, 40.0f), 1.0f,
                               kEntryOutline};
-
-void space(float pt) { ImGui::Dummy(ImVec2(0.0f, pt)); }
 
 }  // namespace
 
@@ -56,19 +54,19 @@ void apply_main_menu_action(MainMenuAction action, MainMenuFlags flags) {
 }
 
 void ui_main_menu(MainMenuFlags flags) {
-    space(40.0f);
-    ui_text_sized(kMainMenuTitle, kTitlePt, kUiWhite, UiFace::Bold);
-    ui_text_sized(kMainMenuSubtitle, kSubtitlePt, kAccent);
-    space(56.0f);
+    ui_spacer(40.0f);
+    ui_text_sized(kMainMenuTitle, kMainMenuTitlePt, kUiWhite, UiFace::Bold);
+    ui_text_sized(kMainMenuSubtitle, kMainMenuSubtitlePt, kAccent);
+    ui_spacer(56.0f);
     if (ui_styled_button(kMainMenuResume.data(), kResumeLook)) apply_main_menu_action(MainMenuAction::Resume, flags);
-    space(12.0f);
+    ui_spacer(12.0f);
     for (const MainMenuEntry& entry : kMainMenuEntries) {
         if (ui_styled_button(entry.label.data(), kEntryLook)) apply_main_menu_action(entry.action, flags);
-        space(8.0f);
+        ui_spacer(8.0f);
     }
-    space(190.0f);
+    ui_spacer(190.0f);
     ImGui::Separator();
-    space(8.0f);
+    ui_spacer(8.0f);
     ui_text_sized(kMainMenuLastFlight, kLastFlightPt, kLastFlightColour);
     ui_text_sized(kMainMenuVersion, kVersionPt, kVersionColour);
 }

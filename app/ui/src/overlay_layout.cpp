@@ -17,7 +17,6 @@ namespace {
 float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 // Blackout.
-constexpr float kBlackoutMaxRatio = 0.92f;
 constexpr float kBlackoutMinRatio = 0.05f;
 constexpr float kBlackoutAlphaPerRatio = 235.0f;
 

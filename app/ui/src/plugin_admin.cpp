@@ -16,7 +16,7 @@ namespace corvane {
 
 namespace {
 
-constexpr const char* kListId = "plugin_admin_list";
+constexpr const char* kPluginListId = "plugin_admin_list";
 
 // A short list: one line per plug-in, the window grows with it.
 void ui_plugin_lines(std::span<const PluginInfo> plugins) {
@@ -29,7 +29,7 @@ void ui_plugin_lines(std::span<const PluginInfo> plugins) {
 void ui_plugin_scroll_list(std::span<const PluginInfo> plugins) {
     UiFontScope small(UiTextStyle::Small);
     const float line_pt = ImGui::GetTextLineHeightWithSpacing();
-    ui_begin_scroll_area(kListId, line_pt * static_cast<float>(kPluginAdminListedLines), 0.0f, true);
+    ui_begin_scroll_area(kPluginListId, line_pt * static_cast<float>(kPluginAdminListedLines), 0.0f, true);
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(plugins.size()), line_pt);
     while (clipper.Step())

@@ -21,8 +21,8 @@ namespace {
 constexpr UiColor kCardGrey = ui_rgb(110, 110, 110);
 constexpr UiColor kFooterGrey = ui_rgb(180, 180, 180);
 
-constexpr float kTitlePt = 22.0f;
-constexpr float kSubtitlePt = 12.5f;
+constexpr float kQuickflightTitlePt = 22.0f;
+constexpr float kQuickflightSubtitlePt = 12.5f;
 constexpr float kNamePt = 15.0f;
 constexpr float kCardNamePt = 11.0f;
 constexpr float kSectionMarginPt = 6.0f;
@@ -51,8 +51,6 @@ constexpr std::array<PresetNames, kQuickFlightCards> kTimeOfDay{{
 const std::array<PresetNames, kQuickFlightCards>& names_of(QuickFlightRow row) {
     return row == QuickFlightRow::Weather ? kWeather : kTimeOfDay;
 }
-
-void space(float height_pt) { ImGui::Dummy(ImVec2(0.0f, height_pt)); }
 
 // The cursor moved right so that an item `width_pt` wide sits in the middle
 // of the `inner_pt` wide block that starts at the cursor.
@@ -85,13 +83,13 @@ void section_pair(const char* id, Left&& left, Right&& right) {
 }
 
 void title_row() {
-    ui_text_sized("ZEPHRA 10.51", kTitlePt, kUiWhite, UiFace::Bold);
+    ui_text_sized("ZEPHRA 10.51", kQuickflightTitlePt, kUiWhite, UiFace::Bold);
     // The subtitle on the title's baseline, near enough: bottoms aligned.
     const float bottom = ImGui::GetItemRectMax().y;
     ImGui::SameLine();
     ImGui::SetCursorScreenPos(
-        ImVec2(ImGui::GetCursorScreenPos().x, bottom - ui_text_size("Q", kSubtitlePt).y));
-    ui_text_sized("  ·  QuickFlight Setup (Corvane 64-bit Metal)", kSubtitlePt, kDialogCyan);
+        ImVec2(ImGui::GetCursorScreenPos().x, bottom - ui_text_size("Q", kQuickflightSubtitlePt).y));
+    ui_text_sized("  ·  QuickFlight Setup (Corvane 64-bit Metal)", kQuickflightSubtitlePt, kDialogCyan);
 }
 
 void aircraft_section(App& app, float inner) {
@@ -102,7 +100,7 @@ void aircraft_section(App& app, float inner) {
     constexpr std::string_view kKind = "General Aviation · Piston · NACA 2412.afl";
     centre_next(ui_text_size(kKind, kUiBodyPt).x, inner);
     ui_text(kKind);
-    space(4.0f);
+    ui_spacer(4.0f);
     constexpr const char* kChoose = "Choose Another Aircraft (.acf)...";
     centre_next(ui_button_width(kChoose), inner);
     if (ui_button(kChoose)) app.show_aircraft_browser = true;
@@ -113,7 +111,7 @@ void airport_section(App& app) {
     ui_text_sized(fmt::format("{} — Seattle-Tacoma Intl", app.quickflight.airport_code), kNamePt, kUiWhite,
                   UiFace::Bold);
     ui_text("Runway 16L Takeoff  ·  Elev 433 ft MSL");
-    space(4.0f);
+    ui_spacer(4.0f);
     // Shown from the next pass on (its row comes before this one); this
     // window stays open.
     if (ui_button("Select Global Airport (apt.dat)...")) app.show_airport_browser = true;
@@ -145,7 +143,7 @@ void cards_section(QuickFlightRow row, std::size_t& preset, std::optional<UiText
                                     ? fmt::format("3. WEATHER — {}", quickflight_preset_title(row, preset))
                                     : fmt::format("4. TIME OF DAY — {}", quickflight_preset_title(row, preset));
     ui_text(heading, UiTextStyle::Strong, kDialogCyan);
-    space(4.0f);
+    ui_spacer(4.0f);
     for (std::size_t i = 0; i < kQuickFlightCards; ++i) {
         if (i > 0) ImGui::SameLine();
         card(row, i, preset, tile);
@@ -198,14 +196,14 @@ void ui_quickflight(App& app, UiPass& pass) {
     QuickFlightSetup& q = app.quickflight;
     title_row();
     ImGui::Separator();
-    space(6.0f);
+    ui_spacer(6.0f);
     section_pair(
         "quickflight_top", [&](float inner) { aircraft_section(app, inner); }, [&](float) { airport_section(app); });
-    space(8.0f);
+    ui_spacer(8.0f);
     section_pair(
         "quickflight_bottom", [&](float) { cards_section(QuickFlightRow::Weather, q.weather_preset, app.qflite_texture); },
         [&](float) { cards_section(QuickFlightRow::TimeOfDay, q.time_preset, app.qflite_texture); });
-    space(12.0f);
+    ui_spacer(12.0f);
     ImGui::Separator();
     if (footer_row()) pass.done = true;
 }

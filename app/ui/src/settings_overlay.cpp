@@ -19,7 +19,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<std::string_view, kSettingsTabCount> kTabs = {
+constexpr std::array<std::string_view, kSettingsTabCount> kSettingsTabs = {
     "General", "Sound", "Graphics", "Network", "Data Output", "Joystick", "Keyboard",
 };
 
@@ -31,11 +31,11 @@ constexpr float kTabTextPt = 14.0f;
 const ImVec2 kTabMinSizePt{110.0f, 32.0f};
 const ImVec2 kDoneMinSizePt{104.0f, 32.0f};
 constexpr float kPageHeadingPt = 15.0f;
-constexpr float kLateralFovMinDeg = 50.0f;
-constexpr float kLateralFovMaxDeg = 100.0f;
+constexpr float kSettingsLateralFovMinDeg = 50.0f;
+constexpr float kSettingsLateralFovMaxDeg = 100.0f;
 
 // A fixed line of our own: the settings are not read from the device.
-constexpr std::string_view kGpuLine = "GPU: GL 4.5 core device · API: OpenGL 4.5 · Corvane GL 1.0";
+constexpr std::string_view kSettingsGpuLine = "GPU: GL 4.5 core device · API: OpenGL 4.5 · Corvane GL 1.0";
 
 // One option row of the Graphics page.
 struct OptionRow {
@@ -62,8 +62,6 @@ const OptionRow& option_row(GraphicsOption option) {
     return kOptionRows[std::min<std::size_t>(static_cast<std::size_t>(option), kOptionRows.size() - 1)];
 }
 
-void space(float height_pt) { ImGui::Dummy(ImVec2(0.0f, height_pt)); }
-
 // The buttons of the seven tabs; a click shows its tab from the next
 // button on, page included.
 void tab_row(std::uint8_t& tab) {
@@ -74,7 +72,7 @@ void tab_row(std::uint8_t& tab) {
                                 .caption = selected ? kDialogBlue : kTabText,
                                 .size_pt = kTabTextPt,
                                 .min_size_pt = kTabMinSizePt};
-        if (ui_styled_button(kTabs[i].data(), look)) tab = i;
+        if (ui_styled_button(kSettingsTabs[i].data(), look)) tab = i;
     }
 }
 
@@ -96,10 +94,10 @@ struct SpacedOption {
 };
 void option_column(SettingsState& s, std::string_view heading, std::initializer_list<SpacedOption> rows) {
     ui_text(heading, UiTextStyle::Strong, kDialogBlue);
-    space(10.0f);
+    ui_spacer(10.0f);
     for (const SpacedOption& row : rows) {
         option_level(s, row.option);
-        space(row.space_after_pt);
+        ui_spacer(row.space_after_pt);
     }
 }
 
@@ -118,9 +116,9 @@ void graphics_page(SettingsState& s) {
                   {{GraphicsOption::WorldObjects, 8.0f}, {GraphicsOption::ReflectionDetail, 8.0f}});
     ui_text(fmt::format("Lateral Field of View: {:.0f}°", s.lateral_fov_deg));
     ImGui::SetNextItemWidth(-FLT_MIN);
-    ui_slider("##lateral_fov", s.lateral_fov_deg, kLateralFovMinDeg, kLateralFovMaxDeg, "");
-    space(16.0f);
-    ui_text(kGpuLine, UiTextStyle::Mono, kGpuGreen);
+    ui_slider("##lateral_fov", s.lateral_fov_deg, kSettingsLateralFovMinDeg, kSettingsLateralFovMaxDeg, "");
+    ui_spacer(16.0f);
+    ui_text(kSettingsGpuLine, UiTextStyle::Mono, kGpuGreen);
     ui_text("Color Pipeline: Linear HDR + True sRGB UI Alias");
     ImGui::EndTable();
 }
@@ -129,14 +127,14 @@ void graphics_page(SettingsState& s) {
 void shared_page(SettingsState& s) {
     ui_text_sized(fmt::format("{} Configuration", settings_tab_name(s.settings_tab)), kPageHeadingPt,
                   ui_style_colour(ImGuiCol_Text), UiFace::Bold);
-    space(8.0f);
+    ui_spacer(8.0f);
     ui_slider("Master Audio Volume", s.master_volume, 0.0f, 1.0f, "%.2f");
     ui_text("All Zephra 11 Flight Model, Sound (FMOD), Network (UDP/VATSIM), Joystick & Keyboard bindings are active.");
 }
 
 void data_output_page(SettingsState& s) {
     ui_data_output_header(s);
-    space(8.0f);
+    ui_spacer(8.0f);
     ui_data_output_grid(s);
 }
 
@@ -155,7 +153,9 @@ bool done_row() {
 // Names and fields
 // ---------------------------------------------------------------------------
 
-std::string_view settings_tab_name(std::uint8_t tab) { return kTabs[std::min<std::size_t>(tab, kTabs.size() - 1)]; }
+std::string_view settings_tab_name(std::uint8_t tab) {
+    return kSettingsTabs[std::min<std::size_t>(tab, kSettingsTabs.size() - 1)];
+}
 
 std::string_view graphics_level_name(GraphicsOption option, std::uint8_t level) {
     return option_row(option).levels[std::min(level, kGraphicsMaxLevel)];
@@ -180,13 +180,13 @@ void ui_settings_overlay(App& app, UiPass& pass) {
     SettingsState& s = app.settings;
     tab_row(s.settings_tab);
     ImGui::Separator();
-    space(8.0f);
+    ui_spacer(8.0f);
     switch (s.settings_tab) {
     case kSettingsGraphicsTab: graphics_page(s); break;
     case kSettingsDataOutputTab: data_output_page(s); break;
     default: shared_page(s); break;
     }
-    space(16.0f);
+    ui_spacer(16.0f);
     ImGui::Separator();
     if (done_row()) pass.done = true;
 }

@@ -13,6 +13,7 @@
 #include "corvane/app/camera.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/menus.hpp"
+#include "corvane/ui/overlay_layout.hpp"
 #include "corvane/ui/palette.hpp"
 #include "corvane/ui/ui_probe.hpp"
 #include "corvane/ui/windows.hpp"
@@ -24,9 +25,7 @@ namespace {
 // How long the landing grade banner shows, s.
 constexpr float kLandingBannerS = 5.5f;
 // The hypoxia blackout shows above this ratio.
-constexpr std::string_view kBlackoutRatio = "sim/graphics/misc/blackout_ratio";
 constexpr float kBlackoutShownAbove = 0.05f;
-constexpr float kBlackoutMaxRatio = 0.92f;
 
 // Rows of the table by their place in it (row n is index n − 1).
 constexpr std::size_t kLauncherRow = 0;
@@ -230,7 +229,7 @@ bool landing_banner_shown(const App& app) {
 }
 
 bool blackout_shown(const App& app) {
-    const float ratio = app.datarefs.get(kBlackoutRatio);
+    const float ratio = app.datarefs.get(kBlackoutRatioDataref);
     return std::clamp(ratio, 0.0f, kBlackoutMaxRatio) > kBlackoutShownAbove;
 }
 

@@ -154,6 +154,8 @@ void ui_space(float pt) {
     ImGui::Dummy(ImVec2(0.0f, std::max(pt - 2.0f * spacing, 0.0f)));
 }
 
+void ui_spacer(float pt) { ImGui::Dummy(ImVec2(0.0f, pt)); }
+
 void ui_separator() {
     ui_space(kUiSeparatorSpacingPt);
     ImGui::Separator();

@@ -15,11 +15,11 @@ namespace corvane {
 
 namespace {
 
-constexpr float kLateralFovMinDeg = 45.0f;  // the settings window's own slider starts at 50
-constexpr float kLateralFovMaxDeg = 100.0f;
+constexpr float kZp10LateralFovMinDeg = 45.0f;  // the settings window's own slider starts at 50
+constexpr float kZp10LateralFovMaxDeg = 100.0f;
 
 // A fixed line of our own: nothing is read from the device.
-constexpr std::string_view kGpuLine = "VRAM 1024 MB · GL 4.5 core device · Corvane GL 1.0";
+constexpr std::string_view kZp10GpuLine = "VRAM 1024 MB · GL 4.5 core device · Corvane GL 1.0";
 
 void heading(std::string_view text) {
     ui_text(text, UiTextStyle::Strong, kDialogCyan);
@@ -44,13 +44,13 @@ void ui_zp10_rendering_body(SettingsState& s) {
     heading("SPECIAL VIEWING OPTIONS");
     ui_text(fmt::format("lateral field of view: {:.1f} deg", s.lateral_fov_deg));
     ImGui::SetNextItemWidth(-FLT_MIN);
-    ui_slider("##zp10_lateral_fov", s.lateral_fov_deg, kLateralFovMinDeg, kLateralFovMaxDeg, "");
+    ui_slider("##zp10_lateral_fov", s.lateral_fov_deg, kZp10LateralFovMinDeg, kZp10LateralFovMaxDeg, "");
     ImGui::Dummy(ImVec2(0.0f, 8.0f));
     ui_text("HDR anti-aliasing:    4x SSAA+FXAA");
     ui_text("water reflection:     complete (Puget Sound)");
     ui_text("cloud detail:         65% cumulus");
     ImGui::Dummy(ImVec2(0.0f, 16.0f));
-    ui_text(kGpuLine, UiTextStyle::Mono, kDialogGreen);
+    ui_text(kZp10GpuLine, UiTextStyle::Mono, kDialogGreen);
     ui_text("Total size of all loaded textures: 318 MB");
 }
 

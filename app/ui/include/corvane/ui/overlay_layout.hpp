@@ -33,6 +33,8 @@ struct UiPoint {
 // ---------------------------------------------------------------------------
 
 inline constexpr std::string_view kBlackoutRatioDataref = "sim/graphics/misc/blackout_ratio";
+// The blackout ratio is held to 0..kBlackoutMaxRatio wherever it is read.
+inline constexpr float kBlackoutMaxRatio = 0.92f;
 
 // The blackout fill's alpha for a blackout ratio: the ratio is held to
 // 0..0.92 (NaN reads 0); none at or below 0.05, else ratio × 235 truncated

@@ -73,6 +73,9 @@ UiColor ui_style_colour(ImGuiCol slot);
 // `pt` points of space between the last item and the next, the toolkit's
 // own item spacing included.
 void ui_space(float pt);
+// An empty item `pt` points tall: the toolkit's item spacing comes on top,
+// above and below it.
+void ui_spacer(float pt);
 // The separator between a window's sections: the toolkit's line with
 // kUiSeparatorSpacingPt of space above and below.
 inline constexpr float kUiSeparatorSpacingPt = 6.0f;
