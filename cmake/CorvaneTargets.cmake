@@ -36,19 +36,17 @@ set(CORVANE_PCH_HEADERS
   <tl/expected.hpp> <fmt/format.h>)
 set(CORVANE_PCH_TEST_HEADERS ${CORVANE_PCH_HEADERS} <gtest/gtest.h>)
 
-# corvane_precompile(<target>): the libraries' shared precompiled header.
+# corvane_precompile(<target> [<maker>]): the shared precompiled header made
+# by <maker>: corvane-pch for the libraries (the default), corvane-pch-tests
+# for the test executables (with GoogleTest).
 function(corvane_precompile target)
-  if(CORVANE_PCH)
-    target_link_libraries(${target} PRIVATE corvane::expected fmt::fmt)
-    target_precompile_headers(${target} REUSE_FROM corvane-pch)
+  set(maker corvane-pch)
+  if(ARGC GREATER 1)
+    set(maker ${ARGV1})
   endif()
-endfunction()
-
-# corvane_precompile_tests(<target>): the test executables' one, with GoogleTest.
-function(corvane_precompile_tests target)
   if(CORVANE_PCH)
     target_link_libraries(${target} PRIVATE corvane::expected fmt::fmt)
-    target_precompile_headers(${target} REUSE_FROM corvane-pch-tests)
+    target_precompile_headers(${target} REUSE_FROM ${maker})
   endif()
 endfunction()
 
@@ -203,7 +201,7 @@ function(corvane_tests label target tests_dir)
       GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}-tests PRIVATE ${defs})
     target_include_directories(${target}-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
-    corvane_precompile_tests(${target}-tests)
+    corvane_precompile(${target}-tests corvane-pch-tests)
     corvane_unity(${target}-tests)
     gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES LABELS "${label}" TIMEOUT 120)
@@ -223,7 +221,7 @@ function(corvane_tests label target tests_dir)
       GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${exe} PRIVATE ${defs})
     target_include_directories(${exe} PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
-    corvane_precompile_tests(${exe})
+    corvane_precompile(${exe} corvane-pch-tests)
     corvane_unity(${exe})
     if(kind STREQUAL "win")
       # ctest starts the program (listing its tests and running each one)
