@@ -50,8 +50,9 @@ bool in_cascade(vec2 uv, vec3 ndc) {
 // loop counts to zero elsewhere. Unlike the two sides of an `if`, which the
 // GPU runs for the whole group of fragments it shades together, a loop stops
 // once no fragment of the group wants another turn, so a group wholly
-// outside the near cascade (or inside it, or beyond the far one) skips that
-// cascade's taps.
+// outside the near cascade (or inside it, or beyond the far one) pays for
+// one turn of that cascade's taps instead of all of them. One turn, not
+// none: the rasteriser tests for another turn only at the end of each.
 float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
 #if SHADOW_TAPS == 0
     return 1.0;
