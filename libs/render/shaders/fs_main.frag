@@ -11,6 +11,12 @@
 //    need is left out rather than skipped.
 //  - CUTOUT 1 discards fragments whose alpha falls below 0.05; 0 for the
 //    meshes that cannot, whose depth test then runs before shading.
+//  - NORMAL_MAP 0 leaves out the normal map's tilt (a material whose normal
+//    texture is the flat default), TERRAIN_COLOUR 0 water and land cover
+//    (draws that are not terrain), LIGHTS 0 the point lights and the
+//    landing light (draws none of them reaches), RAIN_GLINT 0 the raindrops
+//    on glass (no rain, or draws beyond their reach), HIGH_GROUND 0 rock and
+//    snow (draws wholly below where they start). LitFeatures chooses.
 layout(location = 0) in vec3 v_world_pos;
 layout(location = 1) in vec3 v_world_normal;
 layout(location = 2) in vec2 v_uv;
@@ -44,8 +50,9 @@ bool in_cascade(vec2 uv, vec3 ndc) {
 // loop counts to zero elsewhere. Unlike the two sides of an `if`, which the
 // GPU runs for the whole group of fragments it shades together, a loop stops
 // once no fragment of the group wants another turn, so a group wholly
-// outside the near cascade (or inside it, or beyond the far one) skips that
-// cascade's taps.
+// outside the near cascade (or inside it, or beyond the far one) pays for
+// one turn of that cascade's taps instead of all of them. One turn, not
+// none: the rasteriser tests for another turn only at the end of each.
 float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
 #if SHADOW_TAPS == 0
     return 1.0;
@@ -114,6 +121,7 @@ void main() {
 
     // Normal, perturbed by the normal map through a cotangent frame.
     vec3 n = normalize(v_world_normal);
+#if NORMAL_MAP
     vec2 nxy = nml.rg * 2.0 - 1.0;
     if (abs(nxy.x) + abs(nxy.y) > 0.025) {
         vec3 a = cross(dp2, n);
@@ -124,6 +132,7 @@ void main() {
         float nz = sqrt(max(1.0 - dot(nxy, nxy), 0.01));
         n = normalize(T * s * 0.85 * nxy.x + B * s * 0.85 * nxy.y + n * nz);
     }
+#endif
 
     vec3 l = normalize(camera.sun_dir.xyz);
     float t = camera.sun_dir.w;
@@ -133,10 +142,11 @@ void main() {
 
     // Water: blue-dominant vertex colour on flat terrain, with ripples. Only
     // terrain meshes are tested, so blue and green objects keep their colour.
+    float crest = 0.5;
+#if TERRAIN_COLOUR
     bool terrain = draw.flags.x > 0.5;
     vec3 vc = v_color.rgb;
     bool water = terrain && vc.b > vc.r * 1.45 && vc.b > 0.30 && abs(n.y) > 0.94;
-    float crest = 0.5;
     if (water) {
         float w1x = sin(x * 0.048 + 1.25 * t) * cos(z * 0.041 - 0.85 * t) * 0.065;
         float w1z = cos(z * 0.062 + 1.05 * t) * 0.065;
@@ -146,6 +156,9 @@ void main() {
         n = normalize(vec3(n.x + w1x + w2x + w3x, n.y, n.z + w1z + w2z));
         crest = clamp(0.5 + (w1x + w2x) * 5.0, 0.0, 1.0);
     }
+#else
+    const bool water = false;
+#endif
 
     // Sun and shadow.
     float ndotl = max(dot(n, l), 0.0);
@@ -193,6 +206,8 @@ void main() {
 
     // Point lights: 0 cockpit flood, 1 and 2 navigation lights, 3 beacon.
     vec3 point_sum = vec3(0.0);
+    vec3 spot = vec3(0.0);
+#if LIGHTS
     for (int i = 0; i < 4; ++i) {
         vec4 lp = camera.point_lights_pos[i];
         vec4 lc = camera.point_lights_col[i];
@@ -209,7 +224,6 @@ void main() {
     }
 
     // Landing light cone.
-    vec3 spot = vec3(0.0);
     if (camera.landing_light_pos.w > 0.05) {
         vec3 from_lamp = v_world_pos - camera.landing_light_pos.xyz;
         float d = length(from_lamp);
@@ -222,6 +236,7 @@ void main() {
             spot = vec3(1.0, 0.94, 0.80) * cone * att * att * facing * camera.landing_light_pos.w * 2.1;
         }
     }
+#endif
 
     // Surface colour: broad variation on the ground, water, land cover with
     // its shoreline, rock and snow on high ground.
@@ -229,6 +244,7 @@ void main() {
     float macro = 1.0 + 0.10 * sin(x * 0.017 + sin(z * 0.013)) + 0.08 * cos(z * 0.023 - x * 0.015);
     if (n.y > 0.72 && !water) colour *= macro;
     if (water) colour = mix(vec3(0.004, 0.026, 0.078), vec3(0.014, 0.072, 0.145), crest * 0.60);
+#if TERRAIN_COLOUR
     bool green = terrain && !water && vc.g > 1.06 * vc.r && vc.g > 1.06 * vc.b;
     if (green) {
         float f = 0.5 + 0.32 * sin(x * 0.0038 + 1.7 * sin(z * 0.0033)) + 0.18 * cos(z * 0.0064 - x * 0.0049);
@@ -242,22 +258,27 @@ void main() {
             colour = mix(colour, vec3(0.68, 0.74, 0.80), 0.38 * s * foam);
         }
     }
+#endif
+#if HIGH_GROUND
     if (!water && y > 220.0 && n.y > 0.25) {
         float rock = smooth_edge(0.88, 0.56, n.y) * smooth_edge(220.0, 580.0, y);
         float snow = smooth_edge(1050.0, 1480.0, y) * smooth_edge(0.48, 0.78, n.y);
         colour = mix(colour, vec3(0.34, 0.36, 0.40) * macro, 0.78 * rock);
         colour = mix(colour, vec3(0.92, 0.95, 0.99), 0.88 * snow);
     }
+#endif
 
     // Weather: lightning flash, raindrops on glass near the camera.
     vec3 lightning = vec3(0.62, 0.76, 1.0) * camera.weather_fx.y * 0.9;
     vec3 glint = vec3(0.0);
     float dist = length(v_world_pos - camera.camera_pos.xyz);
+#if RAIN_GLINT
     if (base.a < 0.85 && dist < 4.5 && camera.weather_fx.x > 0.12) {
         vec2 cell = fract(vec2(v_uv.x * 42.0, v_uv.y * 18.0 + 3.8 * t)) - 0.5;
         float mask = smooth_edge(0.18, 0.04, length(cell * vec2(1.8, 0.75)));
         glint = vec3(0.78, 0.86, 0.96) * mask * camera.weather_fx.x * 0.45;
     }
+#endif
 
     // Sum.
     vec3 lit = colour * diffuse_scale *

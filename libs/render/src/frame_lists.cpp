@@ -14,6 +14,19 @@ namespace corvane {
 namespace {
 
 constexpr std::uint32_t kMaxSlotsBeyondIdentity = kModelSlotCount - 1;
+// fs_main's thresholds of its optional terms: a point light is on above
+// these intensity and radius (m), the landing light above this intensity
+// and reaches this far (m), raindrops show above this precipitation within
+// this distance of the eye (m).
+constexpr float kPointLightMinIntensity = 0.005f;
+constexpr float kPointLightMinRadiusM = 0.1f;
+constexpr float kLandingLightMinIntensity = 0.05f;
+constexpr float kLandingLightReachM = 280.0f;
+constexpr float kRainGlintMinPrecipitation = 0.12f;
+constexpr float kRainGlintReachM = 4.5f;
+constexpr float kHighGroundFromM = 220.0f;  // height in the local frame
+// Added to each reach: the GPU places a vertex with its own rounding.
+constexpr float kReachSpareM = 0.05f;
 constexpr float kExternalViewAbove = 0.5f;
 constexpr std::uint8_t kInnerCockpit = 1;
 constexpr std::uint8_t kOuterCockpit = 2;
@@ -242,6 +255,40 @@ float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj) {
     const float w = std::clamp(x1, -1.0f, 1.0f) - std::clamp(x0, -1.0f, 1.0f);
     const float h = std::clamp(y1, -1.0f, 1.0f) - std::clamp(y0, -1.0f, 1.0f);
     return std::max(w, 0.0f) * std::max(h, 0.0f) / 4.0f;
+}
+
+LitFeatures lit_features(const CameraUniform& camera, const Aabb& box, const Mat4& model, bool terrain,
+                         bool flat_normal) {
+    if (box.empty()) return {false, false, false, false, false};
+    // The box placed by the model, as a box of the frame the camera uses.
+    const PlaneRange axes[3] = {plane_range({1.0f, 0.0f, 0.0f, 0.0f}, box, model),
+                                plane_range({0.0f, 1.0f, 0.0f, 0.0f}, box, model),
+                                plane_range({0.0f, 0.0f, 1.0f, 0.0f}, box, model)};
+    // Whether a point of the box lies within `reach` of `p` (not a number
+    // anywhere: it may).
+    const auto within = [&](const Vec4& p, float reach) {
+        float d2 = 0.0f;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const float gap = std::max({axes[i].min - p[i], p[i] - axes[i].max, 0.0f});
+            d2 += gap * gap;
+        }
+        const float r = reach + kReachSpareM;
+        return !(d2 >= r * r);
+    };
+    LitFeatures f;
+    f.normal_map = !flat_normal;
+    f.terrain_colour = terrain;
+    f.lights = camera.landing_light_pos[3] > kLandingLightMinIntensity &&
+               within(camera.landing_light_pos, kLandingLightReachM);
+    for (std::size_t i = 0; i < camera.point_lights_pos.size(); ++i) {
+        const Vec4& at = camera.point_lights_pos[i];
+        if (camera.point_lights_col[i][3] > kPointLightMinIntensity && at[3] > kPointLightMinRadiusM &&
+            within(at, at[3]))
+            f.lights = true;
+    }
+    f.rain_glint = camera.weather_fx[0] > kRainGlintMinPrecipitation && within(camera.camera_pos, kRainGlintReachM);
+    f.high_ground = !(axes[1].max + kReachSpareM <= kHighGroundFromM);
+    return f;
 }
 
 bool beyond_cascade(const Aabb& box, const Mat4& model, const Mat4& light) {

@@ -7,7 +7,8 @@
 // box, lit draws outside the view, shadow taps a draw cannot need (see
 // ShadowTaps and DrawPart; a draw beyond both cascades takes none), and
 // shading hidden behind nearer opaque sources (kOpaqueOrder) and the sky
-// hidden behind opaque geometry; none of it changes the picture. The still
+// hidden behind opaque geometry, the lit program's terms a draw cannot take
+// (LitFeatures); none of it changes the picture. The still
 // casters' shadow depth is kept from frame to frame (shadow_passes.cpp).
 #include <optional>
 
@@ -123,8 +124,11 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
             // The panel's texture may be see-through anywhere.
             const bool cutout = panel || item.cutout;
             const Plan plan = plan_of(item.bounds, model_of(item), !alpha);
+            const LitFeatures features =
+                lit_features(camera.uniform, item.bounds, model_of(item), mesh.terrain,
+                             panel || (mesh.material ? *mesh.material : *default_material).flat_normal);
             if (!plan.split) {
-                const gl::Pipeline& pipeline = lit_pipeline(alpha, cutout, plan.taps);
+                const gl::Pipeline& pipeline = lit_pipeline(alpha, cutout, plan.taps, features);
                 use(pipeline);
                 draw_mesh(pipeline, mesh, item.first_index, item.index_count);
                 continue;
@@ -136,7 +140,7 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
                                   {DrawPart::AboveSlab, ShadowTaps::Far},
                                   {DrawPart::BelowSlab, ShadowTaps::Far}};
             for (const auto& [part, taps] : parts_of_split) {
-                const gl::Pipeline& pipeline = lit_pipeline(false, cutout, taps);
+                const gl::Pipeline& pipeline = lit_pipeline(false, cutout, taps, features);
                 use(pipeline);
                 draw_mesh(pipeline, mesh, item.first_index, item.index_count, part);
             }
@@ -176,10 +180,13 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
              {&route_ribbon_mesh, &windsock_mesh, &traffic_mesh, &ground_service_mesh, &prop_mesh}) {
             if (!*special || !drawable(**special)) continue;
             if (outside_planes((*special)->bounds, kIdentityMat4, view)) continue;
+            const Material& material = (*special)->material ? *(*special)->material : *default_material;
             const gl::Pipeline& pipeline =
-                lit_pipeline(false, (*special)->cutout, plan_of((*special)->bounds, kIdentityMat4, false).taps);
+                lit_pipeline(false, (*special)->cutout, plan_of((*special)->bounds, kIdentityMat4, false).taps,
+                             lit_features(camera.uniform, (*special)->bounds, kIdentityMat4, (*special)->terrain,
+                                          material.flat_normal));
             use(pipeline);
-            bind_material((*special)->material ? *(*special)->material : *default_material);
+            bind_material(material);
             draw_mesh(pipeline, **special);
         }
 

@@ -6,10 +6,13 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <spdlog/logger.h>
 
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/log.hpp"
 #include "corvane/gpu/misuse.hpp"
 #include "corvane/render/aircraft_part.hpp"
+#include "corvane/render/frame_render.hpp"
 #include "corvane/render/shader_sources.hpp"
 #include "corvane/render/world/world_lights.hpp"
 
@@ -42,18 +45,32 @@ struct Stages {
     std::array<gl::Shader, kShadowTapVariants> fs_main, fs_main_cutout;
 };
 
-Result<gl::Shader> compile_stage(ShaderStage stage, const ShaderSources& src, std::string_view entry,
+Result<gl::Shader> compile_stage(ShaderStage stage, std::string_view common, std::string_view entry,
                                  std::string_view name, std::string_view defines = {}) {
     // The common part comes first (it holds the version line), then the
     // variant's defines; the entry's own file follows as source string 1,
     // so compile errors give its lines.
     std::string text;
-    text.reserve(src.common.size() + defines.size() + entry.size() + 16);
-    text.append(src.common);
+    text.reserve(common.size() + defines.size() + entry.size() + 16);
+    text.append(common);
     text.append(defines);
     text.append("\n#line 1 1\n");
     text.append(entry);
     return gl::Shader::compile(stage, text, std::string("corvane_shader/") + std::string(name));
+}
+
+Result<gl::Shader> compile_stage(ShaderStage stage, const ShaderSources& src, std::string_view entry,
+                                 std::string_view name, std::string_view defines = {}) {
+    return compile_stage(stage, src.common, entry, name, defines);
+}
+
+// fs_main's defines: the shadow taps, cut-out and the optional terms.
+std::string lit_defines(std::size_t taps, bool cutout, const LitFeatures& f) {
+    return fmt::format(
+        "\n#define SHADOW_TAPS {}\n#define CUTOUT {}\n#define NORMAL_MAP {}\n#define TERRAIN_COLOUR {}\n"
+        "#define LIGHTS {}\n#define RAIN_GLINT {}\n#define HIGH_GROUND {}\n",
+        taps, cutout ? 1 : 0, f.normal_map ? 1 : 0, f.terrain_colour ? 1 : 0, f.lights ? 1 : 0, f.rain_glint ? 1 : 0,
+        f.high_ground ? 1 : 0);
 }
 
 Result<Stages> compile_stages(const ShaderSources& src) {
@@ -86,7 +103,7 @@ Result<Stages> compile_stages(const ShaderSources& src) {
     }
     for (std::size_t taps = 0; taps < kShadowTapVariants; ++taps) {
         for (const int cutout : {0, 1}) {
-            const std::string defines = fmt::format("\n#define SHADOW_TAPS {}\n#define CUTOUT {}\n", taps, cutout);
+            const std::string defines = lit_defines(taps, cutout != 0, LitFeatures{});
             const std::string name = fmt::format("fs_main_taps{}{}", taps, cutout ? "_cutout" : "");
             auto shader = compile_stage(ShaderStage::Fragment, src, src.fs_main, name, defines);
             if (!shader) return tl::unexpected(shader.error());
@@ -226,6 +243,11 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
         }
     }
 
+    // What makes the lit pipelines without some optional term, on first use.
+    r.lit_vertex_stage = std::move(stages->vs_main);
+    r.lit_common_text = std::string(shaders.common);
+    r.lit_fragment_text = std::string(shaders.fs_main);
+
     // Shadow maps and their comparison sampler.
     auto shadow = gl::DepthTarget::create(kShadowMapSize, "shadow_map_4096");
     if (!shadow) return tl::unexpected(shadow.error());
@@ -270,6 +292,7 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
     white->lit = r.black_lit_view.view(TextureFormat::Rgba8UnormSrgb, "black_lit_1x1");
     white->normal = r.flat_normal_view.view(TextureFormat::Rgba8Unorm, "flat_normal_1x1");
     white->min_alpha = 1.0f;
+    white->flat_normal = true;
     r.default_material = std::move(white);
     r.ground_material = r.default_material;
 
@@ -392,6 +415,32 @@ const gl::Pipeline& Renderer::lit_pipeline(bool alpha, bool cutout, ShadowTaps t
     if (alpha) return taps == ShadowTaps::Both ? alpha_pipeline : alpha_fewer_taps[i];
     if (cutout) return taps == ShadowTaps::Both ? opaque_cutout_pipeline : opaque_cutout_fewer_taps[i];
     return taps == ShadowTaps::Both ? opaque_pipeline : opaque_fewer_taps[i];
+}
+
+const gl::Pipeline& Renderer::lit_pipeline(bool alpha, bool cutout, ShadowTaps taps,
+                                           const LitFeatures& features) const {
+    const gl::Pipeline& full = lit_pipeline(alpha, cutout, taps);
+    if (features == LitFeatures{}) return full;
+    const auto i = static_cast<std::uint32_t>(taps);
+    const std::uint32_t key = i | (alpha ? 4u : 0u) | (cutout ? 8u : 0u) | (features.normal_map ? 16u : 0u) |
+                              (features.terrain_colour ? 32u : 0u) | (features.lights ? 64u : 0u) |
+                              (features.rain_glint ? 128u : 0u) | (features.high_ground ? 256u : 0u);
+    auto at = lean_lit_pipelines.find(key);
+    if (at == lean_lit_pipelines.end()) {
+        const std::string name = fmt::format("fs_main_lean{}", key);
+        auto made = [&]() -> Result<gl::Pipeline> {
+            auto shader = compile_stage(ShaderStage::Fragment, lit_common_text, lit_fragment_text, name,
+                                        lit_defines(i, alpha || cutout, features));
+            if (!shader) return tl::unexpected(shader.error());
+            const PipelineState state = alpha ? scene_state(Topology::TriangleList, BlendState::alpha_blending(),
+                                                            false, CompareFunction::Greater)
+                                              : opaque_state();
+            return make_pipeline(lit_vertex_stage, &*shader, vertex_layout(), state, name);
+        }();
+        if (!made) logger_for("zph_render").warn("Lit pipeline {} not made: {}", name, made.error().text);
+        at = lean_lit_pipelines.emplace(key, made ? std::move(*made) : gl::Pipeline{}).first;
+    }
+    return at->second.empty() ? full : at->second;
 }
 
 void Renderer::push_road_traffic_lights(std::vector<DebugLine>& lines, const Vec3& eye, float hour, float t_s) const {

@@ -175,6 +175,7 @@ std::optional<MaterialRef> build_material(const GpuDevice& device, const gl::Tex
                                 : black_lit_view.view(gl::TextureFormat::Rgba8UnormSrgb, "black_lit_1x1");
     auto normal_texture = normal ? cache.get(device, *normal, normal_metalness ? Use::NormalMetalness : Use::Normal)
                                  : std::nullopt;
+    material->flat_normal = !normal_texture;
     material->normal = normal_texture ? std::move(normal_texture->texture)
                                       : flat_normal_view.view(gl::TextureFormat::Rgba8Unorm, "flat_normal_1x1");
     return MaterialRef(std::move(material));

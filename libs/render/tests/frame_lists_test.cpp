@@ -178,6 +178,73 @@ TEST(FrameCulling, BeyondACascadeOnlyPastItsSampledPartAndTheNormalOffset) {
     for (const auto& c : cases) EXPECT_EQ(beyond_cascade(c.box, mat4_translation(c.at), light), c.beyond) << c.where;
 }
 
+TEST(FrameLitFeatures, EachTermOnlyWhereItCanShow) {
+    // A 2 m post; a point light at the origin reaching 26 m, the landing
+    // light 280 m from its lamp at the origin, raindrops 4.5 m from the eye
+    // at the origin, rock and snow from 220 m up. Each reach counts to the
+    // nearest point of the box.
+    const Aabb post{{-1, 0, -1}, {1, 2, 1}};
+    const Vec4 origin{0, 0, 0, 0};
+    CameraUniform dark;
+    dark.landing_light_pos = origin;
+    dark.camera_pos = {0, 0, 0, 1};
+    CameraUniform nav = dark;
+    nav.point_lights_pos[1] = {0, 0, 0, 26.0f};
+    nav.point_lights_col[1] = {1, 0.14f, 0.1f, 0.25f};
+    CameraUniform landing = dark;
+    landing.landing_light_pos = {0, 0, 0, 0.15f};
+    CameraUniform rain = dark;
+    rain.weather_fx = {0.5f, 0, 0, 0};
+    CameraUniform drizzle = dark;
+    drizzle.weather_fx = {0.1f, 0, 0, 0};
+    CameraUniform tiny_radius = nav;
+    tiny_radius.point_lights_pos[1][3] = 0.05f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        const CameraUniform* camera;
+        Aabb box;
+        Vec3 at;
+        bool terrain, flat_normal;
+        LitFeatures want;  // normal map, terrain colour, lights, rain glint, high ground
+    } cases[] = {
+        {"daylight, flat, not terrain: none", &dark, post, {5, 0, 0}, false, true, {false, false, false, false, false}},
+        {"a normal map tilts", &dark, post, {5, 0, 0}, false, false, {true, false, false, false, false}},
+        {"terrain takes water and land cover", &dark, post, {5, 0, 0}, true, true, {false, true, false, false, false}},
+        {"within a navigation light's radius", &nav, post, {20, 0, 0}, false, true, {false, false, true, false, false}},
+        {"its near side just past the radius", &nav, post, {27.1f, 0, 0}, false, true,
+         {false, false, false, false, false}},
+        {"a light with too small a radius is off", &tiny_radius, post, {5, 0, 0}, false, true,
+         {false, false, false, false, false}},
+        {"within the landing light's reach", &landing, post, {200, 0, 0}, false, true,
+         {false, false, true, false, false}},
+        {"beyond it", &landing, post, {282, 0, 0}, false, true, {false, false, false, false, false}},
+        {"rain near the eye", &rain, post, {4, 0, 0}, false, true, {false, false, false, true, false}},
+        {"rain beyond the raindrops' reach", &rain, post, {6, 0, 0}, false, true, {false, false, false, false, false}},
+        {"drizzle below the threshold", &drizzle, post, {0, 0, 0}, false, true, {false, false, false, false, false}},
+        {"a box without bounds may be lit", &nav, {{-inf, 0, -1}, {inf, 2, 1}}, {500, 0, 0}, false, true,
+         {false, false, true, false, false}},
+        {"a box not a number is empty: nothing", &nav, {{nan, 0, -1}, {1, 2, 1}}, {0, 0, 0}, true, false,
+         {false, false, false, false, false}},
+        {"a hill top above where rock starts", &dark, {{-50, 0, -50}, {50, 240, 50}}, {0, 0, 0}, true, true,
+         {false, true, false, false, true}},
+        {"a hill top just below it", &dark, {{-50, 0, -50}, {50, 219.9f, 50}}, {0, 0, 0}, true, true,
+         {false, true, false, false, false}},
+        {"a box raised above it", &dark, post, {0, 219.0f, 0}, false, true, {false, false, false, false, true}},
+        {"an empty box takes nothing", &nav, Aabb{}, {0, 0, 0}, true, false, {false, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LitFeatures got = lit_features(*c.camera, c.box, mat4_translation(c.at), c.terrain, c.flat_normal);
+        EXPECT_EQ(got.normal_map, c.want.normal_map);
+        EXPECT_EQ(got.terrain_colour, c.want.terrain_colour);
+        EXPECT_EQ(got.lights, c.want.lights);
+        EXPECT_EQ(got.rain_glint, c.want.rain_glint);
+        EXPECT_EQ(got.high_ground, c.want.high_ground);
+    }
+}
+
 TEST(FrameCulling, ScreenShareOfABox) {
     // A camera at the origin looking down −z with a 90° square view: at
     // 10 m a box 20 m across fills the screen, one 10 m across a quarter.

@@ -190,11 +190,19 @@ TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
         r().scenery_instances.push_back({mat4_translation({-300.0f + 120.0f * static_cast<float>(i), 0.0f, 380.0f}), 0});
 
     // Looking north-east and looking east: the near cascade's slab crosses
-    // the view along either of its axes.
+    // the view along either of its axes. In the rain the posts next to the
+    // eye take the raindrops, the far row does not; the landing light
+    // reaches all but the far row.
     const Vec3 east_eye{-20.0f, 3.0f, 0.0f};
-    for (const auto& [eye, shadows] : {std::pair{kEye, true}, std::pair{east_eye, true}, std::pair{kEye, false}}) {
-        SCOPED_TRACE(shadows);
+    const struct {
+        Vec3 eye;
+        bool shadows;
+        float rain;
+    } views[] = {{kEye, true, 0.0f}, {east_eye, true, 0.0f}, {kEye, false, 0.0f}, {kEye, true, 0.6f}};
+    for (const auto& [eye, shadows, rain] : views) {
+        SCOPED_TRACE(testing::Message() << "shadows " << shadows << ", rain " << rain);
         r().shadows_enabled = shadows;
+        r().weather_fx = {rain, 0.0f, 0.0f, 0.0f};
         const DatarefMap refs;
         auto shortcut = r().render_to_rgba(eye, kTarget, kAircraft, kNoRotation, refs, 12.0f, {});
         ASSERT_TRUE(shortcut.has_value());

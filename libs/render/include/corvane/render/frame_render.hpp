@@ -135,6 +135,28 @@ bool over_footprint(const Aabb& box, const Mat4& model, const Mat4& light, const
 // the box reaches behind the eye.
 float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj);
 
+// The optional terms of the lit program (fs_main's variants) a draw
+// takes. Each is left out only where it cannot change a pixel of the draw,
+// so every choice draws the same picture.
+struct LitFeatures {
+    bool normal_map = true;      // the normal texture's tilt
+    bool terrain_colour = true;  // water and land cover
+    bool lights = true;          // the point lights and the landing light
+    bool rain_glint = true;      // raindrops on glass
+    bool high_ground = true;     // rock and snow
+    bool operator==(const LitFeatures&) const = default;
+};
+
+// The terms a draw of `box` placed by `model` takes this frame (`camera`):
+// the tilt unless its material's normal texture is flat, water and land
+// cover on terrain only, the lights when one that is on reaches the box,
+// the raindrops when it rains and the box comes within their reach of the
+// eye, rock and snow when the box reaches up to where they start. A box
+// that is empty takes none; one with unbounded sides takes whatever may
+// reach it.
+LitFeatures lit_features(const CameraUniform& camera, const Aabb& box, const Mat4& model, bool terrain,
+                         bool flat_normal);
+
 // Whether every fragment of `box` placed by `model` falls outside the part
 // of the shadow cascade of `light` that fs_main samples (uv within
 // 0.01..0.99, depth within 0..1), wherever the normal offset of its shadow

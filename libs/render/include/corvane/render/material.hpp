@@ -23,6 +23,8 @@ struct Material {
     // whether a mesh can cut out at all (GpuMesh::cutout). 0 (may cut out)
     // unless whoever uploads the texture knows better.
     float min_alpha = 0.0f;
+    // `normal` is the renderer's flat default: no fragment's normal tilts.
+    bool flat_normal = false;
 };
 
 // A fragment whose diffuse × vertex alpha is below this is cut out.

@@ -25,7 +25,9 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "corvane/fdm/vec.hpp"
@@ -55,7 +57,8 @@ struct ShaderSources;  // shader_sources.hpp
 struct PropPlacement;  // showcase_props.hpp
 struct SceneryLibrary;  // corvane/formats/scenery_library.hpp
 struct SceneryPlan;  // scenery.hpp
-struct DrawList;  // frame_render.hpp
+struct DrawList;     // frame_render.hpp
+struct LitFeatures;  // frame_render.hpp
 
 // Bits of `SurfaceConfig::usage`.
 enum SurfaceUsage : std::uint32_t {
@@ -192,8 +195,12 @@ struct Renderer {
     // |axis · (x, y, z, 1)| <= 1 (every part whole without an axis).
     void write_draw_flags(const std::optional<Vec4>& slab_axis);
     // The lit pipeline of a draw: alpha blended, else opaque with or without
-    // cut-out, with `taps`.
+    // cut-out, with `taps`, and with every optional term (LitFeatures) or
+    // only those of `features`. A pipeline without some term is made on
+    // first use and kept; one that cannot be made is logged and the one
+    // with every term stands in (the same picture).
     const gl::Pipeline& lit_pipeline(bool alpha, bool cutout, ShadowTaps taps) const;
+    const gl::Pipeline& lit_pipeline(bool alpha, bool cutout, ShadowTaps taps, const LitFeatures& features) const;
 
     // -- Aircraft model (aircraft_model.hpp) --------------------------------
     // Builds the aircraft's 3D model from its attached OBJ8 objects and the
@@ -393,6 +400,12 @@ struct Renderer {
     // The three lit pipelines above sample both shadow cascades; these are
     // the same with fewer taps, by ShadowTaps (None, Far).
     std::array<gl::Pipeline, 2> opaque_fewer_taps, opaque_cutout_fewer_taps, alpha_fewer_taps;
+    // The lit pipelines without some optional term, by lit_pipeline's
+    // choice (an empty one: could not be made), and what makes them: the
+    // lit vertex stage and the texts of the lit fragment stage.
+    mutable std::unordered_map<std::uint32_t, gl::Pipeline> lean_lit_pipelines;
+    gl::Shader lit_vertex_stage;
+    std::string lit_common_text, lit_fragment_text;
 
     // -- Uniforms, samplers, defaults --------------------------------------
     gl::Buffer camera_buffer;          // "camera_uniform", one CameraUniform
