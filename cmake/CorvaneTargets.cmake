@@ -58,8 +58,14 @@ endfunction()
 # is quicker when editing one file and shows a source that forgot an
 # include. A source that can't share a batch (names that clash with its
 # neighbours' file-local ones) says so with SKIP_UNITY_BUILD_INCLUSION.
+# Batches of 32: a test source spends most of its compile time reading
+# GoogleTest and our libraries' headers, which a batch reads once, so fewer,
+# larger batches cost less compile time in all: about 0.6 of that of
+# batches of eight for a large test program or library, sanitized. A batch
+# of 32 sanitized test sources peaks at about 1.3 GB in the compiler.
+# Editing one source recompiles its whole batch: CORVANE_UNITY=OFF suits that.
 option(CORVANE_UNITY "Compile the sources of our libraries and test executables in batches" ON)
-set(CORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+set(CORVANE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build")
 
 # corvane_unity(<target>)
 function(corvane_unity target)

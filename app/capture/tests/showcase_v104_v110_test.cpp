@@ -19,12 +19,12 @@ namespace {
 
 using test::stored_value;
 
-constexpr std::string_view kExternal = "sim/graphics/view/view_is_external";
-constexpr std::string_view kEngineRpm = "sim/cockpit2/engine/indicators/engine_speed_rpm[0]";
+constexpr std::string_view kBellExternal = "sim/graphics/view/view_is_external";
+constexpr std::string_view kBellEngineRpm = "sim/cockpit2/engine/indicators/engine_speed_rpm[0]";
 constexpr std::string_view kAirspeed = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
 
 // A pilot eye 1 m up and 2 m forward of the centre of gravity.
-constexpr Vec3 kPilotEye{0.0f, 1.0f, -2.0f};
+constexpr Vec3 kBellPilotEye{0.0f, 1.0f, -2.0f};
 
 // ---------------------------------------------------------------------------
 // v104
@@ -42,7 +42,7 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const CockpitGifFrame frame = bell_cockpit_frame(c.i, gif_fraction(c.i), kPilotEye);
+        const CockpitGifFrame frame = bell_cockpit_frame(c.i, gif_fraction(c.i), kBellPilotEye);
         EXPECT_NEAR(frame.flight.roll_deg, c.roll_deg, 1e-4f);
         EXPECT_NEAR(frame.flight.airspeed_kt, c.airspeed_kt, 1e-4f);
         EXPECT_NEAR(frame.flight.altitude_ft, c.altitude_ft, 1e-3f);
@@ -54,8 +54,8 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
         EXPECT_FALSE(frame.outside);
 
         const DatarefMap panel = bell_cockpit_datarefs(frame);
-        EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
-        EXPECT_EQ(stored_value(panel, kEngineRpm), 394.0f);
+        EXPECT_EQ(stored_value(panel, kBellExternal), 0.0f);
+        EXPECT_EQ(stored_value(panel, kBellEngineRpm), 394.0f);
         EXPECT_NEAR(stored_value(panel, kAirspeed), c.airspeed_kt, 1e-4f);
     }
 }
@@ -63,10 +63,10 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
 TEST(ShowcaseV104, TheGifLooksFromTheStillsCockpitPoint) {
     // At frame 0 the Bell flies with the still's yaw but its own roll and
     // pitch; the eye sits where the still's offsets put it in that pose.
-    const CockpitGifFrame frame = bell_cockpit_frame(0, 0.0f, kPilotEye);
+    const CockpitGifFrame frame = bell_cockpit_frame(0, 0.0f, kBellPilotEye);
     const Quat q = yaw_roll_pitch(0.42f, -14.0f * kRadiansPerDegree, -0.04f);
-    const Vec3 eye = cockpit_point(kCockpitTourPosition, q, kPilotEye, {-0.08f, -0.02f, -0.18f});
-    const Vec3 look = cockpit_point(kCockpitTourPosition, q, kPilotEye, {-0.16f, -0.26f, -1.2f});
+    const Vec3 eye = cockpit_point(kCockpitTourPosition, q, kBellPilotEye, {-0.08f, -0.02f, -0.18f});
+    const Vec3 look = cockpit_point(kCockpitTourPosition, q, kBellPilotEye, {-0.16f, -0.26f, -1.2f});
     EXPECT_NEAR(length(frame.eye - eye), 0.0f, 1e-4f);
     EXPECT_NEAR(length(frame.target - look), 0.0f, 1e-4f);
     // Looking ahead and down from the seat.
@@ -79,8 +79,8 @@ TEST(ShowcaseV104, StillsShowTheCockpitFromInside) {
     for (const CockpitShot& shot : kCockpitTourStills) {
         SCOPED_TRACE(shot.file);
         const DatarefMap panel = cockpit_shot_datarefs(shot);
-        EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
-        EXPECT_EQ(stored_value(panel, kEngineRpm), shot.engine_rpm);
+        EXPECT_EQ(stored_value(panel, kBellExternal), 0.0f);
+        EXPECT_EQ(stored_value(panel, kBellEngineRpm), shot.engine_rpm);
         EXPECT_EQ(stored_value(panel, kAirspeed), shot.flight.airspeed_kt);
     }
 }
@@ -99,12 +99,12 @@ TEST(ShowcaseV106, TheCameraLeavesTheCockpitAtFrame12) {
     const Case cases[] = {{0, false, {}}, {11, false, {}}, {12, true, -0.55f}, {23, true, 0.55f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const CockpitGifFrame frame = bell_inside_out_frame(c.i, gif_fraction(c.i), kPilotEye);
+        const CockpitGifFrame frame = bell_inside_out_frame(c.i, gif_fraction(c.i), kBellPilotEye);
         EXPECT_EQ(frame.outside, c.outside);
-        EXPECT_EQ(stored_value(bell_inside_out_datarefs(frame), kExternal), c.outside ? 1.0f : 0.0f);
+        EXPECT_EQ(stored_value(bell_inside_out_datarefs(frame), kBellExternal), c.outside ? 1.0f : 0.0f);
         if (!c.outside) {
             // In the seat: as far from the aircraft's centre as the pilot's eye.
-            EXPECT_NEAR(length(frame.eye - frame.position), length(kPilotEye + Vec3{-0.06f, -0.02f, 0.08f}), 1e-4f);
+            EXPECT_NEAR(length(frame.eye - frame.position), length(kBellPilotEye + Vec3{-0.06f, -0.02f, 0.08f}), 1e-4f);
             continue;
         }
         EXPECT_NEAR(bell_orbit_angle(c.i), *c.angle_rad, 1e-6f);
@@ -118,8 +118,8 @@ TEST(ShowcaseV106, TheCameraLeavesTheCockpitAtFrame12) {
 }
 
 TEST(ShowcaseV106, TheBellGifFlightAndTheStills) {
-    const CockpitGifFrame first = bell_inside_out_frame(0, 0.0f, kPilotEye);
-    const CockpitGifFrame last = bell_inside_out_frame(23, 1.0f, kPilotEye);
+    const CockpitGifFrame first = bell_inside_out_frame(0, 0.0f, kBellPilotEye);
+    const CockpitGifFrame last = bell_inside_out_frame(23, 1.0f, kBellPilotEye);
     EXPECT_NEAR(first.flight.roll_deg, -10.0f, 1e-5f);
     EXPECT_NEAR(last.flight.roll_deg, -10.0f, 1e-4f);
     EXPECT_EQ(first.flight.airspeed_kt, 92.0f);
@@ -128,13 +128,13 @@ TEST(ShowcaseV106, TheBellGifFlightAndTheStills) {
     EXPECT_EQ(last.flight.altitude_ft, 1380.0f);
     EXPECT_EQ(first.position, (Vec3{-1250.0f, 420.0f, -520.0f}));
     // The outside-view preset carries no engine speed.
-    EXPECT_FALSE(bell_inside_out_datarefs(first).contains(kEngineRpm));
+    EXPECT_FALSE(bell_inside_out_datarefs(first).contains(kBellEngineRpm));
 
     for (const CockpitShot& shot : kInsideCockpitsStills) {
         SCOPED_TRACE(shot.file);
         const DatarefMap panel = cockpit_shot_datarefs(shot);
-        EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
-        EXPECT_FALSE(panel.contains(kEngineRpm));
+        EXPECT_EQ(stored_value(panel, kBellExternal), 0.0f);
+        EXPECT_FALSE(panel.contains(kBellEngineRpm));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/net/socket_address.hpp"
+#include "airport_data_internal.hpp"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +23,12 @@ namespace corvane {
 
 namespace {
 
-// Files and folders under the installation root.
-constexpr std::string_view kAptDatPath = "Resources/default scenery/default apt dat/Earth nav data/apt.dat";
-constexpr std::string_view kEarthNavPath = "Resources/default data/earth_nav.dat";
+// Files and folders under the installation root (the airport and navaid
+// files in airport_data_internal.hpp).
 constexpr std::string_view kEarthFixPath = "Resources/default data/earth_fix.dat";
 
-// The search around the start airport.
-constexpr float kNavaidRangeNm = 30.0f;
-constexpr std::size_t kNavaidMax = 12;
+// The search around the start airport (the navaids' in
+// airport_data_internal.hpp).
 constexpr float kFixRangeNm = 25.0f;
 constexpr std::size_t kFixMax = 24;
 

@@ -13,6 +13,7 @@
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/render/world/scenery.hpp"
+#include "airport_data_internal.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,10 +21,6 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view kAptDatPath = "Resources/default scenery/default apt dat/Earth nav data/apt.dat";
-constexpr std::string_view kEarthNavPath = "Resources/default data/earth_nav.dat";
-constexpr float kNavaidRangeNm = 30.0f;
-constexpr std::size_t kNavaidMax = 12;
 constexpr float kParkingBrakeStart = 0.5f;
 
 fs::path aircraft_folder(const fs::path& path, const fs::path& sim_root) {

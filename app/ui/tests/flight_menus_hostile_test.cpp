@@ -15,7 +15,7 @@
 namespace corvane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kMenusNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(FlightMenusHostile, EveryEntryOnAnEmptyApp) {
     test::ScratchDir dir;
@@ -26,9 +26,9 @@ TEST(FlightMenusHostile, EveryEntryOnAnEmptyApp) {
     app.show_launcher = false;
     app.aircraft_index = 5;
     app.udp_settings.bind_address = "";  // opening fails at once
-    app.flight_model.position = Vec3{kNaN, kNaN, kNaN};
-    app.flight_model.fuel_capacity_kg = kNaN;
-    app.fps = kNaN;
+    app.flight_model.position = Vec3{kMenusNaN, kMenusNaN, kMenusNaN};
+    app.flight_model.fuel_capacity_kg = kMenusNaN;
+    app.fps = kMenusNaN;
 
     test::UiDriver ui(app);
     const struct {

@@ -28,7 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kOverlayNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 ObjCommand manip(ObjManip::Kind kind) { return ObjCommand{ObjManip{std::move(kind)}}; }
@@ -52,10 +52,10 @@ TEST(Overlays, BlackoutAlphaFromTheRatio) {
         std::optional<std::uint8_t> alpha;
     };
     const DatarefMap absent;
-    for (const Case& c : {Case{0.05f, std::nullopt}, Case{0.0f, std::nullopt},
-                          Case{absent.get(kBlackoutRatioDataref), std::nullopt}, Case{kNaN, std::nullopt},
-                          Case{-kInf, std::nullopt}, Case{0.06f, std::uint8_t{14}}, Case{0.5f, std::uint8_t{117}},
-                          Case{1.0f, std::uint8_t{216}}, Case{kInf, std::uint8_t{216}}}) {
+    for (const Case& c :
+         {Case{0.05f, std::nullopt}, Case{0.0f, std::nullopt}, Case{absent.get(kBlackoutRatioDataref), std::nullopt},
+          Case{kOverlayNaN, std::nullopt}, Case{-kInf, std::nullopt}, Case{0.06f, std::uint8_t{14}},
+          Case{0.5f, std::uint8_t{117}}, Case{1.0f, std::uint8_t{216}}, Case{kInf, std::uint8_t{216}}}) {
         EXPECT_EQ(blackout_alpha(c.ratio), c.alpha) << c.ratio;
     }
 }
@@ -73,7 +73,7 @@ TEST(Overlays, PitchLadderRungsByPitch) {
         {30.0f, {{10, 90, 36}, {20, 45, 36}}},  // −10 at 180 and 0 at 135 points: hidden
         {-28.0f, {{-10, -81, 36}, {0, -126, 62}}},
         {-30.0f, {{-10, -90, 36}}},
-        {kNaN, {}},
+        {kOverlayNaN, {}},
     }};
     for (const Case& c : cases) {
         const auto rungs = pitch_ladder(c.pitch);
@@ -177,7 +177,7 @@ TEST(Overlays, TipLabelTextAndPlace) {
         float x, y;
     };
     for (const Case& c : {Case{{200, 100}, 2.0f, 116, 66}, Case{{200, 100}, 0.5f, 216, 116},
-                          Case{{kNaN, kInf}, kNaN, 16, 16}}) {
+                          Case{{kOverlayNaN, kInf}, kOverlayNaN, 16, 16}}) {
         const UiPoint p = hover_tip_position(c.pointer, c.scale);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);
@@ -335,7 +335,7 @@ TEST(Overlays, BottomOverlaysStackWithoutCovering) {
         {{}, 29.0f, 90.0f, {-8.0f, -43.0f, -139.0f}},
         {34.0f, {}, {}, {-42.0f, -42.0f, -108.0f}},
         {34.0f, 29.0f, 90.0f, {-42.0f, -77.0f, -173.0f}},
-        {kNaN, -5.0f, 90.0f, {-8.0f, -14.0f, -110.0f}},  // no usable height reads 0
+        {kOverlayNaN, -5.0f, 90.0f, {-8.0f, -14.0f, -110.0f}},  // no usable height reads 0
     };
     for (const Case& c : cases) {
         const BottomOverlayOffsets at = bottom_overlay_offsets({c.bar, c.strip, c.gauges});
@@ -349,7 +349,7 @@ TEST(Overlays, BottomOverlaysStackWithoutCovering) {
 // recorder and manipulators with odd names: every vertex the pass hands
 // the renderer is finite.
 TEST(Overlays, HostileValuesDrawOnlyFiniteVertices) {
-    for (const float bad : {kNaN, kInf, -kInf}) {
+    for (const float bad : {kOverlayNaN, kInf, -kInf}) {
         App app = blank_flying_app();
         app.show_data_output_rows = app.show_gauge_row = app.show_flight_strip = app.show_replay_bar = true;
         app.show_yoke_box = app.paused = app.replay_mode = app.show_cockpit_switches = true;
@@ -413,7 +413,7 @@ TEST(Gauges, DialFractionsAndNeedle) {
     };
     const std::array<Case, 9> cases{{
         {"80 kt", with([](auto& v) { v.ias_kt = 80.0f; }), 0, 0.5f},
-        {"NaN kt", with([](auto& v) { v.ias_kt = kNaN; }), 0, 0.0f},
+        {"NaN kt", with([](auto& v) { v.ias_kt = kOverlayNaN; }), 0, 0.0f},
         {"12 450 ft", with([](auto& v) { v.alt_msl_ft = 12450.0f; }), 1, 0.45f},
         {"-20 ft", with([](auto& v) { v.alt_msl_ft = -20.0f; }), 1, 0.0f},
         {"heading 270", with([](auto& v) { v.heading_deg = 270.0f; }), 2, 0.75f},
@@ -434,7 +434,7 @@ TEST(Gauges, DialFractionsAndNeedle) {
         EXPECT_EQ(dials[i].value, texts[i].second);
     }
     for (const auto& [fraction, angle] : {std::pair{0.0f, -225.0f}, std::pair{0.5f, -90.0f}, std::pair{1.0f, 45.0f},
-                                          std::pair{2.0f, 45.0f}, std::pair{kNaN, -225.0f}})
+                                          std::pair{2.0f, 45.0f}, std::pair{kOverlayNaN, -225.0f}})
         EXPECT_FLOAT_EQ(dial_needle_angle_deg(fraction), angle) << fraction;
 }
 
@@ -444,8 +444,8 @@ TEST(Gauges, AttitudeHorizonMovesWithPitchAndTurnsWithRoll) {
         float pitch, roll;
         float dx, dy;  // horizon centre from C
     };
-    for (const Case& k : {Case{45, 0, 0, 22.1f}, Case{-45, 0, 0, -22.1f}, Case{15, 0, 0, 11.05f},
-                          Case{kNaN, kInf, 0, 0}}) {
+    for (const Case& k :
+         {Case{45, 0, 0, 22.1f}, Case{-45, 0, 0, -22.1f}, Case{15, 0, 0, 11.05f}, Case{kOverlayNaN, kInf, 0, 0}}) {
         const AttitudeMini g = attitude_mini_geometry(c, k.pitch, k.roll);
         EXPECT_NEAR(g.horizon_centre.x - c.x, k.dx, 1e-4f) << k.pitch;
         EXPECT_NEAR(g.horizon_centre.y - c.y, k.dy, 1e-4f) << k.pitch;
@@ -470,7 +470,7 @@ TEST(ReplayBar, TransportButtonsAndLabel) {
     for (const Case& c : {Case{TransportButton::Forward, 58, 60}, Case{TransportButton::Back, 3, 0},
                           Case{TransportButton::Back, 24.6f, 19.6f}, Case{TransportButton::Start, 30, 0},
                           Case{TransportButton::End, 3, 60}, Case{TransportButton::PlayPause, 7, 7},
-                          Case{TransportButton::Back, kNaN, 0}, Case{TransportButton::Forward, kNaN, 60}})
+                          Case{TransportButton::Back, kOverlayNaN, 0}, Case{TransportButton::Forward, kOverlayNaN, 60}})
         EXPECT_FLOAT_EQ(transport_clock_after(c.button, c.clock), c.after) << static_cast<int>(c.button);
     EXPECT_EQ(transport_label(24.6f, 1.0f), "00:24.6 / 01:00.0  (1.0x)");
 
@@ -550,14 +550,14 @@ TEST(CockpitSwitches, RowsByKindAndRange) {
          SwitchRow{K::Toggle, "beacon on", "sim/cockpit2/switches/beacon_on", 1, 0}},
         {"range 10/0", manip(ObjManip::DragAxis{"hand", "sim/a/flap_ratio", 0, 0, 0, 10, 0}),
          SwitchRow{K::Slider, "flap ratio", "sim/a/flap_ratio", 0, 10}},
-        {"one NaN end", manip(ObjManip::DragAxisPix{"hand", "sim/b/trim", 100, 1, 1, kNaN, 4}),
+        {"one NaN end", manip(ObjManip::DragAxisPix{"hand", "sim/b/trim", 100, 1, 1, kOverlayNaN, 4}),
          SwitchRow{K::Slider, "trim", "sim/b/trim", 4, 4}},
         {"x of drag xy", manip(ObjManip::DragXy{"hand", "sim/yoke_x", "sim/yoke_y", 1, 1, -1, 1, -2, 2}),
          SwitchRow{K::Slider, "yoke x", "sim/yoke_x", -1, 1}},
         {"rotate", manip(ObjManip::DragRotate{"rotate", "knob", 5, 2}), SwitchRow{K::Slider, "knob", "knob", 2, 5}},
         {"axis", manip(ObjManip::Axis{"hand", "sim/c/mixture", 1, 0}),
          SwitchRow{K::Slider, "mixture", "sim/c/mixture", 0, 1}},
-        {"two NaN ends", manip(ObjManip::DragAxis{"hand", "sim/d", 0, 0, 0, kNaN, kNaN}), std::nullopt},
+        {"two NaN ends", manip(ObjManip::DragAxis{"hand", "sim/d", 0, 0, 0, kOverlayNaN, kOverlayNaN}), std::nullopt},
         {"no dataref", manip(ObjManip::Toggle{"hand", "", 1, 0}), std::nullopt},
         {"command", manip(ObjManip::Command{"hand", "sim/engines/start"}), std::nullopt},
     }};
@@ -573,7 +573,7 @@ TEST(CockpitSwitches, RowsByKindAndRange) {
     }
     EXPECT_FALSE(toggle_ticked(0.5f, 1.0f, 0.0f));  // midway
     EXPECT_TRUE(toggle_ticked(0.6f, 1.0f, 0.0f));
-    EXPECT_FALSE(toggle_ticked(kNaN, 1.0f, 0.0f));
+    EXPECT_FALSE(toggle_ticked(kOverlayNaN, 1.0f, 0.0f));
 }
 
 TEST(CockpitSwitches, ChangesGoThroughTheStoreControlsAndCanopy) {

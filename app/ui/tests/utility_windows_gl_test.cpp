@@ -15,7 +15,7 @@ namespace {
 
 // The App every picture starts from: in flight at 1,500 ft, banking a
 // little, with a few controls off centre.
-App picture_app() {
+App utility_picture_app() {
     App app = test::flying_ui_test_app();
     app.scene.field_elevation_m = 130.0f;
     FlightModel& fm = app.flight_model;
@@ -39,7 +39,7 @@ App picture_app() {
 }
 
 TEST(InspectorWindowsGl, JoystickAxisAndNullzoneTabs) {
-    App app = picture_app();
+    App app = utility_picture_app();
     test::expect_ui_window_matches(app, "Joystick & Equipment", "joystick_axis_tab");
     app.joystick_selection = kJoystickNullzoneTab;
     app.profile.joy_deadzone = 0.12f;
@@ -48,23 +48,23 @@ TEST(InspectorWindowsGl, JoystickAxisAndNullzoneTabs) {
 }
 
 TEST(InspectorWindowsGl, WeatherAtmosphere) {
-    App app = picture_app();
+    App app = utility_picture_app();
     app.weather_values = {3.5f, 0.9f, 29.38f, 22.0f};
     test::expect_ui_window_matches(app, "Weather & Atmosphere (1:1 ZP11)", "weather_window");
 }
 
 TEST(InspectorWindowsGl, AirfoilPolar) {
-    App app = picture_app();
+    App app = utility_picture_app();
     test::expect_ui_window_matches(app, "Airfoil Polar & Blade-Element Inspector (NACA 2412)", "airfoil_window");
 }
 
 TEST(InspectorWindowsGl, DatarefInspector) {
-    App app = picture_app();
+    App app = utility_picture_app();
     test::expect_ui_window_matches(app, "DataRef Inspector (4,095 ZPHM DataRefs)", "dataref_viewer_window");
 }
 
 TEST(InspectorWindowsGl, PluginAdmin) {
-    App app = picture_app();
+    App app = utility_picture_app();
     app.plugin_dataref_names = {"sim/a", "sim/b"};
     app.plugin_command_names = {"sim/c"};
     app.scripts.scripts.resize(1);
@@ -78,12 +78,12 @@ TEST(InspectorWindowsGl, PluginAdmin) {
 }
 
 TEST(InspectorWindowsGl, KeyboardReference) {
-    App app = picture_app();
+    App app = utility_picture_app();
     test::expect_ui_window_matches(app, "Keyboard & Controls Reference (1:1 Zephra)", "keyboard_window");
 }
 
 TEST(InspectorWindowsGl, PilotLogbook) {
-    App app = picture_app();
+    App app = utility_picture_app();
     app.profile.total_flight_sec = 5400.0;
     app.profile.total_landings = 7;
     app.profile.max_mach = 0.21f;

@@ -18,7 +18,7 @@ float trim(float v) { return std::clamp(v, -0.5f, 0.5f); }
 // Nearest whole number, halves away from zero, 0..4.
 std::uint8_t position(float v) { return saturating_cast<std::uint8_t>(std::clamp(std::round(v), 0.0f, 4.0f)); }
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool name_contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 enum class Conv { Ratio, Switch, Yoke, Trim, Position };
 
@@ -76,12 +76,12 @@ void ControlInputs::apply_dataref(std::string_view name, float value) {
     if (!std::isfinite(value)) return;
 
     if (name == "sim/cockpit2/engine/actuators/throttle_ratio_all" ||
-        name.starts_with("sim/cockpit2/engine/actuators/throttle_ratio[") || contains(name, "thrust1_leveler") ||
-        contains(name, "thrust2_leveler")) {
+        name.starts_with("sim/cockpit2/engine/actuators/throttle_ratio[") || name_contains(name, "thrust1_leveler") ||
+        name_contains(name, "thrust2_leveler")) {
         throttle = ratio(value);
     } else if (name == "sim/cockpit2/engine/actuators/mixture_ratio_all" ||
-               name.starts_with("sim/cockpit2/engine/actuators/mixture_ratio[") || contains(name, "mixture_ratio1") ||
-               contains(name, "mixture_ratio2")) {
+               name.starts_with("sim/cockpit2/engine/actuators/mixture_ratio[") ||
+               name_contains(name, "mixture_ratio1") || name_contains(name, "mixture_ratio2")) {
         mixture = ratio(value);
     } else if (name == "sim/cockpit2/engine/actuators/prop_ratio_all" ||
                name == "sim/cockpit2/engine/actuators/prop_rotation_speed_rad_sec_all" ||

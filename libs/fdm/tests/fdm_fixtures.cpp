@@ -58,7 +58,6 @@ namespace {
 constexpr float kKeyRatePerS = 2.4f;
 constexpr float kCentreRatePerS = 3.2f;
 constexpr float kToeBrake = 0.9f;
-constexpr float kStartAlongRunwayM = 35.0f;
 
 void ease(float& axis, float target, float dt) {
     const float step = (target == 0.0f ? kCentreRatePerS : kKeyRatePerS) * dt;

@@ -14,6 +14,9 @@ namespace corvane::test {
 // of flights at the demo field.
 inline constexpr float kDemoFieldElevationM = 132.0f;
 
+// How far down the first runway the launcher's start point lies, m.
+inline constexpr float kStartAlongRunwayM = 35.0f;
+
 // The controls the application starts with.
 ControlInputs start_controls();
 

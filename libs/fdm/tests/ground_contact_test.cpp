@@ -11,7 +11,7 @@ using namespace corvane;
 
 namespace {
 
-constexpr float kH = 1.0f / 240.0f;
+constexpr float kContactStepS = 1.0f / 240.0f;
 
 // A model with one braked leg straight below the CG (or to one side),
 // pressed `depth` into the ground, rolling forward at `speed`.
@@ -34,7 +34,7 @@ FlightModel one_leg(float depth, float speed, float x = 0.0f, bool brakes = true
 }
 
 SubStep contact(FlightModel& m, const ControlInputs& c) {
-    SubStep s = test::sub_step_for(m, c, kH);
+    SubStep s = test::sub_step_for(m, c, kContactStepS);
     surface_contact(m, s, c);
     return s;
 }
@@ -82,10 +82,10 @@ TEST(GearLeg, SpringDepthAndSteering) {
     // The wheel turns with the rolling speed: 5 m/s on a 0.3 m tire.
     FlightModel roll = one_leg(0.1f, 5.0f, 0.0f, false);
     contact(roll, {});
-    EXPECT_NEAR(roll.gear_legs[0].wheel_angle_deg, 5.0f / 0.3f * 57.29578f * kH, 1e-4f);
+    EXPECT_NEAR(roll.gear_legs[0].wheel_angle_deg, 5.0f / 0.3f * 57.29578f * kContactStepS, 1e-4f);
     FlightModel back = one_leg(0.1f, -5.0f, 0.0f, false);
     contact(back, {});
-    EXPECT_NEAR(back.gear_legs[0].wheel_angle_deg, 360.0f - 5.0f / 0.3f * 57.29578f * kH, 1e-3f);
+    EXPECT_NEAR(back.gear_legs[0].wheel_angle_deg, 360.0f - 5.0f / 0.3f * 57.29578f * kContactStepS, 1e-3f);
 }
 
 // A steering leg 2.5 m from the main legs on an aircraft that tips at
@@ -230,7 +230,7 @@ TEST(GearLeg, BrakeHeatFadeAndCooling) {
     ControlInputs in;
     in.left_brake = 1.0f;
     const float n = normal_force(0.1f, 20000.0f);
-    const float heat = 30.0f * 0.575f * n / std::max(4.5f * m.mass_kg, 8000.0f) * kH;
+    const float heat = 30.0f * 0.575f * n / std::max(4.5f * m.mass_kg, 8000.0f) * kContactStepS;
     contact(m, in);
     EXPECT_NEAR(m.brake_temp_c, 20.0f + heat, 1e-3f);
     m.brake_temp_c = 949.99f;
@@ -273,7 +273,7 @@ TEST(Floats, SeaplaneOnWaterAndOnLand) {
     m.position = {0.0f, m.gear_depth - 0.1f, 0.0f};  // floats 0.45 m immersed
     m.velocity = {0.0f, -1.0f, -25.0f};
     m.on_ground = true;
-    SubStep s = test::sub_step_for(m, {}, kH);
+    SubStep s = test::sub_step_for(m, {}, kContactStepS);
     surface_contact(m, s, {});
     EXPECT_TRUE(m.on_water);
     EXPECT_FALSE(m.on_ground);
@@ -288,7 +288,7 @@ TEST(Floats, SeaplaneOnWaterAndOnLand) {
     m.ground_height = 2.0f;
     m.position.y = 2.0f + m.gear_depth - 0.05f;
     m.velocity = {};
-    s = test::sub_step_for(m, {}, kH);
+    s = test::sub_step_for(m, {}, kContactStepS);
     surface_contact(m, s, {});
     EXPECT_FALSE(m.on_water);
     EXPECT_TRUE(m.on_ground);
@@ -300,19 +300,19 @@ TEST(Pushes, JatoAndHook) {
     m.jato_timer = 0.002f;
     ControlInputs in;
     in.tailhook = true;
-    SubStep s = test::sub_step_for(m, in, kH);
+    SubStep s = test::sub_step_for(m, in, kContactStepS);
     jato_and_hook(m, s, in);
     EXPECT_FLOAT_EQ(s.force_body_n.z, -35.0f * m.mass_kg);
     EXPECT_FLOAT_EQ(m.jato_timer, 0.0f);
-    s = test::sub_step_for(m, in, kH);
+    s = test::sub_step_for(m, in, kContactStepS);
     jato_and_hook(m, s, in);
     EXPECT_FLOAT_EQ(s.force_body_n.z, 1.0f * 42.0f * m.mass_kg);
     m.velocity = {0.0f, 0.0f, -2.5f};
-    s = test::sub_step_for(m, in, kH);
+    s = test::sub_step_for(m, in, kContactStepS);
     jato_and_hook(m, s, in);
     EXPECT_FLOAT_EQ(s.force_body_n.z, 0.15f * 42.0f * m.mass_kg);
     m.on_ground = false;
-    s = test::sub_step_for(m, in, kH);
+    s = test::sub_step_for(m, in, kContactStepS);
     jato_and_hook(m, s, in);
     EXPECT_FLOAT_EQ(s.force_body_n.z, 0.0f);
 }

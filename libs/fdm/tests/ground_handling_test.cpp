@@ -21,9 +21,8 @@ using namespace corvane;
 
 namespace {
 
-constexpr int kFramesPerS = 60;
-constexpr float kFrameS = 1.0f / kFramesPerS;
-constexpr float kStartAlongRunwayM = 35.0f;  // the launcher's runway start point
+constexpr int kHandlingFramesPerS = 60;
+constexpr float kFrameS = 1.0f / kHandlingFramesPerS;
 
 std::vector<std::filesystem::path> demo_aircraft_files() {
     std::vector<std::filesystem::path> files;
@@ -52,7 +51,7 @@ Start runway_start() {
     const SceneWorld& scene = test::demo_scene();
     if (scene.runways.empty()) return {};
     const SceneRunway& r = scene.runways.front();
-    return {r.end_1 + normalize_or_zero(r.end_2 - r.end_1) * kStartAlongRunwayM, r.heading_rad};
+    return {r.end_1 + normalize_or_zero(r.end_2 - r.end_1) * test::kStartAlongRunwayM, r.heading_rad};
 }
 
 Start first_gate() {
@@ -124,16 +123,16 @@ TEST_P(EveryAircraft, GroundRest) {
         bool airborne = false, finite = true;
         float worst_roll = 0.0f, worst_pitch = 0.0f, worst_height = 0.0f, worst_heading = 0.0f, fastest = 0.0f;
         float pitch_1s = 0.0f, height_1s = 0.0f;
-        for (int i = 0; i < 60 * kFramesPerS && finite; ++i) {
+        for (int i = 0; i < 60 * kHandlingFramesPerS && finite; ++i) {
             f.frame();
             finite = f.finite();
             airborne = airborne || (!f.model.on_ground && !f.model.on_water);
             worst_heading = std::max(worst_heading, std::fabs(f.heading_change_deg()));
-            if (i + 1 == kFramesPerS) {
+            if (i + 1 == kHandlingFramesPerS) {
                 pitch_1s = f.model.pitch_deg;
                 height_1s = f.model.position.y - f.model.ground_height;
             }
-            if (i + 1 < kFramesPerS) continue;
+            if (i + 1 < kHandlingFramesPerS) continue;
             worst_roll = std::max(worst_roll, std::fabs(f.model.roll_deg));
             worst_pitch = std::max(worst_pitch, std::fabs(f.model.pitch_deg - pitch_1s));
             worst_height = std::max(worst_height, std::fabs(f.model.position.y - f.model.ground_height - height_1s));
@@ -190,7 +189,7 @@ TakeoffRun takeoff_roll(const std::filesystem::path& file) {
     run.ran = true;
     f.controls.parking_brake = 0.0f;
     f.controls.throttle = 1.0f;
-    for (int i = 0; i < 40 * kFramesPerS && run.finite && f.model.on_ground; ++i) {
+    for (int i = 0; i < 40 * kHandlingFramesPerS && run.finite && f.model.on_ground; ++i) {
         f.frame();
         run.finite = f.finite();
         run.worst_offset_m = std::max(run.worst_offset_m, std::fabs(f.offset_m()));

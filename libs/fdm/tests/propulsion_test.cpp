@@ -11,7 +11,7 @@ using namespace corvane;
 
 namespace {
 
-constexpr float kH = 1.0f / 240.0f;
+constexpr float kEngineStepS = 1.0f / 240.0f;
 
 // A model at sea level, at rest, with the mixture rich.
 FlightModel at_sea_level(AcfAircraft acf) {
@@ -42,7 +42,7 @@ ControlInputs rich(float throttle = 0.0f) {
 SubStep run(FlightModel& m, const ControlInputs& c, int n) {
     SubStep s;
     for (int i = 0; i < n; ++i) {
-        s = test::sub_step_for(m, c, kH);
+        s = test::sub_step_for(m, c, kEngineStepS);
         propulsion_step(m, s, c);
         fuel_burn(m, s);
     }
@@ -90,7 +90,7 @@ TEST(Jet, FailureFireAndSpoolDown) {
     EXPECT_GT(m.engines[0].thrust_n, 1000.0f);
     run(m, rich(1.0f), 239);
     // Rate 6 for one second: N1 falls to about e^-6 of its value.
-    EXPECT_NEAR(m.engines[1].n1_pct, 100.0f * std::pow(1.0f - 6.0f * kH, 240.0f), 0.05f);
+    EXPECT_NEAR(m.engines[1].n1_pct, 100.0f * std::pow(1.0f - 6.0f * kEngineStepS, 240.0f), 0.05f);
     EXPECT_LT(m.engines[3].n1_pct, 0.5f);
     EXPECT_FALSE(m.engines[3].running);
     EXPECT_TRUE(m.engines[3].failed);

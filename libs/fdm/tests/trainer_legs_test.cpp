@@ -159,7 +159,7 @@ TEST(TrainerLegs, FullNoseWheelSteeringAtTaxiSpeedsDoesNotTipOver) {
 
 namespace {
 
-constexpr int kFramesPerS = 60;
+constexpr int kLegFramesPerS = 60;
 
 // The largest bank while taxiing `seconds` with the throttle and the rudder
 // key's target held, then the pilot's stop: throttle closed, keys released,
@@ -177,10 +177,10 @@ GroundRun taxi_and_stop(test::FrameFlight& f, float throttle, float rudder, floa
         f.frame(keys);
         run.max_bank_deg = std::max(run.max_bank_deg, std::fabs(f.model.roll_deg));
     };
-    for (int i = 0; i < static_cast<int>(seconds * kFramesPerS); ++i) frame({.rudder = rudder});
+    for (int i = 0; i < static_cast<int>(seconds * kLegFramesPerS); ++i) frame({.rudder = rudder});
     f.controls.throttle = 0.0f;
-    for (int i = 0; i < 20 * kFramesPerS && f.speed_mps() > 0.2f; ++i) frame({.brakes = true});
-    for (int i = 0; i < kFramesPerS; ++i) frame({});
+    for (int i = 0; i < 20 * kLegFramesPerS && f.speed_mps() > 0.2f; ++i) frame({.brakes = true});
+    for (int i = 0; i < kLegFramesPerS; ++i) frame({});
     run.stood_on_its_wheels = f.on_its_wheels();
     run.end_roll_deg = f.model.roll_deg;
     return run;
@@ -233,7 +233,7 @@ TEST(TrainerOnTheGround, TaxiSpeedsAtIdleAndLowThrottle) {
         test::FrameFlight f;
         f.controls.throttle = c.throttle;
         float fastest = 0.0f;
-        for (int i = 0; i < 60 * kFramesPerS; ++i) {
+        for (int i = 0; i < 60 * kLegFramesPerS; ++i) {
             f.frame({});
             fastest = std::max(fastest, f.speed_mps());
         }
@@ -256,7 +256,7 @@ TEST(TrainerOnTheGround, CrosswindTakeoffRollHeldWithTheRudderKeys) {
             f.controls.flap_request = 0.33f;
             float worst = 0.0f;
             bool lifted_off = false;
-            for (int i = 0; i < 25 * kFramesPerS && !lifted_off; ++i) {
+            for (int i = 0; i < 25 * kLegFramesPerS && !lifted_off; ++i) {
                 const float error = f.heading_error_deg();
                 const float rate_dps = -f.model.angular_rate.y * 57.29578f;  // heading rate
                 const float lead = error + 1.0f * rate_dps;
@@ -290,7 +290,7 @@ TEST(TrainerOnTheGround, ParkedInAWindItStandsStill) {
             f.controls.parking_brake = brake;
             const Vec3 start = f.model.position;
             float worst_heading = 0.0f;
-            for (int i = 0; i < 60 * kFramesPerS; ++i) {
+            for (int i = 0; i < 60 * kLegFramesPerS; ++i) {
                 f.frame({});
                 worst_heading = std::max(worst_heading, std::fabs(f.heading_error_deg()));
             }
@@ -316,7 +316,7 @@ TEST(TrainerOnTheGround, HeavyLeanEndsOnAWingtipAndRightsItself) {
             m.position.y = m.ground_height - lowest;
             m.angular_rate = {0.0f, 0.0f, -side * rate};
             float tip = 0.0f, max_bank = 0.0f;
-            for (int i = 0; i < 10 * kFramesPerS; ++i) {
+            for (int i = 0; i < 10 * kLegFramesPerS; ++i) {
                 f.frame({});
                 tip = std::max({tip, m.airframe_contacts[0].compression_m, m.airframe_contacts[1].compression_m});
                 max_bank = std::max(max_bank, std::fabs(m.roll_deg));
@@ -389,8 +389,8 @@ TEST_P(RandomKeys, StayFiniteAndUprightOnTheGround) {
         ASSERT_TRUE(finite_state(m));
         if (m.on_ground) worst_ground_bank = std::max(worst_ground_bank, std::fabs(m.roll_deg));
     };
-    for (int i = 0; i < 180 * kFramesPerS; ++i) {
-        const float t_s = static_cast<float>(i) / kFramesPerS;
+    for (int i = 0; i < 180 * kLegFramesPerS; ++i) {
+        const float t_s = static_cast<float>(i) / kLegFramesPerS;
         if (t_s >= next_s) {
             random = {static_cast<float>(key(rng)), static_cast<float>(key(rng)), static_cast<float>(key(rng)),
                       key(rng) > 0};
@@ -398,17 +398,17 @@ TEST_P(RandomKeys, StayFiniteAndUprightOnTheGround) {
             next_s = t_s + hold_s(rng);
         }
         f.controls.throttle =
-            std::clamp(f.controls.throttle + 0.55f * static_cast<float>(throttle_key) / kFramesPerS, 0.0f, 1.0f);
+            std::clamp(f.controls.throttle + 0.55f * static_cast<float>(throttle_key) / kLegFramesPerS, 0.0f, 1.0f);
         frame(random);
         if (HasFatalFailure()) return;
     }
     // Down and stopped: throttle closed, then the brakes once on the ground.
     f.controls.throttle = 0.0f;
-    for (int i = 0; i < 240 * kFramesPerS && !(m.on_ground && f.speed_mps() < 0.2f); ++i) {
+    for (int i = 0; i < 240 * kLegFramesPerS && !(m.on_ground && f.speed_mps() < 0.2f); ++i) {
         frame({.brakes = m.on_ground});
         if (HasFatalFailure()) return;
     }
-    for (int i = 0; i < kFramesPerS; ++i) frame({});
+    for (int i = 0; i < kLegFramesPerS; ++i) frame({});
     EXPECT_LT(worst_ground_bank, 60.0f);
     EXPECT_TRUE(f.on_its_wheels());
     EXPECT_LT(std::fabs(m.roll_deg), 3.0f);

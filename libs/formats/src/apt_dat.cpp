@@ -48,14 +48,14 @@ tl::unexpected<Error> io_failure(std::string_view reader_text, int os_code) {
     return fail(ErrorKind::Io, fmt::format("failed to read apt.dat: {}", reader_text), os_code);
 }
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_apt_blank(char c) { return c == ' ' || c == '\t'; }
 
 // An airport, seaplane base or heliport header: "1", "16" or "17" followed
 // by a blank (a space or a tab).
 bool is_header_line(std::string_view trimmed) {
     if (trimmed.size() < 2 || trimmed[0] != '1') return false;
-    if (is_blank(trimmed[1])) return true;
-    return trimmed.size() >= 3 && (trimmed[1] == '6' || trimmed[1] == '7') && is_blank(trimmed[2]);
+    if (is_apt_blank(trimmed[1])) return true;
+    return trimmed.size() >= 3 && (trimmed[1] == '6' || trimmed[1] == '7') && is_apt_blank(trimmed[2]);
 }
 
 std::optional<AptPoint> point_at(const std::vector<std::string_view>& w, std::size_t i) {
@@ -84,9 +84,9 @@ inline bool may_be_header(const char* d, std::size_t n) {
     if (d[0] == '\n' || (d[0] == '\r' && n > 1 && d[1] == '\n')) return false;
     if (may_begin_space(static_cast<unsigned char>(d[0]))) return true;
     if (d[0] != '1') return false;
-    if (n < 2 || is_blank(d[1])) return true;
+    if (n < 2 || is_apt_blank(d[1])) return true;
     if (d[1] != '6' && d[1] != '7') return false;
-    return n < 3 || is_blank(d[2]);
+    return n < 3 || is_apt_blank(d[2]);
 }
 
 // The line scan while searching: only lines that begin with white space or

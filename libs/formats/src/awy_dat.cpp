@@ -26,7 +26,7 @@ bool first_ten_words(std::string_view line, std::array<std::string_view, 10>& ou
     return true;
 }
 
-struct OpenEntry {
+struct AirwayOpenEntry {
     double f;
     double g;
     std::uint32_t fix;
@@ -35,7 +35,7 @@ struct OpenEntry {
 
 // Orders the heap so that the smallest f is on top.
 struct LargerF {
-    bool operator()(const OpenEntry& a, const OpenEntry& b) const { return a.f > b.f; }
+    bool operator()(const AirwayOpenEntry& a, const AirwayOpenEntry& b) const { return a.f > b.f; }
 };
 
 std::uint32_t nearest_fix(const AirwayGraph& graph, double lat, double lon) {
@@ -153,14 +153,14 @@ std::vector<AirwayRouteLeg> search_airway_route(const AirwayGraph& graph, double
     };
     std::vector<double> g(n, std::numeric_limits<double>::infinity());
     std::vector<Link> pred(n);
-    std::vector<OpenEntry> open;
+    std::vector<AirwayOpenEntry> open;
     open.reserve(n);
     g[start] = 0.0;
-    open.push_back(OpenEntry{to_goal(start), 0.0, start, 0});
+    open.push_back(AirwayOpenEntry{to_goal(start), 0.0, start, 0});
 
     while (!open.empty()) {
         std::pop_heap(open.begin(), open.end(), LargerF{});
-        const OpenEntry e = open.back();
+        const AirwayOpenEntry e = open.back();
         open.pop_back();
         if (e.fix == goal) break;
         if (e.legs >= limit || e.g > g[e.fix] + kStaleEpsilon) continue;
@@ -169,7 +169,7 @@ std::vector<AirwayRouteLeg> search_airway_route(const AirwayGraph& graph, double
             if (tentative < g[edge.target]) {
                 g[edge.target] = tentative;
                 pred[edge.target] = Link{e.fix, &edge.airway};
-                open.push_back(OpenEntry{tentative + to_goal(edge.target), tentative, edge.target, e.legs + 1});
+                open.push_back(AirwayOpenEntry{tentative + to_goal(edge.target), tentative, edge.target, e.legs + 1});
                 std::push_heap(open.begin(), open.end(), LargerF{});
             }
         }

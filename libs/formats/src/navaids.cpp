@@ -20,7 +20,7 @@ constexpr LineScan kRowScan{.exponent_marks = true};
 
 // The blanks the tests' quick path passes over: the ones rows are laid out
 // with. Other white space in a row sends it down the word-by-word path.
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_nav_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The tests' quick path reads a code word of at most two bytes, a blank and
@@ -34,7 +34,7 @@ static_assert(kLineTestBytes >= kCodeTestBytes + kLatitudeTestBytes);
 // line's line feed lies in view and is no blank, so the run ends there at
 // the latest.
 std::size_t skip_blanks(const char* d, std::size_t at) {
-    while (is_blank(d[at])) ++at;
+    while (is_nav_blank(d[at])) ++at;
     return at;
 }
 
@@ -253,8 +253,8 @@ public:
         const std::size_t code = skip_blanks(d, 0);
         if (code > kLineTestBytes - kCodeTestBytes - kLatitudeTestBytes) [[unlikely]]
             return !rejects(d, n);
-        const bool short_code = is_blank(d[code + 1]);
-        if (!short_code && !(is_digit(d[code + 1]) && is_blank(d[code + 2]))) [[unlikely]]
+        const bool short_code = is_nav_blank(d[code + 1]);
+        if (!short_code && !(is_digit(d[code + 1]) && is_nav_blank(d[code + 2]))) [[unlikely]]
             return !rejects(d, n);
         const char c0 = d[code], c1 = d[code + 1];
         const bool navaid = short_code ? c0 >= '2' && c0 <= '6' : c0 == '1' && (c1 == '2' || c1 == '3');

@@ -102,7 +102,7 @@ struct KwEntry {
 };
 
 // The geometry keywords come first: they make up almost every line.
-constexpr std::array<KwEntry, 30> kKeywords{{
+constexpr std::array<KwEntry, 30> kObj8Keywords{{
     {"VT", Kw::Vt},
     {"IDX10", Kw::Idx},
     {"IDX", Kw::Idx},
@@ -138,7 +138,7 @@ constexpr std::array<KwEntry, 30> kKeywords{{
 // Length first, then the characters.
 Kw classify(std::string_view word) {
     if (word.size() < 2 || word.size() > 36) return Kw::Unknown;
-    for (const KwEntry& e : kKeywords)
+    for (const KwEntry& e : kObj8Keywords)
         if (e.name.size() == word.size() && e.name == word) return e.kw;
     return Kw::Unknown;
 }

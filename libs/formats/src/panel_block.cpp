@@ -32,7 +32,7 @@ struct Keyword {
 };
 
 // Recognised keywords; those marked Ignored are accepted and have no effect.
-constexpr std::array<Keyword, 34> kKeywords = {{
+constexpr std::array<Keyword, 34> kPanelBlockKeywords = {{
     {"POS", Attr::Pos},
     {"SIZE", Attr::Size},
     {"IMAGE", Attr::Image},
@@ -71,7 +71,7 @@ constexpr std::array<Keyword, 34> kKeywords = {{
 
 Attr keyword_of(std::string_view word) {
     if (word.size() < 3 || word.size() > 14) return Attr::None;
-    for (const Keyword& k : kKeywords)
+    for (const Keyword& k : kPanelBlockKeywords)
         if (k.word == word) return k.attr;
     return Attr::None;
 }

@@ -40,7 +40,7 @@ struct Move {
     const std::string* name = nullptr;  // the edge's name, owned by the airport
 };
 
-struct OpenEntry {
+struct TaxiOpenEntry {
     float f = 0.0f;  // cost so far plus the straight-line estimate to the goal
     float g = 0.0f;  // cost so far
     std::int32_t id = 0;
@@ -48,7 +48,7 @@ struct OpenEntry {
 
 // Orders the heap so that the smallest f comes out first.
 struct LaterEntry {
-    bool operator()(const OpenEntry& a, const OpenEntry& b) const {
+    bool operator()(const TaxiOpenEntry& a, const TaxiOpenEntry& b) const {
         return total_order_key(a.f) > total_order_key(b.f);
     }
 };
@@ -111,12 +111,12 @@ std::optional<TaxiRoute> AptAirport::taxi_route(std::int32_t start_id, std::int3
 
     std::unordered_map<std::int32_t, float> best;
     std::unordered_map<std::int32_t, Predecessor> pred;
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, LaterEntry> open;
+    std::priority_queue<TaxiOpenEntry, std::vector<TaxiOpenEntry>, LaterEntry> open;
     best[start_id] = 0.0f;
     open.push({estimate(*start_it->second), 0.0f, start_id});
 
     while (!open.empty()) {
-        const OpenEntry cur = open.top();
+        const TaxiOpenEntry cur = open.top();
         open.pop();
         if (cur.id == goal_id) {
             TaxiRoute route;

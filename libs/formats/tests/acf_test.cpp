@@ -10,7 +10,7 @@ using namespace corvane;
 
 namespace {
 
-AcfAircraft parse_ok(const std::string& props) {
+AcfAircraft parse_acf_ok(const std::string& props) {
     auto r = parse_acf("I\n1100 Version\n" + props);
     EXPECT_TRUE(r) << props;
     return r ? *r : AcfAircraft{};
@@ -48,7 +48,7 @@ TEST(Acf, HeaderRules) {
 }
 
 TEST(Acf, TwoLineFileHasAllDefaults) {
-    const AcfAircraft a = parse_ok("");
+    const AcfAircraft a = parse_acf_ok("");
     EXPECT_EQ(a.name, "Unnamed Aircraft");
     EXPECT_EQ(a.version, 1100u);
     EXPECT_EQ(a.engine_count, 1u);
@@ -73,7 +73,7 @@ TEST(Acf, TwoLineFileHasAllDefaults) {
 }
 
 TEST(Acf, PropertyLines) {
-    const AcfAircraft a = parse_ok(
+    const AcfAircraft a = parse_acf_ok(
         "P acf/_name   Two  Words \n"
         "P acf/_descrip first\n"
         "P acf/_descrip second\n"
@@ -88,7 +88,7 @@ TEST(Acf, PropertyLines) {
     EXPECT_EQ(a.properties.count("nospace"), 0u);
     EXPECT_FLOAT_EQ(a.max_mass_kg, 1160.2893f);
     EXPECT_FLOAT_EQ(a.empty_mass_kg, 780.63245f);
-    EXPECT_EQ(parse_ok("P acf/_name \n").name, "Unnamed Aircraft");
+    EXPECT_EQ(parse_acf_ok("P acf/_name \n").name, "Unnamed Aircraft");
 }
 
 TEST(Acf, ScalarConversionsAndLimits) {
@@ -119,13 +119,13 @@ TEST(Acf, ScalarConversionsAndLimits) {
         {"P acf/_Vne_kts -inf\n", &AcfAircraft::vne_kts, 170.0f},
         {"P acf/_Vfem_kts 100\nP acf/_Vfe1_kts NaN\n", &AcfAircraft::vfe_kts, 100.0f},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(parse_ok(c.props).*c.field, c.want) << c.props;
-    const AcfAircraft cg = parse_ok("P acf/_cgY 1\nP acf/_cgZ -2\nP acf/_pe_xyz/1 10\n");
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(parse_acf_ok(c.props).*c.field, c.want) << c.props;
+    const AcfAircraft cg = parse_acf_ok("P acf/_cgY 1\nP acf/_cgZ -2\nP acf/_pe_xyz/1 10\n");
     EXPECT_EQ(cg.cg[0], 0.0f);
     EXPECT_FLOAT_EQ(cg.cg[1], 0.3048f);
     EXPECT_FLOAT_EQ(cg.cg[2], -0.6096f);
     EXPECT_FLOAT_EQ(cg.pilot_eye[1], 3.048f);
-    const AcfAircraft bad = parse_ok(
+    const AcfAircraft bad = parse_acf_ok(
         "P acf/_cgZ nan\nP _wing/8/_Croot inf\nP _part/8/_part_specs_eq 1\nP _wing/8/_semilen_SEG 10\n"
         "P _gear/0/_gear_type 1\nP _gear/0/_tire_radius -inf\nP acf/_tank_rat/0 inf\n");
     EXPECT_FLOAT_EQ(bad.cg[2], 1.00584f);
@@ -152,12 +152,12 @@ TEST(Acf, EnginesAndFlags) {
         {"P acf/_num_engn 12\n", 12, 8, false},
     };
     for (const auto& c : cases) {
-        const AcfAircraft a = parse_ok(c.props);
+        const AcfAircraft a = parse_acf_ok(c.props);
         EXPECT_EQ(a.engine_count, c.count) << c.props;
         EXPECT_EQ(a.engines.size(), c.records) << c.props;
         EXPECT_EQ(a.unpowered, c.unpowered) << c.props;
     }
-    const AcfAircraft e = parse_ok(
+    const AcfAircraft e = parse_acf_ok(
         "P acf/_num_engn 2\nP _part/1/_part_x 10\nP _part/1/_part_rad 100\nP _part/0/_part_rad 0.1\n"
         "P _prop/1/_prop_dir -0.5\nP _prop/1/_num_blades 12\nP _gear/3/_gear_can_retract 1\n"
         "P acf/_vect_EQ 1\nP acf/_start_on_water 2\n");
@@ -184,35 +184,35 @@ TEST(Acf, EngineKindAndAfterburner) {
     };
     for (const auto& c : cases) EXPECT_EQ(parse_engine_kind(c.type), c.kind) << c.type;
 
-    EXPECT_TRUE(parse_ok("P _engn/0/_type JET_LOB\nP acf/_ab_max 0\n").afterburner);
-    EXPECT_TRUE(parse_ok("P _engn/0/_type jet_lob\n").afterburner);
-    EXPECT_TRUE(parse_ok("P _engn/0/_type JET\nP acf/_ab_max 150\n").afterburner);
-    EXPECT_FALSE(parse_ok("P _engn/0/_type JET\nP acf/_ab_max 100\n").afterburner);
-    EXPECT_FALSE(parse_ok("P _engn/0/_type jet_lob2\n").afterburner);
+    EXPECT_TRUE(parse_acf_ok("P _engn/0/_type JET_LOB\nP acf/_ab_max 0\n").afterburner);
+    EXPECT_TRUE(parse_acf_ok("P _engn/0/_type jet_lob\n").afterburner);
+    EXPECT_TRUE(parse_acf_ok("P _engn/0/_type JET\nP acf/_ab_max 150\n").afterburner);
+    EXPECT_FALSE(parse_acf_ok("P _engn/0/_type JET\nP acf/_ab_max 100\n").afterburner);
+    EXPECT_FALSE(parse_acf_ok("P _engn/0/_type jet_lob2\n").afterburner);
 }
 
 TEST(Acf, Tanks) {
-    const AcfAircraft a = parse_ok(
-        "P acf/_tank_rat/0 0.001\nP acf/_tank_rat/3 0.4\nP acf/_tank_lat/3 2\nP acf/_tank_rat/9 0.9\n");
+    const AcfAircraft a =
+        parse_acf_ok("P acf/_tank_rat/0 0.001\nP acf/_tank_rat/3 0.4\nP acf/_tank_lat/3 2\nP acf/_tank_rat/9 0.9\n");
     ASSERT_EQ(a.tanks.size(), 1u);
     EXPECT_EQ(a.tanks[0].index, 3u);
     EXPECT_EQ(a.tanks[0].ratio, 0.4f);
     EXPECT_FLOAT_EQ(a.tanks[0].lateral_m, 0.6096f);
     EXPECT_FLOAT_EQ(a.tanks[0].longitudinal_m, 1.00584f);
-    EXPECT_EQ(parse_ok("P acf/_tank_rat/0 0.0005\nP acf/_tank_rat/1 -1\n").tanks.size(), 2u);
+    EXPECT_EQ(parse_acf_ok("P acf/_tank_rat/0 0.0005\nP acf/_tank_rat/1 -1\n").tanks.size(), 2u);
 }
 
 TEST(Acf, WingIndicesAndFields) {
-    const AcfAircraft a = parse_ok(
-        "P _part/3/_part_specs_eq 1\nP _wing/3/_semilen_SEG 10\n"       // index below 8
-        "P _part/12/_part_specs_eq 1\nP _wing/+12/_semilen_SEG 10\n"   // "+12" counts as 12
+    const AcfAircraft a = parse_acf_ok(
+        "P _part/3/_part_specs_eq 1\nP _wing/3/_semilen_SEG 10\n"     // index below 8
+        "P _part/12/_part_specs_eq 1\nP _wing/+12/_semilen_SEG 10\n"  // "+12" counts as 12
         "P _wing/12/_els 0\n"
         "P _wing/-1/_semilen_SEG 10\nP _wing/x/_semilen_SEG 10\n"
         "P _part/9/_part_specs_eq 1\nP _wing/9/_semilen_SEG 10\nP _wing/9/_els 12\n"
         "P _wing/9/_incid_el/0 2\nP _wing/9/_incid_el/3 4\nP _wing/9/_Croot 5\n"
         "P _wing/9/_afl_file_R0 CRV_wing.afl\nP _wing/9/_ailn1/2 1\nP _wing/9/_flap1/0 x\n"
-        "P _part/10/_part_specs_eq 0\nP _wing/10/_semilen_SEG 10\n"     // specs 0: skipped
-        "P _part/11/_part_specs_eq 1\nP _wing/11/_semilen_SEG 0.05\n"); // too short: skipped
+        "P _part/10/_part_specs_eq 0\nP _wing/10/_semilen_SEG 10\n"      // specs 0: skipped
+        "P _part/11/_part_specs_eq 1\nP _wing/11/_semilen_SEG 0.05\n");  // too short: skipped
     ASSERT_EQ(a.wings.size(), 1u);
     const auto& w = a.wings[0];
     EXPECT_EQ(w.index, 9u);
@@ -231,15 +231,16 @@ TEST(Acf, WingIndicesAndFields) {
     EXPECT_FALSE(w.flap[0]);
     EXPECT_EQ(w.right_mult, 1.0f);
     // index 12 is read through the "+12" key only when "_part/12" also exists
-    const AcfAircraft b = parse_ok("P _part/12/_part_specs_eq 1\nP _wing/+12/_semilen_SEG 10\n");
+    const AcfAircraft b = parse_acf_ok("P _part/12/_part_specs_eq 1\nP _wing/+12/_semilen_SEG 10\n");
     EXPECT_TRUE(b.wings.empty());  // the semi-length key is "_wing/12/...", which is absent
-    const AcfAircraft c = parse_ok("P _part/12/_part_specs_eq 1\nP _wing/+12/x 1\nP _wing/12/_semilen_SEG 10\nP _wing/12/_els 1\n");
+    const AcfAircraft c =
+        parse_acf_ok("P _part/12/_part_specs_eq 1\nP _wing/+12/x 1\nP _wing/12/_semilen_SEG 10\nP _wing/12/_els 1\n");
     ASSERT_EQ(c.wings.size(), 1u);
     EXPECT_EQ(c.wings[0].element_count, 1u);
 }
 
 TEST(Acf, GearAndObjects) {
-    const AcfAircraft a = parse_ok(
+    const AcfAircraft a = parse_acf_ok(
         "P _gear/0/_gear_type 0\nP _gear/0/_gear_x 1\nP _gear/0/_gear_brakes 1\n"
         "P _gear/2/_gear_type 2\nP _gear/2/_gear_z 5\nP _gear/2/_gear_brakes 1\nP _gear/2/_scon 9000\n"
         "P _gear/1/_gear_type 1\n"
@@ -265,13 +266,14 @@ TEST(Acf, GearAndObjects) {
 }
 
 TEST(Acf, PanelBlockFallsBackTo2d) {
-    const AcfAircraft a = parse_ok(
+    const AcfAircraft a = parse_acf_ok(
         "PANEL_3D_END\nPANEL_3D_BEGIN\ndial a\nPANEL_3D_END\n"
         "PANEL_2D_BEGIN\ndial b\nPOS 0 -25\nPANEL_2D_END\n");
     ASSERT_EQ(a.panel_instruments.size(), 1u);
     EXPECT_EQ(a.panel_instruments[0].name, "b");
     EXPECT_TRUE(a.panel_has_negative_y);
-    const AcfAircraft b = parse_ok("PANEL_3D_BEGIN\ndial a\nPOS 0 -20\nPANEL_3D_END\nPANEL_2D_BEGIN\ndial b\nPANEL_2D_END\n");
+    const AcfAircraft b =
+        parse_acf_ok("PANEL_3D_BEGIN\ndial a\nPOS 0 -20\nPANEL_3D_END\nPANEL_2D_BEGIN\ndial b\nPANEL_2D_END\n");
     ASSERT_EQ(b.panel_instruments.size(), 1u);
     EXPECT_EQ(b.panel_instruments[0].name, "a");
     EXPECT_FALSE(b.panel_has_negative_y);
@@ -314,7 +316,7 @@ TEST(Acf, HostileInputNeverCrashes) {
         noise.push_back(static_cast<char>(s >> 24));
     }
     EXPECT_TRUE(parse_acf(noise));
-    const AcfAircraft a = parse_ok(
+    const AcfAircraft a = parse_acf_ok(
         "P acf/_num_engn 2147483647\nP _wing/18446744073709551615/_semilen_SEG 10\n"
         "P _part/18446744073709551615/_part_specs_eq 1\nP _gear/99999999999999999999/_gear_type 1\n"
         "P _wing/99999999999999999999/_els 5\nPANEL_3D_BEGIN\ndial\nPOS\n");

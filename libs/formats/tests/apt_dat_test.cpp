@@ -16,12 +16,12 @@ using namespace corvane;
 namespace {
 
 constexpr const char* kFileHead = "I\n1100 Version - test data\n\n";
-constexpr const char* kHeader = "1 433 1 0 KTST Test Field\n";
+constexpr const char* kAirportHeader = "1 433 1 0 KTST Test Field\n";
 constexpr const char* kNextHeader = "1 12 0 0 KNXT Next Field\n";
 
 // The test airport with `rows`, followed by another airport's header.
 AptAirport airport_with(const std::string& rows, const char* after = kNextHeader) {
-    const std::string text = std::string(kFileHead) + kHeader + rows + after;
+    const std::string text = std::string(kFileHead) + kAirportHeader + rows + after;
     auto r = parse_apt_dat(text, "KTST");
     EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().message());
     return r ? *r : AptAirport{};
@@ -104,7 +104,7 @@ TEST(AptDatHeader, AirportEndsAtNextHeader) {
     const AptAirport ap = airport_with(rows, run.c_str());
     EXPECT_EQ(ap.windsocks.size(), 2u);
     EXPECT_TRUE(ap.start_locations.empty());
-    const std::string text = std::string(kFileHead) + kHeader + rows + run + kNextHeader;
+    const std::string text = std::string(kFileHead) + kAirportHeader + rows + run + kNextHeader;
     const auto heliport = parse_apt_dat(text, "kh01");
     ASSERT_TRUE(heliport.has_value());
     EXPECT_EQ(heliport->windsocks.size(), 1u);
@@ -116,7 +116,7 @@ TEST(AptDatHeader, AirportEndsAtNextHeader) {
 }
 
 TEST(AptDatHeader, NotFoundReportsUpperCaseIcao) {
-    const auto r = parse_apt_dat(std::string(kFileHead) + kHeader + "99\n", "kxyz");
+    const auto r = parse_apt_dat(std::string(kFileHead) + kAirportHeader + "99\n", "kxyz");
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().kind, ErrorKind::NotFound);
     EXPECT_EQ(r.error().message(), "airport 'KXYZ' not found in apt.dat");
@@ -396,7 +396,7 @@ TEST(AptDatFile, LoadsAcrossBufferBoundaries) {
         text += "110 1 0.25 0 Apron\n111 47.1 -122.1\n111 47.2 -122.1\n113 47.2 -122.2\n";
     }
     // The requested header led by Unicode white space, then a seaplane base.
-    text += "\u3000" + std::string(kHeader) + kRunwayRow + "19 47.4 -122.4 1 WS\n" +
+    text += "\u3000" + std::string(kAirportHeader) + kRunwayRow + "19 47.4 -122.4 1 WS\n" +
             "16 0 0 0 KS02 Float Base\n19 47.5 -122.5 1 WS\n19 47.6 -122.6 1 WS\n99\n";
     ASSERT_GT(text.size(), kAptDatBufferBytes * 2);
     TempDir dir;

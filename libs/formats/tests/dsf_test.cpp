@@ -62,7 +62,7 @@ Bytes bytes_of(std::initializer_list<int> values) {
     return out;
 }
 
-DsfTile parse_ok(const Bytes& b) {
+DsfTile parse_dsf_ok(const Bytes& b) {
     auto t = parse_dsf(b);
     EXPECT_TRUE(t.has_value());
     return t ? *t : DsfTile{};
@@ -114,7 +114,7 @@ TEST(DsfParse, BoundDefaults) {
         {{"sim/west", "nan", "sim/east", "inf", "sim/south", "-inf", "sim/north", "nan"}, 0, 1, 0, 1},
     };
     for (const auto& c : cases) {
-        const DsfTile t = parse_ok(tools::dsf_file(dsf_atom("HEAD", dsf_atom("PROP", dsf_texts(c.props)))));
+        const DsfTile t = parse_dsf_ok(tools::dsf_file(dsf_atom("HEAD", dsf_atom("PROP", dsf_texts(c.props)))));
         EXPECT_EQ(t.west, c.west) << c.props[1];
         EXPECT_EQ(t.east, c.east) << c.props[1];
         EXPECT_EQ(t.south, c.south) << c.props[1];
@@ -125,7 +125,7 @@ TEST(DsfParse, BoundDefaults) {
 TEST(DsfParse, PropertyPairing) {
     // Empty pieces are dropped before pairing, so an empty value shifts the
     // pairs after it; an odd last text is ignored.
-    const DsfTile shifted = parse_ok(file({head({"a", "1", "b", "", "c", "2"})}));
+    const DsfTile shifted = parse_dsf_ok(file({head({"a", "1", "b", "", "c", "2"})}));
     EXPECT_EQ(shifted.properties, (std::map<std::string, std::string>{{"a", "1"}, {"b", "c"}}));
 
     // Invalid UTF-8 is dropped the same way; a later pair replaces an earlier
@@ -136,32 +136,32 @@ TEST(DsfParse, PropertyPairing) {
     const Bytes rest = dsf_texts({"v", "k", "w", "solo"});
     prop.insert(prop.end(), rest.begin(), rest.end());
     const DsfTile t =
-        parse_ok(file({dsf_atom("HEAD", join({dsf_atom("PROP", prop), dsf_atom("PROP", dsf_texts({"e", "5"}))}))}));
+        parse_dsf_ok(file({dsf_atom("HEAD", join({dsf_atom("PROP", prop), dsf_atom("PROP", dsf_texts({"e", "5"}))}))}));
     EXPECT_EQ(t.properties, (std::map<std::string, std::string>{{"k", "w"}, {"e", "5"}}));
 }
 
 TEST(DsfParse, AtomWalkStopsAtBadLengthsAndSkipsUnknownAtoms) {
     const Bytes defs = objects_defn({"a.obj"});
     // Unknown atoms, the 32-bit pool and name tables are skipped whole.
-    const DsfTile skipped = parse_ok(file({dsf_atom("PO32", bytes_of({1, 2, 3})), dsf_atom("XXXX", {}),
-                                           dsf_atom("DEFN", join({dsf_atom("TERT", dsf_texts({"t.ter"})),
-                                                                  dsf_atom("OBJT", dsf_texts({"a.obj"})),
-                                                                  dsf_atom("NETW", dsf_texts({"n.net"}))}))}));
+    const DsfTile skipped = parse_dsf_ok(
+        file({dsf_atom("PO32", bytes_of({1, 2, 3})), dsf_atom("XXXX", {}),
+              dsf_atom("DEFN", join({dsf_atom("TERT", dsf_texts({"t.ter"})), dsf_atom("OBJT", dsf_texts({"a.obj"})),
+                                     dsf_atom("NETW", dsf_texts({"n.net"}))}))}));
     EXPECT_EQ(skipped.object_defs, std::vector<std::string>{"a.obj"});
 
     // A length below 8 stops the walk: later atoms are not read.
-    const DsfTile short_len = parse_ok(file({dsf_atom_with_length("XXXX", 7, {}), defs}));
+    const DsfTile short_len = parse_dsf_ok(file({dsf_atom_with_length("XXXX", 7, {}), defs}));
     EXPECT_TRUE(short_len.object_defs.empty());
     // An atom running past the area stops the walk (the area ends 16 bytes
     // before the end of the file, so the checksum is not content).
     const Bytes past = dsf_atom_with_length("DEFN", static_cast<std::uint32_t>(defs.size() + 16),
                                             std::span(defs).subspan(8));
-    EXPECT_TRUE(parse_ok(file({past})).object_defs.empty());
+    EXPECT_TRUE(parse_dsf_ok(file({past})).object_defs.empty());
     // An atom that exactly fills the area is read.
-    EXPECT_EQ(parse_ok(file({defs})).object_defs.size(), 1u);
+    EXPECT_EQ(parse_dsf_ok(file({defs})).object_defs.size(), 1u);
     // Identifiers are stored with the name reversed: "TJBO" is not OBJT.
     const Bytes reversed = dsf_atom("DEFN", dsf_atom("TJBO", dsf_texts({"a.obj"})));
-    EXPECT_TRUE(parse_ok(file({reversed})).object_defs.empty());
+    EXPECT_TRUE(parse_dsf_ok(file({reversed})).object_defs.empty());
 }
 
 TEST(DsfParse, DefinitionNamesKeepFileOrderAndDropBadPieces) {
@@ -170,8 +170,9 @@ TEST(DsfParse, DefinitionNamesKeepFileOrderAndDropBadPieces) {
     names.insert(names.end(), bad.begin(), bad.end());
     const Bytes unterminated = bytes_of({'t', 'h', 'r', 'e', 'e'});
     names.insert(names.end(), unterminated.begin(), unterminated.end());
-    const DsfTile t = parse_ok(file({dsf_atom("DEFN", join({dsf_atom("OBJT", names), dsf_atom("POLY", dsf_texts({"p.fac"}))})),
-                                     objects_defn({"four.obj"})}));
+    const DsfTile t =
+        parse_dsf_ok(file({dsf_atom("DEFN", join({dsf_atom("OBJT", names), dsf_atom("POLY", dsf_texts({"p.fac"}))})),
+                           objects_defn({"four.obj"})}));
     EXPECT_EQ(t.object_defs, (std::vector<std::string>{"one.obj", "two.obj", "three", "four.obj"}));
     EXPECT_EQ(t.polygon_defs, std::vector<std::string>{"p.fac"});
 }
@@ -182,8 +183,8 @@ TEST(DsfParse, DefinitionNamesKeepFileOrderAndDropBadPieces) {
 
 // Places every point of pool `pool_index` with definition 0.
 DsfTile place_all(std::initializer_list<Bytes> geod_atoms, std::uint16_t pool_index = 0, std::uint16_t count = 16) {
-    return parse_ok(file({objects_defn({"o.obj"}), geod(geod_atoms),
-                          cmds(DsfCommands().pool(pool_index).object_range(0, count))}));
+    return parse_dsf_ok(
+        file({objects_defn({"o.obj"}), geod(geod_atoms), cmds(DsfCommands().pool(pool_index).object_range(0, count))}));
 }
 
 TEST(DsfCommandStream, EmittedPointsAreCapped) {
@@ -335,7 +336,7 @@ TEST(DsfRaster, SampleTypes) {
     for (const auto& c : cases) {
         const std::vector<double> raw = {1, 2, 3, 100};
         Bytes data = demd(c.bps, c.type, raw);
-        const DsfTile t = parse_ok(file({dsf_atom("DEMS", join({demi(c.bps, c.type, 2, 2, 0.5f, 10.0f), data}))}));
+        const DsfTile t = parse_dsf_ok(file({dsf_atom("DEMS", join({demi(c.bps, c.type, 2, 2, 0.5f, 10.0f), data}))}));
         ASSERT_EQ(t.raster.has_value(), c.supported) << int(c.bps) << "/" << c.type;
         if (!c.supported) continue;
         EXPECT_EQ(t.raster->samples, (std::vector<float>{10.5f, 11.0f, 11.5f, 60.0f}));
@@ -344,12 +345,12 @@ TEST(DsfRaster, SampleTypes) {
         EXPECT_EQ(t.raster->offset, 10.0f);
     }
     // Negative signed samples and float samples are scaled too.
-    const DsfTile neg = parse_ok(
-        file({dsf_atom("DEMS", join({demi(2, 1, 2, 1, 2.0f, 1.0f), demd(2, 1, {-3, 4})}))}));
+    const DsfTile neg =
+        parse_dsf_ok(file({dsf_atom("DEMS", join({demi(2, 1, 2, 1, 2.0f, 1.0f), demd(2, 1, {-3, 4})}))}));
     ASSERT_TRUE(neg.raster);
     EXPECT_EQ(neg.raster->samples, (std::vector<float>{-5.0f, 9.0f}));
-    const DsfTile flt = parse_ok(
-        file({dsf_atom("DEMS", join({demi(4, 0, 1, 2, 2.0f, 1.0f), demd(4, 0, {0.25, -1.5})}))}));
+    const DsfTile flt =
+        parse_dsf_ok(file({dsf_atom("DEMS", join({demi(4, 0, 1, 2, 2.0f, 1.0f), demd(4, 0, {0.25, -1.5})}))}));
     ASSERT_TRUE(flt.raster);
     EXPECT_EQ(flt.raster->samples, (std::vector<float>{1.5f, -2.0f}));
 }
@@ -359,26 +360,27 @@ TEST(DsfRaster, AreaFlagAndWhichDemdMakesTheRaster) {
     const Bytes two = demd(2, 2, {5, 6, 7, 8});
     const auto first_sample = [](const DsfTile& t) { return t.raster ? t.raster->samples[0] : -1.0f; };
 
-    const DsfTile area = parse_ok(file({dsf_atom("DEMS", join({demi(2, 2, 2, 2), one}))}));
+    const DsfTile area = parse_dsf_ok(file({dsf_atom("DEMS", join({demi(2, 2, 2, 2), one}))}));
     ASSERT_TRUE(area.raster);
     EXPECT_TRUE(area.raster->area_pixels);
-    const DsfTile point = parse_ok(file({dsf_atom("DEMS", join({demi(2, 2 | 4, 2, 2), one}))}));
+    const DsfTile point = parse_dsf_ok(file({dsf_atom("DEMS", join({demi(2, 2 | 4, 2, 2), one}))}));
     ASSERT_TRUE(point.raster);
     EXPECT_FALSE(point.raster->area_pixels);
 
     // A DEMD before any DEMI is ignored; the next one decodes.
-    EXPECT_EQ(first_sample(parse_ok(file({dsf_atom("DEMS", join({one, demi(2, 2, 2, 2), two}))}))), 5.0f);
+    EXPECT_EQ(first_sample(parse_dsf_ok(file({dsf_atom("DEMS", join({one, demi(2, 2, 2, 2), two}))}))), 5.0f);
     // A DEMD the header cannot decode (3 bytes per sample) is skipped; the
     // next DEMD, after a new DEMI, is tried.
-    EXPECT_EQ(first_sample(parse_ok(file({dsf_atom("DEMS", join({demi(3, 2, 2, 2), one, demi(2, 2, 2, 2), two}))}))),
-              5.0f);
+    EXPECT_EQ(
+        first_sample(parse_dsf_ok(file({dsf_atom("DEMS", join({demi(3, 2, 2, 2), one, demi(2, 2, 2, 2), two}))}))),
+        5.0f);
     // A second raster is ignored, also in a later DEMS atom.
-    EXPECT_EQ(first_sample(parse_ok(file({dsf_atom("DEMS", join({demi(2, 2, 2, 2), one, two})),
-                                          dsf_atom("DEMS", join({demi(2, 2, 2, 2), two}))}))),
+    EXPECT_EQ(first_sample(parse_dsf_ok(file({dsf_atom("DEMS", join({demi(2, 2, 2, 2), one, two})),
+                                              dsf_atom("DEMS", join({demi(2, 2, 2, 2), two}))}))),
               1.0f);
     // A DEMI under 28 bytes is not a header.
     const Bytes short_demi = dsf_atom("DEMI", bytes_of({1, 2, 2, 0, 2, 0, 0, 0, 2, 0, 0, 0}));
-    EXPECT_FALSE(parse_ok(file({dsf_atom("DEMS", join({short_demi, one}))})).raster);
+    EXPECT_FALSE(parse_dsf_ok(file({dsf_atom("DEMS", join({short_demi, one}))})).raster);
 }
 
 TEST(DsfRaster, SizesThatDoNotFitAreSkippedWithoutAllocating) {
@@ -395,7 +397,7 @@ TEST(DsfRaster, SizesThatDoNotFitAreSkippedWithoutAllocating) {
         {"count times size overflows", demi(4, 0, 0xFFFFFFFFu, 0x80000000u)},
     };
     for (const auto& c : cases) {
-        const DsfTile t = parse_ok(file({dsf_atom("DEMS", join({c.header, small, demi(2, 2, 2, 2), small}))}));
+        const DsfTile t = parse_dsf_ok(file({dsf_atom("DEMS", join({c.header, small, demi(2, 2, 2, 2), small}))}));
         ASSERT_TRUE(t.raster) << c.what;  // the later, fitting DEMD
         EXPECT_EQ(t.raster->samples.size(), 4u) << c.what;
     }
@@ -428,7 +430,8 @@ bool same_points(const std::vector<DsfPoint>& got, std::initializer_list<std::ui
 }
 
 DsfTile run(const DsfCommands& c) {
-    return parse_ok(file({objects_defn({"a.obj", "b.obj"}), polygons_defn({"p.fac", "q.for"}), ten_points(), cmds(c)}));
+    return parse_dsf_ok(
+        file({objects_defn({"a.obj", "b.obj"}), polygons_defn({"p.fac", "q.for"}), ten_points(), cmds(c)}));
 }
 
 TEST(DsfCommands, ObjectPlacementsAndDefinitionSelection) {
@@ -483,19 +486,20 @@ TEST(DsfCommands, SkippedCommandsAndStreamEnd) {
 
 TEST(DsfCommands, StreamNeedsAPoolAndJoinsCmdsAtoms) {
     // No POOL atom: the stream is not interpreted.
-    const DsfTile no_pool = parse_ok(file({objects_defn({"a.obj"}), cmds(DsfCommands().object(0))}));
+    const DsfTile no_pool = parse_dsf_ok(file({objects_defn({"a.obj"}), cmds(DsfCommands().object(0))}));
     EXPECT_TRUE(no_pool.objects.empty());
     // An empty POOL atom still counts as a pool (it places nothing, though).
-    const DsfTile empty_pool = parse_ok(
-        file({objects_defn({"a.obj"}), geod({dsf_atom("POOL", {}), pool({{5}, {6}})}), cmds(DsfCommands().pool(1).object(0))}));
+    const DsfTile empty_pool =
+        parse_dsf_ok(file({objects_defn({"a.obj"}), geod({dsf_atom("POOL", {}), pool({{5}, {6}})}),
+                           cmds(DsfCommands().pool(1).object(0))}));
     EXPECT_EQ(empty_pool.objects.size(), 1u);
 
     // Several CMDS atoms form one stream, even when a command is split
     // between them; commands may come before the atoms they use.
     const Bytes stream = DsfCommands().object_range(2, 5).bytes();
     const Bytes first(stream.begin(), stream.begin() + 3), rest(stream.begin() + 3, stream.end());
-    const DsfTile split = parse_ok(file({dsf_atom("CMDS", first), objects_defn({"a.obj"}), dsf_atom("CMDS", rest),
-                                         ten_points()}));
+    const DsfTile split =
+        parse_dsf_ok(file({dsf_atom("CMDS", first), objects_defn({"a.obj"}), dsf_atom("CMDS", rest), ten_points()}));
     EXPECT_EQ(split.objects.size(), 3u);
 }
 
@@ -586,7 +590,8 @@ TEST(DsfCommands, PolygonRules) {
 
 DsfTile raster_tile(std::uint32_t w, std::uint32_t h, std::vector<double> samples,
                     std::initializer_list<std::string_view> props = {"sim/west", "-123", "sim/south", "47"}) {
-    return parse_ok(file({head(props), dsf_atom("DEMS", join({demi(4, 0 | 4, w, h), demd(4, 0, std::move(samples))}))}));
+    return parse_dsf_ok(
+        file({head(props), dsf_atom("DEMS", join({demi(4, 0 | 4, w, h), demd(4, 0, std::move(samples))}))}));
 }
 
 TEST(DsfHeight, CornersEdgesAndOutside) {
@@ -625,7 +630,7 @@ TEST(DsfHeight, CornersEdgesAndOutside) {
 }
 
 TEST(DsfHeight, NothingWithoutAUsableRaster) {
-    EXPECT_FALSE(parse_ok(file({})).height_at(0.5, 0.5));
+    EXPECT_FALSE(parse_dsf_ok(file({})).height_at(0.5, 0.5));
     EXPECT_FALSE(raster_tile(1, 4, {1, 2, 3, 4}).height_at(47.5, -122.5));
     EXPECT_FALSE(raster_tile(4, 1, {1, 2, 3, 4}).height_at(47.5, -122.5));
 }
@@ -660,7 +665,7 @@ TEST(DsfHeight, NonFiniteRasterCountsAsMissing) {
     ASSERT_FALSE(text.empty());
     Bytes demo_bytes(text.size());
     std::memcpy(demo_bytes.data(), text.data(), text.size());
-    const DsfTile intact = parse_ok(demo_bytes);
+    const DsfTile intact = parse_dsf_ok(demo_bytes);
     ASSERT_TRUE(intact.height_at(47.5, -122.5));
 
     const std::size_t demi_at = text.find("IMED");  // DEMI, letters reversed on disk
@@ -680,7 +685,7 @@ TEST(DsfHeight, NonFiniteRasterCountsAsMissing) {
     for (const Case& c : cases) {
         Bytes patched = demo_bytes;
         std::memcpy(patched.data() + c.at, &c.value, sizeof(float));
-        const DsfTile t = parse_ok(patched);
+        const DsfTile t = parse_dsf_ok(patched);
         EXPECT_FALSE(t.raster) << c.what;
         EXPECT_FALSE(t.height_at(47.5, -122.5)) << c.what;
         EXPECT_EQ(t.west, intact.west) << c.what;
@@ -689,8 +694,8 @@ TEST(DsfHeight, NonFiniteRasterCountsAsMissing) {
     // A float sample that is not a number spoils its raster; a later raster
     // that decodes is taken instead.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const DsfTile later = parse_ok(file({dsf_atom(
-        "DEMS", join({demi(4, 0, 2, 2), demd(4, 0, {1, nan, 3, 4}), demd(4, 0, {1, 2, 3, 4})}))}));
+    const DsfTile later = parse_dsf_ok(
+        file({dsf_atom("DEMS", join({demi(4, 0, 2, 2), demd(4, 0, {1, nan, 3, 4}), demd(4, 0, {1, 2, 3, 4})}))}));
     ASSERT_TRUE(later.raster);
     EXPECT_EQ(later.raster->samples, (std::vector<float>{1, 2, 3, 4}));
     // Finite samples whose differences overflow give no height.
@@ -714,7 +719,7 @@ Bytes sample_tile() {
 }
 
 TEST(DsfDamaged, SampleTileReadsWhole) {
-    const DsfTile t = parse_ok(sample_tile());
+    const DsfTile t = parse_dsf_ok(sample_tile());
     EXPECT_EQ(t.objects.size(), 4u);
     EXPECT_EQ(t.polygons.size(), 2u);
     EXPECT_EQ(t.road_chains.size(), 1u);

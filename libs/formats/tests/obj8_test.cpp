@@ -17,16 +17,16 @@ using Cmd = ObjCommand;
 
 namespace {
 
-constexpr std::string_view kHeader = "A\n800\nOBJ\n\n";
+constexpr std::string_view kObj8Header = "A\n800\nOBJ\n\n";
 
-ObjModel parse_ok(std::string_view body) {
-    auto m = parse_obj8(std::string(kHeader) + std::string(body));
+ObjModel parse_obj8_ok(std::string_view body) {
+    auto m = parse_obj8(std::string(kObj8Header) + std::string(body));
     EXPECT_TRUE(m.has_value()) << body;
     return m ? std::move(*m) : ObjModel{};
 }
 
 std::vector<Cmd> commands_of(std::string_view body) {
-    auto m = parse_obj8(std::string(kHeader) + std::string(body));
+    auto m = parse_obj8(std::string(kObj8Header) + std::string(body));
     return m ? m->commands : std::vector<Cmd>{};
 }
 
@@ -45,12 +45,12 @@ constexpr std::string_view kQuad =
 // ---------------------------------------------------------------------------
 
 TEST(Obj8, VertexLines) {
-    const ObjModel m = parse_ok(
+    const ObjModel m = parse_obj8_ok(
         "VT 1 2 3 0 1 0 0.5 0.25\n"
-        "VT 1 2 x 0 1 0 0.5 0.25\n"       // one unparsable operand: no vertex
-        "VT 1 2 3 0 1 0 0.5\n"            // seven operands: no vertex
-        "VT -1 +2 3e1 0 0 1 1 0 99\n"     // nine: the first eight
-        "\tVT 0 0 0 0 0 0 0 1   \n");     // trimmed
+        "VT 1 2 x 0 1 0 0.5 0.25\n"    // one unparsable operand: no vertex
+        "VT 1 2 3 0 1 0 0.5\n"         // seven operands: no vertex
+        "VT -1 +2 3e1 0 0 1 1 0 99\n"  // nine: the first eight
+        "\tVT 0 0 0 0 0 0 0 1   \n");  // trimmed
     ASSERT_EQ(m.vertices.size(), 3u);
     EXPECT_EQ(m.vertices[0], (ObjVertex{1, 2, 3, 0, 1, 0, 0.5f, 0.75f}));
     EXPECT_EQ(m.vertices[1], (ObjVertex{-1, 2, 30, 0, 0, 1, 1, 1}));
@@ -59,13 +59,13 @@ TEST(Obj8, VertexLines) {
 }
 
 TEST(Obj8, IndexLines) {
-    const ObjModel m = parse_ok(
+    const ObjModel m = parse_obj8_ok(
         "VT 0 0 0 0 1 0 0 0\nVT 0 0 0 0 1 0 0 0\nVT 0 0 0 0 1 0 0 0\n"
         "VT 0 0 0 0 1 0 0 0\nVT 0 0 0 0 1 0 0 0\nVT 0 0 0 0 1 0 0 0\n"
         "VT 0 0 0 0 1 0 0 0\nVT 0 0 0 0 1 0 0 0\n"
-        "IDX 4 x 7\n"                          // 4 and 7; x is skipped
-        "IDX10 0 1 2 3 4 5 6 7 0 1 2 +3\n"     // twelve, not compared with 10
-        "IDX -1 2.0\n");                       // nothing
+        "IDX 4 x 7\n"                       // 4 and 7; x is skipped
+        "IDX10 0 1 2 3 4 5 6 7 0 1 2 +3\n"  // twelve, not compared with 10
+        "IDX -1 2.0\n");                    // nothing
     EXPECT_EQ(m.indices, (std::vector<std::uint32_t>{4, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3}));
 }
 
@@ -84,24 +84,24 @@ TEST(Obj8, GlobalKeywords) {
         {"GLOBAL_specular nan\n", 0.0f},
     };
     for (const auto& c : cases) {
-        const ObjModel m = parse_ok(std::string(kQuad) + c.body);
+        const ObjModel m = parse_obj8_ok(std::string(kQuad) + c.body);
         EXPECT_EQ(m.specular, c.specular) << c.body;
     }
 
-    const ObjModel m = parse_ok(std::string(kQuad) +
-                                "TEXTURE first.png\n"
-                                "TEXTURE \n"                     // empty rest: no change
-                                "TEXTURE_LIT  my lit  tex.png  \n"
-                                "TEXTURE_NORMAL n.png\n"
-                                "TEXTURE_NORMAL n2.png\n"        // a later line replaces
-                                "NORMAL_METALNESS\n"
-                                "texture lower.png\n");          // keywords are case-sensitive
+    const ObjModel m = parse_obj8_ok(std::string(kQuad) +
+                                     "TEXTURE first.png\n"
+                                     "TEXTURE \n"  // empty rest: no change
+                                     "TEXTURE_LIT  my lit  tex.png  \n"
+                                     "TEXTURE_NORMAL n.png\n"
+                                     "TEXTURE_NORMAL n2.png\n"  // a later line replaces
+                                     "NORMAL_METALNESS\n"
+                                     "texture lower.png\n");  // keywords are case-sensitive
     EXPECT_EQ(m.texture, "first.png");
     EXPECT_EQ(m.texture_lit, "my lit  tex.png");
     EXPECT_EQ(m.texture_normal, "n2.png");
     EXPECT_TRUE(m.normal_metalness);
-    EXPECT_FALSE(parse_ok(kQuad).normal_metalness);
-    EXPECT_FALSE(parse_ok(kQuad).texture.has_value());
+    EXPECT_FALSE(parse_obj8_ok(kQuad).normal_metalness);
+    EXPECT_FALSE(parse_obj8_ok(kQuad).texture.has_value());
 }
 
 TEST(Obj8, EmptyObjects) {
@@ -111,12 +111,12 @@ TEST(Obj8, EmptyObjects) {
 
     // Commands without vertices are a model; ranges past the empty index list
     // are dropped, the one that fits stays.
-    const ObjModel tris_only = parse_ok("TRIS 0 0\nTRIS 0 3\nTRIS 7 0\n");
+    const ObjModel tris_only = parse_obj8_ok("TRIS 0 0\nTRIS 0 3\nTRIS 7 0\n");
     EXPECT_TRUE(tris_only.vertices.empty());
     EXPECT_EQ(tris_only.commands, (std::vector<Cmd>{{Cmd::Tris{0, 0}}}));
 
     // Vertices without commands are a model.
-    EXPECT_TRUE(parse_obj8(std::string(kHeader) + "VT 0 0 0 0 1 0 0 0\n").has_value());
+    EXPECT_TRUE(parse_obj8(std::string(kObj8Header) + "VT 0 0 0 0 1 0 0 0\n").has_value());
 }
 
 // ---------------------------------------------------------------------------
@@ -167,9 +167,9 @@ TEST(Obj8, CommandKeywords) {
 }
 
 TEST(Obj8, CommandsKeepFileOrder) {
-    const ObjModel m = parse_ok(std::string(kQuad) +
-                                "ATTR_cockpit\nANIM_begin\nANIM_rotate 1 0 0 0 90 0 1 sim/r\n"
-                                "TRIS 0 3\nANIM_end\nATTR_no_cockpit\nTRIS 3 3\n");
+    const ObjModel m = parse_obj8_ok(std::string(kQuad) +
+                                     "ATTR_cockpit\nANIM_begin\nANIM_rotate 1 0 0 0 90 0 1 sim/r\n"
+                                     "TRIS 0 3\nANIM_end\nATTR_no_cockpit\nTRIS 3 3\n");
     ASSERT_EQ(m.commands.size(), 7u);
     EXPECT_TRUE(m.commands[0].is<Cmd::Cockpit>());
     EXPECT_TRUE(m.commands[1].is<Cmd::AnimBegin>());
@@ -235,7 +235,7 @@ TEST(Obj8, PendingKeyFrameBlocks) {
 // ---------------------------------------------------------------------------
 
 TEST(Obj8, LineEndsAndEncoding) {
-    const std::string lf = std::string(kHeader) + std::string(kQuad) + "TEXTURE a b.png\nTRIS 0 6\n";
+    const std::string lf = std::string(kObj8Header) + std::string(kQuad) + "TEXTURE a b.png\nTRIS 0 6\n";
     std::string cr = lf, crlf;
     for (char& c : cr)
         if (c == '\n') c = '\r';
@@ -256,7 +256,7 @@ TEST(Obj8, LineEndsAndEncoding) {
     }
 
     // Invalid UTF-8 in a name becomes U+FFFD.
-    const std::string bad = std::string(kHeader) + "TEXTURE a\xff.png\nLIGHT_NAMED n\xc3 0 0 0\n";
+    const std::string bad = std::string(kObj8Header) + "TEXTURE a\xff.png\nLIGHT_NAMED n\xc3 0 0 0\n";
     const auto m = parse_obj8(as_bytes(bad));
     ASSERT_TRUE(m.has_value());
     EXPECT_EQ(m->texture, "a\xef\xbf\xbd.png");
@@ -265,7 +265,7 @@ TEST(Obj8, LineEndsAndEncoding) {
 
 TEST(Obj8, LoadFromFile) {
     corvane::test::ScratchDir dir;
-    std::string text = std::string(kHeader) + std::string(kQuad) + "TRIS 0 6\n";
+    std::string text = std::string(kObj8Header) + std::string(kQuad) + "TRIS 0 6\n";
     for (char& c : text)
         if (c == '\n') c = '\r';
     const auto m = load_obj8(dir.write("cr.obj", text));
@@ -282,22 +282,22 @@ TEST(Obj8, LoadFromFile) {
 // ---------------------------------------------------------------------------
 
 TEST(Obj8, RangesPastTheListsAreMadeSafe) {
-    const ObjModel m = parse_ok(
+    const ObjModel m = parse_obj8_ok(
         "VT 0 0 0 0 1 0 0 0\nVT 1 0 0 0 1 0 0 0\nVT 1 1 0 0 1 0 0 0\n"
         "IDX10 0 1 2 0 1 9 2 1 0 4000000000\n"  // triangles 2 and 4 (partial) name missing vertices
         "TRIS 0 9\n"
         "TRIS 9 1\n"
-        "TRIS 9 2\n"                   // past the index list
-        "TRIS 4294967295 4294967295\n" // offset + count overflows 32 bits
-        "TRIS 10 0\n"                  // empty range at the end: kept
-        "TRIS 11 0\n");                // empty range past the end
+        "TRIS 9 2\n"                    // past the index list
+        "TRIS 4294967295 4294967295\n"  // offset + count overflows 32 bits
+        "TRIS 10 0\n"                   // empty range at the end: kept
+        "TRIS 11 0\n");                 // empty range past the end
     EXPECT_EQ(m.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 0, 0, 2, 1, 0, 0}));
     EXPECT_EQ(m.commands, (std::vector<Cmd>{{Cmd::Tris{0, 9}}, {Cmd::Tris{9, 1}}, {Cmd::Tris{10, 0}}}));
     for (const auto i : m.indices) EXPECT_LT(i, m.vertices.size());
 }
 
 TEST(Obj8, HugePointCountsReserveOnlyWhatTheTextCanHold) {
-    const std::string text = std::string(kHeader) + "POINT_COUNTS 4000000000 0 0 18446744073709551615\n" +
+    const std::string text = std::string(kObj8Header) + "POINT_COUNTS 4000000000 0 0 18446744073709551615\n" +
                              std::string(kQuad) + "TRIS 0 6\n";
     const auto m = parse_obj8(std::string_view(text));
     ASSERT_TRUE(m.has_value());
@@ -431,7 +431,7 @@ TEST(Obj8Manip, NamesCursorsAndTooltips) {
 }
 
 TEST(Obj8Manip, DistinctManipulators) {
-    const ObjModel m = parse_ok(
+    const ObjModel m = parse_obj8_ok(
         "ATTR_manip_none\n"
         "ATTR_manip_toggle hand 1 0 sim/a\n"
         "TRIS 0 0\n"
@@ -444,7 +444,7 @@ TEST(Obj8Manip, DistinctManipulators) {
     EXPECT_TRUE(list[0].get<ObjManip>()->get<ObjManip::Toggle>() != nullptr);
     EXPECT_EQ(list[1].get<ObjManip>()->name(), "sim/b");
     EXPECT_EQ(m.commands.size(), 7u);  // the model is unchanged
-    EXPECT_TRUE(parse_ok(kQuad).manipulators().empty());
+    EXPECT_TRUE(parse_obj8_ok(kQuad).manipulators().empty());
 }
 
 // ---------------------------------------------------------------------------

@@ -23,7 +23,7 @@ constexpr std::string_view kPanelsFolder = "-PANELS-";
 constexpr std::string_view kPngExtension = ".png";
 
 // Lit-layer thresholds and colours (integer arithmetic, truncating).
-constexpr unsigned kLitMinAlpha = 16;
+constexpr unsigned kBitmapLitMinAlpha = 16;
 constexpr unsigned kDisplayMinChannel = 56;
 constexpr unsigned kDisplayGain = 235;
 // Gauge rule: brightness t = (3·R + 6·G + B) / 10 runs 0..255; from t = 106
@@ -106,7 +106,7 @@ PanelBitmap make_lit_layer(const PanelBitmap& bitmap, LitRule rule) {
     for (std::size_t i = 0; i < bitmap.pixels.size(); i += 4) {
         const unsigned r = bitmap.pixels[i], g = bitmap.pixels[i + 1], b = bitmap.pixels[i + 2];
         const unsigned a = bitmap.pixels[i + 3];
-        if (a < kLitMinAlpha) continue;
+        if (a < kBitmapLitMinAlpha) continue;
         unsigned out_r = 0, out_g = 0, out_b = 0;
         if (rule == LitRule::Display) {
             if (std::max({r, g, b}) < kDisplayMinChannel) continue;

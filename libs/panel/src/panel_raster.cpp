@@ -27,7 +27,7 @@ using i64 = std::int64_t;
 // Rule constants
 // ---------------------------------------------------------------------------
 constexpr unsigned kOpaque = 255;
-constexpr unsigned kLitMinAlpha = 16;
+constexpr unsigned kRasterLitMinAlpha = 16;
 constexpr unsigned kLitMinChannel = 55;
 constexpr unsigned kStripMinAlpha = 16;
 constexpr float kFrameMinAlpha = 0.02f;
@@ -250,7 +250,7 @@ public:
         if (sx >= w_ || sy >= h_) return;
         const std::uint8_t* p = source_at(bitmap_, sx, sy);
         const unsigned a = p[3];
-        if (a < kLitMinAlpha || std::max({p[0], p[1], p[2]}) < kLitMinChannel) return;
+        if (a < kRasterLitMinAlpha || std::max({p[0], p[1], p[2]}) < kLitMinChannel) return;
         const unsigned keep = kOpaque - a;
         for (std::size_t c = 0; c < 3; ++c)
             dst[c] = static_cast<std::uint8_t>((p[c] * tint_[c] / kOpaque * a + dst[c] * keep) / kOpaque);

@@ -13,7 +13,7 @@
 namespace corvane {
 namespace {
 
-constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+constexpr float kCardDeg = std::numbers::pi_v<float> / 180.0f;
 
 PanelLayer layer_of(PanelBitmap& bitmap) {
     return {bitmap.pixels, static_cast<std::int32_t>(bitmap.width), static_cast<std::int32_t>(bitmap.height)};
@@ -83,12 +83,12 @@ TEST(PanelGolden, RasterCard) {
 
     // Dials: rotated and scaled, offset, clipped, lit.
     const PanelBitmap dial = dial_bitmap();
-    blit_rotated(l, dial, 20.0f, 22.0f, 1.5f, 30 * kDeg, 0.0f, 0.0f);
-    draw_needle(l, 20.0f, 22.0f, 20.0f, 150 * kDeg, pack_color(255, 60, 40));
-    blit_rotated(l, dial, 56.0f, 20.0f, 1.0f, -120 * kDeg, 1.5f, 2.5f);
-    draw_needle(l, 57.5f, 22.5f, 3.0f, 200 * kDeg, pack_color(255, 255, 0));
-    blit_rotated(l, dial, 96.0f, 22.0f, 2.5f, 10 * kDeg, 0.0f, 0.0f, ClipCircle{96.0f, 22.0f, 15.0f});
-    blit_rotated_lit(l, dial, 136.0f, 22.0f, 1.5f, 45 * kDeg, 0.0f, 0.0f, ClipCircle{136.0f, 22.0f, 16.0f},
+    blit_rotated(l, dial, 20.0f, 22.0f, 1.5f, 30 * kCardDeg, 0.0f, 0.0f);
+    draw_needle(l, 20.0f, 22.0f, 20.0f, 150 * kCardDeg, pack_color(255, 60, 40));
+    blit_rotated(l, dial, 56.0f, 20.0f, 1.0f, -120 * kCardDeg, 1.5f, 2.5f);
+    draw_needle(l, 57.5f, 22.5f, 3.0f, 200 * kCardDeg, pack_color(255, 255, 0));
+    blit_rotated(l, dial, 96.0f, 22.0f, 2.5f, 10 * kCardDeg, 0.0f, 0.0f, ClipCircle{96.0f, 22.0f, 15.0f});
+    blit_rotated_lit(l, dial, 136.0f, 22.0f, 1.5f, 45 * kCardDeg, 0.0f, 0.0f, ClipCircle{136.0f, 22.0f, 16.0f},
                      pack_color(255, 190, 110));
 
     // Strips: a ten-cell and a fourteen-cell digit strip, a frame strip.

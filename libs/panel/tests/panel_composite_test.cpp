@@ -41,10 +41,10 @@ struct GreyPanel : PanelTree {
 // A grey PNG of 4097 × 4096 pixels at one bit each: 2 MB of file whose
 // picture holds more pixels than a panel accepts.
 std::string over_budget_png() {
-    constexpr std::uint32_t kWidth = 4097, kHeight = 4096;
-    static_assert(std::uint64_t{kWidth} * kHeight > kMaxPanelImagePixels);
-    const std::vector<std::uint8_t> rows(std::size_t{kHeight} * (1 + (kWidth + 7) / 8), 0);
-    return std::string(as_text(test::make_png(kWidth, kHeight, 1, 0, rows)));
+    constexpr std::uint32_t kPngWidth = 4097, kPngHeight = 4096;
+    static_assert(std::uint64_t{kPngWidth} * kPngHeight > kMaxPanelImagePixels);
+    const std::vector<std::uint8_t> rows(std::size_t{kPngHeight} * (1 + (kPngWidth + 7) / 8), 0);
+    return std::string(as_text(test::make_png(kPngWidth, kPngHeight, 1, 0, rows)));
 }
 
 AcfAircraft aircraft_with(std::vector<AcfPanelInstrument> instruments) {

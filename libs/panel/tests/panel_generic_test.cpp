@@ -148,7 +148,7 @@ constexpr float kGenericCentre = 48.0f;
 constexpr float kGenericScale = 1.5f;
 constexpr PackedColor kGenericTint = pack_color(216, 146, 81);
 
-struct Case {
+struct GenericCase {
     const char* what;
     PanelInstrument inst;
     DatarefMap store;
@@ -192,7 +192,7 @@ TEST(PanelGeneric, AbsentAndStoredValuesOnThePanel) {
         };
     };
     const Keys ramp = {{0.0f, 0.0f}, {100.0f, 270.0f}};
-    Case cases[] = {
+    GenericCase cases[] = {
         {"bus volts absent: 28", generic(K::DigitCounter, volts, digits, {}, 2), {}, counter("28")},
         {"bus volts stored 0: 00", generic(K::DigitCounter, volts, digits, {}, 2),
          test::store_of({{"sim/cockpit2/electrical/bus_volts", 0.0f}}), counter("00")},
@@ -206,11 +206,13 @@ TEST(PanelGeneric, AbsentAndStoredValuesOnThePanel) {
         {"needle at 50 of 0 … 100 → 270°", generic(K::KeyedNeedle, "sim/x", needle, ramp),
          test::store_of({{"sim/x", 50.0f}}), turned(135.0f)},
         {"needle of an absent altitude: its fallback 430 stops at 270°",
-         generic(K::KeyedNeedle, "sim/my/altitude", needle, ramp), {}, turned(270.0f)},
+         generic(K::KeyedNeedle, "sim/my/altitude", needle, ramp),
+         {},
+         turned(270.0f)},
         {"needle without key frames stays upright", generic(K::KeyedNeedle, "sim/x", needle),
          test::store_of({{"sim/x", 50.0f}}), turned(0.0f)},
     };
-    for (Case& c : cases) {
+    for (GenericCase& c : cases) {
         const PanelComposite painted = test::paint_one(c.inst, c.store, kGenericSide, kGenericSide);
         PanelComposite want = test::blank_panel(kGenericSide, kGenericSide);
         c.expect(want.base_layer(), want.lit_layer());

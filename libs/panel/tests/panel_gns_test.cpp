@@ -21,6 +21,7 @@ namespace {
 
 using test::Canvas;
 using test::shows_text;
+using K = PanelInstrumentKind;
 constexpr const GnsPalette& C = kGnsPalette;
 constexpr float kGnsNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kGnsInf = std::numeric_limits<float>::infinity();
@@ -396,7 +397,6 @@ PanelInstrument gns_instrument(PanelInstrumentKind kind, float x, float y, std::
 }
 
 TEST(GnsPanel, ScreenRectangles) {
-    using K = PanelInstrumentKind;
     struct Row {
         PanelInstrument inst;
         GnsScreenRect want;
@@ -522,7 +522,6 @@ TEST(GnsPanel, UnitInputsFromTheStore) {
 
 TEST(GnsPanel, ListOrderDecidesTheUnit) {
     // A screen-only 530, then a whole 430, then a third screen: units 1, 2, 2.
-    using K = PanelInstrumentKind;
     PanelComposite panel;
     panel.width = 420;
     panel.height = 140;

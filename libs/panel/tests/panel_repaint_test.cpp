@@ -121,12 +121,12 @@ constexpr std::int32_t kRepaintSide = 96;
 constexpr float kRepaintCentre = 48.0f;
 constexpr float kRepaintScale = 1.5f;
 constexpr float kRepaintRadius = 0.45f * 40.0f * kRepaintScale;  // layer 0 is 40 × 40
-constexpr PackedColor kGrey = pack_color(60, 60, 60);
+constexpr PackedColor kRepaintGrey = pack_color(60, 60, 60);
 
 PanelComposite blank_panel() {
     PanelComposite p;
     p.width = p.height = kRepaintSide;
-    p.pristine_base = solid_bitmap(kRepaintSide, kRepaintSide, kGrey).pixels;
+    p.pristine_base = solid_bitmap(kRepaintSide, kRepaintSide, kRepaintGrey).pixels;
     p.pristine_lit = solid_bitmap(kRepaintSide, kRepaintSide, pack_color(0, 0, 0)).pixels;
     p.base = p.pristine_base;
     p.lit = p.pristine_lit;

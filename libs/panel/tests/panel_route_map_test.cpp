@@ -15,7 +15,7 @@ namespace {
 
 using test::Canvas;
 
-constexpr PackedColor kMagenta = pack_color(250, 68, 240);
+constexpr PackedColor kRouteMagenta = pack_color(250, 68, 240);
 constexpr PackedColor kRouteWhite = pack_color(240, 245, 250);
 constexpr PackedColor kRouteAmber = pack_color(255, 190, 40);
 constexpr PackedColor kCyan = pack_color(85, 235, 255);
@@ -39,9 +39,9 @@ TEST(PanelRouteMap, RangesBelowFiveMilesAreDrawnAtFive) {
     Canvas c(100, 400);
     draw_route_map(c.layer(), 50.0f, 380.0f, 320.0f, route_of({{0.0f, 5.0f, "A"}}, {}, 2.0f));
     // 5 nm ahead is 320 pixels up; the large diamond's top is 6 above.
-    EXPECT_EQ(c.at(50, 54), kMagenta);
-    EXPECT_EQ(c.at(50, 66), kMagenta);
-    EXPECT_EQ(c.at(56, 60), kMagenta);
+    EXPECT_EQ(c.at(50, 54), kRouteMagenta);
+    EXPECT_EQ(c.at(50, 66), kRouteMagenta);
+    EXPECT_EQ(c.at(56, 60), kRouteMagenta);
     EXPECT_EQ(c.at(50, 60), kEmpty);
 }
 
@@ -57,12 +57,12 @@ TEST(PanelRouteMap, ClipRectangleSelectsLegsFixesAndTargets) {
     // and no further (a display beside the map keeps its pixels).
     Canvas one_in(100, 100);
     draw_route_map(one_in.layer(), 50.0f, 50.0f, 100.0f, route_of({{0.0f, 0.0f, ""}, {10.0f, 0.0f, ""}}), clip);
-    EXPECT_EQ(one_in.at(60, 50), kMagenta);
+    EXPECT_EQ(one_in.at(60, 50), kRouteMagenta);
     for (const std::int32_t x : {61, 70, 90, 99}) EXPECT_EQ(one_in.at(x, 50), kEmpty) << x;
     EXPECT_EQ(one_in.at(55, 51), kEmpty);
     // The outside fix has no diamond: nothing above or below its point.
     EXPECT_EQ(one_in.at(97, 49), kEmpty);
-    EXPECT_EQ(one_in.at(50, 46), kMagenta);
+    EXPECT_EQ(one_in.at(50, 46), kRouteMagenta);
     EXPECT_TRUE(one_in.guards_intact());
 }
 
@@ -71,11 +71,11 @@ TEST(PanelRouteMap, FixColoursAndIdents) {
     draw_route_map(c.layer(), 100.0f, 100.0f, 100.0f,
                    route_of({{-10.0f, 0.0f, "AB"}, {0.0f, 10.0f, "CD"}, {10.0f, 0.0f, "EF"}}));
     // Idents right of their diamonds, small text for a radius of 100.
-    EXPECT_TRUE(route_shows_text(c, 58, 96, "AB", 1, kMagenta));
-    EXPECT_TRUE(route_shows_text(c, 108, 46, "CD", 1, kMagenta));
+    EXPECT_TRUE(route_shows_text(c, 58, 96, "AB", 1, kRouteMagenta));
+    EXPECT_TRUE(route_shows_text(c, 108, 46, "CD", 1, kRouteMagenta));
     EXPECT_TRUE(route_shows_text(c, 158, 96, "EF", 1, kRouteWhite));
     EXPECT_EQ(c.at(150, 96), kRouteWhite);  // the third fix's diamond
-    EXPECT_EQ(c.at(50, 96), kMagenta);
+    EXPECT_EQ(c.at(50, 96), kRouteMagenta);
 }
 
 TEST(PanelRouteMap, TrafficSymbolsAndLabels) {
@@ -119,8 +119,8 @@ TEST(PanelRouteMap, SymbolSizeChangesAboveARadiusOf200) {
         const bool large = radius > 200.0f;
         // Traffic diamond (half-size 4 or 7) over the fix diamond (4 or 6).
         EXPECT_EQ(c.at(60, 60 - (large ? 7 : 4)), kCyan) << radius;
-        EXPECT_EQ(c.at(60 + 6, 60), large ? kMagenta : kEmpty) << radius;
-        EXPECT_TRUE(route_shows_text(c, large ? 70 : 68, 56, "X", large ? 2 : 1, kMagenta)) << radius;
+        EXPECT_EQ(c.at(60 + 6, 60), large ? kRouteMagenta : kEmpty) << radius;
+        EXPECT_TRUE(route_shows_text(c, large ? 70 : 68, 56, "X", large ? 2 : 1, kRouteMagenta)) << radius;
         EXPECT_TRUE(route_shows_text(c, 50, large ? 70 : 67, "+50", large ? 2 : 1, kCyan)) << radius;
     }
 }

@@ -8,8 +8,8 @@ namespace corvane {
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr float kParticleTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr Vec3 kParticleUp{0.0f, 1.0f, 0.0f};
 
 // One look of a particle: colour, size, growth and life.
 struct Look {
@@ -79,12 +79,12 @@ void emit_wingtip_vapour(std::vector<Particle>& list, const Vec3& p) {
 }
 
 void emit_touchdown_smoke(std::vector<Particle>& list, const Vec3& p) {
-    emit_ring(list, p, {8, kTwoPi * 0.125f, 0.4f, 0.25f, 1.4f, 1.2f, 0.35f},
+    emit_ring(list, p, {8, kParticleTwoPi * 0.125f, 0.4f, 0.25f, 1.4f, 1.2f, 0.35f},
               {{0.85f, 0.87f, 0.9f, 0.55f}, 1.1f, 2.2f, 2.4f});
 }
 
 void emit_rotor_downwash(std::vector<Particle>& list, const Vec3& p) {
-    emit_ring(list, p, {10, kTwoPi / 10.0f, 2.2f, 0.35f, 5.8f, 0.65f, 0.25f},
+    emit_ring(list, p, {10, kParticleTwoPi / 10.0f, 2.2f, 0.35f, 5.8f, 0.65f, 0.25f},
               {{0.8f, 0.77f, 0.72f, 0.44f}, 1.35f, 2.6f, 1.6f});
 }
 
@@ -120,7 +120,7 @@ void emit_water_spray(std::vector<Particle>& list, const Vec3& p, const Vec3& di
     for (const float side : {-1.0f, 1.0f}) {
         for (const auto& row : rows) {
             emit(list, look, p - dir * row.back + r * (side * row.side) + rise,
-                 r * (side * g) - dir * k + kUp * row.lift);
+                 r * (side * g) - dir * k + kParticleUp * row.lift);
         }
     }
 }

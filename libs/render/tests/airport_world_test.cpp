@@ -70,7 +70,7 @@ void expect_at(const std::array<float, 3>& got, const std::array<float, 3>& want
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-4f * std::max(1.0f, std::abs(want[i]))) << "axis " << i;
 }
 
-bool all_finite(const MeshBuilder& m) {
+bool mesh_finite(const MeshBuilder& m) {
     return std::all_of(m.vertices.begin(), m.vertices.end(), [](const Vertex& v) {
         for (float f : v.position)
             if (!std::isfinite(f)) return false;
@@ -318,7 +318,7 @@ TEST(AirportMeshes, ShortAndDegenerateRunways) {
     // Coincident ends: zero-area surface and paint, no designators, no NaN.
     const AirportMeshes point =
         build_airport_meshes(world_with({runway("16L", "34R", {5, 0, 5}, {5, 0, 5}, 45)}), false, false);
-    for (const AirportMesh& a : point.meshes) EXPECT_TRUE(all_finite(a.mesh));
+    for (const AirportMesh& a : point.meshes) EXPECT_TRUE(mesh_finite(a.mesh));
     const MeshBuilder* surface = find_mesh(point, Kind::Runways);
     ASSERT_NE(surface, nullptr);
     for (const Vertex& v : surface->vertices) expect_at(v.position, {5, 0.02f, 5});

@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-constexpr float kTol = 1e-5f;
+constexpr float kCameraTol = 1e-5f;
 
 CameraInputs looking_north(float hour) {
     CameraInputs in;
@@ -28,7 +28,7 @@ Vec3 normalized(float x, float y, float z) {
     return {x / len, y / len, z / len};
 }
 
-void expect_vec4(const Vec4& got, const Vec4& want, float tol = kTol) {
+void expect_vec4(const Vec4& got, const Vec4& want, float tol = kCameraTol) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], tol) << "component " << i;
 }
 
@@ -80,7 +80,7 @@ TEST(CameraUniform, SunColourHazeDaylightAndNightByHour) {
         expect_vec4(f.uniform.sun_color, row.sun_color);
         expect_vec4(f.uniform.fog_color, {row.fog.x, row.fog.y, row.fog.z, 1.3f / 20000.0f});
         expect_vec4(f.clear_color, row.clear);
-        EXPECT_NEAR(f.night, row.night, kTol);
+        EXPECT_NEAR(f.night, row.night, kCameraTol);
     }
     // At noon N stays just below 0.15, as single-precision arithmetic gives it.
     EXPECT_EQ(camera_uniform(looking_north(12.0f), none).night, 1.15f - 1.0f);
@@ -115,7 +115,7 @@ TEST(CameraUniform, FieldOfViewAspectAndHazeDensityAreClamped) {
         const float focal = 1.0f / std::tan(row.used_fov_deg * 3.14159265f / 360.0f);
         EXPECT_NEAR(f.uniform.view_proj[5], focal, 1e-4f);
         EXPECT_NEAR(f.uniform.view_proj[0], focal / row.aspect, 1e-4f);
-        EXPECT_NEAR(f.uniform.view_proj[11], -1.0f, kTol);
+        EXPECT_NEAR(f.uniform.view_proj[11], -1.0f, kCameraTol);
         EXPECT_NEAR(f.uniform.fog_color[3], row.density, 1e-9f);
         // Reversed depth: near plane at depth 1, far plane at depth 0.
         EXPECT_NEAR(project(f.uniform.view_proj, {0.0f, 0.0f, -0.25f}).z, kSceneDepthNear, 1e-4f);
@@ -257,11 +257,11 @@ TEST(CameraUniform, SwitchDatarefsLandingLightAndContactShadow) {
     // By day the navigation lights and beacon need their switches.
     EXPECT_EQ(off.uniform.point_lights_col[1][3], 0.0f);
     EXPECT_EQ(off.uniform.point_lights_col[3][3], 0.0f);
-    EXPECT_NEAR(on.uniform.point_lights_col[0][3], (0.55f * n + 0.1f) * 0.8f, kTol);
-    EXPECT_NEAR(on.uniform.point_lights_col[1][3], 1.45f * n + 0.25f, kTol);
-    EXPECT_NEAR(on.uniform.point_lights_col[2][3], 1.45f * n + 0.25f, kTol);
+    EXPECT_NEAR(on.uniform.point_lights_col[0][3], (0.55f * n + 0.1f) * 0.8f, kCameraTol);
+    EXPECT_NEAR(on.uniform.point_lights_col[1][3], 1.45f * n + 0.25f, kCameraTol);
+    EXPECT_NEAR(on.uniform.point_lights_col[2][3], 1.45f * n + 0.25f, kCameraTol);
     // Beacon at time 0: (0.5⁴ × 0.75 + 0.25) × (1.65 N + 0.35).
-    EXPECT_NEAR(on.uniform.point_lights_col[3][3], (0.0625f * 0.75f + 0.25f) * (1.65f * n + 0.35f), kTol);
+    EXPECT_NEAR(on.uniform.point_lights_col[3][3], (0.0625f * 0.75f + 0.25f) * (1.65f * n + 0.35f), kCameraTol);
 
     struct Row {
         float hour;
@@ -272,7 +272,7 @@ TEST(CameraUniform, SwitchDatarefsLandingLightAndContactShadow) {
     for (const Row& row : rows) {
         CameraInputs in = looking_north(row.hour);
         in.landing_light_on = row.landing_light_on;
-        EXPECT_NEAR(camera_uniform(in, none).uniform.landing_light_pos[3], row.intensity, kTol)
+        EXPECT_NEAR(camera_uniform(in, none).uniform.landing_light_pos[3], row.intensity, kCameraTol)
             << row.hour << " " << row.landing_light_on;
     }
 
@@ -335,9 +335,9 @@ TEST(LookAtGuarded, VerticalAndDegenerateViewsStayFinite) {
     const Mat4 first = look_at_guarded({5.0f, 5.0f, 5.0f}, {5.0f, 5.0f, 5.0f}, memory);
     EXPECT_TRUE(all_finite(first));
     const Vec4 ahead = mat4_transform(first, {5.0f, 5.0f, -5.0f, 1.0f});
-    EXPECT_NEAR(ahead[0], 0.0f, kTol);
-    EXPECT_NEAR(ahead[1], 0.0f, kTol);
-    EXPECT_NEAR(ahead[2], -10.0f, kTol);  // 10 m in front (view space looks down −z)
+    EXPECT_NEAR(ahead[0], 0.0f, kCameraTol);
+    EXPECT_NEAR(ahead[1], 0.0f, kCameraTol);
+    EXPECT_NEAR(ahead[2], -10.0f, kCameraTol);  // 10 m in front (view space looks down −z)
 
     // After a good view towards +x, degenerate and non-finite targets keep it.
     look_at_guarded({0.0f, 1.0f, 0.0f}, {10.0f, 1.0f, 0.0f}, memory);
@@ -348,8 +348,8 @@ TEST(LookAtGuarded, VerticalAndDegenerateViewsStayFinite) {
         const Mat4 kept = look_at_guarded(eye, target, memory);
         ASSERT_TRUE(all_finite(kept));
         const Vec4 front = mat4_transform(kept, {13.0f, 1.0f, 0.0f, 1.0f});
-        EXPECT_NEAR(front[0], 0.0f, kTol);
-        EXPECT_NEAR(front[2], -10.0f, kTol);
+        EXPECT_NEAR(front[0], 0.0f, kCameraTol);
+        EXPECT_NEAR(front[2], -10.0f, kCameraTol);
     }
     // A non-finite eye keeps the last good eye as well.
     EXPECT_TRUE(all_finite(look_at_guarded({nan, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, memory)));

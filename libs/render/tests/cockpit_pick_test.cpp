@@ -25,9 +25,11 @@ namespace {
 using C = ObjCommand;
 
 constexpr float kPickTol = 1e-4f;
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kPickNaN = std::numeric_limits<float>::quiet_NaN();
 
-ObjManip toggle(const char* dataref, float value1 = 1.0f) { return {ObjManip::Toggle{"hand", dataref, value1, 0.0f}}; }
+ObjManip pick_toggle(const char* dataref, float value1 = 1.0f) {
+    return {ObjManip::Toggle{"hand", dataref, value1, 0.0f}};
+}
 
 // Triangles across the −z axis, one per depth: triangle i lies in the plane
 // z = −depths[i] (indices 3i..3i+2), facing +z, or −z when `back`.
@@ -86,7 +88,7 @@ TEST(PickRay, VerticalCameraAndEyeOnTargetGiveFiniteRays) {
     ObjModel panel;
     panel.vertices = {{-1, 3, 1}, {1, 3, 1}, {0, 3, -1}};
     panel.indices = {0, 1, 2};
-    panel.commands = {{toggle("sim/panel")}, {C::Tris{0, 3}}};
+    panel.commands = {{pick_toggle("sim/panel")}, {C::Tris{0, 3}}};
     const PartView part{&panel, {}};
     const auto hit = pick_parts({&part, 1}, down, {}, DatarefMap{});
     ASSERT_TRUE(hit);
@@ -118,52 +120,54 @@ struct PickRow {
 
 TEST(PickParts, NearestManipulatorTable) {
     const float s = std::sqrt(0.5f);
-    ObjModel past_lists = facing_triangles({1, 2}, {toggle("a"), C::Tris{0, 3000}});
+    ObjModel past_lists = facing_triangles({1, 2}, {pick_toggle("a"), C::Tris{0, 3000}});
     past_lists.indices[2] = 99;  // the nearer triangle names a vertex past the list
     // A part turned by the aircraft's heading: its triangle lies in the plane
     // x = 2 of the model, which a 90° left turn brings across the −z axis.
     ObjModel sideways;
     sideways.vertices = {{2, -1, -1}, {2, -1, 1}, {2, 1, 0}};
     sideways.indices = {0, 1, 2};
-    sideways.commands = {{toggle("side")}, {C::Tris{0, 3}}};
+    sideways.commands = {{pick_toggle("side")}, {C::Tris{0, 3}}};
 
     const std::vector<PickRow> rows = {
-        {"7.9 m: hit", {{facing_triangles({7.9f}, {toggle("a"), C::Tris{0, 3}})}}, {}, {{7.9f, "a"}}},
-        {"9 m: out of reach", {{facing_triangles({9}, {toggle("a"), C::Tris{0, 3}})}}, {}, std::nullopt},
-        {"a back face is hit", {{facing_triangles({3}, {toggle("a"), C::Tris{0, 3}}, true)}}, {}, {{3, "a"}}},
+        {"7.9 m: hit", {{facing_triangles({7.9f}, {pick_toggle("a"), C::Tris{0, 3}})}}, {}, {{7.9f, "a"}}},
+        {"9 m: out of reach", {{facing_triangles({9}, {pick_toggle("a"), C::Tris{0, 3}})}}, {}, std::nullopt},
+        {"a back face is hit", {{facing_triangles({3}, {pick_toggle("a"), C::Tris{0, 3}}, true)}}, {}, {{3, "a"}}},
         {"equal distances: the earlier part",
-         {{facing_triangles({2}, {toggle("a"), C::Tris{0, 3}})}, {facing_triangles({2}, {toggle("b"), C::Tris{0, 3}})}},
+         {{facing_triangles({2}, {pick_toggle("a"), C::Tris{0, 3}})},
+          {facing_triangles({2}, {pick_toggle("b"), C::Tris{0, 3}})}},
          {},
          {{2, "a"}}},
         {"equal distances: the earlier batch",
-         {{facing_triangles({2, 2}, {toggle("a"), C::Tris{0, 3}, toggle("b"), C::Tris{3, 3}})}},
+         {{facing_triangles({2, 2}, {pick_toggle("a"), C::Tris{0, 3}, pick_toggle("b"), C::Tris{3, 3}})}},
          {},
          {{2, "a"}}},
         {"a strictly nearer later triangle wins",
-         {{facing_triangles({3}, {toggle("a"), C::Tris{0, 3}})}, {facing_triangles({2}, {toggle("b"), C::Tris{0, 3}})}},
+         {{facing_triangles({3}, {pick_toggle("a"), C::Tris{0, 3}})},
+          {facing_triangles({2}, {pick_toggle("b"), C::Tris{0, 3}})}},
          {},
          {{2, "b"}}},
         {"geometry without a manipulator is neither picked nor in the way",
-         {{facing_triangles({1, 2}, {C::Tris{0, 3}, toggle("a"), C::Tris{3, 3}})}},
+         {{facing_triangles({1, 2}, {C::Tris{0, 3}, pick_toggle("a"), C::Tris{3, 3}})}},
          {},
          {{2, "a"}}},
         {"no manipulator anywhere: none",
-         {{facing_triangles({1}, {C::Tris{0, 3}, toggle("a"), ObjManip{ObjManip::None{}}})}},
+         {{facing_triangles({1}, {C::Tris{0, 3}, pick_toggle("a"), ObjManip{ObjManip::None{}}})}},
          {},
          std::nullopt},
         {"hidden and draw-disabled triangles are never picked",
-         {{facing_triangles({1, 2}, {toggle("a"), C::Hide{0, 1, "v"}, C::Tris{0, 3}, C::Draw{false}, C::AnimBegin{},
-                                     C::Tris{3, 3}})}},
+         {{facing_triangles({1, 2}, {pick_toggle("a"), C::Hide{0, 1, "v"}, C::Tris{0, 3}, C::Draw{false},
+                                     C::AnimBegin{}, C::Tris{3, 3}})}},
          {},
          std::nullopt},
         {"a knob moved by its dataref is picked where it is drawn: moved away",
-         {{facing_triangles({2}, {toggle("a"), C::AnimBegin{},
-                                  C::Translate{.x2 = 5, .value2 = 1, .dataref = "v"}, C::Tris{0, 3}})}},
+         {{facing_triangles({2}, {pick_toggle("a"), C::AnimBegin{}, C::Translate{.x2 = 5, .value2 = 1, .dataref = "v"},
+                                  C::Tris{0, 3}})}},
          {{"v", 1}},
          std::nullopt},
         {"a knob moved by its dataref is picked where it is drawn: at rest",
-         {{facing_triangles({2}, {toggle("a"), C::AnimBegin{},
-                                  C::Translate{.x2 = 5, .value2 = 1, .dataref = "v"}, C::Tris{0, 3}})}},
+         {{facing_triangles({2}, {pick_toggle("a"), C::AnimBegin{}, C::Translate{.x2 = 5, .value2 = 1, .dataref = "v"},
+                                  C::Tris{0, 3}})}},
          {{"v", 0}},
          {{2, "a"}}},
         {"aircraft pose and part offset place the part",
@@ -171,12 +175,9 @@ TEST(PickParts, NearestManipulatorTable) {
          {},
          {{4, "side"}},
          {{0, 0, -1}, {0, s, 0, s}}},
-        {"triangles past the vertex list are skipped, ranges cut to the index list",
-         {{past_lists}},
-         {},
-         {{2, "a"}}},
+        {"triangles past the vertex list are skipped, ranges cut to the index list", {{past_lists}}, {}, {{2, "a"}}},
         {"a zero ray hits nothing",
-         {{facing_triangles({2}, {toggle("a"), C::Tris{0, 3}})}},
+         {{facing_triangles({2}, {pick_toggle("a"), C::Tris{0, 3}})}},
          {},
          std::nullopt,
          {},
@@ -204,16 +205,16 @@ TEST(RayTriangle, TwoSidedWithinTheEdgesOnly) {
     EXPECT_FALSE(ray_triangle({2, 0, 0}, {0, 0, -1}, a, b, c));        // beside it
     EXPECT_FALSE(ray_triangle({}, {1, 0, 0}, a, b, c));                // edge-on
     EXPECT_FALSE(ray_triangle({}, {0, 0, -1}, a, a, c));               // degenerate
-    EXPECT_FALSE(ray_triangle({}, {kNaN, 0, -1}, a, b, c));
+    EXPECT_FALSE(ray_triangle({}, {kPickNaN, 0, -1}, a, b, c));
 }
 
 // -- Manipulator list -------------------------------------------------------
 
 TEST(CollectManipulators, FirstPartWinsPerNameAndTheDemoCockpitHasSeven) {
     ObjModel first, second;
-    first.commands = {{toggle("sim/a", 1)}, {ObjManip{ObjManip::Command{"button", "cmd/x"}}}};
-    second.commands = {{ObjManip{ObjManip::None{}}}, {toggle("sim/a", 5)},
-                       {ObjManip{ObjManip::Push{"hand", "sim/b"}}}};
+    first.commands = {{pick_toggle("sim/a", 1)}, {ObjManip{ObjManip::Command{"button", "cmd/x"}}}};
+    second.commands = {
+        {ObjManip{ObjManip::None{}}}, {pick_toggle("sim/a", 5)}, {ObjManip{ObjManip::Push{"hand", "sim/b"}}}};
     const PartView views[] = {{&first, {}}, {&second, {}}};
     const auto list = collect_parts_manipulators(views);
     ASSERT_EQ(list.size(), 3u);
@@ -237,10 +238,10 @@ TEST(CollectManipulators, FirstPartWinsPerNameAndTheDemoCockpitHasSeven) {
 
 TEST(ClickBoxes, TwelveEdgesInCornerOrderPlacedAndAnimated) {
     ObjModel m;
-    m.vertices = {{0, 0, 0}, {1, 2, 0}, {0, 0, 3}, {kNaN, 1, 1}};
+    m.vertices = {{0, 0, 0}, {1, 2, 0}, {0, 0, 3}, {kPickNaN, 1, 1}};
     m.indices = {0, 1, 2, 1, 2, 3};
-    m.commands = {{toggle("a")}, {C::AnimBegin{}}, {C::Translate{.x2 = 10, .value2 = 1, .dataref = "v"}},
-                  {C::Tris{0, 6}}};
+    m.commands = {
+        {pick_toggle("a")}, {C::AnimBegin{}}, {C::Translate{.x2 = 10, .value2 = 1, .dataref = "v"}}, {C::Tris{0, 6}}};
     DatarefMap refs;
     refs.set("v", 0.5f);  // the box moves 5 m along x with the knob
     const PartView view{&m, {0, 0, 1}};
@@ -268,11 +269,11 @@ TEST(ClickBoxes, NoBoxWithoutManipulatorOrWithoutAVertexInsideTheList) {
     ObjModel outside;
     outside.vertices = {{0, 0, 0}};
     outside.indices = {5, 6, 7, 0, 0, 0};
-    outside.commands = {{toggle("a")}, {C::Tris{0, 3}}, {ObjManip{ObjManip::None{}}}, {C::Tris{3, 3}}};
+    outside.commands = {{pick_toggle("a")}, {C::Tris{0, 3}}, {ObjManip{ObjManip::None{}}}, {C::Tris{3, 3}}};
     ObjModel all_nan;
-    all_nan.vertices = {{kNaN, kNaN, kNaN}};
+    all_nan.vertices = {{kPickNaN, kPickNaN, kPickNaN}};
     all_nan.indices = {0, 0, 0};
-    all_nan.commands = {{toggle("a")}, {C::Tris{0, 3}}};
+    all_nan.commands = {{pick_toggle("a")}, {C::Tris{0, 3}}};
     const PartView views[] = {{&outside, {}}, {&all_nan, {}}};
     std::vector<DebugLine> lines;
     push_parts_click_boxes(views, {}, DatarefMap{}, lines);
@@ -282,14 +283,14 @@ TEST(ClickBoxes, NoBoxWithoutManipulatorOrWithoutAVertexInsideTheList) {
 // Ranges and indices that reach past the lists, through every walk, and NaN
 // dataref values: nothing reads outside a list (run under the sanitizers).
 TEST(CockpitPickHostile, BadRangesAndNaNValues) {
-    ObjModel model = facing_triangles({1, 2}, {toggle("v"), C::AnimBegin{},
-                                               C::Rotate{.z = 1, .r2 = 90, .value2 = 1, .dataref = "v"},
-                                               C::Tris{0, 4000000000u}, C::Tris{5, 9}, C::Tris{4000000000u, 3}});
+    ObjModel model = facing_triangles(
+        {1, 2}, {pick_toggle("v"), C::AnimBegin{}, C::Rotate{.z = 1, .r2 = 90, .value2 = 1, .dataref = "v"},
+                 C::Tris{0, 4000000000u}, C::Tris{5, 9}, C::Tris{4000000000u, 3}});
     model.indices.insert(model.indices.end(), {0, 1, 1000});  // past the vertex list
     auto corpus = load_obj8(CORVANE_SOURCE_DIR "/fuzz/corpus/obj8/cr_only_bad_ranges.obj");
     ASSERT_TRUE(corpus) << corpus.error().text;
     const PartView views[] = {{&model, {}}, {&*corpus, {}}};
-    for (float value : {0.0f, kNaN}) {
+    for (float value : {0.0f, kPickNaN}) {
         DatarefMap refs;
         refs.set("v", value);
         const auto hit = pick_parts(views, {{0, 0, 0}, {0, 0, -1}}, {}, refs);

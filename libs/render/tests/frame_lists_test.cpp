@@ -392,7 +392,7 @@ TEST(FrameGlows, HalfWidthFollowsSizeWithinItsDistanceBounds) {
     for (const Vertex& c : v) EXPECT_EQ(c.position, (std::array<float, 3>{0, 0, 0}));
 }
 
-OverlayInputs looking_north() {
+OverlayInputs overlay_looking_north() {
     OverlayInputs in;
     in.eye = {0, 0, 0};
     in.target = {0, 0, -1};
@@ -425,14 +425,14 @@ TEST(FrameGlows, LightStarsBecomeOneGlowOtherLinesStayLines) {
                 {"two of a star", &two_of_a_star, 4, 0},
                 {"non-numbers", &hostile, 6, 0}};
     for (const auto& row : rows) {
-        OverlayInputs in = looking_north();
+        OverlayInputs in = overlay_looking_north();
         in.lines = *row.lines;
         const OverlayVertices out = build_overlay_vertices(in, DatarefMap{});
         EXPECT_EQ(out.lines.size(), row.line_vertices) << row.name;
         EXPECT_EQ(out.glows.size(), row.glow_vertices) << row.name;
     }
 
-    OverlayInputs in = looking_north();
+    OverlayInputs in = overlay_looking_north();
     in.lines = star;
     const OverlayVertices out = build_overlay_vertices(in, DatarefMap{});
     EXPECT_NEAR(half_width(out.glows, {0, 0, -100}), 1.9f * 1.0f, 1e-5f);  // size = half the x line
@@ -446,13 +446,13 @@ TEST(FrameGlows, BeaconsGlowOnlyOutsideTheirDayWindow) {
         bool glow;
     } rows[] = {{7.19f, true}, {7.2f, false}, {12.0f, false}, {17.8f, false}, {17.81f, true}, {0.0f, true}};
     for (const auto& r : rows) {
-        OverlayInputs in = looking_north();
+        OverlayInputs in = overlay_looking_north();
         in.hour = r.hour;
         in.beacon_glows = beacons;
         EXPECT_EQ(build_overlay_vertices(in, DatarefMap{}).glows.size(), r.glow ? 12u : 0u) << "hour " << r.hour;
     }
     // White while sin(1.4 t) < 0, else green.
-    OverlayInputs in = looking_north();
+    OverlayInputs in = overlay_looking_north();
     in.hour = 22.0f;
     in.beacon_glows = beacons;
     in.time_s = 3.0f;  // sin(4.2) < 0
@@ -470,14 +470,14 @@ TEST(FrameGlows, AircraftLightsShowFromBeyondThreeAndAHalfMetres) {
         std::size_t glows;
     } rows[] = {{3.5f, 0}, {3.6f, 2}, {50.0f, 2}};
     for (const auto& r : rows) {
-        OverlayInputs in = looking_north();
+        OverlayInputs in = overlay_looking_north();
         in.aircraft_position = {0, 0, -r.distance};
         in.aircraft_parts = parts;
         const auto out = build_overlay_vertices(in, DatarefMap{});
         EXPECT_EQ(out.glows.size(), 6 * r.glows) << r.distance;
     }
     // Placed at R·(light + offset) + P: the first part's light at (1, 0, 1) from P.
-    OverlayInputs in = looking_north();
+    OverlayInputs in = overlay_looking_north();
     in.aircraft_position = {0, 0, -50};
     in.aircraft_parts = parts;
     const auto out = build_overlay_vertices(in, DatarefMap{});
@@ -493,7 +493,7 @@ TEST(FrameGlows, ParticlesFadeOverTheirLifeThenSprites) {
         {{1, 1, 1, 1}, {0, 0, -10}, {}, 1, 0, 2.0f, 2.0f},  // age = life: adds nothing
     };
     const std::vector<GlowSprite> sprites = {{{0, 0, -20}, 1.0f, {0, 0, 1, 1}}};
-    OverlayInputs in = looking_north();
+    OverlayInputs in = overlay_looking_north();
     in.particles = particles;
     in.glow_sprites = sprites;
     const auto out = build_overlay_vertices(in, DatarefMap{});
@@ -504,7 +504,7 @@ TEST(FrameGlows, ParticlesFadeOverTheirLifeThenSprites) {
     EXPECT_EQ(out.glows[18].color, sprites[0].color);
 
     // Nothing at all: no vertices.
-    const auto none = build_overlay_vertices(looking_north(), DatarefMap{});
+    const auto none = build_overlay_vertices(overlay_looking_north(), DatarefMap{});
     EXPECT_TRUE(none.lines.empty() && none.glows.empty());
 }
 

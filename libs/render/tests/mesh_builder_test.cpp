@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "mesh_probe.hpp"
+
 namespace corvane {
 namespace {
 
+using test::nrm;
+
 Vec3 vertex_pos(const Vertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
-Vec3 nrm(const Vertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
 
 constexpr test::Vec3Near expect_mesh_vec_near{1e-5f};
 

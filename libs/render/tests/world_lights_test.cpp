@@ -13,7 +13,7 @@
 namespace corvane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kLightsNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 // Far enough that every distance-sized light has its largest size.
 constexpr Vec3 kFarEye{0.0f, 0.0f, 200000.0f};
@@ -46,7 +46,7 @@ std::vector<Light> lights_of(const std::vector<DebugLine>& lines, std::size_t pe
 }
 
 // A runway heading north from (0, 0, 0) (u = −z, right = +x, left = −x).
-SceneRunway north_runway(float length_m, float width_m = 45.0f, float x = 0.0f) {
+SceneRunway lights_north_runway(float length_m, float width_m = 45.0f, float x = 0.0f) {
     SceneRunway r;
     r.end_1 = {x, 0.0f, 0.0f};
     r.end_2 = {x, 0.0f, -length_m};
@@ -56,7 +56,8 @@ SceneRunway north_runway(float length_m, float width_m = 45.0f, float x = 0.0f) 
 
 SceneWorld world_with_runways(std::size_t n, float length_m = 2000.0f) {
     SceneWorld w;
-    for (std::size_t i = 0; i < n; ++i) w.runways.push_back(north_runway(length_m, 45.0f, 500.0f * static_cast<float>(i)));
+    for (std::size_t i = 0; i < n; ++i)
+        w.runways.push_back(lights_north_runway(length_m, 45.0f, 500.0f * static_cast<float>(i)));
     return w;
 }
 
@@ -113,9 +114,9 @@ TEST(RainStreaks, CountAndStyle) {
         bool snow;
     };
     const Case cases[] = {
-        {0.07f, 8.0f, 0, false}, {0.08f, 8.0f, 14, false}, {0.5f, 8.0f, 90, false}, {2.0f, 8.0f, 180, false},
-        {1.0f, 0.5f, 180, true}, {1.0f, 1.0f, 180, false}, {kNaN, 8.0f, 0, false},  {kInf, 8.0f, 180, false},
-        {-kInf, 8.0f, 0, false},
+        {0.07f, 8.0f, 0, false},      {0.08f, 8.0f, 14, false}, {0.5f, 8.0f, 90, false},
+        {2.0f, 8.0f, 180, false},     {1.0f, 0.5f, 180, true},  {1.0f, 1.0f, 180, false},
+        {kLightsNaN, 8.0f, 0, false}, {kInf, 8.0f, 180, false}, {-kInf, 8.0f, 0, false},
     };
     const Vec3 forward{0.0f, 0.0f, -1.0f};
     for (const Case& k : cases) {
@@ -187,7 +188,7 @@ TEST(BeaconSweep, HoursBeaconsAndObstructionLights) {
         {&none, 17.81f, 0.0f, 11 + 18, {260.0f, 26.0f, 0.0f}},
         {&none, 7.19f, kObstructionOffT, 11, {260.0f, 26.0f, 0.0f}},
         {&six, 22.0f, 0.0f, 4 * 11 + 18, {0.0f, 27.0f, 0.0f}},
-        {&six, kNaN, kNaN, 4 * 11, {0.0f, 27.0f, 0.0f}},
+        {&six, kLightsNaN, kLightsNaN, 4 * 11, {0.0f, 27.0f, 0.0f}},
         {&six, 22.0f, kInf, 4 * 11, {0.0f, 27.0f, 0.0f}},
     };
     for (const Case& k : cases) {
@@ -246,7 +247,7 @@ TEST(CarrierLights, DayAndNightSets) {
         {7.5f, 21, 1.8f * 0.85f, {-4432.0f, 24.2f - 3.96f, 190.0f}},
         {17.5f, 21, 1.8f * 0.85f, {-4432.0f, 24.2f - 3.96f, 190.0f}},
         {7.49f, 189, 1.8f * 1.4f, {-4404.0f, 8.8f, 352.0f}},
-        {kNaN, 189, 1.8f * 1.4f, {-4404.0f, 8.8f, 352.0f}},
+        {kLightsNaN, 189, 1.8f * 1.4f, {-4404.0f, 8.8f, 352.0f}},
     };
     const Vec3 eye{-4400.0f, 20.0f, 280.0f};
     for (const Case& k : cases) {
@@ -278,7 +279,7 @@ TEST(CarrierLights, BallFollowsTheEyeAngle) {
         {{-4400.0f, 20.0f, 280.0f}, 0.0f, 24.2f - 3.96f, red},
         {{-4400.0f, 20.0f + on_path, 1280.0f}, 0.0f, 24.2f, amber},
         {{-4400.0f, 5000.0f, 290.0f}, 0.0f, 24.2f + 3.96f, amber},
-        {{kNaN, kNaN, kNaN}, 0.0f, kNaN, amber},
+        {{kLightsNaN, kLightsNaN, kLightsNaN}, 0.0f, kLightsNaN, amber},
         {{-4400.0f, kSea + 20.0f, 280.0f}, kSea, kSea + 24.2f - 3.96f, red},
         {{-4400.0f, kSea + 20.0f + on_path, 1280.0f}, kSea, kSea + 24.2f, amber},
         {{-4400.0f, 20.0f + on_path, 1280.0f}, kSea, kSea + 24.2f + 3.96f, amber},
@@ -315,9 +316,14 @@ TEST(RoadLights, DistanceAndHourDecideWhatIsDrawn) {
     };
     const std::vector<RoadSegment> empty;
     const Case cases[] = {
-        {&at_limit, 22.0f, {}, 15},      {&past_limit, 22.0f, {}, 0},        {&two, 7.2f, {}, 0},
-        {&two, 17.8f, {}, 0},            {&two, 17.81f, {}, 30},             {&empty, 22.0f, {}, 0},
-        {&two, kNaN, {kNaN, 0, 0}, 30},  {&two, 22.0f, {kInf, 0, 0}, 0},
+        {&at_limit, 22.0f, {}, 15},
+        {&past_limit, 22.0f, {}, 0},
+        {&two, 7.2f, {}, 0},
+        {&two, 17.8f, {}, 0},
+        {&two, 17.81f, {}, 30},
+        {&empty, 22.0f, {}, 0},
+        {&two, kLightsNaN, {kLightsNaN, 0, 0}, 30},
+        {&two, 22.0f, {kInf, 0, 0}, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.hour << " " << k.segments->size());
@@ -391,9 +397,9 @@ TEST(ApproachLights, HoursRunwaysAndCounts) {
         std::size_t lights;
     };
     const Case cases[] = {
-        {&one, 7.49f, 0.0f, 208 + 2},     {&one, 7.5f, 0.0f, 0},          {&one, 17.5f, 0.0f, 0},
-        {&one, 17.51f, 0.25f, 208 + 3},   {&three, 22.0f, 0.0f, 2 * 210}, {&one, kNaN, kNaN, 208 + 2},
-        {&one, 22.0f, kInf, 208 + 2},     {&one, 22.0f, -0.1f, 208 + 0},
+        {&one, 7.49f, 0.0f, 208 + 2},   {&one, 7.5f, 0.0f, 0},          {&one, 17.5f, 0.0f, 0},
+        {&one, 17.51f, 0.25f, 208 + 3}, {&three, 22.0f, 0.0f, 2 * 210}, {&one, kLightsNaN, kLightsNaN, 208 + 2},
+        {&one, 22.0f, kInf, 208 + 2},   {&one, 22.0f, -0.1f, 208 + 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.hour << " t " << k.t);
@@ -439,7 +445,7 @@ TEST(ApproachLights, FlasherRunsInFromTheOuterBar) {
         {0.0f, {{23, small}, {24, big}}},
         {0.49f, {{1, big}, {2, small}}},
         {0.25f, {{11, small}, {12, big}, {13, small}}},
-        {kNaN, {{23, small}, {24, big}}},
+        {kLightsNaN, {{23, small}, {24, big}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.t);
@@ -478,7 +484,7 @@ TEST(PapiLights, UnitColoursFollowTheEyeAngle) {
         {"at unit height", {-38.0f, 1.1f, 2000.0f}, {R, R, R, R}},
         {"5 m away counts as 10", {-38.0f, 1.6f, -295.0f}, {R, R, W, W}},
         {"high above", {-38.0f, 500.0f, 2000.0f}, {W, W, W, W}},
-        {"NaN eye", {kNaN, kNaN, kNaN}, {R, R, R, R}},
+        {"NaN eye", {kLightsNaN, kLightsNaN, kLightsNaN}, {R, R, R, R}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -507,9 +513,13 @@ TEST(PapiLights, HoursDecideTheNightSet) {
         float papi_half;
     };
     const Case cases[] = {
-        {&one, 7.0f, 4, 1.4f},        {&one, 18.0f, 4, 1.4f},         {&one, 18.01f, kNight, 2.2f},
-        {&one, 6.99f, kNight, 2.2f},  {&three, 12.0f, 12, 1.4f},      {&three, 23.0f, 3 * kNight, 2.2f},
-        {&one, kNaN, kNight, 2.2f},
+        {&one, 7.0f, 4, 1.4f},
+        {&one, 18.0f, 4, 1.4f},
+        {&one, 18.01f, kNight, 2.2f},
+        {&one, 6.99f, kNight, 2.2f},
+        {&three, 12.0f, 12, 1.4f},
+        {&three, 23.0f, 3 * kNight, 2.2f},
+        {&one, kLightsNaN, kNight, 2.2f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.hour);
@@ -631,10 +641,10 @@ TEST(PapiLights, PavementBlueLights) {
 }
 
 TEST(PapiLights, RunwayWithUnboundedEndsStaysBounded) {
-    for (const float far : {kInf, 1e30f, kNaN}) {
+    for (const float far : {kInf, 1e30f, kLightsNaN}) {
         SCOPED_TRACE(far);
         SceneWorld w;
-        w.runways.push_back(north_runway(100.0f));
+        w.runways.push_back(lights_north_runway(100.0f));
         w.runways.back().end_2.z = -far;
         std::vector<DebugLine> lines;
         push_papi_lights(lines, w, kFarEye, 22.0f);

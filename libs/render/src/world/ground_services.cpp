@@ -11,7 +11,7 @@ namespace corvane {
 
 namespace {
 
-constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr Vec3 kServiceUp{0.0f, 1.0f, 0.0f};
 constexpr std::size_t kVerticesPerBox = 24;
 constexpr std::size_t kIndicesPerBox = 36;
 
@@ -76,7 +76,7 @@ template <std::size_t N>
 void push_service_boxes(VehicleBoxBuilder& boxes, const Vec3& p, const ServiceAxes& axes,
                         const std::array<ServiceBox, N>& table) {
     for (const ServiceBox& box : table) {
-        const Vec3 centre = p + axes.forward * box.forward_m + axes.right * box.right_m + kUp * box.up_m;
+        const Vec3 centre = p + axes.forward * box.forward_m + axes.right * box.right_m + kServiceUp * box.up_m;
         boxes.push_vehicle_box(centre, box.half, box.color);
     }
 }
@@ -85,7 +85,7 @@ void push_fuel_truck(VehicleBoxBuilder& boxes, const Vec3& p, const ServiceAxes&
     const Vec3& f = axes.forward;
     const Vec3& r = axes.right;
     const float side_m = kTruckSideInPlaceM + kTruckSideTravelM * (1.0f - ratio);
-    const Vec3 t = p + f * kTruckForwardM - r * (kTruckSideBaseM + side_m) + kUp * kTruckUpM;
+    const Vec3 t = p + f * kTruckForwardM - r * (kTruckSideBaseM + side_m) + kServiceUp * kTruckUpM;
     const float tank_half_m = (8.5f + 4.0f * ratio) / 2.0f;
 
     boxes.push_vehicle_box(t + r * kTruckCabRightM, kTruckCabHalf, kTruckCabColor);

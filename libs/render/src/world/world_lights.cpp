@@ -28,8 +28,6 @@ constexpr float kSweepDayTo = 17.8f;
 constexpr float kRunwayDayFrom = 7.0f;
 constexpr float kRunwayDayTo = 18.0f;
 
-constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
-
 // Shared light colours.
 constexpr Rgba kWarmWhite{1.0f, 0.98f, 0.9f, 1.0f};
 constexpr Rgba kSignalRed{1.0f, 0.14f, 0.12f, 1.0f};
