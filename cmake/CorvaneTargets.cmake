@@ -139,9 +139,10 @@ set(CORVANE_TEST_LIST_TIMEOUT_S 60)
 
 # Tests of a test executable per CTest entry. Every start of a sanitized
 # test program costs about a quarter to half a second (the loader, the
-# sanitizer's globals, static set-up) before its test runs; most tests take
-# less than that, and one process per test spent about a fifth of the whole
-# test run starting programs. GL executables pay more again: their tests
+# sanitizer's globals, static set-up) before its test runs, and most tests
+# take less than that: on two cores the tests of the programs that neither
+# draw nor open a window took 610 s as one process per test and 198 s as
+# shards. GL executables pay more again: their tests
 # share the process's one device (testing/corvane/testing/gl_device.hpp),
 # and every process pays again for starting Mesa and for the shaders and
 # demo data its tests make. So each executable but the window tests' (one
