@@ -143,19 +143,25 @@ endfunction()
 # machine: the default 5 s limit made ctest fail before a test ran.
 set(CORVANE_TEST_LIST_TIMEOUT_S 60)
 
-# Tests of a GL executable per CTest entry. Its tests share the process's
-# one device (testing/corvane/testing/gl_device.hpp), and every process pays
-# again for starting the sanitized program and Mesa and for the shaders and
-# demo data its tests make: one process per test took twice the time of
-# shards of six on two cores. So the executable runs as a few CTest entries,
-# each a GoogleTest shard of about CORVANE_GL_TESTS_PER_SHARD tests; every
-# test still runs and reports, and a shard that fails prints the failing
-# tests' names (ctest --output-on-failure). A test that needs a fresh
-# process makes its own device, or goes to an executable of its own.
+# Tests of a test executable per CTest entry. Every start of a sanitized
+# test program costs about a quarter to half a second (the loader, the
+# sanitizer's globals, static set-up) before its test runs, and most tests
+# take less than that: on two cores the tests of the programs that neither
+# draw nor open a window took 610 s as one process per test and 198 s as
+# shards. GL executables pay more again: their tests
+# share the process's one device (testing/corvane/testing/gl_device.hpp),
+# and every process pays again for starting Mesa and for the shaders and
+# demo data its tests make. So each executable but the window tests' (one
+# display per test, see corvane_tests) runs as a few CTest entries, each a
+# GoogleTest shard of about a set number of tests; every test still runs and
+# reports, and a shard that fails prints the failing tests' names (ctest
+# --output-on-failure). A test that needs a fresh process makes its own
+# device, or goes to an executable of its own.
 set(CORVANE_GL_TESTS_PER_SHARD 6)
+set(CORVANE_TESTS_PER_SHARD 16)
 
-# corvane_sharded_tests(<exe> <labels> <sources...>)
-function(corvane_sharded_tests exe labels)
+# corvane_sharded_tests(<exe> <labels> <tests-per-shard> <cost> <sources...>)
+function(corvane_sharded_tests exe labels per_shard cost)
   # Test count estimated from the sources, only to choose the shard count.
   set(count 0)
   foreach(f ${ARGN})
@@ -163,7 +169,7 @@ function(corvane_sharded_tests exe labels)
     list(LENGTH tests n)
     math(EXPR count "${count} + ${n}")
   endforeach()
-  math(EXPR shards "(${count} + ${CORVANE_GL_TESTS_PER_SHARD} - 1) / ${CORVANE_GL_TESTS_PER_SHARD}")
+  math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
   if(shards LESS 1)
     set(shards 1)
   endif()
@@ -172,12 +178,7 @@ function(corvane_sharded_tests exe labels)
     math(EXPR shown "${i} + 1")
     set(name "${exe}:shard-${shown}-of-${shards}")
     add_test(NAME ${name} COMMAND ${exe})
-    # Drawing tests take seconds each: on a fresh build tree (no timings of
-    # ctest's own yet) their COST starts them early, so that no long shard
-    # is left running alone at the end; below the program's full-size
-    # capture runs (app/CMakeLists.txt), which take two slots and would wait
-    # for the end if single-slot tests filled every slot before them.
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST 30 TIMEOUT 900
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST ${cost} TIMEOUT 900
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
@@ -209,8 +210,13 @@ function(corvane_tests label target tests_dir)
     target_include_directories(${target}-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
     corvane_precompile(${target}-tests corvane-pch-tests)
     corvane_unity(${target}-tests)
-    gtest_discover_tests(${target}-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
-      PROPERTIES LABELS "${label}" TIMEOUT 120)
+    # On a fresh build tree (no timings of ctest's own yet) the COSTs start
+    # the longest entries first, so that no long one is left running alone
+    # at the end: the program's full-size capture runs (app/CMakeLists.txt,
+    # 40), the GL shards (30), the window tests (20), these shards (10).
+    # The capture runs take two slots and would wait for the end if
+    # single-slot entries filled every slot before them.
+    corvane_sharded_tests(${target}-tests "${label}" ${CORVANE_TESTS_PER_SHARD} 10 ${pure})
   endif()
   set(kinds "")
   foreach(f ${platform})
@@ -236,24 +242,21 @@ function(corvane_tests label target tests_dir)
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/run-on-own-display.sh)
     endif()
     if(kind STREQUAL "gl")
-      corvane_sharded_tests(${exe} "${label};${kind}" ${files})
+      corvane_sharded_tests(${exe} "${label};${kind}" ${CORVANE_GL_TESTS_PER_SHARD} 30 ${files})
       continue()
     endif()
+    if(NOT kind STREQUAL "win")
+      corvane_sharded_tests(${exe} "${label};${kind}" ${CORVANE_TESTS_PER_SHARD} 10 ${files})
+      continue()
+    endif()
+    # Window tests, one process each: every one drives its own display.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${CORVANE_TEST_LIST_TIMEOUT_S}
       PROPERTIES TIMEOUT 300)
     # gtest_discover_tests splits a list given as LABELS, so the labels are
-    # set by a script that runs after the discovered tests exist. Tests that
-    # open a window take seconds where the others take a fraction of one:
-    # until ctest has timed a run of its own (a fresh build tree), their COST
-    # starts them first, so that no long test is left running alone at the
-    # end.
-    set(cost 1)
-    if(kind STREQUAL "win")
-      set(cost 20)
-    endif()
+    # set by a script that runs after the discovered tests exist.
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}-labels.cmake)
     string(CONCAT text "foreach(t IN LISTS ${exe}_TESTS)\n"
-                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kind}\" COST ${cost})\n"
+                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kind}\" COST 20)\n"
                        "endforeach()\n")
     file(WRITE ${script} "${text}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

@@ -15,5 +15,6 @@ fi
 cmake --build "$build" --target zph-panel-tests -- -j3
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-CORVANE_UPDATE_GOLDENS=1 ctest --test-dir "$build" -R '^PanelGolden\.' --output-on-failure
+# The program runs as a few ctest shards: run the references' tests directly.
+CORVANE_UPDATE_GOLDENS=1 "$build/bin/zph-panel-tests" --gtest_filter='PanelGolden.*'
 git -C "$top" status --short -- libs/panel/tests/data/panel

@@ -28,6 +28,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/window.hpp"
@@ -111,12 +112,28 @@ protected:
         const int status = std::system(("xdotool " + args).c_str());
         ASSERT_EQ(status, 0) << "xdotool " << args;
     }
-    // The pointer at (x, y) points in the window.
+    // The pointer at (x, y) points in the window: passes until the UI has
+    // taken the pointer's new place (at most kPatience), so that what
+    // follows (a click, a key for the window under the pointer) reaches the
+    // UI with the pointer there. Not xdotool's --sync: it waits for the
+    // pointer to move, and a pointer already at the place (the screen's
+    // centre, where the display starts it) never does, so it waited out its
+    // own time limit.
     void move_to(ImVec2 p) {
         int wx = 0, wy = 0;
         SDL_GetWindowPosition(app->window.get(), &wx, &wy);
-        xdotool(fmt::format("mousemove --sync {} {}", wx + static_cast<int>(p.x), wy + static_cast<int>(p.y)));
-        run(3);
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        xdotool(fmt::format("mousemove {} {}", wx + x, wy + y));
+        run(1);
+        EXPECT_TRUE(run_until([&] { return ui_pointer_at(x, y); })) << "pointer never reached " << x << ", " << y;
+    }
+    // Whether the UI's last pass had the pointer at (x, y) in the window.
+    bool ui_pointer_at(int x, int y) const {
+        ImGuiContext* const previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(app->ui_ctx.get());
+        const ImVec2 at = ImGui::GetIO().MousePos;
+        ImGui::SetCurrentContext(previous);
+        return at.x == static_cast<float>(x) && at.y == static_cast<float>(y);
     }
     // A click on the widget `label` once it is drawn; the click reaches the
     // UI in the passes that follow.
