@@ -11,8 +11,8 @@
 // The App's clock moves 20 ms a pass; `frame_sleep` makes each pass's frame
 // take that much longer in wall time, as on a slow machine, so that the
 // display's events pile up between two frames. `press` holds a key for two
-// passes. A window suite moves the display's one pointer: name it in the
-// library's SERIAL_SUITES so that it runs alone on the display.
+// passes. Each window test runs on an X display of its own
+// (cmake/run-on-own-display.sh), so moving its one pointer disturbs no other.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
