@@ -160,6 +160,17 @@ set(CORVANE_TEST_LIST_TIMEOUT_S 60)
 set(CORVANE_GL_TESTS_PER_SHARD 6)
 set(CORVANE_TESTS_PER_SHARD 16)
 
+# On a fresh build tree (no timings of ctest's own yet) these COSTs start the
+# longest entries first, so that no long one is left running alone at the
+# end: the program's full-size capture runs (app/CMakeLists.txt), the GL
+# shards, the window tests, the other shards. The capture runs take two
+# slots and would wait for the end if single-slot entries filled every slot
+# before them.
+set(CORVANE_COST_CAPTURE_RUN 40)
+set(CORVANE_COST_GL_SHARD 30)
+set(CORVANE_COST_WINDOW_TEST 20)
+set(CORVANE_COST_SHARD 10)
+
 # corvane_sharded_tests(<exe> <labels> <tests-per-shard> <cost> <sources...>)
 function(corvane_sharded_tests exe labels per_shard cost)
   # Test count estimated from the sources, only to choose the shard count.
@@ -210,13 +221,7 @@ function(corvane_tests label target tests_dir)
     target_include_directories(${target}-tests PRIVATE ${tests_dir} ${T_INCLUDE} ${PROJECT_SOURCE_DIR}/testing)
     corvane_precompile(${target}-tests corvane-pch-tests)
     corvane_unity(${target}-tests)
-    # On a fresh build tree (no timings of ctest's own yet) the COSTs start
-    # the longest entries first, so that no long one is left running alone
-    # at the end: the program's full-size capture runs (app/CMakeLists.txt,
-    # 40), the GL shards (30), the window tests (20), these shards (10).
-    # The capture runs take two slots and would wait for the end if
-    # single-slot entries filled every slot before them.
-    corvane_sharded_tests(${target}-tests "${label}" ${CORVANE_TESTS_PER_SHARD} 10 ${pure})
+    corvane_sharded_tests(${target}-tests "${label}" ${CORVANE_TESTS_PER_SHARD} ${CORVANE_COST_SHARD} ${pure})
   endif()
   set(kinds "")
   foreach(f ${platform})
@@ -242,11 +247,12 @@ function(corvane_tests label target tests_dir)
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/run-on-own-display.sh)
     endif()
     if(kind STREQUAL "gl")
-      corvane_sharded_tests(${exe} "${label};${kind}" ${CORVANE_GL_TESTS_PER_SHARD} 30 ${files})
+      corvane_sharded_tests(${exe} "${label};${kind}" ${CORVANE_GL_TESTS_PER_SHARD} ${CORVANE_COST_GL_SHARD}
+        ${files})
       continue()
     endif()
     if(NOT kind STREQUAL "win")
-      corvane_sharded_tests(${exe} "${label};${kind}" ${CORVANE_TESTS_PER_SHARD} 10 ${files})
+      corvane_sharded_tests(${exe} "${label};${kind}" ${CORVANE_TESTS_PER_SHARD} ${CORVANE_COST_SHARD} ${files})
       continue()
     endif()
     # Window tests, one process each: every one drives its own display.
@@ -256,7 +262,7 @@ function(corvane_tests label target tests_dir)
     # set by a script that runs after the discovered tests exist.
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}-labels.cmake)
     string(CONCAT text "foreach(t IN LISTS ${exe}_TESTS)\n"
-                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kind}\" COST 20)\n"
+                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};${kind}\" COST ${CORVANE_COST_WINDOW_TEST})\n"
                        "endforeach()\n")
     file(WRITE ${script} "${text}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

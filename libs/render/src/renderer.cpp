@@ -138,6 +138,11 @@ PipelineState opaque_state() {
     return st;
 }
 
+// The blended lit draws: over what is drawn, without writing depth.
+PipelineState alpha_lit_state() {
+    return scene_state(Topology::TriangleList, BlendState::alpha_blending(), false, CompareFunction::Greater);
+}
+
 PipelineState shadow_state() {
     PipelineState st;
     st.depth = DepthState{true, CompareFunction::LessEqual, 2.0f, 2.0f, 0.0f};
@@ -200,8 +205,8 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
         {&r.opaque_pipeline, &stages->vs_main, &stages->fs_main[both], &layout, opaque_state(), "opaque_pipeline"},
         {&r.opaque_cutout_pipeline, &stages->vs_main, &stages->fs_main_cutout[both], &layout, opaque_state(),
          "opaque_cutout_pipeline"},
-        {&r.alpha_pipeline, &stages->vs_main, &stages->fs_main_cutout[both], &layout,
-         scene_state(Topology::TriangleList, alpha, false, CompareFunction::Greater), "alpha_pipeline"},
+        {&r.alpha_pipeline, &stages->vs_main, &stages->fs_main_cutout[both], &layout, alpha_lit_state(),
+         "alpha_pipeline"},
         {&r.line_pipeline, &stages->vs_main, &stages->fs_unlit, &layout,
          scene_state(Topology::LineList, alpha, false, CompareFunction::Greater), "line_pipeline"},
         {&r.hdr_glow_pipeline, &stages->vs_main, &stages->fs_glow, &layout,
@@ -232,8 +237,7 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
             {&r.opaque_fewer_taps[taps], &stages->fs_main[taps], opaque_state(), "opaque_pipeline"},
             {&r.opaque_cutout_fewer_taps[taps], &stages->fs_main_cutout[taps], opaque_state(),
              "opaque_cutout_pipeline"},
-            {&r.alpha_fewer_taps[taps], &stages->fs_main_cutout[taps],
-             scene_state(Topology::TriangleList, alpha, false, CompareFunction::Greater), "alpha_pipeline"},
+            {&r.alpha_fewer_taps[taps], &stages->fs_main_cutout[taps], alpha_lit_state(), "alpha_pipeline"},
         };
         for (const auto& f : fewer) {
             auto pipeline = make_pipeline(stages->vs_main, f.fs, layout, f.state,
@@ -432,10 +436,8 @@ const gl::Pipeline& Renderer::lit_pipeline(bool alpha, bool cutout, ShadowTaps t
             auto shader = compile_stage(ShaderStage::Fragment, lit_common_text, lit_fragment_text, name,
                                         lit_defines(i, alpha || cutout, features));
             if (!shader) return tl::unexpected(shader.error());
-            const PipelineState state = alpha ? scene_state(Topology::TriangleList, BlendState::alpha_blending(),
-                                                            false, CompareFunction::Greater)
-                                              : opaque_state();
-            return make_pipeline(lit_vertex_stage, &*shader, vertex_layout(), state, name);
+            return make_pipeline(lit_vertex_stage, &*shader, vertex_layout(), alpha ? alpha_lit_state() : opaque_state(),
+                                 name);
         }();
         if (!made) logger_for("zph_render").warn("Lit pipeline {} not made: {}", name, made.error().text);
         at = lean_lit_pipelines.emplace(key, made ? std::move(*made) : gl::Pipeline{}).first;
