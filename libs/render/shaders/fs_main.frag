@@ -46,13 +46,14 @@ bool in_cascade(vec2 uv, vec3 ndc) {
 // fragment (16-tap rotated Poisson disk, fully shadowed 0.30), else the far
 // one (3 × 3 grid, fully shadowed 0.36), else 1. `pixel` only seeds the
 // per-pixel rotation of the disk.
-// A cascade's taps run only for the fragments whose light it gives: each tap
-// loop counts to zero elsewhere. Unlike the two sides of an `if`, which the
-// GPU runs for the whole group of fragments it shades together, a loop stops
-// once no fragment of the group wants another turn, so a group wholly
-// outside the near cascade (or inside it, or beyond the far one) pays for
-// one turn of that cascade's taps instead of all of them. One turn, not
-// none: the rasteriser tests for another turn only at the end of each.
+// Each cascade's tap loop counts to zero for the fragments whose light it
+// does not give, but on Mesa's software rasteriser that saves little. The
+// near loop indexes a constant array, which the compiler unrolls into
+// sixteen masked copies that run whatever the count; and a loop whose count
+// may differ between fragments measured hardly cheaper even with every
+// count zero. Only a count the same for the whole draw skips the taps:
+// hence the variants (SHADOW_TAPS), which the renderer chooses per part of
+// the scene.
 float sample_shadow_pcf(vec3 p, vec3 n, float ndotl, vec2 pixel) {
 #if SHADOW_TAPS == 0
     return 1.0;
