@@ -25,8 +25,16 @@ namespace {
 
 // The animation clock's step per frame, whatever the real frame time.
 constexpr float kFrameTimeStep = 1.0f / 60.0f;
-// The order of the opaque draws' sources in the scene pass.
-constexpr DrawKind kOpaqueOrder[] = {DrawKind::AircraftBatch, DrawKind::SceneryInstance, DrawKind::WorldMesh};
+// The order of the opaque draws' sources in the scene pass: the aircraft,
+// the scenery, the world meshes other than the terrain, then the terrain.
+struct OpaqueSource {
+    DrawKind kind;
+    bool terrain;
+};
+constexpr OpaqueSource kOpaqueOrder[] = {{DrawKind::AircraftBatch, false},
+                                         {DrawKind::SceneryInstance, false},
+                                         {DrawKind::WorldMesh, false},
+                                         {DrawKind::WorldMesh, true}};
 // A lit draw across the near cascade's slab is drawn in parts from this
 // share of the screen on.
 constexpr float kSplitScreenShare = 1.0f / 16.0f;
@@ -106,15 +114,15 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         bound = &pipeline;
     };
 
-    // The lit draws of the scene pass: the frame's visible items of one
-    // kind, opaque or blended, from one source or (nullopt) all.
+    // The lit draws of the scene pass: the frame's visible items, opaque or
+    // blended, from one source or (nullopt) all.
     const ClipPlanes view = clip_planes(camera.uniform.view_proj);
-    const auto draw_lit = [&](bool alpha, std::optional<DrawKind> kind) {
+    const auto draw_lit = [&](bool alpha, std::optional<OpaqueSource> source) {
         for (const DrawItem& item : list.items) {
-            if (item.alpha != alpha || (kind && item.kind != *kind)) continue;
+            if (item.alpha != alpha || (source && item.kind != source->kind)) continue;
             if (outside_planes(item.bounds, model_of(item), view)) continue;
             const GpuMesh& mesh = mesh_of(item);
-            if (!drawable(mesh)) continue;
+            if (!drawable(mesh) || (source && mesh.terrain != source->terrain)) continue;
             const bool panel = item.cockpit && cockpit_panel;
             if (panel)
                 bind_panel_material();
@@ -156,11 +164,14 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         bind_camera();
         // Opaque draws nearest source first: the aircraft (in the cockpit
         // it hides most of the view), the scenery, then the ground, so the
-        // depth test turns away what lies behind before it is shaded. Each
-        // sample keeps the nearest opaque fragment whatever the order; the
-        // draws of one source keep theirs (coplanar layers of the airport
-        // ground and the aircraft's decals are told apart by it).
-        for (const DrawKind kind : kOpaqueOrder) draw_lit(false, kind);
+        // depth test turns away what lies behind before it is shaded: the
+        // airport's surfaces and the other world meshes, then the terrain,
+        // which lies 6 cm under all of them (kGroundSinkM) and so is not
+        // shaded under the runways. Each sample keeps the nearest opaque
+        // fragment whatever the order; the draws of one source keep theirs
+        // (coplanar layers of the airport ground and the aircraft's decals
+        // are told apart by it).
+        for (const OpaqueSource& source : kOpaqueOrder) draw_lit(false, source);
         // The sky after them, on the samples they left at the clear depth
         // (it writes no depth): the same picture as under them, without
         // shading the sky where the ground hides it. Blended draws go over it.
