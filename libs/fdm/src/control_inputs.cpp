@@ -6,6 +6,7 @@
 #include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/numeric.hpp"
+#include "corvane/formats/text.hpp"
 
 namespace corvane {
 
@@ -17,8 +18,6 @@ float yoke(float v) { return std::clamp(v, -1.0f, 1.0f); }
 float trim(float v) { return std::clamp(v, -0.5f, 0.5f); }
 // Nearest whole number, halves away from zero, 0..4.
 std::uint8_t position(float v) { return saturating_cast<std::uint8_t>(std::clamp(std::round(v), 0.0f, 4.0f)); }
-
-bool name_contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 enum class Conv { Ratio, Switch, Yoke, Trim, Position };
 
@@ -76,12 +75,12 @@ void ControlInputs::apply_dataref(std::string_view name, float value) {
     if (!std::isfinite(value)) return;
 
     if (name == "sim/cockpit2/engine/actuators/throttle_ratio_all" ||
-        name.starts_with("sim/cockpit2/engine/actuators/throttle_ratio[") || name_contains(name, "thrust1_leveler") ||
-        name_contains(name, "thrust2_leveler")) {
+        name.starts_with("sim/cockpit2/engine/actuators/throttle_ratio[") || contains(name, "thrust1_leveler") ||
+        contains(name, "thrust2_leveler")) {
         throttle = ratio(value);
     } else if (name == "sim/cockpit2/engine/actuators/mixture_ratio_all" ||
                name.starts_with("sim/cockpit2/engine/actuators/mixture_ratio[") ||
-               name_contains(name, "mixture_ratio1") || name_contains(name, "mixture_ratio2")) {
+               contains(name, "mixture_ratio1") || contains(name, "mixture_ratio2")) {
         mixture = ratio(value);
     } else if (name == "sim/cockpit2/engine/actuators/prop_ratio_all" ||
                name == "sim/cockpit2/engine/actuators/prop_rotation_speed_rad_sec_all" ||

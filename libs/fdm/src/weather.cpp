@@ -28,8 +28,6 @@ bool is_ascii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool token_contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-
 bool all_digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -81,12 +79,12 @@ Result<std::string> WeatherState::apply_metar(std::string_view metar) {
                 visibility_m = std::clamp(metres, 400.0f, 35000.0f);
                 recognised = true;
             }
-        } else if (token_contains(tok, "TS") ||
+        } else if (contains(tok, "TS") ||
                    (tok.size() >= 3 && (tok.starts_with("+RA") || tok.starts_with("+SN")))) {
             precip = std::max(precip, 0.95f);
             turbulence = std::max(turbulence, 0.75f);
             recognised = true;
-        } else if (token_contains(tok, "RA") || token_contains(tok, "SN") || token_contains(tok, "DZ")) {
+        } else if (contains(tok, "RA") || contains(tok, "SN") || contains(tok, "DZ")) {
             precip = std::max(precip, tok.starts_with("-") ? 0.4f : 0.72f);
             recognised = true;
         } else if (tok == "CLR" || tok == "SKC" || tok == "CAVOK") {

@@ -722,7 +722,7 @@ bool iends_with_ascii(std::string_view s, std::string_view suffix) {
 }
 
 bool contains_any(std::string_view s, std::span<const std::string_view> words) {
-    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return s.find(w) != s.npos; });
+    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return contains(s, w); });
 }
 
 bool icontains_ascii(std::string_view s, std::string_view needle) {

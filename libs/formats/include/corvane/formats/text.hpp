@@ -373,6 +373,8 @@ std::string to_upper_ascii(std::string_view s);
 bool iequals_ascii(std::string_view a, std::string_view b);
 bool istarts_with_ascii(std::string_view s, std::string_view prefix);
 bool iends_with_ascii(std::string_view s, std::string_view suffix);
+// True when `part` occurs in `s` (exact bytes; an empty part always does).
+constexpr bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 // True when `s` holds any of `words` (exact bytes).
 bool contains_any(std::string_view s, std::span<const std::string_view> words);
 // True when `needle` occurs in `s` ignoring ASCII case (an empty needle
