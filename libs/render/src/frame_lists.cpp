@@ -100,11 +100,16 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
     DrawList list;
     list.slots.push_back(kIdentityMat4);
 
-    // World meshes share the identity slot.
+    // World meshes share the identity slot; one with ranges is an item per range.
     for (std::size_t i = 0; i < in.world_meshes.size(); ++i) {
         const GpuMesh& mesh = in.world_meshes[i];
-        list.items.push_back({DrawKind::WorldMesh, static_cast<std::uint32_t>(i), 0, mesh.index_count, 0,
-                              mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
+        const auto index = static_cast<std::uint32_t>(i);
+        if (mesh.ranges.empty())
+            list.items.push_back(
+                {DrawKind::WorldMesh, index, 0, mesh.index_count, 0, mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
+        for (const MeshRange& r : mesh.ranges)
+            list.items.push_back({DrawKind::WorldMesh, index, r.first_index, r.index_count, 0, mesh.alpha_blend,
+                                  false, mesh.cutout, r.bounds});
     }
 
     // The aircraft claims its slots first; scenery fills what is left.

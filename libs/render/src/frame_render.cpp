@@ -5,12 +5,18 @@
 //   glows) → resolve → UI pass → submit → UI frees.
 // What a pass cannot show is left out: shadow casters outside a cascade's
 // box, lit draws outside the view, shadow taps a draw cannot need (see
-// ShadowTaps and DrawPart; a draw beyond both cascades takes none), and
+// ShadowTaps and DrawPart; a draw, or a part of one, that no caster's
+// footprint meets takes none: shadow_reach.hpp), and
 // shading hidden behind nearer opaque sources (kOpaqueOrder) and the sky
 // hidden behind opaque geometry, the lit program's terms a draw cannot take
 // (LitFeatures); none of it changes the picture. The still
 // casters' shadow depth is kept from frame to frame (shadow_passes.cpp).
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
 #include <optional>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -35,8 +41,8 @@ constexpr OpaqueSource kOpaqueOrder[] = {{DrawKind::AircraftBatch, false},
                                          {DrawKind::SceneryInstance, false},
                                          {DrawKind::WorldMesh, false},
                                          {DrawKind::WorldMesh, true}};
-// A lit draw across the near cascade's slab is drawn in parts from this
-// share of the screen on.
+// A lit draw across stretches that need different taps is drawn in parts
+// from this share of the screen on.
 constexpr float kSplitScreenShare = 1.0f / 16.0f;
 
 }  // namespace
@@ -84,27 +90,76 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
     if (shadows_enabled) draw_shadow_passes(camera.uniform, list);
 
     // The near cascade's slab (near_slab_axis): only what lies in it can
-    // need the near taps. A draw wholly on one side takes the program it
-    // needs; one across a side is drawn in parts.
+    // need the near taps, and only what lies where the far map holds a
+    // caster (shadow_reach.hpp) the far ones. The frame's cuts along the
+    // slab's axis (slab_cuts) part the scene into stretches; a draw takes
+    // the taps of the stretches it meets, and a large one across stretches
+    // that need different taps is drawn in parts.
     const Vec4 slab_axis = near_slab_axis(camera.uniform.light_view_proj, target - eye);
-    write_draw_flags(slab_axis);
+    const std::optional<AxisMap> axis =
+        axis_map(slab_axis, camera.uniform.light_view_proj, camera.uniform.light_view_proj_far);
+    const std::vector<float> cuts = shadows_enabled && axis ? slab_cuts(shadow_reach[1], *axis, kMaxSlabCuts)
+                                                            : std::vector<float>{-1.0f, 1.0f};
+    write_draw_flags(slab_axis, cuts);
+    constexpr float kAll = std::numeric_limits<float>::infinity();
+    const std::size_t stretches = cuts.size() + 1;  // stretch b lies between bounds b and b + 1
+    const auto bound_at = [&](std::size_t b) { return b == 0 ? -kAll : b == stretches ? kAll : cuts[b - 1]; };
     struct Plan {
-        ShadowTaps taps = ShadowTaps::Both;
-        bool split = false;  // drawn in the parts inside, above and below the slab
+        ShadowTaps taps = ShadowTaps::Both;  // drawn whole with these, when `count` is 0
+        struct Part {
+            DrawPart part;
+            ShadowTaps taps;
+        };
+        std::array<Part, kPartBounds> parts{};
+        std::size_t count = 0;
     };
-    // Drawing in parts repeats the vertex work thrice: worth it only for
-    // what may cover a good share of the screen (ground, runways, a near
-    // aircraft), not for the many small objects.
+    // Drawing in parts repeats the vertex work: worth it only for what may
+    // cover a good share of the screen (ground, runways, a near aircraft),
+    // not for the many small objects.
     const auto plan_of = [&](const Aabb& bounds, const Mat4& model, bool can_split) {
-        if (!shadows_enabled) return Plan{ShadowTaps::None, false};
+        if (!shadows_enabled) return Plan{ShadowTaps::None};
         const PlaneRange x = plane_range(slab_axis, bounds, model);
-        if (x.min > 1.0f || x.max < -1.0f)
-            return Plan{beyond_cascade(bounds, model, camera.uniform.light_view_proj_far) ? ShadowTaps::None
-                                                                                           : ShadowTaps::Far,
-                        false};
-        if (x.min >= -1.0f && x.max <= 1.0f) return Plan{ShadowTaps::Both, false};
-        return Plan{ShadowTaps::Both,
-                    can_split && screen_share(bounds, model, camera.uniform.view_proj) >= kSplitScreenShare};
+        if (!(x.min <= x.max)) return Plan{ShadowTaps::Both};
+        const LightRect near_rect = light_rect(bounds, model, camera.uniform.light_view_proj);
+        const LightRect far_rect = light_rect(bounds, model, camera.uniform.light_view_proj_far);
+        const bool near_reached = shadow_reach[0].reaches(near_rect);
+        const bool beyond_far = beyond_cascade(bounds, model, camera.uniform.light_view_proj_far);
+        // The far map reached within the box's stretch from lo to hi.
+        const auto far_reached = [&](float lo, float hi) {
+            if (beyond_far) return false;
+            return shadow_reach[1].reaches(axis ? stretch_of(far_rect, *axis, lo, hi) : far_rect);
+        };
+        // The stretches the box meets, runs of equal taps joined.
+        Plan plan;
+        bool in_slab = false;
+        for (std::size_t b = 0; b < stretches; ++b) {
+            const float lo = bound_at(b), hi = bound_at(b + 1);
+            if (lo > x.max || hi < x.min) continue;
+            const bool slab = lo >= -1.0f && hi <= 1.0f;
+            in_slab = in_slab || slab;
+            const ShadowTaps taps = slab ? (near_reached || far_reached(lo, hi) ? ShadowTaps::Both : ShadowTaps::None)
+                                         : (far_reached(lo, hi) ? ShadowTaps::Far : ShadowTaps::None);
+            const auto bound = static_cast<std::uint8_t>(b);
+            if (plan.count > 0 && plan.parts[plan.count - 1].taps == taps)
+                plan.parts[plan.count - 1].part.to = static_cast<std::uint8_t>(bound + 1);
+            else
+                plan.parts[plan.count++] = {{bound, static_cast<std::uint8_t>(bound + 1)}, taps};
+        }
+        if (plan.count == 1) return Plan{plan.parts[0].taps};
+        if (plan.count > 1 && can_split && screen_share(bounds, model, camera.uniform.view_proj) >= kSplitScreenShare) {
+            // The first and last parts reach as far as the draw does.
+            plan.parts[0].part.from = 0;
+            plan.parts[plan.count - 1].part.to = static_cast<std::uint8_t>(stretches);
+            return plan;
+        }
+        // Whole, with every tap a part would take: both cascades' where it
+        // meets the slab and some part takes taps.
+        const auto takes = [&](ShadowTaps t) {
+            return std::any_of(plan.parts.begin(), plan.parts.begin() + static_cast<std::ptrdiff_t>(plan.count),
+                               [t](const Plan::Part& p) { return p.taps == t; });
+        };
+        if (takes(ShadowTaps::Both) || (takes(ShadowTaps::Far) && in_slab)) return Plan{ShadowTaps::Both};
+        return Plan{takes(ShadowTaps::Far) ? ShadowTaps::Far : ShadowTaps::None};
     };
 
     // A pipeline is bound when the next draw needs another.
@@ -135,22 +190,16 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
             const LitFeatures features =
                 lit_features(camera.uniform, item.bounds, model_of(item), mesh.terrain,
                              panel || (mesh.material ? *mesh.material : *default_material).flat_normal);
-            if (!plan.split) {
+            if (plan.count == 0) {
                 const gl::Pipeline& pipeline = lit_pipeline(alpha, cutout, plan.taps, features);
                 use(pipeline);
                 draw_mesh(pipeline, mesh, item.first_index, item.index_count);
                 continue;
             }
-            const struct {
-                DrawPart part;
-                ShadowTaps taps;
-            } parts_of_split[] = {{DrawPart::InSlab, ShadowTaps::Both},
-                                  {DrawPart::AboveSlab, ShadowTaps::Far},
-                                  {DrawPart::BelowSlab, ShadowTaps::Far}};
-            for (const auto& [part, taps] : parts_of_split) {
-                const gl::Pipeline& pipeline = lit_pipeline(false, cutout, taps, features);
+            for (std::size_t i = 0; i < plan.count; ++i) {
+                const gl::Pipeline& pipeline = lit_pipeline(false, cutout, plan.parts[i].taps, features);
                 use(pipeline);
-                draw_mesh(pipeline, mesh, item.first_index, item.index_count, part);
+                draw_mesh(pipeline, mesh, item.first_index, item.index_count, plan.parts[i].part);
             }
         }
     };

@@ -1,9 +1,11 @@
 #include "corvane/render/renderer.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <spdlog/logger.h>
@@ -275,7 +277,7 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
     r.model_buffer = gl::UniformSlots::create(kModelSlotCount, kModelSlotBytes, kModelWindowBytes,
                                               "model_dynamic_uniform");
     r.draw_flags = gl::UniformSlots::create(kDrawFlagSlots, kModelSlotBytes, sizeof(DrawFlags), "draw_flags");
-    r.write_draw_flags(std::nullopt);
+    r.write_draw_flags(std::nullopt, {});
 
     // Material sampler, default textures and the default material.
     {
@@ -390,27 +392,35 @@ void Renderer::bind_material(const Material& material) const {
 
 void Renderer::draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std::uint32_t first_index,
                          std::uint32_t index_count, DrawPart part) const {
-    draw_flags.bind(kDrawFlagsBinding, 2u * static_cast<std::uint32_t>(part) + (mesh.terrain ? 1u : 0u));
+    const std::size_t slot = 2 * (part.from * kPartBounds + part.to) + (mesh.terrain ? 1 : 0);
+    draw_flags.bind(kDrawFlagsBinding, static_cast<std::uint32_t>(slot));
     pipeline.draw_indexed(mesh.vertex_buffer, mesh.index_buffer, first_index, index_count);
 }
 
-void Renderer::write_draw_flags(const std::optional<Vec4>& slab_axis) {
-    // Each part twice: ordinary, then terrain. A plane (a, b, c, d) keeps
-    // a x + b y + c z + d >= 0; `keep_all` is always positive.
+void Renderer::write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<const float> cuts) {
+    // Part (from, to) keeps bound[from] <= axis <= bound[to]; a plane
+    // (a, b, c, d) keeps a x + b y + c z + d >= 0, `keep_all` always.
     constexpr Vec4 keep_all{0.0f, 0.0f, 0.0f, 1.0f};
     const Vec4 x = slab_axis.value_or(keep_all);
-    const Vec4 planes[kDrawParts][2] = {
-        {keep_all, keep_all},                                                         // Whole
-        {{x[0], x[1], x[2], x[3] + 1.0f}, {-x[0], -x[1], -x[2], 1.0f - x[3]}},      // InSlab
-        {{x[0], x[1], x[2], x[3] - 1.0f}, keep_all},                                 // AboveSlab
-        {{-x[0], -x[1], -x[2], -1.0f - x[3]}, keep_all},                             // BelowSlab
+    const std::size_t n = slab_axis ? std::min(cuts.size(), kMaxSlabCuts) : 0;
+    const auto above = [&](std::size_t bound) {
+        if (bound == 0) return keep_all;
+        return Vec4{x[0], x[1], x[2], x[3] - cuts[bound - 1]};
     };
-    std::array<std::byte, kDrawFlagSlots * kModelSlotBytes> bytes{};
-    for (std::size_t part = 0; part < kDrawParts; ++part)
+    const auto below = [&](std::size_t bound) {
+        if (bound == n + 1) return keep_all;
+        return Vec4{-x[0], -x[1], -x[2], cuts[bound - 1] - x[3]};
+    };
+    std::vector<std::byte> bytes(std::size_t{kDrawFlagSlots} * kModelSlotBytes);
+    const auto put = [&](std::size_t from, std::size_t to, const Vec4& lower, const Vec4& upper) {
         for (std::size_t terrain = 0; terrain < 2; ++terrain) {
-            const DrawFlags f{{terrain ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}, planes[part][0], planes[part][1]};
-            std::memcpy(&bytes[(2 * part + terrain) * kModelSlotBytes], &f, sizeof f);
+            const DrawFlags f{{terrain ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}, lower, upper};
+            std::memcpy(&bytes[(2 * (from * kPartBounds + to) + terrain) * kModelSlotBytes], &f, sizeof f);
         }
+    };
+    put(0, 0, keep_all, keep_all);
+    for (std::size_t from = 0; from <= n; ++from)
+        for (std::size_t to = from + 1; to <= n + 1; ++to) put(from, to, above(from), below(to));
     draw_flags.write(0, bytes);
 }
 

@@ -6,6 +6,8 @@
 // Each cascade draws only the casters inside its box; those the frame
 // draws anew every time (the aircraft, and every caster while the cache is
 // not kept) also only over the part of the view inside the cascade.
+// Each cascade also notes where its map holds a caster (shadow_reach), for
+// the scene pass's choice of taps.
 #include <vector>
 
 #include "corvane/gpu/gl_pipeline.hpp"
@@ -21,7 +23,9 @@ namespace {
 // view inside a cascade. Near cascade: the disk reaches 2.2 texels of the
 // 4096² map (0.0011), bilinear filtering one more (0.0005) and the normal
 // offset of at most 1 cm (0.0018 at the smallest half size, 5.5 m): 0.0034.
-// Far cascade: 1.2 + 1 texels of the 2048² map, 0.0022.
+// Far cascade: 1.2 + 1 texels of the 2048² map, 0.0022. The casters'
+// footprints (shadow_reach) are widened by as much: a fragment outside
+// them reads only texels no caster covers.
 constexpr float kFootprintMargin = 0.004f;
 
 constexpr float kClearDepth = 1.0f;
@@ -91,6 +95,27 @@ void Renderer::draw_shadow_passes(const CameraUniform& camera, const DrawList& l
             return caster_fingerprint(records);
         };
         CascadePlan plan = c.memory->plan(*c.light, fingerprint(still), fingerprint(moving));
+
+        // Where this cascade's map holds a caster (shadow_reach.hpp): the
+        // still casters' footprints, kept with their depth, each drawn whole
+        // by the boxes of its pieces; then the moving ones'.
+        if (plan.still != StillDepth::Kept) {
+            ShadowReach& kept = c.memory->still_footprints();
+            kept.clear();
+            for (const Caster& caster : still) {
+                const bool whole =
+                    caster.item->first_index == 0 && caster.item->index_count == caster.mesh->index_count;
+                if (whole && !caster.mesh->pieces.empty())
+                    for (const Aabb& piece : caster.mesh->pieces)
+                        kept.add(piece, model_of(*caster.item), *c.light, kFootprintMargin);
+                else
+                    kept.add(caster.item->bounds, model_of(*caster.item), *c.light, kFootprintMargin);
+            }
+        }
+        ShadowReach& reach = shadow_reach[static_cast<std::size_t>(&c - cascades)];
+        reach = c.memory->still_footprints();
+        for (const Caster& caster : moving)
+            reach.add(caster.item->bounds, model_of(*caster.item), *c.light, kFootprintMargin);
 
         // The cache is made when first needed; without it the map is drawn whole.
         if (plan.still == StillDepth::Redrawn && c.cache->texture().empty()) {

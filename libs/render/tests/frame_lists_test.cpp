@@ -312,6 +312,26 @@ TEST(FrameDrawList, SlotsGoToTheAircraftFirstThenScenery) {
     }
 }
 
+TEST(FrameDrawList, AWorldMeshWithRangesIsAnItemPerRange) {
+    std::vector<GpuMesh> world;
+    world.push_back(mesh_of(12));
+    world[0].terrain = true;
+    world[0].ranges = {{0, 6, {{0, 0, 0}, {1, 1, 1}}}, {6, 6, {{5, 0, 5}, {9, 2, 9}}}};
+    world.push_back(mesh_of(6));
+    const DrawList l = build_draw_list({world, {}, {}, {}, {}, {}}, DatarefMap{});
+    ASSERT_EQ(l.items.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(l.items[i].index, 0u);
+        EXPECT_EQ(l.items[i].first_index, world[0].ranges[i].first_index);
+        EXPECT_EQ(l.items[i].index_count, 6u);
+        EXPECT_EQ(l.items[i].bounds, world[0].ranges[i].bounds);
+        EXPECT_EQ(l.items[i].offset, 0u);
+    }
+    EXPECT_EQ(l.items[2].index, 1u);
+    EXPECT_EQ(l.items[2].index_count, 6u);
+    EXPECT_EQ(l.items[2].bounds, world[1].bounds);
+}
+
 TEST(FrameDrawList, AircraftBatchesArePlacedFilteredAndCut) {
     std::vector<AircraftPart> parts;
     parts.push_back(part_of(model_with({{0, 3}}), 6, 0, {0, 0, 2}));  // ordinary, 2 m aft

@@ -164,9 +164,13 @@ protected:
 };
 
 TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
+    constexpr float kPostLiftM = 0.01f;
     // A ground quad, a ring of posts round the eye (some behind it, some in
     // the near cascade's slab, some across its sides), a far row outside
-    // both cascades, a see-through post and a cut-out one.
+    // both cascades, a see-through post and a cut-out one. The posts stand
+    // a centimetre above the ground, as scenery stands above the sunk
+    // ground grid: where two surfaces coincide, which one shows is down to
+    // rounding, and a draw cut into parts rounds its depth otherwise.
     r().world_meshes.push_back(test::ground_quad(r(), 400.0f));
     const std::uint8_t holes[] = {255, 255, 0, 0, 255, 0, 255, 255, 0, 0, 255, 0, 255, 255, 0, 0};
     std::vector<std::uint8_t> rgba;
@@ -184,10 +188,12 @@ TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
         const float a = static_cast<float>(i) * 0.2618f;
         const float d = 3.0f + static_cast<float>(i % 4) * 4.0f;
         const std::uint32_t mesh = i % 7 == 3 ? 1u : (i % 5 == 2 ? 2u : 0u);
-        r().scenery_instances.push_back({mat4_translation({kEye.x + d * std::cos(a), 0.0f, kEye.z + d * std::sin(a)}), mesh});
+        r().scenery_instances.push_back(
+            {mat4_translation({kEye.x + d * std::cos(a), kPostLiftM, kEye.z + d * std::sin(a)}), mesh});
     }
     for (int i = 0; i < 6; ++i)
-        r().scenery_instances.push_back({mat4_translation({-300.0f + 120.0f * static_cast<float>(i), 0.0f, 380.0f}), 0});
+        r().scenery_instances.push_back(
+            {mat4_translation({-300.0f + 120.0f * static_cast<float>(i), kPostLiftM, 380.0f}), 0});
 
     // Looking north-east and looking east: the near cascade's slab crosses
     // the view along either of its axes. In the rain the posts next to the

@@ -60,6 +60,40 @@ TEST(GroundGrid, LayoutCornersCellsAndIndices) {
     EXPECT_NEAR(at(r, 140, 140).position[2], 15700.0f, 0.01f);
 }
 
+TEST(GroundGrid, BlocksAreRunsOfTheirCellsInBoxesHoldingThem) {
+    const MeshBuilder g = build_ground_grid(test::ramp_world(), 0, 0, 14000, false);
+    const std::vector<MeshRange> blocks = ground_grid_blocks(g);
+    ASSERT_EQ(blocks.size(), 196u);
+    std::vector<int> drawn(140 * 140, 0);
+    std::uint32_t next = 0;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const MeshRange& r = blocks[b];
+        ASSERT_EQ(r.first_index, next) << b;
+        ASSERT_EQ(r.index_count, 600u) << b;
+        next += r.index_count;
+        const std::size_t bi = b / 14, bj = b % 14;
+        for (std::uint32_t k = r.first_index; k < r.first_index + r.index_count; ++k) {
+            const auto& p = g.vertices[g.indices[k]].position;
+            ASSERT_TRUE(p[0] >= r.bounds.min.x && p[0] <= r.bounds.max.x && p[1] >= r.bounds.min.y &&
+                        p[1] <= r.bounds.max.y && p[2] >= r.bounds.min.z && p[2] <= r.bounds.max.z)
+                << "block " << b << " index " << k;
+            if (k % 6 == 0) {
+                // A cell's first corner is its own vertex (i, j), inside the block.
+                const std::uint32_t i = g.indices[k] / 141, j = g.indices[k] % 141;
+                ASSERT_EQ(i / 10, bi) << b;
+                ASSERT_EQ(j / 10, bj) << b;
+                ++drawn[i * 140 + j];
+            }
+        }
+    }
+    EXPECT_EQ(next, 117'600u);
+    EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(), [](int n) { return n == 1; })) << "each cell once";
+    // Anything but a whole grid has no blocks (drawn whole).
+    MeshBuilder cut = g;
+    cut.indices.pop_back();
+    EXPECT_TRUE(ground_grid_blocks(cut).empty());
+}
+
 // ---------------------------------------------------------------------------
 // Colours
 // ---------------------------------------------------------------------------

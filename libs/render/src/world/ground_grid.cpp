@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 #include "corvane/fdm/scene_world.hpp"
@@ -99,20 +100,39 @@ MeshBuilder build_ground_grid(const SceneWorld& world, float cx, float cz, float
         }
     }
 
-    // Index pass: two triangles per cell.
-    for (std::uint32_t i = 0; i < kGroundGridCells; ++i) {
-        for (std::uint32_t j = 0; j < kGroundGridCells; ++j) {
-            const std::uint32_t g = kGroundGridSide * i + j;
-            grid.indices.insert(grid.indices.end(), {g, g + 1, g + kGroundGridSide + 1, g,
-                                                     g + kGroundGridSide + 1, g + kGroundGridSide});
-        }
-    }
+    // Index pass: two triangles per cell, block by block.
+    for (std::uint32_t bi = 0; bi < kGroundBlocks; ++bi)
+        for (std::uint32_t bj = 0; bj < kGroundBlocks; ++bj)
+            for (std::uint32_t i = bi * kGroundBlockCells; i < (bi + 1) * kGroundBlockCells; ++i)
+                for (std::uint32_t j = bj * kGroundBlockCells; j < (bj + 1) * kGroundBlockCells; ++j) {
+                    const std::uint32_t g = kGroundGridSide * i + j;
+                    grid.indices.insert(grid.indices.end(), {g, g + 1, g + kGroundGridSide + 1, g,
+                                                             g + kGroundGridSide + 1, g + kGroundGridSide});
+                }
     return grid;
+}
+
+std::vector<MeshRange> ground_grid_blocks(const MeshBuilder& grid) {
+    std::vector<MeshRange> blocks;
+    if (grid.vertices.size() != kGroundGridVertices || grid.indices.size() != kGroundGridIndices) return blocks;
+    blocks.reserve(kGroundBlocks * kGroundBlocks);
+    for (std::uint32_t bi = 0; bi < kGroundBlocks; ++bi)
+        for (std::uint32_t bj = 0; bj < kGroundBlocks; ++bj) {
+            // The block's vertices: rows and columns of its cells and one more.
+            Aabb box;
+            for (std::uint32_t i = bi * kGroundBlockCells; i <= (bi + 1) * kGroundBlockCells; ++i) {
+                const std::uint32_t row = kGroundGridSide * i + bj * kGroundBlockCells;
+                box = merge_bounds(box, vertex_bounds(std::span(grid.vertices).subspan(row, kGroundBlockCells + 1)));
+            }
+            blocks.push_back({static_cast<std::uint32_t>(blocks.size()) * kGroundBlockIndices, kGroundBlockIndices, box});
+        }
+    return blocks;
 }
 
 GpuMesh upload_ground_mesh(const MeshBuilder& mesh, MaterialRef material) {
     GpuMesh gpu = upload_mesh(mesh, std::move(material), false);
     gpu.terrain = true;
+    gpu.ranges = ground_grid_blocks(mesh);
     return gpu;
 }
 

@@ -50,7 +50,7 @@ struct DrawItem {
     bool alpha = false;        // drawn by the alpha pipeline
     bool cockpit = false;      // drawn with the cockpit panel's textures
     bool cutout = false;       // the mesh can cut out (GpuMesh::cutout)
-    Aabb bounds;               // the mesh's box, in the frame its model slot places
+    Aabb bounds;               // the range's box, in the frame its model slot places
 };
 
 struct DrawList {

@@ -3,6 +3,7 @@
 // 32-bit indices drawn as a triangle list, and the material they use.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "corvane/gpu/gl_objects.hpp"
 #include "corvane/gpu/mat4.hpp"
@@ -24,6 +25,15 @@ struct Aabb {
 // The box of the vertices' positions; a position that is not finite
 // leaves the box unbounded on its axis (it could be anywhere).
 Aabb vertex_bounds(std::span<const Vertex> vertices);
+// The smallest box holding both (an empty one adds nothing).
+Aabb merge_bounds(const Aabb& a, const Aabb& b);
+
+// A run of a mesh's indices and the box of the vertices it draws.
+struct MeshRange {
+    std::uint32_t first_index = 0;
+    std::uint32_t index_count = 0;
+    Aabb bounds;
+};
 
 struct GpuMesh {
     gl::Buffer vertex_buffer;  // "mesh_vb": Vertex entries
@@ -36,11 +46,27 @@ struct GpuMesh {
     // alone, so a blue cart or a green ribbon keeps its own colour.
     bool terrain = false;
     Aabb bounds;          // of its vertices, for culling
+    // Drawn as these runs, each culled and shaded on its own (the ground
+    // grid's blocks); empty: drawn whole.
+    std::vector<MeshRange> ranges;
+    // Boxes that together hold every triangle (mesh_pieces; none for a small
+    // mesh): where a caster drawn whole can throw shadow, far tighter than
+    // `bounds` for a batch of objects spread over the scenery.
+    std::vector<Aabb> pieces;
     // Whether a fragment can cut out (diffuse alpha × vertex alpha below
     // kCutoutAlpha somewhere): only such meshes are drawn with the program
     // that can discard, which keeps early depth rejection for all others.
     bool cutout = false;
 };
+
+// Boxes of runs of consecutive triangles that together hold them all: a run
+// ends after kPieceTriangles triangles, or before a triangle that would
+// stretch its box beyond kPieceExtentM on an axis. None for a mesh whose
+// box is no larger than that (its box serves). A triangle with an index
+// outside `vertices` is left out (it is not drawn either).
+inline constexpr std::size_t kPieceTriangles = 64;
+inline constexpr float kPieceExtentM = 40.0f;
+std::vector<Aabb> mesh_pieces(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices);
 
 // A placed scenery object: `model` (column-major) places the mesh
 // `scenery_meshes[mesh_index]` in the local frame.

@@ -45,6 +45,7 @@
 #include "corvane/render/particle.hpp"
 #include "corvane/render/scene_types.hpp"
 #include "corvane/render/shadow_cache.hpp"
+#include "corvane/render/shadow_reach.hpp"
 #include "corvane/render/ui_renderer.hpp"
 
 namespace corvane {
@@ -108,12 +109,19 @@ enum class ShadowTaps : std::uint8_t { None, Far, Both };
 inline constexpr std::size_t kShadowTapVariants = 3;
 
 // The part of the scene an opaque draw is cut to (draw flags, clip planes):
-// all of it, or inside, above or below the near shadow cascade's slab
-// (|x| <= 1 in the cascade's clip space). A draw across the slab's sides is
-// drawn in those three parts, only the one inside with the near taps.
-enum class DrawPart : std::uint8_t { Whole, InSlab, AboveSlab, BelowSlab };
-inline constexpr std::size_t kDrawParts = 4;
-inline constexpr std::uint32_t kDrawFlagSlots = 2 * kDrawParts;  // each part plain and terrain
+// all of it, or the stretch between two bounds along the near shadow
+// cascade's slab axis: bound 0 lies below everything, bounds 1..n are the
+// frame's cuts (slab_cuts, at most kMaxSlabCuts) and bound n + 1 lies above
+// everything. A large draw across cuts is drawn in parts, each with the
+// shadow taps that can reach it.
+struct DrawPart {
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;  // from == to: the whole draw
+};
+inline constexpr std::size_t kMaxSlabCuts = 4;
+static_assert(kMaxSlabCuts >= 4, "slab_cuts may give four cuts whatever its limit");
+inline constexpr std::size_t kPartBounds = kMaxSlabCuts + 2;
+inline constexpr std::uint32_t kDrawFlagSlots = 2 * kPartBounds * kPartBounds;  // each part plain and terrain
 
 // The draw flags block (std140): x of `flags` 1 on terrain; two clip planes.
 struct DrawFlags {
@@ -187,13 +195,13 @@ struct Renderer {
     // `pipeline`, after setting the mesh's per-draw flags for `part` (the
     // opaque pipelines clip to it; the others draw whole).
     void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std::uint32_t first_index,
-                   std::uint32_t index_count, DrawPart part = DrawPart::Whole) const;
+                   std::uint32_t index_count, DrawPart part = {}) const;
     void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh) const {
         draw_mesh(pipeline, mesh, 0, mesh.index_count);
     }
-    // Writes the draw flag slots: the parts' clip planes for the slab
-    // |axis · (x, y, z, 1)| <= 1 (every part whole without an axis).
-    void write_draw_flags(const std::optional<Vec4>& slab_axis);
+    // Writes the draw flag slots: the parts' clip planes for the cuts
+    // axis · (x, y, z, 1) = cut (ascending; every part whole without an axis).
+    void write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<const float> cuts);
     // The lit pipeline of a draw: alpha blended, else opaque with or without
     // cut-out, with `taps`, and with every optional term (LitFeatures) or
     // only those of `features`. A pipeline without some term is made on
@@ -386,6 +394,7 @@ struct Renderer {
     gl::DepthTarget shadow_cache_view;
     gl::DepthTarget shadow_cache_far_view;
     std::array<ShadowCache, 2> shadow_caches;  // near, far
+    std::array<ShadowReach, 2> shadow_reach;   // near, far: where this frame's maps hold a caster
 
     // -- Pipelines (one shader text, one vertex layout) ----------------------
     gl::Pipeline shadow_pipeline;      // vs_shadow, depth only, biased
@@ -410,7 +419,7 @@ struct Renderer {
     // -- Uniforms, samplers, defaults --------------------------------------
     gl::Buffer camera_buffer;          // "camera_uniform", one CameraUniform
     gl::UniformSlots model_buffer;     // "model_dynamic_uniform", starts zeroed
-    gl::UniformSlots draw_flags;       // "draw_flags": DrawFlags, slot 2 × part + terrain
+    gl::UniformSlots draw_flags;       // "draw_flags": DrawFlags, slot 2 × (from × kPartBounds + to) + terrain
     gl::Sampler shadow_sampler;        // "shadow_cmp_sampler"
     gl::Sampler material_sampler;
     gl::Texture black_lit_view;        // "black_lit_1x1", sRGB (0, 0, 0, 255)

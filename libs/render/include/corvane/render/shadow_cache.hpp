@@ -19,6 +19,7 @@
 
 #include "corvane/gpu/mat4.hpp"
 #include "corvane/render/gpu_mesh.hpp"
+#include "corvane/render/shadow_reach.hpp"
 
 namespace corvane {
 
@@ -84,6 +85,9 @@ public:
     // Forgets everything: the next frame redraws the cache (for a map
     // drawn into outside the frame, or lost).
     void invalidate() { *this = ShadowCache{}; }
+    // The still casters' footprints (shadow_reach.hpp), which the renderer
+    // fills on every frame whose plan is not Kept and reads on the others.
+    ShadowReach& still_footprints() { return still_footprints_; }
 
 private:
     bool seen_ = false;          // a frame has been planned
@@ -93,6 +97,7 @@ private:
     std::uint64_t still_ = 0;
     std::uint64_t moving_ = 0;
     TexelRect covered_{};
+    ShadowReach still_footprints_;
 };
 
 }  // namespace corvane

@@ -15,8 +15,14 @@
 //  - uv (x, z) / 210, so a ground texture repeats every 210 m;
 //  - colour ground_color(terrain_height + field elevation, textured).
 // Cell (i, j), i and j 0..139, g = 141 i + j, is the triangles
-// (g, g + 1, g + 142) and (g, g + 142, g + 141).
+// (g, g + 1, g + 142) and (g, g + 142, g + 141). The cells are listed by
+// blocks of 10 × 10 (block rows along z, then block columns along x; inside
+// a block, rows, then columns), so each block is one run of 600 indices
+// that the renderer culls and shades on its own (GpuMesh::ranges): a block
+// the camera cannot see costs no vertex work, and one no shadow can reach
+// takes the program without the shadow taps.
 #include <cstdint>
+#include <vector>
 
 #include "corvane/render/gpu_mesh.hpp"
 #include "corvane/render/scene_types.hpp"
@@ -30,6 +36,10 @@ inline constexpr std::uint32_t kGroundGridCells = 140;  // per side
 inline constexpr std::uint32_t kGroundGridSide = kGroundGridCells + 1;
 inline constexpr std::uint32_t kGroundGridVertices = kGroundGridSide * kGroundGridSide;      // 19,881
 inline constexpr std::uint32_t kGroundGridIndices = kGroundGridCells * kGroundGridCells * 6;  // 117,600
+inline constexpr std::uint32_t kGroundBlockCells = 10;  // per side of a block
+inline constexpr std::uint32_t kGroundBlocks = kGroundGridCells / kGroundBlockCells;  // per side, 14
+inline constexpr std::uint32_t kGroundBlockIndices = kGroundBlockCells * kGroundBlockCells * 6;  // 600
+static_assert(kGroundGridCells % kGroundBlockCells == 0);
 inline constexpr float kAirportGroundRadiusM = 14000.0f;   // the airport world's grid
 inline constexpr float kRecentredGroundRadiusM = 16000.0f;  // the grid that follows the aircraft
 inline constexpr float kGroundSinkM = 0.06f;
@@ -51,9 +61,14 @@ bool is_water_elevation(float elevation_m);
 // allocated.
 MeshBuilder build_ground_grid(const SceneWorld& world, float cx, float cz, float radius_m, bool textured);
 
+// The index runs of a ground grid's blocks, in its index order, each with
+// the box of its vertices.
+std::vector<MeshRange> ground_grid_blocks(const MeshBuilder& grid);
+
 // Uploads a ground mesh for world mesh 0: opaque, with `material` and the
 // terrain flag, which lets the shader read blue vertex colours as water and
-// green ones as land. Needs a current GPU device.
+// green ones as land, and its blocks as its ranges. Needs a current GPU
+// device.
 GpuMesh upload_ground_mesh(const MeshBuilder& mesh, MaterialRef material);
 
 }  // namespace corvane
