@@ -35,15 +35,50 @@ void ShadowReach::add(const Aabb& box, const Mat4& model, const Mat4& light, flo
     add(light_rect(box, model, light), margin);
 }
 
+namespace {
+
+// The grid cells [first, last] a clip range covers, clamped to the square;
+// none (first > last) when it misses the square.
+struct CellSpan {
+    int first = 0;
+    int last = -1;
+};
+CellSpan cells_of(float lo, float hi) {
+    if (!(lo <= hi) || hi < -1.0f || lo > 1.0f) return {};
+    const auto cell = [](float v) {
+        const float c = std::floor((std::clamp(v, -1.0f, 1.0f) + 1.0f) * 0.5f * ShadowReach::kCells);
+        return std::clamp(static_cast<int>(c), 0, ShadowReach::kCells - 1);
+    };
+    return {cell(lo), cell(hi)};
+}
+
+// The bits of the columns of `xs` in a row.
+std::uint64_t row_bits(const CellSpan& xs) {
+    const int width = xs.last - xs.first + 1;
+    const std::uint64_t ones = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+    return ones << xs.first;
+}
+
+}  // namespace
+
 void ShadowReach::add(const LightRect& rect, float margin) {
     if (rect.empty()) return;
     const LightRect r{std::max(rect.x0 - margin, -1.0f), std::max(rect.y0 - margin, -1.0f),
                       std::min(rect.x1 + margin, 1.0f), std::min(rect.y1 + margin, 1.0f)};
-    if (!r.empty()) rects_.push_back(r);
+    if (r.empty()) return;
+    rects_.push_back(r);
+    const CellSpan xs = cells_of(r.x0, r.x1), ys = cells_of(r.y0, r.y1);
+    for (int i = ys.first; i <= ys.last; ++i) cells_[static_cast<std::size_t>(i)] |= row_bits(xs);
 }
 
 bool ShadowReach::reaches(const LightRect& rect) const {
     if (rect.empty()) return false;
+    // A footprint that meets the rectangle covers a cell the rectangle covers.
+    const CellSpan xs = cells_of(rect.x0, rect.x1), ys = cells_of(rect.y0, rect.y1);
+    if (xs.first > xs.last || ys.first > ys.last) return false;
+    bool marked = false;
+    for (int i = ys.first; i <= ys.last && !marked; ++i) marked = (cells_[static_cast<std::size_t>(i)] & row_bits(xs)) != 0;
+    if (!marked) return false;
     return std::any_of(rects_.begin(), rects_.end(), [&](const LightRect& r) {
         return r.x0 < rect.x1 && rect.x0 < r.x1 && r.y0 < rect.y1 && rect.y0 < r.y1;
     });

@@ -13,7 +13,9 @@
 //    a caster can reach there.
 // Pure: no GL. The shadow passes mark what they draw (shadow_passes.cpp);
 // the scene pass asks (frame_render.cpp).
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,18 +37,26 @@ LightRect light_rect(const Aabb& box, const Mat4& model, const Mat4& light);
 
 class ShadowReach {
 public:
-    void clear() { rects_.clear(); }
+    void clear() {
+        rects_.clear();
+        cells_ = {};
+    }
     // Adds the footprint of `box` placed by `model`, widened by `margin`
     // clip units on each side, where it meets the square.
     void add(const Aabb& box, const Mat4& model, const Mat4& light, float margin);
     void add(const LightRect& rect, float margin);
-    // Whether any footprint meets `rect`.
+    // Whether any footprint meets `rect` (open rectangles: touching is not
+    // meeting). A grid of the cells the footprints cover answers most
+    // misses without looking at them.
     bool reaches(const LightRect& rect) const;
     bool empty() const { return rects_.empty(); }
     const std::vector<LightRect>& rects() const { return rects_; }
 
+    static constexpr int kCells = 64;  // per side of the square, for a quick answer
+
 private:
-    std::vector<LightRect> rects_;  // each within the square
+    std::vector<LightRect> rects_;                // each within the square
+    std::array<std::uint64_t, kCells> cells_{};  // bit j of row i: a footprint meets cell (j, i)
 };
 
 // The far cascade's clip units along the near cascade's slab axis: both
