@@ -91,8 +91,6 @@ std::vector<AircraftBatch> aircraft_batches(const DrawListInputs& in, const Data
     return out;
 }
 
-// Row r of a column-major matrix, as a plane over (x, y, z, 1).
-Vec4 matrix_row(const Mat4& m, int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; }
 
 }  // namespace
 
@@ -152,7 +150,7 @@ ClipPlanes clip_planes(const Mat4& m) {
     const auto add = [](const Vec4& a, const Vec4& b, float sign) {
         return Vec4{a[0] + sign * b[0], a[1] + sign * b[1], a[2] + sign * b[2], a[3] + sign * b[3]};
     };
-    const Vec4 x = matrix_row(m, 0), y = matrix_row(m, 1), z = matrix_row(m, 2), w = matrix_row(m, 3);
+    const Vec4 x = mat4_row(m, 0), y = mat4_row(m, 1), z = mat4_row(m, 2), w = mat4_row(m, 3);
     return {add(w, x, 1.0f), add(w, x, -1.0f), add(w, y, 1.0f), add(w, y, -1.0f), z, add(w, z, -1.0f)};
 }
 
@@ -307,17 +305,17 @@ bool beyond_cascade(const Aabb& box, const Mat4& model, const Mat4& light) {
         return kMaxNormalOffsetM * std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]) + kRounding;
     };
     for (int axis = 0; axis < 2; ++axis) {
-        const Vec4 r = matrix_row(light, axis);
+        const Vec4 r = mat4_row(light, axis);
         const PlaneRange v = plane_range(r, box, model);
         if (v.min >= kSampledEdge + margin(r) || v.max <= -kSampledEdge - margin(r)) return true;
     }
-    const Vec4 z = matrix_row(light, 2);
+    const Vec4 z = mat4_row(light, 2);
     const PlaneRange d = plane_range(z, box, model);
     return d.max <= -margin(z) || d.min >= 1.0f + margin(z);
 }
 
 Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward) {
-    const Vec4 rows[2] = {matrix_row(light_view_proj, 0), matrix_row(light_view_proj, 1)};
+    const Vec4 rows[2] = {mat4_row(light_view_proj, 0), mat4_row(light_view_proj, 1)};
     const auto facing = [&](const Vec4& r) {
         const float along = std::abs(r[0] * forward.x + r[1] * forward.y + r[2] * forward.z);
         const float size = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);

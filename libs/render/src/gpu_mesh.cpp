@@ -78,7 +78,6 @@ GpuMesh upload_mesh(std::span<const Vertex> vertices, std::span<const std::uint3
         std::min<std::size_t>(indices.size(), std::numeric_limits<std::uint32_t>::max()));
     mesh.alpha_blend = alpha_blend;
     mesh.bounds = vertex_bounds(vertices);
-    mesh.pieces = mesh_pieces(vertices, indices);
     float min_vertex_alpha = 1.0f;
     for (const Vertex& v : vertices) min_vertex_alpha = std::min(min_vertex_alpha, v.color[3]);
     const float min_alpha = mesh.material ? mesh.material->min_alpha : 0.0f;

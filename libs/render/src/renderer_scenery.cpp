@@ -1,5 +1,6 @@
 // The renderer's scenery: the plan of scenery.cpp uploaded as meshes,
 // materials and instances, and the clouds.
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -41,6 +42,15 @@ private:
     std::unordered_map<std::string, MaterialRef> cache_;
 };
 
+// A scenery mesh; an opaque one (a shadow caster) with the pieces its
+// shadow's reach is judged by.
+GpuMesh upload_scenery_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
+                            MaterialRef material, bool alpha_blend) {
+    GpuMesh mesh = upload_mesh(vertices, indices, std::move(material), alpha_blend);
+    if (!alpha_blend) mesh.pieces = mesh_pieces(vertices, indices);
+    return mesh;
+}
+
 }  // namespace
 
 std::uint32_t Renderer::load_scenery(const SceneWorld& world, const fs::path& root, const SceneryLibrary& library,
@@ -58,7 +68,7 @@ std::uint32_t Renderer::upload_scenery(SceneryPlan&& plan, const fs::path& root,
     for (const SceneryObjectMesh& object : plan.object_meshes) {
         MaterialRef material = default_material;
         if (object.diffuse) material = materials.get(*object.diffuse, object.lit).value_or(default_material);
-        scenery_meshes.push_back(upload_mesh(object.vertices, object.indices, std::move(material), false));
+        scenery_meshes.push_back(upload_scenery_mesh(object.vertices, object.indices, std::move(material), false));
     }
     scenery_instances = std::move(plan.object_instances);
 
@@ -86,7 +96,7 @@ std::uint32_t Renderer::upload_scenery(SceneryPlan&& plan, const fs::path& root,
 
 void Renderer::push_scenery_mesh(const MeshBuilder& builder, MaterialRef material, bool alpha_blend) {
     const auto index = static_cast<std::uint32_t>(scenery_meshes.size());
-    scenery_meshes.push_back(upload_mesh(builder, std::move(material), alpha_blend));
+    scenery_meshes.push_back(upload_scenery_mesh(builder.vertices, builder.indices, std::move(material), alpha_blend));
     scenery_instances.push_back(MeshInstance{kIdentityMat4, index});
 }
 

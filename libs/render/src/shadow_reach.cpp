@@ -10,8 +10,6 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Row r of a column-major matrix, as a plane over (x, y, z, 1).
-Vec4 row_of(const Mat4& m, int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; }
 
 }  // namespace
 
@@ -88,8 +86,8 @@ std::optional<AxisMap> axis_map(const Vec4& near_axis, const Mat4& light_near, c
     // Rows parallel to within this share of their length.
     constexpr float kParallel = 1e-4f;
     for (int axis = 0; axis < 2; ++axis) {
-        if (!(row_of(light_near, axis) == near_axis)) continue;
-        const Vec4 f = row_of(light_far, axis);
+        if (!(mat4_row(light_near, axis) == near_axis)) continue;
+        const Vec4 f = mat4_row(light_far, axis);
         const float ff = f[0] * f[0] + f[1] * f[1] + f[2] * f[2];
         if (!(ff > 0.0f)) return std::nullopt;
         const float scale = (near_axis[0] * f[0] + near_axis[1] * f[1] + near_axis[2] * f[2]) / ff;

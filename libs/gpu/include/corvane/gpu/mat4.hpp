@@ -19,6 +19,8 @@ inline constexpr Mat4 kIdentityMat4 = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
 Mat4 mat4_mul(const Mat4& a, const Mat4& b);
 // m × v.
 Vec4 mat4_transform(const Mat4& m, const Vec4& v);
+// Row r of the column-major `m`, as a plane over (x, y, z, 1).
+inline Vec4 mat4_row(const Mat4& m, int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; }
 
 // Translation by `t`.
 Mat4 mat4_translation(const Vec3& t);

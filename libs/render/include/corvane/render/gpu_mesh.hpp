@@ -50,8 +50,9 @@ struct GpuMesh {
     // grid's blocks); empty: drawn whole.
     std::vector<MeshRange> ranges;
     // Boxes that together hold every triangle (mesh_pieces; none for a small
-    // mesh): where a caster drawn whole can throw shadow, far tighter than
-    // `bounds` for a batch of objects spread over the scenery.
+    // mesh), kept for opaque scenery, the still shadow casters: where a
+    // caster drawn whole can throw shadow, far tighter than `bounds` for a
+    // batch of objects spread over the scenery. Empty: `bounds` serves.
     std::vector<Aabb> pieces;
     // Whether a fragment can cut out (diffuse alpha × vertex alpha below
     // kCutoutAlpha somewhere): only such meshes are drawn with the program
