@@ -16,7 +16,10 @@
 //    (draws that are not terrain), LIGHTS 0 the point lights and the
 //    landing light (draws none of them reaches), RAIN_GLINT 0 the raindrops
 //    on glass (no rain, or draws beyond their reach), HIGH_GROUND 0 rock and
-//    snow (draws wholly below where they start). LitFeatures chooses.
+//    snow (draws wholly below where they start), EMISSIVE 0 the lit
+//    texture (a material whose lit texture is the black default). Without
+//    NORMAL_MAP or EMISSIVE the material's texture is the renderer's 1 × 1
+//    default, read here as the constant it holds. LitFeatures chooses.
 layout(location = 0) in vec3 v_world_pos;
 layout(location = 1) in vec3 v_world_normal;
 layout(location = 2) in vec2 v_uv;
@@ -113,8 +116,16 @@ void main() {
 
     // Samples and cut-out.
     vec4 tex = texture(t_diffuse, v_uv);
+#if EMISSIVE
     vec4 lit_tex = texture(t_lit, v_uv);
+#else
+    const vec4 lit_tex = vec4(0.0, 0.0, 0.0, 1.0);  // black_lit_1x1
+#endif
+#if NORMAL_MAP
     vec4 nml = texture(t_normal, v_uv);
+#else
+    const vec4 nml = vec4(128.0, 128.0, 0.0, 110.0) / 255.0;  // flat_normal_1x1 (kFlatNormal)
+#endif
     vec4 base = tex * v_color;
 #if CUTOUT
     if (base.a < 0.05) discard;

@@ -120,8 +120,13 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
         if (scenery_drawn >= scenery_room) break;
         if (instance.mesh_index >= in.scenery_meshes.size()) continue;
         const GpuMesh& mesh = in.scenery_meshes[instance.mesh_index];
-        list.items.push_back({DrawKind::SceneryInstance, instance.mesh_index, 0, mesh.index_count, next_offset(),
-                              mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
+        // One slot for the instance; a mesh with ranges is an item per range.
+        if (mesh.ranges.empty())
+            list.items.push_back({DrawKind::SceneryInstance, instance.mesh_index, 0, mesh.index_count, next_offset(),
+                                  mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
+        for (const MeshRange& r : mesh.ranges)
+            list.items.push_back({DrawKind::SceneryInstance, instance.mesh_index, r.first_index, r.index_count,
+                                  next_offset(), mesh.alpha_blend, false, mesh.cutout, r.bounds});
         list.slots.push_back(instance.model);
         ++scenery_drawn;
     }
@@ -261,8 +266,8 @@ float screen_share(const Aabb& box, const Mat4& model, const Mat4& view_proj) {
 }
 
 LitFeatures lit_features(const CameraUniform& camera, const Aabb& box, const Mat4& model, bool terrain,
-                         bool flat_normal) {
-    if (box.empty()) return {false, false, false, false, false};
+                         bool flat_normal, bool black_lit) {
+    if (box.empty()) return {false, false, false, false, false, false};
     // The box placed by the model, as a box of the frame the camera uses.
     const PlaneRange axes[3] = {plane_range({1.0f, 0.0f, 0.0f, 0.0f}, box, model),
                                 plane_range({0.0f, 1.0f, 0.0f, 0.0f}, box, model),
@@ -280,6 +285,7 @@ LitFeatures lit_features(const CameraUniform& camera, const Aabb& box, const Mat
     };
     LitFeatures f;
     f.normal_map = !flat_normal;
+    f.emissive = !black_lit;
     f.terrain_colour = terrain;
     f.lights = camera.landing_light_pos[3] > kLandingLightMinIntensity &&
                within(camera.landing_light_pos, kLandingLightReachM);

@@ -187,9 +187,10 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
             // The panel's texture may be see-through anywhere.
             const bool cutout = panel || item.cutout;
             const Plan plan = plan_of(item.bounds, model_of(item), !alpha);
-            const LitFeatures features =
-                lit_features(camera.uniform, item.bounds, model_of(item), mesh.terrain,
-                             panel || (mesh.material ? *mesh.material : *default_material).flat_normal);
+            // The panel's own textures: a flat normal, and a lit side.
+            const Material& material = mesh.material ? *mesh.material : *default_material;
+            const LitFeatures features = lit_features(camera.uniform, item.bounds, model_of(item), mesh.terrain,
+                                                      panel || material.flat_normal, !panel && material.black_lit);
             if (plan.count == 0) {
                 const gl::Pipeline& pipeline = lit_pipeline(alpha, cutout, plan.taps, features);
                 use(pipeline);
@@ -244,7 +245,7 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
             const gl::Pipeline& pipeline =
                 lit_pipeline(false, (*special)->cutout, plan_of((*special)->bounds, kIdentityMat4, false).taps,
                              lit_features(camera.uniform, (*special)->bounds, kIdentityMat4, (*special)->terrain,
-                                          material.flat_normal));
+                                          material.flat_normal, material.black_lit));
             use(pipeline);
             bind_material(material);
             draw_mesh(pipeline, **special);

@@ -39,33 +39,61 @@ Aabb merge_bounds(const Aabb& a, const Aabb& b) {
             {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
 }
 
-std::vector<Aabb> mesh_pieces(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) {
-    std::vector<Aabb> pieces;
-    const auto wide = [](const Aabb& b) {
-        return !(b.max.x - b.min.x <= kPieceExtentM && b.max.y - b.min.y <= kPieceExtentM &&
-                 b.max.z - b.min.z <= kPieceExtentM);
-    };
+namespace {
+
+bool wider_than(const Aabb& b, float extent_m) {
+    return !(b.max.x - b.min.x <= extent_m && b.max.y - b.min.y <= extent_m && b.max.z - b.min.z <= extent_m);
+}
+
+}  // namespace
+
+std::vector<MeshRange> mesh_pieces(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) {
+    std::vector<MeshRange> pieces;
     // A mesh no larger than a piece is its own box.
-    if (!wide(vertex_bounds(vertices))) return pieces;
-    Aabb piece;
+    if (!wider_than(vertex_bounds(vertices), kPieceExtentM)) return pieces;
+    MeshRange piece;  // from the end of the last one
     std::size_t triangles = 0;
     for (std::size_t t = 0; t + 3 <= indices.size(); t += 3) {
         if (indices[t] >= vertices.size() || indices[t + 1] >= vertices.size() || indices[t + 2] >= vertices.size())
             continue;
         const Vertex corners[3] = {vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]};
         const Aabb triangle = vertex_bounds(corners);
-        const Aabb grown = merge_bounds(piece, triangle);
-        if (!piece.empty() && (triangles == kPieceTriangles || wide(grown))) {
+        const Aabb grown = merge_bounds(piece.bounds, triangle);
+        const auto at = static_cast<std::uint32_t>(t);
+        if (!piece.bounds.empty() && (triangles == kPieceTriangles || wider_than(grown, kPieceExtentM))) {
+            piece.index_count = at - piece.first_index;
             pieces.push_back(piece);
-            piece = triangle;
+            piece = {at, 0, triangle};
             triangles = 1;
             continue;
         }
-        piece = grown;
+        piece.bounds = grown;
         ++triangles;
     }
-    if (!piece.empty()) pieces.push_back(piece);
+    if (!piece.bounds.empty()) {
+        piece.index_count = static_cast<std::uint32_t>(indices.size()) - piece.first_index;
+        pieces.push_back(piece);
+    } else if (!pieces.empty()) {
+        pieces.back().index_count = static_cast<std::uint32_t>(indices.size()) - pieces.back().first_index;
+    }
     return pieces;
+}
+
+std::vector<MeshRange> mesh_ranges(std::span<const MeshRange> pieces) {
+    std::vector<MeshRange> ranges;
+    std::size_t joined = 0;
+    for (const MeshRange& piece : pieces) {
+        const Aabb grown = ranges.empty() ? piece.bounds : merge_bounds(ranges.back().bounds, piece.bounds);
+        if (ranges.empty() || joined == kRangePieces || wider_than(grown, kRangeExtentM)) {
+            ranges.push_back(piece);
+            joined = 1;
+            continue;
+        }
+        ranges.back().index_count = piece.first_index + piece.index_count - ranges.back().first_index;
+        ranges.back().bounds = grown;
+        ++joined;
+    }
+    return ranges;
 }
 
 GpuMesh upload_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, MaterialRef material,

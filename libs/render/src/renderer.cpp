@@ -70,9 +70,9 @@ Result<gl::Shader> compile_stage(ShaderStage stage, const ShaderSources& src, st
 std::string lit_defines(std::size_t taps, bool cutout, const LitFeatures& f) {
     return fmt::format(
         "\n#define SHADOW_TAPS {}\n#define CUTOUT {}\n#define NORMAL_MAP {}\n#define TERRAIN_COLOUR {}\n"
-        "#define LIGHTS {}\n#define RAIN_GLINT {}\n#define HIGH_GROUND {}\n",
+        "#define LIGHTS {}\n#define RAIN_GLINT {}\n#define HIGH_GROUND {}\n#define EMISSIVE {}\n",
         taps, cutout ? 1 : 0, f.normal_map ? 1 : 0, f.terrain_colour ? 1 : 0, f.lights ? 1 : 0, f.rain_glint ? 1 : 0,
-        f.high_ground ? 1 : 0);
+        f.high_ground ? 1 : 0, f.emissive ? 1 : 0);
 }
 
 Result<Stages> compile_stages(const ShaderSources& src) {
@@ -154,7 +154,8 @@ PipelineState shadow_state() {
 // "white_1x1", "black_lit_1x1", "flat_normal_1x1".
 constexpr std::uint8_t kWhite[4] = {255, 255, 255, 255};
 constexpr std::uint8_t kBlackLit[4] = {0, 0, 0, 255};
-// No tilt, metalness 0, gloss 110/255.
+// No tilt, metalness 0, gloss 110/255. fs_main reads both as constants
+// where a material lacks its own texture: keep them alike.
 constexpr std::uint8_t kFlatNormal[4] = {128, 128, 0, 110};
 
 }  // namespace
@@ -299,6 +300,7 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
     white->normal = r.flat_normal_view.view(TextureFormat::Rgba8Unorm, "flat_normal_1x1");
     white->min_alpha = 1.0f;
     white->flat_normal = true;
+    white->black_lit = true;
     r.default_material = std::move(white);
     r.ground_material = r.default_material;
 
@@ -438,7 +440,8 @@ const gl::Pipeline& Renderer::lit_pipeline(bool alpha, bool cutout, ShadowTaps t
     const auto i = static_cast<std::uint32_t>(taps);
     const std::uint32_t key = i | (alpha ? 4u : 0u) | (cutout ? 8u : 0u) | (features.normal_map ? 16u : 0u) |
                               (features.terrain_colour ? 32u : 0u) | (features.lights ? 64u : 0u) |
-                              (features.rain_glint ? 128u : 0u) | (features.high_ground ? 256u : 0u);
+                              (features.rain_glint ? 128u : 0u) | (features.high_ground ? 256u : 0u) |
+                              (features.emissive ? 512u : 0u);
     auto at = lean_lit_pipelines.find(key);
     if (at == lean_lit_pipelines.end()) {
         const std::string name = fmt::format("fs_main_lean{}", key);

@@ -43,11 +43,14 @@ private:
 };
 
 // A scenery mesh; an opaque one (a shadow caster) with the pieces its
-// shadow's reach is judged by.
+// shadow's reach is judged by, and drawn in runs of them.
 GpuMesh upload_scenery_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                             MaterialRef material, bool alpha_blend) {
     GpuMesh mesh = upload_mesh(vertices, indices, std::move(material), alpha_blend);
-    if (!alpha_blend) mesh.pieces = mesh_pieces(vertices, indices);
+    if (!alpha_blend) {
+        mesh.pieces = mesh_pieces(vertices, indices);
+        mesh.ranges = mesh_ranges(mesh.pieces);
+    }
     return mesh;
 }
 

@@ -97,19 +97,20 @@ void Renderer::draw_shadow_passes(const CameraUniform& camera, const DrawList& l
         CascadePlan plan = c.memory->plan(*c.light, fingerprint(still), fingerprint(moving));
 
         // Where this cascade's map holds a caster (shadow_reach.hpp): the
-        // still casters' footprints, kept with their depth, each drawn whole
-        // by the boxes of its pieces; then the moving ones'.
+        // still casters' footprints, kept with their depth, each by the
+        // boxes of the pieces it draws; then the moving ones'.
         if (plan.still != StillDepth::Kept) {
             ShadowReach& kept = c.memory->still_footprints();
             kept.clear();
             for (const Caster& caster : still) {
-                const bool whole =
-                    caster.item->first_index == 0 && caster.item->index_count == caster.mesh->index_count;
-                if (whole && !caster.mesh->pieces.empty())
-                    for (const Aabb& piece : caster.mesh->pieces)
-                        kept.add(piece, model_of(*caster.item), *c.light, kFootprintMargin);
-                else
+                const std::uint32_t from = caster.item->first_index, to = from + caster.item->index_count;
+                if (caster.mesh->pieces.empty()) {
                     kept.add(caster.item->bounds, model_of(*caster.item), *c.light, kFootprintMargin);
+                    continue;
+                }
+                for (const MeshRange& piece : caster.mesh->pieces)
+                    if (piece.first_index < to && from < piece.first_index + piece.index_count)
+                        kept.add(piece.bounds, model_of(*caster.item), *c.light, kFootprintMargin);
             }
         }
         ShadowReach& reach = shadow_reach[static_cast<std::size_t>(&c - cascades)];

@@ -171,6 +171,7 @@ std::optional<MaterialRef> build_material(const GpuDevice& device, const gl::Tex
     material->diffuse = std::move(base->texture);
     material->min_alpha = base->min_alpha;
     auto lit_texture = lit ? cache.get(device, *lit, Use::Lit) : std::nullopt;
+    material->black_lit = !lit_texture;
     material->lit = lit_texture ? std::move(lit_texture->texture)
                                 : black_lit_view.view(gl::TextureFormat::Rgba8UnormSrgb, "black_lit_1x1");
     auto normal_texture = normal ? cache.get(device, *normal, normal_metalness ? Use::NormalMetalness : Use::Normal)

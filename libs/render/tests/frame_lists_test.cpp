@@ -242,6 +242,9 @@ TEST(FrameLitFeatures, EachTermOnlyWhereItCanShow) {
         EXPECT_EQ(got.lights, c.want.lights);
         EXPECT_EQ(got.rain_glint, c.want.rain_glint);
         EXPECT_EQ(got.high_ground, c.want.high_ground);
+        // The glow follows the material alone: its lit texture black or not.
+        EXPECT_EQ(got.emissive, !c.box.empty());
+        EXPECT_FALSE(lit_features(*c.camera, c.box, mat4_translation(c.at), c.terrain, c.flat_normal, true).emissive);
     }
 }
 
@@ -330,6 +333,23 @@ TEST(FrameDrawList, AWorldMeshWithRangesIsAnItemPerRange) {
     EXPECT_EQ(l.items[2].index, 1u);
     EXPECT_EQ(l.items[2].index_count, 6u);
     EXPECT_EQ(l.items[2].bounds, world[1].bounds);
+}
+
+TEST(FrameDrawList, ASceneryMeshWithRangesIsAnItemPerRangeInOneSlot) {
+    std::vector<GpuMesh> scenery;
+    scenery.push_back(mesh_of(12));
+    scenery[0].ranges = {{0, 6, {{0, 0, 0}, {1, 1, 1}}}, {6, 6, {{300, 0, 5}, {309, 2, 9}}}};
+    const std::vector<MeshInstance> instances = {{mat4_translation({1, 0, 0}), 0}, {mat4_translation({2, 0, 0}), 0}};
+    const DrawList l = build_draw_list({{}, scenery, instances, {}, {}, {}}, DatarefMap{});
+    ASSERT_EQ(l.items.size(), 4u);
+    ASSERT_EQ(l.slots.size(), 3u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(l.items[i].kind, DrawKind::SceneryInstance);
+        EXPECT_EQ(l.items[i].first_index, scenery[0].ranges[i % 2].first_index);
+        EXPECT_EQ(l.items[i].bounds, scenery[0].ranges[i % 2].bounds);
+        EXPECT_EQ(l.items[i].offset, (1 + i / 2) * kModelSlotBytes) << "the instance's one slot";
+    }
+    EXPECT_EQ(l.slots[2][12], 2.0f);
 }
 
 TEST(FrameDrawList, AircraftBatchesArePlacedFilteredAndCut) {

@@ -181,28 +181,44 @@ TEST(MeshPieces, RunsOfTrianglesInBoxesNoWiderThanAPiece) {
     quad_at(v, idx, 500, 0);
     for (int i = 0; i < 40; ++i) quad_at(v, idx, 10, 4);
     idx.insert(idx.end(), {0, 1, 9999});  // an index outside the vertices: left out
-    const std::vector<Aabb> pieces = mesh_pieces(v, idx);
-    // Every triangle drawn lies in a piece, and no piece is wider than allowed.
+    const std::vector<MeshRange> pieces = mesh_pieces(v, idx);
+    // Every triangle drawn lies in the piece whose run holds it; the runs
+    // follow one another from the first index to the last; no piece is
+    // wider than allowed.
     for (std::size_t t = 0; t + 3 <= idx.size(); t += 3) {
         if (idx[t + 2] >= v.size()) continue;
-        bool held = false;
-        for (const Aabb& p : pieces) {
-            bool all = true;
-            for (std::size_t k = 0; k < 3; ++k) {
-                const auto& q = v[idx[t + k]].position;
-                all = all && q[0] >= p.min.x && q[0] <= p.max.x && q[2] >= p.min.z && q[2] <= p.max.z;
-            }
-            held = held || all;
+        const auto run = std::find_if(pieces.begin(), pieces.end(), [&](const MeshRange& p) {
+            return t >= p.first_index && t < p.first_index + p.index_count;
+        });
+        ASSERT_NE(run, pieces.end()) << "triangle " << t / 3;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto& q = v[idx[t + k]].position;
+            EXPECT_TRUE(q[0] >= run->bounds.min.x && q[0] <= run->bounds.max.x && q[2] >= run->bounds.min.z &&
+                        q[2] <= run->bounds.max.z)
+                << "triangle " << t / 3;
         }
-        EXPECT_TRUE(held) << "triangle " << t / 3;
     }
-    for (const Aabb& p : pieces) {
-        EXPECT_LE(p.max.x - p.min.x, kPieceExtentM);
-        EXPECT_LE(p.max.z - p.min.z, kPieceExtentM);
+    std::uint32_t next = 0;
+    for (const MeshRange& p : pieces) {
+        EXPECT_EQ(p.first_index, next);
+        next = p.first_index + p.index_count;
+        EXPECT_LE(p.bounds.max.x - p.bounds.min.x, kPieceExtentM);
+        EXPECT_LE(p.bounds.max.z - p.bounds.min.z, kPieceExtentM);
     }
+    EXPECT_EQ(next, idx.size()) << "the bad triangle at the end stays in the last run";
     // The first two objects, the far one, then its 80 triangles at the
     // second in two runs (64 at most each).
     EXPECT_EQ(pieces.size(), 4u);
+
+    // Drawn in runs of pieces: the near objects, the far one, then the
+    // 80 triangles' two pieces joined.
+    const std::vector<MeshRange> ranges = mesh_ranges(pieces);
+    ASSERT_EQ(ranges.size(), 3u);
+    EXPECT_EQ(ranges[0].first_index, 0u);
+    EXPECT_EQ(ranges[1].first_index, pieces[1].first_index);
+    EXPECT_EQ(ranges[2].first_index, pieces[2].first_index);
+    EXPECT_EQ(ranges[2].first_index + ranges[2].index_count, idx.size());
+    EXPECT_TRUE(mesh_ranges({}).empty());
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ struct LitFeatures {
     bool lights = true;          // the point lights and the landing light
     bool rain_glint = true;      // raindrops on glass
     bool high_ground = true;     // rock and snow
+    bool emissive = true;        // the lit texture's glow
     bool operator==(const LitFeatures&) const = default;
 };
 
@@ -151,11 +152,11 @@ struct LitFeatures {
 // the tilt unless its material's normal texture is flat, water and land
 // cover on terrain only, the lights when one that is on reaches the box,
 // the raindrops when it rains and the box comes within their reach of the
-// eye, rock and snow when the box reaches up to where they start. A box
-// that is empty takes none; one with unbounded sides takes whatever may
-// reach it.
+// eye, rock and snow when the box reaches up to where they start, the glow
+// unless its material's lit texture is black. A box that is empty takes
+// none; one with unbounded sides takes whatever may reach it.
 LitFeatures lit_features(const CameraUniform& camera, const Aabb& box, const Mat4& model, bool terrain,
-                         bool flat_normal);
+                         bool flat_normal, bool black_lit = false);
 
 // Whether every fragment of `box` placed by `model` falls outside the part
 // of the shadow cascade of `light` that fs_main samples (uv within

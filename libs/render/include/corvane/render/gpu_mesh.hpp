@@ -47,27 +47,36 @@ struct GpuMesh {
     bool terrain = false;
     Aabb bounds;          // of its vertices, for culling
     // Drawn as these runs, each culled and shaded on its own (the ground
-    // grid's blocks); empty: drawn whole.
+    // grid's blocks, a scenery batch's mesh_ranges); empty: drawn whole.
     std::vector<MeshRange> ranges;
-    // Boxes that together hold every triangle (mesh_pieces; none for a small
-    // mesh), kept for opaque scenery, the still shadow casters: where a
-    // caster drawn whole can throw shadow, far tighter than `bounds` for a
+    // Runs that together hold every triangle, in order (mesh_pieces; none
+    // for a small mesh), kept for opaque scenery, the still shadow casters:
+    // where a caster can throw shadow, far tighter than `bounds` for a
     // batch of objects spread over the scenery. Empty: `bounds` serves.
-    std::vector<Aabb> pieces;
+    std::vector<MeshRange> pieces;
     // Whether a fragment can cut out (diffuse alpha × vertex alpha below
     // kCutoutAlpha somewhere): only such meshes are drawn with the program
     // that can discard, which keeps early depth rejection for all others.
     bool cutout = false;
 };
 
-// Boxes of runs of consecutive triangles that together hold them all: a run
-// ends after kPieceTriangles triangles, or before a triangle that would
-// stretch its box beyond kPieceExtentM on an axis. None for a mesh whose
-// box is no larger than that (its box serves). A triangle with an index
-// outside `vertices` is left out (it is not drawn either).
+// Runs of consecutive triangles that together hold them all, each with its
+// box: a run ends after kPieceTriangles triangles, or before a triangle
+// that would stretch its box beyond kPieceExtentM on an axis. The runs
+// follow one another without a gap from the first index to the last. None
+// for a mesh whose box is no larger than that (its box serves). A triangle
+// with an index outside `vertices` adds nothing to a box (it is not drawn).
 inline constexpr std::size_t kPieceTriangles = 64;
 inline constexpr float kPieceExtentM = 40.0f;
-std::vector<Aabb> mesh_pieces(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices);
+std::vector<MeshRange> mesh_pieces(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices);
+
+// The runs a scenery batch is drawn in: consecutive `pieces` joined up to
+// kRangePieces of them and kRangeExtentM on an axis, so that what lies out
+// of view is not drawn and a run drawn in parts repeats little vertex work.
+// None for a mesh without pieces (it is drawn whole).
+inline constexpr std::size_t kRangePieces = 32;
+inline constexpr float kRangeExtentM = 250.0f;
+std::vector<MeshRange> mesh_ranges(std::span<const MeshRange> pieces);
 
 // A placed scenery object: `model` (column-major) places the mesh
 // `scenery_meshes[mesh_index]` in the local frame.

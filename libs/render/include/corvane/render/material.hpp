@@ -25,6 +25,8 @@ struct Material {
     float min_alpha = 0.0f;
     // `normal` is the renderer's flat default: no fragment's normal tilts.
     bool flat_normal = false;
+    // `lit` is the renderer's black default: nothing of it glows.
+    bool black_lit = false;
 };
 
 // A fragment whose diffuse × vertex alpha is below this is cut out.
