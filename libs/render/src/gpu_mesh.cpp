@@ -79,6 +79,31 @@ std::vector<MeshRange> mesh_pieces(std::span<const Vertex> vertices, std::span<c
     return pieces;
 }
 
+std::vector<std::uint32_t> grouped_by_square(std::span<const std::uint32_t> indices,
+                                             std::span<const MeshRange> pieces) {
+    // The square of a box's centre; one that is not a number goes last.
+    const auto square = [](const Aabb& b) {
+        constexpr double kLast = 1e9;
+        const auto at = [&](float lo, float hi) {
+            const double c = std::floor((static_cast<double>(lo) + static_cast<double>(hi)) / 2.0 / kGroupSquareM);
+            return std::isfinite(c) ? std::clamp(c, -kLast, kLast) : kLast;
+        };
+        return std::pair{at(b.min.z, b.max.z), at(b.min.x, b.max.x)};
+    };
+    std::vector<std::size_t> order(pieces.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return square(pieces[a].bounds) < square(pieces[b].bounds); });
+    std::vector<std::uint32_t> out;
+    out.reserve(indices.size());
+    for (const std::size_t i : order) {
+        const MeshRange& p = pieces[i];
+        const std::size_t end = std::min<std::size_t>(indices.size(), std::size_t{p.first_index} + p.index_count);
+        if (p.first_index < end) out.insert(out.end(), indices.begin() + p.first_index, indices.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return out;
+}
+
 std::vector<MeshRange> mesh_ranges(std::span<const MeshRange> pieces) {
     std::vector<MeshRange> ranges;
     std::size_t joined = 0;

@@ -43,14 +43,21 @@ private:
 };
 
 // A scenery mesh; an opaque one (a shadow caster) with the pieces its
-// shadow's reach is judged by, and drawn in runs of them.
+// shadow's reach is judged by, grouped by where they stand and drawn in
+// runs of them.
 GpuMesh upload_scenery_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                             MaterialRef material, bool alpha_blend) {
-    GpuMesh mesh = upload_mesh(vertices, indices, std::move(material), alpha_blend);
-    if (!alpha_blend) {
-        mesh.pieces = mesh_pieces(vertices, indices);
-        mesh.ranges = mesh_ranges(mesh.pieces);
+    if (alpha_blend) return upload_mesh(vertices, indices, std::move(material), alpha_blend);
+    std::vector<MeshRange> pieces = mesh_pieces(vertices, indices);
+    std::vector<std::uint32_t> grouped;
+    if (!pieces.empty()) {
+        grouped = grouped_by_square(indices, pieces);
+        indices = grouped;
+        pieces = mesh_pieces(vertices, indices);
     }
+    GpuMesh mesh = upload_mesh(vertices, indices, std::move(material), alpha_blend);
+    mesh.ranges = mesh_ranges(pieces);
+    mesh.pieces = std::move(pieces);
     return mesh;
 }
 

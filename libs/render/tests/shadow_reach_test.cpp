@@ -210,15 +210,41 @@ TEST(MeshPieces, RunsOfTrianglesInBoxesNoWiderThanAPiece) {
     // second in two runs (64 at most each).
     EXPECT_EQ(pieces.size(), 4u);
 
-    // Drawn in runs of pieces: the near objects, the far one, then the
-    // 80 triangles' two pieces joined.
+    // Drawn in runs of pieces: all four lie within a run's reach.
+    static_assert(kRangeExtentM > 510.0f && kRangePieces >= 4);
     const std::vector<MeshRange> ranges = mesh_ranges(pieces);
-    ASSERT_EQ(ranges.size(), 3u);
+    ASSERT_EQ(ranges.size(), 1u);
     EXPECT_EQ(ranges[0].first_index, 0u);
-    EXPECT_EQ(ranges[1].first_index, pieces[1].first_index);
-    EXPECT_EQ(ranges[2].first_index, pieces[2].first_index);
-    EXPECT_EQ(ranges[2].first_index + ranges[2].index_count, idx.size());
+    EXPECT_EQ(ranges[0].index_count, idx.size());
     EXPECT_TRUE(mesh_ranges({}).empty());
+}
+
+TEST(MeshPieces, ABatchListedInAnyOrderIsGroupedByWhereItStands) {
+    // Eight small objects, listed by turns here and 2 km away.
+    std::vector<Vertex> v;
+    std::vector<std::uint32_t> idx;
+    for (int i = 0; i < 8; ++i) {
+        const float x = static_cast<float>(i % 2) * 2000.0f + static_cast<float>(i);
+        const auto base = static_cast<std::uint32_t>(v.size());
+        for (const auto& [dx, dz] : {std::pair{0.0f, 0.0f}, {2.0f, 0.0f}, {2.0f, 2.0f}}) {
+            Vertex p;
+            p.position = {x + dx, 0.0f, dz};
+            v.push_back(p);
+        }
+        idx.insert(idx.end(), {base, base + 1, base + 2});
+    }
+    const std::vector<MeshRange> listed = mesh_pieces(v, idx);
+    ASSERT_EQ(listed.size(), 8u);
+    EXPECT_EQ(mesh_ranges(listed).size(), 8u) << "every object a run of its own";
+
+    const std::vector<std::uint32_t> grouped = grouped_by_square(idx, listed);
+    // The same triangles, those here first, each group in its old order.
+    const std::vector<std::uint32_t> want = {0, 1, 2, 6, 7, 8, 12, 13, 14, 18, 19, 20,
+                                             3, 4, 5, 9, 10, 11, 15, 16, 17, 21, 22, 23};
+    EXPECT_EQ(grouped, want);
+    const std::vector<MeshRange> pieces = mesh_pieces(v, grouped);
+    EXPECT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(mesh_ranges(pieces).size(), 2u);
 }
 
 }  // namespace

@@ -74,9 +74,19 @@ std::vector<MeshRange> mesh_pieces(std::span<const Vertex> vertices, std::span<c
 // kRangePieces of them and kRangeExtentM on an axis, so that what lies out
 // of view is not drawn and a run drawn in parts repeats little vertex work.
 // None for a mesh without pieces (it is drawn whole).
-inline constexpr std::size_t kRangePieces = 32;
-inline constexpr float kRangeExtentM = 250.0f;
+inline constexpr std::size_t kRangePieces = 64;
+inline constexpr float kRangeExtentM = 600.0f;
 std::vector<MeshRange> mesh_ranges(std::span<const MeshRange> pieces);
+
+// `indices` with its `pieces` (mesh_pieces of them) reordered so that the
+// pieces of one kGroupSquareM square of the ground (x, z of their box's
+// centre) follow one another, squares row by row: a batch whose objects
+// were listed in any order is then drawn in few runs (a square's pieces
+// fit in one). Each piece keeps its triangles in their order, and the
+// pieces of one square theirs.
+inline constexpr float kGroupSquareM = kRangeExtentM - 2.0f * kPieceExtentM;
+std::vector<std::uint32_t> grouped_by_square(std::span<const std::uint32_t> indices,
+                                             std::span<const MeshRange> pieces);
 
 // A placed scenery object: `model` (column-major) places the mesh
 // `scenery_meshes[mesh_index]` in the local frame.
