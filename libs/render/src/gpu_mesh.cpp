@@ -99,7 +99,8 @@ std::vector<std::uint32_t> grouped_by_square(std::span<const std::uint32_t> indi
     for (const std::size_t i : order) {
         const MeshRange& p = pieces[i];
         const std::size_t end = std::min<std::size_t>(indices.size(), std::size_t{p.first_index} + p.index_count);
-        if (p.first_index < end) out.insert(out.end(), indices.begin() + p.first_index, indices.begin() + static_cast<std::ptrdiff_t>(end));
+        if (p.first_index < end)
+            out.insert(out.end(), indices.begin() + p.first_index, indices.begin() + static_cast<std::ptrdiff_t>(end));
     }
     return out;
 }

@@ -8,6 +8,7 @@
 // not kept) also only over the part of the view inside the cascade.
 // Each cascade also notes where its map holds a caster (shadow_reach), for
 // the scene pass's choice of taps.
+#include <algorithm>
 #include <vector>
 
 #include "corvane/gpu/gl_pipeline.hpp"
@@ -108,9 +109,13 @@ void Renderer::draw_shadow_passes(const CameraUniform& camera, const DrawList& l
                     kept.add(caster.item->bounds, model_of(*caster.item), *c.light, kFootprintMargin);
                     continue;
                 }
-                for (const MeshRange& piece : caster.mesh->pieces)
-                    if (piece.first_index < to && from < piece.first_index + piece.index_count)
-                        kept.add(piece.bounds, model_of(*caster.item), *c.light, kFootprintMargin);
+                // The pieces follow one another in index order.
+                const std::vector<MeshRange>& pieces = caster.mesh->pieces;
+                auto piece = std::partition_point(pieces.begin(), pieces.end(), [&](const MeshRange& p) {
+                    return p.first_index + p.index_count <= from;
+                });
+                for (; piece != pieces.end() && piece->first_index < to; ++piece)
+                    kept.add(piece->bounds, model_of(*caster.item), *c.light, kFootprintMargin);
             }
         }
         ShadowReach& reach = shadow_reach[static_cast<std::size_t>(&c - cascades)];
