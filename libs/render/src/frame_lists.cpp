@@ -91,6 +91,16 @@ std::vector<AircraftBatch> aircraft_batches(const DrawListInputs& in, const Data
     return out;
 }
 
+// The items of one placement of `mesh`: the whole mesh, or an item per
+// range, each with its own box; all with the model slot at `offset`.
+void push_items(DrawList& list, DrawKind kind, std::uint32_t index, std::uint32_t offset, const GpuMesh& mesh) {
+    if (mesh.ranges.empty())
+        list.items.push_back({kind, index, 0, mesh.index_count, offset, mesh.alpha_blend, false, mesh.cutout,
+                              mesh.bounds});
+    for (const MeshRange& r : mesh.ranges)
+        list.items.push_back(
+            {kind, index, r.first_index, r.index_count, offset, mesh.alpha_blend, false, mesh.cutout, r.bounds});
+}
 
 }  // namespace
 
@@ -99,16 +109,8 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
     list.slots.push_back(kIdentityMat4);
 
     // World meshes share the identity slot; one with ranges is an item per range.
-    for (std::size_t i = 0; i < in.world_meshes.size(); ++i) {
-        const GpuMesh& mesh = in.world_meshes[i];
-        const auto index = static_cast<std::uint32_t>(i);
-        if (mesh.ranges.empty())
-            list.items.push_back(
-                {DrawKind::WorldMesh, index, 0, mesh.index_count, 0, mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
-        for (const MeshRange& r : mesh.ranges)
-            list.items.push_back({DrawKind::WorldMesh, index, r.first_index, r.index_count, 0, mesh.alpha_blend,
-                                  false, mesh.cutout, r.bounds});
-    }
+    for (std::size_t i = 0; i < in.world_meshes.size(); ++i)
+        push_items(list, DrawKind::WorldMesh, static_cast<std::uint32_t>(i), 0, in.world_meshes[i]);
 
     // The aircraft claims its slots first; scenery fills what is left.
     std::vector<AircraftBatch> aircraft = aircraft_batches(in, datarefs, kMaxSlotsBeyondIdentity);
@@ -119,14 +121,9 @@ DrawList build_draw_list(const DrawListInputs& in, const DatarefMap& datarefs) {
     for (const MeshInstance& instance : in.scenery_instances) {
         if (scenery_drawn >= scenery_room) break;
         if (instance.mesh_index >= in.scenery_meshes.size()) continue;
-        const GpuMesh& mesh = in.scenery_meshes[instance.mesh_index];
-        // One slot for the instance; a mesh with ranges is an item per range.
-        if (mesh.ranges.empty())
-            list.items.push_back({DrawKind::SceneryInstance, instance.mesh_index, 0, mesh.index_count, next_offset(),
-                                  mesh.alpha_blend, false, mesh.cutout, mesh.bounds});
-        for (const MeshRange& r : mesh.ranges)
-            list.items.push_back({DrawKind::SceneryInstance, instance.mesh_index, r.first_index, r.index_count,
-                                  next_offset(), mesh.alpha_blend, false, mesh.cutout, r.bounds});
+        // One slot for the instance, whatever its items.
+        push_items(list, DrawKind::SceneryInstance, instance.mesh_index, next_offset(),
+                   in.scenery_meshes[instance.mesh_index]);
         list.slots.push_back(instance.model);
         ++scenery_drawn;
     }

@@ -179,16 +179,16 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
             const GpuMesh& mesh = mesh_of(item);
             if (!drawable(mesh) || (source && mesh.terrain != source->terrain)) continue;
             const bool panel = item.cockpit && cockpit_panel;
+            const Material& material = mesh.material ? *mesh.material : *default_material;
             if (panel)
                 bind_panel_material();
             else
-                bind_material(mesh.material ? *mesh.material : *default_material);
+                bind_material(material);
             bind_model_slot(item.offset / kModelSlotBytes);
             // The panel's texture may be see-through anywhere.
             const bool cutout = panel || item.cutout;
             const Plan plan = plan_of(item.bounds, model_of(item), !alpha);
             // The panel's own textures: a flat normal, and a lit side.
-            const Material& material = mesh.material ? *mesh.material : *default_material;
             const LitFeatures features = lit_features(camera.uniform, item.bounds, model_of(item), mesh.terrain,
                                                       panel || material.flat_normal, !panel && material.black_lit);
             if (plan.count == 0) {

@@ -70,11 +70,10 @@ std::vector<MeshRange> mesh_pieces(std::span<const Vertex> vertices, std::span<c
         piece.bounds = grown;
         ++triangles;
     }
+    // The last piece runs to the end (a piece once begun keeps a box).
     if (!piece.bounds.empty()) {
         piece.index_count = static_cast<std::uint32_t>(indices.size()) - piece.first_index;
         pieces.push_back(piece);
-    } else if (!pieces.empty()) {
-        pieces.back().index_count = static_cast<std::uint32_t>(indices.size()) - pieces.back().first_index;
     }
     return pieces;
 }

@@ -394,8 +394,7 @@ void Renderer::bind_material(const Material& material) const {
 
 void Renderer::draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std::uint32_t first_index,
                          std::uint32_t index_count, DrawPart part) const {
-    const std::size_t slot = 2 * (part.from * kPartBounds + part.to) + (mesh.terrain ? 1 : 0);
-    draw_flags.bind(kDrawFlagsBinding, static_cast<std::uint32_t>(slot));
+    draw_flags.bind(kDrawFlagsBinding, draw_flag_slot(part, mesh.terrain));
     pipeline.draw_indexed(mesh.vertex_buffer, mesh.index_buffer, first_index, index_count);
 }
 
@@ -415,9 +414,10 @@ void Renderer::write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<
     };
     std::vector<std::byte> bytes(std::size_t{kDrawFlagSlots} * kModelSlotBytes);
     const auto put = [&](std::size_t from, std::size_t to, const Vec4& lower, const Vec4& upper) {
-        for (std::size_t terrain = 0; terrain < 2; ++terrain) {
+        for (const bool terrain : {false, true}) {
             const DrawFlags f{{terrain ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}, lower, upper};
-            std::memcpy(&bytes[(2 * (from * kPartBounds + to) + terrain) * kModelSlotBytes], &f, sizeof f);
+            const DrawPart part{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)};
+            std::memcpy(&bytes[std::size_t{draw_flag_slot(part, terrain)} * kModelSlotBytes], &f, sizeof f);
         }
     };
     put(0, 0, keep_all, keep_all);

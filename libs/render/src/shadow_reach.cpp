@@ -10,7 +10,6 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-
 }  // namespace
 
 LightRect light_rect(const Aabb& box, const Mat4& model, const Mat4& light) {

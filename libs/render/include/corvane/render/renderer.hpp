@@ -122,6 +122,10 @@ inline constexpr std::size_t kMaxSlabCuts = 4;
 static_assert(kMaxSlabCuts >= 4, "slab_cuts may give four cuts whatever its limit");
 inline constexpr std::size_t kPartBounds = kMaxSlabCuts + 2;
 inline constexpr std::uint32_t kDrawFlagSlots = 2 * kPartBounds * kPartBounds;  // each part plain and terrain
+// The draw-flag slot of `part`, plain or on terrain.
+constexpr std::uint32_t draw_flag_slot(const DrawPart& part, bool terrain) {
+    return static_cast<std::uint32_t>(2 * (part.from * kPartBounds + part.to) + (terrain ? 1 : 0));
+}
 
 // The draw flags block (std140): x of `flags` 1 on terrain; two clip planes.
 struct DrawFlags {
@@ -419,7 +423,7 @@ struct Renderer {
     // -- Uniforms, samplers, defaults --------------------------------------
     gl::Buffer camera_buffer;          // "camera_uniform", one CameraUniform
     gl::UniformSlots model_buffer;     // "model_dynamic_uniform", starts zeroed
-    gl::UniformSlots draw_flags;       // "draw_flags": DrawFlags, slot 2 × (from × kPartBounds + to) + terrain
+    gl::UniformSlots draw_flags;       // "draw_flags": DrawFlags, slots by draw_flag_slot
     gl::Sampler shadow_sampler;        // "shadow_cmp_sampler"
     gl::Sampler material_sampler;
     gl::Texture black_lit_view;        // "black_lit_1x1", sRGB (0, 0, 0, 255)
