@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/render/world/ground_cover.hpp"
 #include "corvane/render/world/windsocks.hpp"
 #include "world_fixtures.hpp"
 
@@ -261,6 +262,192 @@ TEST(Windsocks, NoPolesOrNoDirection) {
         EXPECT_EQ(v.position[0], 10.0f);
         EXPECT_EQ(v.position[2], -4.0f);
     }
+}
+
+
+// ---------------------------------------------------------------------------
+// The ground cut under covers
+// ---------------------------------------------------------------------------
+
+// A strip `length_m` × `width_m` centred on (cx, cz), along the direction
+// `heading_deg` from +x towards +z, each corner `lift_m` over the ground.
+struct Strip {
+    float cx, cz, heading_deg, length_m, width_m;
+
+    float along(double x, double z) const {
+        const double a = heading_deg * 3.14159265358979 / 180.0;
+        return static_cast<float>((x - cx) * std::cos(a) + (z - cz) * std::sin(a));
+    }
+    float across(double x, double z) const {
+        const double a = heading_deg * 3.14159265358979 / 180.0;
+        return static_cast<float>(-(x - cx) * std::sin(a) + (z - cz) * std::cos(a));
+    }
+    // Inside the strip moved in by the margin, by at least `by` (negative:
+    // outside it by at least −by).
+    bool inner(double x, double z, float by) const {
+        return std::fabs(along(x, z)) < 0.5f * length_m - kCoverMarginM - by &&
+               std::fabs(across(x, z)) < 0.5f * width_m - kCoverMarginM - by;
+    }
+    GroundCover cover(const SceneWorld& world, float lift_m) const {
+        const double a = heading_deg * 3.14159265358979 / 180.0;
+        const float ux = static_cast<float>(std::cos(a)), uz = static_cast<float>(std::sin(a));
+        GroundCover c;
+        const float sl[4] = {-1, -1, 1, 1}, sw[4] = {-1, 1, 1, -1};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const float x = cx + ux * sl[k] * 0.5f * length_m - uz * sw[k] * 0.5f * width_m;
+            const float z = cz + uz * sl[k] * 0.5f * length_m + ux * sw[k] * 0.5f * width_m;
+            c.corners[k] = {x, world.terrain_height(x, z) + lift_m, z};
+        }
+        return c;
+    }
+};
+
+// How many of the triangles of `mesh` hold each point of a lattice of
+// `step` over [x0, x0 + nx step) × [z0, z0 + nz step), point (i, j) at
+// index j nx + i. Points on a side count for neither triangle.
+std::vector<int> holders(const MeshBuilder& mesh, double x0, double z0, double step, std::size_t nx, std::size_t nz) {
+    std::vector<int> count(nx * nz, 0);
+    for (std::size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+        std::array<double, 3> x{}, z{};
+        for (std::size_t c = 0; c < 3; ++c) {
+            x[c] = mesh.vertices[mesh.indices[k + c]].position[0];
+            z[c] = mesh.vertices[mesh.indices[k + c]].position[2];
+        }
+        const double area2 = (x[1] - x[0]) * (z[2] - z[0]) - (z[1] - z[0]) * (x[2] - x[0]);
+        if (area2 == 0.0) continue;
+        const double s = area2 > 0 ? 1.0 : -1.0;
+        const auto lo_i = static_cast<long>(std::floor((std::min({x[0], x[1], x[2]}) - x0) / step));
+        const auto hi_i = static_cast<long>(std::ceil((std::max({x[0], x[1], x[2]}) - x0) / step));
+        const auto lo_j = static_cast<long>(std::floor((std::min({z[0], z[1], z[2]}) - z0) / step));
+        const auto hi_j = static_cast<long>(std::ceil((std::max({z[0], z[1], z[2]}) - z0) / step));
+        for (long j = std::max(lo_j, 0L); j <= std::min(hi_j, static_cast<long>(nz) - 1); ++j)
+            for (long i = std::max(lo_i, 0L); i <= std::min(hi_i, static_cast<long>(nx) - 1); ++i) {
+                const double px = x0 + static_cast<double>(i) * step, pz = z0 + static_cast<double>(j) * step;
+                bool in = true;
+                for (std::size_t c = 0; c < 3 && in; ++c) {
+                    const std::size_t d = (c + 1) % 3;
+                    in = s * ((x[d] - x[c]) * (pz - z[c]) - (z[d] - z[c]) * (px - x[c])) > 0.0;
+                }
+                if (in) ++count[static_cast<std::size_t>(j) * nx + static_cast<std::size_t>(i)];
+            }
+    }
+    return count;
+}
+
+// The ground under one or two crossing strips: nothing inside the strips
+// moved in by the margin, every other point of the ground held by exactly
+// one triangle (no hole, no overlap), the kept ground on the grid's plane
+// with its uv, and the blocks still runs in order holding their triangles.
+TEST(GroundCut, NothingUnderTheCoversAndTheRestOnceOnItsPlane) {
+    const SceneWorld world = test::ramp_world();
+    // Textured: one colour for all the land.
+    const MeshBuilder grid = build_ground_grid(world, 0, 0, 14000, true);
+    const Strip main{310.0f, -220.0f, 28.0f, 3000.0f, 45.0f};
+    const Strip cross{-150.0f, 400.0f, 115.0f, 1800.0f, 60.0f};
+    const struct {
+        const char* what;
+        std::vector<Strip> strips;
+    } cases[] = {{"one runway", {main}}, {"two crossing runways", {main, cross}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GroundCover> covers;
+        for (const Strip& s : c.strips) covers.push_back(s.cover(world, 0.02f));
+        const CutGround cut = cut_ground_under(grid, covers);
+        ASSERT_LT(cut.mesh.indices.size(), grid.indices.size() + 20'000u);
+        ASSERT_EQ(cut.mesh.indices.size() % 3, 0u);
+
+        // A lattice over the strips and the ground around them.
+        constexpr double kStep = 3.1371;
+        const double x0 = -1900.123, z0 = -1400.456;
+        const std::size_t nx = 1300, nz = 1000;
+        const std::vector<int> count = holders(cut.mesh, x0, z0, kStep, nx, nz);
+        std::size_t under = 0, kept = 0;
+        for (std::size_t j = 0; j < nz; ++j)
+            for (std::size_t i = 0; i < nx; ++i) {
+                const double x = x0 + static_cast<double>(i) * kStep, z = z0 + static_cast<double>(j) * kStep;
+                const bool in = std::any_of(c.strips.begin(), c.strips.end(),
+                                            [&](const Strip& s) { return s.inner(x, z, 0.01f); });
+                const bool out = std::all_of(c.strips.begin(), c.strips.end(),
+                                             [&](const Strip& s) { return !s.inner(x, z, -0.01f); });
+                const int n = count[j * nx + i];
+                if (in) {
+                    ++under;
+                    ASSERT_EQ(n, 0) << "under a cover at " << x << ", " << z;
+                } else if (out) {
+                    ++kept;
+                    ASSERT_EQ(n, 1) << "kept ground at " << x << ", " << z;
+                }
+            }
+        EXPECT_GT(under, 1000u);
+        EXPECT_GT(kept, 100'000u);
+
+        // The kept corners on the grid's plane (the ramp), with its uv.
+        for (std::size_t k = grid.vertices.size(); k < cut.mesh.vertices.size(); ++k) {
+            const Vertex& v = cut.mesh.vertices[k];
+            const float x = v.position[0], z = v.position[2];
+            ASSERT_NEAR(v.position[1], world.terrain_height(x, z) - kGroundSinkM, 2e-3f) << k;
+            ASSERT_NEAR(v.uv[0], x / 210.0f, 1e-4f) << k;
+            ASSERT_NEAR(v.uv[1], z / 210.0f, 1e-4f) << k;
+            ASSERT_EQ(v.color, grid.vertices[0].color) << k;
+        }
+
+        // Blocks: in order, one after another, each holding its triangles.
+        ASSERT_EQ(cut.blocks.size(), 196u);
+        std::uint32_t next = 0;
+        for (const MeshRange& r : cut.blocks) {
+            ASSERT_EQ(r.first_index, next);
+            next += r.index_count;
+            for (std::uint32_t k = r.first_index; k < r.first_index + r.index_count; ++k) {
+                const auto& p = cut.mesh.vertices[cut.mesh.indices[k]].position;
+                ASSERT_TRUE(p[0] >= r.bounds.min.x && p[0] <= r.bounds.max.x && p[1] >= r.bounds.min.y &&
+                            p[1] <= r.bounds.max.y && p[2] >= r.bounds.min.z && p[2] <= r.bounds.max.z);
+            }
+        }
+        EXPECT_EQ(next, cut.mesh.indices.size());
+    }
+}
+
+// Covers that cannot hide the ground, or that are not a flat convex quad,
+// cut nothing; neither does anything on a grid that is not whole.
+TEST(GroundCut, CoversThatCannotHideTheGroundCutNothing) {
+    const SceneWorld world = test::ramp_world();
+    const MeshBuilder grid = build_ground_grid(world, 0, 0, 14000, false);
+    const Strip strip{310.0f, -220.0f, 28.0f, 3000.0f, 45.0f};
+    const auto with = [&](auto change) {
+        GroundCover c = strip.cover(world, 0.02f);
+        change(c);
+        return c;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        GroundCover cover;
+    } cases[] = {
+        {"under the ground", strip.cover(world, -0.5f)},
+        {"bridging the ground half a metre over it", strip.cover(world, 0.5f)},
+        {"the ground poking through in one place", with([](GroundCover& c) { c.corners[0].y -= 0.2f; c.corners[1].y -= 0.2f; })},
+        {"no wider than its margins", Strip{310.0f, -220.0f, 28.0f, 3000.0f, 2 * kCoverMarginM}.cover(world, 0.02f)},
+        {"a bent quad", with([](GroundCover& c) { c.corners[2].y += 1.0f; })},
+        {"crossed sides", with([](GroundCover& c) { std::swap(c.corners[2], c.corners[3]); })},
+        {"not a number", with([&](GroundCover& c) { c.corners[1].x = nan; })},
+        {"upright", with([](GroundCover& c) { c.corners[1] = c.corners[0]; c.corners[1].y += 10.0f; })},
+        {"wholly inside one triangle", Strip{40.0f, 150.0f, 0.0f, 30.0f, 30.0f}.cover(world, 0.02f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CutGround cut = cut_ground_under(grid, std::span(&c.cover, 1));
+        EXPECT_EQ(cut.mesh.indices, grid.indices);
+        EXPECT_EQ(cut.mesh.vertices.size(), grid.vertices.size());
+        ASSERT_EQ(cut.blocks.size(), 196u);
+        EXPECT_EQ(cut.blocks[37].index_count, 600u);
+    }
+
+    MeshBuilder part = grid;
+    part.indices.resize(600);
+    const GroundCover cover = strip.cover(world, 0.02f);
+    const CutGround cut = cut_ground_under(part, std::span(&cover, 1));
+    EXPECT_EQ(cut.mesh.indices, part.indices);
+    EXPECT_TRUE(cut.blocks.empty());
 }
 
 }  // namespace

@@ -257,19 +257,25 @@ RunwayFrame runway_frame(const SceneRunway& rw) {
     return f;
 }
 
-void push_runway_surface(MeshBuilder& m, const RunwayFrame& f, const Rgba& color) {
+// The runway surface's corners: A's left and right, then B's right and left.
+std::array<Vec3, 4> runway_surface_corners(const RunwayFrame& f) {
     const Vec3 half = f.p * (0.5f * f.width_m);
     const Vec3 lift{0.0f, kRunwaySurfaceLiftM, 0.0f};
+    return {f.a - half + lift, f.a + half + lift, f.b + half + lift, f.b - half + lift};
+}
+
+void push_runway_surface(MeshBuilder& m, const RunwayFrame& f, const Rgba& color) {
+    const std::array<Vec3, 4> corners = runway_surface_corners(f);
     const float r = std::max(f.paint_m / kRunwayUvRepeatM, 1.0f);
     const std::uint32_t b = m.base();
     const std::array<float, 3> up{0.0f, 1.0f, 0.0f};
     const auto vertex = [&](const Vec3& q, float u, float v) {
         m.vertices.push_back({{q.x, q.y, q.z}, up, {u, v}, color});
     };
-    vertex(f.a - half + lift, 0.0f, 0.0f);
-    vertex(f.a + half + lift, 1.0f, 0.0f);
-    vertex(f.b + half + lift, 1.0f, r);
-    vertex(f.b - half + lift, 0.0f, r);
+    vertex(corners[0], 0.0f, 0.0f);
+    vertex(corners[1], 1.0f, 0.0f);
+    vertex(corners[2], 1.0f, r);
+    vertex(corners[3], 0.0f, r);
     m.indices.insert(m.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
 }
 
@@ -501,6 +507,13 @@ AirportMeshes build_airport_meshes(const SceneWorld& world, bool ground_textured
     return out;
 }
 
+std::vector<GroundCover> runway_covers(const SceneWorld& world) {
+    std::vector<GroundCover> covers;
+    covers.reserve(world.runways.size());
+    for (const SceneRunway& rw : world.runways) covers.push_back({runway_surface_corners(runway_frame(rw))});
+    return covers;
+}
+
 // ---------------------------------------------------------------------------
 // The renderer's half: materials, upload, windsocks
 // ---------------------------------------------------------------------------
@@ -528,14 +541,22 @@ void Renderer::build_airport_world(const SceneWorld& world, const std::optional<
     AirportMeshes built = build_airport_meshes(world, ground_material != default_material,
                                                runway_material != default_material);
     world_meshes.reserve(built.meshes.size());
+    // The ground goes in last, in its place: the runways cover it only if
+    // nothing of them is cut out.
+    const MeshBuilder* ground = nullptr;
+    ground_covers.clear();
     for (const AirportMesh& m : built.meshes) {
         switch (m.kind) {
         case AirportMeshKind::Ground:
-            world_meshes.push_back(upload_ground_mesh(m.mesh, ground_material));
+            ground = &m.mesh;
+            world_meshes.emplace_back();
             break;
         case AirportMeshKind::Pavements:
+            world_meshes.push_back(upload_mesh(m.mesh, runway_material, false));
+            break;
         case AirportMeshKind::Runways:
             world_meshes.push_back(upload_mesh(m.mesh, runway_material, false));
+            if (!world_meshes.back().cutout) ground_covers = runway_covers(world);
             break;
         case AirportMeshKind::Markings:
         case AirportMeshKind::Stands:
@@ -544,6 +565,7 @@ void Renderer::build_airport_world(const SceneWorld& world, const std::optional<
             break;
         }
     }
+    if (ground) world_meshes[0] = upload_ground_mesh(cut_ground_under(*ground, ground_covers), ground_material);
     windsock_positions = std::move(built.windsock_positions);
     beacon_glows = std::move(built.beacon_glows);
     set_windsocks(kAirportWindFromDeg, kAirportWindSpeedMps);

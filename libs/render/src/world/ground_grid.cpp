@@ -129,10 +129,10 @@ std::vector<MeshRange> ground_grid_blocks(const MeshBuilder& grid) {
     return blocks;
 }
 
-GpuMesh upload_ground_mesh(const MeshBuilder& mesh, MaterialRef material) {
-    GpuMesh gpu = upload_mesh(mesh, std::move(material), false);
+GpuMesh upload_ground_mesh(const CutGround& ground, MaterialRef material) {
+    GpuMesh gpu = upload_mesh(ground.mesh, std::move(material), false);
     gpu.terrain = true;
-    gpu.ranges = ground_grid_blocks(mesh);
+    gpu.ranges = ground.blocks;
     return gpu;
 }
 
@@ -142,7 +142,7 @@ void Renderer::recenter_ground_grid(const SceneWorld& world, float x, float z) {
     const bool textured = ground_material != default_material;
     const MeshBuilder grid = build_ground_grid(world, x, z, kRecentredGroundRadiusM, textured);
     // Assigning releases the old buffers and material reference.
-    world_meshes[0] = upload_ground_mesh(grid, ground_material);
+    world_meshes[0] = upload_ground_mesh(cut_ground_under(grid, ground_covers), ground_material);
 }
 
 }  // namespace corvane

@@ -47,6 +47,7 @@
 #include "corvane/render/shadow_cache.hpp"
 #include "corvane/render/shadow_reach.hpp"
 #include "corvane/render/ui_renderer.hpp"
+#include "corvane/render/world/ground_cover.hpp"
 
 namespace corvane {
 
@@ -229,7 +230,8 @@ struct Renderer {
     // -- World geometry (airport_world.cpp, ground_grid.cpp, windsocks.cpp) --
     // Replaces the static world geometry with the airport of `world`:
     // `world_meshes` rebuilt whole in the order of airport_world.hpp (mesh 0
-    // the ground, with the terrain flag), `grid_centre` (0, 0), the ground
+    // the ground, with the terrain flag, without the ground hidden under
+    // runways that cut nothing out: `ground_covers`), `grid_centre` (0, 0), the ground
     // material (the first ground texture under `root`, else the default
     // material), `windsock_positions` and `beacon_glows` refilled, and the
     // windsocks built for a wind from 210° at 5 m/s. Without `root` no
@@ -242,7 +244,7 @@ struct Renderer {
     // becomes (x, z); then, when world mesh 0 exists and `world` holds a
     // terrain tile, mesh 0 is replaced in place by the ground grid of radius
     // 16000 m around it (ground material, textured when that is not the
-    // default material, terrain flag). The other world meshes keep their
+    // default material, terrain flag), cut under `ground_covers`. The other world meshes keep their
     // places. Costs one grid build and two buffer creations.
     void recenter_ground_grid(const SceneWorld& world, float x, float z);
     // Rebuilds `windsock_mesh` at `windsock_positions` for a wind from
@@ -430,6 +432,7 @@ struct Renderer {
     gl::Texture flat_normal_view;      // "flat_normal_1x1", linear (128, 128, 0, 110)
     MaterialRef default_material;      // "white_1x1": white, black lit, flat normal
     MaterialRef ground_material;       // the ground grid's; starts as default_material
+    std::vector<GroundCover> ground_covers;  // the runways, when they hide the ground under them
 
     // -- Settings --------------------------------------------------------
     std::array<float, 2> grid_centre{};  // x, z of the current ground grid

@@ -36,6 +36,7 @@
 
 #include "corvane/fdm/vec.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/ground_cover.hpp"
 #include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
@@ -116,5 +117,9 @@ std::u32string designator_characters(std::string_view text);
 // colour (both: the material has a texture of its own). Pure and
 // deterministic: two calls give identical vertex and index data.
 AirportMeshes build_airport_meshes(const SceneWorld& world, bool ground_textured, bool runway_textured);
+
+// The runway surfaces of `world` as covers of the ground (ground_cover.hpp):
+// each runway's quad as build_airport_meshes draws it, runway order.
+std::vector<GroundCover> runway_covers(const SceneWorld& world);
 
 }  // namespace corvane

@@ -26,6 +26,7 @@
 
 #include "corvane/render/gpu_mesh.hpp"
 #include "corvane/render/scene_types.hpp"
+#include "corvane/render/world/ground_cover.hpp"
 #include "corvane/render/world/mesh_builder.hpp"
 
 namespace corvane {
@@ -69,6 +70,6 @@ std::vector<MeshRange> ground_grid_blocks(const MeshBuilder& grid);
 // terrain flag, which lets the shader read blue vertex colours as water and
 // green ones as land, and its blocks as its ranges. Needs a current GPU
 // device.
-GpuMesh upload_ground_mesh(const MeshBuilder& mesh, MaterialRef material);
+GpuMesh upload_ground_mesh(const CutGround& ground, MaterialRef material);
 
 }  // namespace corvane
