@@ -15,8 +15,6 @@ constexpr float kPi = 3.14159265f;
 // Camera projection.
 constexpr float kMinFovDeg = 28.0f;
 constexpr float kMaxFovDeg = 95.0f;
-constexpr float kNearM = 0.25f;
-constexpr float kFarM = 45000.0f;
 
 // Haze density comes from the visibility within these bounds.
 constexpr float kMinVisibilityM = 400.0f;
@@ -71,7 +69,7 @@ Mat4 camera_view_proj(const Vec3& eye, const Vec3& target, float fov_deg, std::u
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max<std::uint32_t>(height, 1));
     // Reversed depth: the projection built with near and far swapped puts the
     // near plane at depth 1 and the far plane at 0.
-    return mat4_mul(perspective_rh_zo(fov_rad, aspect, kFarM, kNearM), look_at_guarded(eye, target, view));
+    return mat4_mul(perspective_rh_zo(fov_rad, aspect, kViewFarM, kViewNearM), look_at_guarded(eye, target, view));
 }
 
 CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs) {

@@ -317,6 +317,51 @@ bool beyond_cascade(const Aabb& box, const Mat4& model, const Mat4& light) {
     return d.max <= -margin(z) || d.min >= 1.0f + margin(z);
 }
 
+std::array<float, 2> sky_floor(const Mat4& inv_view_proj, const Vec3& eye, const GroundBelow& ground) {
+    const double e[3] = {eye.x, eye.y, eye.z};
+    const double run = std::min({e[0] - ground.min_x, ground.max_x - e[0], e[2] - ground.min_z, ground.max_z - e[2]});
+    const double drop = e[1] - ground.min_y;
+    if (!(run > 0.0) || !(e[1] - ground.high_near_eye >= kSkyFloorClearanceM) || !(drop > 0.0)) return kNoSkyFloor;
+    const double far_x = std::max(e[0] - ground.min_x, ground.max_x - e[0]);
+    const double far_z = std::max(e[2] - ground.min_z, ground.max_z - e[2]);
+    if (!(std::sqrt(far_x * far_x + far_z * far_z + drop * drop) < kViewFarM)) return kNoSkyFloor;
+    // A ray sinking at least drop / run (a hair more, for rounding) meets
+    // the ground before it leaves the square.
+    const double steep = drop / run * 1.001;
+    const auto sinks = [&](double x, double y) {
+        // The ray through (x, y) on the far plane (depth 0 of the reversed depth).
+        double p[4];
+        for (int r = 0; r < 4; ++r)
+            p[r] = inv_view_proj[r] * x + inv_view_proj[4 + r] * y + inv_view_proj[12 + r];
+        if (!(std::fabs(p[3]) > 0.0)) return false;
+        const double dx = p[0] / p[3] - e[0], dy = p[1] / p[3] - e[1], dz = p[2] / p[3] - e[2];
+        return dy < 0.0 && -dy >= steep * std::sqrt(dx * dx + dz * dz);
+    };
+    if (!sinks(-1.0, -1.0) || !sinks(1.0, -1.0)) return kNoSkyFloor;
+    // Up each side to the region's edge.
+    std::array<float, 2> floor{};
+    for (const int side : {0, 1}) {
+        const double x = side == 0 ? -1.0 : 1.0;
+        double lo = -1.0, hi = 1.0;
+        if (sinks(x, hi)) {
+            lo = hi;
+        } else {
+            for (int i = 0; i < 40; ++i) {
+                const double mid = 0.5 * (lo + hi);
+                (sinks(x, mid) ? lo : hi) = mid;
+            }
+        }
+        floor[side] = static_cast<float>(std::max(lo - kSkyFloorSlackNdc, -1.0));
+    }
+    // The region is convex: the part below the line is in it when its
+    // corners are (and, against rounding, points along the line).
+    for (int k = 0; k <= 8; ++k) {
+        const double t = k / 8.0;
+        if (!sinks(-1.0 + 2.0 * t, floor[0] + (floor[1] - floor[0]) * t)) return kNoSkyFloor;
+    }
+    return floor;
+}
+
 Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward) {
     const Vec4 rows[2] = {mat4_row(light_view_proj, 0), mat4_row(light_view_proj, 1)};
     const auto facing = [&](const Vec4& r) {

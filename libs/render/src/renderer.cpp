@@ -277,7 +277,7 @@ Result<Renderer> Renderer::create_with_shaders(GpuDevice&& device, SurfaceConfig
     r.camera_buffer = gl::Buffer::create_with(std::as_bytes(std::span(&initial, 1)), "camera_uniform");
     r.model_buffer = gl::UniformSlots::create(kModelSlotCount, kModelSlotBytes, kModelWindowBytes,
                                               "model_dynamic_uniform");
-    r.draw_flags = gl::UniformSlots::create(kDrawFlagSlots, kModelSlotBytes, sizeof(DrawFlags), "draw_flags");
+    r.draw_flags = gl::UniformSlots::create(kDrawFlagSlots + 1, kModelSlotBytes, sizeof(DrawFlags), "draw_flags");
     r.write_draw_flags(std::nullopt, {});
 
     // Material sampler, default textures and the default material.

@@ -1,6 +1,8 @@
 // The pure half of a frame: the draw list with its model slots, and the
 // overlay vertices (beacons, aircraft lights, light stars, particles,
 // sprites) with the glow square sizing.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -108,6 +110,70 @@ TEST(FrameSky, PlainDaySkyWithinItsThreeLimits) {
         u.camera_pos[1] = c.eye_y_m;
         u.weather_fx[0] = c.precipitation;
         EXPECT_EQ(plain_day_sky(u), c.plain) << c.daylight << " " << c.eye_y_m << " " << c.precipitation;
+    }
+}
+
+// The sky's floor: every point of the screen below it looks at the ground
+// (its ray sinks below the ground's lowest point inside the square), and
+// where that cannot be known there is none.
+TEST(FrameSky, FloorOnlyWhereTheGroundHidesTheSky) {
+    const GroundBelow ground{-14000.0f, -14000.0f, 14000.0f, 14000.0f, -30.0f, 12.0f};
+    const auto view_proj = [](const Vec3& eye, const Vec3& target) {
+        ViewMemory view;
+        return camera_view_proj(eye, target, 58.0f, 1280, 800, view);
+    };
+    // Whether the ray through (x, y) meets the ground: it sinks to the
+    // lowest point within the square's nearest side.
+    const auto meets_ground = [&](const Mat4& inv, const Vec3& eye, double x, double y) {
+        const Vec4 p = mat4_transform(inv, {static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f});
+        const double dx = p[0] / p[3] - eye.x, dy = p[1] / p[3] - eye.y, dz = p[2] / p[3] - eye.z;
+        const double run = std::min({eye.x + 14000.0, 14000.0 - eye.x, eye.z + 14000.0, 14000.0 - eye.z});
+        return dy < 0.0 && -dy * run >= (eye.y + 30.0) * std::sqrt(dx * dx + dz * dz);
+    };
+    const struct {
+        const char* what;
+        Vec3 eye, target;
+    } seen[] = {
+        {"on the runway, looking along it", {7, 17, 20}, {7, 16, -200}},
+        {"climbing out, looking up a little", {500, 400, -3000}, {520, 600, -9000}},
+        {"over the city, looking down and aside", {-4000, 900, 2000}, {-3000, 0, 1500}},
+    };
+    for (const auto& c : seen) {
+        SCOPED_TRACE(c.what);
+        const Mat4 inv = invert_mat4(view_proj(c.eye, c.target));
+        const std::array<float, 2> floor = sky_floor(inv, c.eye, ground);
+        ASSERT_NE(floor, kNoSkyFloor);
+        ASSERT_GE(floor[0], -1.0f);
+        ASSERT_GE(floor[1], -1.0f);
+        int below = 0;
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 40; ++j) {
+                const double x = -1.0 + i / 20.0, y = -1.0 + j / 20.0;
+                const double line = floor[0] + (floor[1] - floor[0]) * (x + 1.0) / 2.0;
+                if (y > line) continue;
+                ++below;
+                ASSERT_TRUE(meets_ground(inv, c.eye, x, y)) << x << ", " << y;
+            }
+        EXPECT_GT(below, 100);
+        // Close under the floor's edge: the line is no lower than it needs
+        // to be, but for its slack.
+        EXPECT_FALSE(meets_ground(inv, c.eye, -1.0, floor[0] + 2.0 * kSkyFloorSlackNdc) && floor[0] < 0.98f);
+    }
+
+    const struct {
+        const char* what;
+        Vec3 eye, target;
+        GroundBelow ground;
+    } none[] = {
+        {"outside the square", {15000, 100, 0}, {15000, 90, -500}, ground},
+        {"close over the ground near the eye", {0, 12.5f, 0}, {0, 12, -500}, ground},
+        {"looking up", {0, 400, 0}, {0, 900, -100}, ground},
+        {"the ground's far side beyond the far plane", {0, 400, 0}, {0, 300, -500},
+         GroundBelow{-40000.0f, -40000.0f, 40000.0f, 40000.0f, -30.0f, 12.0f}},
+    };
+    for (const auto& c : none) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sky_floor(invert_mat4(view_proj(c.eye, c.target)), c.eye, c.ground), kNoSkyFloor);
     }
 }
 

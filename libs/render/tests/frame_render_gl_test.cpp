@@ -19,6 +19,7 @@
 #include "corvane/render/frame_render.hpp"
 #include "corvane/render/renderer.hpp"
 #include "corvane/render/ui_imgui.hpp"
+#include "corvane/render/world/ground_grid.hpp"
 #include "corvane/render/world/mesh_builder.hpp"
 #include "corvane/render/world/world_lights.hpp"
 #include "corvane/testing/demo_panel.hpp"
@@ -27,6 +28,7 @@
 #include "corvane/testing/golden.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "offscreen_renderer_test.hpp"
+#include "world_fixtures.hpp"
 
 namespace corvane {
 namespace {
@@ -216,6 +218,53 @@ TEST_F(FrameShortcutsGl, ShortcutsLeaveTheFrameAsDrawnInFull) {
         const test::ImageDiff d = test::diff_images(*shortcut, full, kFrameRenderW, kFrameRenderH);
         EXPECT_EQ(d.pixels_off, 0u) << "largest difference " << d.max_channel_diff;
         EXPECT_LE(d.max_channel_diff, 1);
+    }
+}
+
+// The ground left out under a runway and the sky left out under its floor
+// leave the frame as drawn with both, up to the rounding of the ground's
+// pieces beside the runway: from on the runway, over the airport, and from
+// low beside the runway.
+TEST_F(FrameShortcutsGl, GroundUnderTheRunwayAndSkyUnderItsFloorLeftOutUnseen) {
+    SceneWorld world = test::tile_world(test::raster_tile(100.0f, 100.0f, 100.0f, 100.0f));
+    SceneRunway rw;
+    rw.end_1 = {0.0f, world.terrain_height(0.0f, 0.0f), 0.0f};
+    rw.end_2 = {0.0f, world.terrain_height(0.0f, -3000.0f), -3000.0f};
+    rw.center = (rw.end_1 + rw.end_2) * 0.5f;
+    rw.length_m = 3000.0f;
+    rw.width_m = 45.0f;
+    world.runways = {rw};
+    r().build_airport_world(world, std::nullopt);
+    ASSERT_EQ(r().ground_covers.size(), 1u);
+    ASSERT_TRUE(r().ground_extent.has_value());
+    ASSERT_NE(r().world_meshes[0].index_count, kGroundGridIndices) << "the ground is cut";
+
+    const MeshBuilder grid = build_ground_grid(world, 0, 0, kAirportGroundRadiusM, false);
+    const std::vector<GroundCover> covers = r().ground_covers;
+    const std::optional<GroundSquare> extent = r().ground_extent;
+    const auto render = [&](const Vec3& eye, const Vec3& target, bool shortcuts) {
+        r().world_meshes[0] = upload_ground_mesh(
+            cut_ground_under(grid, shortcuts ? std::span<const GroundCover>(covers) : std::span<const GroundCover>()),
+            r().ground_material);
+        r().ground_extent = shortcuts ? extent : std::nullopt;
+        auto rgba = r().render_to_rgba(eye, target, kAircraft, kNoRotation, DatarefMap{}, 12.0f, {});
+        EXPECT_TRUE(rgba.has_value());
+        return rgba ? std::move(*rgba) : std::vector<std::uint8_t>{};
+    };
+    const struct {
+        const char* what;
+        Vec3 eye, target;
+    } views[] = {
+        {"on the runway", {3.0f, 5.0f, -40.0f}, {0.0f, 3.0f, -400.0f}},
+        {"over the airport", {-600.0f, 350.0f, 500.0f}, {0.0f, 0.0f, -1500.0f}},
+        {"low beside the runway", {120.0f, 2.5f, -900.0f}, {-60.0f, 0.0f, -1300.0f}},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.what);
+        const std::vector<std::uint8_t> with = render(v.eye, v.target, false);
+        const std::vector<std::uint8_t> without = render(v.eye, v.target, true);
+        const test::ImageDiff d = test::diff_images(without, with, kFrameRenderW, kFrameRenderH);
+        EXPECT_EQ(d.pixels_off, 0u) << "largest difference " << d.max_channel_diff;
     }
 }
 

@@ -566,6 +566,7 @@ void Renderer::build_airport_world(const SceneWorld& world, const std::optional<
         }
     }
     if (ground) world_meshes[0] = upload_ground_mesh(cut_ground_under(*ground, ground_covers), ground_material);
+    ground_extent = ground ? ground_square(*ground) : std::nullopt;
     windsock_positions = std::move(built.windsock_positions);
     beacon_glows = std::move(built.beacon_glows);
     set_windsocks(kAirportWindFromDeg, kAirportWindSpeedMps);

@@ -1,7 +1,9 @@
 #include "corvane/render/world/ground_grid.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -129,6 +131,39 @@ std::vector<MeshRange> ground_grid_blocks(const MeshBuilder& grid) {
     return blocks;
 }
 
+std::optional<GroundSquare> ground_square(const MeshBuilder& grid) {
+    if (ground_grid_blocks(grid).empty()) return std::nullopt;
+    GroundSquare sq;
+    const auto& first = grid.vertices.front().position;
+    const auto& last = grid.vertices[kGroundGridVertices - 1].position;
+    sq.min_x = first[0];
+    sq.min_z = first[2];
+    sq.max_x = last[0];
+    sq.max_z = last[2];
+    sq.cell_m = (sq.max_x - sq.min_x) / static_cast<float>(kGroundGridCells);
+    sq.heights.reserve(kGroundGridVertices);
+    for (std::size_t k = 0; k < kGroundGridVertices; ++k) sq.heights.push_back(grid.vertices[k].position[1]);
+    const auto [lo, hi] = std::minmax_element(sq.heights.begin(), sq.heights.end());
+    if (!std::isfinite(*lo) || !std::isfinite(*hi) || !(sq.cell_m > 0.0f)) return std::nullopt;
+    sq.min_y = *lo;
+    return sq;
+}
+
+float GroundSquare::high_near(float x, float z) const {
+    const auto cell_of = [&](float v, float lo) {
+        const float c = std::floor((v - lo) / cell_m);
+        return static_cast<std::size_t>(std::clamp(c, 0.0f, static_cast<float>(kGroundGridCells - 1)));
+    };
+    const std::size_t ci = cell_of(z, min_z), cj = cell_of(x, min_x);
+    float high = -std::numeric_limits<float>::infinity();
+    // The cells around (x, z): their corners, one cell further each way.
+    const std::size_t i0 = ci == 0 ? 0 : ci - 1, j0 = cj == 0 ? 0 : cj - 1;
+    const std::size_t i1 = std::min<std::size_t>(ci + 2, kGroundGridCells), j1 = std::min<std::size_t>(cj + 2, kGroundGridCells);
+    for (std::size_t i = i0; i <= i1; ++i)
+        for (std::size_t j = j0; j <= j1; ++j) high = std::max(high, heights[i * kGroundGridSide + j]);
+    return high;
+}
+
 GpuMesh upload_ground_mesh(const CutGround& ground, MaterialRef material) {
     GpuMesh gpu = upload_mesh(ground.mesh, std::move(material), false);
     gpu.terrain = true;
@@ -143,6 +178,7 @@ void Renderer::recenter_ground_grid(const SceneWorld& world, float x, float z) {
     const MeshBuilder grid = build_ground_grid(world, x, z, kRecentredGroundRadiusM, textured);
     // Assigning releases the old buffers and material reference.
     world_meshes[0] = upload_ground_mesh(cut_ground_under(grid, ground_covers), ground_material);
+    ground_extent = ground_square(grid);
 }
 
 }  // namespace corvane

@@ -48,6 +48,10 @@ static_assert(offsetof(CameraUniform, point_lights_col) == 416);
 static_assert(offsetof(CameraUniform, aircraft_shadow_info) == 480);
 static_assert(offsetof(CameraUniform, weather_fx) == 496);
 
+// The view's near and far planes, metres from the eye.
+inline constexpr float kViewNearM = 0.25f;
+inline constexpr float kViewFarM = 45000.0f;
+
 // The shadow cascades' maps, texels a side: the near one and the far one.
 // Each cascade's origin sits on a whole texel of its map in the light's
 // view, so a cascade that follows a creeping aircraft keeps the same matrix

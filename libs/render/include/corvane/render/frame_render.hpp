@@ -10,6 +10,7 @@
 //  - push_glow_quad: one camera-facing glow square.
 //  - clip_planes, plane_range: what lies where a pass draws (culling, and
 //    the parts of the near shadow cascade's slab).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -170,6 +171,32 @@ bool beyond_cascade(const Aabb& box, const Mat4& model, const Mat4& light);
 // whose normal lies closer to the view, so the slab crosses the view
 // rather than running along it and fewer fragments fall inside.
 Vec4 near_slab_axis(const Mat4& light_view_proj, const Vec3& forward);
+
+// What the sky's floor needs of the ground drawn this frame: the square
+// (x-z) it fills without a gap, the lowest point of it, and the highest
+// ground around the eye.
+struct GroundBelow {
+    float min_x = 0.0f, min_z = 0.0f, max_x = 0.0f, max_z = 0.0f;
+    float min_y = 0.0f;
+    float high_near_eye = 0.0f;
+};
+// No floor: the sky is drawn over the whole screen.
+inline constexpr std::array<float, 2> kNoSkyFloor{-1.0f, -1.0f};
+// The sky's floor for the eye `eye` and the screen of `inv_view_proj`: the
+// heights (NDC y) at the screen's left and right edges of a line below
+// which the view ray of every point meets the ground, so the sky drawn
+// there would be hidden. A ray that sinks below the ground's lowest point
+// before it can leave the square has met the ground on its way, when the
+// eye stands over the ground (at least kSkyFloorClearanceM over the ground
+// around it, beyond the near plane); the rays sinking at least that steeply
+// make a convex region of the screen, of which the floor keeps the part
+// below a line through its edge at the screen's sides, checked at its
+// corners and lowered by kSkyFloorSlackNdc. kNoSkyFloor where that cannot
+// be had (the eye outside the square or close over the ground, the bottom
+// corners of the screen not in the region, ground beyond the far plane).
+inline constexpr float kSkyFloorClearanceM = 1.0f;
+inline constexpr float kSkyFloorSlackNdc = 0.01f;
+std::array<float, 2> sky_floor(const Mat4& inv_view_proj, const Vec3& eye, const GroundBelow& ground);
 
 // ---------------------------------------------------------------------------
 // Lines and glows

@@ -48,6 +48,7 @@
 #include "corvane/render/shadow_reach.hpp"
 #include "corvane/render/ui_renderer.hpp"
 #include "corvane/render/world/ground_cover.hpp"
+#include "corvane/render/world/ground_grid.hpp"
 
 namespace corvane {
 
@@ -123,6 +124,8 @@ inline constexpr std::size_t kMaxSlabCuts = 4;
 static_assert(kMaxSlabCuts >= 4, "slab_cuts may give four cuts whatever its limit");
 inline constexpr std::size_t kPartBounds = kMaxSlabCuts + 2;
 inline constexpr std::uint32_t kDrawFlagSlots = 2 * kPartBounds * kPartBounds;  // each part plain and terrain
+// The sky's own slot after them: flags y and z the floor's heights, w 1.
+inline constexpr std::uint32_t kSkyFloorSlot = kDrawFlagSlots;
 // The draw-flag slot of `part`, plain or on terrain.
 constexpr std::uint32_t draw_flag_slot(const DrawPart& part, bool terrain) {
     return static_cast<std::uint32_t>(2 * (part.from * kPartBounds + part.to) + (terrain ? 1 : 0));
@@ -433,6 +436,7 @@ struct Renderer {
     MaterialRef default_material;      // "white_1x1": white, black lit, flat normal
     MaterialRef ground_material;       // the ground grid's; starts as default_material
     std::vector<GroundCover> ground_covers;  // the runways, when they hide the ground under them
+    std::optional<GroundSquare> ground_extent;  // world mesh 0's square, when it is a whole grid
 
     // -- Settings --------------------------------------------------------
     std::array<float, 2> grid_centre{};  // x, z of the current ground grid

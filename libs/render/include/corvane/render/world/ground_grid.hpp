@@ -22,6 +22,7 @@
 // the camera cannot see costs no vertex work, and one no shadow can reach
 // takes the program without the shadow taps.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "corvane/render/gpu_mesh.hpp"
@@ -65,6 +66,20 @@ MeshBuilder build_ground_grid(const SceneWorld& world, float cx, float cz, float
 // The index runs of a ground grid's blocks, in its index order, each with
 // the box of its vertices.
 std::vector<MeshRange> ground_grid_blocks(const MeshBuilder& grid);
+
+// The square a whole ground grid fills and its heights, for the sky's
+// floor (sky_floor in frame_render.hpp).
+struct GroundSquare {
+    float min_x = 0.0f, min_z = 0.0f, max_x = 0.0f, max_z = 0.0f;
+    float cell_m = 0.0f;
+    float min_y = 0.0f;
+    std::vector<float> heights;  // vertex (i, j) at 141 i + j
+    // The highest ground within a cell of (x, z) (the cells around it).
+    float high_near(float x, float z) const;
+};
+// The square of `grid`; nullopt for anything but a whole grid of finite
+// heights.
+std::optional<GroundSquare> ground_square(const MeshBuilder& grid);
 
 // Uploads a ground mesh for world mesh 0: opaque, with `material` and the
 // terrain flag, which lets the shader read blue vertex colours as water and
