@@ -3,7 +3,9 @@
 // tiles and two runways, centred so that the grid straddles the tiles'
 // common edge; and Renderer::recenter_ground_grid, which adds the upload of
 // the two buffers. It runs inside a frame at most once per 4 km of flight or
-// per added tile.
+// per added tile. BM_CutGroundUnderRunways: the ground left out under two
+// crossing runways on flat ground, which a recentring adds when the runways
+// hide the ground (area_left_out_m2: the ground no longer drawn).
 //
 // The "allocations" counter is the number of heap allocations per grid
 // build (counted by this program's operator new): the builder's two lists,
@@ -20,6 +22,8 @@
 
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/render/renderer.hpp"
+#include "corvane/render/world/airport_world.hpp"
+#include "corvane/render/world/ground_cover.hpp"
 #include "corvane/render/world/ground_grid.hpp"
 
 #include "bench_gpu.hpp"
@@ -102,6 +106,45 @@ void BM_BuildGroundGrid(benchmark::State& state) {
     state.counters["terrain_queries"] = kGroundGridVertices;
 }
 BENCHMARK(BM_BuildGroundGrid)->Unit(benchmark::kMillisecond);
+
+// The ground left out under two crossing runways lying on flat ground
+// (cut_ground_under on a grid of radius 16000 m): what a recentring adds
+// to the grid build when the runways hide the ground under them.
+void BM_CutGroundUnderRunways(benchmark::State& state) {
+    SceneWorld world = two_tile_world();
+    world.tiles.clear();
+    DsfTile flat = hills_tile(47, -123);
+    std::fill(flat.raster->samples.begin(), flat.raster->samples.end(), 130.0f);
+    world.insert_tile(47, -123, flat);
+    for (SceneRunway& rw : world.runways) {
+        rw.end_1.y = world.terrain_height(rw.end_1.x, rw.end_1.z);
+        rw.end_2.y = world.terrain_height(rw.end_2.x, rw.end_2.z);
+        rw.width_m = 45.0f;
+    }
+    const MeshBuilder grid = build_ground_grid(world, 500.0f, 1000.0f, kRecentredGroundRadiusM, true);
+    const std::vector<GroundCover> covers = runway_covers(world);
+    // The ground's area in x-z, m².
+    const auto area = [](const MeshBuilder& m) {
+        double sum = 0.0;
+        for (std::size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+            const auto& a = m.vertices[m.indices[k]].position;
+            const auto& b = m.vertices[m.indices[k + 1]].position;
+            const auto& c = m.vertices[m.indices[k + 2]].position;
+            sum += std::fabs((b[0] - a[0]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[0] - a[0])) / 2.0;
+        }
+        return sum;
+    };
+    double left = 0.0;
+    for (auto _ : state) {
+        const CutGround cut = cut_ground_under(grid, covers);
+        benchmark::DoNotOptimize(cut.mesh.indices.data());
+        state.PauseTiming();
+        if (left == 0.0) left = area(grid) - area(cut.mesh);
+        state.ResumeTiming();
+    }
+    state.counters["area_left_out_m2"] = left;
+}
+BENCHMARK(BM_CutGroundUnderRunways)->Unit(benchmark::kMillisecond);
 
 // The grid build plus the upload of its buffers, finished on the GPU.
 void BM_RecenterGroundGrid(benchmark::State& state) {
