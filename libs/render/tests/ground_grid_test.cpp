@@ -425,7 +425,10 @@ TEST(GroundCut, CoversThatCannotHideTheGroundCutNothing) {
     } cases[] = {
         {"under the ground", strip.cover(world, -0.5f)},
         {"bridging the ground half a metre over it", strip.cover(world, 0.5f)},
-        {"the ground poking through in one place", with([](GroundCover& c) { c.corners[0].y -= 0.2f; c.corners[1].y -= 0.2f; })},
+        {"the ground poking through at one end", with([](GroundCover& c) {
+             c.corners[0].y -= 0.2f;
+             c.corners[1].y -= 0.2f;
+         })},
         {"no wider than its margins", Strip{310.0f, -220.0f, 28.0f, 3000.0f, 2 * kCoverMarginM}.cover(world, 0.02f)},
         {"a bent quad", with([](GroundCover& c) { c.corners[2].y += 1.0f; })},
         {"crossed sides", with([](GroundCover& c) { std::swap(c.corners[2], c.corners[3]); })},

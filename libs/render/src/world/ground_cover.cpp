@@ -105,7 +105,8 @@ std::optional<InnerOutline> inner_outline(const GroundCover& cover, double margi
         const Xz& n1 = o.normal[j];
         const Xz& n2 = o.normal[k];
         const double det = n1.x * n2.z - n1.z * n2.x;
-        o.corner[k] = {(o.offset[j] * n2.z - o.offset[k] * n1.z) / det, (n1.x * o.offset[k] - n2.x * o.offset[j]) / det};
+        o.corner[k] = {(o.offset[j] * n2.z - o.offset[k] * n1.z) / det,
+                       (n1.x * o.offset[k] - n2.x * o.offset[j]) / det};
     }
     // Sides moved past each other turn the outline inside out: nothing left.
     for (std::size_t k = 0; k < kSides; ++k)
@@ -155,9 +156,10 @@ enum class CutResult {
 };
 
 // A point of a triangle's walk: one of its corners, or where a side enters
-// or leaves the outline (through outline side `side`).
+// or leaves the outline (through outline side `side`); and, closing a
+// piece, a corner of the outline.
 struct WalkPoint {
-    enum class Kind { Corner, Enter, Leave } kind;
+    enum class Kind { Corner, Enter, Leave, OutlineCorner } kind;
     std::uint32_t index = 0;  // Corner: the vertex number
     Vertex vertex;
     std::size_t side = 0;
@@ -246,6 +248,7 @@ CutResult cut_triangle(std::vector<Vertex>& vertices, const Triangle& tri, const
                 if (!state) return CutResult::Unclean;
                 ++crossings;
                 break;
+            case WalkPoint::Kind::OutlineCorner: break;
             }
             state = state_after(w, state);
         }
@@ -281,15 +284,13 @@ CutResult cut_triangle(std::vector<Vertex>& vertices, const Triangle& tri, const
     if (!out) return CutResult::Pieces;
 
     // Pieces: from each Leave along the walk to the next Enter, then back
-    // along the outline (clockwise) through its corners between them.
-    std::vector<WalkPoint> piece;
-    std::vector<Vec3> points;
-    std::vector<std::uint32_t> numbers;
-    std::vector<std::uint32_t> triangles;
+    // along the outline (clockwise) through its corners between them. All
+    // are made before any is kept.
+    std::vector<std::vector<WalkPoint>> pieces;
     const std::size_t n = walk.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (walk[i].kind != WalkPoint::Kind::Leave) continue;
-        piece.assign(1, walk[i]);
+        std::vector<WalkPoint>& piece = pieces.emplace_back(1, walk[i]);
         std::size_t j = (i + 1) % n;
         while (walk[j].kind == WalkPoint::Kind::Corner) {
             piece.push_back(walk[j]);
@@ -309,10 +310,15 @@ CutResult cut_triangle(std::vector<Vertex>& vertices, const Triangle& tri, const
         for (std::size_t m = 0; m < count; ++m) {
             const std::size_t k = (enter.side + kSides - m) % kSides;
             if (!outline_corner[k]) return CutResult::Unclean;
-            piece.push_back({WalkPoint::Kind::Enter, 0, *outline_corner[k], k, 0});
+            piece.push_back({WalkPoint::Kind::OutlineCorner, 0, *outline_corner[k], k, 0});
         }
+    }
+    std::vector<Vec3> points;
+    std::vector<std::uint32_t> numbers;
+    for (const std::vector<WalkPoint>& piece : pieces) {
         points.clear();
-        for (const WalkPoint& w : piece) points.push_back({w.vertex.position[0], w.vertex.position[1], w.vertex.position[2]});
+        for (const WalkPoint& w : piece)
+            points.push_back({w.vertex.position[0], w.vertex.position[1], w.vertex.position[2]});
         const std::vector<std::uint32_t> local = triangulate_outline(points);
         numbers.clear();
         for (const WalkPoint& w : piece) {
@@ -326,12 +332,11 @@ CutResult cut_triangle(std::vector<Vertex>& vertices, const Triangle& tri, const
         for (std::size_t k = 0; k + 2 < local.size(); k += 3) {
             // The triangle's own turning direction.
             if (area2 > 0.0)
-                triangles.insert(triangles.end(), {numbers[local[k]], numbers[local[k + 1]], numbers[local[k + 2]]});
+                out->insert(out->end(), {numbers[local[k]], numbers[local[k + 1]], numbers[local[k + 2]]});
             else
-                triangles.insert(triangles.end(), {numbers[local[k]], numbers[local[k + 2]], numbers[local[k + 1]]});
+                out->insert(out->end(), {numbers[local[k]], numbers[local[k + 2]], numbers[local[k + 1]]});
         }
     }
-    out->insert(out->end(), triangles.begin(), triangles.end());
     return CutResult::Pieces;
 }
 
@@ -354,7 +359,8 @@ CutGround cut_ground_under(const MeshBuilder& grid, std::span<const GroundCover>
     };
     std::vector<InnerOutline> outlines;
     for (const GroundCover& cover : covers) {
-        const std::optional<InnerOutline> inner = inner_outline(cover, kCoverMarginM, kCoverClearanceM, kCoverMaxGapM);
+        const std::optional<InnerOutline> inner =
+            inner_outline(cover, kCoverMarginM, kCoverClearanceM, kCoverMaxGapM);
         const std::optional<InnerOutline> whole = inner_outline(cover, 0.0, -kCoverMaxGapM, kCoverMaxGapM);
         if (inner && whole && judged_hidden(*inner) && judged_hidden(*whole)) outlines.push_back(*inner);
     }

@@ -158,7 +158,8 @@ float GroundSquare::high_near(float x, float z) const {
     float high = -std::numeric_limits<float>::infinity();
     // The cells around (x, z): their corners, one cell further each way.
     const std::size_t i0 = ci == 0 ? 0 : ci - 1, j0 = cj == 0 ? 0 : cj - 1;
-    const std::size_t i1 = std::min<std::size_t>(ci + 2, kGroundGridCells), j1 = std::min<std::size_t>(cj + 2, kGroundGridCells);
+    const std::size_t i1 = std::min<std::size_t>(ci + 2, kGroundGridCells);
+    const std::size_t j1 = std::min<std::size_t>(cj + 2, kGroundGridCells);
     for (std::size_t i = i0; i <= i1; ++i)
         for (std::size_t j = j0; j <= j1; ++j) high = std::max(high, heights[i * kGroundGridSide + j]);
     return high;
