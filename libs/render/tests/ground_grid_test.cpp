@@ -407,6 +407,51 @@ TEST(GroundCut, NothingUnderTheCoversAndTheRestOnceOnItsPlane) {
     }
 }
 
+// Strips of any size, heading and place, corners on the grid's lines and
+// points included: each leaves the same ground as the one-runway case does.
+TEST(GroundCut, AnyStripLeavesNoHoleAndNoOverlap) {
+    const SceneWorld world = test::ramp_world();
+    const MeshBuilder grid = build_ground_grid(world, 0, 0, 14000, true);
+    std::uint32_t seed = 12345;
+    const auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    // The inner outlines of the first two: a square on the grid's lines and
+    // corners, and a square with corners on grid points and two sides
+    // along the cells' diagonals.
+    std::vector<Strip> strips = {
+        {0.0f, 0.0f, 0.0f, 400.0f + 2 * kCoverMarginM, 400.0f + 2 * kCoverMarginM},
+        {0.0f, 0.0f, 45.0f, 282.8427f + 2 * kCoverMarginM, 282.8427f + 2 * kCoverMarginM},
+    };
+    for (int i = 0; i < 6; ++i)
+        strips.push_back({next(-2000, 2000), next(-2000, 2000), next(0, 360), next(60, 3500), next(22, 90)});
+    for (const Strip& s : strips) {
+        SCOPED_TRACE(testing::Message() << s.cx << ", " << s.cz << " heading " << s.heading_deg << " " << s.length_m
+                                        << " × " << s.width_m);
+        const GroundCover cover = s.cover(world, 0.02f);
+        const CutGround cut = cut_ground_under(grid, std::span(&cover, 1));
+        constexpr double kStep = 2.9371;
+        const double reach = 0.5 * (s.length_m + s.width_m) + 30.0;
+        const double x0 = s.cx - reach + 0.0123, z0 = s.cz - reach + 0.0456;
+        const auto n = static_cast<std::size_t>(2.0 * reach / kStep);
+        const std::vector<int> count = holders(cut.mesh, x0, z0, kStep, n, n);
+        std::size_t under = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            for (std::size_t i = 0; i < n; ++i) {
+                const double x = x0 + static_cast<double>(i) * kStep, z = z0 + static_cast<double>(j) * kStep;
+                const int held = count[j * n + i];
+                if (s.inner(x, z, 0.01f)) {
+                    ++under;
+                    ASSERT_EQ(held, 0) << "under the cover at " << x << ", " << z;
+                } else if (!s.inner(x, z, -0.01f)) {
+                    ASSERT_EQ(held, 1) << "kept ground at " << x << ", " << z;
+                }
+            }
+        EXPECT_GT(under, 0u);
+    }
+}
+
 // Covers that cannot hide the ground, or that are not a flat convex quad,
 // cut nothing; neither does anything on a grid that is not whole.
 TEST(GroundCut, CoversThatCannotHideTheGroundCutNothing) {
