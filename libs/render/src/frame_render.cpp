@@ -9,7 +9,12 @@
 // footprint meets takes none: shadow_reach.hpp), and
 // shading hidden behind nearer opaque sources (kOpaqueOrder) and the sky
 // hidden behind opaque geometry, the lit program's terms a draw cannot take
-// (LitFeatures); none of it changes the picture. The still
+// (LitFeatures); none of it changes the picture. A GPU's depth test turns
+// hidden fragments away before they are shaded; Mesa's software rasteriser,
+// multisampled, shades every fragment it rasterises. So what is hidden is
+// also kept from being rasterised where that is known: the ground under
+// the runways is not in the ground mesh (ground_cover.hpp), and the sky is
+// drawn only above its floor (sky_floor). The still
 // casters' shadow depth is kept from frame to frame (shadow_passes.cpp).
 #include <algorithm>
 #include <array>
@@ -231,7 +236,7 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         // depth test turns away what lies behind before it is shaded: the
         // airport's surfaces and the other world meshes, then the terrain,
         // which lies 6 cm under all of them (kGroundSinkM) and so is not
-        // shaded under the runways. Each sample keeps the nearest opaque
+        // shaded under them (on a GPU; see above). Each sample keeps the nearest opaque
         // fragment whatever the order; the draws of one source keep theirs
         // (coplanar layers of the airport ground and the aircraft's decals
         // are told apart by it).
