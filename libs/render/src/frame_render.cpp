@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -106,20 +105,14 @@ void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3&
         axis_map(slab_axis, camera.uniform.light_view_proj, camera.uniform.light_view_proj_far);
     const std::vector<float> cuts = shadows_enabled && axis ? slab_cuts(shadow_reach[1], *axis, kMaxSlabCuts)
                                                             : std::vector<float>{-1.0f, 1.0f};
-    write_draw_flags(slab_axis, cuts);
     // The sky's floor: below it the ground hides every pixel.
-    {
-        std::array<float, 2> floor = kNoSkyFloor;
-        if (ground_extent && !world_meshes.empty() && drawable(world_meshes[0])) {
-            const GroundBelow below{ground_extent->min_x, ground_extent->min_z,   ground_extent->max_x,
-                                    ground_extent->max_z, ground_extent->min_y, ground_extent->high_near(eye.x, eye.z)};
-            floor = sky_floor(camera.uniform.inv_view_proj, eye, below);
-        }
-        const DrawFlags sky{{0.0f, floor[0], floor[1], 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
-        std::array<std::byte, kModelSlotBytes> bytes{};
-        std::memcpy(bytes.data(), &sky, sizeof sky);
-        draw_flags.write(kSkyFloorSlot, bytes);
+    std::array<float, 2> floor = kNoSkyFloor;
+    if (ground_extent && !world_meshes.empty() && drawable(world_meshes[0])) {
+        const GroundBelow below{ground_extent->min_x, ground_extent->min_z,   ground_extent->max_x,
+                                ground_extent->max_z, ground_extent->min_y, ground_extent->high_near(eye.x, eye.z)};
+        floor = sky_floor(camera.uniform.inv_view_proj, eye, below);
     }
+    write_draw_flags(slab_axis, cuts, floor);
     constexpr float kAll = std::numeric_limits<float>::infinity();
     const std::size_t stretches = cuts.size() + 1;  // stretch b lies between bounds b and b + 1
     const auto bound_at = [&](std::size_t b) { return b == 0 ? -kAll : b == stretches ? kAll : cuts[b - 1]; };

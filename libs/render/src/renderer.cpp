@@ -398,7 +398,8 @@ void Renderer::draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh, std:
     pipeline.draw_indexed(mesh.vertex_buffer, mesh.index_buffer, first_index, index_count);
 }
 
-void Renderer::write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<const float> cuts) {
+void Renderer::write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<const float> cuts,
+                                const std::array<float, 2>& sky_floor_ndc) {
     // Part (from, to) keeps bound[from] <= axis <= bound[to]; a plane
     // (a, b, c, d) keeps a x + b y + c z + d >= 0, `keep_all` always.
     constexpr Vec4 keep_all{0.0f, 0.0f, 0.0f, 1.0f};
@@ -412,7 +413,7 @@ void Renderer::write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<
         if (bound == n + 1) return keep_all;
         return Vec4{-x[0], -x[1], -x[2], cuts[bound - 1] - x[3]};
     };
-    std::vector<std::byte> bytes(std::size_t{kDrawFlagSlots} * kModelSlotBytes);
+    std::vector<std::byte> bytes(std::size_t{kDrawFlagSlots + 1} * kModelSlotBytes);
     const auto put = [&](std::size_t from, std::size_t to, const Vec4& lower, const Vec4& upper) {
         for (const bool terrain : {false, true}) {
             const DrawFlags f{{terrain ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}, lower, upper};
@@ -423,6 +424,8 @@ void Renderer::write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<
     put(0, 0, keep_all, keep_all);
     for (std::size_t from = 0; from <= n; ++from)
         for (std::size_t to = from + 1; to <= n + 1; ++to) put(from, to, above(from), below(to));
+    const DrawFlags sky{{0.0f, sky_floor_ndc[0], sky_floor_ndc[1], 1.0f}, keep_all, keep_all};
+    std::memcpy(&bytes[std::size_t{kSkyFloorSlot} * kModelSlotBytes], &sky, sizeof sky);
     draw_flags.write(0, bytes);
 }
 

@@ -552,11 +552,9 @@ void Renderer::build_airport_world(const SceneWorld& world, const std::optional<
             world_meshes.emplace_back();
             break;
         case AirportMeshKind::Pavements:
-            world_meshes.push_back(upload_mesh(m.mesh, runway_material, false));
-            break;
         case AirportMeshKind::Runways:
             world_meshes.push_back(upload_mesh(m.mesh, runway_material, false));
-            if (!world_meshes.back().cutout) ground_covers = runway_covers(world);
+            if (m.kind == AirportMeshKind::Runways && !world_meshes.back().cutout) ground_covers = runway_covers(world);
             break;
         case AirportMeshKind::Markings:
         case AirportMeshKind::Stands:
@@ -565,8 +563,8 @@ void Renderer::build_airport_world(const SceneWorld& world, const std::optional<
             break;
         }
     }
-    if (ground) world_meshes[0] = upload_ground_mesh(cut_ground_under(*ground, ground_covers), ground_material);
-    ground_extent = ground ? ground_square(*ground) : std::nullopt;
+    ground_extent.reset();
+    if (ground) set_ground_grid(*ground);
     windsock_positions = std::move(built.windsock_positions);
     beacon_glows = std::move(built.beacon_glows);
     set_windsocks(kAirportWindFromDeg, kAirportWindSpeedMps);

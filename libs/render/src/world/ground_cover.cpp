@@ -38,7 +38,7 @@ double turn(const Xz& a, const Xz& b, const Xz& c) {
     return (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
 }
 
-// A cover's outline moved in by kCoverMarginM, counter-clockwise: corner k
+// A cover's outline moved in by a margin, counter-clockwise: corner k
 // starts side k, whose inward normal and offset give side(k, p) ≥ 0 inside.
 struct InnerOutline {
     // The ground judged inside the outline must lie this much under the
@@ -185,7 +185,6 @@ CutResult cut_triangle(std::vector<Vertex>& vertices, const Triangle& tri, const
     const Vertex& a = v[order[0]];
     const Vertex& b = v[order[1]];
     const Vertex& c = v[order[2]];
-    const auto under_cover = [&](const Vertex& q) { return o.judged_hidden(q); };
 
     std::array<bool, 3> in{};
     std::vector<WalkPoint> walk;
@@ -256,7 +255,7 @@ CutResult cut_triangle(std::vector<Vertex>& vertices, const Triangle& tri, const
     const bool all_in = in[0] && in[1] && in[2];
     if (crossings == 0) {
         if (all_in) {
-            if (!(under_cover(a) && under_cover(b) && under_cover(c))) return CutResult::Exposed;
+            if (!(o.judged_hidden(a) && o.judged_hidden(b) && o.judged_hidden(c))) return CutResult::Exposed;
             return CutResult::Gone;
         }
         // The outline wholly inside the triangle, or apart from it.
@@ -273,13 +272,13 @@ CutResult cut_triangle(std::vector<Vertex>& vertices, const Triangle& tri, const
                turn(p[order[2]], p[order[0]], q) >= 0.0;
     };
     for (const WalkPoint& w : walk)
-        if ((w.kind != WalkPoint::Kind::Corner || in[w.corner]) && !under_cover(w.vertex))
+        if ((w.kind != WalkPoint::Kind::Corner || in[w.corner]) && !o.judged_hidden(w.vertex))
             return CutResult::Exposed;
     std::array<std::optional<Vertex>, kSides> outline_corner;
     for (std::size_t k = 0; k < kSides; ++k) {
         if (!within_triangle(o.corner[k])) continue;
         outline_corner[k] = vertex_at(a, b, c, ccw_area2, o.corner[k]);
-        if (!under_cover(*outline_corner[k])) return CutResult::Exposed;
+        if (!o.judged_hidden(*outline_corner[k])) return CutResult::Exposed;
     }
     if (!out) return CutResult::Pieces;
 
@@ -350,7 +349,7 @@ CutGround cut_ground_under(const MeshBuilder& grid, std::span<const GroundCover>
 
     // Outlines whose ground all lies under their cover, under a cover
     // lying close over the ground everywhere.
-    const auto judged_hidden = [&](const InnerOutline& o) {
+    const auto all_hidden = [&](const InnerOutline& o) {
         for (std::size_t k = 0; k + 2 < grid.indices.size(); k += 3) {
             const Triangle tri{grid.indices[k], grid.indices[k + 1], grid.indices[k + 2]};
             if (cut_triangle(cut.mesh.vertices, tri, o, nullptr) == CutResult::Exposed) return false;
@@ -362,7 +361,7 @@ CutGround cut_ground_under(const MeshBuilder& grid, std::span<const GroundCover>
         const std::optional<InnerOutline> inner =
             inner_outline(cover, kCoverMarginM, kCoverClearanceM, kCoverMaxGapM);
         const std::optional<InnerOutline> whole = inner_outline(cover, 0.0, -kCoverMaxGapM, kCoverMaxGapM);
-        if (inner && whole && judged_hidden(*inner) && judged_hidden(*whole)) outlines.push_back(*inner);
+        if (inner && whole && all_hidden(*inner) && all_hidden(*whole)) outlines.push_back(*inner);
     }
     if (outlines.empty()) {
         cut.blocks = blocks;

@@ -28,6 +28,11 @@ constexpr float kUplandTopM = 450.0f;
 constexpr float kTexturedSnowlineM = 1050.0f;
 constexpr float kMountainTopM = 1100.0f;
 
+// A whole grid by its sizes (build_ground_grid's).
+bool whole_grid(const MeshBuilder& grid) {
+    return grid.vertices.size() == kGroundGridVertices && grid.indices.size() == kGroundGridIndices;
+}
+
 }  // namespace
 
 bool is_water_elevation(float elevation_m) { return elevation_m <= kWaterTopM; }
@@ -116,7 +121,7 @@ MeshBuilder build_ground_grid(const SceneWorld& world, float cx, float cz, float
 
 std::vector<MeshRange> ground_grid_blocks(const MeshBuilder& grid) {
     std::vector<MeshRange> blocks;
-    if (grid.vertices.size() != kGroundGridVertices || grid.indices.size() != kGroundGridIndices) return blocks;
+    if (!whole_grid(grid)) return blocks;
     blocks.reserve(kGroundBlocks * kGroundBlocks);
     for (std::uint32_t bi = 0; bi < kGroundBlocks; ++bi)
         for (std::uint32_t bj = 0; bj < kGroundBlocks; ++bj) {
@@ -132,7 +137,7 @@ std::vector<MeshRange> ground_grid_blocks(const MeshBuilder& grid) {
 }
 
 std::optional<GroundSquare> ground_square(const MeshBuilder& grid) {
-    if (ground_grid_blocks(grid).empty()) return std::nullopt;
+    if (!whole_grid(grid)) return std::nullopt;
     GroundSquare sq;
     const auto& first = grid.vertices.front().position;
     const auto& last = grid.vertices[kGroundGridVertices - 1].position;
@@ -177,6 +182,10 @@ void Renderer::recenter_ground_grid(const SceneWorld& world, float x, float z) {
     if (world_meshes.empty() || world.tiles.empty()) return;
     const bool textured = ground_material != default_material;
     const MeshBuilder grid = build_ground_grid(world, x, z, kRecentredGroundRadiusM, textured);
+    set_ground_grid(grid);
+}
+
+void Renderer::set_ground_grid(const MeshBuilder& grid) {
     // Assigning releases the old buffers and material reference.
     world_meshes[0] = upload_ground_mesh(cut_ground_under(grid, ground_covers), ground_material);
     ground_extent = ground_square(grid);

@@ -180,8 +180,6 @@ struct GroundBelow {
     float min_y = 0.0f;
     float high_near_eye = 0.0f;
 };
-// No floor: the sky is drawn over the whole screen.
-inline constexpr std::array<float, 2> kNoSkyFloor{-1.0f, -1.0f};
 // The sky's floor for the eye `eye` and the screen of `inv_view_proj`: the
 // heights (NDC y) at the screen's left and right edges of a line below
 // which the view ray of every point meets the ground, so the sky drawn
@@ -191,7 +189,8 @@ inline constexpr std::array<float, 2> kNoSkyFloor{-1.0f, -1.0f};
 // around it, beyond the near plane); the rays sinking at least that steeply
 // make a convex region of the screen, of which the floor keeps the part
 // below a line through its edge at the screen's sides, checked at its
-// corners and lowered by kSkyFloorSlackNdc. kNoSkyFloor where that cannot
+// corners and lowered by kSkyFloorSlackNdc. kNoSkyFloor (renderer.hpp)
+// where that cannot
 // be had (the eye outside the square or close over the ground, the bottom
 // corners of the screen not in the region, ground beyond the far plane).
 inline constexpr float kSkyFloorClearanceM = 1.0f;

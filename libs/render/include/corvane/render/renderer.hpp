@@ -124,8 +124,11 @@ inline constexpr std::size_t kMaxSlabCuts = 4;
 static_assert(kMaxSlabCuts >= 4, "slab_cuts may give four cuts whatever its limit");
 inline constexpr std::size_t kPartBounds = kMaxSlabCuts + 2;
 inline constexpr std::uint32_t kDrawFlagSlots = 2 * kPartBounds * kPartBounds;  // each part plain and terrain
-// The sky's own slot after them: flags y and z the floor's heights, w 1.
+// The sky's own slot after them: flags y and z the heights of its floor
+// (sky_floor in frame_render.hpp), w 1.
 inline constexpr std::uint32_t kSkyFloorSlot = kDrawFlagSlots;
+// No floor: the sky is drawn over the whole screen.
+inline constexpr std::array<float, 2> kNoSkyFloor{-1.0f, -1.0f};
 // The draw-flag slot of `part`, plain or on terrain.
 constexpr std::uint32_t draw_flag_slot(const DrawPart& part, bool terrain) {
     return static_cast<std::uint32_t>(2 * (part.from * kPartBounds + part.to) + (terrain ? 1 : 0));
@@ -207,9 +210,11 @@ struct Renderer {
     void draw_mesh(const gl::Pipeline& pipeline, const GpuMesh& mesh) const {
         draw_mesh(pipeline, mesh, 0, mesh.index_count);
     }
-    // Writes the draw flag slots: the parts' clip planes for the cuts
-    // axis · (x, y, z, 1) = cut (ascending; every part whole without an axis).
-    void write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<const float> cuts);
+    // Writes the draw flag slots in one write: the parts' clip planes for
+    // the cuts axis · (x, y, z, 1) = cut (ascending; every part whole
+    // without an axis), and the sky's floor into kSkyFloorSlot.
+    void write_draw_flags(const std::optional<Vec4>& slab_axis, std::span<const float> cuts,
+                          const std::array<float, 2>& sky_floor_ndc = kNoSkyFloor);
     // The lit pipeline of a draw: alpha blended, else opaque with or without
     // cut-out, with `taps`, and with every optional term (LitFeatures) or
     // only those of `features`. A pipeline without some term is made on
@@ -250,6 +255,9 @@ struct Renderer {
     // default material, terrain flag), cut under `ground_covers`. The other world meshes keep their
     // places. Costs one grid build and two buffer creations.
     void recenter_ground_grid(const SceneWorld& world, float x, float z);
+    // Makes `grid` world mesh 0, cut under `ground_covers`, and its square
+    // `ground_extent`. World mesh 0 must exist.
+    void set_ground_grid(const MeshBuilder& grid);
     // Rebuilds `windsock_mesh` at `windsock_positions` for a wind from
     // `from_deg` degrees at `speed_mps` (default material); with no positions
     // the mesh is dropped and stays absent.
