@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,34 @@ std::vector<int> holders(const MeshBuilder& mesh, double x0, double z0, double s
     return count;
 }
 
+// Points of a lattice of `step` from (x0, z0), nx × nz, counted: each
+// inside a strip's inner outline held by no triangle of `mesh`, each
+// outside all of them by exactly one (points within 1 cm of an outline
+// are not judged). Returns how many were under and how many kept.
+struct Judged {
+    std::size_t under = 0, kept = 0;
+};
+void judge_lattice(const MeshBuilder& mesh, std::span<const Strip> strips, double x0, double z0, double step,
+                   std::size_t nx, std::size_t nz, Judged& judged) {
+    const std::vector<int> count = holders(mesh, x0, z0, step, nx, nz);
+    for (std::size_t j = 0; j < nz; ++j)
+        for (std::size_t i = 0; i < nx; ++i) {
+            const double x = x0 + static_cast<double>(i) * step, z = z0 + static_cast<double>(j) * step;
+            const bool in =
+                std::any_of(strips.begin(), strips.end(), [&](const Strip& s) { return s.inner(x, z, 0.01f); });
+            const bool out =
+                std::all_of(strips.begin(), strips.end(), [&](const Strip& s) { return !s.inner(x, z, -0.01f); });
+            const int n = count[j * nx + i];
+            if (in) {
+                ++judged.under;
+                ASSERT_EQ(n, 0) << "under a cover at " << x << ", " << z;
+            } else if (out) {
+                ++judged.kept;
+                ASSERT_EQ(n, 1) << "kept ground at " << x << ", " << z;
+            }
+        }
+}
+
 // The ground under one or two crossing strips: nothing inside the strips
 // moved in by the margin, every other point of the ground held by exactly
 // one triangle (no hole, no overlap), the kept ground on the grid's plane
@@ -360,26 +389,10 @@ TEST(GroundCut, NothingUnderTheCoversAndTheRestOnceOnItsPlane) {
         constexpr double kStep = 3.1371;
         const double x0 = -1900.123, z0 = -1400.456;
         const std::size_t nx = 1300, nz = 1000;
-        const std::vector<int> count = holders(cut.mesh, x0, z0, kStep, nx, nz);
-        std::size_t under = 0, kept = 0;
-        for (std::size_t j = 0; j < nz; ++j)
-            for (std::size_t i = 0; i < nx; ++i) {
-                const double x = x0 + static_cast<double>(i) * kStep, z = z0 + static_cast<double>(j) * kStep;
-                const bool in = std::any_of(c.strips.begin(), c.strips.end(),
-                                            [&](const Strip& s) { return s.inner(x, z, 0.01f); });
-                const bool out = std::all_of(c.strips.begin(), c.strips.end(),
-                                             [&](const Strip& s) { return !s.inner(x, z, -0.01f); });
-                const int n = count[j * nx + i];
-                if (in) {
-                    ++under;
-                    ASSERT_EQ(n, 0) << "under a cover at " << x << ", " << z;
-                } else if (out) {
-                    ++kept;
-                    ASSERT_EQ(n, 1) << "kept ground at " << x << ", " << z;
-                }
-            }
-        EXPECT_GT(under, 1000u);
-        EXPECT_GT(kept, 100'000u);
+        Judged judged;
+        ASSERT_NO_FATAL_FAILURE(judge_lattice(cut.mesh, c.strips, x0, z0, kStep, nx, nz, judged));
+        EXPECT_GT(judged.under, 1000u);
+        EXPECT_GT(judged.kept, 100'000u);
 
         // The kept corners on the grid's plane (the ramp), with its uv.
         for (std::size_t k = grid.vertices.size(); k < cut.mesh.vertices.size(); ++k) {
@@ -435,20 +448,9 @@ TEST(GroundCut, AnyStripLeavesNoHoleAndNoOverlap) {
         const double reach = 0.5 * (s.length_m + s.width_m) + 30.0;
         const double x0 = s.cx - reach + 0.0123, z0 = s.cz - reach + 0.0456;
         const auto n = static_cast<std::size_t>(2.0 * reach / kStep);
-        const std::vector<int> count = holders(cut.mesh, x0, z0, kStep, n, n);
-        std::size_t under = 0;
-        for (std::size_t j = 0; j < n; ++j)
-            for (std::size_t i = 0; i < n; ++i) {
-                const double x = x0 + static_cast<double>(i) * kStep, z = z0 + static_cast<double>(j) * kStep;
-                const int held = count[j * n + i];
-                if (s.inner(x, z, 0.01f)) {
-                    ++under;
-                    ASSERT_EQ(held, 0) << "under the cover at " << x << ", " << z;
-                } else if (!s.inner(x, z, -0.01f)) {
-                    ASSERT_EQ(held, 1) << "kept ground at " << x << ", " << z;
-                }
-            }
-        EXPECT_GT(under, 0u);
+        Judged judged;
+        ASSERT_NO_FATAL_FAILURE(judge_lattice(cut.mesh, std::span(&s, 1), x0, z0, kStep, n, n, judged));
+        EXPECT_GT(judged.under, 0u);
     }
 }
 
