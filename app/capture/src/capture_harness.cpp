@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "corvane/fdm/attitude.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/formats/log.hpp"
+#include "corvane/formats/text.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/render/frame_render.hpp"
 #include "corvane/render/world/scenery.hpp"
@@ -66,35 +68,66 @@ std::error_code probe_write(const fs::path& dir) {
     return {};
 }
 
-// The folder that must take a file: `folder` itself, or for a row that
-// leaves it to its writers the nearest folder of its path that exists (the
-// writers create the rest below it).
-fs::path folder_to_probe(const CaptureRow& row, const fs::path& folder) {
-    if (row.folder != FolderPolicy::None) return folder;
-    fs::path at = folder.empty() ? fs::path(".") : folder;
+// A folder as a refusal names it: between double quotes, control bytes
+// escaped (the text goes to the terminal).
+std::string shown_folder(const fs::path& folder) {
+    return fmt::format("\"{}\"", escape_control_bytes(folder.native()));
+}
+
+// The deepest folder of `folder`'s path that exists, the path walked from
+// its root part by part, symbolic links followed: every part that exists
+// must be a folder or a link to one. Error: why not (a dangling link, a
+// file, the system's reason).
+tl::expected<fs::path, std::string> nearest_existing_folder(const fs::path& folder) {
     std::error_code ec;
-    while (!fs::exists(at, ec) && at.has_relative_path() && at.has_parent_path() && at.parent_path() != at)
-        at = at.parent_path();
-    if (!fs::exists(at, ec)) return fs::path(".");
+    const fs::path whole = fs::absolute(folder, ec);
+    if (ec) return tl::unexpected(ec.message());
+    fs::path at = whole.root_path();
+    for (const fs::path& part : whole.relative_path()) {
+        const fs::path next = at / part;
+        const fs::file_status link = fs::symlink_status(next, ec);
+        if (link.type() == fs::file_type::not_found) break;  // made by the set-up or the writers
+        if (ec) return tl::unexpected(ec.message());
+        const fs::file_status target = fs::status(next, ec);
+        if (target.type() == fs::file_type::not_found && fs::is_symlink(link)) {
+            const fs::path to = fs::read_symlink(next, ec);
+            return tl::unexpected(fmt::format("{} is a symbolic link to {}, which does not exist", shown_folder(next),
+                                              shown_folder(to)));
+        }
+        if (ec) return tl::unexpected(ec.message());
+        if (!fs::is_directory(target)) return tl::unexpected(std::make_error_code(std::errc::not_a_directory).message());
+        at = next;
+    }
     return at;
 }
 
 }  // namespace
 
 Result<void> prepare_output_folder(const CaptureRow& row, const fs::path& folder) {
-    const auto stop = [&](const std::error_code& ec) {
-        std::string what = row.folder_failure();
-        if (what.empty()) what = fmt::format("--{}: output folder {}", row.option(), folder.string());
-        return fail(ErrorKind::Io, fmt::format("{}: {}", what, ec.message()), ec.value());
+    const auto refuse = [&](std::string_view reason, int os_code = 0) {
+        const std::string named = fmt::format("--{}: output folder {}: {}", row.option(), shown_folder(folder), reason);
+        const std::string what = row.folder_failure();
+        return fail(ErrorKind::Io, what.empty() ? named : fmt::format("{}: {}", what, named), os_code);
     };
+    // An empty name would put the outputs in the working folder.
+    if (folder.empty()) return refuse("the folder name is empty");
+    const auto nearest = nearest_existing_folder(folder);
+    if (!nearest) return refuse(nearest.error());
+    // The folder that must take a file: `folder` itself, or for a row that
+    // leaves it to its writers the nearest folder of its path that exists
+    // (the writers create the rest below it).
+    fs::path dir = *nearest;
     std::error_code ec;
     if (row.folder != FolderPolicy::None) {
         fs::create_directories(folder, ec);
-        if (ec) return stop(ec);
+        if (ec) return refuse(ec.message(), ec.value());
+        dir = folder;
     }
-    const fs::path dir = folder_to_probe(row, folder);
-    if (!fs::is_directory(dir, ec)) return stop(std::make_error_code(std::errc::not_a_directory));
-    if (const std::error_code written = probe_write(dir)) return stop(written);
+    if (!fs::is_directory(dir, ec)) {
+        const std::error_code not_dir = std::make_error_code(std::errc::not_a_directory);
+        return refuse(not_dir.message(), not_dir.value());
+    }
+    if (const std::error_code written = probe_write(dir)) return refuse(written.message(), written.value());
     return {};
 }
 

@@ -146,7 +146,7 @@ TEST_F(CaptureHarnessGl, AnIgnoreRowStopsBeforeRenderingIntoAFolderThatTakesNoFi
     const auto run = demo_run(56, under_file);
     ASSERT_FALSE(run);
     EXPECT_EQ(run.error().text,
-              "--capture-showcase-v56: output folder " + under_file.string() + ": Not a directory");
+              "--capture-showcase-v56: output folder \"" + under_file.string() + "\": Not a directory");
 }
 
 TEST_F(CaptureHarnessGl, AFailingSaveKeepsTheFilesBefore) {

@@ -108,7 +108,9 @@ TEST(CaptureHarness, FolderStopsComeBeforeTheGpu) {
     FailingFactory gpu;
     auto v62 = CaptureRun::start(App(), *capture_row(62), under_file, gpu.settings());
     ASSERT_FALSE(v62);
-    EXPECT_EQ(v62.error().text, "create v62 showcase dir: Not a directory");
+    EXPECT_EQ(v62.error().text, fmt::format("create v62 showcase dir: --capture-showcase-v62: output folder \"{}\": "
+                                            "Not a directory",
+                                            under_file.string()));
     EXPECT_TRUE(gpu.calls.empty());
 
     // The screenshot set leaves its folder to its writers: the folder that
@@ -142,12 +144,77 @@ TEST(CaptureOutputDir, AFolderThatTakesNoFileStopsEveryModeBeforeTheGpu) {
             auto run = CaptureRun::start(App(), row, folder, gpu.settings());
             ASSERT_FALSE(run);
             EXPECT_TRUE(gpu.calls.empty());
-            const std::string what = row.folder_failure().empty()
-                                         ? fmt::format("--{}: output folder {}: ", row.option(), folder.string())
-                                         : fmt::format("{}: ", row.folder_failure());
+            std::string what = fmt::format("--{}: output folder \"{}\": ", row.option(), folder.string());
+            if (!row.folder_failure().empty()) what = fmt::format("{}: {}", row.folder_failure(), what);
             EXPECT_TRUE(run.error().text.starts_with(what)) << run.error().text;
         }
     EXPECT_FALSE(fs::exists(under_file));
+}
+
+// Every mode refuses, before the GPU is asked and without writing a file
+// anywhere, a folder that is no place for its outputs: an empty name (it
+// would be the working folder), a dangling symbolic link (as the folder or
+// on its path), a folder under a file. The stop names the option and the
+// folder as given, quoted with its control bytes escaped (main prints it
+// and ends with status 101).
+TEST(CaptureFolders, EveryOptionRefusesAFolderThatIsNoPlaceForItsOutputs) {
+    test::ScratchDir dir;
+    const fs::path file = dir.write("plain_file", "x");
+    fs::create_symlink(dir.path / "gone", dir.path / "dangling");
+    fs::create_symlink("gone", dir.path / "dangling_relative");
+    fs::create_symlink(dir.path / "loop", dir.path / "loop");
+    struct Case {
+        const char* name;
+        fs::path folder;
+        std::string shown;   // the folder in the text
+        std::string reason;  // after "output folder <shown>: "
+    };
+    const std::string d = dir.path.string();
+    const Case cases[] = {
+        {"empty name", fs::path(), "\"\"", "the folder name is empty"},
+        {"dangling link", dir.path / "dangling", fmt::format("\"{}/dangling\"", d),
+         fmt::format("\"{0}/dangling\" is a symbolic link to \"{0}/gone\", which does not exist", d)},
+        {"dangling link on the path", dir.path / "dangling_relative" / "out",
+         fmt::format("\"{}/dangling_relative/out\"", d),
+         fmt::format("\"{}/dangling_relative\" is a symbolic link to \"gone\", which does not exist", d)},
+        {"under a file", file / "out", fmt::format("\"{}/plain_file/out\"", d), "Not a directory"},
+        {"a file", file, fmt::format("\"{}/plain_file\"", d), "Not a directory"},
+        {"link loop", dir.path / "loop" / "out", fmt::format("\"{}/loop/out\"", d),
+         "Too many levels of symbolic links"},
+        {"control bytes", file / "K\x01\x1b[2J", fmt::format("\"{}/plain_file/K\\x01\\x1b[2J\"", d),
+         "Not a directory"},
+    };
+    for (const CaptureRow& row : kCaptureRows)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fmt::format("{}: {}", row.option(), c.name));
+            FailingFactory gpu;
+            auto run = CaptureRun::start(App(), row, c.folder, gpu.settings());
+            ASSERT_FALSE(run);
+            EXPECT_TRUE(gpu.calls.empty());
+            std::string text = fmt::format("--{}: output folder {}: {}", row.option(), c.shown, c.reason);
+            if (!row.folder_failure().empty()) text = fmt::format("{}: {}", row.folder_failure(), text);
+            EXPECT_EQ(run.error().text, text);
+        }
+    // Nothing was made: no link's target, no folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 4);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / "gone")));
+}
+
+// A link to a folder is a folder: every mode goes on to the GPU with it, the
+// screenshot set also through a link on the path of a folder still to make.
+TEST(CaptureFolders, ALinkToAFolderIsTaken) {
+    test::ScratchDir dir;
+    dir.mkdir("real");
+    fs::create_symlink(dir.path / "real", dir.path / "link");
+    for (const CaptureRow& row : kCaptureRows) {
+        SCOPED_TRACE(row.option());
+        FailingFactory gpu;
+        const fs::path folder = dir.path / "link" / (row.folder == FolderPolicy::None ? "later" : row.option());
+        auto run = CaptureRun::start(App(), row, folder, gpu.settings());
+        ASSERT_FALSE(run);
+        EXPECT_EQ(run.error().text, row.adapter_failure());
+        EXPECT_EQ(fs::is_directory(folder), row.folder != FolderPolicy::None);
+    }
 }
 
 TEST(CaptureHarness, DeviceFailureStopsWithItsText) {

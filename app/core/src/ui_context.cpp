@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "corvane/app/app.hpp"
+#include "corvane/render/ui_imgui.hpp"
 
 namespace corvane {
 
@@ -24,6 +25,9 @@ UiContextPtr create_ui_context(const std::filesystem::path& font_dir) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The window's and the offscreen captures' UI frames both go to the
+    // renderer through ui_primitives_from: lists of any length.
+    declare_ui_renderer(io);
     load_ui_fonts(*io.Fonts, font_dir);
     io.FontDefault = ui_font(UiFace::Sans, kUiBodyPt);
     // The renderer's texture set is made from the RGBA form, under the

@@ -56,6 +56,16 @@ constexpr UiColor kNavaidRose = ui_rgb(56, 189, 248, 120);
 constexpr UiColor kFix = ui_rgb(180, 195, 210);
 constexpr UiColor kTrack = ui_rgb(250, 204, 21);
 constexpr UiColor kMapRoute = ui_rgb(232, 80, 245);
+constexpr float kRouteLineWidthPt = 2.0f;
+// How far outside the map a route leg may end and still be drawn: the
+// toolkit's joins of a 2-point line reach at most ten half widths beyond a
+// point, plus its 1-point smoothing edge. A leg whose bounds stay farther
+// out leaves no pixel on the map.
+constexpr float kRouteLegMarginPt = 12.0f;
+// The most points one route polyline holds (a longer visible stretch is
+// drawn as several, each sharing its first point with the last one's end):
+// its vertices stay well inside one draw command's 16-bit indices.
+constexpr std::size_t kRouteRunMaxPoints = 4096;
 constexpr UiColor kRouteLabel = ui_rgb(245, 160, 255);
 constexpr UiColor kTraffic = ui_rgb(251, 191, 36);
 constexpr UiColor kMapOwnAircraft = ui_rgb(74, 222, 128);
@@ -73,6 +83,40 @@ constexpr UiColor kStationTitle = ui_rgb(56, 189, 248);
 bool in_rect(ImVec2 p, ImVec2 min, ImVec2 max) { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 
 ImVec2 to_im(ScreenPoint p) { return ImVec2(p.x, p.y); }
+
+// Whether the leg a..b can leave a pixel on the map min..max: its bounds,
+// widened by kRouteLegMarginPt, meet the map. Not a number: never.
+bool route_leg_reaches(ImVec2 a, ImVec2 b, ImVec2 min, ImVec2 max) {
+    const float m = kRouteLegMarginPt;
+    return std::max(a.x, b.x) >= min.x - m && std::min(a.x, b.x) <= max.x + m && std::max(a.y, b.y) >= min.y - m &&
+           std::min(a.y, b.y) <= max.y + m;
+}
+
+// The route's line as polylines of consecutive legs that reach the map
+// (route_leg_reaches), at most kRouteRunMaxPoints points each: what lies
+// away from the map costs no shape, and a plan of any length draws.
+void add_route_line(PaintShapes& out, const std::vector<ScreenPoint>& route, ImVec2 min, ImVec2 max) {
+    std::vector<ImVec2> run;
+    const auto flush = [&] {
+        if (run.size() >= 2) out.push_back(paint::polyline(run, kRouteLineWidthPt, kMapRoute));
+        run.clear();
+    };
+    for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+        const ImVec2 a = to_im(route[i]);
+        const ImVec2 b = to_im(route[i + 1]);
+        if (!route_leg_reaches(a, b, min, max)) {
+            flush();
+            continue;
+        }
+        if (run.empty()) run.push_back(a);
+        run.push_back(b);
+        if (run.size() == kRouteRunMaxPoints) {
+            flush();
+            run.push_back(b);
+        }
+    }
+    flush();
+}
 
 UiColor terrain_colour(float height_m, float aircraft_y_m) {
     if (height_m <= kWaterMaxHeightM) return kTerrainWater;
@@ -173,12 +217,7 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
     }
 
     const std::vector<ScreenPoint> route = local_map_points(in.route, in.origin_lat, in.origin_lon, map);
-    if (route.size() >= 2) {
-        std::vector<ImVec2> pts;
-        pts.reserve(route.size());
-        for (const ScreenPoint& p : route) pts.push_back(to_im(p));
-        out.push_back(polyline(std::move(pts), 2.0f, kMapRoute));
-    }
+    add_route_line(out, route, min, max);
     for (std::size_t i = 0; i < route.size(); ++i) {
         const ImVec2 p = to_im(route[i]);
         if (!in_rect(p, min, max)) continue;

@@ -30,18 +30,12 @@ std::optional<float> parse_number(std::string_view v) {
 // Each reader below returns whether the line's value was taken (clamped or
 // wrapped counts as taken); a value it refuses leaves the field as it was.
 
-bool read_clamped(std::string_view v, float& field, float lo, float hi) {
+// A value clamped into lo..hi, refused beyond limit_lo..limit_hi (a value
+// no hand edit means; infinities included).
+bool read_clamped(std::string_view v, float& field, float lo, float hi, float limit_lo, float limit_hi) {
     const auto f = parse_number(v);
-    if (f) field = std::clamp(*f, lo, hi) + 0.0f;  // + 0: -0 becomes 0
-    return f.has_value();
-}
-
-// A logbook total: finite (a total of infinity would never move again),
-// negative becomes 0.
-template <class F>
-bool read_total(std::optional<F> f, F& field) {
-    if (!f || !std::isfinite(*f)) return false;
-    field = *f < F(0) ? F(0) : *f + F(0);
+    if (!f || *f < limit_lo || *f > limit_hi) return false;
+    field = std::clamp(*f, lo, hi) + 0.0f;  // + 0: -0 becomes 0
     return true;
 }
 
@@ -51,12 +45,21 @@ bool read_count(std::optional<N> n, N& field) {
     return n.has_value();
 }
 
-// A logbook maximum: as read_total, and refused above `max`, a value no
-// flight of this program reaches.
+// A logbook total: refused beyond ±`max`, a value no flight of this program
+// reaches (not finite included: a total of infinity would never move
+// again); negative becomes 0.
 template <class F>
-bool read_bounded_total(std::optional<F> f, F& field, F max) {
-    if (f && *f > max) return false;
-    return read_total(f, field);
+bool read_total(std::optional<F> f, F& field, F max) {
+    if (!f || !(*f >= -max && *f <= max)) return false;
+    field = *f < F(0) ? F(0) : *f + F(0);
+    return true;
+}
+
+// A logbook total as the file holds it: 0..max, not a number as 0, so that
+// read_total takes back what was written.
+template <class F>
+F saved_total(F v, F max) {
+    return std::isnan(v) ? F(0) : std::clamp(v, F(0), max) + F(0);
 }
 
 // Where a saved head view can look from: on the flight deck, turned at
@@ -136,23 +139,27 @@ bool apply(UserProfile& p, std::string_view key, std::string_view v) {
         p.zephra_dir = fs::path(std::string(v));
         return true;
     }
-    if (key == "time_of_day_hours") return read_clamped(v, p.time_of_day_hours, 0.0f, 24.0f);
-    if (key == "wind_speed_mps") return read_clamped(v, p.wind_speed_mps, 0.0f, 50.0f);
+    if (key == "time_of_day_hours")
+        return read_clamped(v, p.time_of_day_hours, 0.0f, 24.0f, kTimeOfDayMinH, kTimeOfDayMaxH);
+    if (key == "wind_speed_mps")
+        return read_clamped(v, p.wind_speed_mps, 0.0f, 50.0f, -kWindSpeedLimitMps, kWindSpeedLimitMps);
     if (key == "wind_from_deg") {
         const auto f = parse_number(v);
-        if (!f || !std::isfinite(*f)) return false;
+        if (!f || *f < -kWindFromLimitDeg || *f > kWindFromLimitDeg) return false;
         float r = std::fmod(*f, 360.0f);
         if (r < 0.0f) r += 360.0f;
         p.wind_from_deg = r + 0.0f;  // -0 becomes 0
         return true;
     }
-    if (key == "total_flight_sec") return read_bounded_total(parse_f64(v), p.total_flight_sec, kTotalFlightMaxSec);
-    if (key == "max_mach") return read_bounded_total(parse_f32(v), p.max_mach, kMaxMachLimit);
-    if (key == "max_altitude_ft") return read_bounded_total(parse_f32(v), p.max_altitude_ft, kMaxAltitudeLimitFt);
+    if (key == "total_flight_sec") return read_total(parse_f64(v), p.total_flight_sec, kTotalFlightMaxSec);
+    if (key == "max_mach") return read_total(parse_f32(v), p.max_mach, kMaxMachLimit);
+    if (key == "max_altitude_ft") return read_total(parse_f32(v), p.max_altitude_ft, kMaxAltitudeLimitFt);
     if (key == "total_landings") return read_count(parse_u32(v), p.total_landings);
     if (key == "aircraft_flown") return read_count(parse_u32(v), p.aircraft_flown);
-    if (key == "joy_deadzone") return read_clamped(v, p.joy_deadzone, 0.0f, 0.35f);
-    if (key == "joy_response_curve") return read_clamped(v, p.joy_response_curve, 0.0f, 2.5f);
+    if (key == "joy_deadzone")
+        return read_clamped(v, p.joy_deadzone, 0.0f, 0.35f, -kJoyDeadzoneLimit, kJoyDeadzoneLimit);
+    if (key == "joy_response_curve")
+        return read_clamped(v, p.joy_response_curve, 0.0f, 2.5f, -kJoyResponseCurveLimit, kJoyResponseCurveLimit);
     if (key.starts_with("quick_look_")) {
         const auto index = parse_usize(key.substr(11));
         return index && *index < kQuickLookSlots && read_quick_look(v, p.quick_looks[*index]);
@@ -251,10 +258,10 @@ std::string UserProfile::to_text() const {
     fmt::format_to(out, "vatsim_aircraft_icao = \"{}\"\n", text(vatsim_aircraft_icao));
     fmt::format_to(out, "udp_allowed_senders = \"{}\"\n", text(udp_allowed_senders));
     fmt::format_to(out, "\n[logbook]\n");
-    fmt::format_to(out, "total_flight_sec = {:.1f}\n", total_flight_sec);
+    fmt::format_to(out, "total_flight_sec = {:.1f}\n", saved_total(total_flight_sec, kTotalFlightMaxSec));
     fmt::format_to(out, "total_landings = {}\n", total_landings);
-    fmt::format_to(out, "max_mach = {:.2f}\n", max_mach);
-    fmt::format_to(out, "max_altitude_ft = {:.0f}\n", max_altitude_ft);
+    fmt::format_to(out, "max_mach = {:.2f}\n", saved_total(max_mach, kMaxMachLimit));
+    fmt::format_to(out, "max_altitude_ft = {:.0f}\n", saved_total(max_altitude_ft, kMaxAltitudeLimitFt));
     fmt::format_to(out, "aircraft_flown = {}\n", aircraft_flown);
     fmt::format_to(out, "\n[joystick]\n");
     fmt::format_to(out, "joy_enabled = {}\n", flag(joy_enabled));

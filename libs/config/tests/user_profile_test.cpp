@@ -136,7 +136,14 @@ TEST(UserProfile, LoaderClampsAndWraps) {
         {"time_of_day_hours = -1", &UserProfile::time_of_day_hours, 0.0f},
         {"time_of_day_hours = 13.75", &UserProfile::time_of_day_hours, 13.75f},
         {"time_of_day_hours = nan", &UserProfile::time_of_day_hours, 10.5f},  // keeps its value
-        {"time_of_day_hours = inf", &UserProfile::time_of_day_hours, 24.0f},
+        {"time_of_day_hours = inf", &UserProfile::time_of_day_hours, 10.5f},  // beyond its limit: skipped
+        {"time_of_day_hours = 48", &UserProfile::time_of_day_hours, 24.0f},
+        {"time_of_day_hours = -24", &UserProfile::time_of_day_hours, 0.0f},
+        {"wind_speed_mps = 150", &UserProfile::wind_speed_mps, 50.0f},
+        {"wind_from_deg = -3600", &UserProfile::wind_from_deg, 0.0f},
+        {"wind_from_deg = 3599.5", &UserProfile::wind_from_deg, 359.5f},
+        {"joy_deadzone = 1", &UserProfile::joy_deadzone, 0.35f},
+        {"joy_response_curve = -10", &UserProfile::joy_response_curve, 0.0f},
         {"wind_speed_mps = -4", &UserProfile::wind_speed_mps, 0.0f},
         {"wind_speed_mps = 80", &UserProfile::wind_speed_mps, 50.0f},
         {"wind_from_deg = -90", &UserProfile::wind_from_deg, 270.0f},
@@ -313,7 +320,23 @@ TEST(HostileFiles, ProfileValuesOutOfRangeAreSkipped) {
         {"max_altitude_ft = 3.4e38", false},
         {"max_mach = 50.5", false},
         {"max_mach = 50", true},
+        {"max_mach = -1e30", false},
+        {"max_altitude_ft = -1000001", false},
         {"total_flight_sec = 1e30", false},
+        {"total_flight_sec = -1e30", false},
+        {"time_of_day_hours = 1e30", false},
+        {"time_of_day_hours = 48.01", false},
+        {"time_of_day_hours = -24.01", false},
+        {"time_of_day_hours = -inf", false},
+        {"wind_speed_mps = 3.4e38", false},
+        {"wind_speed_mps = 150.5", false},
+        {"wind_speed_mps = -151", false},
+        {"wind_from_deg = 1e30", false},
+        {"wind_from_deg = -3601", false},
+        {"joy_deadzone = 1.5", false},
+        {"joy_deadzone = -3e38", false},
+        {"joy_response_curve = 11", false},
+        {"joy_response_curve = 1e30", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 40));
@@ -323,6 +346,59 @@ TEST(HostileFiles, ProfileValuesOutOfRangeAreSkipped) {
         if (!c.taken) {
             EXPECT_EQ(p.to_text(), UserProfile{}.to_text());
         }
+    }
+}
+
+// The weather of a damaged profile: none of it is applied, the defaults
+// stay, and the start-up notice counts the three lines.
+TEST(HostileFiles, ProfileWeatherOutOfRangeGivesTheNoticeAndKeepsTheDefaults) {
+    test::ScratchDir t;
+    const fs::path path = t.write("corvane/corvane.toml",
+                                  "[profile]\ncallsign = \"N42\"\ntime_of_day_hours = 1e30\n"
+                                  "wind_speed_mps = 3.4e38\nwind_from_deg = 1e30\n");
+    const UserProfile p = UserProfile::load(path);
+    EXPECT_EQ(p.callsign, "N42");
+    EXPECT_EQ(p.time_of_day_hours, UserProfile{}.time_of_day_hours);
+    EXPECT_EQ(p.wind_speed_mps, UserProfile{}.wind_speed_mps);
+    EXPECT_EQ(p.wind_from_deg, UserProfile{}.wind_from_deg);
+    EXPECT_EQ(profile_load_notice(p),
+              "3 lines of corvane.toml could not be used; the first save keeps the old file as corvane.toml.bak.");
+}
+
+// What a save writes of the logbook reads back: totals at the loader's
+// limits come back equal, totals past them (as a long run in memory could
+// hold) are written at the limits, and a total that is not a number as 0.
+TEST(HostileFiles, LogbookTotalsSaveWhatTheLoaderTakesBack) {
+    struct Case {
+        double flight_sec;
+        float mach, altitude_ft;
+        double saved_flight_sec;
+        float saved_mach, saved_altitude_ft;
+    };
+    const float nan = std::nanf("");
+    const float huge = 3.4e38f;
+    const Case cases[] = {
+        {kTotalFlightMaxSec, kMaxMachLimit, kMaxAltitudeLimitFt, kTotalFlightMaxSec, kMaxMachLimit, kMaxAltitudeLimitFt},
+        {1e30, huge, huge, kTotalFlightMaxSec, kMaxMachLimit, kMaxAltitudeLimitFt},
+        {INFINITY, INFINITY, INFINITY, kTotalFlightMaxSec, kMaxMachLimit, kMaxAltitudeLimitFt},
+        {std::nan(""), nan, nan, 0.0, 0.0f, 0.0f},
+        {-5.0, -huge, -1.0f, 0.0, 0.0f, 0.0f},
+        {3725.5, 0.5f, 12501.0f, 3725.5, 0.5f, 12501.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} s, Mach {}, {} ft", c.flight_sec, c.mach, c.altitude_ft));
+        test::ScratchDir t;
+        UserProfile p;
+        p.total_flight_sec = c.flight_sec;
+        p.max_mach = c.mach;
+        p.max_altitude_ft = c.altitude_ft;
+        ASSERT_TRUE(p.save(profile_path(t.path)));
+        const UserProfile back = UserProfile::load(profile_path(t.path));
+        EXPECT_EQ(back.file_record.unused_lines, 0u);
+        EXPECT_EQ(back.total_flight_sec, c.saved_flight_sec);
+        EXPECT_EQ(back.max_mach, c.saved_mach);
+        EXPECT_EQ(back.max_altitude_ft, c.saved_altitude_ft);
+        EXPECT_EQ(profile_load_notice(back), "");
     }
 }
 

@@ -19,18 +19,20 @@ std::mutex g_mutex;
 spdlog::color_mode g_color = spdlog::color_mode::never;
 constexpr const char* kPattern = "%Y-%m-%dT%H:%M:%S.%eZ %^%-5l%$ %n: %v";
 
-// Hands each record to `inner` with its text cut to kLogTextMaxBytes: a
-// record quoting a file's or a peer's text stays one bounded line.
-class CuttingSink final : public spdlog::sinks::sink {
+// Hands each record to `inner` as log_record_text shows it: a record
+// quoting a file's, a peer's or the command line's text stays one bounded
+// line that sends the terminal no command.
+class RecordTextSink final : public spdlog::sinks::sink {
 public:
-    explicit CuttingSink(std::shared_ptr<spdlog::sinks::sink> inner) : inner_(std::move(inner)) {}
+    explicit RecordTextSink(std::shared_ptr<spdlog::sinks::sink> inner) : inner_(std::move(inner)) {}
 
     void log(const spdlog::details::log_msg& msg) override {
         const std::string_view payload(msg.payload.data(), msg.payload.size());
-        if (payload.size() <= kLogTextMaxBytes) return inner_->log(msg);
-        const std::string cut = cut_text(payload, kLogTextMaxBytes);
+        std::string storage;
+        const std::string_view shown = log_record_text(payload, storage);
+        if (shown.data() == payload.data() && shown.size() == payload.size()) return inner_->log(msg);
         spdlog::details::log_msg shortened = msg;
-        shortened.payload = spdlog::string_view_t(cut.data(), cut.size());
+        shortened.payload = spdlog::string_view_t(shown.data(), shown.size());
         inner_->log(shortened);
     }
     void flush() override { inner_->flush(); }
@@ -44,6 +46,10 @@ private:
 };
 
 }  // namespace
+
+std::string_view log_record_text(std::string_view text, std::string& storage) {
+    return escaped_text_view(text, storage, kLogTextMaxBytes);
+}
 
 LogStyle parse_log_style(std::string_view text) {
     const std::string t = to_lower_ascii(trim(text));
@@ -69,7 +75,7 @@ spdlog::logger& logger_for(std::string_view target) {
     std::lock_guard lock(g_mutex);
     const std::string name(target);
     if (auto existing = spdlog::get(name)) return *existing;
-    auto sink = std::make_shared<CuttingSink>(std::make_shared<spdlog::sinks::stderr_color_sink_mt>(g_color));
+    auto sink = std::make_shared<RecordTextSink>(std::make_shared<spdlog::sinks::stderr_color_sink_mt>(g_color));
     auto lg = std::make_shared<spdlog::logger>(name, std::move(sink));
     spdlog::initialize_logger(lg);  // registers it with the configured per-target level
     lg->set_formatter(std::make_unique<spdlog::pattern_formatter>(kPattern, spdlog::pattern_time_type::utc));

@@ -572,6 +572,67 @@ std::string_view cut_text_view(std::string_view text, std::string& storage, std:
     return storage;
 }
 
+namespace {
+
+// The length of the run at s[i] that escape_control_bytes keeps as it is
+// (0: s[i] is escaped).
+std::size_t escape_kept_run(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return c >= 0x20 && c != 0x7F ? 1 : 0;
+    std::size_t bad = 0;
+    const std::size_t len = utf8_seq(s, i, bad);
+    // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
+    if (len == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return 0;
+    return len;
+}
+
+bool needs_control_escape(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t len = escape_kept_run(s, i);
+        if (len == 0) return true;
+        i += len;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string escape_control_bytes(std::string_view text, std::size_t max_bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::size_t head_max = max_bytes > kCutMark.size() ? max_bytes - kCutMark.size() : 0;
+    std::string out;
+    out.reserve(std::min(text.size(), max_bytes) + 16);
+    std::size_t head = 0;  // the output's length up to the last whole unit that leaves room for the mark
+    for (std::size_t i = 0; i < text.size() && out.size() <= max_bytes;) {
+        if (const std::size_t len = escape_kept_run(text, i); len > 0) {
+            out.append(text.substr(i, len));
+            i += len;
+        } else {
+            // A C1 control's two bytes are escaped together; an invalid
+            // sequence byte by byte.
+            const bool c1 = static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+                            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80;
+            for (const std::size_t end = i + (c1 ? 2 : 1); i < end; ++i) {
+                const auto b = static_cast<unsigned char>(text[i]);
+                out.append("\\x").push_back(kHex[b >> 4]);
+                out.push_back(kHex[b & 0xF]);
+            }
+        }
+        if (out.size() <= head_max) head = out.size();
+    }
+    if (out.size() > max_bytes) {
+        out.resize(head);
+        out.append(kCutMark);
+    }
+    return out;
+}
+
+std::string_view escaped_text_view(std::string_view text, std::string& storage, std::size_t max_bytes) {
+    if (text.size() <= max_bytes && !needs_control_escape(text)) return text;
+    storage = escape_control_bytes(text, max_bytes);
+    return storage;
+}
+
 std::string utf8_lossy(std::string_view s) {
     std::string out;
     out.reserve(s.size());

@@ -330,6 +330,64 @@ TEST(DisplayLengths, CutTextEndsOnACharacterWithTheMark) {
     EXPECT_TRUE(storage.empty());
 }
 
+// Every byte a terminal could take as a command comes out as "\xHH"; the
+// rest of the text, other characters and the backslash included, is kept.
+TEST(DisplayLengths, EscapeControlBytesWritesThemInHex) {
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"KSEA", "KSEA"},
+        {"", ""},
+        {std::string("K\x01\x1b[2JSEA"), "K\\x01\\x1b[2JSEA"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"tab\there\r\nline", "tab\\x09here\\x0d\\x0aline"},
+        {"del\x7f", "del\\x7f"},
+        {"\x1f !~", "\\x1f !~"},
+        {"C:\\path\\x1b", "C:\\path\\x1b"},                      // a backslash is no control byte
+        {"caf\xc3\xa9 \xe2\x98\x83 \xf0\x9f\x9b\xab", "caf\xc3\xa9 \xe2\x98\x83 \xf0\x9f\x9b\xab"},
+        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},                        // U+009B, the C1 CSI
+        {"\xc2\x80\xc2\x9f\xc2\xa0", "\\xc2\\x80\\xc2\\x9f\xc2\xa0"},  // U+00A0 is kept
+        {"\x9b" "2J", "\\x9b2J"},                                 // a lone CSI byte is no UTF-8
+        {"\xc3(\xe2\x98", "\\xc3(\\xe2\\x98"},                  // cut sequences
+        {"\xc2", "\\xc2"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                      // a surrogate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        const std::string out = escape_control_bytes(c.text);
+        EXPECT_EQ(out, c.escaped);
+        EXPECT_TRUE(is_valid_utf8(out));
+        EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return b < 0x20 || b == 0x7f;
+        }));
+        std::string storage;
+        const std::string_view view = escaped_text_view(c.text, storage);
+        EXPECT_EQ(view, c.escaped);
+        // A text with nothing to escape is handed back, not copied.
+        if (c.text == c.escaped) {
+            EXPECT_EQ(view.data(), c.text.data());
+            EXPECT_TRUE(storage.empty());
+        }
+    }
+    // A bound cuts as cut_text does, never inside an escape or a character.
+    EXPECT_EQ(escape_control_bytes("ab\x1b\x1b", 10), "ab\\x1b\\x1b");  // fits exactly
+    EXPECT_EQ(escape_control_bytes("ab\x1b\x1b", 9), "ab\\x1b\u2026");
+    EXPECT_EQ(escape_control_bytes("ab\x1b\x1b", 6), "ab\u2026");
+    EXPECT_EQ(escape_control_bytes("\x1b\xe2\x98\x83\x1b\x1b", 10), "\\x1b\xe2\x98\x83\u2026");
+    EXPECT_EQ(escape_control_bytes("\x1b\xe2\x98\x83\x1b\x1b", 14), "\\x1b\xe2\x98\x83\\x1b\u2026");
+    EXPECT_EQ(escape_control_bytes("\xe2\x98\x83\xe2\x98\x83", 5), "\u2026");  // no character is split
+    EXPECT_EQ(escape_control_bytes(std::string(10u << 20, '\x1b'), 64).size(), 63u);  // 15 escapes, the mark
+    // Every byte value, alone.
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        const bool kept = b >= 0x20 && b < 0x7f;
+        EXPECT_EQ(escape_control_bytes(one), kept ? one : fmt::format("\\x{:02x}", b)) << b;
+    }
+}
+
 TEST(Words, SplitsAtAsciiWhiteSpace) {
     EXPECT_EQ(split_words("  a\tbb \r c  "), (std::vector<std::string_view>{"a", "bb", "c"}));
     EXPECT_TRUE(split_words(" \t ").empty());

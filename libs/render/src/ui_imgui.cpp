@@ -24,6 +24,8 @@ std::array<float, 4> unpack_color(ImU32 c) {
 
 }  // namespace
 
+void declare_ui_renderer(ImGuiIO& io) { io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset; }
+
 UiPrimitives ui_primitives_from(const ImDrawData* draw_data) {
     UiPrimitives out;
     if (!draw_data || !draw_data->Valid || draw_data->CmdListsCount <= 0 || !draw_data->CmdLists) return out;

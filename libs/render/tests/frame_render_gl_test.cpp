@@ -383,6 +383,7 @@ TEST_F(FrameRenderGl, ImGuiWindowOverTheNoonScene) {
     ImGui::SetCurrentContext(ctx);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
+    declare_ui_renderer(io);
     io.DisplaySize = ImVec2(float(kFrameRenderW), float(kFrameRenderH));
     io.DeltaTime = 1.0f / 60.0f;
     int font_id = 0;

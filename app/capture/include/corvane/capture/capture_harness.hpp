@@ -193,10 +193,16 @@ struct LoadedAircraft {
 // [SECTION] CaptureRun
 // ---------------------------------------------------------------------------
 
-// The output folder by the row's policy (an existing one is used as it is),
-// then a probe that a file can be written where the outputs go (see
-// FolderPolicy). Error: "<row's folder text, or '--<option>: output folder
-// <path>'>: <system's reason>".
+// The output folder checked before any GPU work: an empty name is refused;
+// the path is walked from its root, and a part that exists must be a folder
+// or a link to one (a dangling link or a file is refused); then the folder
+// by the row's policy (an existing one is used as it is) and a probe that a
+// file can be written where the outputs go (see FolderPolicy). Error, naming
+// the option and the folder (quoted, control bytes escaped):
+//   --capture-screenshots: output folder "": the folder name is empty
+//   --capture-showcase: output folder "/o/link": "/o/link" is a symbolic link to "gone", which does not exist
+//   create v62 showcase dir: --capture-showcase-v62: output folder "/o/file/v62": Not a directory
+// (the row's folder text, when it has one, in front).
 Result<void> prepare_output_folder(const CaptureRow& row, const std::filesystem::path& folder);
 
 class CaptureRun {
@@ -209,8 +215,7 @@ public:
     //     and the scenery (6000 m, 250 instances) of the App's scene, the
     //     row's visibility; the App's profile and UI state by the row; the
     //     App gets the program's UI pass when it has none.
-    // Stops: prepare_output_folder's ("create v62 showcase dir: Not a
-    // directory"), before the GPU is asked; the row's
+    // Stops: prepare_output_folder's, before the GPU is asked; the row's
     // adapter text; "Failed to request GPU device: …"; "Failed to create
     // the offscreen renderer: …". Logs nothing at info level.
     static Result<CaptureRun> start(App app, const CaptureRow& row, std::filesystem::path folder,

@@ -34,10 +34,11 @@ inline constexpr int kFirstShowcaseSet = 0;
 inline constexpr int kScreenshotSet = -1;
 
 // What the set-up does with the output folder named on the command line.
-// Whatever the policy, the set-up first checks that a file can be written
+// Whatever the policy, the set-up first refuses an empty name and a path
+// through a dangling link or a file, and checks that a file can be written
 // where the outputs go (the folder, or for None the nearest folder of its
-// path that exists) and stops before any GPU work when none can, so a mode
-// never renders for nothing.
+// path that exists); it stops before any GPU work when it can't, so a mode
+// never renders for nothing (prepare_output_folder).
 enum class FolderPolicy : std::uint8_t {
     CreateIgnoreFailure,  // create it and its parents; a failure stops with the general text
     CreateOrStop,         // create it and its parents; a failure stops with `folder_failure()`

@@ -18,8 +18,9 @@
 //
 // Loading never fails: a missing file gives the defaults, a bad line is
 // skipped, a bad number keeps the field's previous value, and numbers are
-// brought into their ranges (see the field comments). A quick look, logbook
-// maximum or text outside the bounds below is skipped as a bad line.
+// brought into their ranges (see the field comments). A quick look, a
+// logbook total, a weather or joystick value or a text beyond the limits
+// below is skipped as a bad line.
 //
 // A save writes the record over the file, so whatever the reader could not
 // take would be lost with it. The loader records what it met
@@ -57,10 +58,24 @@ inline constexpr std::size_t kQuickLookSlots = 10;
 inline constexpr float kQuickLookOffsetMaxM = 5.0f;
 inline constexpr float kQuickLookYawMaxDeg = 180.0f;
 inline constexpr float kQuickLookPitchMaxDeg = 90.0f;
-// Logbook: about 317 years flown, Mach 50, 1,000,000 ft.
+// Logbook: about 317 years flown, Mach 50, 1,000,000 ft (either sign: a
+// negative total within them reads as 0). A save writes each total held to
+// 0..its limit, so what is saved reads back.
 inline constexpr double kTotalFlightMaxSec = 1e10;
 inline constexpr float kMaxMachLimit = 50.0f;
 inline constexpr float kMaxAltitudeLimitFt = 1'000'000.0f;
+// Weather and joystick values are clamped (the wind direction wrapped) into
+// their ranges as they are read; beyond these limits a value is no slip of a
+// hand edit but a damaged file, and the line is skipped: a time of day more
+// than a day off the clock (-24..48 h), a wind faster than any measured
+// (±150 m/s), a direction more than ten turns round (±3600°), a dead zone
+// past the whole stick travel (±1) and a response exponent offset past ±10.
+inline constexpr float kTimeOfDayMinH = -24.0f;
+inline constexpr float kTimeOfDayMaxH = 48.0f;
+inline constexpr float kWindSpeedLimitMps = 150.0f;
+inline constexpr float kWindFromLimitDeg = 3600.0f;
+inline constexpr float kJoyDeadzoneLimit = 1.0f;
+inline constexpr float kJoyResponseCurveLimit = 10.0f;
 // Texts, by what takes them: an online-network callsign, CID and aircraft
 // type; an airport code as the ICAO fields take it; "host:port" addresses
 // (a 253-byte host name); names shown in one line; paths; the sender list.
@@ -87,8 +102,9 @@ struct ProfileFileRecord {
     ProfileFileState state = ProfileFileState::NotLoaded;
     std::string read_error;        // why the file could not be read (Unreadable)
     // Lines the record did not take whole: without "=", unknown keys, numbers
-    // that do not parse or are not finite, quick looks without five numbers,
-    // bytes that are not UTF-8. A save does not write them back.
+    // that do not parse, are not finite or lie beyond their limits above,
+    // quick looks without five numbers, texts too long, bytes that are not
+    // UTF-8. A save does not write them back.
     std::size_t unused_lines = 0;
     bool first_save_done = false;  // a save of this run succeeded (the old file is kept)
 };
@@ -157,7 +173,9 @@ struct UserProfile {
     // counted).
     static UserProfile parse(std::string_view text);
 
-    // The whole file from the fixed template. Text values lose CR and LF.
+    // The whole file from the fixed template. Text values lose CR and LF;
+    // the logbook totals are written held to 0..their limits (not a number:
+    // 0), as the loader takes them.
     std::string to_text() const;
     // Every saver of the profile goes through here. Refused when the file
     // could not be read at start-up (it is never replaced). The run's first

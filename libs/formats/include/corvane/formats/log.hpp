@@ -6,6 +6,7 @@
 // (tests, tools) log at info level without colour.
 //
 // Callers include <spdlog/logger.h> in their .cpp to write records.
+#include <string>
 #include <string_view>
 
 namespace spdlog {
@@ -22,6 +23,13 @@ void configure_logging(std::string_view directives, LogStyle style);
 
 // Parses "always", "never", "auto" (anything else is auto).
 LogStyle parse_log_style(std::string_view text);
+
+// The text a record shows for the message `text`: control bytes escaped
+// (escape_control_bytes: ESC as "\x1b", a line feed as "\x0a") and cut to
+// kLogTextMaxBytes. The one rule of every record of every target, applied
+// by the targets' sink. `text` itself when it needs neither; otherwise the
+// text kept in `storage`.
+std::string_view log_record_text(std::string_view text, std::string& storage);
 
 // The logger of one target, created on first use.
 spdlog::logger& logger_for(std::string_view target);

@@ -5,8 +5,17 @@
 
 struct ImDrawData;
 struct ImFontAtlas;
+struct ImGuiIO;
 
 namespace corvane {
+
+// Declares to the toolkit, on the `io` of a context that this renderer
+// draws, what the renderer can draw: each command's vertex offset is
+// honoured (ui_primitives_from folds it into 32-bit indices), so the
+// toolkit splits a draw list of more than 65,536 vertices into commands
+// instead of stopping the program. Call once the context is made, before
+// its first frame.
+void declare_ui_renderer(ImGuiIO& io);
 
 // An owned copy of `draw_data`'s command lists: positions and clip
 // rectangles relative to its display position, colours widened to floats,

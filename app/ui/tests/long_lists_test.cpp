@@ -1,0 +1,189 @@
+// Lists of any length in the UI: the local map's route drawn only where it
+// meets the map, whatever the plan's length, and windows whose draw lists
+// pass the toolkit's 16-bit index range drawn through the UI pass.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "corvane/app/app.hpp"
+#include "corvane/app/data_series.hpp"
+#include "corvane/render/ui_imgui.hpp"
+#include "corvane/testing/long_plans.hpp"
+#include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/local_map.hpp"
+#include "corvane/ui/ui_probe.hpp"
+#include "paint_shapes_test_support.hpp"
+#include "ui_test_app.hpp"
+
+namespace corvane {
+namespace {
+
+const ImVec2 kMapMin(100.0f, 50.0f);
+const ImVec2 kMapMax(100.0f + kLocalMapWidthPt, 50.0f + kLocalMapHeightPt);
+const UiColor kRouteMagenta = ui_rgb(232, 80, 245);
+const UiColor kRouteLabelPink = ui_rgb(245, 160, 255);
+
+LocalMapInputs ksea_map(std::span<const RouteWaypoint> route) {
+    return LocalMapInputs{.origin_lat = test::kKseaLatDeg, .origin_lon = test::kKseaLonDeg, .route = route};
+}
+
+std::vector<const PaintShape*> route_lines(const PaintShapes& shapes) {
+    std::vector<const PaintShape*> out;
+    for (const PaintShape& s : shapes)
+        if (s.kind == PaintKind::Polyline && s.colour.packed() == kRouteMagenta.packed()) out.push_back(&s);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The route on the local map
+// ---------------------------------------------------------------------------
+
+// A long route of which about a hundred points lie in the map's view: only
+// the legs that reach the map become lines, only the points in view get a
+// dot and a label, so the 100,000-point plan draws what its visible
+// stretch alone draws.
+TEST(LongLists, ALongRouteDrawsOnlyWhatMeetsTheMap) {
+    const std::vector<RouteWaypoint> plan = test::raster_plan(100'000);
+    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, ksea_map(plan));
+    const std::size_t dots = test::count_of(shapes, PaintKind::FilledCircle, kRouteMagenta);
+    EXPECT_GE(dots, 100u);
+    EXPECT_LE(dots, 110u);
+    EXPECT_EQ(test::count_of(shapes, PaintKind::Text, kRouteLabelPink), dots);
+    const auto lines = route_lines(shapes);
+    ASSERT_EQ(lines.size(), 1u);  // the aircraft's row, one stretch
+    EXPECT_LE(lines[0]->points.size(), dots + 10);
+    for (const ImVec2 p : lines[0]->points) {
+        EXPECT_GE(p.x, kMapMin.x - 12.0f - 5.0f);  // the last leg's far end, within a step of the margin
+        EXPECT_LE(p.x, kMapMax.x + 12.0f + 5.0f);
+    }
+    EXPECT_LT(shapes.size(), 600u);
+}
+
+// A plan wholly in view draws as it always did: one line through every
+// point in route order, a dot and a label each.
+TEST(LongLists, APlanInViewIsOneLineThroughEveryPoint) {
+    const std::vector<RouteWaypoint> plan = test::scattered_plan(1'500);
+    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, ksea_map(plan));
+    const auto lines = route_lines(shapes);
+    ASSERT_EQ(lines.size(), 1u);
+    const MapProjection map{.scale = 0.48f * kLocalMapHeightPt / (8.0f * 1852.0f), .min_x = kMapMin.x,
+                            .min_y = kMapMin.y, .max_x = kMapMax.x, .max_y = kMapMax.y};
+    const std::vector<ScreenPoint> points = local_map_points(plan, test::kKseaLatDeg, test::kKseaLonDeg, map);
+    ASSERT_EQ(lines[0]->points.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(lines[0]->points[i].x, points[i].x);
+        EXPECT_EQ(lines[0]->points[i].y, points[i].y);
+    }
+    EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kRouteMagenta), plan.size());
+    EXPECT_EQ(test::count_of(shapes, PaintKind::Text, kRouteLabelPink), plan.size());
+}
+
+// A stretch in view longer than one line may hold is drawn as several,
+// each beginning where the last ended; legs away from the map and legs
+// with a point that is not a number break the line.
+TEST(LongLists, LongStretchesAreSplitAndLegsAwayFromTheMapLeftOut) {
+    const std::vector<RouteWaypoint> dense = test::scattered_plan(10'000);
+    const PaintShapes dense_shapes = local_map_shapes(kMapMin, kMapMax, ksea_map(dense));
+    const auto lines = route_lines(dense_shapes);
+    ASSERT_EQ(lines.size(), 3u);  // 4096 + 4096 + 1810 points, 9999 legs
+    std::size_t legs = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LE(lines[i]->points.size(), 4096u);
+        legs += lines[i]->points.size() - 1;
+        if (i > 0) {
+            EXPECT_EQ(lines[i]->points.front().x, lines[i - 1]->points.back().x);
+            EXPECT_EQ(lines[i]->points.front().y, lines[i - 1]->points.back().y);
+        }
+    }
+    EXPECT_EQ(legs, dense.size() - 1);
+
+    // In view, 60 NM east, 60 NM east and 1 NM north, not a number, in
+    // view, in view: the leg out of the view is drawn, the leg far away and
+    // the legs of the point that is not a number are not.
+    std::vector<RouteWaypoint> broken = test::scattered_plan(6);
+    broken[1].latitude = test::kKseaLatDeg;
+    broken[1].longitude = test::kKseaLonDeg + 60.0 / 40.6;
+    broken[2].latitude = test::kKseaLatDeg + 1.0 / 60.0;
+    broken[2].longitude = broken[1].longitude;
+    broken[3].latitude = std::nan("");
+    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, ksea_map(broken));
+    const auto parts = route_lines(shapes);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0]->points.size(), 2u);
+    EXPECT_GT(parts[0]->points[1].x, kMapMax.x + 1000.0f);
+    EXPECT_EQ(parts[1]->points.size(), 2u);
+    EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kRouteMagenta), 3u);
+    test::expect_finite(shapes);
+}
+
+// ---------------------------------------------------------------------------
+// Through the UI pass
+// ---------------------------------------------------------------------------
+
+constexpr const char* kLocalMapTitle = "Local Map (IFR Low Enroute / IOS) — KSEA";
+
+App local_map_app(std::vector<RouteWaypoint> plan) {
+    App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
+    app.scene.origin_lat = test::kKseaLatDeg;
+    app.scene.origin_lon = test::kKseaLonDeg;
+    app.fms_route.waypoints = std::move(plan);
+    return app;
+}
+
+// The UI pass with the local map open over plans of 1,500 and 100,000
+// waypoints strewn within 8 NM of KSEA (every one in view, as the .fms
+// files of the report were): the frames draw though the map's window holds
+// a list past 65,536 vertices (about 67,000 and 5,000,000), what every draw
+// command of the window can colour stays in its rectangle, and the
+// renderer gets every index within its list.
+TEST(LongLists, TheUiPassDrawsTheLocalMapWithPlansOfAnyLength) {
+    for (const std::size_t n : {std::size_t{1'500}, std::size_t{100'000}}) {
+        SCOPED_TRACE(n);
+        App app = local_map_app(test::scattered_plan(n));
+        test::UiDriver ui(app);
+        ui.passes(2);
+        ImGuiContext* const previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(app.ui_ctx.get());
+        const ImGuiWindow* window = ImGui::FindWindowByName(kLocalMapTitle);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->WasActive);
+        const ImRect rect = window->Rect();
+        const ImDrawList& list = *window->DrawList;
+        EXPECT_GT(list.VtxBuffer.Size, 65536);  // 1,500 waypoints in view already pass it
+        EXPECT_TRUE(std::any_of(list.CmdBuffer.begin(), list.CmdBuffer.end(),
+                                [](const ImDrawCmd& c) { return c.VtxOffset > 0; }));
+        // What each command can colour, its triangles' bounds cut by its
+        // clip rectangle, lies in the window (its edge's smoothing aside).
+        ImRect inside = rect;
+        inside.Expand(1.0f);
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.ElemCount == 0) continue;
+            ImRect bounds(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+            for (unsigned int i = cmd.IdxOffset; i < cmd.IdxOffset + cmd.ElemCount; ++i)
+                bounds.Add(list.VtxBuffer[static_cast<int>(list.IdxBuffer[static_cast<int>(i)] + cmd.VtxOffset)].pos);
+            bounds.ClipWithFull(ImRect(cmd.ClipRect));
+            if (bounds.GetWidth() <= 0.0f || bounds.GetHeight() <= 0.0f) continue;  // nothing shows
+            EXPECT_TRUE(inside.Contains(bounds)) << bounds.Min.x << "," << bounds.Min.y << " " << bounds.Max.x << ","
+                                                 << bounds.Max.y;
+        }
+        // The renderer's copy (the 1,500-waypoint list alone already passes
+        // 65,536 vertices; the longer one would only take long).
+        if (n < 65536) {
+            const UiPrimitives prims = ui_primitives_from(ImGui::GetDrawData());
+            for (const UiDrawList& l : prims.lists)
+                EXPECT_TRUE(std::all_of(l.indices.begin(), l.indices.end(),
+                                        [&](std::uint32_t i) { return i < l.vertices.size(); }));
+        }
+        ImGui::SetCurrentContext(previous);
+    }
+}
+
+}  // namespace
+}  // namespace corvane
