@@ -11,6 +11,13 @@
 #     capture_check prints them ("a.png: PNG 1600 x 900", "b.gif: GIF 720 x
 #     405, 24 frames, delay 8 cs, loop 0 (forever)"), with one "Saved"
 #     record each.
+#   corvane_capture_cli_test.sh folders CORVANE DEMO OPTION...
+#     Each capture OPTION ("capture-screenshots") given an empty folder
+#     name, a dangling symbolic link and a folder under a file ends with
+#     status 101, its last line naming the option and the folder
+#     ("[create vNN showcase dir: ]--OPTION: output folder "FOLDER": ..."),
+#     and nothing is written: not in the working folder, not at the link's
+#     target.
 set -u
 what="$1"
 corvane="$2"
@@ -50,6 +57,26 @@ files)
   if [ "$saved" -ne $# ] || [ "$(ls "$out" | wc -l)" -ne $# ]; then
     echo "$saved Saved records"; ls "$out"; cat "$work/log"; exit 1
   fi
+  ;;
+folders)
+  shift 3
+  mkdir "$work/cwd"
+  ln -s "$work/gone" "$work/dangling"
+  printf 'x' > "$work/file"
+  for option in "$@"; do
+    for folder in "" "$work/dangling" "$work/file/out"; do
+      (cd "$work/cwd" && "$corvane" --zephra-dir "$demo" "--$option" "$folder" 2>"$work/log" >/dev/null)
+      status=$?
+      last="$(tail -n 1 "$work/log")"
+      case "$last" in
+        "--$option: output folder \"$folder\": "*|"create v"*" showcase dir: --$option: output folder \"$folder\": "*) ;;
+        *) echo "--$option \"$folder\": $last"; exit 1 ;;
+      esac
+      if [ "$status" -ne 101 ] || [ -n "$(ls -A "$work/cwd")" ] || [ -e "$work/gone" ]; then
+        echo "--$option \"$folder\": status $status"; ls -A "$work/cwd"; cat "$work/log"; exit 1
+      fi
+    done
+  done
   ;;
 *)
   echo "unknown check $what"; exit 2 ;;
