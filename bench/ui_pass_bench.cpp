@@ -17,10 +17,21 @@
 //     aircraft, every second one with an icon picture. Every pass filters
 //     the list, looks up each entry's icon once (file-system checks, and a
 //     folder listing for each entry without one) and orders the cards; the
-//     12 shown icons are textures from the first pass on.
+//     12 shown icons are textures from the first pass on;
+//   - LocalMapRoute/100 and /100000: the demo App with the local map open
+//     (as app_tool_windows_map's LocalMap, without the recorder ring) over
+//     a route of 100,000 waypoints flown row by row over 600 × 600 NM, the
+//     map at 8 NM showing about a hundred of them on the aircraft's row
+//     (/100000), and over those hundred alone (/100): the long route's pass
+//     should cost about what its visible part does (goal: within 2×);
+//   - LocalMapPlanInView/100, /1500 and /100000: the same over plans strewn
+//     within 7.5 NM of KSEA, every waypoint in view with its dot and label
+//     (the cost grows with what is drawn; 1,500 such waypoints already pass
+//     the toolkit's 65,536 vertices of one list).
 // Read the passes against the baseline: the pass's own cost is the
 // difference. Run pinned, e.g. `taskset -c 2 build/bench/bin/bench_ui_pass`.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,6 +48,7 @@
 #include "corvane/formats/aircraft_list.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/gpu/image.hpp"
+#include "corvane/testing/long_plans.hpp"
 #include "corvane/testing/queued_ui_input.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/ui_probe.hpp"
@@ -198,6 +210,29 @@ void BM_LauncherPass(benchmark::State& state) {
     state.counters["textures"] = static_cast<double>(app.aircraft_icon_textures.size());
 }
 
+// The demo App with the local map open over `route`.
+void run_local_map(benchmark::State& state, std::vector<RouteWaypoint> route) {
+    App app = bench::demo_app_without_windows();
+    app.show_map = true;
+    app.fms_route.waypoints = std::move(route);
+    bench::run_ui_passes(state, app);
+}
+
+void BM_LocalMapRoute(benchmark::State& state) {
+    std::vector<RouteWaypoint> route = test::raster_plan(100'000);
+    if (state.range(0) < 100'000) {
+        // The hundred waypoints about KSEA on the aircraft's row, in view.
+        const auto half = static_cast<std::ptrdiff_t>(state.range(0) / 2);
+        const auto at = route.begin() + static_cast<std::ptrdiff_t>(test::kRasterKseaIndex);
+        route = std::vector<RouteWaypoint>(at - half, at + half);
+    }
+    run_local_map(state, std::move(route));
+}
+
+void BM_LocalMapPlanInView(benchmark::State& state) {
+    run_local_map(state, test::scattered_plan(static_cast<std::size_t>(state.range(0))));
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyUiFrame)->Unit(benchmark::kMicrosecond);
@@ -206,4 +241,6 @@ BENCHMARK(BM_UiPassEveryWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueuedInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassHudAndAircraftMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LauncherPass)->Arg(2)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocalMapRoute)->Arg(100)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocalMapPlanInView)->Arg(100)->Arg(1'500)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -8,7 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <imgui_internal.h>
@@ -92,31 +96,151 @@ bool route_leg_reaches(ImVec2 a, ImVec2 b, ImVec2 min, ImVec2 max) {
            std::min(a.y, b.y) <= max.y + m;
 }
 
-// The route's line as polylines of consecutive legs that reach the map
-// (route_leg_reaches), at most kRouteRunMaxPoints points each: what lies
-// away from the map costs no shape, and a plan of any length draws.
-void add_route_line(PaintShapes& out, const std::vector<ScreenPoint>& route, ImVec2 min, ImVec2 max) {
-    std::vector<ImVec2> run;
-    const auto flush = [&] {
-        if (run.size() >= 2) out.push_back(paint::polyline(run, kRouteLineWidthPt, kMapRoute));
-        run.clear();
+// The latitudes and longitudes whose projection can lie within
+// kRouteLegMarginPt of the map (and a point more, for rounding): a test on
+// the waypoints as they are held, so the route's points away from the map
+// are passed over without being projected.
+struct RouteGeoBox {
+    double lat_lo, lat_hi, lon_lo, lon_hi;
+
+    bool holds(const RouteWaypoint& w) const {
+        return w.latitude >= lat_lo && w.latitude <= lat_hi && w.longitude >= lon_lo && w.longitude <= lon_hi;
+    }
+    // False only when the bounds of the leg a..b stay outside the box (a
+    // point that is not a number never makes it false).
+    bool leg_meets(double lat_a, double lon_a, double lat_b, double lon_b) const {
+        return !(std::max(lat_a, lat_b) < lat_lo || std::min(lat_a, lat_b) > lat_hi || std::max(lon_a, lon_b) < lon_lo ||
+                 std::min(lon_a, lon_b) > lon_hi);
+    }
+};
+
+// The box of `map` about the origin; none when the projection can't be
+// turned back (a scale or an origin that gives no finite, non-zero metres
+// per degree, as at a pole), and every waypoint is then projected.
+std::optional<RouteGeoBox> route_geo_box(const MapProjection& map, double origin_lat, double origin_lon) {
+    // Metres per degree east and north, as the projection makes them.
+    const double east_m = geo_to_local_at(origin_lat, origin_lon, origin_lat, origin_lon + 1.0).x;
+    const double north_m = -geo_to_local_at(origin_lat, origin_lon, origin_lat + 1.0, origin_lon).z;
+    const double scale = map.scale;
+    if (!(east_m > 0.0) || !(north_m > 0.0) || !(scale > 0.0) || !std::isfinite(east_m * north_m * scale)) {
+        return std::nullopt;
+    }
+    const double reach_pt = kRouteLegMarginPt + 1.0;
+    // Local metres of the map's edges, widened by the reach and by the
+    // rounding of a point's metres to 32 bits.
+    const auto edges = [&](double lo_pt, double hi_pt, double centre_pt, double centre_m) {
+        const double lo = centre_m + (lo_pt - reach_pt - centre_pt) / scale;
+        const double hi = centre_m + (hi_pt + reach_pt - centre_pt) / scale;
+        const double rounding = 1e-6 * std::max(std::abs(lo), std::abs(hi));
+        return std::pair(lo - rounding, hi + rounding);
     };
-    for (std::size_t i = 0; i + 1 < route.size(); ++i) {
-        const ImVec2 a = to_im(route[i]);
-        const ImVec2 b = to_im(route[i + 1]);
-        if (!route_leg_reaches(a, b, min, max)) {
-            flush();
-            continue;
+    const auto [x_lo, x_hi] = edges(map.min_x, map.max_x, (map.min_x + map.max_x) / 2.0, map.center_x);
+    const auto [z_lo, z_hi] = edges(map.min_y, map.max_y, (map.min_y + map.max_y) / 2.0, map.center_z);
+    const RouteGeoBox box{origin_lat - z_hi / north_m, origin_lat - z_lo / north_m, origin_lon + x_lo / east_m,
+                          origin_lon + x_hi / east_m};
+    if (!std::isfinite(box.lat_lo) || !std::isfinite(box.lat_hi) || !std::isfinite(box.lon_lo) ||
+        !std::isfinite(box.lon_hi)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+// The active route: its line as polylines of consecutive legs that reach
+// the map (route_leg_reaches), at most kRouteRunMaxPoints points each, then
+// a dot and a label for every waypoint in view. What lies away from the map
+// costs a test of its latitude and longitude, no shape: a plan of any length
+// draws, at about the cost of its part on the map.
+class RoutePainter {
+public:
+    RoutePainter(PaintShapes& out, std::span<const RouteWaypoint> route, double origin_lat, double origin_lon,
+                 const MapProjection& map, ImVec2 min, ImVec2 max)
+        : out_(out), route_(route), origin_lat_(origin_lat), origin_lon_(origin_lon), map_(map), min_(min), max_(max) {}
+
+    void paint() {
+        if (route_.empty()) return;
+        if (const std::optional<RouteGeoBox> box = route_geo_box(map_, origin_lat_, origin_lon_)) {
+            scan(*box);
+        } else {
+            for (std::size_t i = 0; i < route_.size(); ++i) {
+                near_.push_back(i);
+                if (i > 0) leg(i);
+            }
         }
-        if (run.empty()) run.push_back(a);
-        run.push_back(b);
-        if (run.size() == kRouteRunMaxPoints) {
-            flush();
-            run.push_back(b);
+        flush();
+        for (const std::size_t i : near_) {
+            const ImVec2 p = project(route_[i]);
+            if (!in_rect(p, min_, max_)) continue;
+            out_.push_back(paint::filled_circle(p, 3.5f, kMapRoute));
+            out_.push_back(paint::text(ImVec2(p.x + 6.0f, p.y - 6.0f), route_[i].ident, 10.0f, kRouteLabel));
         }
     }
-    flush();
-}
+
+private:
+    // One pass over the route that reads each waypoint's latitude and
+    // longitude once: only the legs whose bounds meet the box are looked at
+    // further, and their ends are the waypoints that may be in view (a
+    // waypoint in the box makes both its legs meet it).
+    void scan(const RouteGeoBox& box) {
+        const RouteWaypoint* const w = route_.data();
+        const std::size_t n = route_.size();
+        if (n == 1) {
+            if (box.holds(w[0])) near_.push_back(0);
+            return;
+        }
+        double lat = w[0].latitude, lon = w[0].longitude;
+        for (std::size_t i = 1; i < n; ++i) {
+            const double next_lat = w[i].latitude, next_lon = w[i].longitude;
+            if (box.leg_meets(lat, lon, next_lat, next_lon)) {
+                leg_near_box(i);
+            } else if (!run_.empty()) {
+                flush();
+            }
+            lat = next_lat;
+            lon = next_lon;
+        }
+    }
+
+    [[gnu::noinline]] void leg_near_box(std::size_t i) {
+        if (near_.empty() || near_.back() != i - 1) near_.push_back(i - 1);
+        near_.push_back(i);
+        leg(i);
+    }
+
+    ImVec2 project(const RouteWaypoint& w) const {
+        const Vec3 p = geo_to_local_at(origin_lat_, origin_lon_, w.latitude, w.longitude);
+        return to_im(map_.project(p.x, p.z));
+    }
+
+    // The leg into waypoint i, added to the run when it reaches the map.
+    void leg(std::size_t i) {
+        // The last point of a run is the leg's start.
+        const ImVec2 a = run_.empty() ? project(route_[i - 1]) : run_.back();
+        const ImVec2 b = project(route_[i]);
+        if (!route_leg_reaches(a, b, min_, max_)) {
+            flush();
+            return;
+        }
+        if (run_.empty()) run_.push_back(a);
+        run_.push_back(b);
+        if (run_.size() == kRouteRunMaxPoints) {
+            flush();
+            run_.push_back(b);
+        }
+    }
+
+    void flush() {
+        if (run_.size() >= 2) out_.push_back(paint::polyline(run_, kRouteLineWidthPt, kMapRoute));
+        run_.clear();
+    }
+
+    PaintShapes& out_;
+    std::span<const RouteWaypoint> route_;
+    double origin_lat_, origin_lon_;
+    const MapProjection& map_;
+    ImVec2 min_, max_;
+    std::vector<std::size_t> near_;  // waypoints that may be in view, in route order
+    std::vector<ImVec2> run_;        // the line being gathered
+};
 
 UiColor terrain_colour(float height_m, float aircraft_y_m) {
     if (height_m <= kWaterMaxHeightM) return kTerrainWater;
@@ -216,14 +340,7 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
         }
     }
 
-    const std::vector<ScreenPoint> route = local_map_points(in.route, in.origin_lat, in.origin_lon, map);
-    add_route_line(out, route, min, max);
-    for (std::size_t i = 0; i < route.size(); ++i) {
-        const ImVec2 p = to_im(route[i]);
-        if (!in_rect(p, min, max)) continue;
-        out.push_back(filled_circle(p, 3.5f, kMapRoute));
-        out.push_back(text(ImVec2(p.x + 6.0f, p.y - 6.0f), in.route[i].ident, 10.0f, kRouteLabel));
-    }
+    RoutePainter(out, in.route, in.origin_lat, in.origin_lon, map, min, max).paint();
 
     if (in.pilots) {
         const std::vector<ScreenPoint> pilots = local_map_points(*in.pilots, in.origin_lat, in.origin_lon, map);

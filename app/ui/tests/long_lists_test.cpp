@@ -2,6 +2,8 @@
 // meets the map, whatever the plan's length, and windows whose draw lists
 // pass the toolkit's 16-bit index range drawn through the UI pass.
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -121,6 +123,53 @@ TEST(LongLists, LongStretchesAreSplitAndLegsAwayFromTheMapLeftOut) {
     EXPECT_EQ(parts[1]->points.size(), 2u);
     EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kRouteMagenta), 3u);
     test::expect_finite(shapes);
+}
+
+// The route drawn is the route projected point by point: over plans strewn
+// across the map's edges, at the least and most range and with the aircraft
+// off the origin, the legs drawn are exactly those whose bounds come within
+// 12 points of the map, and the dots exactly the points in view, edges
+// included.
+TEST(LongLists, TheRouteDrawnIsTheRouteProjectedPointByPoint) {
+    const std::vector<RouteWaypoint> plan = test::scattered_plan(3'000, 14.0);
+    struct Case {
+        float range_nm;
+        Vec3 aircraft;
+    };
+    for (const Case c : {Case{8.0f, {}}, Case{2.0f, {1500.0f, 0.0f, -900.0f}}, Case{30.0f, {-90000.0f, 0.0f, 0.0f}}}) {
+        SCOPED_TRACE(c.range_nm);
+        LocalMapInputs in = ksea_map(plan);
+        in.range_nm = c.range_nm;
+        in.aircraft_position = c.aircraft;
+        const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, in);
+
+        const float scale = 0.48f * kLocalMapHeightPt / (c.range_nm * 1852.0f);
+        const MapProjection map{.center_x = c.aircraft.x, .center_z = c.aircraft.z, .scale = scale,
+                                .min_x = kMapMin.x, .min_y = kMapMin.y, .max_x = kMapMax.x, .max_y = kMapMax.y};
+        const std::vector<ScreenPoint> p = local_map_points(plan, test::kKseaLatDeg, test::kKseaLonDeg, map);
+        std::vector<std::pair<float, float>> dots, drawn_dots;
+        for (const ScreenPoint& q : p)
+            if (q.x >= kMapMin.x && q.x <= kMapMax.x && q.y >= kMapMin.y && q.y <= kMapMax.y) dots.emplace_back(q.x, q.y);
+        std::vector<std::array<float, 4>> legs, drawn_legs;
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            const ScreenPoint a = p[i - 1], b = p[i];
+            if (std::max(a.x, b.x) >= kMapMin.x - 12.0f && std::min(a.x, b.x) <= kMapMax.x + 12.0f &&
+                std::max(a.y, b.y) >= kMapMin.y - 12.0f && std::min(a.y, b.y) <= kMapMax.y + 12.0f)
+                legs.push_back({a.x, a.y, b.x, b.y});
+        }
+        for (const PaintShape& s : shapes) {
+            if (s.kind == PaintKind::FilledCircle && s.colour.packed() == kRouteMagenta.packed())
+                drawn_dots.emplace_back(s.points[0].x, s.points[0].y);
+            if (s.kind == PaintKind::Polyline && s.colour.packed() == kRouteMagenta.packed())
+                for (std::size_t i = 1; i < s.points.size(); ++i)
+                    drawn_legs.push_back({s.points[i - 1].x, s.points[i - 1].y, s.points[i].x, s.points[i].y});
+        }
+        EXPECT_GT(dots.size(), 50u);
+        EXPECT_LT(dots.size(), plan.size());
+        EXPECT_EQ(drawn_dots, dots);
+        EXPECT_GT(legs.size(), 100u);
+        EXPECT_EQ(drawn_legs, legs);
+    }
 }
 
 // ---------------------------------------------------------------------------

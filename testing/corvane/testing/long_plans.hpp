@@ -55,18 +55,20 @@ inline std::vector<RouteWaypoint> scattered_plan(std::size_t count, double radiu
     return plan;
 }
 
-// `count` waypoints 0.2 NM apart along rows 600 NM long, 18 NM apart (more
-// than the map's height at 8 NM), flown alternately east and west; the
-// rows lie south to north with KSEA on row `kRasterKseaRow`, which crosses
-// it at its middle.
+// `count` waypoints 0.2 NM apart along rows 600 NM long (3000 points), 18
+// NM apart (more than the map's height at 8 NM), flown alternately east and
+// west; the rows lie south to north with KSEA on row `kRasterKseaRow`,
+// which passes over it at its middle, waypoint `kRasterKseaIndex`.
+inline constexpr std::size_t kRasterPointsPerRow = 3000;
 inline constexpr std::size_t kRasterKseaRow = 16;
+inline constexpr std::size_t kRasterKseaIndex = kRasterKseaRow * kRasterPointsPerRow + kRasterPointsPerRow / 2;
 inline std::vector<RouteWaypoint> raster_plan(std::size_t count) {
-    constexpr double kStepNm = 0.2, kRowNm = 600.0, kRowGapNm = 18.0;
-    constexpr auto kPerRow = static_cast<std::size_t>(kRowNm / kStepNm);
+    constexpr double kStepNm = 0.2, kRowGapNm = 18.0;
+    constexpr double kRowNm = kStepNm * static_cast<double>(kRasterPointsPerRow);
     std::vector<RouteWaypoint> plan;
     plan.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t row = i / kPerRow, along = i % kPerRow;
+        const std::size_t row = i / kRasterPointsPerRow, along = i % kRasterPointsPerRow;
         const double x = static_cast<double>(along) * kStepNm - kRowNm / 2.0;
         const double east = row % 2 == 0 ? x : -x;
         const double north = (static_cast<double>(row) - static_cast<double>(kRasterKseaRow)) * kRowGapNm;
