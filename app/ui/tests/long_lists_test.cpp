@@ -27,19 +27,19 @@
 namespace corvane {
 namespace {
 
-const ImVec2 kMapMin(100.0f, 50.0f);
-const ImVec2 kMapMax(100.0f + kLocalMapWidthPt, 50.0f + kLocalMapHeightPt);
-const UiColor kRouteMagenta = ui_rgb(232, 80, 245);
-const UiColor kRouteLabelPink = ui_rgb(245, 160, 255);
+const ImVec2 kLongListMapMin(100.0f, 50.0f);
+const ImVec2 kLongListMapMax(100.0f + kLocalMapWidthPt, 50.0f + kLocalMapHeightPt);
+const UiColor kLongListRouteMagenta = ui_rgb(232, 80, 245);
+const UiColor kLongListRouteLabel = ui_rgb(245, 160, 255);
 
-LocalMapInputs ksea_map(std::span<const RouteWaypoint> route) {
+LocalMapInputs long_list_map_inputs(std::span<const RouteWaypoint> route) {
     return LocalMapInputs{.origin_lat = test::kKseaLatDeg, .origin_lon = test::kKseaLonDeg, .route = route};
 }
 
-std::vector<const PaintShape*> route_lines(const PaintShapes& shapes) {
+std::vector<const PaintShape*> long_list_route_lines(const PaintShapes& shapes) {
     std::vector<const PaintShape*> out;
     for (const PaintShape& s : shapes)
-        if (s.kind == PaintKind::Polyline && s.colour.packed() == kRouteMagenta.packed()) out.push_back(&s);
+        if (s.kind == PaintKind::Polyline && s.colour.packed() == kLongListRouteMagenta.packed()) out.push_back(&s);
     return out;
 }
 
@@ -53,17 +53,17 @@ std::vector<const PaintShape*> route_lines(const PaintShapes& shapes) {
 // stretch alone draws.
 TEST(LongLists, ALongRouteDrawsOnlyWhatMeetsTheMap) {
     const std::vector<RouteWaypoint> plan = test::raster_plan(100'000);
-    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, ksea_map(plan));
-    const std::size_t dots = test::count_of(shapes, PaintKind::FilledCircle, kRouteMagenta);
+    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(plan));
+    const std::size_t dots = test::count_of(shapes, PaintKind::FilledCircle, kLongListRouteMagenta);
     EXPECT_GE(dots, 100u);
     EXPECT_LE(dots, 110u);
-    EXPECT_EQ(test::count_of(shapes, PaintKind::Text, kRouteLabelPink), dots);
-    const auto lines = route_lines(shapes);
+    EXPECT_EQ(test::count_of(shapes, PaintKind::Text, kLongListRouteLabel), dots);
+    const auto lines = long_list_route_lines(shapes);
     ASSERT_EQ(lines.size(), 1u);  // the aircraft's row, one stretch
     EXPECT_LE(lines[0]->points.size(), dots + 10);
     for (const ImVec2 p : lines[0]->points) {
-        EXPECT_GE(p.x, kMapMin.x - 12.0f - 5.0f);  // the last leg's far end, within a step of the margin
-        EXPECT_LE(p.x, kMapMax.x + 12.0f + 5.0f);
+        EXPECT_GE(p.x, kLongListMapMin.x - 12.0f - 5.0f);  // the last leg's far end, within a step of the margin
+        EXPECT_LE(p.x, kLongListMapMax.x + 12.0f + 5.0f);
     }
     EXPECT_LT(shapes.size(), 600u);
 }
@@ -72,19 +72,19 @@ TEST(LongLists, ALongRouteDrawsOnlyWhatMeetsTheMap) {
 // point in route order, a dot and a label each.
 TEST(LongLists, APlanInViewIsOneLineThroughEveryPoint) {
     const std::vector<RouteWaypoint> plan = test::scattered_plan(1'500);
-    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, ksea_map(plan));
-    const auto lines = route_lines(shapes);
+    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(plan));
+    const auto lines = long_list_route_lines(shapes);
     ASSERT_EQ(lines.size(), 1u);
-    const MapProjection map{.scale = 0.48f * kLocalMapHeightPt / (8.0f * 1852.0f), .min_x = kMapMin.x,
-                            .min_y = kMapMin.y, .max_x = kMapMax.x, .max_y = kMapMax.y};
+    const MapProjection map{.scale = 0.48f * kLocalMapHeightPt / (8.0f * 1852.0f), .min_x = kLongListMapMin.x,
+                            .min_y = kLongListMapMin.y, .max_x = kLongListMapMax.x, .max_y = kLongListMapMax.y};
     const std::vector<ScreenPoint> points = local_map_points(plan, test::kKseaLatDeg, test::kKseaLonDeg, map);
     ASSERT_EQ(lines[0]->points.size(), points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_EQ(lines[0]->points[i].x, points[i].x);
         EXPECT_EQ(lines[0]->points[i].y, points[i].y);
     }
-    EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kRouteMagenta), plan.size());
-    EXPECT_EQ(test::count_of(shapes, PaintKind::Text, kRouteLabelPink), plan.size());
+    EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kLongListRouteMagenta), plan.size());
+    EXPECT_EQ(test::count_of(shapes, PaintKind::Text, kLongListRouteLabel), plan.size());
 }
 
 // A stretch in view longer than one line may hold is drawn as several,
@@ -92,8 +92,8 @@ TEST(LongLists, APlanInViewIsOneLineThroughEveryPoint) {
 // with a point that is not a number break the line.
 TEST(LongLists, LongStretchesAreSplitAndLegsAwayFromTheMapLeftOut) {
     const std::vector<RouteWaypoint> dense = test::scattered_plan(10'000);
-    const PaintShapes dense_shapes = local_map_shapes(kMapMin, kMapMax, ksea_map(dense));
-    const auto lines = route_lines(dense_shapes);
+    const PaintShapes dense_shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(dense));
+    const auto lines = long_list_route_lines(dense_shapes);
     ASSERT_EQ(lines.size(), 3u);  // 4096 + 4096 + 1810 points, 9999 legs
     std::size_t legs = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -115,13 +115,13 @@ TEST(LongLists, LongStretchesAreSplitAndLegsAwayFromTheMapLeftOut) {
     broken[2].latitude = test::kKseaLatDeg + 1.0 / 60.0;
     broken[2].longitude = broken[1].longitude;
     broken[3].latitude = std::nan("");
-    const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, ksea_map(broken));
-    const auto parts = route_lines(shapes);
+    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(broken));
+    const auto parts = long_list_route_lines(shapes);
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0]->points.size(), 2u);
-    EXPECT_GT(parts[0]->points[1].x, kMapMax.x + 1000.0f);
+    EXPECT_GT(parts[0]->points[1].x, kLongListMapMax.x + 1000.0f);
     EXPECT_EQ(parts[1]->points.size(), 2u);
-    EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kRouteMagenta), 3u);
+    EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kLongListRouteMagenta), 3u);
     test::expect_finite(shapes);
 }
 
@@ -138,29 +138,29 @@ TEST(LongLists, TheRouteDrawnIsTheRouteProjectedPointByPoint) {
     };
     for (const Case c : {Case{8.0f, {}}, Case{2.0f, {1500.0f, 0.0f, -900.0f}}, Case{30.0f, {-90000.0f, 0.0f, 0.0f}}}) {
         SCOPED_TRACE(c.range_nm);
-        LocalMapInputs in = ksea_map(plan);
+        LocalMapInputs in = long_list_map_inputs(plan);
         in.range_nm = c.range_nm;
         in.aircraft_position = c.aircraft;
-        const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, in);
+        const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, in);
 
         const float scale = 0.48f * kLocalMapHeightPt / (c.range_nm * 1852.0f);
         const MapProjection map{.center_x = c.aircraft.x, .center_z = c.aircraft.z, .scale = scale,
-                                .min_x = kMapMin.x, .min_y = kMapMin.y, .max_x = kMapMax.x, .max_y = kMapMax.y};
+                                .min_x = kLongListMapMin.x, .min_y = kLongListMapMin.y, .max_x = kLongListMapMax.x, .max_y = kLongListMapMax.y};
         const std::vector<ScreenPoint> p = local_map_points(plan, test::kKseaLatDeg, test::kKseaLonDeg, map);
         std::vector<std::pair<float, float>> dots, drawn_dots;
         for (const ScreenPoint& q : p)
-            if (q.x >= kMapMin.x && q.x <= kMapMax.x && q.y >= kMapMin.y && q.y <= kMapMax.y) dots.emplace_back(q.x, q.y);
+            if (q.x >= kLongListMapMin.x && q.x <= kLongListMapMax.x && q.y >= kLongListMapMin.y && q.y <= kLongListMapMax.y) dots.emplace_back(q.x, q.y);
         std::vector<std::array<float, 4>> legs, drawn_legs;
         for (std::size_t i = 1; i < p.size(); ++i) {
             const ScreenPoint a = p[i - 1], b = p[i];
-            if (std::max(a.x, b.x) >= kMapMin.x - 12.0f && std::min(a.x, b.x) <= kMapMax.x + 12.0f &&
-                std::max(a.y, b.y) >= kMapMin.y - 12.0f && std::min(a.y, b.y) <= kMapMax.y + 12.0f)
+            if (std::max(a.x, b.x) >= kLongListMapMin.x - 12.0f && std::min(a.x, b.x) <= kLongListMapMax.x + 12.0f &&
+                std::max(a.y, b.y) >= kLongListMapMin.y - 12.0f && std::min(a.y, b.y) <= kLongListMapMax.y + 12.0f)
                 legs.push_back({a.x, a.y, b.x, b.y});
         }
         for (const PaintShape& s : shapes) {
-            if (s.kind == PaintKind::FilledCircle && s.colour.packed() == kRouteMagenta.packed())
+            if (s.kind == PaintKind::FilledCircle && s.colour.packed() == kLongListRouteMagenta.packed())
                 drawn_dots.emplace_back(s.points[0].x, s.points[0].y);
-            if (s.kind == PaintKind::Polyline && s.colour.packed() == kRouteMagenta.packed())
+            if (s.kind == PaintKind::Polyline && s.colour.packed() == kLongListRouteMagenta.packed())
                 for (std::size_t i = 1; i < s.points.size(); ++i)
                     drawn_legs.push_back({s.points[i - 1].x, s.points[i - 1].y, s.points[i].x, s.points[i].y});
         }
@@ -176,9 +176,9 @@ TEST(LongLists, TheRouteDrawnIsTheRouteProjectedPointByPoint) {
 // Through the UI pass
 // ---------------------------------------------------------------------------
 
-constexpr const char* kLocalMapTitle = "Local Map (IFR Low Enroute / IOS) — KSEA";
+constexpr const char* kLongListMapTitle = "Local Map (IFR Low Enroute / IOS) — KSEA";
 
-App local_map_app(std::vector<RouteWaypoint> plan) {
+App long_list_map_app(std::vector<RouteWaypoint> plan) {
     App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
     app.scene.origin_lat = test::kKseaLatDeg;
     app.scene.origin_lon = test::kKseaLonDeg;
@@ -195,12 +195,12 @@ App local_map_app(std::vector<RouteWaypoint> plan) {
 TEST(LongLists, TheUiPassDrawsTheLocalMapWithPlansOfAnyLength) {
     for (const std::size_t n : {std::size_t{1'500}, std::size_t{100'000}}) {
         SCOPED_TRACE(n);
-        App app = local_map_app(test::scattered_plan(n));
+        App app = long_list_map_app(test::scattered_plan(n));
         test::UiDriver ui(app);
         ui.passes(2);
         ImGuiContext* const previous = ImGui::GetCurrentContext();
         ImGui::SetCurrentContext(app.ui_ctx.get());
-        const ImGuiWindow* window = ImGui::FindWindowByName(kLocalMapTitle);
+        const ImGuiWindow* window = ImGui::FindWindowByName(kLongListMapTitle);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->WasActive);
         const ImRect rect = window->Rect();
