@@ -200,6 +200,8 @@ private:
         }
     }
 
+    // Kept out of line, so that scan's loop has the registers to itself:
+    // it runs once per waypoint, this only near the map.
     [[gnu::noinline]] void leg_near_box(std::size_t i) {
         if (near_.empty() || near_.back() != i - 1) near_.push_back(i - 1);
         near_.push_back(i);

@@ -48,7 +48,11 @@ struct LocalMapInputs {
     std::span<const TrafficAircraft> traffic{};       // empty unless AI traffic is enabled
 };
 
-// The map's shapes over min..max (the map is centred on the aircraft, north up).
+// The map's shapes over min..max (the map is centred on the aircraft, north
+// up). The route is drawn only where it meets the map: the legs whose bounds
+// come within 12 points of it, as lines of at most 4096 points, and the dots
+// and labels of the waypoints in view; the rest costs a test of each
+// waypoint's latitude and longitude, so a plan of any length draws.
 PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in);
 
 // "{callsign} FL{:03}" with the altitude in hundreds of feet, halves away
