@@ -93,8 +93,10 @@ void ui_joystick_button_row(const JoystickButtonRow& row) {
 void ui_joystick_key_rows() {
     ui_begin_scroll_area("joystick_key_rows", kKeyRowsMaxHeightPt);
     if (ImGui::BeginTable("joystick_keys", 2, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX)) {
-        ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthFixed,
-                                ImGui::CalcTextSize(std::string(kKeyWidth, ' ').c_str()).x);
+        float key_pt = ImGui::CalcTextSize(std::string(kKeyWidth, ' ').c_str()).x;
+        for (const KeyHelpRow& row : key_help_rows())
+            key_pt = std::max(key_pt, ImGui::CalcTextSize(row.keys.c_str()).x);
+        ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthFixed, key_pt);
         ImGui::TableSetupColumn("action");
         for (const KeyHelpRow& row : key_help_rows()) {
             ImGui::TableNextRow();

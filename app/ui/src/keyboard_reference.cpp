@@ -21,7 +21,7 @@ constexpr float kRowSpacingPt = 4.0f;
 constexpr float kActionWrapPt = 200.0f;
 // The grid scrolls past this height, so that the window, placed at y 156,
 // stays on a screen 800 points high.
-constexpr float kGridMaxHeightPt = 440.0f;
+constexpr float kKeyReferenceMaxHeightPt = 440.0f;
 
 // Rows alternate on the toolkit's faint stripe, the first one plain. Half
 // the spacing sits on each side of a cell.
@@ -48,7 +48,7 @@ void ui_keyboard_reference_grid() {
 }  // namespace
 
 void ui_keyboard_reference(App&, UiPass&) {
-    ui_begin_scroll_area("keyboard_reference_rows", kGridMaxHeightPt);
+    ui_begin_scroll_area("keyboard_reference_rows", kKeyReferenceMaxHeightPt);
     ui_keyboard_reference_grid();
     ui_end_scroll_area();
 }

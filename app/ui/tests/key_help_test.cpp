@@ -108,6 +108,14 @@ TEST(KeyHelp, TheKeysTabAndTheKeyboardReferenceShowTheRows) {
         EXPECT_EQ(texts.front(), "Classic Zephra 10 Keyboard Bindings:");
         texts.erase(texts.begin());
         EXPECT_EQ(texts, row_texts());
+        // Each key ends before its action starts, on the same line.
+        for (const KeyHelpRow& row : key_help_rows()) {
+            const UiProbeItem* key = ui.probe().find_text(row.keys);
+            const UiProbeItem* action = ui.probe().find_text(std::string(row.action));
+            ASSERT_TRUE(key && action) << row.keys;
+            EXPECT_EQ(key->min.y, action->min.y) << row.keys;
+            EXPECT_LT(key->max.x, action->min.x) << row.keys;
+        }
         const UiProbeItem* window = ui.probe().find("Joystick & Equipment");
         ASSERT_TRUE(window);
         EXPECT_LE(window->max.y, 800.0f);

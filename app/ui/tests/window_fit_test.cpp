@@ -152,6 +152,7 @@ const State kStates[] = {
     {"Equipment Failures", "Systems", [](App& app) { app.failures.selected_tab = 2; }},
     {"Equipment Failures", "World", [](App& app) { app.failures.selected_tab = 3; }},
     {"Joystick & Equipment", "Buttons", [](App& app) { app.joystick_selection = 2; }},
+    {"Joystick & Equipment", "Keys", [](App& app) { app.joystick_selection = 3; }},
     {"Joystick & Equipment", "Null zones", [](App& app) { app.joystick_selection = 4; }},
 };
 
