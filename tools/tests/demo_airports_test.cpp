@@ -29,7 +29,7 @@ struct FlatPoint {
 };
 
 // Metres east and north of the reference point of `spec`.
-FlatPoint flat(const tools::DemoAirportSpec& spec, double lat, double lon) {
+FlatPoint flat_offset(const tools::DemoAirportSpec& spec, double lat, double lon) {
     return {(lon - spec.lon) * kDeg * std::cos(spec.lat * kDeg) * kRadiusM, (lat - spec.lat) * kDeg * kRadiusM};
 }
 
@@ -40,7 +40,7 @@ double true_heading_deg(FlatPoint from, FlatPoint to) {
 
 // Whether `p` lies on the runway from `a` to `b`, `width_m` wide, with a
 // margin of `margin_m` all round.
-bool on_runway(FlatPoint p, FlatPoint a, FlatPoint b, double width_m, double margin_m) {
+bool lies_on_runway(FlatPoint p, FlatPoint a, FlatPoint b, double width_m, double margin_m) {
     const double ex = b.east - a.east, ny = b.north - a.north;
     const double length = std::hypot(ex, ny);
     const double along = ((p.east - a.east) * ex + (p.north - a.north) * ny) / length;
@@ -109,7 +109,7 @@ TEST(DemoAirports, EachIsItsDescriptionLaidClearOfItsRunwaysOnFlatGround) {
             const tools::DemoRunwaySpec& want = spec.runways[i];
             EXPECT_EQ(r.ident_1, want.ident_1);
             EXPECT_EQ(r.ident_2, want.ident_2);
-            const FlatPoint a = flat(spec, r.lat_1, r.lon_1), b = flat(spec, r.lat_2, r.lon_2);
+            const FlatPoint a = flat_offset(spec, r.lat_1, r.lon_1), b = flat_offset(spec, r.lat_2, r.lon_2);
             EXPECT_NEAR(true_heading_deg(a, b), want.true_heading_deg, 0.01) << r.ident_1;
             EXPECT_NEAR(std::hypot(b.east - a.east, b.north - a.north), want.length_m, 0.5) << r.ident_1;
             strips.push_back({a, b, static_cast<double>(r.width_m)});
@@ -120,7 +120,7 @@ TEST(DemoAirports, EachIsItsDescriptionLaidClearOfItsRunwaysOnFlatGround) {
         for (std::size_t i = 1; i < strips.size(); ++i) {
             EXPECT_FALSE(segments_cross(strips[0].a, strips[0].b, strips[i].a, strips[i].b));
             for (const FlatPoint end : {strips[i].a, strips[i].b})
-                EXPECT_FALSE(on_runway(end, strips[0].a, strips[0].b, strips[0].width_m, 100.0));
+                EXPECT_FALSE(lies_on_runway(end, strips[0].a, strips[0].b, strips[0].width_m, 100.0));
         }
 
         // Pavements keep off every runway: the connectors meet the first
@@ -129,11 +129,11 @@ TEST(DemoAirports, EachIsItsDescriptionLaidClearOfItsRunwaysOnFlatGround) {
         for (const AptPavement& p : ap->pavements)
             for (const AptPoint& q : p.points)
                 for (std::size_t i = 0; i < strips.size(); ++i)
-                    EXPECT_FALSE(on_runway(flat(spec, q.lat, q.lon), strips[i].a, strips[i].b, strips[i].width_m,
+                    EXPECT_FALSE(lies_on_runway(flat_offset(spec, q.lat, q.lon), strips[i].a, strips[i].b, strips[i].width_m,
                                            i == 0 ? -0.5 : 20.0));
         ASSERT_EQ(ap->start_locations.size(), static_cast<std::size_t>(spec.gates));
         for (const AptStartLocation& g : ap->start_locations)
-            for (const Strip& s : strips) EXPECT_FALSE(on_runway(flat(spec, g.lat, g.lon), s.a, s.b, s.width_m, 60.0));
+            for (const Strip& s : strips) EXPECT_FALSE(lies_on_runway(flat_offset(spec, g.lat, g.lon), s.a, s.b, s.width_m, 60.0));
 
         // From the first gate to the first runway's first end over the
         // network, through A1.

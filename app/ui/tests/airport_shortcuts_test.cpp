@@ -21,10 +21,10 @@
 namespace corvane {
 namespace {
 
-constexpr std::string_view kLauncherTitle = "Corvane — Flight Configuration";
+constexpr std::string_view kShortcutLauncherTitle = "Corvane — Flight Configuration";
 
 // Whether (x, z) lies on `r`, its ends and sides included.
-bool on_runway(const SceneRunway& r, float x, float z) {
+bool stands_on_runway(const SceneRunway& r, float x, float z) {
     const float ex = r.end_2.x - r.end_1.x, ez = r.end_2.z - r.end_1.z;
     const float length = std::hypot(ex, ez);
     const float along = ((x - r.end_1.x) * ex + (z - r.end_1.z) * ez) / length;
@@ -34,7 +34,7 @@ bool on_runway(const SceneRunway& r, float x, float z) {
 
 const SceneRunway* runway_under(const SceneWorld& scene, const Vec3& p) {
     for (const SceneRunway& r : scene.runways)
-        if (on_runway(r, p.x, p.z)) return &r;
+        if (stands_on_runway(r, p.x, p.z)) return &r;
     return nullptr;
 }
 
@@ -68,10 +68,10 @@ TEST(AirportShortcuts, EachLauncherShortcutStartsAFlightOnARunwayOfItsAirport) {
         test::UiDriver ui(app);
         ui.passes(2);
         // The frame moves after the pass that asked.
-        apply_ui_requests(app, ui.click(std::string(icao), kLauncherTitle));
+        apply_ui_requests(app, ui.click(std::string(icao), kShortcutLauncherTitle));
         ui.pass();
         EXPECT_EQ(app.airport_icao, icao);
-        ui.click("  ▶  START FLIGHT  ", kLauncherTitle);
+        ui.click("  ▶  START FLIGHT  ", kShortcutLauncherTitle);
         EXPECT_FALSE(app.show_launcher);
         expect_flight_on_a_runway(app, icao);
     }

@@ -126,8 +126,8 @@ TEST(KeyHelp, TheKeysTabAndTheKeyboardReferenceShowTheRows) {
 // Each binding does what its row says
 // ---------------------------------------------------------------------------
 
-constexpr float kHoldS = 0.5f;
-constexpr float kStepS = 1.0f / 60.0f;
+constexpr float kKeyHoldS = 0.5f;
+constexpr float kKeyStepS = 1.0f / 60.0f;
 
 // An App whose every value a key acts on stands where the key's effect
 // shows: levers mid-way, the aircraft away from the runway, the view not
@@ -143,16 +143,16 @@ App app_for(const KeyBinding& b, const test::ScratchDir& dir) {
     return app;
 }
 
-// The binding pressed with its modifier, held for kHoldS when it is a held
+// The binding pressed with its modifier, held for kKeyHoldS when it is a held
 // control.
-void press(App& app, EventLoopControl& loop, const KeyBinding& b) {
+void press_as_pilot(App& app, EventLoopControl& loop, const KeyBinding& b) {
     if (b.modifier == KeyModifier::Shift) handle_key(app, loop, kKeyLeftShift, true, false);
     if (b.modifier == KeyModifier::Ctrl) handle_key(app, loop, kKeyLeftCtrl, true, false);
     // Holding the modifier alone moves the throttle: the effect is the key's.
     app.controls.throttle = 0.5f;
     handle_key(app, loop, b.key, true, false);
     if (key_action_is_held(b.action))
-        for (float t = 0.0f; t < kHoldS; t += kStepS) apply_held_key_controls(app, kStepS);
+        for (float t = 0.0f; t < kKeyHoldS; t += kKeyStepS) apply_held_key_controls(app, kKeyStepS);
 }
 
 // Whether `after` shows what `b`'s row says, from `before`.
@@ -208,7 +208,7 @@ bool did_its_action(const KeyBinding& b, const App& before, const App& after, co
 }
 
 // A copy of what the check reads (App itself is move-only).
-App snapshot(const App& app) {
+App key_state_snapshot(const App& app) {
     App s;
     s.controls = app.controls;
     s.canopy_ratio = app.canopy_ratio;
@@ -229,9 +229,9 @@ TEST(KeyHelp, EveryListedKeyDoesWhatItsRowSays) {
     for (const KeyBinding& b : key_bindings()) {
         SCOPED_TRACE(key_binding_text(b) + " : " + std::string(key_action_text(b.action)));
         App app = app_for(b, dir);
-        const App before = snapshot(app);
+        const App before = key_state_snapshot(app);
         EventLoopControl loop;
-        press(app, loop, b);
+        press_as_pilot(app, loop, b);
         EXPECT_TRUE(did_its_action(b, before, app, loop));
     }
 }

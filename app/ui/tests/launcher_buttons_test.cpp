@@ -14,9 +14,9 @@
 namespace corvane {
 namespace {
 
-constexpr std::string_view kLauncherTitle = "Corvane — Flight Configuration";
-constexpr std::string_view kJoystickTitle = "Joystick & Equipment";
-constexpr std::string_view kKeysTitle = "Keyboard & Controls Reference (1:1 Zephra)";
+constexpr std::string_view kButtonsLauncherTitle = "Corvane — Flight Configuration";
+constexpr std::string_view kButtonsJoystickTitle = "Joystick & Equipment";
+constexpr std::string_view kButtonsKeysTitle = "Keyboard & Controls Reference (1:1 Zephra)";
 
 // Whether the last pass drew the window `title` after the launcher, which
 // puts it in front of the launcher.
@@ -24,13 +24,13 @@ bool drawn_over_launcher(const UiProbe& probe, std::string_view title) {
     bool launcher_seen = false;
     for (const UiProbeItem& item : probe.items()) {
         if (item.kind != UiProbeKind::Window) continue;
-        if (item.label == kLauncherTitle) launcher_seen = true;
+        if (item.label == kButtonsLauncherTitle) launcher_seen = true;
         if (item.label == title) return launcher_seen;
     }
     return false;
 }
 
-bool overlaps(const UiProbeItem& a, const UiProbeItem& b) {
+bool rects_overlap(const UiProbeItem& a, const UiProbeItem& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
@@ -39,52 +39,53 @@ TEST(LauncherButtons, JoystickAndKeysOpenTheirWindowsOverTheLauncher) {
     ASSERT_TRUE(app.show_launcher);
     test::UiDriver ui(app);
     ui.passes(2);
-    EXPECT_FALSE(ui.probe().has_window(kJoystickTitle));
-    EXPECT_FALSE(ui.probe().has_window(kKeysTitle));
+    EXPECT_FALSE(ui.probe().has_window(kButtonsJoystickTitle));
+    EXPECT_FALSE(ui.probe().has_window(kButtonsKeysTitle));
 
-    ui.click("Joystick", kLauncherTitle);
+    ui.click("Joystick", kButtonsLauncherTitle);
     ui.pass();
-    ASSERT_TRUE(ui.probe().has_window(kJoystickTitle));
-    EXPECT_TRUE(drawn_over_launcher(ui.probe(), kJoystickTitle));
+    ASSERT_TRUE(ui.probe().has_window(kButtonsJoystickTitle));
+    EXPECT_TRUE(drawn_over_launcher(ui.probe(), kButtonsJoystickTitle));
     EXPECT_TRUE(app.show_launcher);
 
     // Its tabs answer where it lies over the launcher, also after a click
     // into the launcher.
-    ASSERT_TRUE(ui.probe().find(kLauncherTitle) && ui.probe().find("Keys", kJoystickTitle));
-    const UiProbeItem launcher = *ui.probe().find(kLauncherTitle);
-    ASSERT_TRUE(overlaps(launcher, *ui.probe().find("Keys", kJoystickTitle))) << "the tab lies over the launcher";
-    ui.click("Keys", kJoystickTitle);
+    ASSERT_TRUE(ui.probe().find(kButtonsLauncherTitle) && ui.probe().find("Keys", kButtonsJoystickTitle));
+    const UiProbeItem launcher = *ui.probe().find(kButtonsLauncherTitle);
+    ASSERT_TRUE(rects_overlap(launcher, *ui.probe().find("Keys", kButtonsJoystickTitle)))
+        << "the tab lies over the launcher";
+    ui.click("Keys", kButtonsJoystickTitle);
     EXPECT_EQ(app.joystick_selection, kJoystickKeysTab);
     ui.click_at(ImVec2(launcher.max.x - 4.0f, launcher.max.y - 4.0f));  // the launcher's own corner
-    ui.click("Axis", kJoystickTitle);
+    ui.click("Axis", kButtonsJoystickTitle);
     EXPECT_EQ(app.joystick_selection, kJoystickAxisTab);
     ui.pass();
-    EXPECT_TRUE(drawn_over_launcher(ui.probe(), kJoystickTitle));
+    EXPECT_TRUE(drawn_over_launcher(ui.probe(), kButtonsJoystickTitle));
 
-    ui.click("Keys (1:1 ZP)", kLauncherTitle);
+    ui.click("Keys (1:1 ZP)", kButtonsLauncherTitle);
     ui.pass();
-    ASSERT_TRUE(ui.probe().has_window(kKeysTitle));
-    EXPECT_TRUE(drawn_over_launcher(ui.probe(), kKeysTitle));
+    ASSERT_TRUE(ui.probe().has_window(kButtonsKeysTitle));
+    EXPECT_TRUE(drawn_over_launcher(ui.probe(), kButtonsKeysTitle));
     EXPECT_NE(ui.probe().find_text(key_help_rows().front().keys), nullptr);
     EXPECT_TRUE(app.show_launcher);
 
     // The same windows in flight: still open after START FLIGHT.
-    ui.click("  ▶  START FLIGHT  ", kLauncherTitle);
+    ui.click("  ▶  START FLIGHT  ", kButtonsLauncherTitle);
     ui.pass();
     EXPECT_FALSE(app.show_launcher);
-    EXPECT_TRUE(ui.probe().has_window(kJoystickTitle));
-    EXPECT_TRUE(ui.probe().has_window(kKeysTitle));
+    EXPECT_TRUE(ui.probe().has_window(kButtonsJoystickTitle));
+    EXPECT_TRUE(ui.probe().has_window(kButtonsKeysTitle));
 }
 
 TEST(LauncherButtons, TheWindowsCloseOverTheLauncher) {
     App app = test::launcher_app(CORVANE_DEMO_DIR);
     test::UiDriver ui(app);
     ui.passes(2);
-    ui.click("Joystick", kLauncherTitle);
-    ui.click("Keys (1:1 ZP)", kLauncherTitle);
+    ui.click("Joystick", kButtonsLauncherTitle);
+    ui.click("Keys (1:1 ZP)", kButtonsLauncherTitle);
     ui.pass();
     ASSERT_TRUE(app.show_joystick && app.show_key_reference);
-    for (const std::string_view title : {kJoystickTitle, kKeysTitle}) {
+    for (const std::string_view title : {kButtonsJoystickTitle, kButtonsKeysTitle}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(ui.probe().find(title));
         const UiProbeItem window = *ui.probe().find(title);
