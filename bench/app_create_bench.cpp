@@ -3,6 +3,11 @@
 // near the end), against AptAirport loading alone on the same file. The scan
 // of apt.dat should dominate: App::create within 1.5 times the load.
 // CORVANE_BENCH_APP_AIRPORTS changes the number of airports.
+//
+// And the launcher's start-up on the demo tree as it is shipped (every
+// airport of its apt.dat, KSEA to start at, the launcher open);
+// CORVANE_BENCH_DEMO_ROOT points it at another tree, to compare two trees
+// with one program.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +140,25 @@ void BM_AppCreateOverAptLoad(benchmark::State& state) {
     state.counters["ratio"] = ms(create) / ms(load);
 }
 BENCHMARK(BM_AppCreateOverAptLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AppCreateDemoLauncher(benchmark::State& state) {
+    const char* other = std::getenv("CORVANE_BENCH_DEMO_ROOT");
+    const fs::path root = other ? fs::path(other) : fs::path(CORVANE_DEMO_DIR);
+    logger_for("corvane").set_level(spdlog::level::warn);
+    for (auto _ : state) {
+        Cli cli;
+        cli.zephra_dir = root;
+        AppEnv env;
+        env.udp.bind_address = "127.0.0.1:0";
+        auto app = App::create(std::move(cli), std::move(env));
+        if (!app || !app->show_launcher || app->scene_is_fallback) {
+            state.SkipWithError("App::create did not open the launcher at the demo's airport");
+            return;
+        }
+        benchmark::DoNotOptimize(app->scene.runways.size());
+    }
+}
+BENCHMARK(BM_AppCreateDemoLauncher)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

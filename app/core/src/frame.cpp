@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <initializer_list>
 
 #include <imgui.h>
 #include <spdlog/logger.h>
 
 #include "corvane/app/failure_effects.hpp"
 #include "corvane/app/gns_datarefs.hpp"
+#include "corvane/app/key_bindings.hpp"
 #include "corvane/app/presentation.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/app/terrain_tiles.hpp"
@@ -24,14 +24,10 @@ constexpr float kFpsKeep = 1.0f - kFpsTake;
 
 constexpr std::string_view kViewIsExternal = "sim/graphics/view/view_is_external";
 
-bool any_held(const HeldKeys& keys, std::initializer_list<KeyCode> group) {
-    return std::any_of(group.begin(), group.end(), [&](KeyCode k) { return keys.held(k); });
-}
-
-// +1 when only the first group is held, −1 when only the second, else 0.
-float axis_target(const HeldKeys& keys, std::initializer_list<KeyCode> plus, std::initializer_list<KeyCode> minus) {
-    const bool up = any_held(keys, plus);
-    const bool down = any_held(keys, minus);
+// +1 while only `plus` is held, −1 while only `minus` is, else 0.
+float axis_target(const HeldKeys& keys, KeyAction plus, KeyAction minus) {
+    const bool up = key_action_held(keys, plus);
+    const bool down = key_action_held(keys, minus);
     if (up == down) return 0.0f;
     return up ? 1.0f : -1.0f;
 }
@@ -47,12 +43,12 @@ float ease_axis(float value, float target, float dt_s) {
     return move_toward(value, target, (target == 0.0f ? kYokeCentreRate : kYokeRate) * dt_s);
 }
 
-// A lever raised while a key of `up` is held, then lowered while one of
-// `down` is, clamped after each.
-float move_lever(const HeldKeys& keys, float value, std::initializer_list<KeyCode> up,
-                 std::initializer_list<KeyCode> down, float rate_per_s, float lo, float hi, float dt_s) {
-    if (any_held(keys, up)) value = std::clamp(value + rate_per_s * dt_s, lo, hi);
-    if (any_held(keys, down)) value = std::clamp(value - rate_per_s * dt_s, lo, hi);
+// A lever raised while `up` is held, then lowered while `down` is, clamped
+// after each.
+float move_lever(const HeldKeys& keys, float value, KeyAction up, KeyAction down, float rate_per_s, float lo,
+                 float hi, float dt_s) {
+    if (key_action_held(keys, up)) value = std::clamp(value + rate_per_s * dt_s, lo, hi);
+    if (key_action_held(keys, down)) value = std::clamp(value - rate_per_s * dt_s, lo, hi);
     return value;
 }
 
@@ -109,19 +105,17 @@ void apply_held_key_controls(App& app, float dt_s) {
     const HeldKeys& keys = app.held_keys;
     ControlInputs& c = app.controls;
 
-    c.yoke_pitch = ease_axis(c.yoke_pitch, axis_target(keys, {kKeyS, kKeyDown}, {kKeyW, kKeyUp}), dt_s);
-    c.yoke_roll = ease_axis(c.yoke_roll, axis_target(keys, {kKeyD, kKeyRight}, {kKeyA, kKeyLeft}), dt_s);
-    c.yoke_heading = ease_axis(c.yoke_heading, axis_target(keys, {kKeyE}, {kKeyQ}), dt_s);
+    using enum KeyAction;
+    c.yoke_pitch = ease_axis(c.yoke_pitch, axis_target(keys, PitchUp, PitchDown), dt_s);
+    c.yoke_roll = ease_axis(c.yoke_roll, axis_target(keys, RollRight, RollLeft), dt_s);
+    c.yoke_heading = ease_axis(c.yoke_heading, axis_target(keys, RudderRight, RudderLeft), dt_s);
 
-    c.left_brake = keys.held(kKeyComma) ? kToeBrake : 0.0f;
-    c.right_brake = keys.held(kKeyPeriod) ? kToeBrake : 0.0f;
+    c.left_brake = key_action_held(keys, LeftToeBrake) ? kToeBrake : 0.0f;
+    c.right_brake = key_action_held(keys, RightToeBrake) ? kToeBrake : 0.0f;
 
-    c.throttle = move_lever(keys, c.throttle, {kKeyF2, kKeyLeftShift, kKeyRightShift, kKeyEquals, kKeyPageUp},
-                            {kKeyF1, kKeyLeftCtrl, kKeyRightCtrl, kKeyMinus, kKeyPageDown}, kLeverRate, 0.0f, 1.0f,
-                            dt_s);
-    c.mixture = move_lever(keys, c.mixture, {kKeyF6}, {kKeyF5}, kLeverRate, 0.0f, 1.0f, dt_s);
-    c.elevator_trim = move_lever(keys, c.elevator_trim, {kKeyRightBracket}, {kKeyLeftBracket}, kTrimRate,
-                                 -kTrimLimit, kTrimLimit, dt_s);
+    c.throttle = move_lever(keys, c.throttle, ThrottleUp, ThrottleDown, kLeverRate, 0.0f, 1.0f, dt_s);
+    c.mixture = move_lever(keys, c.mixture, MixtureRich, MixtureLean, kLeverRate, 0.0f, 1.0f, dt_s);
+    c.elevator_trim = move_lever(keys, c.elevator_trim, TrimUp, TrimDown, kTrimRate, -kTrimLimit, kTrimLimit, dt_s);
 }
 
 float ground_height_at(const SceneWorld& scene, float x, float z) {

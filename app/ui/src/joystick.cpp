@@ -1,9 +1,9 @@
 // "Joystick & Equipment": the live control positions as axis bars, the
 // joystick calibration of the profile (enable flag, centre null zone,
 // response curve, pitch and throttle reversal) with its response plot, the
-// fixed button and key assignments, and "Save Calibration". No joystick
-// hardware is read: the device list stays empty and the bars show the
-// control inputs.
+// fixed button assignments, the key help of the binding table, and "Save
+// Calibration". No joystick hardware is read: the device list stays empty
+// and the bars show the control inputs.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,9 +12,9 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "corvane/app/key_bindings.hpp"
 #include "corvane/config/display_formulas.hpp"
 #include "corvane/ui/joystick.hpp"
-#include "corvane/ui/keyboard_reference.hpp"
 #include "corvane/ui/profile_saving.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
@@ -26,6 +26,7 @@ namespace {
 constexpr std::size_t kRoleWidth = 18;
 constexpr std::size_t kButtonWidth = 18;
 constexpr std::size_t kKeyWidth = 14;
+constexpr float kKeyRowsMaxHeightPt = 360.0f;
 constexpr float kBarWidthPt = 240.0f;
 constexpr UiColor kBarFill = ui_rgb(56, 178, 86);
 constexpr UiColor kCommandColour = ui_rgb(130, 230, 165);
@@ -38,7 +39,7 @@ constexpr UiColor kJoystickPlotOutline = ui_rgb(65, 85, 95);
 constexpr UiColor kCurveColour = ui_rgb(72, 225, 118);
 constexpr float kCurveWidthPt = 2.2f;
 
-constexpr KeyActionRow kButtonRows[] = {
+constexpr JoystickButtonRow kButtonRows[] = {
     {"BTN 01 (Trigger)", "sim/flight_controls/brakes_regular"},
     {"BTN 02 (Thumb)", "sim/autopilot/servos_toggle"},
     {"BTN 03 (Top L)", "sim/flight_controls/pitch_trim_down"},
@@ -46,15 +47,6 @@ constexpr KeyActionRow kButtonRows[] = {
     {"BTN 05 (Base 1)", "sim/flight_controls/flaps_up"},
     {"BTN 06 (Base 2)", "sim/flight_controls/flaps_down"},
     {"BTN 07 (Base 3)", "sim/flight_controls/landing_gear_toggle"},
-};
-
-constexpr KeyActionRow kKeyRows[] = {
-    {"B / V", "Brakes Regular / Max Toggle"},
-    {"G", "Landing Gear Toggle"},
-    {"1 / 2", "Flaps Retract / Extend One Notch"},
-    {"W / Shift+4", "3D Cockpit / Chase External View"},
-    {"M", "Local Map + Instructor Operator Station"},
-    {"Ctrl+M", "Cycle Flight Model 3D Vectors / Vortices"},
 };
 
 // A stick position −1..1 as a bar 0..1; a throttle-like value 0..1 as it is.
@@ -89,16 +81,33 @@ void ui_joystick_reverse_toggles(App& app) {
     ui_checkbox("Reverse Throttle", app.profile.joy_invert_throttle);
 }
 
-void ui_joystick_button_row(const KeyActionRow& row) {
-    ui_text(padded_column(row.key, kButtonWidth));
+void ui_joystick_button_row(const JoystickButtonRow& row) {
+    ui_text(padded_column(row.button, kButtonWidth));
     ImGui::SameLine();
-    ui_text(row.action, UiTextStyle::Body, kCommandColour);
+    ui_text(row.command, UiTextStyle::Body, kCommandColour);
 }
 
-void ui_joystick_key_row(const KeyActionRow& row) {
-    ui_text(padded_column(row.key, kKeyWidth));
-    ImGui::SameLine();
-    ui_text(row.action);
+// The key help's rows, the keys in one column padded to kKeyWidth and
+// beyond to the widest, the actions beside them; a scroll area keeps the
+// window on the screen.
+void ui_joystick_key_rows() {
+    ui_begin_scroll_area("joystick_key_rows", kKeyRowsMaxHeightPt);
+    if (ImGui::BeginTable("joystick_keys", 2, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX)) {
+        float key_pt = ImGui::CalcTextSize(std::string(kKeyWidth, ' ').c_str()).x;
+        for (const KeyHelpRow& row : key_help_rows())
+            key_pt = std::max(key_pt, ImGui::CalcTextSize(row.keys.c_str()).x);
+        ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthFixed, key_pt);
+        ImGui::TableSetupColumn("action");
+        for (const KeyHelpRow& row : key_help_rows()) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ui_text(row.keys);
+            ImGui::TableNextColumn();
+            ui_text(row.action);
+        }
+        ImGui::EndTable();
+    }
+    ui_end_scroll_area();
 }
 
 void ui_joystick_axis_tab(App& app) {
@@ -167,10 +176,10 @@ void ui_joystick(App& app, UiPass&) {
         ui_joystick_axis_tab(app);
     } else if (joystick_tab_shows_buttons(app.joystick_selection)) {
         ui_text("Assign Joystick Buttons to Zephra 10 Commands:");
-        for (const KeyActionRow& row : kButtonRows) ui_joystick_button_row(row);
+        for (const JoystickButtonRow& row : kButtonRows) ui_joystick_button_row(row);
     } else if (app.joystick_selection == kJoystickKeysTab) {
         ui_text("Classic Zephra 10 Keyboard Bindings:");
-        for (const KeyActionRow& row : kKeyRows) ui_joystick_key_row(row);
+        ui_joystick_key_rows();
     } else if (app.joystick_selection == kJoystickNullzoneTab) {
         ui_joystick_nullzone_tab(app);
     }

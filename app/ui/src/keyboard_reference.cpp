@@ -1,9 +1,10 @@
-// "Keyboard & Controls Reference (1:1 Zephra)": a fixed two-column table of
-// keys and what they do in flight. It reads and changes nothing; the keys
-// themselves are handled by the window events.
+// "Keyboard & Controls Reference (1:1 Zephra)": the key help of the binding
+// table (key_bindings.hpp) as a two-column table of keys and what they do,
+// in a scroll area. It reads and changes nothing; the keys themselves are
+// handled by the window events from the same table.
 #include <imgui.h>
 
-#include "corvane/ui/keyboard_reference.hpp"
+#include "corvane/app/key_bindings.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 
@@ -18,33 +19,22 @@ constexpr float kRowSpacingPt = 4.0f;
 // An action longer than this wraps in its cell, so that the window, placed
 // at x 520, keeps clear of the windows placed at x 920 and 930.
 constexpr float kActionWrapPt = 200.0f;
-
-constexpr KeyActionRow kRows[] = {
-    {"F1 / F2  (or Ctrl / Shift)", "Throttle Down / Up"},
-    {"F5 / F6", "Fuel Mixture Lean / Rich"},
-    {"1 / 2  (or F)", "Flaps Retract / Extend"},
-    {"3 / 4", "Speedbrakes Retract / Extend"},
-    {"[ / ]", "Elevator Pitch Trim Down / Up"},
-    {"G", "Landing Gear Toggle"},
-    {"B  /  , & .", "Brakes Toggle  /  Left & Right Toe Brakes"},
-    {"Shift + /", "Thrust Reversers Toggle"},
-    {"Shift + 9 / 4 / 8 / 5", "3D Cockpit / Circle / Chase / Tower View"},
-    {"Ctrl + Numpad 0..9", "Save Custom Quick-Look Camera"},
-    {"Numpad 0..9", "Recall Saved Quick-Look Camera"},
-    {"Right-Click Drag", "Free 3D Cockpit / Exterior Look"},
-    {"Enter", "Open ATC / Radio Communications"},
-    {"M / Y / Shift + P", "Moving Map / Toggle 3D Yoke / Replay"},
-};
+// The grid scrolls past this height, so that the window, placed at y 156,
+// stays on a screen 800 points high.
+constexpr float kKeyReferenceMaxHeightPt = 440.0f;
 
 // Rows alternate on the toolkit's faint stripe, the first one plain. Half
 // the spacing sits on each side of a cell.
 void ui_keyboard_reference_grid() {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(0.5f * kColumnSpacingPt, 0.5f * kRowSpacingPt));
-    if (ImGui::BeginTable("keyboard_reference_grid", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-        for (const KeyActionRow& row : kRows) {
+    // As wide as its columns, so that the scroll area around it is too.
+    constexpr ImGuiTableFlags kGridFlags =
+        ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX;
+    if (ImGui::BeginTable("keyboard_reference_grid", 2, kGridFlags)) {
+        for (const KeyHelpRow& row : key_help_rows()) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
-            ui_text(row.key, UiTextStyle::Mono, kKeyColour);
+            ui_text(row.keys, UiTextStyle::Mono, kKeyColour);
             ImGui::TableNextColumn();
             ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kActionWrapPt);
             ui_text(row.action);
@@ -57,8 +47,10 @@ void ui_keyboard_reference_grid() {
 
 }  // namespace
 
-std::span<const KeyActionRow> keyboard_reference_rows() { return kRows; }
-
-void ui_keyboard_reference(App&, UiPass&) { ui_keyboard_reference_grid(); }
+void ui_keyboard_reference(App&, UiPass&) {
+    ui_begin_scroll_area("keyboard_reference_rows", kKeyReferenceMaxHeightPt);
+    ui_keyboard_reference_grid();
+    ui_end_scroll_area();
+}
 
 }  // namespace corvane

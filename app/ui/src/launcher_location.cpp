@@ -2,7 +2,6 @@
 // field with its quick airports, what the airport offers, and the start
 // buttons (runway, final approach, cruise and the gates).
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include <fmt/format.h>
@@ -16,7 +15,6 @@ namespace corvane {
 namespace {
 
 constexpr float kIcaoWidthPt = 80.0f;
-constexpr std::array<const char*, 4> kLauncherQuickAirports{"KSEA", "KJFK", "KSFO", "LOWI"};
 constexpr const char* kStartButtonsId = "launcher_start_positions";
 constexpr float kStartButtonsMaxHeightPt = 88.0f;
 
@@ -26,11 +24,12 @@ void ui_launcher_quick_airports(App& app, UiPass& pass) {
     // Sent as typed: the frame reports what it can't find.
     if (ui_button("Load ICAO")) pass.requests.airport_icao = app.airport_icao;
     UiFontScope small(UiTextStyle::Small);
-    for (const char* code : kLauncherQuickAirports) {
+    for (const std::string_view code : kLauncherQuickAirports) {
         ImGui::SameLine();
         // The field follows only a move that succeeds (move_to_airport), so
         // a code the data tree lacks never shows over the airport loaded.
-        if (ui_small_button(code)) pass.requests.airport_icao = code;
+        const std::string label(code);
+        if (ui_small_button(label.c_str())) pass.requests.airport_icao = label;
     }
 }
 

@@ -122,7 +122,7 @@ void ui_nav1_receiver(App& app, const UiPass& pass) {
 void ui_coupled_ils(App& app) {
     FlightModel& fm = app.flight_model;
     ui_text("Coupled ILS Approach (LOC + 3° GS + Autoland)", UiTextStyle::Strong);
-    ui_checkbox("Engage ILS APP Mode", fm.ap_approach);
+    ui_autopilot_mode_checkbox("Engage ILS APP Mode", fm.ap_approach, true, fm, app.status_text);
     ui_text(fmt::format("LOC Dev: {:+.2f} dots | GS Dev: {:+.2f} dots | RWY HDG: {:03.0f}°", fm.loc_dev, fm.gs_dev,
                         fm.ils_course_deg),
             UiTextStyle::Mono);

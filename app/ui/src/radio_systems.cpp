@@ -189,4 +189,15 @@ std::optional<std::string> take_transmit_text(std::string& field) {
     return std::exchange(field, std::string());
 }
 
+// ---------------------------------------------------------------------------
+// Autopilot modes
+// ---------------------------------------------------------------------------
+
+bool ui_autopilot_mode_checkbox(const char* label, bool& mode, bool needs_master, const FlightModel& fm,
+                                DisplayText& status_text) {
+    if (!ui_checkbox(label, mode)) return false;
+    if (mode && needs_master && !fm.ap_master) status_text = kAutopilotMasterOff;
+    return true;
+}
+
 }  // namespace corvane

@@ -50,22 +50,27 @@ bool weather_slider(WeatherState& weather, const SliderRow& row) {
     return ui_slider(row.label, weather.*(row.value), row.lo, row.hi, row.format);
 }
 
-// A row of check boxes on flight-model flags.
+// A row of check boxes on the autopilot's mode flags; the modes that steer
+// only under the master say so when they are switched on without it.
 struct ModeToggle {
     const char* label;
     bool FlightModel::*flag;
+    bool needs_master;
 };
-constexpr ModeToggle kMasterRowModes[] = {
-    {"HDG", &FlightModel::ap_hdg_mode}, {"NAV", &FlightModel::ap_nav_mode}, {"ALT", &FlightModel::ap_alt_mode}};
-constexpr ModeToggle kSecondRowModes[] = {{"A/T", &FlightModel::autothrottle},
-                                          {"MACH", &FlightModel::at_mach_mode},
-                                          {"V/S", &FlightModel::ap_vs_mode},
-                                          {"VNAV", &FlightModel::ap_vnav}};
+constexpr ModeToggle kMasterRowModes[] = {{"HDG", &FlightModel::ap_hdg_mode, true},
+                                          {"NAV", &FlightModel::ap_nav_mode, true},
+                                          {"ALT", &FlightModel::ap_alt_mode, true}};
+constexpr ModeToggle kSecondRowModes[] = {{"A/T", &FlightModel::autothrottle, false},
+                                          {"MACH", &FlightModel::at_mach_mode, false},
+                                          {"V/S", &FlightModel::ap_vs_mode, true},
+                                          {"VNAV", &FlightModel::ap_vnav, true}};
 
-void mode_toggles(FlightModel& fm, std::span<const ModeToggle> toggles) {
+void mode_toggles(App& app, std::span<const ModeToggle> toggles) {
+    FlightModel& fm = app.flight_model;
     for (std::size_t i = 0; i < toggles.size(); ++i) {
         if (i > 0) ImGui::SameLine();
-        ui_checkbox(toggles[i].label, fm.*(toggles[i].flag));
+        ui_autopilot_mode_checkbox(toggles[i].label, fm.*(toggles[i].flag), toggles[i].needs_master, fm,
+                                   app.status_text);
     }
 }
 
@@ -77,10 +82,10 @@ void ui_ap_master(App& app) {
     ui_checkbox("AP Master", fm.ap_master);
     if (was_engaged && !fm.ap_master && app.audio) app.audio->play_ap_disconnect();
     ImGui::SameLine();
-    mode_toggles(fm, kMasterRowModes);
+    mode_toggles(app, kMasterRowModes);
 }
 
-void ui_ap_mode_toggles(FlightModel& fm) { mode_toggles(fm, kSecondRowModes); }
+void ui_ap_mode_toggles(App& app) { mode_toggles(app, kSecondRowModes); }
 
 // VNAV along the active route from where the aircraft is at the pass's
 // start: the altitude target follows the active waypoint and, on the
@@ -113,7 +118,7 @@ void ui_autopilot(App& app, const UiPass& pass) {
     ui_ap_master(app);
     ui_slider("Target HDG°", fm.ap_heading_deg, 0.0f, 360.0f, "%.0f");
     ui_slider("Target ALT ft", fm.ap_altitude_ft, 500.0f, 14000.0f, "%.0f");
-    ui_ap_mode_toggles(fm);
+    ui_ap_mode_toggles(app);
     if (fm.ap_vnav) run_vnav(app, pass);
     if (fm.at_mach_mode)
         ui_slider("Target Mach", fm.ap_mach, 0.40f, 0.92f, "%.2f");

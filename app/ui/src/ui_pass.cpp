@@ -35,11 +35,14 @@ constexpr std::size_t kSecondToolRow = 9;   // rows 10 .. 19
 constexpr std::size_t kThirdToolRow = 19;   // rows 20 .. 29
 constexpr std::size_t kQuickFlightRow = 20;
 constexpr std::size_t kFlightControlsRow = 29;
+// The windows the launcher's footer opens, shown over it.
+constexpr std::size_t kJoystickRow = 10;
+constexpr std::size_t kKeyReferenceRow = 23;
 
 // clang-format off
 constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Corvane — Flight Configuration", .flag = &App::show_launcher, .body = ui_flight_config,
-     .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false},
+     .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false, .stays_behind = true},
     {.title = "Cockpit Switches 1:1 ({})", .flag = &App::show_cockpit_switches, .body = ui_cockpit_switches,
      .x = 420, .y = 42, .resizable = true, .title_arg = UiTitleArg::ManipulatorCount},
     {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .keeps_width = true},
@@ -104,6 +107,9 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
 }};
 // clang-format on
 
+static_assert(kWindowTable[kJoystickRow].flag == &App::show_joystick);
+static_assert(kWindowTable[kKeyReferenceRow].flag == &App::show_key_reference);
+
 // The edge bars, shown in the pass's phases.
 constexpr float kReplayBarMinHeightPt = 20.0f;
 constexpr UiWindow kMenuBar{.title = "##menu_bar_panel", .shown = menu_bar_shown, .body = ui_menu_bar,
@@ -153,6 +159,7 @@ ImGuiWindowFlags window_flags(const UiWindow& w) {
     if (fits_contents(w)) flags |= ImGuiWindowFlags_AlwaysAutoResize;
     if (!w.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
     if (w.place == UiPlace::Centred) flags |= ImGuiWindowFlags_NoMove;
+    if (w.stays_behind) flags |= ImGuiWindowFlags_NoBringToFrontOnFocus;
     return flags;
 }
 
@@ -247,11 +254,14 @@ UiPass begin_pass(const App& app) {
     return pass;
 }
 
-// The launcher, then what it chose: the start choice is cleared before it so
-// that only a button of this pass starts a flight.
-UiRequests show_launcher_alone(App& app, UiPass& pass, const UiWindow& launcher) {
+// The launcher with the joystick and keyboard windows its footer opens over
+// it, then what it chose: the start choice is cleared before it so that only
+// a button of this pass starts a flight.
+UiRequests show_launcher_and_its_windows(App& app, UiPass& pass, std::span<const UiWindow, kUiWindowCount> rows) {
     app.pending_start = PendingStart::None;
-    show_ui_window(app, pass, launcher);
+    show_ui_window(app, pass, rows[kLauncherRow]);
+    show_ui_window(app, pass, rows[kJoystickRow]);
+    show_ui_window(app, pass, rows[kKeyReferenceRow]);
     apply_start_choice(app, pass);
     if (pass.livery_changed) apply_livery_change(app, pass);
     return pass.requests;
@@ -403,9 +413,9 @@ UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows
     // Every window of the pass reads the same instant and the same colours,
     // so both come before the first window.
     UiPass pass = begin_pass(app);
-    // While the launcher shows, nothing else does: its start choice is the
-    // frame's whole request.
-    if (app.show_launcher) return show_launcher_alone(app, pass, rows[kLauncherRow]);
+    // While the launcher shows, nothing else does but the windows its footer
+    // opens: its start choice is the frame's whole request.
+    if (app.show_launcher) return show_launcher_and_its_windows(app, pass, rows);
     show_top_overlays(app, pass);
     show_first_tool_rows(app, pass, rows);
     show_flight_banners(app, pass);

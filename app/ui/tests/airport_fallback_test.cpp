@@ -11,6 +11,8 @@
 #include "corvane/app/app.hpp"
 #include "corvane/app/presentation.hpp"
 #include "corvane/config/user_profile.hpp"
+#include "corvane/formats/fs.hpp"
+#include "corvane/formats/text.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/launcher.hpp"
@@ -63,11 +65,25 @@ TEST(AirportFallback, AnUnknownCodeOnTheCommandLineIsSaidAndTheProfileKeepsItsAi
     EXPECT_EQ(UserProfile::load(profile_path(root)).last_airport, "KBFI");
 }
 
+// The demo tree with its Seattle airports only: its apt.dat cut before the
+// first airport away from Seattle (KJFK), so the quick airports KJFK and
+// LOWI are not in it.
+fs::path seattle_only_tree(const test::ScratchDir& dir) {
+    const fs::path root = test::copy_demo_tree(dir);
+    const fs::path apt = root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat";
+    std::string text = read_file_text(apt).value();
+    const std::size_t away = text.find("\n1 13 1 0 KJFK ");
+    EXPECT_NE(away, std::string::npos);
+    text.replace(away + 1, std::string::npos, "99\n");
+    EXPECT_TRUE(write_file_atomic(apt, text));
+    return root;
+}
+
 // The launcher's quick airports: one the data tree lacks leaves the field
 // and the panel on the airport loaded; one it has moves both there.
 TEST(AirportFallback, AQuickAirportTheTreeLacksLeavesFieldAndPanelOnTheLoadedAirport) {
     test::ScratchDir dir;
-    App app = test::launcher_app(CORVANE_DEMO_DIR);
+    App app = test::launcher_app(seattle_only_tree(dir));
     ASSERT_EQ(app.scene.icao, "KSEA");
     test::UiDriver ui(app);
     ui.passes(2);

@@ -89,9 +89,8 @@ TEST(JoystickWindow, TabsSwitchAndBothButtonTabsShowTheSameRows) {
     EXPECT_EQ(shown[1][1], "BTN 01 (Trigger)  ");
     EXPECT_EQ(shown[1][14], "sim/flight_controls/landing_gear_toggle");
     EXPECT_EQ(shown[2], shown[1]);
-    ASSERT_EQ(shown[3].size(), 13u);
-    EXPECT_EQ(shown[3][1], "B / V         ");
-    EXPECT_EQ(shown[3][12], "Cycle Flight Model 3D Vectors / Vortices");
+    // The key rows scroll in an area of their own: the key help (KeyHelp).
+    EXPECT_EQ(shown[3], std::vector<std::string>{"Classic Zephra 10 Keyboard Bindings:"});
     EXPECT_TRUE(shown[4].empty());  // the plot and its two sliders
     EXPECT_NE(ui.probe().find("Center Nullzone", kJoystickTitle), nullptr);
     EXPECT_NE(ui.probe().find("Control Response", kJoystickTitle), nullptr);

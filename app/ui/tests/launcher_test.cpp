@@ -108,7 +108,7 @@ TEST(Launcher, TheFooterOpensTheJoystickAndKeysWindowsAndQuitsWithoutSaving) {
     ui.click("Keys (1:1 ZP)");
     EXPECT_TRUE(app.show_joystick);
     EXPECT_TRUE(app.show_key_reference);
-    EXPECT_TRUE(app.show_launcher);  // shown once the launcher closes
+    EXPECT_TRUE(app.show_launcher);  // the windows open over it (LauncherButtons)
 
     EXPECT_TRUE(ui.click("Quit").quit);
     EXPECT_FALSE(fs::exists(app.profile_path));

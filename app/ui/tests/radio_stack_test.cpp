@@ -203,6 +203,30 @@ TEST(RadioStackWindow, IlsSwitchArmsTheApproachTheFlightModelFlies) {
     EXPECT_GT(armed.roll_deg, unarmed.roll_deg + 3.0f);
 }
 
+// The approach steers only under the autopilot master: switched on while
+// the master is off it stays armed and the status line says why nothing
+// steers yet; with the master on, or switched off, nothing is said.
+TEST(RadioStackWindow, IlsSwitchWithTheMasterOffSaysSo) {
+    App app = radio_app();
+    app.flight_model.ap_master = false;
+    test::UiDriver ui(app);
+    ui.passes(2);
+    app.status_text = "before";
+    ui.click("Engage ILS APP Mode");
+    EXPECT_TRUE(app.flight_model.ap_approach);
+    EXPECT_EQ(app.status_text, kAutopilotMasterOff);
+
+    app.status_text = "before";
+    ui.click("Engage ILS APP Mode");
+    EXPECT_FALSE(app.flight_model.ap_approach);
+    EXPECT_EQ(app.status_text, "before");
+
+    app.flight_model.ap_master = true;
+    ui.click("Engage ILS APP Mode");
+    EXPECT_TRUE(app.flight_model.ap_approach);
+    EXPECT_EQ(app.status_text, "before");
+}
+
 TEST(RadioStackWindow, AtcButtonsSetTheirPhases) {
     struct Case {
         const char* button;

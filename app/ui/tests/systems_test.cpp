@@ -83,6 +83,38 @@ TEST(SystemsWindow, MasterOffSoundsTheDisconnectToneOnceTrackNever) {
     EXPECT_TRUE(app.flight_model.ap_master);
 }
 
+// A mode that steers only under the master, switched on while the master
+// is off, says so in the status line; the autothrottle's modes work
+// without the master and say nothing.
+TEST(SystemsWindow, ModesThatNeedTheMasterSaySoWhenItIsOff) {
+    struct Case {
+        const char* label;
+        bool FlightModel::*mode;
+        bool needs_master;
+    };
+    const Case cases[] = {
+        {"HDG", &FlightModel::ap_hdg_mode, true}, {"NAV", &FlightModel::ap_nav_mode, true},
+        {"ALT", &FlightModel::ap_alt_mode, true}, {"V/S", &FlightModel::ap_vs_mode, true},
+        {"VNAV", &FlightModel::ap_vnav, true},    {"A/T", &FlightModel::autothrottle, false},
+        {"MACH", &FlightModel::at_mach_mode, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool master : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} with the master {}", c.label, master ? "on" : "off"));
+            App app = systems_app();
+            FlightModel& fm = app.flight_model;
+            fm.ap_master = master;
+            fm.*(c.mode) = false;
+            test::UiDriver ui(app);
+            ui.passes(2);
+            app.status_text = "before";
+            ui.click(c.label);
+            EXPECT_TRUE(fm.*(c.mode));
+            EXPECT_EQ(app.status_text, c.needs_master && !master ? kAutopilotMasterOff : "before");
+        }
+    }
+}
+
 TEST(SystemsWindow, TrackOnTheThirdOfNineNavaids) {
     App app = systems_app();
     app.navaids.clear();

@@ -194,7 +194,8 @@ void set_every_flag(App& app) {
     app.landing_banner = LandingBanner{"SMOOTH LANDING (-180 fpm)", app.now()};
 }
 
-TEST(UiPass, TheLauncherAloneWhateverElseIsSetAndItsQuitReturns) {
+// Only the windows the launcher's footer opens show over it.
+TEST(UiPass, TheLauncherWithItsFooterWindowsWhateverElseIsSetAndItsQuitReturns) {
     App app = test::ui_test_app();
     set_every_flag(app);
     test::UiDriver ui(app);
@@ -203,7 +204,8 @@ TEST(UiPass, TheLauncherAloneWhateverElseIsSetAndItsQuitReturns) {
     std::vector<std::string> windows;
     for (const UiProbeItem& item : ui.probe().items())
         if (item.kind == UiProbeKind::Window) windows.push_back(item.label);
-    EXPECT_EQ(windows, std::vector<std::string>{"Corvane — Flight Configuration"});
+    EXPECT_EQ(windows, (std::vector<std::string>{"Corvane — Flight Configuration", "Joystick & Equipment",
+                                                 "Keyboard & Controls Reference (1:1 Zephra)"}));
     EXPECT_EQ(ui.probe().find("File"), nullptr);
 
     const UiRequests requests = ui.click("Quit");

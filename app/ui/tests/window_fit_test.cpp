@@ -21,7 +21,6 @@
 #include "corvane/app/frame.hpp"
 #include "corvane/app/window_events.hpp"
 #include "corvane/testing/ui_driver.hpp"
-#include "corvane/ui/keyboard_reference.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/ui_probe.hpp"
 #include "corvane/ui/windows.hpp"
@@ -153,6 +152,7 @@ const State kStates[] = {
     {"Equipment Failures", "Systems", [](App& app) { app.failures.selected_tab = 2; }},
     {"Equipment Failures", "World", [](App& app) { app.failures.selected_tab = 3; }},
     {"Joystick & Equipment", "Buttons", [](App& app) { app.joystick_selection = 2; }},
+    {"Joystick & Equipment", "Keys", [](App& app) { app.joystick_selection = 3; }},
     {"Joystick & Equipment", "Null zones", [](App& app) { app.joystick_selection = 4; }},
 };
 
@@ -380,16 +380,10 @@ void expect_keys_do_their_actions(std::string_view keys, std::string_view action
     }
 }
 
+// The keyboard reference and the joystick window's Keys tab are written
+// from the binding table itself (KeyHelp); the key help shown with the HUD
+// is written by hand.
 TEST(UiWindowFit, KeyTextsNameTheKeysTheBindingsHold) {
-    // The keyboard reference's throttle and map / yoke / replay rows.
-    std::size_t checked = 0;
-    for (const KeyActionRow& row : keyboard_reference_rows()) {
-        if (!row.action.starts_with("Throttle") && row.action.find("Replay") == std::string_view::npos) continue;
-        expect_keys_do_their_actions(row.key, row.action);
-        ++checked;
-    }
-    EXPECT_EQ(checked, 2u);
-
     // The key help's throttle line and its "key : action | key : action"
     // line of the pause and the replay, as the window shows them.
     App app = test::flying_ui_test_app();
@@ -399,7 +393,7 @@ TEST(UiWindowFit, KeyTextsNameTheKeysTheBindingsHold) {
     ui.passes(2);
     ImGui::SetWindowCollapsed("Flight Controls", false);
     ui.passes(2);
-    checked = 0;
+    std::size_t checked = 0;
     for (const std::string& line : ui.probe().texts("Flight Controls")) {
         for (const std::string& part : split(line, " | ")) {
             const std::size_t colon = part.find(" : ");

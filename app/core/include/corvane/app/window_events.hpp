@@ -11,11 +11,12 @@
 // for the flight never stays held because a text field took the keyboard
 // before it was let go.
 //
-// Key presses only fill `held_keys` and apply the press bindings; continuous
+// Key presses only fill `held_keys` and run the press bindings; continuous
 // controls (yoke, throttle, mixture, trim, toe brakes) follow the held keys
-// in the frame. The window also reports the keyboard itself (KeyboardState)
-// when it loses the keyboard and while the UI holds a text field: keys held
-// that the keyboard reports up are let go.
+// in the frame. Both come from the one binding table (key_bindings.hpp).
+// The window also reports the keyboard itself (KeyboardState) when it loses
+// the keyboard and while the UI holds a text field: keys held that the
+// keyboard reports up are let go.
 //
 // Sources, one per concern: window_events.cpp (event factories, the UI's
 // claim, dispatch), key_bindings.cpp, radio_commands.cpp (cockpit commands

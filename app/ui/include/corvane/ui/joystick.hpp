@@ -2,8 +2,8 @@
 // "Joystick & Equipment" apart from its drawing: the tabs, the calibration
 // ranges, the response-curve plot, the axis bars and the texts of its rows,
 // and its "Save Calibration" action. The body is `ui_joystick`
-// (joystick.cpp); the button and key rows are KeyActionRow
-// (keyboard_reference.hpp).
+// (joystick.cpp); its Keys tab is the key help of the binding table
+// (corvane/app/key_bindings.hpp).
 #include <array>
 #include <cstddef>
 #include <string>
@@ -23,6 +23,12 @@ inline constexpr std::size_t kJoystickNullzoneTab = 4;
 // The tabs that show the button assignments (the same rows in both).
 inline constexpr bool joystick_tab_shows_buttons(std::size_t tab) { return tab == 1 || tab == 2; }
 inline constexpr std::size_t kJoystickKeysTab = 3;
+
+// One fixed button assignment: the button and the command it runs.
+struct JoystickButtonRow {
+    std::string_view button;
+    std::string_view command;
+};
 
 // The upper ends of the two calibration sliders (the profile reader takes
 // more: 0.35 and 2.5).
@@ -54,7 +60,7 @@ std::string joystick_bar_text(float fraction);
 // A listed device: "• {name} (VID:{:04X} PID:{:04X})".
 std::string joystick_device_line(const UsbJoystickDevice& device);
 // `text` left-aligned and padded with spaces to `width` characters (the
-// role, button and key columns).
+// role and button columns).
 std::string padded_column(std::string_view text, std::size_t width);
 
 // "Save Calibration": the whole profile, then "Saved Joystick calibration to

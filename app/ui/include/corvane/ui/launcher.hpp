@@ -12,6 +12,7 @@
 // [SECTION] Start positions
 // [SECTION] Footer and mods actions
 // [SECTION] The HUD's aircraft list
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -91,6 +92,9 @@ void apply_weather_preset(WeatherState& weather, const WeatherPreset& preset);
 // [SECTION] Start positions
 // ---------------------------------------------------------------------------
 // The airborne starts are the pass's (apply_start_choice, windows.hpp).
+
+// The quick airport buttons beside the ICAO field, in order.
+inline constexpr std::array<std::string_view, 4> kLauncherQuickAirports{"KSEA", "KJFK", "KSFO", "LOWI"};
 
 // At most this many gate buttons, in the scene's order.
 inline constexpr std::size_t kLauncherMaxGateButtons = 16;

@@ -2,8 +2,9 @@
 // What the radio stack, online network and systems windows work out besides
 // drawing (radio_stack.cpp, vatsim.cpp, systems.cpp): the names they show,
 // the NAV1 receiver, the transponder's digits, the METAR presets, the
-// message logs they list and the online window's flight plan and transmit
-// rule. Pure except `ui_log_lines`, which draws.
+// message logs they list, the online window's flight plan and transmit
+// rule, and the autopilot's mode check boxes. Pure except `ui_log_lines` and
+// `ui_autopilot_mode_checkbox`, which draw.
 //
 // [SECTION] Names
 // [SECTION] NAV1 receiver
@@ -11,6 +12,7 @@
 // [SECTION] METAR presets
 // [SECTION] Message logs
 // [SECTION] Online network
+// [SECTION] Autopilot modes
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -134,5 +136,20 @@ FsdFlightPlan online_flight_plan(const App& app);
 // taken out exactly as typed, leaving the field empty; none (the field as it
 // was) when it is blank.
 std::optional<std::string> take_transmit_text(std::string& field);
+
+// ---------------------------------------------------------------------------
+// [SECTION] Autopilot modes
+// ---------------------------------------------------------------------------
+
+// The status text when a mode that steers only while the autopilot master
+// is on (HDG, NAV, ALT, V/S, VNAV, the coupled ILS approach) is switched on
+// while it is off. The mode stays armed: it steers once the master is on.
+inline constexpr std::string_view kAutopilotMasterOff = "Autopilot master is off";
+
+// A check box on the autopilot mode `mode`. When the user switches it on
+// while `fm`'s master is off and the mode `needs_master`, `status_text`
+// becomes kAutopilotMasterOff. True when the user changed it.
+bool ui_autopilot_mode_checkbox(const char* label, bool& mode, bool needs_master, const FlightModel& fm,
+                                DisplayText& status_text);
 
 }  // namespace corvane

@@ -149,6 +149,10 @@ struct UiWindow {
     // are laid out to fit it (the HUD, which would otherwise reach the
     // windows placed to its right).
     bool keeps_width = false;
+    // A window that stays behind the windows shown over it: a click into it
+    // does not bring it to the front (the launcher, under the windows its
+    // footer opens).
+    bool stays_behind = false;
 };
 
 inline constexpr std::size_t kUiWindowCount = 30;
@@ -174,7 +178,9 @@ void show_ui_window(App& app, UiPass& pass, const UiWindow& window);
 // The whole UI of one frame over `app` on its current UI context, in the
 // fixed order of its phases (ui_pass.cpp), and the requests the frame carries
 // out afterwards. Every pass first sets the palette (`app.dark_palette`).
-// While the launcher's flag is set only the launcher is drawn.
+// While the launcher's flag is set only the launcher is drawn, with the
+// joystick and keyboard reference windows over it when their flags are set
+// (the launcher's footer sets them).
 UiRequests ui_pass(App& app);
 // The same pass over another table of the same 30 rows (tests give rows
 // with their own bodies).
