@@ -76,7 +76,8 @@ constexpr PackedColor kKey = pack_color(104, 108, 114);
 constexpr PackedColor kPlacard = pack_color(210, 206, 190);
 constexpr PackedColor kPlacardInk = pack_color(30, 30, 34);
 constexpr PackedColor kAmberLamp = pack_color(255, 176, 40);
-constexpr PackedColor kLcd = pack_color(110, 140, 100);  // a liquid-crystal window, dark digits on it
+// A liquid-crystal window with dark digits on it, pale so they read from the seat.
+constexpr PackedColor kLcd = pack_color(170, 200, 150);
 
 // ---------------------------------------------------------------------------
 // Drawing
