@@ -20,16 +20,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Who writes what an instrument reads.
-enum class Source {
+enum class ValueSource {
     FlightModel,  // FlightModel::publish, every step
     Application,  // the application's frame (GNS units, transponder)
     RadioStack,   // the radio stack window, while it is shown
     Nothing,      // placards, lamps and fixed texts read no value
 };
 
-struct Row {
+struct PanelRow {
     std::string_view instrument;          // its name in the panel block
-    Source source;
+    ValueSource source;
     std::vector<std::string_view> reads;  // besides its own DATAREF line
 };
 
@@ -44,52 +44,52 @@ constexpr std::string_view kFlightTime = "sim/time/total_flight_time_sec";
 constexpr std::string_view kFuelGal = "corvane/fuel/total_quantity_gal";
 constexpr std::string_view kOat = "sim/weather/temperature_ambient_c";
 
-const std::vector<Row>& trainer_panel() {
-    static const std::vector<Row> rows = {
-        {"airspeed", Source::FlightModel, {kIas}},
-        {"attitude", Source::FlightModel, {kPitch, kRoll}},
-        {"altimeter", Source::FlightModel, {kAltitude}},
-        {"nav1_cdi", Source::FlightModel, {"sim/cockpit/radios/nav1_hdef_dot"}},
-        {"turn", Source::FlightModel, {kRoll, "sim/cockpit2/gauges/indicators/slip_deg"}},
-        {"heading", Source::FlightModel, {kHeading}},
-        {"vertical_speed", Source::FlightModel, {"sim/cockpit2/gauges/indicators/vvi_fpm_pilot"}},
-        {"tachometer", Source::FlightModel, {kTacho}},
-        {"compass", Source::FlightModel, {kHeading}},
-        {"clock", Source::FlightModel, {kLocalTime}},
-        {"hobbs", Source::FlightModel, {kFlightTime}},
-        {"oil", Source::FlightModel, {kTacho}},
-        {"fuel_pressure", Source::FlightModel, {}},
-        {"volts", Source::FlightModel, {}},
-        {"fuel_quantity", Source::FlightModel, {}},
-        {"oat", Source::FlightModel, {kOat}},
-        {"battery", Source::FlightModel, {}},
-        {"low_volts", Source::Nothing, {}},  // shown or not when the panel loads
-        {"fuel_placard", Source::Nothing, {}},
-        {"lettering", Source::Nothing, {}},
-        {"vacuum", Source::Nothing, {}},  // a failure flag: never drawn
-        {"registration", Source::Nothing, {}},
+const std::vector<PanelRow>& trainer_panel() {
+    static const std::vector<PanelRow> rows = {
+        {"airspeed", ValueSource::FlightModel, {kIas}},
+        {"attitude", ValueSource::FlightModel, {kPitch, kRoll}},
+        {"altimeter", ValueSource::FlightModel, {kAltitude}},
+        {"nav1_cdi", ValueSource::FlightModel, {"sim/cockpit/radios/nav1_hdef_dot"}},
+        {"turn", ValueSource::FlightModel, {kRoll, "sim/cockpit2/gauges/indicators/slip_deg"}},
+        {"heading", ValueSource::FlightModel, {kHeading}},
+        {"vertical_speed", ValueSource::FlightModel, {"sim/cockpit2/gauges/indicators/vvi_fpm_pilot"}},
+        {"tachometer", ValueSource::FlightModel, {kTacho}},
+        {"compass", ValueSource::FlightModel, {kHeading}},
+        {"clock", ValueSource::FlightModel, {kLocalTime}},
+        {"hobbs", ValueSource::FlightModel, {kFlightTime}},
+        {"oil", ValueSource::FlightModel, {kTacho}},
+        {"fuel_pressure", ValueSource::FlightModel, {}},
+        {"volts", ValueSource::FlightModel, {}},
+        {"fuel_quantity", ValueSource::FlightModel, {}},
+        {"oat", ValueSource::FlightModel, {kOat}},
+        {"battery", ValueSource::FlightModel, {}},
+        {"low_volts", ValueSource::Nothing, {}},  // shown or not when the panel loads
+        {"fuel_placard", ValueSource::Nothing, {}},
+        {"lettering", ValueSource::Nothing, {}},
+        {"vacuum", ValueSource::Nothing, {}},  // a failure flag: never drawn
+        {"registration", ValueSource::Nothing, {}},
         {"gps1",
-         Source::Application,
+         ValueSource::Application,
          {"corvane/g430n1/page", "sim/cockpit2/radios/actuators/com1_standby_frequency_hz"}},
-        {"audio", Source::Nothing, {}},
-        {"radio1", Source::RadioStack, {"sim/cockpit/radios/com1_freq_hz", "sim/cockpit/radios/nav1_freq_hz"}},
-        {"radio2", Source::RadioStack, {"sim/cockpit/radios/com2_freq_hz", "sim/cockpit/radios/nav2_freq_hz"}},
-        {"adf", Source::Nothing, {}},
+        {"audio", ValueSource::Nothing, {}},
+        {"radio1", ValueSource::RadioStack, {"sim/cockpit/radios/com1_freq_hz", "sim/cockpit/radios/nav1_freq_hz"}},
+        {"radio2", ValueSource::RadioStack, {"sim/cockpit/radios/com2_freq_hz", "sim/cockpit/radios/nav2_freq_hz"}},
+        {"adf", ValueSource::Nothing, {}},
         {"transponder",
-         Source::Application,
+         ValueSource::Application,
          {"sim/cockpit/radios/transponder_code", "sim/cockpit/radios/transponder_mode"}},
         {"pfd",
-         Source::FlightModel,
+         ValueSource::FlightModel,
          {kPitch, kRoll, kIas, kAltitude, "sim/cockpit2/autopilot/flight_director_pitch_deg",
           "sim/cockpit2/autopilot/flight_director_roll_deg", "sim/cockpit/radios/nav1_hdef_dot",
           "sim/cockpit/radios/nav1_vdef_dot"}},
-        {"nd", Source::FlightModel, {kHeading, "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot"}},
-        {"speed", Source::FlightModel, {kIas}},
-        {"heading_digits", Source::FlightModel, {kHeading}},
-        {"altitude_digits", Source::FlightModel, {kAltitude}},
-        {"gps2", Source::Application, {"corvane/g430n2/page"}},
+        {"nd", ValueSource::FlightModel, {kHeading, "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot"}},
+        {"speed", ValueSource::FlightModel, {kIas}},
+        {"heading_digits", ValueSource::FlightModel, {kHeading}},
+        {"altitude_digits", ValueSource::FlightModel, {kAltitude}},
+        {"gps2", ValueSource::Application, {"corvane/g430n2/page"}},
         {"fmc",
-         Source::FlightModel,
+         ValueSource::FlightModel,
          {kIas, kAltitude, "sim/cockpit2/engine/indicators/N1_percent[0]",
           "sim/cockpit2/engine/indicators/N2_percent[0]", "sim/cockpit2/engine/indicators/EGT_deg_C[0]"}},
     };
@@ -98,21 +98,21 @@ const std::vector<Row>& trainer_panel() {
 
 fs::path trainer_dir() { return fs::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP"; }
 
-const Row* row_of(std::string_view name) {
-    for (const Row& row : trainer_panel())
+const PanelRow* row_of(std::string_view name) {
+    for (const PanelRow& row : trainer_panel())
         if (row.instrument == name) return &row;
     return nullptr;
 }
 
 // The trainer in cruise at `height_m`, engine at full power, after one
 // step published into `store`.
-struct Flight {
+struct TrainerFlight {
     AcfAircraft aircraft;
     FlightModel model;
     ControlInputs controls;
     DatarefMap store;
 
-    explicit Flight(const AcfAircraft& a, float height_m = 900.0f)
+    explicit TrainerFlight(const AcfAircraft& a, float height_m = 900.0f)
         : aircraft(a), model(a, CORVANE_DEMO_DIR, trainer_dir()) {
         model.position = {0.0f, height_m, 0.0f};
         model.velocity = {0.0f, 0.0f, -50.0f};
@@ -130,20 +130,20 @@ TEST(PanelValuesPublished, EveryTrainerInstrumentReadsWhatTheSimulationPublishes
     auto aircraft = load_acf(trainer_dir() / "Cessna_172SP.acf");
     ASSERT_TRUE(aircraft);
     ASSERT_FALSE(aircraft->panel_instruments.empty());
-    const Flight flight(*aircraft);
+    const TrainerFlight flight(*aircraft);
 
     for (const AcfPanelInstrument& inst : aircraft->panel_instruments) {
-        const Row* row = row_of(inst.name);
+        const PanelRow* row = row_of(inst.name);
         // A new instrument needs a row: what it reads and who writes it.
         ASSERT_TRUE(row) << inst.name << " is not in the table";
         std::vector<std::string_view> reads = row->reads;
         if (!inst.dataref.empty()) reads.push_back(inst.dataref);
-        if (row->source == Source::Nothing) {
+        if (row->source == ValueSource::Nothing) {
             EXPECT_TRUE(inst.dataref.empty()) << inst.name;
             continue;
         }
         EXPECT_FALSE(reads.empty()) << inst.name;
-        if (row->source != Source::FlightModel) continue;
+        if (row->source != ValueSource::FlightModel) continue;
         for (const std::string_view name : reads)
             EXPECT_TRUE(flight.store.contains(name)) << inst.name << " reads " << name << ", which nobody publishes";
     }
@@ -152,7 +152,7 @@ TEST(PanelValuesPublished, EveryTrainerInstrumentReadsWhatTheSimulationPublishes
 TEST(PanelValuesPublished, FuelBurnsTheClockRunsAndTheThermometerFollowsHeight) {
     auto aircraft = load_acf(trainer_dir() / "Cessna_172SP.acf");
     ASSERT_TRUE(aircraft);
-    Flight flight(*aircraft);
+    TrainerFlight flight(*aircraft);
     const DatarefMap& s = flight.store;
 
     // The gauge shows the model's fuel in gallons of aviation gasoline, the
@@ -182,7 +182,7 @@ TEST(PanelValuesPublished, FuelBurnsTheClockRunsAndTheThermometerFollowsHeight) 
     EXPECT_NEAR(s.get(kLocalTime), 18.25f * 3600.0f + 1.0f, 0.05f);
 
     // Higher is colder.
-    const Flight high(*aircraft, 3000.0f);
+    const TrainerFlight high(*aircraft, 3000.0f);
     EXPECT_LT(high.store.get(kOat), s.get(kOat) - 10.0f);
 
     // The battery and generator off leave the bus dead.
