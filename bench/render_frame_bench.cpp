@@ -162,12 +162,13 @@ void BM_RenderFrame(benchmark::State& state) {
     const UiFrame ui;
     Vec3 aircraft = kAircraft;
     // Steady frames: the first ones make and fill the shadow caches.
-    for (int i = 0; i < 3; ++i) r.render_frame(*frame, kEye, kTarget, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
+    for (int i = 0; i < 3; ++i)
+        r.render_frame(*frame, kEye, kTarget, kWorldUp, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
     glFinish();
     const double cpu_start_s = process_cpu_s();
     for (auto _ : state) {
         aircraft.x += step_m;
-        r.render_frame(*frame, kEye, kTarget, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
+        r.render_frame(*frame, kEye, kTarget, kWorldUp, aircraft, Quat{}, scene->refs, 17.0f, scene->lines, ui);
         glFinish();
     }
     report_process_cpu(state, cpu_start_s);

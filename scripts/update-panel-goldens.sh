@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rewrites the byte-exact references of the CPU-drawn cockpit panel
 # (libs/panel/tests/data/panel/*.png) from the current code: every test
-# named PanelGolden.* runs with CORVANE_UPDATE_GOLDENS=1. Look at each
+# named PanelGolden.* or HeadingCard.* runs with CORVANE_UPDATE_GOLDENS=1. Look at each
 # rewritten picture before committing it. References are made with
 # Debian 12's libm (sin and cos feed the rotated blits and needles).
 #
@@ -16,5 +16,5 @@ cmake --build "$build" --target zph-panel-tests -- -j3
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The program runs as a few ctest shards: run the references' tests directly.
-CORVANE_UPDATE_GOLDENS=1 "$build/bin/zph-panel-tests" --gtest_filter='PanelGolden.*'
+CORVANE_UPDATE_GOLDENS=1 "$build/bin/zph-panel-tests" --gtest_filter='PanelGolden.*:HeadingCard.*'
 git -C "$top" status --short -- libs/panel/tests/data/panel

@@ -76,7 +76,8 @@ constexpr PackedColor kKey = pack_color(104, 108, 114);
 constexpr PackedColor kPlacard = pack_color(210, 206, 190);
 constexpr PackedColor kPlacardInk = pack_color(30, 30, 34);
 constexpr PackedColor kAmberLamp = pack_color(255, 176, 40);
-constexpr PackedColor kLcd = pack_color(110, 140, 100);  // a liquid-crystal window, dark digits on it
+// A liquid-crystal window with dark digits on it, pale so they read from the seat.
+constexpr PackedColor kLcd = pack_color(170, 200, 150);
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -137,6 +138,57 @@ struct Art {
     // A label at `a` degrees on radius r, centred there.
     void label(float x, float y, float r, float a, std::string_view t, PackedColor c = kInk) {
         text(x + r * std::sin(a * kDeg), y - r * std::cos(a * kDeg) - 3.0f, t, 1, c);
+    }
+    // A label centred at `a` degrees on radius r and turned with it, its top
+    // towards the rim (as a compass card's figures stand): upright at the
+    // top of the card, upside down at its foot. Letters are the panel font's
+    // and stand only at the four quarters; figures are drawn as segments 3
+    // pixels wide and 5 high, lines that stay sharp at any angle: a compass
+    // card has room for no more between its marks.
+    void radial_label(float x, float y, float r, float a, std::string_view t, PackedColor c) {
+        const float s = std::sin(a * kDeg), k = std::cos(a * kDeg);
+        const float lx = x + r * s, ly = y - r * k;  // the label's centre
+        if (t.find_first_not_of("0123456789") != std::string_view::npos) {
+            // Whole quarter turns of the font's glyphs, pixel for pixel.
+            Art glyphs(static_cast<std::uint32_t>(6 * t.size() - 1), 7);
+            glyphs.text(glyphs.cx(), 0.0f, t, 1, c);
+            const int w = static_cast<int>(glyphs.bitmap.width), h = static_cast<int>(glyphs.bitmap.height);
+            const int quarter = static_cast<int>(std::lround(a / 90.0f)) & 3;
+            const int tw = quarter % 2 ? h : w, th = quarter % 2 ? w : h;
+            const int left = static_cast<int>(std::lround(lx - static_cast<float>(tw) / 2.0f));
+            const int top = static_cast<int>(std::lround(ly - static_cast<float>(th) / 2.0f));
+            for (int gy = 0; gy < h; ++gy)
+                for (int gx = 0; gx < w; ++gx) {
+                    if (glyphs.bitmap.pixels[4 * (static_cast<std::size_t>(gy) * glyphs.bitmap.width + gx) + 3] == 0)
+                        continue;
+                    // Clockwise quarter turns of (gx, gy) in a w × h box.
+                    const int qx[4] = {gx, h - 1 - gy, w - 1 - gx, gy};
+                    const int qy[4] = {gy, gx, h - 1 - gy, w - 1 - gx};
+                    rect(left + qx[quarter], top + qy[quarter], left + qx[quarter] + 1, top + qy[quarter] + 1, c);
+                }
+            return;
+        }
+        // Segments of each figure: top, upper right, lower right, bottom,
+        // lower left, upper left, middle.
+        static constexpr std::uint8_t kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+        static constexpr float kEnds[7][4] = {{0, 0, 2, 0}, {2, 0, 2, 2}, {2, 2, 2, 4}, {0, 4, 2, 4},
+                                              {0, 2, 0, 4}, {0, 0, 0, 2}, {0, 2, 2, 2}};
+        const float width = 5.0f * static_cast<float>(t.size()) - 2.0f;  // 3 each, 2 between
+        // Label axes (u right, v down, from its box's top-left) to the card.
+        const auto to_card = [&](float u, float v) {
+            const float du = u - (width - 1.0f) / 2.0f, dv = v - 2.0f;
+            return std::array<float, 2>{lx + 0.5f + du * k - dv * s, ly + 0.5f + du * s + dv * k};
+        };
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const std::uint8_t on = kSegments[static_cast<std::size_t>(t[i] - '0')];
+            const float u0 = 5.0f * static_cast<float>(i);
+            for (int seg = 0; seg < 7; ++seg) {
+                if (!(on & (1 << seg))) continue;
+                const auto p0 = to_card(u0 + kEnds[seg][0], kEnds[seg][1]);
+                const auto p1 = to_card(u0 + kEnds[seg][2], kEnds[seg][3]);
+                draw_line(layer(), p0[0], p0[1], p1[0], p1[1], c);
+            }
+        }
     }
 };
 
@@ -319,7 +371,9 @@ Art horizon_aircraft() {
     return a;
 }
 
-// Directional gyro: the card turns under a fixed lubber line.
+// Directional gyro: the card turns under a fixed lubber line; its figures
+// stand on the card with their tops to the rim, so the heading under the
+// lubber line always reads upright.
 Art dg_face() {
     Art a = dial_face();
     a.tick(a.cx(), a.cy(), 33.0f, 41.0f, 0.0f, kOrange, 2);
@@ -334,7 +388,8 @@ Art compass_card() {
     a.disc(x, y, 32.0f, pack_color(24, 26, 28));
     for (int d = 0; d < 360; d += 10) a.tick(x, y, d % 30 ? 28.0f : 25.0f, 31.0f, static_cast<float>(d), kInk);
     const char* marks[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
-    for (int i = 0; i < 12; ++i) a.label(x, y, 19.0f, static_cast<float>(30 * i), marks[i], i % 3 ? kInk : kOrange);
+    for (int i = 0; i < 12; ++i)
+        a.radial_label(x, y, 20.0f, static_cast<float>(30 * i), marks[i], i % 3 ? kInk : kOrange);
     return a;
 }
 

@@ -227,6 +227,7 @@ Result<App> App::create(Cli cli, AppEnv env) {
     app.profile_path = corvane::profile_path(root);
     app.aircraft_path = aircraft_path;
     app.aircraft = std::move(*aircraft);
+    app.aircraft_extent_m = load_aircraft_extent_m(app.aircraft, aircraft_dir);
 
     // Start airport and terrain.
     app.scene = load_start_scene(root, cli.airport, log, app.scene_is_fallback);

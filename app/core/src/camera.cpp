@@ -5,6 +5,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/formats/units.hpp"
+#include "corvane/render/aircraft_model.hpp"
 
 namespace corvane {
 
@@ -13,7 +14,8 @@ namespace {
 // Start point distance along the first runway.
 constexpr float kStartAlongRunwayM = 35.0f;
 
-// Chase view: behind and above the aircraft.
+// Chase view: behind and above the aircraft (the trainer's distances; a
+// larger aircraft scales them, chase_view_scale).
 constexpr float kChaseBackM = 14.0f;
 constexpr float kChaseUpM = 4.2f;
 constexpr float kChaseLookUpM = 0.6f;
@@ -37,30 +39,44 @@ constexpr std::string_view kCanopySwitchDataref = "sim/cockpit2/switches/canopy_
 
 Vec3 to_vec3(const std::array<float, 3>& a) { return Vec3{a[0], a[1], a[2]}; }
 
-CameraPose chase_pose(const Vec3& p, const Quat& q) {
+// The distance of the chase eye from the centre of gravity, at the trainer's scale.
+const float kChaseOffsetM = std::hypot(kChaseBackM, kChaseUpM);
+
+// Extents past this are taken as this: no aircraft is larger, and a broken
+// model must not send the camera off into the distance.
+constexpr float kMaxAircraftExtentM = 500.0f;
+
+CameraPose chase_pose(const Vec3& p, const Quat& q, float scale) {
+    const float back_m = scale * kChaseBackM;
+    const float up_m = scale * kChaseUpM;
     const Vec3 forward = rotate(q, Vec3{0.0f, 0.0f, -1.0f});
     const Vec3 horizontal = normalize_or_zero(Vec3{forward.x, 0.0f, forward.z});
     Vec3 eye;
     if (dot(horizontal, horizontal) > kChaseMinHorizontalSq) {
-        eye = Vec3{p.x - kChaseBackM * horizontal.x, p.y + kChaseUpM, p.z - kChaseBackM * horizontal.z};
+        eye = Vec3{p.x - back_m * horizontal.x, p.y + up_m, p.z - back_m * horizontal.z};
     } else {
         // Nose straight up or down: behind along the aircraft's own tail axis.
         const Vec3 back = rotate(q, Vec3{0.0f, 0.0f, 1.0f});
-        eye = p + back * kChaseBackM + Vec3{0.0f, kChaseUpM, 0.0f};
+        eye = p + back * back_m + Vec3{0.0f, up_m, 0.0f};
     }
-    return {eye, Vec3{p.x, p.y + kChaseLookUpM, p.z}};
+    return {eye, Vec3{p.x, p.y + scale * kChaseLookUpM, p.z}};
 }
 
+// The head turns in the aircraft's frame, so the view takes the whole
+// attitude: its up is the aircraft's (and the head's) up.
 CameraPose cockpit_pose(const App& app, const Vec3& p, const Quat& q) {
     const Vec3 offset = to_vec3(app.aircraft.pilot_eye) - to_vec3(app.aircraft.cg) + app.head_offset;
     const Vec3 eye = p + rotate(q, offset);
     const Quat head =
         quat_about_y(app.head_yaw * kRadiansPerDegree) * quat_about_x(app.head_pitch * kRadiansPerDegree);
-    return {eye, eye + rotate(q * head, Vec3{0.0f, 0.0f, -kCockpitLookAheadM})};
+    const Quat view = q * head;
+    return {eye, eye + rotate(view, Vec3{0.0f, 0.0f, -kCockpitLookAheadM}),
+            normalize_or_zero(rotate(view, Vec3{0.0f, 1.0f, 0.0f}))};
 }
 
-CameraPose orbit_pose(float angle_rad, const Vec3& p) {
-    return {Vec3{p.x + kOrbitRadiusM * std::sin(angle_rad), p.y + kOrbitUpM, p.z + kOrbitRadiusM * std::cos(angle_rad)},
+CameraPose orbit_pose(float angle_rad, const Vec3& p, float scale) {
+    const float radius_m = scale * kOrbitRadiusM;
+    return {Vec3{p.x + radius_m * std::sin(angle_rad), p.y + scale * kOrbitUpM, p.z + radius_m * std::cos(angle_rad)},
             p};
 }
 
@@ -85,16 +101,27 @@ StartPoint runway_start_point(std::span<const SceneRunway> runways) {
                       r.heading_rad};
 }
 
+float chase_view_scale(float aircraft_extent_m) {
+    // A NaN extent counts as none.
+    const float extent_m = std::clamp(std::isfinite(aircraft_extent_m) ? aircraft_extent_m : 0.0f, 0.0f,
+                                      kMaxAircraftExtentM);
+    return std::max(1.0f, (extent_m + kCameraClearanceM) / kChaseOffsetM);
+}
+
+float load_aircraft_extent_m(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir) {
+    return aircraft_extent_m(aircraft, plan_aircraft(aircraft, aircraft_dir, std::nullopt));
+}
+
 CameraPose camera_pose(const App& app) {
     const Vec3& p = app.flight_model.position;
     const Quat& q = app.flight_model.orientation;
     switch (app.view_mode) {
-    case ViewMode::Chase: return chase_pose(p, q);
+    case ViewMode::Chase: return chase_pose(p, q, chase_view_scale(app.aircraft_extent_m));
     case ViewMode::Cockpit: return cockpit_pose(app, p, q);
-    case ViewMode::Orbit: return orbit_pose(app.orbit_angle, p);
+    case ViewMode::Orbit: return orbit_pose(app.orbit_angle, p, chase_view_scale(app.aircraft_extent_m));
     case ViewMode::Tower: return tower_pose(app.scene, p);
     }
-    return chase_pose(p, q);
+    return chase_pose(p, q, chase_view_scale(app.aircraft_extent_m));
 }
 
 void set_dataref(App& app, std::string_view name, float value) {

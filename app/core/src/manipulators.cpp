@@ -165,7 +165,7 @@ void handle_cursor(App& app, float x_px, float y_px) {
     }
     if (!app.renderer) return;
     const CameraPose pose = frame_camera(app);
-    auto hit = app.renderer->pick_cockpit(x_px, y_px, pose.eye, pose.look_at, app.flight_model.position,
+    auto hit = app.renderer->pick_cockpit(x_px, y_px, pose.eye, pose.look_at, pose.up, app.flight_model.position,
                                           app.flight_model.orientation, app.datarefs);
     if (hit)
         app.hovered_manipulator = std::move(hit->manipulator);

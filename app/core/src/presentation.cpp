@@ -58,7 +58,7 @@ void present_frame(App& app, const CameraPose& camera, std::span<const DebugLine
     gl::FrameTarget* target = app.surface->frame_target(renderer.surface_config);
     if (!target) return;
     const FlightModel& fm = app.flight_model;
-    renderer.render_frame(*target, camera.eye, camera.look_at, fm.position, fm.orientation, app.datarefs,
+    renderer.render_frame(*target, camera.eye, camera.look_at, camera.up, fm.position, fm.orientation, app.datarefs,
                           fm.weather.time_of_day_hours, lines, ui_frame_of(app, renderer.ui_renderer));
     app.surface->present(*target);
 }
@@ -131,6 +131,7 @@ void switch_aircraft(App& app, const fs::path& path) {
                                   aircraft->attached_objects.size());
 
     app.aircraft_path = path;
+    app.aircraft_extent_m = load_aircraft_extent_m(*aircraft, folder);
     app.aircraft = std::move(*aircraft);
     app.flight_model = std::move(model);
     app.scripts = ZephLuaHost::load(folder, app.datarefs);

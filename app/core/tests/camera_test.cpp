@@ -1,13 +1,24 @@
 // Camera views, the runway start point, the manipulator dataref write and
 // the head look, on a bare App (nothing loaded).
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/camera.hpp"
+#include "corvane/fdm/attitude.hpp"
+#include "corvane/formats/acf.hpp"
+#include "corvane/gpu/mat4.hpp"
+#include "corvane/render/aircraft_model.hpp"
+#include "corvane/render/camera.hpp"
 
 namespace corvane {
 namespace {
@@ -204,6 +215,152 @@ TEST(Camera, HeadEasingAndOrbit) {
     app.view_mode = ViewMode::Orbit;
     advance_orbit(app, 2.0f);
     EXPECT_NEAR(app.orbit_angle, 1.1f, kEps);
+}
+
+// ---------------------------------------------------------------------------
+// The cockpit banks with the aircraft
+// ---------------------------------------------------------------------------
+
+constexpr std::uint32_t kFrameWidth = 1280, kFrameHeight = 800;
+constexpr float kFovDeg = 58.0f;
+constexpr float kDegPerRad = 180.0f / std::numbers::pi_v<float>;
+
+// Where a world point lands in the frame, pixels from the top-left corner.
+std::array<float, 2> frame_pixel(const Mat4& view_proj, const Vec3& p) {
+    const Vec4 c = mat4_transform(view_proj, {p.x, p.y, p.z, 1.0f});
+    return {(c[0] / c[3] + 1.0f) * 0.5f * kFrameWidth, (1.0f - c[1] / c[3]) * 0.5f * kFrameHeight};
+}
+
+// The angle of the world's horizon in the frame of `pose`, degrees, clockwise
+// on the screen positive: the line through two far points on the horizon
+// either side of the view's heading.
+float horizon_angle_deg(const CameraPose& pose) {
+    ViewMemory memory;
+    const Mat4 view_proj =
+        camera_view_proj(pose.eye, pose.look_at, kFovDeg, kFrameWidth, kFrameHeight, memory, pose.up);
+    const Vec3 f = pose.look_at - pose.eye;
+    const Vec3 ahead = normalize_or_zero(Vec3{f.x, 0.0f, f.z});
+    const Vec3 right{-ahead.z, 0.0f, ahead.x};
+    const auto [x1, y1] = frame_pixel(view_proj, pose.eye + 20000.0f * ahead - 3000.0f * right);
+    const auto [x2, y2] = frame_pixel(view_proj, pose.eye + 20000.0f * ahead + 3000.0f * right);
+    return std::atan2(y2 - y1, x2 - x1) * kDegPerRad;
+}
+
+TEST(CockpitCamera, TheHorizonBanksAgainstTheRoll) {
+    struct Row {
+        const char* what;
+        float heading_deg, pitch_deg, roll_deg, head_yaw_deg;
+    };
+    const Row rows[] = {
+        {"level", 0.0f, 0.0f, 0.0f, 0.0f},        {"30 degrees right", 40.0f, 0.0f, 30.0f, 0.0f},
+        {"30 degrees left", 200.0f, 0.0f, -30.0f, 0.0f}, {"pitched 10 degrees", 90.0f, 10.0f, 0.0f, 0.0f},
+        {"head turned 40 degrees", 300.0f, 0.0f, 0.0f, 40.0f},
+    };
+    App app;
+    app.view_mode = ViewMode::Cockpit;
+    app.flight_model.position = {50.0f, 300.0f, -80.0f};
+    app.head_pitch = 0.0f;
+    for (const Row& row : rows) {
+        // Heading clockwise from north is a turn to the right: a negative
+        // turn about +y; a right bank is a negative turn about the aft axis.
+        const Quat q = quat_about_y(-row.heading_deg / kDegPerRad) * quat_about_x(row.pitch_deg / kDegPerRad) *
+                       quat_about_z(-row.roll_deg / kDegPerRad);
+        const AttitudeDeg attitude = attitude_deg(q);
+        ASSERT_NEAR(attitude.roll_deg, row.roll_deg, 0.01f) << row.what;
+        ASSERT_NEAR(attitude.pitch_deg, row.pitch_deg, 0.01f) << row.what;
+        app.flight_model.orientation = q;
+        app.head_yaw = row.head_yaw_deg;
+        const CameraPose pose = camera_pose(app);
+        EXPECT_NEAR(horizon_angle_deg(pose), -row.roll_deg, 0.5f) << row.what;
+        // The up of the picture is the aircraft's own.
+        const Vec3 aircraft_up = rotate(q, Vec3{0.0f, 1.0f, 0.0f});
+        EXPECT_GT(dot(pose.up, aircraft_up), row.head_yaw_deg == 0.0f ? 0.9999f : 0.99f) << row.what;
+    }
+
+    // Every other view keeps the world's up, banked or not.
+    app.flight_model.orientation = quat_about_z(0.5f);
+    for (const ViewMode mode : {ViewMode::Chase, ViewMode::Orbit, ViewMode::Tower}) {
+        app.view_mode = mode;
+        EXPECT_EQ(camera_pose(app).up, (Vec3{0.0f, 1.0f, 0.0f})) << static_cast<int>(mode);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The chase camera stays outside the aircraft
+// ---------------------------------------------------------------------------
+
+// Every aircraft file of the demo tree, in name order.
+std::vector<std::filesystem::path> demo_aircraft_files() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(CORVANE_DEMO_DIR))
+        if (entry.is_regular_file() && entry.path().extension() == ".acf") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The distance from `p` to the box (0 inside it).
+float distance_to_box(const Aabb& box, const Vec3& p) {
+    const Vec3 out{std::max({box.min.x - p.x, 0.0f, p.x - box.max.x}),
+                   std::max({box.min.y - p.y, 0.0f, p.y - box.max.y}),
+                   std::max({box.min.z - p.z, 0.0f, p.z - box.max.z})};
+    return length(out);
+}
+
+TEST(ChaseOutside, TheChaseAndOrbitEyesStandClearOfEveryDemoAircraft) {
+    const std::vector<std::filesystem::path> files = demo_aircraft_files();
+    ASSERT_GE(files.size(), 20u);
+    const Quat attitudes[] = {Quat{}, quat_about_y(-1.2f), quat_about_x(0.3f) * quat_about_z(-0.5f),
+                              quat_about_y(2.5f) * quat_about_x(-0.25f) * quat_about_z(0.8f)};
+    bool saw_a_big_one = false;
+    for (const std::filesystem::path& file : files) {
+        auto aircraft = load_acf(file);
+        ASSERT_TRUE(aircraft) << file;
+        const AircraftPlan plan = plan_aircraft(*aircraft, file.parent_path(), std::nullopt);
+        const Aabb box = aircraft_bounds(*aircraft, plan);
+        App app;
+        app.aircraft = *aircraft;
+        app.aircraft_extent_m = load_aircraft_extent_m(*aircraft, file.parent_path());
+        saw_a_big_one = saw_a_big_one || app.aircraft_extent_m > 30.0f;
+        app.flight_model.position = {-300.0f, 120.0f, 700.0f};
+        for (const Quat& q : attitudes) {
+            app.flight_model.orientation = q;
+            for (const ViewMode mode : {ViewMode::Chase, ViewMode::Orbit}) {
+                app.view_mode = mode;
+                for (const float angle : {0.0f, 1.6f, 3.3f, 4.9f}) {
+                    app.orbit_angle = angle;
+                    const Vec3 eye = rotate_inverse(q, camera_pose(app).eye - app.flight_model.position);
+                    EXPECT_GE(distance_to_box(box, eye), 2.0f)
+                        << file.filename() << " view " << static_cast<int>(mode) << " orbit angle " << angle;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(saw_a_big_one);  // the jumbo jets are among them
+}
+
+TEST(ChaseOutside, TheTrainerKeepsItsFraming) {
+    const std::filesystem::path dir =
+        std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP";
+    auto trainer = load_acf(dir / "Cessna_172SP.acf");
+    ASSERT_TRUE(trainer);
+    App app;
+    app.aircraft_extent_m = load_aircraft_extent_m(*trainer, dir);
+    EXPECT_GT(app.aircraft_extent_m, 4.0f);
+    EXPECT_EQ(chase_view_scale(app.aircraft_extent_m), 1.0f);
+    app.flight_model.position = {10.0f, 100.0f, -20.0f};
+    app.view_mode = ViewMode::Chase;
+    const CameraPose chase = camera_pose(app);
+    expect_near(chase.eye, {10.0f, 104.2f, -6.0f}, "trainer chase eye");
+    expect_near(chase.look_at, {10.0f, 100.6f, -20.0f}, "trainer chase look-at");
+    app.view_mode = ViewMode::Orbit;
+    const float a = app.orbit_angle;
+    expect_near(camera_pose(app).eye, {10.0f + 16.0f * std::sin(a), 104.5f, -20.0f + 16.0f * std::cos(a)},
+                "trainer orbit eye");
+
+    // A size that is not a number, or absurdly large, stays bounded.
+    EXPECT_EQ(chase_view_scale(std::numeric_limits<float>::quiet_NaN()), 1.0f);
+    EXPECT_EQ(chase_view_scale(-5.0f), 1.0f);
+    EXPECT_LT(chase_view_scale(std::numeric_limits<float>::infinity()), 40.0f);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The flight model's public datarefs, in their fixed order.
 #include <algorithm>
+#include <optional>
 
 #include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/units.hpp"
 #include "fdm_math.hpp"
+#include "propulsion_internal.hpp"
 #include "systems_internal.hpp"
 
 namespace corvane {
@@ -129,6 +131,27 @@ void FlightModel::publish_to(Writer& s, const ControlInputs& c) const {
     s.set("sim/graphics/misc/blackout_ratio", blackout_ratio(*this));
     s.set("sim/flightmodel2/gear/brake_temp_c", brake_temp_c);
 
+    // Fuel: each tank and the total, in kilograms and in the US gallons the
+    // light aircraft's gauges show; each engine's fuel pressure.
+    const float kg_per_gal = fuel_kg_per_gal(engine_kind);
+    const std::optional<float> rescale = tank_rescale(tanks, fuel_kg);
+    for (std::size_t i = 0; i < tanks.size(); ++i) {
+        const FuelTank& t = tanks[i];
+        const float tank_kg = rescale ? std::min(t.fuel_kg * *rescale, t.capacity_kg) : t.fuel_kg;
+        s.set_indexed("sim/cockpit2/fuel/fuel_quantity", i, tank_kg);
+        s.set_indexed("corvane/fuel/tank_quantity_gal", i, tank_kg / kg_per_gal);
+    }
+    s.set("sim/flightmodel/weight/m_fuel_total", fuel_kg);
+    s.set("corvane/fuel/total_quantity_gal", fuel_kg / kg_per_gal);
+    for (std::size_t i = 0; i < std::min<std::size_t>(std::max<std::size_t>(engines.size(), 1), 8); ++i)
+        s.set_indexed("sim/cockpit2/engine/indicators/fuel_pressure_psi", i, fuel_pressure_psi(*this, c, i));
+
+    // Electrical bus and the cockpit clock: local time and the time since
+    // the flight began.
+    s.set("sim/cockpit2/electrical/bus_volts[0]", bus_volts);
+    s.set("sim/time/local_time_sec", local_time_s(*this));
+    s.set("sim/time/total_flight_time_sec", static_cast<float>(sim_time));
+
     // Air data and attitude.
     s.set("sim/flightmodel/position/indicated_airspeed", ias_kt);
     s.set("sim/flightmodel2/controls/thrust_vector_ratio", c.thrust_vector);
@@ -145,6 +168,8 @@ void FlightModel::publish_to(Writer& s, const ControlInputs& c) const {
     s.set("sim/cockpit2/gauges/indicators/altitude_ft_pilot", altitude_msl_m * kFeetPerMetre);
     s.set("sim/cockpit2/gauges/indicators/vvi_fpm_pilot", vs_fpm);
     s.set("sim/weather/temperature_ambient_c", oat_c);
+    // The slip indicator shows the sideslip.
+    s.set("sim/cockpit2/gauges/indicators/slip_deg", slip_deg);
 
     // Navigation and autopilot.
     const FlightDirectorCues fd = flight_director_cues(*this);

@@ -200,6 +200,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
     update_air_data(origin_elevation_m);
     wing_flex_step(*this);
     skin_temperature_step(*this);
+    cockpit_clock_step(*this);
 
     // What the step leaves becomes the last finite state; then the datarefs
     // and the recorder frame.

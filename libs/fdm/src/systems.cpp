@@ -14,6 +14,14 @@ namespace {
 
 constexpr float kMinBusVolts = 18.0f;
 
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+// Fuel pressures the pumps give, psi (the trainer's gauge reads 0 .. 8).
+constexpr float kEnginePumpPsi = 5.5f;
+constexpr float kElectricPumpPsi = 4.0f;
+constexpr float kDryTanksKg = 0.01f;
+
 }  // namespace
 
 void electrical_bus(FlightModel& m) {
@@ -126,6 +134,29 @@ void wing_flex_step(FlightModel& m) {
 void skin_temperature_step(FlightModel& m) {
     m.skin_temp_c =
         m.mach * m.mach * std::max(std::exp(-std::max(m.position.y, 0.0f) / 8500.0f), 0.04f) * 38.0f + m.oat_c;
+}
+
+void cockpit_clock_step(FlightModel& m) {
+    const float hours = m.weather.time_of_day_hours;
+    if (hours != m.clock_set_hours) {
+        m.clock_set_hours = hours;
+        m.clock_set_at_s = m.sim_time;
+    }
+}
+
+float local_time_s(const FlightModel& m) {
+    const double since_s = std::max(m.sim_time - m.clock_set_at_s, 0.0);
+    const double t = std::fmod(static_cast<double>(m.clock_set_hours) * kSecondsPerHour + since_s, kSecondsPerDay);
+    // A time of day that is not a number (or a negative one) reads midnight
+    // onwards.
+    if (!(t >= 0.0)) return static_cast<float>(std::fmod(since_s, kSecondsPerDay));
+    return static_cast<float>(t);
+}
+
+float fuel_pressure_psi(const FlightModel& m, const ControlInputs& copy, std::size_t engine) {
+    if (m.tank_selector == 0 || !(m.fuel_kg > kDryTanksKg)) return 0.0f;
+    if (engine < m.engines.size() && m.engines[engine].running) return kEnginePumpPsi;
+    return copy.fuel_pump && m.bus_volts >= kMinBusVolts ? kElectricPumpPsi : 0.0f;
 }
 
 }  // namespace corvane

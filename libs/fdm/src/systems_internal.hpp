@@ -43,4 +43,16 @@ void wing_flex_step(FlightModel& model);
 // Skin temperature from Mach number, height and outside air.
 void skin_temperature_step(FlightModel& model);
 
+// The cockpit clock, once per step: a new time of day in the weather (or
+// the first step) sets the clock to it at the current sim_time.
+void cockpit_clock_step(FlightModel& model);
+// The clock's local time, s after midnight (0 .. 86400): the time of day it
+// was set to plus the simulated time since.
+float local_time_s(const FlightModel& model);
+
+// The fuel pressure of engine `engine` (psi): the engine-driven pump's while
+// the engine runs, else the electric pump's while it is on and the bus
+// carries 18 V; none without fuel (selector off or tanks dry).
+float fuel_pressure_psi(const FlightModel& model, const ControlInputs& copy, std::size_t engine);
+
 }  // namespace corvane

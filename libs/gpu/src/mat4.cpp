@@ -125,7 +125,7 @@ constexpr float kVerticalTolerance = 1e-6f;
 
 }  // namespace
 
-Mat4 look_at_guarded(const Vec3& eye, const Vec3& target, ViewMemory& memory) {
+Mat4 look_at_guarded(const Vec3& eye, const Vec3& target, ViewMemory& memory, const Vec3& up) {
     // A good view replaces the memory; otherwise the last forward direction
     // is kept, from the new eye when that one is usable.
     const Vec3 forward = normalize_or_zero(target - eye);
@@ -138,10 +138,12 @@ Mat4 look_at_guarded(const Vec3& eye, const Vec3& target, ViewMemory& memory) {
     const Vec3& e = memory.eye;
     const Vec3& f = memory.forward;
 
-    // Straight up or down, world up is parallel to the view: north goes up.
-    const float horizontal = std::sqrt(f.x * f.x + f.z * f.z);
-    const Vec3 up = horizontal < kVerticalTolerance ? Vec3{0.0f, 0.0f, -1.0f} : Vec3{0.0f, 1.0f, 0.0f};
-    const Vec3 s = normalize_or_zero(cross(f, up));
+    // Along the given up (straight up or down for the world's up), or an up
+    // that is not a number: north goes up. For a unit up the side's length
+    // is the sine of the angle between the view and the up.
+    const Vec3 side = cross(f, up);
+    const Vec3 s = !(length(side) >= kVerticalTolerance) ? normalize_or_zero(cross(f, Vec3{0.0f, 0.0f, -1.0f}))
+                                                     : normalize_or_zero(side);
     const Vec3 u = cross(s, f);
 
     Mat4 m{};

@@ -2,8 +2,9 @@
 // indicator from their bitmaps, clipped to the bezel; the electronic
 // attitude display (the attitude indicator plus a flight-director,
 // deviation and mode overlay) and the electronic heading display (no
-// bitmaps: a dark screen, compass arcs, heading bug, digits, fixed labels
-// and the route map).
+// bitmaps: a dark screen, compass arcs with a card that turns with the
+// heading, heading bug, digits, fixed labels and the route map).
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -61,8 +62,41 @@ constexpr std::string_view kStationLabel = "SEA";
 constexpr float kDestinationRight = 0.16f, kDestinationUp = 0.45f;
 constexpr float kStationLeft = 0.65f, kStationUp = 0.25f;
 constexpr float kMapRadius = 0.9f;
+// The compass card on the outer arc, turning with the heading: a mark every
+// 10° (pixels outward from the arc), longer every 30°, where the figures
+// stand upright beyond the marks, except near the top, where the heading
+// digits are.
+constexpr float kCardHalfSpanDeg = 65.0f;  // the outer arc's reach either side of the lubber line
+constexpr int kCardMarkStepDeg = 10;
+constexpr int kCardFigureStepDeg = 30;
+constexpr float kCardMark = 3.0f, kCardLongMark = 5.0f;
+constexpr float kCardFigureGap = 6.0f;       // beyond the long marks to the figure's centre
+constexpr float kCardFigureMinDeg = 15.0f;   // no figures nearer the lubber line
+constexpr std::string_view kCardFigures[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
 
 const std::optional<PanelBitmap>& layer(const InstrumentPaint& p, std::size_t k) { return p.inst.layers[k]; }
+
+// The electronic heading display's card on one image: the marks and figures
+// of the headings within reach of the lubber line, each where the heading
+// puts it (straight up is the heading flown).
+void draw_efis_card(PanelLayer image, float x, float arc_y, float radius, float heading_deg) {
+    for (int card_deg = 0; card_deg < 360; card_deg += kCardMarkStepDeg) {
+        float off = std::fmod(static_cast<float>(card_deg) - heading_deg + 540.0f, 360.0f) - 180.0f;
+        if (!(std::fabs(off) <= kCardHalfSpanDeg)) continue;
+        const float a = (off - 90.0f) * kRadiansPerDegree;
+        const float c = std::cos(a), s = std::sin(a);
+        const bool figure = card_deg % kCardFigureStepDeg == 0;
+        const float mark = figure ? kCardLongMark : kCardMark;
+        draw_line(image, x + radius * c, arc_y + radius * s, x + (radius + mark) * c, arc_y + (radius + mark) * s,
+                  kOuterArcColor);
+        if (!figure || std::fabs(off) < kCardFigureMinDeg) continue;
+        const std::string_view text = kCardFigures[card_deg / kCardFigureStepDeg];
+        const float r = radius + kCardLongMark + kCardFigureGap;
+        const auto width = static_cast<float>(kPanelCellColumns * static_cast<int>(text.size()) - 1);
+        draw_text(image, panel_px(x + r * c - 0.5f * width), panel_px(arc_y + r * s - 0.5f * kPanelGlyphRows), text,
+                  1, kOuterArcColor);
+    }
+}
 
 bool strip_shaped(const PanelBitmap& b) {
     return b.width >= kStripAspect * std::uint64_t{b.height} && b.width >= kStripMinWidth && b.height >= 1 &&
@@ -146,6 +180,7 @@ void paint_efis_hsi(PanelFrame& frame, const InstrumentPaint& paint) {
                  kScreenColor);
         draw_point_arc(image, x, arc_y, kOuterArcRadius * j, kOuterArcFrom * kRadiansPerDegree,
                        kOuterArcTo * kRadiansPerDegree, kOuterArcSteps, kOuterArcColor);
+        draw_efis_card(image, x, arc_y, kOuterArcRadius * j, r.heading_deg);
         draw_point_arc(image, x, arc_y, kInnerArcRadius * j, kInnerArcFrom * kRadiansPerDegree,
                        kInnerArcTo * kRadiansPerDegree, kInnerArcSteps, kInnerArcColor);
         draw_line(image, x, arc_y, bug_x, bug_y, kBugMagenta);

@@ -1,7 +1,9 @@
 // Text readouts, radios, lamps and the transponder: no bitmaps, only texts in
 // the built-in font and small filled shapes written straight into the
-// images. Several show fixed demonstration values ("15:11", "N172SP",
-// "6880", "210", "KSEA - KPDX") rather than simulator state.
+// images. The clock and the hour meter show the simulation's local and
+// elapsed time (their fixed demonstration values "15:11" and "6880" only
+// where nothing publishes a time); a few others show fixed texts ("N172SP",
+// "210", "KSEA - KPDX").
 //
 // Sizes follow layer 0 when the instrument has one (its width or height
 // times the scale), else a fixed default.
@@ -36,7 +38,9 @@ constexpr PackedColor kCompassText = pack_color(235, 235, 235);
 constexpr PackedColor kLubberLine = pack_color(255, 210, 60);
 
 // -- Clock and thermometer (liquid-crystal windows) ---------------------------
-constexpr std::string_view kClockText = "15:11";
+constexpr std::string_view kClockText = "15:11";  // without a published time
+constexpr std::string_view kLocalTime = "sim/time/local_time_sec";
+constexpr std::int64_t kSecondsPerMinute = 60, kMinutesPerHour = 60, kHoursPerDay = 24;
 constexpr std::int32_t kClockLeft = 15, kThermometerLeft = 12, kLcdUp = 4;
 constexpr PackedColor kLcdBase = pack_color(24, 34, 22);
 constexpr PackedColor kLcdLit = pack_color(160, 210, 145);
@@ -47,7 +51,10 @@ constexpr float kStandardTemperatureC = 15.0f;
 constexpr std::string_view kRegistration = "N172SP";
 constexpr float kRegistrationLeft = 22.0f;  // × scale
 constexpr PackedColor kPlacardText = pack_color(230, 232, 236);
-constexpr std::string_view kHobbsText = "6880";
+constexpr std::string_view kHobbsText = "6880";  // without a published time
+constexpr std::string_view kFlightTime = "sim/time/total_flight_time_sec";
+constexpr float kSecondsPerTenthHour = 360.0f;
+constexpr std::int64_t kHobbsWraps = 10000;  // four drums
 constexpr float kHobbsLeft = 14.0f;  // × scale
 constexpr std::int32_t kHobbsMargin = 2, kHobbsWidth = 30, kHobbsHeight = 9;
 constexpr PackedColor kHobbsBox = pack_color(22, 22, 24);
@@ -201,8 +208,16 @@ void paint_compass(PanelFrame& frame, const InstrumentPaint& paint) {
 }
 
 void paint_clock(PanelFrame& frame, const InstrumentPaint& paint) {
-    text_both(frame, panel_px(paint.inst.x, -kClockLeft), panel_px(paint.inst.y, -kLcdUp), kClockText, kLcdBase,
-              kLcdLit);
+    // Local time as hours and minutes, wrapped to the day.
+    std::string_view text = kClockText;
+    if (!dataref_is_absent(frame.store, kLocalTime)) {
+        const std::int64_t minutes =
+            saturating_cast<std::int64_t>(frame.store.get(kLocalTime)) / kSecondsPerMinute;
+        const std::int64_t day_minutes = kMinutesPerHour * kHoursPerDay;
+        const std::int64_t m = (minutes % day_minutes + day_minutes) % day_minutes;
+        text = format_text(frame.text, "{:02}:{:02}", m / kMinutesPerHour, m % kMinutesPerHour);
+    }
+    text_both(frame, panel_px(paint.inst.x, -kClockLeft), panel_px(paint.inst.y, -kLcdUp), text, kLcdBase, kLcdLit);
 }
 
 void paint_outside_air_temperature(PanelFrame& frame, const InstrumentPaint& paint) {
@@ -226,8 +241,14 @@ void paint_hobbs_meter(PanelFrame& frame, const InstrumentPaint& paint) {
     // A mechanical counter: nothing of it glows at night.
     const PanelInstrument& i = paint.inst;
     const std::int32_t x = panel_px(i.x - kHobbsLeft * i.scale), y = panel_px(i.y - kTextRise);
+    // Hours and tenths of the flight so far, on four drums.
+    std::string_view text = kHobbsText;
+    if (!dataref_is_absent(frame.store, kFlightTime)) {
+        const std::int64_t tenths = saturating_cast<std::int64_t>(frame.store.get(kFlightTime) / kSecondsPerTenthHour);
+        text = format_text(frame.text, "{:04}", (tenths % kHobbsWraps + kHobbsWraps) % kHobbsWraps);
+    }
     fill_box(frame.base, shift_px(x, -kHobbsMargin), shift_px(y, -1), kHobbsWidth, kHobbsHeight, kHobbsBox);
-    draw_text(frame.base, x, y, kHobbsText, kTextScale, kHobbsDigits);
+    draw_text(frame.base, x, y, text, kTextScale, kHobbsDigits);
 }
 
 void paint_audio_panel(PanelFrame& frame, const InstrumentPaint& paint) {

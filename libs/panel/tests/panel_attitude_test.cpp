@@ -244,6 +244,39 @@ TEST(PanelHsi, BugStopsSixtyDegreesEitherSideOfTheLubberLine) {
     EXPECT_EQ(base_at(far_left, 107, 56), pack_color(6, 9, 14));
 }
 
+// The display's card turns with the heading: the long mark of north stands
+// straight up at heading 0, 40° to the left of it at heading 40, and a
+// heading between two marks leaves the top free; a turn of 360° changes
+// nothing.
+TEST(HeadingCard, TheElectronicDisplaysCardTurnsWithTheHeading) {
+    // J = 52: the card's centre is at (64, 82.2), its arc 47.84 from it and
+    // the long marks reach 5 pixels beyond, the short ones 3.
+    const PanelInstrument inst = test::instrument(K::EfisHsi, kCentre, kCentre, 1.0f);
+    constexpr PackedColor kCard = pack_color(220, 235, 225);
+    // The bug stands aside, at its stop 60° to the right.
+    const auto at_heading = [&](float heading) {
+        const DatarefMap store = test::store_of({{"sim/flightmodel/position/psi", heading}, {kBug, heading + 90.0f}});
+        return test::paint_one(inst, store, kSide, kSide);
+    };
+    // A card pixel within one pixel of 52 from the centre at `deg` from straight up.
+    const auto mark_at = [&](const PanelComposite& p, float deg) {
+        const float a = deg * kRadiansPerDegree;
+        const auto x = static_cast<std::int32_t>(kCentre + 52.0f * std::sin(a));
+        const auto y = static_cast<std::int32_t>(82.2f - 52.0f * std::cos(a));
+        for (std::int32_t dy = -1; dy <= 1; ++dy)
+            for (std::int32_t dx = -1; dx <= 1; ++dx)
+                if (base_at(p, x + dx, y + dy) == kCard) return true;
+        return false;
+    };
+    EXPECT_TRUE(mark_at(at_heading(0.0f), 0.0f));
+    EXPECT_TRUE(mark_at(at_heading(40.0f), -40.0f));
+    EXPECT_TRUE(mark_at(at_heading(40.0f), 20.0f));  // 060
+    EXPECT_FALSE(mark_at(at_heading(5.0f), 0.0f));
+    EXPECT_TRUE(mark_at(at_heading(5.0f), -5.0f));
+    EXPECT_EQ(at_heading(77.0f).base, at_heading(437.0f).base);
+    EXPECT_NE(at_heading(77.0f).base, at_heading(80.0f).base);
+}
+
 TEST(PanelHsi, DrawsTheSameScreenOnAnyAircraftAndOnBothImages) {
     PanelInstrument bare = test::instrument(K::EfisHsi, kCentre, kCentre, 1.0f);
     PanelInstrument with_bitmaps = bare;

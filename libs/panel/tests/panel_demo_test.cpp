@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "corvane/formats/acf.hpp"
@@ -116,6 +117,25 @@ TEST(PanelDemo, TheTrainersDisplaysHaveRoomForTheirTexts) {
     constexpr PackedColor kGlass = pack_color(10, 14, 18);
     for (std::int64_t x = mode_x - 2; x < mode_x + 6 * 13 + 1; ++x) EXPECT_EQ(pixel_of(*panel, x, mode_y - 2), kGlass) << x;
     for (std::int64_t y = speed_y - 2; y < speed_y + 9; ++y) EXPECT_EQ(pixel_of(*panel, speed_x - 2, y), kGlass) << y;
+}
+
+// The trainer's directional gyro at three headings: one card, turned so the
+// heading stands under the lubber line, inside a still bezel.
+TEST(HeadingCard, OneCardTurnsWithTheHeading) {
+    auto panel = test::load_demo_panel();
+    ASSERT_TRUE(panel);
+    const PanelInstrument* dg = first_of_kind(*panel, PanelInstrumentKind::Heading);
+    ASSERT_TRUE(dg && dg->layers[0]);
+    const std::uint32_t side = dg->layers[0]->width;
+    const auto left = static_cast<std::uint32_t>(dg->x) - side / 2, top = static_cast<std::uint32_t>(dg->y) - side / 2;
+    for (const int heading : {0, 90, 225}) {
+        DatarefMap store;
+        store.set("sim/flightmodel/position/psi", static_cast<float>(heading));
+        repaint_panel(*panel, store);
+        EXPECT_TRUE(test::matches_panel_golden(fmt::format("heading_card_{:03}", heading),
+                                               test::crop_rgba(panel->base, panel->width, left, top, side, side), side,
+                                               side));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "corvane/render/aircraft_model.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <system_error>
 #include <tuple>
@@ -195,6 +197,33 @@ std::vector<Vertex> part_vertices(const ObjModel& model, float alpha) {
     for (const ObjVertex& v : model.vertices)
         out.push_back(Vertex{{v.x, v.y, v.z}, {v.nx, v.ny, v.nz}, {v.u, v.v}, {1.0f, 1.0f, 1.0f, alpha}});
     return out;
+}
+
+// ---------------------------------------------------------------------------
+// Extent
+// ---------------------------------------------------------------------------
+
+Aabb aircraft_bounds(const AcfAircraft& aircraft, const AircraftPlan& plan) {
+    const Vec3 eye = to_vec3(aircraft.pilot_eye) - to_vec3(aircraft.cg);
+    Aabb box{eye, eye};
+    const auto widen_to = [&box](const Vec3& v) {
+        if (!is_finite(v)) return;
+        box.min = Vec3{std::min(box.min.x, v.x), std::min(box.min.y, v.y), std::min(box.min.z, v.z)};
+        box.max = Vec3{std::max(box.max.x, v.x), std::max(box.max.y, v.y), std::max(box.max.z, v.z)};
+    };
+    if (!is_finite(eye)) box = Aabb{Vec3{}, Vec3{}};
+    for (const AircraftPartPlan& part : plan.parts)
+        for (const ObjVertex& v : part.model.vertices) widen_to(part.offset + Vec3{v.x, v.y, v.z});
+    return box;
+}
+
+float aircraft_extent_m(const AcfAircraft& aircraft, const AircraftPlan& plan) {
+    const Aabb box = aircraft_bounds(aircraft, plan);
+    // The farthest corner takes the larger magnitude on each axis.
+    const Vec3 corner{std::max(std::abs(box.min.x), std::abs(box.max.x)),
+                      std::max(std::abs(box.min.y), std::abs(box.max.y)),
+                      std::max(std::abs(box.min.z), std::abs(box.max.z))};
+    return length(corner);
 }
 
 // ---------------------------------------------------------------------------

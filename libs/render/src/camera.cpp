@@ -64,12 +64,12 @@ Mat4 cascade_matrix(const Cascade& c, const Vec3& sun, std::uint32_t map_size) {
 }  // namespace
 
 Mat4 camera_view_proj(const Vec3& eye, const Vec3& target, float fov_deg, std::uint32_t width,
-                      std::uint32_t height, ViewMemory& view) {
+                      std::uint32_t height, ViewMemory& view, const Vec3& up) {
     const float fov_rad = std::clamp(fov_deg, kMinFovDeg, kMaxFovDeg) * kRadiansPerDegree;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max<std::uint32_t>(height, 1));
     // Reversed depth: the projection built with near and far swapped puts the
     // near plane at depth 1 and the far plane at 0.
-    return mat4_mul(perspective_rh_zo(fov_rad, aspect, kViewFarM, kViewNearM), look_at_guarded(eye, target, view));
+    return mat4_mul(perspective_rh_zo(fov_rad, aspect, kViewFarM, kViewNearM), look_at_guarded(eye, target, view, up));
 }
 
 CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs) {
@@ -83,7 +83,7 @@ CameraFrame camera_uniform(const CameraInputs& in, const DatarefMap& datarefs) {
 
     // Camera.
     out.view = in.view;
-    u.view_proj = camera_view_proj(E, in.target, in.fov_deg, in.surface_width, in.surface_height, out.view);
+    u.view_proj = camera_view_proj(E, in.target, in.fov_deg, in.surface_width, in.surface_height, out.view, in.up);
     u.inv_view_proj = invert_mat4(u.view_proj);
 
     // Sun: it rises in the east at 6 h and sets at 18 h.

@@ -28,8 +28,8 @@ Result<RgbaImage> capture_image(Renderer& r, const Vec3& eye, const Vec3& target
         frame = std::move(*made);
     }
     const ScreenDescriptor screen{{frame.width(), frame.height()}, kCapturePixelsPerPoint};
-    r.render_frame(frame, eye, target, aircraft_position, aircraft_rotation, datarefs, hour, lines, ui, ui_textures,
-                   screen);
+    r.render_frame(frame, eye, target, kWorldUp, aircraft_position, aircraft_rotation, datarefs, hour, lines, ui,
+                   ui_textures, screen);
     auto pixels = frame.read_rgba8();
     if (!pixels) return tl::unexpected(pixels.error());
     return RgbaImage{frame.width(), frame.height(), std::move(*pixels)};

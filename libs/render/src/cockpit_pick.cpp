@@ -56,12 +56,12 @@ void widen(Vec3& lo, Vec3& hi, const Vec3& v) {
 }  // namespace
 
 PickRay pick_ray(float cursor_x, float cursor_y, std::uint32_t width, std::uint32_t height, float fov_deg,
-                 const Vec3& eye, const Vec3& target, ViewMemory last_view) {
+                 const Vec3& eye, const Vec3& target, ViewMemory last_view, const Vec3& up) {
     const std::uint32_t w = std::max<std::uint32_t>(width, 1);
     const std::uint32_t h = std::max<std::uint32_t>(height, 1);
     const float ndc_x = 2.0f * cursor_x / static_cast<float>(w) - 1.0f;
     const float ndc_y = 1.0f - 2.0f * cursor_y / static_cast<float>(h);
-    const Mat4 inverse = invert_mat4(camera_view_proj(eye, target, fov_deg, w, h, last_view));
+    const Mat4 inverse = invert_mat4(camera_view_proj(eye, target, fov_deg, w, h, last_view, up));
     const Vec3 near_point = from_clip(mat4_transform(inverse, {ndc_x, ndc_y, kSceneDepthNear, 1.0f}));
     const Vec3 far_point = from_clip(mat4_transform(inverse, {ndc_x, ndc_y, kSceneDepthFar, 1.0f}));
     return {near_point, normalize_or_zero(far_point - near_point)};

@@ -56,13 +56,13 @@ void Renderer::set_panel_route(PanelRoute route) {
     if (aircraft_parts && cockpit_panel) cockpit_panel->set_route(std::move(route));
 }
 
-void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target,
+void Renderer::render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target, const Vec3& up,
                             const Vec3& aircraft_position, const Quat& aircraft_rotation, const DatarefMap& datarefs,
                             float hour, std::span<const DebugLine> lines, const UiPrimitives& ui,
                             const UiTexturesDelta& ui_textures, const ScreenDescriptor& screen) {
     // Clock and camera.
     time += kFrameTimeStep;
-    const CameraFrame camera = update_camera(eye, target, aircraft_position, aircraft_rotation, hour, datarefs);
+    const CameraFrame camera = update_camera(eye, target, up, aircraft_position, aircraft_rotation, hour, datarefs);
 
     // Draw list and model slots (one write of the used slots).
     const std::span<const AircraftPart> parts =

@@ -342,11 +342,12 @@ void Renderer::resize_render_targets(std::uint32_t width, std::uint32_t height) 
     surface_config.height = height;
 }
 
-CameraInputs Renderer::camera_inputs(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
-                                     const Quat& aircraft_rotation, float hour) const {
+CameraInputs Renderer::camera_inputs(const Vec3& eye, const Vec3& target, const Vec3& up,
+                                     const Vec3& aircraft_position, const Quat& aircraft_rotation, float hour) const {
     CameraInputs in;
     in.eye = eye;
     in.target = target;
+    in.up = up;
     in.aircraft_position = aircraft_position;
     in.aircraft_rotation = aircraft_rotation;
     in.hour = hour;
@@ -363,9 +364,11 @@ CameraInputs Renderer::camera_inputs(const Vec3& eye, const Vec3& target, const 
     return in;
 }
 
-CameraFrame Renderer::update_camera(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
-                                    const Quat& aircraft_rotation, float hour, const DatarefMap& datarefs) {
-    CameraFrame frame = camera_uniform(camera_inputs(eye, target, aircraft_position, aircraft_rotation, hour), datarefs);
+CameraFrame Renderer::update_camera(const Vec3& eye, const Vec3& target, const Vec3& up,
+                                    const Vec3& aircraft_position, const Quat& aircraft_rotation, float hour,
+                                    const DatarefMap& datarefs) {
+    CameraFrame frame =
+        camera_uniform(camera_inputs(eye, target, up, aircraft_position, aircraft_rotation, hour), datarefs);
     view_memory = frame.view;
     camera_buffer.write_value(0, frame.uniform);
     return frame;

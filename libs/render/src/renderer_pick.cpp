@@ -20,11 +20,11 @@ std::vector<PartView> part_views(const std::vector<AircraftPart>& parts) {
 }  // namespace
 
 std::optional<CockpitPick> Renderer::pick_cockpit(float cursor_x, float cursor_y, const Vec3& eye,
-                                                  const Vec3& target, const Vec3& aircraft_position,
+                                                  const Vec3& target, const Vec3& up, const Vec3& aircraft_position,
                                                   const Quat& aircraft_rotation, const DatarefMap& datarefs) const {
     if (!aircraft_parts) return std::nullopt;
     const PickRay ray = pick_ray(cursor_x, cursor_y, surface_config.width, surface_config.height, fov_deg, eye,
-                                 target, view_memory);
+                                 target, view_memory, up);
     return pick_parts(part_views(*aircraft_parts), ray, {aircraft_position, aircraft_rotation}, datarefs);
 }
 

@@ -219,7 +219,7 @@ TEST_F(AirportWorldGl, DemoKseaFromAboveMatchesTheReference) {
     const Vec3 eye = centre + Vec3{0.0f, 200.0f, 0.0f};
     const Vec3 aircraft = centre + Vec3{0.0f, 120.0f, 0.0f};
     const DatarefMap datarefs;
-    const CameraFrame cf = r().update_camera(eye, centre, aircraft, Quat{}, 12.0f, datarefs);
+    const CameraFrame cf = r().update_camera(eye, centre, kWorldUp, aircraft, Quat{}, 12.0f, datarefs);
     r().model_buffer.write(0, std::as_bytes(std::span(&kIdentityMat4, 1)));
 
     std::vector<const GpuMesh*> meshes;

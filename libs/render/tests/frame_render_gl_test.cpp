@@ -139,8 +139,9 @@ protected:
         auto frame = gl::FrameTarget::create(kFrameRenderW, kFrameRenderH, gl::TextureFormat::Rgba8UnormSrgb);
         EXPECT_TRUE(frame.has_value());
         {
-            const Rgba clear =
-                camera_uniform(r().camera_inputs(kEye, kTarget, kAircraft, kNoRotation, 12.0f), refs).clear_color;
+            const Rgba clear = camera_uniform(r().camera_inputs(kEye, kTarget, kWorldUp, kAircraft, kNoRotation, 12.0f),
+                                              refs)
+                                   .clear_color;
             const gl::RenderPass pass({&r().msaa_target.framebuffer(), kFrameRenderW, kFrameRenderH,
                                        std::array<float, 4>{clear[0], clear[1], clear[2], 1.0f}, kSceneDepthFar,
                                        "scene_pass"});

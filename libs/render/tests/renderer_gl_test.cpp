@@ -272,7 +272,7 @@ TEST_F(RendererGl, CockpitPickingMembersSeeTheLoadedPartsThroughTheFrameCamera) 
     Renderer r = offscreen(160, 90);
     const DatarefMap refs;
     std::vector<DebugLine> lines;
-    EXPECT_FALSE(r.pick_cockpit(80, 0, {}, {0, 0, -1}, {}, {}, refs));
+    EXPECT_FALSE(r.pick_cockpit(80, 0, {}, {0, 0, -1}, kWorldUp, {}, {}, refs));
     EXPECT_TRUE(r.collect_manipulators().empty());
     r.push_click_region_boxes({}, {}, refs, lines);
     EXPECT_TRUE(lines.empty());
@@ -288,10 +288,10 @@ TEST_F(RendererGl, CockpitPickingMembersSeeTheLoadedPartsThroughTheFrameCamera) 
     r.aircraft_parts->push_back(std::move(part));
     r.fov_deg = 10;
 
-    const auto hit = r.pick_cockpit(80, 0, {}, {0, 0, -1}, {}, {}, refs);
+    const auto hit = r.pick_cockpit(80, 0, {}, {0, 0, -1}, kWorldUp, {}, {}, refs);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->manipulator.get<ObjManip>()->name(), "sim/switch");
-    EXPECT_FALSE(r.pick_cockpit(80, 45, {}, {0, 0, -1}, {}, {}, refs));  // the centre passes below it
+    EXPECT_FALSE(r.pick_cockpit(80, 45, {}, {0, 0, -1}, kWorldUp, {}, {}, refs));  // the centre passes below it
     EXPECT_EQ(r.collect_manipulators().size(), 1u);
     r.push_click_region_boxes({}, {}, refs, lines);
     EXPECT_EQ(lines.size(), 12u);

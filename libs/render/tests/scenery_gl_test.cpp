@@ -170,8 +170,8 @@ TEST_F(SceneryGl, DemoParkFromAbove) {
     const Vec3 centre{static_cast<float>(1300.0), 0.0f, -1550.0f};
     r().shadows_enabled = false;
     const DatarefMap datarefs;
-    const CameraFrame cf = r().update_camera(centre + Vec3{0, 400, 0}, centre, centre + Vec3{0, 5000, 0}, Quat{},
-                                             12.0f, datarefs);
+    const CameraFrame cf = r().update_camera(centre + Vec3{0, 400, 0}, centre, kWorldUp, centre + Vec3{0, 5000, 0},
+                                             Quat{}, 12.0f, datarefs);
     auto frame = gl::FrameTarget::create(kSceneryW, kSceneryH, gl::TextureFormat::Rgba8UnormSrgb);
     ASSERT_TRUE(frame.has_value()) << frame.error().text;
     for (std::uint32_t i = 0; i < r().scenery_instances.size(); ++i)

@@ -152,7 +152,7 @@ protected:
     }
 
     CameraFrame camera(float hour, const Vec3& eye = kEye, const Vec3& target = kTarget) {
-        return r().update_camera(eye, target, kAircraft, Quat{}, hour, datarefs_);
+        return r().update_camera(eye, target, kWorldUp, kAircraft, Quat{}, hour, datarefs_);
     }
 
     // One scene pass: cleared to the haze, the sky when asked, then `meshes`

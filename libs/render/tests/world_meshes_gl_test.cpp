@@ -163,7 +163,7 @@ TEST_F(WorldMeshesGl, ParkedAircraftSceneGolden) {
     DatarefMap datarefs;
     r().fov_deg = 44.0f;
     const Vec3 eye{26.0f, 20.0f, 62.0f};
-    const CameraFrame cf = r().update_camera(eye, {-2.0f, 0.0f, 2.0f}, serviced, Quat{}, 12.0f, datarefs);
+    const CameraFrame cf = r().update_camera(eye, {-2.0f, 0.0f, 2.0f}, kWorldUp, serviced, Quat{}, 12.0f, datarefs);
     const GpuMesh* scene[] = {&ground, &*r().traffic_mesh, &*r().ground_service_mesh, &*r().route_ribbon_mesh};
 
     // Shadow passes, then the scene pass: sky, then every mesh opaque.

@@ -32,7 +32,8 @@ inline std::optional<PanelComposite> load_demo_panel() {
 // A climbing turn t seconds in: every reading the panel shares moves with t,
 // from (t = 0) 95 kt, pitch 4°, bank 12° left, heading 127°, 2350 rpm,
 // +650 ft/min at 3,480 ft, slightly off the localiser, radios tuned, squawk
-// 4512, panel lights at 0.6.
+// 4512, panel lights at 0.6, 21 gallons aboard, 11:11 local time, 33
+// minutes into the flight.
 inline void set_demo_flight_state(DatarefMap& s, float t) {
     const float wave = std::sin(0.7f * t);
     s.set("sim/flightmodel/position/indicated_airspeed", 95.0f + 8.0f * wave);
@@ -60,9 +61,11 @@ inline void set_demo_flight_state(DatarefMap& s, float t) {
     s.set("sim/cockpit2/switches/instrument_brightness_ratio", 0.6f);
     s.set("sim/weather/temperature_ambient_c", 8.0f);
     s.set("sim/cockpit2/electrical/bus_volts[0]", 27.6f);
-    s.set("sim/cockpit2/fuel/fuel_quantity[0]", 21.4f);
+    s.set("corvane/fuel/total_quantity_gal", 21.4f - 0.01f * t);
     s.set("sim/cockpit2/engine/indicators/fuel_pressure_psi[0]", 4.2f);
-    s.set("sim/cockpit2/electrical/battery_on", 1.0f);
+    s.set("sim/cockpit2/electrical/battery_on[0]", 1.0f);
+    s.set("sim/time/local_time_sec", 40260.0f + t);
+    s.set("sim/time/total_flight_time_sec", 1980.0f + t);
 }
 
 // The route the frame would hand the panel on that flight: the leg ahead

@@ -408,6 +408,9 @@ struct App {
     Vec3 head_offset;                        // m, aircraft axes
     Vec3 head_target_offset;
     float orbit_angle = 0.4f;                // rad
+    // The aircraft's extent from its centre of gravity (m), which scales the
+    // chase and orbit views: set with the aircraft (aircraft_extent_m).
+    float aircraft_extent_m = 0.0f;
     std::array<float, 2> cursor_pos{};       // window pixels
     bool right_button_held = false;
 

@@ -8,6 +8,7 @@
 // quaternions with `rotate` (corvane/fdm/vec.hpp).
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -16,16 +17,20 @@
 
 namespace corvane {
 
+struct AcfAircraft;
 struct App;
 
 // The camera view; only ever 0 to 3.
 enum class ViewMode : std::uint8_t { Chase = 0, Cockpit = 1, Orbit = 2, Tower = 3 };
 
-// Eye and look-at point, local frame. Computed once per frame and on every
-// cursor move that tests the cockpit for a manipulator.
+// Eye, look-at point and the unit vector towards the top of the picture,
+// local frame. Computed once per frame and on every cursor move that tests
+// the cockpit for a manipulator. The cockpit's up banks with the aircraft;
+// the other views keep the world's.
 struct CameraPose {
     Vec3 eye;
     Vec3 look_at;
+    Vec3 up{0.0f, 1.0f, 0.0f};
 };
 
 // Where the aircraft starts, local frame, heading in radians clockwise from north.
@@ -63,9 +68,28 @@ inline Quat quat_about_z(float angle_rad) {
 // origin with heading 0.
 StartPoint runway_start_point(std::span<const SceneRunway> runways);
 
-// The eye and look-at point of the app's view mode for the flight model's
-// current position and orientation.
+// The pose of the app's view mode for the flight model's current position
+// and orientation:
+//  - chase: behind and above the aircraft, looking a little above it;
+//  - cockpit: from the pilot's eye with the aircraft's whole attitude, the
+//    head's yaw and pitch on top (the panel stays put, the horizon banks);
+//  - orbit: circling the aircraft;
+//  - tower: from beside the first runway.
+// Chase and orbit keep the trainer's framing for an aircraft whose extent
+// fits it and move out with a larger one (chase_view_scale).
 CameraPose camera_pose(const App& app);
+
+// How far the chase and orbit views stand off, as a multiple of the
+// trainer's: 1 up to an extent of chase offset − clearance, then growing so
+// that the chase eye stays `kCameraClearanceM` outside a sphere of the
+// aircraft's extent round its centre of gravity.
+inline constexpr float kCameraClearanceM = 3.0f;
+float chase_view_scale(float aircraft_extent_m);
+
+// The extent from the centre of gravity of the aircraft in `aircraft_dir`
+// as it is drawn (aircraft_extent_m of its planned model), for App's
+// `aircraft_extent_m`.
+float load_aircraft_extent_m(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
 
 // A cockpit manipulator's dataref write: into the store, then into the
 // controls; the two canopy names also set `canopy_ratio` (clamped to 0..1).

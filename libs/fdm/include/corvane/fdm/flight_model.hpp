@@ -341,6 +341,11 @@ struct FlightModel {
     // s of simulated time; double, so that a step still adds its full length
     // after days of running.
     double sim_time = 0.0;
+    // The cockpit clock (cockpit_clock_step): the local time runs on from
+    // the weather's time of day as it was last set (hours; negative before
+    // the first step), from `clock_set_at_s` of sim_time.
+    float clock_set_hours = -1.0f;
+    double clock_set_at_s = 0.0;
     float jato_timer = 0.0f;     // s of push left (also the catapult stroke)
 
     // ft/min: the vertical speed just before the aircraft met the ground

@@ -51,14 +51,18 @@ struct ViewMemory {
     Vec3 forward{0.0f, 0.0f, -1.0f};
 };
 
-// The view matrix looking from `eye` towards `target` with up (0, 1, 0),
-// never holding NaN:
-//  - when the view is within 1e-6 of vertical, up becomes (0, 0, −1), so
-//    north is at the top of the picture;
+// The world's up: the up of every view that does not bank with the aircraft.
+inline constexpr Vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+
+// The view matrix looking from `eye` towards `target` with the unit vector
+// `up` towards the top of the picture, never holding NaN:
+//  - when the view is within 1e-6 of parallel to `up` (or `up` is zero or
+//    not a number),
+//    up becomes (0, 0, −1), so north is at the top of the picture;
 //  - when |target − eye| is 0 or not finite, the forward direction of
 //    `memory` is kept (and its eye, when `eye` is not finite either).
 // A good view is stored in `memory` for the next call. The frame camera and
 // cockpit picking both look through this function.
-Mat4 look_at_guarded(const Vec3& eye, const Vec3& target, ViewMemory& memory);
+Mat4 look_at_guarded(const Vec3& eye, const Vec3& target, ViewMemory& memory, const Vec3& up = kWorldUp);
 
 }  // namespace corvane

@@ -31,6 +31,7 @@
 
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/obj8.hpp"
+#include "corvane/render/gpu_mesh.hpp"
 #include "corvane/render/scene_types.hpp"
 
 namespace corvane {
@@ -96,5 +97,16 @@ AircraftPlan plan_aircraft(const AcfAircraft& aircraft, const std::filesystem::p
 // The vertices of a part's mesh: position, normal and uv of each OBJ8
 // vertex unchanged, colour (1, 1, 1, alpha).
 std::vector<Vertex> part_vertices(const ObjModel& model, float alpha);
+
+// -- Extent ----------------------------------------------------------------------
+
+// The box, aircraft axes from the centre of gravity (m), that holds the
+// pilot's eye and every finite vertex of the planned parts at its offset:
+// the aircraft as it is drawn. Vertices that are not finite are left out.
+Aabb aircraft_bounds(const AcfAircraft& aircraft, const AircraftPlan& plan);
+// The distance from the centre of gravity to the farthest corner of
+// aircraft_bounds (m): a sphere of this radius round the centre of gravity
+// holds the whole drawn aircraft, whatever its attitude.
+float aircraft_extent_m(const AcfAircraft& aircraft, const AircraftPlan& plan);
 
 }  // namespace corvane

@@ -64,6 +64,7 @@ inline constexpr std::uint32_t kShadowFarMapSize = 2048;
 struct CameraInputs {
     Vec3 eye;                // camera position
     Vec3 target;             // point the camera looks at
+    Vec3 up = kWorldUp;      // unit vector towards the top of the picture
     Vec3 aircraft_position;  // P
     Quat aircraft_rotation;  // q: aircraft frame to local frame
     float hour = 12.0f;      // time of day, 0..24
@@ -109,10 +110,10 @@ inline constexpr float kSceneDepthFar = 0.0f;  // also what the scene pass clear
 
 // The frame camera's projection × view: vertical field of view `fov_deg`
 // clamped to 28..95 degrees, aspect width / max(height, 1), near 0.25 m at
-// depth 1 and far 45000 m at depth 0, looking through look_at_guarded
-// (which updates `view`). camera_uniform and cockpit picking share it, so a
-// pick sees what is drawn.
+// depth 1 and far 45000 m at depth 0, looking through look_at_guarded with
+// `up` (which updates `view`). camera_uniform and cockpit picking share it,
+// so a pick sees what is drawn.
 Mat4 camera_view_proj(const Vec3& eye, const Vec3& target, float fov_deg, std::uint32_t width,
-                      std::uint32_t height, ViewMemory& view);
+                      std::uint32_t height, ViewMemory& view, const Vec3& up = kWorldUp);
 
 }  // namespace corvane

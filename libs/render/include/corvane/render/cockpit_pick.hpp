@@ -63,11 +63,11 @@ inline constexpr Rgba kClickRegionColor{0.15f, 1.0f, 0.35f, 0.85f};
 // The ray of the frame camera through a cursor position (window pixels from
 // the top-left corner): from the near-plane point towards the far-plane
 // point. The camera is the frame's own (camera_view_proj): `fov_deg` clamped
-// to 28..95, a width or height of 0 counted as 1, and the guarded look-at,
-// which starts from `last_view` (the renderer's last good view), so a
-// vertical camera or an eye on the target still gives a finite ray.
+// to 28..95, a width or height of 0 counted as 1, and the guarded look-at
+// with `up`, which starts from `last_view` (the renderer's last good view),
+// so a vertical camera or an eye on the target still gives a finite ray.
 PickRay pick_ray(float cursor_x, float cursor_y, std::uint32_t width, std::uint32_t height, float fov_deg,
-                 const Vec3& eye, const Vec3& target, ViewMemory last_view = {});
+                 const Vec3& eye, const Vec3& target, ViewMemory last_view = {}, const Vec3& up = kWorldUp);
 
 // Two-sided ray/triangle test (Möller–Trumbore): the ray parameter t > 1e-6
 // of the hit, or none (also for a triangle seen edge-on, within 1e-6).

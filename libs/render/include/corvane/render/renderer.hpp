@@ -183,12 +183,13 @@ struct Renderer {
 
     // -- Frame helpers ----------------------------------------------------
     // The camera inputs of a frame from these arguments and the renderer's
-    // settings (`time` as it stands: advance it first).
-    CameraInputs camera_inputs(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+    // settings (`time` as it stands: advance it first). `up` is the unit
+    // vector towards the top of the picture.
+    CameraInputs camera_inputs(const Vec3& eye, const Vec3& target, const Vec3& up, const Vec3& aircraft_position,
                                const Quat& aircraft_rotation, float hour) const;
     // camera_uniform of those inputs, written whole into `camera_buffer`;
     // the view memory is kept for the next frame.
-    CameraFrame update_camera(const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
+    CameraFrame update_camera(const Vec3& eye, const Vec3& target, const Vec3& up, const Vec3& aircraft_position,
                               const Quat& aircraft_rotation, float hour, const DatarefMap& datarefs);
 
     // Binding for the scene pipelines: the camera block and both shadow maps.
@@ -306,16 +307,16 @@ struct Renderer {
     // cockpit kind; without an aircraft model they give none, an empty list
     // or no lines.
     //  - pick_cockpit: the manipulator under the cursor (window pixels from
-    //    the top-left corner) for the camera from `eye` towards `target`,
-    //    seen through `surface_config`, `fov_deg` and `view_memory` exactly
+    //    the top-left corner) for the camera from `eye` towards `target`
+    //    with `up` towards the top of the picture, seen through `surface_config`, `fov_deg` and `view_memory` exactly
     //    as the frame draws it; nearer than 8 m, else none.
     //  - collect_manipulators: one manipulator per dataref or command name,
     //    the earlier part's kept.
     //  - push_click_region_boxes: appends the green boxes of the clickable
     //    regions, animated by `datarefs`, to `lines`.
     std::optional<CockpitPick> pick_cockpit(float cursor_x, float cursor_y, const Vec3& eye, const Vec3& target,
-                                            const Vec3& aircraft_position, const Quat& aircraft_rotation,
-                                            const DatarefMap& datarefs) const;
+                                            const Vec3& up, const Vec3& aircraft_position,
+                                            const Quat& aircraft_rotation, const DatarefMap& datarefs) const;
     std::vector<ObjCommand> collect_manipulators() const;
     void push_click_region_boxes(const Vec3& aircraft_position, const Quat& aircraft_rotation,
                                  const DatarefMap& datarefs, std::vector<DebugLine>& lines) const;
@@ -328,16 +329,17 @@ struct Renderer {
     // opaque, alpha, the special meshes, `lines` and the glows) resolved into
     // the frame's sRGB side, and the UI pass into its linear side, then
     // submits. The UI's texture sets apply before recording, its frees after
-    // the submit. `rotation` turns the aircraft frame into the local frame.
-    void render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
-                      const Quat& aircraft_rotation, const DatarefMap& datarefs, float hour,
-                      std::span<const DebugLine> lines, const UiPrimitives& ui, const UiTexturesDelta& ui_textures,
-                      const ScreenDescriptor& screen);
-    void render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target, const Vec3& aircraft_position,
-                      const Quat& aircraft_rotation, const DatarefMap& datarefs, float hour,
-                      std::span<const DebugLine> lines, const UiFrame& ui) {
-        render_frame(frame, eye, target, aircraft_position, aircraft_rotation, datarefs, hour, lines, ui.primitives,
-                     ui.textures, ui.screen);
+    // the submit. `rotation` turns the aircraft frame into the local frame;
+    // `up` is the unit vector towards the top of the picture.
+    void render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target, const Vec3& up,
+                      const Vec3& aircraft_position, const Quat& aircraft_rotation, const DatarefMap& datarefs,
+                      float hour, std::span<const DebugLine> lines, const UiPrimitives& ui,
+                      const UiTexturesDelta& ui_textures, const ScreenDescriptor& screen);
+    void render_frame(gl::FrameTarget& frame, const Vec3& eye, const Vec3& target, const Vec3& up,
+                      const Vec3& aircraft_position, const Quat& aircraft_rotation, const DatarefMap& datarefs,
+                      float hour, std::span<const DebugLine> lines, const UiFrame& ui) {
+        render_frame(frame, eye, target, up, aircraft_position, aircraft_rotation, datarefs, hour, lines,
+                     ui.primitives, ui.textures, ui.screen);
     }
     // The frame's two shadow passes for the camera uniform `camera` and the
     // frame's draw list,
