@@ -250,7 +250,9 @@ TEST(Overlays, TcasAdvisoryTextAndToneOncePerGap) {
         ASSERT_FALSE(app.traffic.aircraft.empty());
         app.flight_model.position = app.traffic.aircraft[0].position + Vec3{60.0f, -40.0f, 0.0f};
         app.flight_model.on_ground = on_ground;
-        ASSERT_TRUE(app.traffic.tcas_advisory(app.flight_model.position).value().resolution);
+        // 1,250 ft over the blank field's ground: no inhibit.
+        const Vec3 own = app.flight_model.position;
+        ASSERT_TRUE(app.traffic.tcas_advisory({own, own.y, false}).value().resolution);
         test::UiDriver ui(app);
         const std::size_t before = log.one_shots.size();
         for (int i = 0; i < 12; ++i, t += 250ms) ui.pass();  // 2.75 s: tones at 0, 1.0 and 2.0 s
@@ -490,6 +492,17 @@ TEST(ReplayBar, TransportButtonsAndLabel) {
     EXPECT_NE(ui.probe().find("||"), nullptr);
 }
 
+// `n` frames, one every 1/60 s of simulated time.
+RecorderRing recorder_of(std::size_t n) {
+    RecorderRing r;
+    for (std::size_t i = 0; i < n; ++i) {
+        RecorderFrame f;
+        f.time_s = static_cast<double>(i) / 60.0;
+        r.push(f);
+    }
+    return r;
+}
+
 TEST(ReplayBar, ScrubberRangeAndLabel) {
     struct Case {
         std::size_t frames;
@@ -497,7 +510,7 @@ TEST(ReplayBar, ScrubberRangeAndLabel) {
     };
     for (const Case& c : {Case{3600, "Frame / 3599 (60.0s)"}, Case{2, "Frame / 1 (0.0s)"}, Case{1, std::nullopt},
                           Case{0, std::nullopt}}) {
-        const auto s = replay_scrubber(c.frames);
+        const auto s = replay_scrubber(recorder_of(c.frames));
         ASSERT_EQ(s.has_value(), c.label.has_value()) << c.frames;
         if (!s) continue;
         EXPECT_EQ(s->last, c.frames - 1);
@@ -507,7 +520,7 @@ TEST(ReplayBar, ScrubberRangeAndLabel) {
 
 TEST(ReplayBar, PlayPauseAndExitFollowTheFlags) {
     App app = blank_flying_app();
-    for (int i = 0; i < 5; ++i) app.flight_model.recorder.push(app.flight_model.recorder_frame(0.0f));
+    app.flight_model.recorder = recorder_of(5);
     app.replay_mode = true;
     app.replay_cursor = 3;
     test::UiDriver ui(app);
