@@ -73,16 +73,22 @@ void apply_ui_requests(App& app, const UiRequests& requests) {
 }
 
 Result<void> move_to_airport(App& app, std::string_view icao) {
-    auto airport = load_apt_dat(app.sim_root / kAptDatPath, icao);
-    if (!airport) {
-        app.status_text = fmt::format("Airport error: {}", airport.error().text);
-        return tl::unexpected(std::move(airport.error()));
+    auto found = load_apt_dat(app.sim_root / kAptDatPath, icao);
+    // The built-in field stands in for an airport file without it, as it
+    // does at start.
+    AptAirport built_in = fallback_airport();
+    const bool use_built_in = !found && icao == built_in.icao;
+    if (!found && !use_built_in) {
+        app.status_text = fmt::format("Airport error: {}", found.error().text);
+        return tl::unexpected(std::move(found.error()));
     }
-    AirportScene loaded = load_airport_scene(*airport, app.sim_root);
-    app.scene_is_fallback = false;
+    const AptAirport& airport = use_built_in ? built_in : *found;
+    AirportScene loaded =
+        use_built_in ? AirportScene{SceneWorld(airport), false} : load_airport_scene(airport, app.sim_root);
+    app.scene_is_fallback = use_built_in;
     settle_at_airport(app, std::move(loaded.scene));
-    app.status_text = fmt::format("Moved to {} — {} (elev {:.0f} ft, {} rwy, DSF={})", airport->icao, airport->name,
-                                  airport->elevation_ft, airport->runways.size(), loaded.runway_tile ? "ON" : "FLAT");
+    app.status_text = fmt::format("Moved to {} — {} (elev {:.0f} ft, {} rwy, DSF={})", airport.icao, airport.name,
+                                  airport.elevation_ft, airport.runways.size(), loaded.runway_tile ? "ON" : "FLAT");
     return {};
 }
 

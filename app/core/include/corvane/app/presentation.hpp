@@ -42,8 +42,9 @@ void apply_ui_requests(App& app, const UiRequests& requests);
 // Moves the flight to the airport `icao`: its scene with the terrain around
 // it, then everything the airport brings (settle_at_airport: navaids,
 // fixes, ATC, traffic, the default route, the aircraft on its first runway,
-// the renderer's world), as starting there would. An airport that can't be
-// read changes nothing but the status text ("Airport error: {}") and is
+// the renderer's world), as starting there would. The built-in field's ICAO
+// gives that field when apt.dat lacks it, as at start. An airport that can't
+// be read changes nothing but the status text ("Airport error: {}") and is
 // the error.
 Result<void> move_to_airport(App& app, std::string_view icao);
 
