@@ -56,7 +56,7 @@ App started_at(const fs::path& root, std::string_view icao) {
 float horizontal_m(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Everything the airport brings, as text, for comparing two Apps.
-std::string airport_world(const App& app) {
+std::string airport_world_text(const App& app) {
     std::ostringstream out;
     const SceneWorld& s = app.scene;
     out << "scene " << s.icao << " " << s.origin_lat << " " << s.origin_lon << " " << s.runways.size() << " tiles";
@@ -178,14 +178,14 @@ TEST_F(AirportMove, FromKseaTheNewAirportsWorldOnly) {
 // a fresh start there. And a move to an airport: the world of a start there
 // (the launcher's flight is the `--airport` one).
 TEST_F(AirportMove, MovingBackEqualsAFreshStart) {
-    const std::string fresh_ksea = airport_world(started_at(root, "KSEA"));
+    const std::string fresh_ksea = airport_world_text(started_at(root, "KSEA"));
     for (const char* via : {"KBFI", "CRVN", "EGLL"}) {
         SCOPED_TRACE(via);
         App app = started_at(root, "KSEA");
         ASSERT_TRUE(move_to_airport(app, via));
-        EXPECT_EQ(airport_world(app), airport_world(started_at(root, via)));
+        EXPECT_EQ(airport_world_text(app), airport_world_text(started_at(root, via)));
         ASSERT_TRUE(move_to_airport(app, "KSEA"));
-        EXPECT_EQ(airport_world(app), fresh_ksea);
+        EXPECT_EQ(airport_world_text(app), fresh_ksea);
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kStartFlight = "  ▶  START FLIGHT  ";
+constexpr const char* kStartFlightLabel = "  ▶  START FLIGHT  ";
 
 // App::create over the demo tree (only read) at `icao`, the launcher open.
 App demo_at(std::string_view icao) {
@@ -36,7 +36,7 @@ App demo_at(std::string_view icao) {
 }
 
 // What the airport brings, as text, for comparing two Apps.
-std::string airport_world(const App& app) {
+std::string world_of_airport(const App& app) {
     std::ostringstream out;
     out << app.scene.icao << " atc " << app.atc.station << " " << app.atc.runway << " traffic";
     for (const TrafficAircraft& a : app.traffic.aircraft)
@@ -63,9 +63,9 @@ TEST(AirportMove, TheLaunchersFlightIsTheChosenAirportsFlight) {
     ui.pass();
     apply_ui_requests(app, ui.click("Load ICAO"));
     ui.passes(2);
-    ui.click(kStartFlight);
+    ui.click(kStartFlightLabel);
     EXPECT_FALSE(app.show_launcher);
-    EXPECT_EQ(airport_world(app), airport_world(demo_at("KBFI")));
+    EXPECT_EQ(world_of_airport(app), world_of_airport(demo_at("KBFI")));
     EXPECT_EQ(app.atc.station, "KBFI");
 }
 
@@ -96,7 +96,7 @@ TEST(AirportMove, ASituationOfAnotherAirportMovesThere) {
     EXPECT_EQ(app.flight_model.position, (Vec3{120.0f, 300.0f, -450.0f}));
     App fresh = demo_at("KBFI");
     fresh.flight_model.position = app.flight_model.position;
-    EXPECT_EQ(airport_world(app), airport_world(fresh));
+    EXPECT_EQ(world_of_airport(app), world_of_airport(fresh));
 }
 
 }  // namespace

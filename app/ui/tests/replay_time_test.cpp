@@ -117,6 +117,34 @@ TEST(RecorderTime, PlaybackFollowsRecordedTime) {
     EXPECT_NEAR(app.replay_time_s, 599.0f / 60.0f, 1e-3f);
 }
 
+// While replaying, the transport's clock is the shown frame's: its buttons
+// take the replay to the recorded frame at the clock's time.
+TEST(RecorderTime, TheTransportSeeksByRecordedTime) {
+    App app = test::flying_ui_test_app();
+    test::hide_all_ui(app);
+    for (int k = 0; k < 1200; ++k) {  // 60 s at 20 frames a second
+        RecorderFrame f;
+        f.time_s = 30.0 + k * 0.05;
+        f.ias_kt = static_cast<float>(k);
+        app.flight_model.recorder.push(f);
+    }
+    app.replay_mode = app.show_replay_bar = true;
+    app.replay_cursor = 1199;
+    ASSERT_TRUE(replay_recorded_frame(app, 0.05f));
+    EXPECT_NEAR(app.replay_time_s, 59.95f, 1e-3f);
+    test::UiDriver ui(app);
+    ui.point_away();
+    ui.passes(2);
+    ui.click("<<");
+    // 5 s back: 100 frames at 20 a second (the clock is a 32-bit float).
+    EXPECT_NEAR(static_cast<double>(app.replay_cursor), 1099.0, 1.0);
+    const std::size_t sought = app.replay_cursor;
+    ASSERT_TRUE(replay_recorded_frame(app, 0.05f));
+    EXPECT_EQ(app.flight_model.ias_kt, static_cast<float>(sought));
+    ui.click("|<");
+    EXPECT_EQ(app.replay_cursor, 0u);
+}
+
 // Replay at a recorded frame: the HUD, the gauge row, the data rows, the
 // flight strip, the menu bar and the panel's datarefs all show that frame's
 // speed, altitude, levers and ground, none the live flight's.
