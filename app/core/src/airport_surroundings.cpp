@@ -88,9 +88,10 @@ AiTraffic airport_traffic(const SceneWorld& scene) {
 }
 
 FmsRoute default_route(const SceneWorld& scene, std::span<const Navaid> navaids) {
+    // The field's elevation in whole thousands of feet, none below sea level.
     const float field_ft = scene.field_elevation_m * kFeetPerMetre;
-    const float base_ft = std::isfinite(field_ft) ? std::max(std::floor(field_ft / kRouteBaseStepFt), 0.0f) * kRouteBaseStepFt
-                                                  : 0.0f;
+    const float thousands = std::isfinite(field_ft) ? std::max(std::floor(field_ft / kRouteBaseStepFt), 0.0f) : 0.0f;
+    const float base_ft = thousands * kRouteBaseStepFt;
     FmsRoute route;
     for (const Navaid& n : navaids) {
         if (route.waypoints.size() == kDefaultRouteLegs) break;
@@ -106,7 +107,8 @@ void settle_at_airport(App& app, SceneWorld scene) {
     app.scene = std::move(scene);
     const SceneWorld& s = app.scene;
 
-    auto navaids = load_navaids_near(app.sim_root / kEarthNavPath, s.origin_lat, s.origin_lon, kNavaidRangeNm, kNavaidMax);
+    auto navaids =
+        load_navaids_near(app.sim_root / kEarthNavPath, s.origin_lat, s.origin_lon, kNavaidRangeNm, kNavaidMax);
     app.navaids = navaids ? std::move(*navaids) : std::vector<Navaid>{};
     auto fixes = load_fixes_near(app.sim_root / kEarthFixPath, s.origin_lat, s.origin_lon, kFixRangeNm, kFixMax);
     app.fixes = fixes ? std::move(*fixes) : std::vector<Fix>{};

@@ -239,9 +239,11 @@ TopOverlayOffsets top_overlay_offsets(const TopOverlayHeights& shown) {
     // The lowest edge of what is stacked so far, when anything is.
     std::optional<float> bottom;
     if (shown.pause) bottom = out.pause + height(shown.pause);
-    out.landing_grade = bottom ? std::fmax(kLandingGradeTopOffsetPt, *bottom + kTopOverlayGapPt) : kLandingGradeTopOffsetPt;
+    out.landing_grade = kLandingGradeTopOffsetPt;
+    if (bottom) out.landing_grade = std::fmax(out.landing_grade, *bottom + kTopOverlayGapPt);
     if (shown.landing_grade) bottom = out.landing_grade + height(shown.landing_grade);
-    out.tcas = bottom ? std::fmax(kTcasTopOffsetPt, *bottom + kTopOverlayGapPt) : kTcasTopOffsetPt;
+    out.tcas = kTcasTopOffsetPt;
+    if (bottom) out.tcas = std::fmax(out.tcas, *bottom + kTopOverlayGapPt);
     return out;
 }
 

@@ -22,9 +22,6 @@
 
 namespace corvane {
 
-// The callsign of the airliner taxiing in North America (the region's
-// `TrafficCallsigns::taxiing` elsewhere).
-inline constexpr std::string_view kTaxiingCallsign = "ASA204";
 // The ATC runway of an airport without runways.
 inline constexpr std::string_view kNoRunwayAtcRunway = "16L";
 // The default route's legs: the nearest VORs, at these heights above the
