@@ -29,19 +29,28 @@ constexpr std::string_view kAptDat = "Resources/default scenery/default apt dat/
 constexpr std::string_view kNavDat = "Resources/default data/earth_nav.dat";
 constexpr std::string_view kFixDat = "Resources/default data/earth_fix.dat";
 
-void append_file(const fs::path& to, const fs::path& from) {
-    std::ifstream in(from, std::ios::binary);
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    std::ofstream(to, std::ios::binary | std::ios::app) << "\n" << text.str();
+    return text.str();
 }
 
-// The demo tree with the EGLL fixture appended to its airport, navaid and
-// fix files.
+void append_file(const fs::path& to, const fs::path& from) {
+    std::ofstream(to, std::ios::binary | std::ios::app) << "\n" << read_text(from);
+}
+
+// The demo tree with the EGLL fixture: its airport ahead of the demo's
+// airports (the first record of a code is the one loaded, whatever else the
+// tree holds), its navaids and fixes after the demo's.
 fs::path demo_with_egll(const test::ScratchDir& dir) {
     const fs::path root = test::copy_demo(dir);
     const fs::path fixture = fs::path(CORVANE_TEST_DATA_DIR) / "airport_move";
-    append_file(root / kAptDat, fixture / "egll_apt.dat");
+    std::string apt = read_text(root / kAptDat);
+    const auto first_airport = apt.find("\n1 ");
+    apt.insert(first_airport == std::string::npos ? apt.size() : first_airport + 1,
+               read_text(fixture / "egll_apt.dat") + "\n");
+    std::ofstream(root / kAptDat, std::ios::binary | std::ios::trunc) << apt;
     append_file(root / kNavDat, fixture / "egll_nav.dat");
     append_file(root / kFixDat, fixture / "egll_fix.dat");
     return root;
