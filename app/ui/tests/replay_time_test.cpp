@@ -12,6 +12,7 @@
 
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/frame.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "corvane/config/fdr_export.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/testing/ui_driver.hpp"
@@ -234,6 +235,33 @@ TEST(ReplayDisplays, EveryDisplayShowsTheRecordedFrame) {
         EXPECT_EQ(fm.recorder.size(), 2u);
         EXPECT_EQ(app.replay_time_s, static_cast<float>(f.time_s - 10.0));
     }
+}
+
+// A replay flies nothing: an airborne recorded frame adds no flight time,
+// no highest altitude and no landing to the logbook; the same state flown
+// live does.
+TEST(ReplayDisplays, AReplayAddsNothingToTheLogbook) {
+    App app = test::demo_ui_test_app();
+    FlightModel& fm = app.flight_model;
+    RecorderFrame high = fm.recorder_frame(0.0f, 0.7f);
+    high.position.y = 3000.0f;
+    high.on_ground = false;
+    fm.recorder.push(high);
+    app.replay_mode = true;
+    app.replay_cursor = 0;
+    app.was_on_ground = false;
+    ASSERT_TRUE(replay_recorded_frame(app, 0.05f));
+    const UserProfile before = app.profile;
+    std::vector<Particle> particles;
+    record_flight_events(app, particles, 0.5f);
+    EXPECT_EQ(app.profile.total_flight_sec, before.total_flight_sec);
+    EXPECT_EQ(app.profile.max_altitude_ft, before.max_altitude_ft);
+    EXPECT_EQ(app.profile.total_landings, before.total_landings);
+
+    app.replay_mode = false;
+    record_flight_events(app, particles, 0.5f);
+    EXPECT_DOUBLE_EQ(app.profile.total_flight_sec, before.total_flight_sec + 0.5);
+    EXPECT_GT(app.profile.max_altitude_ft, before.max_altitude_ft);
 }
 
 }  // namespace
