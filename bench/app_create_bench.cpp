@@ -1,7 +1,8 @@
 // Start-up cost: App::create on a copy of the demo tree whose apt.dat is a
 // world-size synthetic file (about 106 MB, 9,500 airports, the start airport
 // near the end), against AptAirport loading alone on the same file. The scan
-// of apt.dat should dominate: App::create within 1.5 times the load.
+// of apt.dat should dominate: App::create within 1.5 times the load. And the
+// cost of a move to another airport and back on the same tree.
 // CORVANE_BENCH_APP_AIRPORTS changes the number of airports.
 //
 // And the launcher's start-up on the demo tree as it is shipped (every
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include "corvane/app/app.hpp"
+#include "corvane/app/presentation.hpp"
 #include "corvane/formats/apt_dat.hpp"
 #include "corvane/formats/log.hpp"
 #include "nav_data_gen.hpp"
@@ -36,6 +39,7 @@ struct DemoWorldFixture {
     fs::path dir;
     fs::path root;
     fs::path apt;
+    std::string last_icao;  // the file's last airport
     std::uint64_t bytes = 0;
 
     DemoWorldFixture() {
@@ -55,6 +59,7 @@ struct DemoWorldFixture {
             std::exit(1);
         }
         bytes = *written;
+        last_icao = fmt::format("X{:05}", o.airport_count - 1);
         // Warm the page cache.
         std::vector<char> buf(1 << 20);
         if (std::FILE* f = std::fopen(apt.c_str(), "rb")) {
@@ -159,6 +164,29 @@ void BM_AppCreateDemoLauncher(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AppCreateDemoLauncher)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the start airport to the file's last one and back: two scans of
+// apt.dat, each with the new airport's scene, navaids, fixes, ATC, traffic
+// and route (no renderer).
+void BM_AirportMoveAndBack(benchmark::State& state) {
+    const DemoWorldFixture& f = fixture();
+    auto app = f.create();
+    if (!app) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    for (auto _ : state) {
+        static_cast<void>(move_to_airport(*app, f.last_icao));
+        const bool there = app->airport_icao == f.last_icao;
+        static_cast<void>(move_to_airport(*app, kTarget));
+        if (!there || app->airport_icao != kTarget) {
+            state.SkipWithError("a move failed");
+            return;
+        }
+        benchmark::DoNotOptimize(app->scene.runways.size());
+    }
+}
+BENCHMARK(BM_AirportMoveAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

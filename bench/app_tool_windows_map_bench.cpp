@@ -23,9 +23,11 @@ namespace {
 
 App bench_app() {
     App app = bench::demo_app_without_windows();
-    for (std::size_t i = 0; i < RecorderRing::kLimit; ++i) {
-        RecorderFrame f = app.flight_model.recorder_frame(0.0f);
+    // A full minute at 60 frames a second.
+    for (std::size_t i = 0; i < RecorderRing::kReserved; ++i) {
+        RecorderFrame f = app.flight_model.recorder_frame(0.0f, 0.0f);
         f.position.x += static_cast<float>(i);
+        f.time_s = static_cast<double>(i) / 60.0;
         app.flight_model.recorder.push(f);
     }
     return app;

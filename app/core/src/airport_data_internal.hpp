@@ -1,7 +1,7 @@
 #pragma once
-// Where the airport and navaid files lie under the installation root, and
-// how far around an airport its navaids are gathered: the same for the start
-// airport and for one the user moves to.
+// Where the airport, navaid and fix files lie under the installation root,
+// and how far around an airport its navaids and fixes are gathered: the same
+// for the start airport and for one the user moves to.
 #include <cstddef>
 #include <string_view>
 
@@ -9,8 +9,11 @@ namespace corvane {
 
 inline constexpr std::string_view kAptDatPath = "Resources/default scenery/default apt dat/Earth nav data/apt.dat";
 inline constexpr std::string_view kEarthNavPath = "Resources/default data/earth_nav.dat";
+inline constexpr std::string_view kEarthFixPath = "Resources/default data/earth_fix.dat";
 
 inline constexpr float kNavaidRangeNm = 30.0f;
 inline constexpr std::size_t kNavaidMax = 12;
+inline constexpr float kFixRangeNm = 25.0f;
+inline constexpr std::size_t kFixMax = 24;
 
 }  // namespace corvane

@@ -6,10 +6,8 @@
 #include <fmt/format.h>
 #include <spdlog/logger.h>
 
-#include "corvane/app/plugin_nav_aids.hpp"
-#include "corvane/app/terrain_tiles.hpp"
+#include "corvane/app/airport_surroundings.hpp"
 #include "corvane/config/aircraft_files.hpp"
-#include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/fms_plan.hpp"
 #include "corvane/formats/lights_txt.hpp"
 #include "corvane/formats/log.hpp"
@@ -23,18 +21,6 @@ namespace corvane {
 
 namespace {
 
-// Files and folders under the installation root (the airport and navaid
-// files in airport_data_internal.hpp).
-constexpr std::string_view kEarthFixPath = "Resources/default data/earth_fix.dat";
-
-// The search around the start airport (the navaids' in
-// airport_data_internal.hpp).
-constexpr float kFixRangeNm = 25.0f;
-constexpr std::size_t kFixMax = 24;
-
-constexpr std::string_view kNoRunwayAtcRunway = "16L";
-constexpr std::string_view kTaxiingCallsign = "ASA204";
-
 fs::path working_directory() {
     std::error_code ec;
     fs::path wd = fs::current_path(ec);
@@ -47,7 +33,8 @@ bool has_aircraft_folder(const fs::path& dir) {
     return fs::is_directory(dir / "Aircraft", ec);
 }
 
-// The flight-plan route the systems window starts with.
+// The route of an App with nothing loaded yet; App::create gives it the
+// start airport's (default_route).
 FmsRoute initial_route() {
     FmsRoute route;
     route.waypoints.push_back(RouteWaypoint{"SEA", 47.435, -122.31, 3000.0f});
@@ -66,22 +53,7 @@ SceneWorld load_start_scene(const fs::path& root, const std::string& icao, spdlo
         log.warn("Airport lookup failed ({}); using fallback runway", airport.error().message());
         return SceneWorld(fallback_airport());
     }
-
-    // The tile under the first runway's first end, then every tile within the
-    // margin of the origin that the scene has not handled yet.
-    std::optional<DsfTile> first_tile;
-    if (!airport->runways.empty()) {
-        const AptRunway& r = airport->runways.front();
-        if (auto found = load_dsf_tile(root, r.lat_1, r.lon_1)) {
-            log.info("Loaded DSF terrain tile {}", found->first.string());
-            first_tile = std::move(found->second);
-        }
-    }
-    SceneWorld scene = SceneWorld::build(*airport, std::move(first_tile));
-    load_missing_tiles(scene, root, scene.origin_lat, scene.origin_lon);
-    log.info("Loaded airport {} ({}) with {} runways, {} taxiways, {} DSF tiles", airport->icao, airport->name,
-             airport->runways.size(), airport->pavements.size(), scene.tiles.size());
-    return scene;
+    return load_airport_scene(*airport, root).scene;
 }
 
 // The aircraft file's stem as text; empty when it is not valid UTF-8.
@@ -205,7 +177,7 @@ App& App::operator=(App&&) noexcept = default;
 App::~App() = default;
 
 // The phases run in this fixed order, which is also the order of the log
-// records and of the plug-in host's inputs.
+// records.
 Result<App> App::create(Cli cli, AppEnv env) {
     auto& log = logger_for("corvane");
 
@@ -230,28 +202,17 @@ Result<App> App::create(Cli cli, AppEnv env) {
     app.aircraft_extent_m = load_aircraft_extent_m(app.aircraft, aircraft_dir);
 
     // Start airport and terrain.
-    app.scene = load_start_scene(root, cli.airport, log, app.scene_is_fallback);
-    const SceneWorld& scene = app.scene;
+    SceneWorld scene = load_start_scene(root, cli.airport, log, app.scene_is_fallback);
 
-    // Navigation data; an unreadable file gives an empty list.
-    if (auto n = load_navaids_near(root / kEarthNavPath, scene.origin_lat, scene.origin_lon, kNavaidRangeNm,
-                                   kNavaidMax))
-        app.navaids = std::move(*n);
-    if (auto f = load_fixes_near(root / kEarthFixPath, scene.origin_lat, scene.origin_lon, kFixRangeNm, kFixMax))
-        app.fixes = std::move(*f);
-
-    // Flight model, on the ground at the runway start point.
+    // The flight model, and the profile (changed in memory only).
     app.flight_model = FlightModel(app.aircraft, root, aircraft_dir);
-    const StartPoint start = runway_start_point(scene.runways);
-    app.flight_model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
-
-    // Airport ICAO and profile (changed in memory only).
-    app.airport_icao = scene.icao;
     app.profile = UserProfile::load(app.profile_path);
     app.profile.zephra_dir = root;
-    // The fallback field is no choice of the user's: the profile keeps the
-    // airport it names.
-    if (!app.scene_is_fallback) app.profile.last_airport = scene.icao;
+
+    // Everything the airport brings: navigation data, the plug-in host's nav
+    // aids and position, ATC, traffic, the default route, the aircraft on the
+    // first runway; the same at every move to another airport.
+    settle_at_airport(app, std::move(scene));
 
     // Pack list, scenery library, flight plans.
     app.scenery_packs = read_scenery_packs(root);
@@ -267,10 +228,9 @@ Result<App> App::create(Cli cli, AppEnv env) {
         }
     }
 
-    // Plug-in host inputs and lists.
+    // Plug-in host root and lists (its nav aids and position came with the
+    // airport).
     set_plugin_root(root);
-    set_plugin_nav_aids(to_plugin_nav_aids(app.navaids));
-    set_plugin_position(scene.origin_lat, scene.origin_lon, static_cast<double>(scene.field_elevation_m));
     auto [dataref_names, command_names] = load_dataref_command_lists(root);
     app.plugin_dataref_names = std::move(dataref_names);
     app.plugin_command_names = std::move(command_names);
@@ -289,19 +249,6 @@ Result<App> App::create(Cli cli, AppEnv env) {
         app.scenery_library.size(), light_count, app.plugin_dataref_names.size(), app.plugin_command_names.size(),
         app.plugins.size(), app.scripts.scripts.size(), app.scripts.declared_dataref_count,
         app.scripts.commands.size());
-
-    // ATC on the first runway's first end.
-    const std::string_view atc_runway =
-        scene.runways.empty() ? kNoRunwayAtcRunway : std::string_view(scene.runways.front().ident_1);
-    app.atc = AtcController(scene.icao, atc_runway, app.profile.callsign);
-
-    // AI traffic, with one aircraft taxiing from the first start location
-    // to the first runway when a route connects them.
-    app.traffic = AiTraffic();
-    if (!scene.start_locations.empty() && !scene.runways.empty()) {
-        if (auto route = scene.taxi_route(scene.start_locations.front().position, scene.runways.front().end_1))
-            app.traffic.set_taxi_path(kTaxiingCallsign, std::move(route->local_points));
-    }
 
     // Liveries, the profile's last one selected when listed.
     app.liveries = list_liveries(aircraft_dir);

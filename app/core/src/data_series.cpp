@@ -31,8 +31,9 @@ std::vector<FdrRow> flight_track_series(const RecorderRing& frames, float field_
     rows.reserve(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const RecorderFrame& f = frames[i];
-        rows.push_back(FdrRow{static_cast<float>(i) / 60.0f, (f.position.y + field_elevation_m) / kMetresPerFoot, f.ias_kt,
-                              f.pitch_deg, f.roll_deg, f.heading_deg, f.vs_fpm});
+        const float time_s = static_cast<float>(frames.seconds_at(i));
+        rows.push_back(FdrRow{time_s, (f.position.y + field_elevation_m) / kMetresPerFoot, f.ias_kt, f.pitch_deg,
+                              f.roll_deg, f.heading_deg, f.vs_fpm});
     }
     return rows;
 }

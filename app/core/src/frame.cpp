@@ -83,22 +83,41 @@ float advance_frame_clock(App& app) {
 }
 
 void fly_or_replay(App& app, float dt_s) {
-    if (!replay_recorded_frame(app)) fly_live(app, dt_s);
+    if (!replay_recorded_frame(app, dt_s)) fly_live(app, dt_s);
     publish_g430_units(app.g430_units, app.datarefs);
 }
 
-bool replay_recorded_frame(App& app) {
-    FlightModel& fm = app.flight_model;
-    const RecorderRing& recorder = fm.recorder;
-    if (!app.replay_mode || recorder.empty()) return false;
+bool replaying(const App& app) { return app.replay_mode && !app.flight_model.recorder.empty(); }
+
+bool replay_recorded_frame(App& app, float dt_s) {
+    if (!replaying(app)) return false;
+    const RecorderRing& recorder = app.flight_model.recorder;
     if (app.replay_playing) {
         if (app.replay_cursor >= recorder.size() - 1)
             app.replay_playing = false;
         else
-            ++app.replay_cursor;
+            app.replay_cursor = replay_cursor_after(recorder, app.replay_cursor, dt_s);
     }
-    if (app.replay_cursor < recorder.size()) fm.restore_recorder_frame(recorder[app.replay_cursor]);
+    if (app.replay_cursor < recorder.size()) {
+        show_recorded_frame(app, recorder[app.replay_cursor]);
+        app.replay_time_s = static_cast<float>(recorder.seconds_at(app.replay_cursor));
+    }
     return true;
+}
+
+void show_recorded_frame(App& app, const RecorderFrame& frame) {
+    app.flight_model.restore_recorder_frame(frame);
+    app.controls.throttle = frame.throttle;
+    app.controls.flap_request = frame.flap_ratio;
+    app.flight_model.publish(app.datarefs, app.controls);
+}
+
+std::size_t replay_cursor_after(const RecorderRing& recorder, std::size_t cursor, float dt_s) {
+    std::size_t next = cursor + 1;
+    if (next >= recorder.size()) return cursor;
+    const double until = recorder[cursor].time_s + static_cast<double>(dt_s);
+    while (next + 1 < recorder.size() && recorder[next + 1].time_s <= until) ++next;
+    return next;
 }
 
 void apply_held_key_controls(App& app, float dt_s) {

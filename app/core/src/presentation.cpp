@@ -5,14 +5,13 @@
 #include <fmt/format.h>
 #include <spdlog/logger.h>
 
+#include "corvane/app/airport_surroundings.hpp"
 #include "corvane/app/ui_textures.hpp"
 #include "corvane/app/window.hpp"
 #include "corvane/config/aircraft_files.hpp"
 #include "corvane/formats/apt_dat.hpp"
-#include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/units.hpp"
-#include "corvane/render/world/scenery.hpp"
 #include "airport_data_internal.hpp"
 
 namespace fs = std::filesystem;
@@ -20,8 +19,6 @@ namespace fs = std::filesystem;
 namespace corvane {
 
 namespace {
-
-constexpr float kParkingBrakeStart = 0.5f;
 
 fs::path aircraft_folder(const fs::path& path, const fs::path& sim_root) {
     return path.has_parent_path() ? path.parent_path() : sim_root;
@@ -70,43 +67,29 @@ void load_aircraft_model(App& app, Renderer& renderer) {
 }
 
 void apply_ui_requests(App& app, const UiRequests& requests) {
-    if (requests.airport_icao) move_to_airport(app, *requests.airport_icao);
+    // A failed move has told the status line why.
+    if (requests.airport_icao) static_cast<void>(move_to_airport(app, *requests.airport_icao));
     if (requests.aircraft_path) switch_aircraft(app, *requests.aircraft_path);
 }
 
-void move_to_airport(App& app, std::string_view icao) {
-    auto airport = load_apt_dat(app.sim_root / kAptDatPath, icao);
-    if (!airport) {
-        app.status_text = fmt::format("Airport error: {}", airport.error().text);
-        return;
+Result<void> move_to_airport(App& app, std::string_view icao) {
+    auto found = load_apt_dat(app.sim_root / kAptDatPath, icao);
+    // The built-in field stands in for an airport file without it, as it
+    // does at start.
+    AptAirport built_in = fallback_airport();
+    const bool use_built_in = !found && icao == built_in.icao;
+    if (!found && !use_built_in) {
+        app.status_text = fmt::format("Airport error: {}", found.error().text);
+        return tl::unexpected(std::move(found.error()));
     }
-
-    // Terrain tile under the first runway's first end.
-    std::optional<DsfTile> tile;
-    if (!airport->runways.empty()) {
-        const AptRunway& r = airport->runways.front();
-        if (auto found = load_dsf_tile(app.sim_root, r.lat_1, r.lon_1)) tile = std::move(found->second);
-    }
-    const bool tile_loaded = tile.has_value();
-
-    app.scene = SceneWorld::build(*airport, std::move(tile));
-    auto navaids = load_navaids_near(app.sim_root / kEarthNavPath, app.scene.origin_lat, app.scene.origin_lon,
-                                     kNavaidRangeNm, kNavaidMax);
-    app.navaids = navaids ? std::move(*navaids) : std::vector<Navaid>{};
-
-    if (app.renderer) {
-        app.renderer->build_airport_world(app.scene, app.sim_root);
-        app.scenery_object_count =
-            app.renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
-    }
-    app.scene_is_fallback = false;
-    app.airport_icao = app.scene.icao;  // the ICAO fields show the airport now loaded
-    place_at_start(app.flight_model, app.scene);
-    app.controls.throttle = 0.0f;
-    app.controls.parking_brake = kParkingBrakeStart;
-
-    app.status_text = fmt::format("Moved to {} — {} (elev {:.0f} ft, {} rwy, DSF={})", airport->icao, airport->name,
-                                  airport->elevation_ft, airport->runways.size(), tile_loaded ? "ON" : "FLAT");
+    const AptAirport& airport = use_built_in ? built_in : *found;
+    AirportScene loaded =
+        use_built_in ? AirportScene{SceneWorld(airport), false} : load_airport_scene(airport, app.sim_root);
+    app.scene_is_fallback = use_built_in;
+    settle_at_airport(app, std::move(loaded.scene));
+    app.status_text = fmt::format("Moved to {} — {} (elev {:.0f} ft, {} rwy, DSF={})", airport.icao, airport.name,
+                                  airport.elevation_ft, airport.runways.size(), loaded.runway_tile ? "ON" : "FLAT");
+    return {};
 }
 
 void switch_aircraft(App& app, const fs::path& path) {

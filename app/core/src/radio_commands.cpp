@@ -26,8 +26,6 @@ constexpr std::uint8_t kGnsPageMax = 255;
 constexpr std::string_view kGnsPage = "corvane/g430/page";
 constexpr std::string_view kGnsRange = "corvane/g430/range_nm";
 
-const std::array<std::string, 4> kDirectToIdents{"KSEA", "SEA", "PAE", "KPAE"};
-
 float flag(bool on) { return on ? 1.0f : 0.0f; }
 float mode_status(bool on) { return on ? 2.0f : 0.0f; }
 
@@ -124,12 +122,21 @@ void publish_unit_wheel_fields(const G430Unit& unit, int unit_number, DatarefMap
 
 }  // namespace
 
-std::span<const std::string> gns_direct_to_idents() { return kDirectToIdents; }
+std::vector<std::string> gns_direct_to_idents(const App& app) {
+    std::vector<std::string> idents;
+    idents.reserve(app.fms_route.waypoints.size() + 1);
+    const auto add = [&](const std::string& ident) {
+        if (!ident.empty() && std::find(idents.begin(), idents.end(), ident) == idents.end()) idents.push_back(ident);
+    };
+    add(app.scene.icao);
+    for (const RouteWaypoint& w : app.fms_route.waypoints) add(w.ident);
+    return idents;
+}
 
 void run_click_command(App& app, std::string_view command) {
     if (app.audio) app.audio->play_click();
 
-    const auto idents = gns_direct_to_idents();
+    const std::vector<std::string> idents = gns_direct_to_idents(app);
     bool handled = false;
     if (handle_g430_unit_command(app.g430_units[0], 1, command, idents)) {
         const G430Unit& unit = app.g430_units[0];
@@ -163,7 +170,7 @@ void run_click_command(App& app, std::string_view command) {
 }
 
 void run_wheel_command(App& app, std::string_view command) {
-    const auto idents = gns_direct_to_idents();
+    const std::vector<std::string> idents = gns_direct_to_idents(app);
     if (handle_g430_unit_command(app.g430_units[0], 1, command, idents)) {
         publish_unit_wheel_fields(app.g430_units[0], 1, app.datarefs);
     } else if (handle_g430_unit_command(app.g430_units[1], 2, command, idents)) {

@@ -10,6 +10,7 @@
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/effect_lines.hpp"
+#include "corvane/app/frame.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/render/particle.hpp"
@@ -379,14 +380,15 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
     UserProfile& logbook = app.profile;
     const float agl_m = p.y - fm.ground_height;
 
-    // Logbook and touchdown.
-    if (!fm.on_ground) {
+    // Logbook and touchdown; a replay flies nothing and lands nowhere.
+    const bool flying = !replaying(app);
+    if (flying && !fm.on_ground) {
         logbook.total_flight_sec += dt_s;
         if (fm.mach > logbook.max_mach) logbook.max_mach = fm.mach;
         const float altitude_ft = (p.y + app.scene.field_elevation_m) * kFeetPerMetre;
         if (altitude_ft > logbook.max_altitude_ft) logbook.max_altitude_ft = altitude_ft;
         if (fm.aoa_deg > kStallAoaDeg && fm.ias_kt > kStallMinIasKt && app.audio) app.audio->play_stall_warning();
-    } else if (!app.was_on_ground && fm.touchdown_vs_fpm) {
+    } else if (flying && !app.was_on_ground && fm.touchdown_vs_fpm) {
         // Graded by the vertical speed before the gear met the ground: the
         // contact and the hard floor have stopped the descent since. A
         // placement on the runway brings no touchdown and is no landing.

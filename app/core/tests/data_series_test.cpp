@@ -6,10 +6,12 @@ using namespace corvane;
 
 namespace {
 
+// `n` frames, one every 1/60 s of simulated time.
 RecorderRing ring(std::size_t n) {
     RecorderRing r;
     for (std::size_t i = 0; i < n; ++i) {
         RecorderFrame f;
+        f.time_s = 100.0 + static_cast<double>(i) / 60.0;
         f.position = Vec3{static_cast<float>(i), 100.0f, -static_cast<float>(i)};
         f.ias_kt = 90.0f;
         f.pitch_deg = 2.5f;

@@ -1,6 +1,7 @@
 // "GARMIN GNS 530 — GPS / NAV / COM": the radio column with the COM and
-// VLOC frequencies and their swap keys, a fixed flight-plan map whose ground
-// speed and time en route follow the aircraft, and the bezel keys. Only the
+// VLOC frequencies and their swap keys, a fixed flight-plan map whose names
+// are the GPS plan's and whose ground speed and time en route follow the
+// aircraft, and the bezel keys. Only the
 // swap keys and CDI change anything (the App's GNS radio state, which the
 // frame's GNS commands also use).
 #include <algorithm>
@@ -60,7 +61,20 @@ GnsCdiLabel gns_cdi_label(bool cdi_gps) {
 
 std::string gns_frequency_text(float mhz) { return fmt::format("{:>7.2f}", mhz); }
 
-PaintShapes gns530_screen_shapes(ImVec2 min, ImVec2 max, Vec3 velocity_mps) {
+GnsRouteLabels gns530_route_labels(const App& app) {
+    GnsRouteLabels labels{app.scene.icao, "", ""};
+    const std::vector<RouteWaypoint>& route = app.fms_route.waypoints;
+    if (!route.empty()) {
+        labels[1] = route[0].ident;
+        const auto navaid = std::find_if(app.navaids.begin(), app.navaids.end(),
+                                         [&](const Navaid& n) { return n.ident == route[0].ident; });
+        if (navaid != app.navaids.end()) labels[1] += fmt::format(" {:.1f}", navaid->frequency);
+    }
+    if (route.size() > 1) labels[2] = route[1].ident;
+    return labels;
+}
+
+PaintShapes gns530_screen_shapes(ImVec2 min, ImVec2 max, Vec3 velocity_mps, const GnsRouteLabels& labels) {
     using namespace paint;
     PaintShapes out;
     out.reserve(kGnsShapeCount);
@@ -77,10 +91,9 @@ PaintShapes gns530_screen_shapes(ImVec2 min, ImVec2 max, Vec3 velocity_mps) {
     const std::array<ImVec2, 3> route{ImVec2(c.x - 35.0f, c.y + 48.0f), ImVec2(c.x, c.y - 8.0f),
                                       ImVec2(c.x + 42.0f, c.y - 68.0f)};
     out.push_back(polyline({route.begin(), route.end()}, 2.4f, kGnsRoute));
-    constexpr std::array<const char*, 3> kNames{"KSEA", "SEA 116.8", "PAE"};
     for (std::size_t i = 0; i < route.size(); ++i) {
         out.push_back(filled_circle(route[i], 3.5f, kWaypoint));
-        out.push_back(text(ImVec2(route[i].x + 6.0f, route[i].y - 6.0f), kNames[i], 10.0f, kWaypointLabel));
+        out.push_back(text(ImVec2(route[i].x + 6.0f, route[i].y - 6.0f), labels[i], 10.0f, kWaypointLabel));
     }
     out.push_back(polygon({ImVec2(cx, c.y - 9.0f), ImVec2(cx - 7.0f, c.y + 7.0f), ImVec2(cx + 7.0f, c.y + 7.0f)},
                           kGnsOwnAircraft));
@@ -115,7 +128,7 @@ void ui_gns530_status(GnsRadioState& gns) {
     ui_text_sized("TERM · MSG · WPT", 10.0f, kStatusFooter, UiFace::Mono);
 }
 
-void ui_gns530_screen(GnsRadioState& gns, const UiPass& pass) {
+void ui_gns530_screen(GnsRadioState& gns, const GnsRouteLabels& labels, const UiPass& pass) {
     ImGui::BeginGroup();
     ui_gns530_status(gns);
     ImGui::EndGroup();
@@ -123,7 +136,8 @@ void ui_gns530_screen(GnsRadioState& gns, const UiPass& pass) {
     ImGui::Dummy(ImVec2(kGnsScreenWidthPt, kGnsScreenHeightPt));
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
-    draw_paint_shapes(*ImGui::GetWindowDrawList(), gns530_screen_shapes(min, max, pass.flight.velocity), min, max);
+    draw_paint_shapes(*ImGui::GetWindowDrawList(), gns530_screen_shapes(min, max, pass.flight.velocity, labels), min,
+                      max);
 }
 
 void ui_gns530_keys(GnsRadioState& gns) {
@@ -139,7 +153,7 @@ void ui_gns530_keys(GnsRadioState& gns) {
 }  // namespace
 
 void ui_gns530(App& app, UiPass& pass) {
-    ui_gns530_screen(app.gns, pass);
+    ui_gns530_screen(app.gns, gns530_route_labels(app), pass);
     ui_separator();
     ui_gns530_keys(app.gns);
 }

@@ -9,6 +9,7 @@
 
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/flight_actions.hpp"
+#include "corvane/app/presentation.hpp"
 #include "corvane/config/fdr_export.hpp"
 #include "corvane/config/situation.hpp"
 #include "corvane/ui/menus.hpp"
@@ -39,12 +40,10 @@ std::optional<Quat> unit_orientation(const Situation& s) {
                 static_cast<float>(w / length)};
 }
 
-// Why a snapshot can't be applied to this scene, or none: its position is
-// in its own airport's local frame, and an orientation of length zero has no
-// unit rotation (the reader has already refused numbers that are not finite).
-std::optional<std::string> refusal(const Situation& s, const std::string& scene_icao) {
-    if (!same_icao(s.airport_icao, scene_icao))
-        return fmt::format("the snapshot is of {}, not of {}", s.airport_icao, scene_icao);
+// Why a snapshot can't be applied, or none: an orientation of length zero
+// has no unit rotation (the reader has already refused numbers that are not
+// finite).
+std::optional<std::string> refusal(const Situation& s) {
     if (!unit_orientation(s)) return std::string("the orientation has length zero");
     return std::nullopt;
 }
@@ -109,9 +108,17 @@ void load_situation(App& app) {
         return;
     }
     const Situation& s = *loaded;
-    if (const auto why = refusal(s, app.scene.icao)) {
+    if (const auto why = refusal(s)) {
         app.status_text = fmt::format("Load .sit failed: {}", *why);
         return;
+    }
+    // The position is in its own airport's local frame: a snapshot of
+    // another airport moves the flight there first, as any move does.
+    if (!same_icao(s.airport_icao, app.scene.icao)) {
+        if (auto moved = move_to_airport(app, s.airport_icao); !moved) {
+            app.status_text = fmt::format("Load .sit failed: {}", moved.error().text);
+            return;
+        }
     }
     FlightModel& fm = app.flight_model;
     fm.position = Vec3{s.pos_x, s.pos_y, s.pos_z};

@@ -58,6 +58,7 @@ void auto_route(App& app, const AutoRouteDestination& to) {
     route.clear();
     for (const AirwayRouteLeg& leg : *legs)
         route.waypoints.push_back(RouteWaypoint{leg.fix, leg.latitude, leg.longitude, kAutoRouteAltitudeFt});
+    app.route_is_users = true;
     app.status_text = fmt::format("Auto-Routed Airways: {} ({} fixes)", to.label, legs->size());
 }
 
@@ -77,6 +78,7 @@ void load_fms_plan_route(App& app, const fs::path& plan) {
     route.clear();
     for (const FmsWaypoint& w : loaded->waypoints)
         route.waypoints.push_back(RouteWaypoint{w.ident, w.latitude, w.longitude, w.altitude});
+    app.route_is_users = true;
     app.status_text = fmt::format("Loaded .fms: {} -> {} ({} WPs)", loaded->departure, loaded->destination,
                                   loaded->waypoints.size());
 }

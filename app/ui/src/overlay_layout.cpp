@@ -48,6 +48,12 @@ constexpr float kTransportBottomOffsetPt = -108.0f;
 constexpr float kBottomOverlayGapPt = 6.0f;
 constexpr float kParkingBrakeOnAbove = 0.1f;
 
+// The banners at the top centre.
+constexpr float kPauseTopOffsetPt = 44.0f;
+constexpr float kLandingGradeTopOffsetPt = 82.0f;
+constexpr float kTcasTopOffsetPt = 46.0f;
+constexpr float kTopOverlayGapPt = 6.0f;
+
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // The cursor a manipulator's cursor name asks for; none for other names.
@@ -223,6 +229,21 @@ BottomOverlayOffsets bottom_overlay_offsets(const BottomOverlayHeights& shown) {
     out.gauges = shown.strip ? top - kBottomOverlayGapPt : top + kStripBottomOffsetPt;
     if (shown.gauges) top = out.gauges - height(shown.gauges);
     out.transport = std::fmin(kTransportBottomOffsetPt, top - kBottomOverlayGapPt);
+    return out;
+}
+
+TopOverlayOffsets top_overlay_offsets(const TopOverlayHeights& shown) {
+    const auto height = [](const std::optional<float>& h) { return h ? std::fmax(finite_or(*h, 0.0f), 0.0f) : 0.0f; };
+    TopOverlayOffsets out;
+    out.pause = kPauseTopOffsetPt;
+    // The lowest edge of what is stacked so far, when anything is.
+    std::optional<float> bottom;
+    if (shown.pause) bottom = out.pause + height(shown.pause);
+    out.landing_grade = kLandingGradeTopOffsetPt;
+    if (bottom) out.landing_grade = std::fmax(out.landing_grade, *bottom + kTopOverlayGapPt);
+    if (shown.landing_grade) bottom = out.landing_grade + height(shown.landing_grade);
+    out.tcas = kTcasTopOffsetPt;
+    if (bottom) out.tcas = std::fmax(out.tcas, *bottom + kTopOverlayGapPt);
     return out;
 }
 

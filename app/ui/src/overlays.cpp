@@ -8,6 +8,7 @@
 // UiPass&)` is what the pass calls: it gathers the values the body is lent.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "corvane/app/frame.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/overlays.hpp"
 #include "corvane/ui/widgets.hpp"
@@ -34,11 +36,9 @@ const UiArea kDataOutputArea{kAreaDataOutput, UiAnchor::TopLeft, ImVec2(10, 32),
 const UiFrameLook kReplayTransportFrame{ImVec2(14, 8), 8, 1.5f, kBlue, ui_rgb(14, 22, 34)};
 const UiFrameLook kFlightStripFrame{ImVec2(14, 5), 8, 1.0f, ui_rgb(38, 92, 146), ui_rgb(10, 17, 29, 212)};
 
-const UiArea kPauseArea{kAreaPause, UiAnchor::CentreTop, ImVec2(0, 44),
-                        UiFrameLook{ImVec2(18, 6), 6, 1.5f, kBlue, ui_rgb(15, 24, 38, 220)}};
-const UiArea kLandingGradeArea{kAreaLandingGrade, UiAnchor::CentreTop, ImVec2(0, 82),
-                               UiFrameLook{ImVec2(16, 6), 6, 1.5f, ui_rgb(52, 211, 153), ui_rgb(12, 26, 20, 225)}};
-const UiArea kTcasArea{kAreaTcas, UiAnchor::CentreTop, ImVec2(0, 46), std::nullopt};
+// The top-centre areas take their offsets from top_overlay_places.
+const UiFrameLook kPauseFrame{ImVec2(18, 6), 6, 1.5f, kBlue, ui_rgb(15, 24, 38, 220)};
+const UiFrameLook kLandingGradeFrame{ImVec2(16, 6), 6, 1.5f, ui_rgb(52, 211, 153), ui_rgb(12, 26, 20, 225)};
 
 // Texts.
 constexpr float kDataRowPt = 11.5f;
@@ -47,6 +47,8 @@ constexpr UiColor kReplayModeColour = ui_rgb(248, 113, 113);
 constexpr UiColor kTransportLabelColour = ui_rgb(125, 211, 252);
 constexpr UiColor kStripColour = ui_rgb(215, 235, 250);
 constexpr float kBannerPt = 15.0f;
+// How long the landing grade banner shows, s.
+constexpr float kLandingBannerS = 5.5f;
 constexpr UiColor kPauseColour = kBlue;
 constexpr UiColor kGradeColour = ui_rgb(110, 240, 185);
 constexpr UiColor kResolutionColour = ui_rgb(255, 68, 68);
@@ -186,8 +188,13 @@ void overlay_replay_area(float& clock_s, float speed, bool& playing, float botto
 }
 
 void ui_overlay_replay_transport(App& app, UiPass&) {
+    const float clock_before = app.replay_time_s;
     overlay_replay_area(app.replay_time_s, app.replay_speed, app.replay_playing,
                         bottom_overlay_places(app).transport);
+    // While replaying, the clock is the shown frame's time: a clock the
+    // transport moved takes the replay to the frame at that time.
+    if (replaying(app) && app.replay_time_s != clock_before)
+        app.replay_cursor = app.flight_model.recorder.index_at(app.replay_time_s);
 }
 
 // ---------------------------------------------------------------------------
@@ -253,36 +260,53 @@ void ui_overlay_status_line(App& app, UiPass&) {
                         bottom_overlay_places(app).strip);
 }
 
-void overlay_pause_area() {
-    if (ui_begin_area(kPauseArea)) ui_text_sized(kPauseText, kBannerPt, kPauseColour, UiFace::Bold);
+bool landing_banner_shown(const App& app) {
+    if (!app.landing_banner) return false;
+    const float age_s = std::chrono::duration<float>(app.now() - app.landing_banner->set_at).count();
+    return age_s < kLandingBannerS;
+}
+
+TopOverlayOffsets top_overlay_places(const App& app) {
+    TopOverlayHeights shown;
+    if (app.paused) shown.pause = laid_out_height(kAreaPause);
+    if (landing_banner_shown(app)) shown.landing_grade = laid_out_height(kAreaLandingGrade);
+    return top_overlay_offsets(shown);
+}
+
+void overlay_pause_area(float top_offset_pt) {
+    const UiArea area{kAreaPause, UiAnchor::CentreTop, ImVec2(0.0f, top_offset_pt), kPauseFrame};
+    if (ui_begin_area(area)) ui_text_sized(kPauseText, kBannerPt, kPauseColour, UiFace::Bold);
     ui_end_area();
 }
 
-void ui_overlay_pause(App&, UiPass&) { overlay_pause_area(); }
+void ui_overlay_pause(App& app, UiPass&) { overlay_pause_area(top_overlay_places(app).pause); }
 
-void overlay_label_area(std::string_view text) {
-    if (ui_begin_area(kLandingGradeArea)) ui_text_sized(text, kBannerPt, kGradeColour, UiFace::Bold);
+void overlay_label_area(std::string_view text, float top_offset_pt) {
+    const UiArea area{kAreaLandingGrade, UiAnchor::CentreTop, ImVec2(0.0f, top_offset_pt), kLandingGradeFrame};
+    if (ui_begin_area(area)) ui_text_sized(text, kBannerPt, kGradeColour, UiFace::Bold);
     ui_end_area();
 }
 
 void ui_overlay_label(App& app, UiPass&) {
-    if (app.landing_banner) overlay_label_area(app.landing_banner->text);
+    if (app.landing_banner) overlay_label_area(app.landing_banner->text, top_overlay_places(app).landing_grade);
 }
 
 // ---------------------------------------------------------------------------
 // TCAS
 // ---------------------------------------------------------------------------
 
-void overlay_tcas_area(const TcasAdvisory& advisory) {
-    if (ui_begin_area(kTcasArea))
+void overlay_tcas_area(const TcasAdvisory& advisory, float top_offset_pt) {
+    const UiArea area{kAreaTcas, UiAnchor::CentreTop, ImVec2(0.0f, top_offset_pt), std::nullopt};
+    if (ui_begin_area(area))
         ui_text(tcas_text(advisory), UiTextStyle::Body, advisory.resolution ? kResolutionColour : kTrafficColour);
     ui_end_area();
 }
 
-void ui_overlay_tcas(App& app, UiPass&) {
-    const auto advisory = app.traffic.tcas_advisory(app.flight_model.position);
+void ui_overlay_tcas(App& app, UiPass& pass) {
+    const TcasOwnAircraft own{pass.flight.position, pass.alt_agl_ft * kMetresPerFoot, pass.flight.on_ground};
+    const auto advisory = app.traffic.tcas_advisory(own);
     if (!advisory) return;
-    overlay_tcas_area(*advisory);
+    overlay_tcas_area(*advisory, top_overlay_places(app).tcas);
     // The engine holds its alert to one tone per 0.9 s.
     if (advisory->resolution && app.audio) app.audio->play_alert();
 }

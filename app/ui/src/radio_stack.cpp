@@ -107,7 +107,7 @@ void ui_nav1_receiver(App& app, const UiPass& pass) {
     const std::optional<Nav1Reading> nav1 =
         read_nav1(app.navaids, app.radio_values.nav1_mhz, app.radio_values.nav1_course_deg, here.lat, here.lon);
     if (!nav1) {
-        ui_text("NAV1: No station in range on tuned frequency (try 116.80 SEA VOR)", UiTextStyle::Small);
+        ui_text(nav1_no_station_text(app.navaids), UiTextStyle::Small);
         return;
     }
     app.datarefs.set(kNav1DeflectionDataref, nav1->cdi.dots);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include "corvane/formats/text.hpp"
@@ -108,6 +109,14 @@ const Navaid* nav1_station(std::span<const Navaid> navaids, float nav1_mhz) {
         return std::fabs(n.frequency - nav1_mhz) < kNav1CaptureMhz;
     });
     return it == navaids.end() ? nullptr : &*it;
+}
+
+std::string nav1_no_station_text(std::span<const Navaid> navaids) {
+    constexpr std::string_view kNoStation = "NAV1: No station in range on tuned frequency";
+    const auto vor =
+        std::find_if(navaids.begin(), navaids.end(), [](const Navaid& n) { return n.kind == NavaidKind::Vor; });
+    if (vor == navaids.end()) return std::string(kNoStation);
+    return fmt::format("{} (try {:.2f} {} VOR)", kNoStation, vor->frequency, vor->ident);
 }
 
 CdiDeflection cdi_deflection(float bearing_deg, float obs_deg) {

@@ -43,11 +43,13 @@ void ui_fms_direct_to(App& app) {
                   std::max(ImGui::GetContentRegionAvail().x - button - style.ItemSpacing.x, kMinFieldWidthPt));
     ImGui::SameLine();
     if (!ui_button(kAddFix)) return;
-    if (auto waypoint = direct_to_waypoint(app.add_fix_ident, app.fixes, app.navaids))
+    if (auto waypoint = direct_to_waypoint(app.add_fix_ident, app.fixes, app.navaids)) {
         app.fms_route.waypoints.push_back(std::move(*waypoint));
-    else
+        app.route_is_users = true;
+    } else {
         app.status_text =
             fmt::format("Direct-To: no fix or navaid {} near {}", direct_to_needle(app.add_fix_ident), app.airport_icao);
+    }
 }
 
 }  // namespace

@@ -14,23 +14,17 @@
 
 namespace corvane {
 
-namespace {
-
-constexpr float kFramesPerSecond = 60.0f;  // the recorder's rate
-
-}  // namespace
-
-std::optional<ReplayScrubber> replay_scrubber(std::size_t recorded_frames) {
-    if (recorded_frames < 2) return std::nullopt;
-    const std::size_t last = recorded_frames - 1;
-    return ReplayScrubber{last, fmt::format("Frame / {} ({:.1f}s)", last, static_cast<float>(last) / kFramesPerSecond)};
+std::optional<ReplayScrubber> replay_scrubber(const RecorderRing& recorder) {
+    if (recorder.size() < 2) return std::nullopt;
+    const std::size_t last = recorder.size() - 1;
+    return ReplayScrubber{last, fmt::format("Frame / {} ({:.1f}s)", last, static_cast<float>(recorder.span_s()))};
 }
 
-void ui_replay_bar_row(std::size_t recorded_frames, bool& replay_mode, bool& playing, std::size_t& index) {
+void ui_replay_bar_row(const RecorderRing& recorder, bool& replay_mode, bool& playing, std::size_t& index) {
     ui_text("REPLAY MODE", UiTextStyle::Strong);
     ImGui::SameLine();
     if (ui_button(playing ? "Pause###replay_play" : "Play###replay_play")) playing = !playing;
-    if (const auto scrubber = replay_scrubber(recorded_frames)) {
+    if (const auto scrubber = replay_scrubber(recorder)) {
         ImGui::SameLine();
         const int last = static_cast<int>(std::min<std::size_t>(scrubber->last, INT_MAX));
         int shown = static_cast<int>(std::min(index, scrubber->last));
@@ -45,7 +39,7 @@ void ui_replay_bar_row(std::size_t recorded_frames, bool& replay_mode, bool& pla
 }
 
 void ui_replay_bar(App& app, UiPass&) {
-    ui_replay_bar_row(app.flight_model.recorder.size(), app.replay_mode, app.replay_playing, app.replay_cursor);
+    ui_replay_bar_row(app.flight_model.recorder, app.replay_mode, app.replay_playing, app.replay_cursor);
 }
 
 }  // namespace corvane

@@ -3,7 +3,6 @@
 #include "corvane/ui/ui_pass.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cfloat>
 #include <cmath>
 
@@ -14,6 +13,7 @@
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/menus.hpp"
 #include "corvane/ui/overlay_layout.hpp"
+#include "corvane/ui/overlays.hpp"
 #include "corvane/ui/palette.hpp"
 #include "corvane/ui/ui_probe.hpp"
 #include "corvane/ui/windows.hpp"
@@ -22,8 +22,6 @@ namespace corvane {
 
 namespace {
 
-// How long the landing grade banner shows, s.
-constexpr float kLandingBannerS = 5.5f;
 // The hypoxia blackout shows above this ratio.
 constexpr float kBlackoutShownAbove = 0.05f;
 
@@ -229,12 +227,6 @@ void keep_menus_in_front() {
         if (popup.Window) ImGui::BringWindowToDisplayFront(popup.Window);
 }
 
-bool landing_banner_shown(const App& app) {
-    if (!app.landing_banner) return false;
-    const float age_s = std::chrono::duration<float>(app.now() - app.landing_banner->set_at).count();
-    return age_s < kLandingBannerS;
-}
-
 bool blackout_shown(const App& app) {
     const float ratio = app.datarefs.get(kBlackoutRatioDataref);
     return std::clamp(ratio, 0.0f, kBlackoutMaxRatio) > kBlackoutShownAbove;
@@ -311,7 +303,7 @@ void show_third_tool_rows(App& app, UiPass& pass, std::span<const UiWindow, kUiW
 // TCAS while airborne, the mouse-yoke box, the head-up symbology in the
 // cockpit with the afterburner lit, and the replay bar.
 void show_flight_symbology(App& app, UiPass& pass) {
-    if (!app.flight_model.on_ground) ui_overlay_tcas(app, pass);
+    if (!pass.flight.on_ground) ui_overlay_tcas(app, pass);
     if (app.show_yoke_box) ui_mouse_yoke_box(app, pass);
     if (app.flight_model.afterburner && app.view_mode == ViewMode::Cockpit) ui_head_up_symbology(app, pass);
     show_ui_window(app, pass, kReplayBar);

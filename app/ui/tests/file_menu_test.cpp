@@ -157,8 +157,10 @@ TEST_F(FileMenu, RefusedSnapshotsChangeNothingButTheStatus) {
         std::string text;
         const char* status;
     };
+    app.sim_root = CORVANE_DEMO_DIR;  // read only: no move succeeds
     const Case cases[] = {
-        {"airport_icao = \"KPDX\"\npos_x = 5\n", "Load .sit failed: the snapshot is of KPDX, not of KSEA"},
+        // Of an airport the tree lacks: the move to it fails.
+        {"airport_icao = \"ZZZZ\"\npos_x = 5\n", "Load .sit failed: airport 'ZZZZ' not found in apt.dat"},
         {"quat_x = 0\nquat_y = 0\nquat_z = 0\nquat_w = 0\n", "Load .sit failed: the orientation has length zero"},
         {"quat_w = 0\nquat_x = 1e-30\n", nullptr},  // tiny, but a rotation
         {std::string("pos_x = 5\n\xff\xfe\n", 13), nullptr},  // not text: the reader's error
@@ -225,10 +227,11 @@ TEST_F(HostileFiles, ASnapshotWithA10MbAirportNameIsRefusedAndDrawnCut) {
     const std::string name(10u << 20, 'x');
     const std::string text = "airport_icao = \"" + name + "\"\npos_x = 5\n";
     write_sit(text);
+    app.sim_root = CORVANE_DEMO_DIR;  // read only: the move to that airport fails
     app.show_hud = true;
     app.flight_model.position = Vec3{1, 2, 3};
     choose("Load Situation (.sit)");
-    EXPECT_TRUE(app.status_text.starts_with("Load .sit failed: the snapshot is of xxxx")) << app.status_text.size();
+    EXPECT_TRUE(app.status_text.starts_with("Load .sit failed: airport 'XXXX")) << app.status_text.str().substr(0, 80);
     EXPECT_LE(app.status_text.size(), kDisplayTextMaxBytes);
     EXPECT_TRUE(app.status_text.str().ends_with(kCutMark));
     EXPECT_EQ(app.flight_model.position.x, 1.0f);

@@ -31,11 +31,35 @@ TEST(Gns530Window, HeaderShowsGroundSpeedWithItsFloorAndTheTimeEnRoute) {
         {Vec3{0.0f, 0.0f, -100.0f}, "DTK 162°  DIS 8.4NM  GS 194KT  ETE 02:36"},
     };
     for (const Case& c : cases) {
-        const PaintShapes shapes = gns530_screen_shapes(kGnsMin, kGnsMax, c.velocity);
+        const PaintShapes shapes = gns530_screen_shapes(kGnsMin, kGnsMax, c.velocity, {});
         const PaintShape* header = test::text_starting(shapes, "DTK");
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->text, c.header);
     }
+}
+
+// The map's names are the GPS plan's: the demo's KSEA gives KSEA, SEA on
+// its 116.8 and PAE; another airport and route give theirs; a short route
+// leaves the missing names empty.
+TEST(Gns530Window, TheMapNamesTheGpsPlan) {
+    const App demo = test::demo_ui_test_app();
+    EXPECT_EQ(gns530_route_labels(demo), (GnsRouteLabels{"KSEA", "SEA 116.8", "PAE"}));
+
+    App app = test::flying_ui_test_app();
+    app.scene.icao = "EGLL";
+    Navaid vor;
+    vor.ident = "HTR";
+    vor.frequency = 113.3f;
+    app.navaids = {vor};
+    app.fms_route.waypoints = {{"HTR", 51.5, -0.5, 3000.0f}, {"CVS", 51.3, -0.4, 5000.0f}};
+    EXPECT_EQ(gns530_route_labels(app), (GnsRouteLabels{"EGLL", "HTR 113.3", "CVS"}));
+    const PaintShapes shapes = gns530_screen_shapes(kGnsMin, kGnsMax, {}, gns530_route_labels(app));
+    EXPECT_NE(test::text_starting(shapes, "HTR 113.3"), nullptr);
+    EXPECT_EQ(test::text_starting(shapes, "SEA"), nullptr);
+
+    app.fms_route.waypoints.resize(1);
+    app.fms_route.waypoints[0].ident = "MINE";  // not a navaid: no frequency
+    EXPECT_EQ(gns530_route_labels(app), (GnsRouteLabels{"EGLL", "MINE", ""}));
 }
 
 TEST(Gns530Window, FrequenciesShowTwoDecimalsInSevenCharacters) {
@@ -65,7 +89,7 @@ TEST(Gns530Window, SwapsExchangeExactlyAndCdiKeepsTheNeedle) {
     EXPECT_NE(ui.probe().find_text("CDI: VLOC ILS"), nullptr);
     EXPECT_NE(gns_cdi_label(true).colour.packed(), gns_cdi_label(false).colour.packed());
     // The needle is part of the fixed picture: it does not follow the source.
-    const PaintShape needle = gns530_screen_shapes(kGnsMin, kGnsMax, {}).back();
+    const PaintShape needle = gns530_screen_shapes(kGnsMin, kGnsMax, {}, {}).back();
     ASSERT_EQ(needle.points.size(), 2u);
     EXPECT_EQ(needle.points[0].x, 181.0f);
     EXPECT_EQ(needle.points[1].x, 181.0f);

@@ -100,7 +100,12 @@ TEST(OverlaysGl, CockpitSymbologyYokeBoxAndBlackout) {
 
 TEST(OverlaysGl, ReplayBarAndTransport) {
     App app = flight_app();
-    for (int i = 0; i < 3600; ++i) app.flight_model.recorder.push(app.flight_model.recorder_frame(0.0f));
+    // A minute of flight at 60 frames a second.
+    for (int i = 0; i < 3600; ++i) {
+        RecorderFrame f = app.flight_model.recorder_frame(0.0f, 0.0f);
+        f.time_s = i / 60.0;
+        app.flight_model.recorder.push(f);
+    }
     app.replay_mode = true;
     app.replay_playing = true;
     app.replay_cursor = 1800;

@@ -250,7 +250,9 @@ TEST(Overlays, TcasAdvisoryTextAndToneOncePerGap) {
         ASSERT_FALSE(app.traffic.aircraft.empty());
         app.flight_model.position = app.traffic.aircraft[0].position + Vec3{60.0f, -40.0f, 0.0f};
         app.flight_model.on_ground = on_ground;
-        ASSERT_TRUE(app.traffic.tcas_advisory(app.flight_model.position).value().resolution);
+        // 1,250 ft over the blank field's ground: no inhibit.
+        const Vec3 own = app.flight_model.position;
+        ASSERT_TRUE(app.traffic.tcas_advisory({own, own.y, false}).value().resolution);
         test::UiDriver ui(app);
         const std::size_t before = log.one_shots.size();
         for (int i = 0; i < 12; ++i, t += 250ms) ui.pass();  // 2.75 s: tones at 0, 1.0 and 2.0 s
@@ -343,6 +345,83 @@ TEST(Overlays, BottomOverlaysStackWithoutCovering) {
         EXPECT_EQ(at.gauges, c.at.gauges);
         EXPECT_EQ(at.transport, c.at.transport);
     }
+}
+
+// The banners at the top centre stack from the top down: the pause banner
+// at 44, the landing grade at 82 and the TCAS line at 46 unless one above
+// reaches that low. Heights 31 (pause), 31 (landing grade).
+TEST(TcasInhibits, TopBannersStackWithoutCovering) {
+    struct Case {
+        std::optional<float> pause, grade;
+        TopOverlayOffsets at;
+    };
+    const Case cases[] = {
+        {{}, {}, {44.0f, 82.0f, 46.0f}},
+        {31.0f, {}, {44.0f, 82.0f, 81.0f}},
+        {{}, 31.0f, {44.0f, 82.0f, 119.0f}},
+        {31.0f, 31.0f, {44.0f, 82.0f, 119.0f}},
+        {50.0f, 31.0f, {44.0f, 100.0f, 137.0f}},   // a tall pause banner pushes both down
+        {kOverlayNaN, -5.0f, {44.0f, 82.0f, 88.0f}},  // no usable height reads 0
+    };
+    for (const Case& c : cases) {
+        const TopOverlayOffsets at = top_overlay_offsets({c.pause, c.grade});
+        EXPECT_EQ(at.pause, c.at.pause);
+        EXPECT_EQ(at.landing_grade, c.at.landing_grade);
+        EXPECT_EQ(at.tcas, c.at.tcas);
+    }
+}
+
+// Paused in the air with an intruder near: the TCAS line lies below the
+// PAUSED banner (and the landing grade), never over it; without the pause
+// it keeps its own place.
+TEST(TcasInhibits, TheTrafficLineNeverCoversThePauseBanner) {
+    for (const bool grade : {false, true}) {
+        SCOPED_TRACE(grade);
+        App app = blank_flying_app();
+        app.flight_model.on_ground = false;
+        app.flight_model.position = app.traffic.aircraft[0].position + Vec3{300.0f, -60.0f, 0.0f};
+        app.paused = true;
+        if (grade) app.landing_banner = LandingBanner{"BUTTER! 95 ft/min", app.now()};
+        test::UiDriver ui(app);
+        ui.point_away();
+        ui.passes(3);
+        const UiProbeItem* pause = area(ui, kAreaPause);
+        const UiProbeItem* tcas = area(ui, kAreaTcas);
+        ASSERT_NE(pause, nullptr);
+        ASSERT_NE(tcas, nullptr);
+        EXPECT_GE(tcas->min.y, pause->max.y);
+        EXPECT_FLOAT_EQ(pause->min.y, 44.0f);
+        if (grade) {
+            const UiProbeItem* label = area(ui, kAreaLandingGrade);
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->min.y, pause->max.y);
+            EXPECT_GE(tcas->min.y, label->max.y);
+        }
+        app.paused = false;
+        app.landing_banner.reset();
+        ui.passes(2);
+        ASSERT_NE(area(ui, kAreaTcas), nullptr);
+        EXPECT_FLOAT_EQ(area(ui, kAreaTcas)->min.y, 46.0f);
+    }
+}
+
+// On the runway, or 27 ft over it with an airliner taxiing below: no
+// resolution advisory, no climb call, no tone.
+TEST(TcasInhibits, NoClimbCallFromTheRunway) {
+    test::FakeLog log;  // outlives the App's engine
+    AudioEngine::Clock::time_point t{100s};
+    App app = blank_flying_app();
+    app.audio.emplace(AudioEngine::create_with(test::fake_output(log), false, [&t] { return t; }));
+    app.traffic.aircraft.clear();
+    app.traffic.set_taxi_path("ASA204", {{0.0f, 0.0f, 0.0f}, {400.0f, 0.0f, 0.0f}});
+    app.flight_model.position = Vec3{10.0f, 27.0f * kMetresPerFoot, 0.0f};
+    app.flight_model.ground_height = 0.0f;
+    app.flight_model.on_ground = false;
+    test::UiDriver ui(app);
+    const std::size_t before = log.one_shots.size();
+    for (int i = 0; i < 8; ++i, t += 250ms) ui.pass();
+    EXPECT_EQ(area(ui, kAreaTcas), nullptr);
+    EXPECT_EQ(log.one_shots.size(), before);
 }
 
 // NaN and infinities in every flight value, no engine limit, an empty
@@ -490,6 +569,17 @@ TEST(ReplayBar, TransportButtonsAndLabel) {
     EXPECT_NE(ui.probe().find("||"), nullptr);
 }
 
+// `n` frames, one every 1/60 s of simulated time.
+RecorderRing recorder_of(std::size_t n) {
+    RecorderRing r;
+    for (std::size_t i = 0; i < n; ++i) {
+        RecorderFrame f;
+        f.time_s = static_cast<double>(i) / 60.0;
+        r.push(f);
+    }
+    return r;
+}
+
 TEST(ReplayBar, ScrubberRangeAndLabel) {
     struct Case {
         std::size_t frames;
@@ -497,7 +587,7 @@ TEST(ReplayBar, ScrubberRangeAndLabel) {
     };
     for (const Case& c : {Case{3600, "Frame / 3599 (60.0s)"}, Case{2, "Frame / 1 (0.0s)"}, Case{1, std::nullopt},
                           Case{0, std::nullopt}}) {
-        const auto s = replay_scrubber(c.frames);
+        const auto s = replay_scrubber(recorder_of(c.frames));
         ASSERT_EQ(s.has_value(), c.label.has_value()) << c.frames;
         if (!s) continue;
         EXPECT_EQ(s->last, c.frames - 1);
@@ -507,7 +597,7 @@ TEST(ReplayBar, ScrubberRangeAndLabel) {
 
 TEST(ReplayBar, PlayPauseAndExitFollowTheFlags) {
     App app = blank_flying_app();
-    for (int i = 0; i < 5; ++i) app.flight_model.recorder.push(app.flight_model.recorder_frame(0.0f));
+    app.flight_model.recorder = recorder_of(5);
     app.replay_mode = true;
     app.replay_cursor = 3;
     test::UiDriver ui(app);

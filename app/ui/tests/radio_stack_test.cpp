@@ -118,7 +118,10 @@ TEST(RadioStackWindow, Nav1LocksTheNearestStationOnTheFrequency) {
     app.datarefs.set("sim/cockpit/radios/nav1_dme_dist_m", 42.0f);
     app.radio_values.nav1_mhz = 108.0f;
     ui.pass();
-    EXPECT_NE(ui.text_starting_with("NAV1: No station in range on tuned frequency"), "");
+    // The hint names the airport's nearest VOR.
+    EXPECT_EQ(ui.text_starting_with("NAV1: No station in range on tuned frequency"),
+              "NAV1: No station in range on tuned frequency (try 116.80 SEA VOR)");
+    EXPECT_EQ(nav1_no_station_text({}), "NAV1: No station in range on tuned frequency");
     EXPECT_EQ(app.datarefs.get("sim/cockpit/radios/nav1_dme_dist_m"), 42.0f);
 }
 

@@ -264,7 +264,7 @@ TEST(UiWindowFit, ReplayControlsAreNotUnderTheBottomOverlays) {
         SCOPED_TRACE(fmt::format("strip {} gauges {} transport {}", c.strip, c.gauges, c.transport));
         App app = test::flying_ui_test_app();
         test::hide_all_ui(app);
-        for (int i = 0; i < 600; ++i) app.flight_model.recorder.push(app.flight_model.recorder_frame(0.0f));
+        for (int i = 0; i < 600; ++i) app.flight_model.recorder.push(app.flight_model.recorder_frame(0.0f, 0.0f));
         app.replay_mode = app.replay_playing = true;
         app.show_flight_strip = c.strip;
         app.show_gauge_row = c.gauges;

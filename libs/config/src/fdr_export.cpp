@@ -9,7 +9,8 @@ namespace corvane {
 
 std::string format_fdr(std::string_view aircraft, std::span<const FdrRow> rows) {
     fmt::memory_buffer b;
-    // A full recorder ring is 3600 rows: one buffer reserved for all of them.
+    // One buffer reserved for all the rows (a minute at 60 frames a second is
+    // 3600 of them).
     b.reserve(256 + 72 * rows.size());
     auto out = std::back_inserter(b);
     fmt::format_to(out, "A\n2\nACFT,{}\nCOMM,Corvane Flight Data Recorder Export\n", detail::strip_line_breaks(aircraft));

@@ -506,15 +506,40 @@ FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem
 // ---------------------------------------------------------------------------
 
 void RecorderRing::push(const RecorderFrame& f) {
-    if (frames_.size() < kLimit) {
-        frames_.push_back(f);
+    while (count_ > 0 && f.time_s - front().time_s >= kWindowS) drop_oldest();
+    if (count_ == kLimit) drop_oldest();
+    if (count_ < slots_.size()) {
+        slots_[(head_ + count_) % slots_.size()] = f;
+        ++count_;
         return;
     }
-    frames_[head_] = f;
-    head_ = (head_ + 1) % kLimit;
+    // Every slot holds a frame of the window: more slots, the oldest frame
+    // first.
+    std::rotate(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(head_), slots_.end());
+    head_ = 0;
+    if (slots_.size() == slots_.capacity()) slots_.reserve(std::min(2 * slots_.capacity() + 1, kLimit));
+    slots_.push_back(f);
+    ++count_;
 }
 
-RecorderFrame FlightModel::recorder_frame(float flap_ratio) const {
+void RecorderRing::drop_oldest() {
+    head_ = (head_ + 1) % slots_.size();
+    --count_;
+}
+
+double RecorderRing::seconds_at(std::size_t i) const {
+    const double s = (*this)[i].time_s - front().time_s;
+    return std::isnan(s) ? 0.0 : s;
+}
+
+std::size_t RecorderRing::index_at(double seconds) const {
+    if (empty() || !(seconds > 0.0)) return 0;
+    for (std::size_t i = 0; i < count_; ++i)
+        if (seconds_at(i) >= seconds) return i;
+    return count_ - 1;
+}
+
+RecorderFrame FlightModel::recorder_frame(float flap_ratio, float throttle) const {
     RecorderFrame frame;
     frame.orientation = orientation;
     frame.position = position;
@@ -527,6 +552,15 @@ RecorderFrame FlightModel::recorder_frame(float flap_ratio) const {
     frame.vs_fpm = vs_fpm;
     frame.gear_ratio = gear_ratio;
     frame.flap_ratio = flap_ratio;
+    frame.time_s = sim_time;
+    frame.velocity = velocity;
+    frame.ground_height = ground_height;
+    frame.throttle = throttle;
+    frame.aoa_deg = aoa_deg;
+    frame.slip_deg = slip_deg;
+    frame.mach = mach;
+    frame.g_load = g_load;
+    frame.on_ground = on_ground;
     return frame;
 }
 
@@ -541,6 +575,13 @@ void FlightModel::restore_recorder_frame(const RecorderFrame& f) {
     heading_deg = f.heading_deg;
     vs_fpm = f.vs_fpm;
     gear_ratio = f.gear_ratio;
+    velocity = f.velocity;
+    ground_height = f.ground_height;
+    aoa_deg = f.aoa_deg;
+    slip_deg = f.slip_deg;
+    mach = f.mach;
+    g_load = f.g_load;
+    on_ground = f.on_ground;
 }
 
 // ---------------------------------------------------------------------------

@@ -206,7 +206,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
     // and the recorder frame.
     screen_outside_values();
     publish(store, copy);
-    recorder.push(recorder_frame(copy.flap_request));
+    recorder.push(recorder_frame(copy.flap_request, copy.throttle));
 }
 
 }  // namespace corvane

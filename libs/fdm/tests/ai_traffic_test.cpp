@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "corvane/formats/units.hpp"
 
@@ -28,6 +29,9 @@ AiTraffic intruders(std::initializer_list<std::pair<const char*, Vec3>> list) {
 // Short names for the table below.
 constexpr float kNm = kMetresPerNauticalMile;
 constexpr float kFt = kMetresPerFoot;
+
+// The own aircraft at `p`, flying 3,000 ft above the ground: no inhibit holds.
+TcasOwnAircraft aloft(const Vec3& p) { return TcasOwnAircraft{p, 3000.0f * kFt, false}; }
 
 }  // namespace
 
@@ -95,9 +99,9 @@ TEST(AiTraffic, DisabledTrafficNeitherMovesNorAdvises) {
         EXPECT_EQ(t.aircraft[i].angle, before[i].angle);
     }
     // Own aircraft right on top of UAL412: still nothing.
-    EXPECT_FALSE(t.tcas_advisory(before[0].position).has_value());
+    EXPECT_FALSE(t.tcas_advisory(aloft(before[0].position)).has_value());
     t.enabled = true;
-    EXPECT_TRUE(t.tcas_advisory(before[0].position).has_value());
+    EXPECT_TRUE(t.tcas_advisory(aloft(before[0].position)).has_value());
 }
 
 TEST(AiTraffic, TaxiPathIsDrivenAndRepeated) {
@@ -199,7 +203,7 @@ TEST(Tcas, AdvisoryTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<TcasAdvisory> adv = c.traffic.tcas_advisory(Vec3{});
+        const std::optional<TcasAdvisory> adv = c.traffic.tcas_advisory(aloft(Vec3{}));
         if (c.callsign == nullptr) {
             EXPECT_FALSE(adv.has_value());
             continue;
@@ -214,10 +218,97 @@ TEST(Tcas, AdvisoryTable) {
 TEST(Tcas, DistanceAndHeightAreRelativeToTheOwnAircraft) {
     const AiTraffic t = intruders({{"X", {1000.0f, 500.0f, -2000.0f}}});
     const Vec3 own{1000.0f + 0.6f * kNm * 0.6f, 500.0f - 200.0f * kFt, -2000.0f + 0.6f * kNm * 0.8f};
-    const std::optional<TcasAdvisory> adv = t.tcas_advisory(own);
+    const std::optional<TcasAdvisory> adv = t.tcas_advisory(aloft(own));
     ASSERT_TRUE(adv.has_value());
     EXPECT_NEAR(adv->distance_nm, 0.6f, 1e-4f);
     EXPECT_NEAR(adv->altitude_difference_ft, 200.0f, 1e-2f);
     EXPECT_TRUE(adv->resolution);
     EXPECT_EQ(adv->message, "DESCEND! DESCEND!");
+}
+
+// The standard inhibits: no resolution advisory while the own aircraft is on
+// the ground or less than 1,000 ft above it (the intruder is then a traffic
+// advisory), and no advisory at all against traffic on the ground. The
+// intruders sit 0.5 nm away and 100 ft above the own aircraft, or on the
+// ground right under it (the taxi case of the runway: 27 ft below).
+TEST(TcasInhibits, OwnHeightAndIntruderOnTheGround) {
+    constexpr float kGroundY = 0.0f;
+    const auto airborne_intruder = [](float own_y) {
+        return intruders({{"AIR", {0.5f * kNm, own_y + 100.0f * kFt, 0.0f}}});
+    };
+    const auto taxiing_intruder = [] {
+        AiTraffic t = intruders({});
+        t.set_taxi_path("TAXI", {{0.0f, kGroundY, 0.0f}, {200.0f, kGroundY, 0.0f}});
+        return t;
+    };
+    struct Case {
+        const char* what;
+        float own_agl_ft;
+        bool own_on_ground;
+        bool intruder_on_ground;
+        std::optional<bool> resolution;  // none: no advisory
+    };
+    const Case cases[] = {
+        {"own on the ground, airborne intruder", 0.0f, true, false, false},
+        {"own at 27 ft, airborne intruder", 27.0f, false, false, false},
+        {"own at 500 ft, airborne intruder", 500.0f, false, false, false},
+        {"own at 999 ft, airborne intruder", 999.0f, false, false, false},
+        {"own at 1,000 ft, airborne intruder", 1000.0f, false, false, true},
+        {"own at 1,500 ft, airborne intruder", 1500.0f, false, false, true},
+        {"own on the ground, intruder on the ground", 0.0f, true, true, std::nullopt},
+        {"own at 27 ft, intruder taxiing under it", 27.0f, false, true, std::nullopt},
+        {"own at 500 ft, intruder on the ground", 500.0f, false, true, std::nullopt},
+        {"own at 1,500 ft, intruder on the ground", 1500.0f, false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float own_y = kGroundY + c.own_agl_ft * kFt;
+        const AiTraffic t = c.intruder_on_ground ? taxiing_intruder() : airborne_intruder(own_y);
+        const TcasOwnAircraft own{{0.0f, own_y, 0.0f}, c.own_agl_ft * kFt, c.own_on_ground};
+        const std::optional<TcasAdvisory> adv = t.tcas_advisory(own);
+        ASSERT_EQ(adv.has_value(), c.resolution.has_value());
+        if (!adv) continue;
+        EXPECT_EQ(adv->resolution, *c.resolution);
+        EXPECT_EQ(adv->message, *c.resolution ? "DESCEND! DESCEND!" : "TRAFFIC! TRAFFIC!");
+        EXPECT_NEAR(adv->altitude_difference_ft, 100.0f, 0.05f);
+    }
+    // A height that is not a number counts as near the ground.
+    const TcasOwnAircraft unknown{{0.0f, 1500.0f * kFt, 0.0f}, std::nanf(""), false};
+    const auto adv = airborne_intruder(1500.0f * kFt).tcas_advisory(unknown);
+    ASSERT_TRUE(adv.has_value());
+    EXPECT_FALSE(adv->resolution);
+}
+
+// The circling callsigns and the taxiing airliner's are the airport's
+// region's: by a four-letter ICAO code's first letters, else by where the
+// field lies.
+TEST(AiTraffic, CallsignsOfTheAirportsRegion) {
+    struct Case {
+        const char* icao;
+        double lat, lon;
+        const char* first;
+        const char* taxiing;
+    };
+    for (const Case& c : {Case{"KSEA", 47.45, -122.31, "UAL412", "ASA204"},
+                          Case{"CRVN", 47.43, -122.31, "UAL412", "ASA204"},
+                          Case{"EGLL", 51.48, -0.46, "BAW412", "BAW204"},
+                          Case{"EIDW", 53.42, -6.27, "BAW412", "BAW204"},
+                          Case{"LOWI", 47.26, 11.34, "DLH412", "DLH204"},
+                          Case{"LFAB", 49.88, 1.09, "DLH412", "DLH204"},  // in the British box, French by its code
+                          Case{"RJTT", 35.55, 139.78, "UAE412", "UAE204"},
+                          Case{"0B7", 44.12, -72.83, "UAL412", "ASA204"},  // a local code: by position
+                          Case{"X1", 51.0, -1.0, "BAW412", "BAW204"},
+                          Case{"", -33.9, 151.2, "UAE412", "UAE204"}}) {
+        SCOPED_TRACE(c.icao);
+        const TrafficCallsigns& callsigns = traffic_callsigns_for(c.icao, c.lat, c.lon);
+        EXPECT_EQ(callsigns.circling[0], c.first);
+        EXPECT_EQ(callsigns.taxiing, c.taxiing);
+        const AiTraffic t(callsigns);
+        ASSERT_EQ(t.aircraft.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(t.aircraft[i].callsign, callsigns.circling[i]);
+            // The circles are the built-in ones whatever the callsigns.
+            EXPECT_EQ(t.aircraft[i].position, AiTraffic().aircraft[i].position);
+        }
+    }
 }

@@ -225,7 +225,6 @@ TEST(FlightModelNew, InitialValues) {
     EXPECT_FLOAT_EQ(m.jato_left, 12.0f);
     EXPECT_FLOAT_EQ(m.slung_load_kg, 450.0f);
     EXPECT_TRUE(m.recorder.empty());
-    EXPECT_EQ(m.recorder.limit(), 3600u);
     EXPECT_GE(m.force_vectors.capacity(), 64u);
     const EngineState& e = m.engines[0];
     EXPECT_FLOAT_EQ(e.oil_pressure_psi, 52.0f);
@@ -392,14 +391,20 @@ TEST(FlightModelNew, FeedingTanks) {
 }
 
 TEST(RecorderRing, KeepsNewestFramesOldestFirst) {
+    // 3601 frames at 60 a second: the first falls out of the 60 s window.
     RecorderRing ring;
     for (int i = 0; i < 3601; ++i) {
         RecorderFrame f;
         f.ias_kt = static_cast<float>(i);
+        f.time_s = i / 60.0;
         ring.push(f);
     }
     ASSERT_EQ(ring.size(), 3600u);
     EXPECT_FLOAT_EQ(ring.front().ias_kt, 1.0f);
     EXPECT_FLOAT_EQ(ring.back().ias_kt, 3600.0f);
     EXPECT_FLOAT_EQ(ring[1799].ias_kt, 1800.0f);
+    EXPECT_NEAR(ring.span_s(), 3599.0 / 60.0, 1e-9);
+    EXPECT_EQ(ring.index_at(30.0), 1800u);
+    EXPECT_EQ(ring.index_at(0.0), 0u);
+    EXPECT_EQ(ring.index_at(1e9), 3599u);
 }

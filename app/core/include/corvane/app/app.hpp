@@ -364,7 +364,10 @@ struct App {
     // --- World and traffic ---------------------------------------------------
     AtcController atc;
     AiTraffic traffic;
-    FmsRoute fms_route;                      // SEA, PAE
+    FmsRoute fms_route;                      // the airport's default route (airport_surroundings.hpp)
+    // The route is the user's (a loaded plan, an airway search, an added
+    // fix): a move to another airport keeps it.
+    bool route_is_users = false;
     std::string add_fix_ident = "PAE";
 
     // --- Cockpit, avionics and aircraft systems -------------------------------

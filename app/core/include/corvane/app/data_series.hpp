@@ -51,7 +51,8 @@ struct PlotRect {
 // Route fixes for the cockpit map, nm right / ahead of the aircraft.
 using WaypointOffset = RouteFix;
 
-// One row per recorder frame, oldest first; time assumes 60 frames a second.
+// One row per recorder frame, oldest first; the time is the frame's
+// simulated seconds after the oldest frame.
 std::vector<FdrRow> flight_track_series(const RecorderRing& frames, float field_elevation_m);
 
 // Frames 0, k, 2k, ... projected onto the map (k = 0 counts as 1).

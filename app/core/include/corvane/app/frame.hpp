@@ -110,11 +110,27 @@ float advance_frame_clock(App& app);
 // datarefs as the panel reads them.
 void fly_or_replay(App& app, float dt_s);
 
-// Replay: when replaying (replay mode and at least one recorded frame)
-// advances the cursor while playing (playing stops on the newest frame) and
-// puts the recorded pose, speeds and gear back into the flight model. False
-// when the frame flies live instead.
-bool replay_recorded_frame(App& app);
+// Whether the frame replays: replay mode with at least one recorded frame.
+bool replaying(const App& app);
+
+// Replay: when replaying, advances the cursor while playing by `dt_s` of
+// recorded time (at least one frame; playing stops on the newest frame) and
+// shows the frame at the cursor (show_recorded_frame); the replay clock
+// (`replay_time_s`) becomes its seconds after the oldest frame. False when
+// the frame flies live instead.
+bool replay_recorded_frame(App& app, float dt_s);
+
+// Makes `frame` what every display shows, in one place: the flight model
+// takes its pose, speeds, attitude, air data, gear and ground
+// (FlightModel::restore_recorder_frame), the throttle and flap levers take
+// the ones it flew with, and the flight model's datarefs are published
+// from them, for the cockpit panel and everything else that reads the
+// store.
+void show_recorded_frame(App& app, const RecorderFrame& frame);
+
+// The cursor after `dt_s` of playing from `cursor`: the last frame at most
+// `dt_s` later, and at least the next one (`cursor` + 1 < the frame count).
+std::size_t replay_cursor_after(const RecorderRing& recorder, std::size_t cursor, float dt_s);
 
 // Live: held keys, orbit, canopy, head look, AI traffic, route guidance,
 // ground height, ILS and the flight-model step unless paused.

@@ -39,11 +39,14 @@ void load_aircraft_model(App& app, Renderer& renderer);
 // The airport move, then the aircraft switch, when requested.
 void apply_ui_requests(App& app, const UiRequests& requests);
 
-// Rebuilds the scene, navaids and the renderer's world at `icao` and puts
-// the aircraft on its first runway (throttle 0, parking brake 0.5); the ICAO
-// field then shows the airport's code. An airport that can't be read
-// changes nothing but the status text ("Airport error: {}").
-void move_to_airport(App& app, std::string_view icao);
+// Moves the flight to the airport `icao`: its scene with the terrain around
+// it, then everything the airport brings (settle_at_airport: navaids,
+// fixes, ATC, traffic, the default route, the aircraft on its first runway,
+// the renderer's world), as starting there would. The built-in field's ICAO
+// gives that field when apt.dat lacks it, as at start. An airport that can't
+// be read changes nothing but the status text ("Airport error: {}") and is
+// the error.
+Result<void> move_to_airport(App& app, std::string_view icao);
 
 // Flies the aircraft file `path` from the first runway of the current scene:
 // new flight model, liveries, model and manipulators, engine sounds, window

@@ -146,10 +146,11 @@ int update_gpws(std::string& alert_text, std::vector<std::string>& message_log, 
                 float vs_fpm, bool on_ground);
 
 // The flight's events of one frame: logbook (flight time grows by `dt_s`,
-// highest Mach and altitude), stall tone, touchdown (landing count, chirp,
+// highest Mach and altitude), stall tone and touchdown (landing count, chirp,
 // tyre smoke, grade banner by the model's touchdown speed; coming onto the
-// ground without one, as a reset to the runway does, is no landing),
-// particle update, contrail and wingtip vapour, `was_on_ground`, GPWS.
+// ground without one, as a reset to the runway does, is no landing), none of
+// these three while replaying; then particle update, contrail and wingtip
+// vapour, `was_on_ground`, GPWS.
 void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s);
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/frame.hpp"
@@ -133,8 +134,9 @@ int keypad_digit(KeyCode key);
 // Handling
 // ---------------------------------------------------------------------------
 
-// The idents the GNS units' direct-to page offers.
-std::span<const std::string> gns_direct_to_idents();
+// The idents the GNS units' direct-to page offers: the GPS plan, that is
+// the airport's ICAO and then the route's waypoints, each once.
+std::vector<std::string> gns_direct_to_idents(const App& app);
 
 // The program's answer to one window event (dispatch, keys, cursor, wheel,
 // buttons; a redraw request runs `frame_update`). May ask `loop` to exit

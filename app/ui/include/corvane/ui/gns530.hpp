@@ -2,9 +2,11 @@
 // "GARMIN GNS 530 — GPS / NAV / COM" apart from its drawing: the screen's
 // shapes and the texts of its header and radio column. The body is
 // `ui_gns530` (gns530.cpp).
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "corvane/app/app.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/ui/paint_shapes.hpp"
 
@@ -23,6 +25,12 @@ struct GnsCdiLabel {
     UiColor colour;
 };
 GnsCdiLabel gns_cdi_label(bool cdi_gps);
-PaintShapes gns530_screen_shapes(ImVec2 min, ImVec2 max, Vec3 velocity_mps);
+// The names on the map's three route points, from the GPS plan: the
+// airport's ICAO, the route's first waypoint (with its frequency, one
+// decimal, when it is a navaid of the airport's list) and its second; ""
+// where the route has no such waypoint.
+using GnsRouteLabels = std::array<std::string, 3>;
+GnsRouteLabels gns530_route_labels(const App& app);
+PaintShapes gns530_screen_shapes(ImVec2 min, ImVec2 max, Vec3 velocity_mps, const GnsRouteLabels& labels);
 
 }  // namespace corvane

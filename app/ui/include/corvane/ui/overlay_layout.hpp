@@ -195,6 +195,24 @@ struct BottomOverlayOffsets {
 };
 BottomOverlayOffsets bottom_overlay_offsets(const BottomOverlayHeights& shown);
 
+// The banners at the top centre of the screen, from the top down: the pause
+// banner (44 points under the top edge), the landing grade banner (82) and
+// the TCAS line (46). Each one shown keeps its place unless a banner above
+// it reaches that low; then it sits 6 points under that one, so none covers
+// another. Heights in points as last laid out; none: not shown. A height
+// that is not a number or negative reads 0.
+struct TopOverlayHeights {
+    std::optional<float> pause;
+    std::optional<float> landing_grade;
+};
+// Offsets of the areas' top edges under the screen's.
+struct TopOverlayOffsets {
+    float pause = 0.0f;
+    float landing_grade = 0.0f;
+    float tcas = 0.0f;
+};
+TopOverlayOffsets top_overlay_offsets(const TopOverlayHeights& shown);
+
 enum class TransportButton : std::uint8_t { Start, Back, PlayPause, Forward, End };
 
 inline constexpr float kReplayClockEndS = 60.0f;

@@ -38,15 +38,24 @@ void overlay_tagged_value_area(UiPoint at, std::string_view label, const ObjComm
 // Five dials and the attitude indicator in one row, its bottom centre
 // `bottom_offset_pt` above the screen's.
 void overlay_gauges_area(const GaugeRowValues& values, float pitch_deg, float roll_deg, float bottom_offset_pt);
-// The TCAS line, red for a resolution advisory, amber for traffic.
-void overlay_tcas_area(const TcasAdvisory& advisory);
+// Where the banners at the top centre go in this pass (see
+// top_overlay_offsets): from which of them the App shows and their heights
+// as laid out (earlier in this pass for those drawn before).
+TopOverlayOffsets top_overlay_places(const App& app);
+// The TCAS line, red for a resolution advisory, amber for traffic; its top
+// centre `top_offset_pt` under the screen's.
+void overlay_tcas_area(const TcasAdvisory& advisory, float top_offset_pt);
 // The bottom flight strip: the readout line and the AP, ATC and VATSIM
 // badges, which flip the autopilot master and the two windows' flags; its
 // bottom centre `bottom_offset_pt` above the screen's.
 void overlay_status_area(const StatusLineValues& values, bool& ap_master, bool& radio_window, bool& network_window,
                          bool network_connected, float bottom_offset_pt);
-void overlay_pause_area();
-void overlay_label_area(std::string_view text);
+// Whether the landing grade banner shows: a grade set less than 5.5 s ago.
+bool landing_banner_shown(const App& app);
+// The pause and landing grade banners, each with its top centre
+// `top_offset_pt` under the screen's.
+void overlay_pause_area(float top_offset_pt);
+void overlay_label_area(std::string_view text, float top_offset_pt);
 
 // The values of the data output rows: the snapshot's, with the frame rate
 // the App measured (a capture's App reads 60).

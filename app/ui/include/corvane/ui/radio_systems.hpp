@@ -53,6 +53,11 @@ inline constexpr float kCdiFullScaleDots = 2.5f;
 // when none is.
 const Navaid* nav1_station(std::span<const Navaid> navaids, float nav1_mhz);
 
+// What NAV1 shows with no station on its frequency: "NAV1: No station in
+// range on tuned frequency", with "(try {:.2f} {} VOR)" for the nearest VOR
+// of the airport's list when it has one.
+std::string nav1_no_station_text(std::span<const Navaid> navaids);
+
 // The course deviation indicator for a station at `bearing_deg` from the
 // aircraft with the course selector at `obs_deg`: TO while the station lies
 // within 90° of the selected course, else FROM, with the deviation measured

@@ -5,19 +5,22 @@
 #include <optional>
 #include <string>
 
+#include "corvane/fdm/flight_model.hpp"
+
 namespace corvane {
 
-// The scrubber over a recorder of `recorded_frames` frames: the last index
-// and the label "Frame / {last} ({last / 60:.1f}s)"; none below 2 frames.
+// The scrubber over `recorder`: the last index and the label "Frame / {last}
+// ({seconds:.1f}s)", the seconds the recorded frames span by their own
+// simulated times; none below 2 frames.
 struct ReplayScrubber {
     std::size_t last = 0;
     std::string label;
 };
-std::optional<ReplayScrubber> replay_scrubber(std::size_t recorded_frames);
+std::optional<ReplayScrubber> replay_scrubber(const RecorderRing& recorder);
 
 // The bar's one row: "REPLAY MODE", "Play" / "Pause" (flips `playing`), the
 // scrubber on `index` (clamped to the recorder) and "Exit Replay
 // (Shift+P)", which clears the replay mode and `playing` and keeps the index.
-void ui_replay_bar_row(std::size_t recorded_frames, bool& replay_mode, bool& playing, std::size_t& index);
+void ui_replay_bar_row(const RecorderRing& recorder, bool& replay_mode, bool& playing, std::size_t& index);
 
 }  // namespace corvane

@@ -21,8 +21,9 @@
 namespace corvane {
 
 // One DATA row. The application fills it from recorder frame i (0 = oldest):
-// time = i / 60, altitude = (frame y + field elevation m) / 0.3048, the
-// other values as the frame holds them.
+// time = the frame's simulated seconds after the oldest frame's, altitude =
+// (frame y + field elevation m) / 0.3048, the other values as the frame
+// holds them.
 struct FdrRow {
     float time_s = 0.0f;       // written with 2 decimals
     float alt_msl_ft = 0.0f;   // 1 decimal

@@ -120,7 +120,9 @@ struct AirframeContact {
     float compression_m = 0.0f;  // how far the point is pressed into the ground
 };
 
-// One recorded flight-model state, appended once per step (64 bytes).
+// One recorded flight-model state, appended once per step (112 bytes): the
+// pose, the speeds, the attitude and the levers every display shows, and the
+// simulated time the step ended at.
 struct RecorderFrame {
     Quat orientation;
     Vec3 position;          // m, local frame
@@ -132,9 +134,18 @@ struct RecorderFrame {
     float heading_deg = 0.0f;
     float vs_fpm = 0.0f;
     float gear_ratio = 0.0f;
-    float flap_ratio = 0.0f;
+    float flap_ratio = 0.0f;     // the flap request the step flew with
+    double time_s = 0.0;         // the model's simulated time (sim_time)
+    Vec3 velocity;               // m/s, world axes
+    float ground_height = 0.0f;  // m, local y of the terrain under the aircraft
+    float throttle = 0.0f;       // the throttle the step flew with (after the autothrottle)
+    float aoa_deg = 0.0f;
+    float slip_deg = 0.0f;
+    float mach = 0.0f;
+    float g_load = 1.0f;
+    bool on_ground = true;
 };
-static_assert(sizeof(RecorderFrame) == 64);
+static_assert(sizeof(RecorderFrame) == 112);
 
 // One force of the force display, in world axes.
 struct ForceVector {
@@ -148,30 +159,49 @@ struct ForceVector {
 // [SECTION] Recorder ring
 // ---------------------------------------------------------------------------
 
-// Keeps the newest `limit` frames, oldest first. Storage is allocated once.
+// The frames of the newest kWindowS simulated seconds, oldest first, by
+// the frames' own times: a frame kWindowS or more older than the newest is
+// dropped, whatever the step rate was. Storage for the window at 60 steps a
+// second is allocated up front; a faster rate grows it, up to kLimit frames
+// (the window at the frame loop's shortest step, 1 ms), past which the
+// oldest frame is dropped whatever its age.
 class RecorderRing {
 public:
-    static constexpr std::size_t kLimit = 3600;
+    static constexpr double kWindowS = 60.0;
+    static constexpr std::size_t kReserved = 3600;
+    static constexpr std::size_t kLimit = 60000;
 
-    RecorderRing() { frames_.reserve(kLimit); }
+    RecorderRing() { slots_.reserve(kReserved); }
 
-    // Appends a frame, dropping the oldest one when the ring is full.
+    // Appends a frame, dropping the frames it puts out of the window.
     void push(const RecorderFrame& f);
     void clear() {
-        frames_.clear();
+        slots_.clear();
         head_ = 0;
+        count_ = 0;
     }
-    std::size_t size() const { return frames_.size(); }
-    bool empty() const { return frames_.empty(); }
-    std::size_t limit() const { return kLimit; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     // Frame i, counted from the oldest (i < size()).
-    const RecorderFrame& operator[](std::size_t i) const { return frames_[(head_ + i) % frames_.size()]; }
+    const RecorderFrame& operator[](std::size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
     const RecorderFrame& front() const { return (*this)[0]; }
     const RecorderFrame& back() const { return (*this)[size() - 1]; }
 
+    // Simulated seconds from the oldest frame to frame i (i < size()); 0
+    // for a frame whose time is not a number.
+    double seconds_at(std::size_t i) const;
+    // Simulated seconds from the oldest frame to the newest; 0 when empty.
+    double span_s() const { return empty() ? 0.0 : seconds_at(count_ - 1); }
+    // The first frame at least `seconds` after the oldest one (the newest
+    // when none is); 0 when empty or `seconds` is not above 0.
+    std::size_t index_at(double seconds) const;
+
 private:
-    std::vector<RecorderFrame> frames_;
-    std::size_t head_ = 0;  // index of the oldest frame once the ring is full
+    void drop_oldest();
+
+    std::vector<RecorderFrame> slots_;  // circular once full: the oldest at head_
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -223,11 +253,13 @@ struct FlightModel {
     // Recomputes the air data members from the motion state.
     void update_air_data(float origin_elevation_m);
 
-    // The recorder's frame of the current state, with the flap request the
-    // step flew with.
-    RecorderFrame recorder_frame(float flap_ratio) const;
+    // The recorder's frame of the current state at the current simulated
+    // time, with the flap request and the throttle the step flew with.
+    RecorderFrame recorder_frame(float flap_ratio, float throttle) const;
 
-    // Puts a recorded pose, speeds and gear back (replay); the flaps are left
+    // Puts a recorded frame back (replay): pose, velocity, speeds, attitude,
+    // air data, gear, the ground under the aircraft and whether it stood on
+    // it. The levers, the simulated time and everything unrecorded are left
     // as they are.
     void restore_recorder_frame(const RecorderFrame& f);
 
