@@ -487,7 +487,9 @@ TEST_F(ShowcaseV94Gl, WritesTheKingAirStillsTheUiGifAndThe747) {
     expect_png_matches(out / "gfx_v94_b747_3d_cockpit_glass_6screens.png", "gfx_v94_b747_3d_cockpit_glass_6screens");
     EXPECT_EQ(run->app.aircraft.name, "Beechcraft King Air C90B");
     const FrameRecord& jumbo = record_of(*run, "gfx_v94_b747_3d_cockpit_glass_6screens.png").frames.at(0);
-    EXPECT_EQ(jumbo.datarefs.get("sim/cockpit2/engine/indicators/N1_percent[3]"), 88.0f);
+    // Both engines its glass shows; nothing for engines its panel does not show.
+    EXPECT_EQ(jumbo.datarefs.get("sim/cockpit2/engine/indicators/N1_percent[1]"), 88.0f);
+    EXPECT_FALSE(jumbo.datarefs.contains("sim/cockpit2/engine/indicators/N1_percent[3]"));
 }
 
 TEST_F(ShowcaseV96Gl, WritesTheCessnaCloseUpsAndTheKingAir) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <numbers>
+
 #include <gtest/gtest.h>
 
 #include "corvane/capture/showcase_v92_v102.hpp"
@@ -20,13 +22,16 @@ namespace {
 
 using test::stored_value;
 
+// The tachometer's engine speed in rpm from its radians per second.
+float rpm_of(float rad_per_s) { return rad_per_s * 60.0f / (2.0f * std::numbers::pi_v<float>); }
+
 using test::near;
 using test::same_rotation;
 
 constexpr std::string_view kExternal = "sim/graphics/view/view_is_external";
 constexpr std::string_view kRoll = "sim/flightmodel/position/phi";
 constexpr std::string_view kHeading = "sim/flightmodel/position/psi";
-constexpr std::string_view kEngineRpm = "sim/cockpit2/engine/indicators/engine_speed_rpm[0]";
+constexpr std::string_view kEngineRpm = "sim/flightmodel/engine/POINT_tacrad[0]";  // rad/s
 constexpr std::string_view kSharedPage = "corvane/g430/page";
 constexpr std::string_view kUnit1Page = "corvane/g430n1/page";
 constexpr std::string_view kHsiSource = "sim/cockpit2/radios/actuators/HSI_source_select_pilot";
@@ -132,7 +137,7 @@ TEST(ShowcaseV92, GifStepsPagesComAndHsiSource) {
         EXPECT_EQ(frame.hsi_on_gps, c.hsi_on_gps);
         const DatarefMap panel = gns_pages_gif_datarefs(frame);
         EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
-        EXPECT_EQ(stored_value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), c.com1);
+        EXPECT_EQ(stored_value(panel, "sim/cockpit/radios/com1_freq_hz"), c.com1);
         EXPECT_EQ(stored_value(panel, kHsiSource) != 0.0f, c.hsi_on_gps);
         EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
     }
@@ -197,7 +202,7 @@ TEST(ShowcaseV92, BaronStillIsOnTheFlightPlanPage) {
     const DatarefMap panel = gns_pages_still_datarefs(kGnsPagesBaronStill);
     EXPECT_EQ(stored_value(panel, kSharedPage), 2.0f);
     EXPECT_EQ(stored_value(panel, kHeading), 188.0f);
-    EXPECT_EQ(stored_value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), 11990.0f);
+    EXPECT_EQ(stored_value(panel, "sim/cockpit/radios/com1_freq_hz"), 11990.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -265,7 +270,7 @@ TEST(ShowcaseV96, StillsOneAndTwoShareOneStore) {
     EXPECT_EQ(a.flight.roll_deg, b.flight.roll_deg);
     EXPECT_NE(a.view.eye, b.view.eye);
     const DatarefMap panel = cessna_gauges_still_datarefs(a);
-    EXPECT_EQ(stored_value(panel, kEngineRpm), 2450.0f);
+    EXPECT_NEAR(rpm_of(stored_value(panel, kEngineRpm)), 2450.0f, 0.01f);
     EXPECT_FALSE(panel.contains(kIdent));
 }
 
@@ -273,7 +278,7 @@ TEST(ShowcaseV96, KingAirStillAddsSecondDiscAndIdent) {
     const DatarefMap panel = cessna_gauges_still_datarefs(kCleanKingAirStill);
     EXPECT_EQ(stored_value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
     EXPECT_EQ(stored_value(panel, kIdent), 1.0f);
-    EXPECT_EQ(stored_value(panel, kEngineRpm), 1900.0f);
+    EXPECT_NEAR(rpm_of(stored_value(panel, kEngineRpm)), 1900.0f, 0.01f);
     EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
 }
 
@@ -297,7 +302,7 @@ TEST(ShowcaseV96, GifEngineSpeedsUpThroughTheTurn) {
         EXPECT_NEAR(frame.seat.flight.roll_deg, c.roll_deg, c.roll_tolerance);
         EXPECT_EQ(frame.page, c.page);
         const DatarefMap panel = cessna_gauges_gif_datarefs(frame);
-        EXPECT_NEAR(stored_value(panel, kEngineRpm), c.rpm, 1e-2f);
+        EXPECT_NEAR(rpm_of(stored_value(panel, kEngineRpm)), c.rpm, 0.02f);
         EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
     }
 }
@@ -491,7 +496,7 @@ TEST(ShowcaseV102, GifPageAdvancesEveryFourFrames) {
         EXPECT_EQ(frame.engine_rpm, 0.0f);
         const DatarefMap panel = ga_cockpits_datarefs(frame.seat.flight, frame.engine_rpm, frame.page);
         EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(i / 4));
-        EXPECT_EQ(stored_value(panel, kEngineRpm), 0.0f);
+        EXPECT_NEAR(rpm_of(stored_value(panel, kEngineRpm)), 0.0f, 0.01f);
     }
     for (const GarminStill& still : kGaCockpitsStills) EXPECT_EQ(still.page, 1) << still.file;
 }

@@ -179,7 +179,6 @@ inline constexpr std::array<AutopilotCockpitStill, 2> kAutopilotKingAirStills{{
 }};
 inline constexpr AutopilotCockpitStill kGlassJumboStill{"gfx_v94_b747_3d_cockpit_glass_6screens.png",
                                          {214.0f, 268.0f, 8400.0f, 4.2f, -10.0f}, 1, 2410.0f, false, 16.4f};
-inline constexpr float kGlassJumboN1Pct = 88.0f;
 inline constexpr std::string_view kAutopilotGif = "ui_v94_kingair_dual_garmin_ap_live";
 inline constexpr std::uint32_t kAutopilotGifDelayMs = 180;
 inline constexpr float kAutopilotGifHour = 16.0f;
