@@ -21,9 +21,11 @@ constexpr float kCom1Standby = 12170.0f;
 constexpr float kNav1 = 11030.0f;
 constexpr float kNav1Standby = 11680.0f;
 constexpr float kSquawk = 1200.0f;
+constexpr float kTransponderAlt = 3.0f;  // transponder mode: altitude reporting
 constexpr float kHsiGps = 2.0f;          // HSI source: the GPS
 constexpr float kMapRangeNm = 10.0f;
 constexpr float kSecondsPerMinute = 60.0f;
+constexpr float kAmbientC = 15.0f;
 
 float flag(bool on) { return on ? 1.0f : 0.0f; }
 
@@ -52,6 +54,7 @@ void attitude(Writes& w, const PanelFlight& f, float view_is_external) {
 void engine0(Writes& w, float rpm) {
     w("sim/flightmodel/engine/POINT_tacrad[0]", rpm * kTwoPi / kSecondsPerMinute);
 }
+void ambient(Writes& w) { w("sim/weather/temperature_ambient_c", kAmbientC); }
 void prop_discs(Writes& w, bool twin) {
     w("sim/flightmodel2/engines/prop_is_disc[0]", 1.0f);
     if (twin) w("sim/flightmodel2/engines/prop_is_disc[1]", 1.0f);
@@ -66,7 +69,12 @@ void radios(Writes& w, float com1, float hsi_source) {
      ("sim/cockpit2/radios/actuators/HSI_source_select_pilot", hsi_source);
 }
 
-void transponder(Writes& w, float code) { w("sim/cockpit/radios/transponder_code", code); }
+// The code, and the mode for the transponders whose head shows it.
+enum class XpdrMode { Shown, NotShown };
+void transponder(Writes& w, float code, XpdrMode mode) {
+    w("sim/cockpit/radios/transponder_code", code);
+    if (mode == XpdrMode::Shown) w("sim/cockpit/radios/transponder_mode", kTransponderAlt);
+}
 void ident(Writes& w, bool on) { w("sim/cockpit/radios/transponder_id", flag(on)); }
 
 void shared_gns(Writes& w, std::int8_t page) {
@@ -75,15 +83,18 @@ void shared_gns(Writes& w, std::int8_t page) {
 
 // The single, the twin and the numbered unit: one GNS unit, on the shared
 // page or as unit 1; the twin's second propeller is a disc too and its
-// transponder idents.
+// transponder idents. The numbered unit's cockpits (the Cirrus jet, the
+// Columbia, the Stinson) show neither the outside air temperature nor the
+// transponder's mode.
 enum class GnsPage { Shared, Unit1 };
 PanelWrites gns_cockpit(const PanelFlight& flight, float engine_rpm, std::int8_t page, bool twin, GnsPage gns) {
     Writes w;
     attitude(w, flight, 0.0f);
     engine0(w, engine_rpm);
     prop_discs(w, twin);
+    if (gns == GnsPage::Shared) ambient(w);
     radios(w, kCom1, kHsiGps);
-    transponder(w, kSquawk);
+    transponder(w, kSquawk, gns == GnsPage::Shared ? XpdrMode::Shown : XpdrMode::NotShown);
     if (twin) ident(w, true);
     if (gns == GnsPage::Shared) {
         shared_gns(w, page);
@@ -130,7 +141,7 @@ PanelWrites panel_writes_twin_autopilot(PanelFlight flight, std::int8_t page, fl
     prop_discs(w, true);
     radios(w, kCom1, kHsiGps);
     w("sim/cockpit/radios/nav1_hdef_dot", 0.35f);
-    transponder(w, transponder_code);
+    transponder(w, transponder_code, XpdrMode::Shown);
     ident(w, transponder_ident);
     shared_gns(w, page);
     return w.take();
@@ -150,6 +161,7 @@ PanelWrites panel_writes_dual_gns(PanelFlight flight, float engine_rpm, const G4
     attitude(w, flight, 0.0f);
     engine0(w, engine_rpm);
     prop_discs(w, true);
+    ambient(w);
     w("sim/cockpit/radios/com1_freq_hz", freq(unit1.com_active))
      ("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", freq(unit1.com_standby))
      ("sim/cockpit/radios/nav1_freq_hz", freq(unit1.nav_active))
@@ -160,7 +172,7 @@ PanelWrites panel_writes_dual_gns(PanelFlight flight, float engine_rpm, const G4
      ("sim/cockpit2/radios/actuators/nav2_standby_frequency_hz", freq(unit2.nav_standby))
      // Unit 1's CDI source is the HSI's; unit 2 has its own flag below.
      ("sim/cockpit2/radios/actuators/HSI_source_select_pilot", unit1.cdi_gps ? kHsiGps : 0.0f);
-    transponder(w, kSquawk);
+    transponder(w, kSquawk, XpdrMode::Shown);
     ident(w, true);
     w("corvane/g430n1/active", 1.0f)
      ("corvane/g430n1/page", static_cast<float>(unit1.page))
@@ -188,7 +200,7 @@ PanelWrites panel_writes_basic(PanelFlight flight, float engine_rpm) {
     engine0(w, engine_rpm);
     prop_discs(w, false);
     w("sim/cockpit/radios/com1_freq_hz", kCom1)("sim/cockpit/radios/nav1_freq_hz", kNav1);
-    transponder(w, kSquawk);
+    transponder(w, kSquawk, XpdrMode::NotShown);
     return w.take();
 }
 

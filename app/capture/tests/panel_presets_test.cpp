@@ -83,7 +83,8 @@ std::vector<PresetCase> cases() {
         return out;
     };
     const Rows shared_gns = {{"corvane/g430/page", 4}, {"corvane/g430/range_nm", 10}};
-    const Rows xpdr = {{"sim/cockpit/radios/transponder_code", 1200}};
+    const Rows xpdr = {{"sim/cockpit/radios/transponder_code", 1200}, {"sim/cockpit/radios/transponder_mode", 3}};
+    const Rows temp = {{"sim/weather/temperature_ambient_c", 15}};
     // The tachometer reads radians per second.
     const auto tacrad = [](float rpm) { return Rows{{"sim/flightmodel/engine/POINT_tacrad[0]", rpm * kTwoPi / 60.0f}}; };
     const Rows disc0 = {{"sim/flightmodel2/engines/prop_is_disc[0]", 1}};
@@ -102,17 +103,18 @@ std::vector<PresetCase> cases() {
                tacrad(1900.0f), discs, radios,
                {{"sim/cockpit/radios/nav1_hdef_dot", 0.35f},
                 {"sim/cockpit/radios/transponder_code", 4521},
+                {"sim/cockpit/radios/transponder_mode", 3},
                 {"sim/cockpit/radios/transponder_id", 1}},
                shared_gns})},
         {"single", [] { return panel_writes_single(kFlight, 2300, 4); },
          [] { return showcase_panel_datarefs_single(kFlight, 2300, 4); }, false,
-         join({rpm, disc0, radios, xpdr, shared_gns})},
+         join({rpm, disc0, temp, radios, xpdr, shared_gns})},
         {"twin", [] { return panel_writes_twin(kFlight, 2300, 4); },
          [] { return showcase_panel_datarefs_twin(kFlight, 2300, 4); }, false,
-         join({rpm, discs, radios, xpdr, {{"sim/cockpit/radios/transponder_id", 1}}, shared_gns})},
+         join({rpm, discs, temp, radios, xpdr, {{"sim/cockpit/radios/transponder_id", 1}}, shared_gns})},
         {"dual_gns", [] { return panel_writes_dual_gns(kFlight, 2300, kUnit1, kUnit2); },
          [] { return showcase_panel_datarefs_dual_gns(kFlight, 2300, kUnit1, kUnit2); }, false,
-         join({rpm, discs,
+         join({rpm, discs, temp,
                {{"sim/cockpit/radios/com1_freq_hz", 12250},
                 {"sim/cockpit2/radios/actuators/com1_standby_frequency_hz", 12255},
                 {"sim/cockpit/radios/nav1_freq_hz", 11110},
@@ -139,12 +141,12 @@ std::vector<PresetCase> cases() {
                 {"corvane/g430n2/proc_idx", 1}}})},
         {"gns_unit1", [] { return panel_writes_gns_unit1(kFlight, 2300, 4); },
          [] { return showcase_panel_datarefs_gns_unit1(kFlight, 2300, 4); }, false,
-         join({rpm, disc0, radios, xpdr,
+         join({rpm, disc0, radios, {{"sim/cockpit/radios/transponder_code", 1200}},
                {{"corvane/g430n1/active", 1}, {"corvane/g430n1/page", 4}, {"corvane/g430n1/range_nm", 10}}})},
         {"basic", [] { return panel_writes_basic(kFlight, 2300); },
          [] { return showcase_panel_datarefs_basic(kFlight, 2300); }, true,
          join({rpm, disc0, {{"sim/cockpit/radios/com1_freq_hz", 11990}, {"sim/cockpit/radios/nav1_freq_hz", 11030}},
-               xpdr})},
+               {{"sim/cockpit/radios/transponder_code", 1200}}})},
         {"external", [] { return panel_writes_external(kFlight, false); },
          [] { return showcase_panel_datarefs_external(kFlight, false); }, true, disc0},
     };

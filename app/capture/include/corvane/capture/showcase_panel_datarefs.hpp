@@ -57,11 +57,12 @@ DatarefMap showcase_panel_datarefs_twin(PanelFlight flight, float engine_rpm, st
 DatarefMap showcase_panel_datarefs_dual_gns(PanelFlight flight, float engine_rpm, const G430Unit& unit1,
                                             const G430Unit& unit2);
 
-// One numbered GNS unit ("corvane/g430n1/...") on the given page.
+// One numbered GNS unit ("corvane/g430n1/...") on the given page; the
+// transponder's code without its mode, no outside air temperature.
 DatarefMap showcase_panel_datarefs_gns_unit1(PanelFlight flight, float engine_rpm, std::int8_t page);
 
 // No GNS: the published showcase controls (showcase_controls()), then the
-// attitude, engine, COM1, NAV1 and transponder.
+// attitude, engine, COM1, NAV1 and the transponder's code.
 DatarefMap showcase_panel_datarefs_basic(PanelFlight flight, float engine_rpm);
 
 // Outside view (`outside_view` sets "view_is_external" 1) or a cockpit view
