@@ -112,8 +112,9 @@ struct UiFlightValues {
     float load_factor;
     float n1_pct;
 };
-// Writes the frame's position, heading, pitch and roll and the constant
-// values into the App's flight model.
+// Writes the frame's position and the constant values into the App's flight
+// model; the heading, pitch and roll the UI shows are the pose's, written by
+// the harness (show_drawn_flight).
 void set_ui_flight_values(App& app, const SeatGifFrame& frame, const UiFlightValues& values);
 // The App's UI state of v92 and v94: the grey palette, no launcher, HUD,
 // gauge row or flight strip, the data output rows shown.
