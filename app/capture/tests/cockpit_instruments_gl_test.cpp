@@ -104,7 +104,7 @@ float horizon_on_panel_deg(const FrameRecord& frame, const Renderer& renderer, s
 
 // The data rows of a frame with the UI, as the UI pass takes them from the
 // App after the harness's display rule.
-DataOutputValues rows_of(App& app, const FrameRecord& frame) {
+DataOutputValues data_rows_of(App& app, const FrameRecord& frame) {
     FlightModel& fm = app.flight_model;
     fm.position = frame.aircraft_position;
     fm.velocity = Vec3{0.0f, 0.0f, -frame.flight.tas_kt / kKnotsPerMps};
@@ -187,7 +187,7 @@ TEST_P(CockpitInstruments, TheIndicatorBanksWithTheWorldAndThePanelReadsTheRows)
 
             // What the panel shows against what the data rows show (or would
             // show: a frame without the UI has none drawn).
-            const DataOutputValues rows = rows_of(rows_app, frame);
+            const DataOutputValues rows = data_rows_of(rows_app, frame);
             EXPECT_LE(heading_gap_deg(static_cast<float>(panel.heading_int), rows.heading_mag_deg), 0.5f)
                 << panel.heading_int << " against " << rows.heading_mag_deg;
             EXPECT_NEAR(static_cast<float>(panel.altitude_int), std::max(rows.alt_msl_ft, 0.0f), 0.5f);

@@ -18,9 +18,7 @@ namespace corvane {
 namespace {
 
 using test::stored_value;
-
-// The tachometer's engine speed in rpm from its radians per second.
-float rpm_of(float rad_per_s) { return rad_per_s * 60.0f / (2.0f * std::numbers::pi_v<float>); }
+using test::tachometer_rpm;
 
 constexpr std::string_view kBellExternal = "sim/graphics/view/view_is_external";
 constexpr std::string_view kBellEngineRpm = "sim/flightmodel/engine/POINT_tacrad[0]";  // rad/s
@@ -58,7 +56,7 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
 
         const DatarefMap panel = bell_cockpit_datarefs(frame);
         EXPECT_EQ(stored_value(panel, kBellExternal), 0.0f);
-        EXPECT_NEAR(rpm_of(stored_value(panel, kBellEngineRpm)), 394.0f, 0.01f);
+        EXPECT_NEAR(tachometer_rpm(stored_value(panel, kBellEngineRpm)), 394.0f, 0.01f);
         EXPECT_NEAR(stored_value(panel, kAirspeed), c.airspeed_kt, 1e-4f);
     }
 }
@@ -83,7 +81,7 @@ TEST(ShowcaseV104, StillsShowTheCockpitFromInside) {
         SCOPED_TRACE(shot.file);
         const DatarefMap panel = cockpit_shot_datarefs(shot);
         EXPECT_EQ(stored_value(panel, kBellExternal), 0.0f);
-        EXPECT_NEAR(rpm_of(stored_value(panel, kBellEngineRpm)), shot.engine_rpm, 0.01f);
+        EXPECT_NEAR(tachometer_rpm(stored_value(panel, kBellEngineRpm)), shot.engine_rpm, 0.01f);
         EXPECT_EQ(stored_value(panel, kAirspeed), shot.flight.airspeed_kt);
     }
 }

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include <numbers>
-
 #include <gtest/gtest.h>
 
 #include "corvane/capture/showcase_v92_v102.hpp"
@@ -21,9 +19,7 @@ namespace corvane {
 namespace {
 
 using test::stored_value;
-
-// The tachometer's engine speed in rpm from its radians per second.
-float rpm_of(float rad_per_s) { return rad_per_s * 60.0f / (2.0f * std::numbers::pi_v<float>); }
+using test::tachometer_rpm;
 
 using test::near;
 using test::same_rotation;
@@ -272,7 +268,7 @@ TEST(ShowcaseV96, StillsOneAndTwoShareOneStore) {
     EXPECT_EQ(a.flight.roll_deg, b.flight.roll_deg);
     EXPECT_NE(a.view.eye, b.view.eye);
     const DatarefMap panel = cessna_gauges_still_datarefs(a);
-    EXPECT_NEAR(rpm_of(stored_value(panel, kEngineRpm)), 2450.0f, 0.01f);
+    EXPECT_NEAR(tachometer_rpm(stored_value(panel, kEngineRpm)), 2450.0f, 0.01f);
     EXPECT_FALSE(panel.contains(kIdent));
 }
 
@@ -280,7 +276,7 @@ TEST(ShowcaseV96, KingAirStillAddsSecondDiscAndIdent) {
     const DatarefMap panel = cessna_gauges_still_datarefs(kCleanKingAirStill);
     EXPECT_EQ(stored_value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
     EXPECT_EQ(stored_value(panel, kIdent), 1.0f);
-    EXPECT_NEAR(rpm_of(stored_value(panel, kEngineRpm)), 1900.0f, 0.01f);
+    EXPECT_NEAR(tachometer_rpm(stored_value(panel, kEngineRpm)), 1900.0f, 0.01f);
     EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
 }
 
@@ -304,7 +300,7 @@ TEST(ShowcaseV96, GifEngineSpeedsUpThroughTheTurn) {
         EXPECT_NEAR(frame.seat.flight.roll_deg, c.roll_deg, c.roll_tolerance);
         EXPECT_EQ(frame.page, c.page);
         const DatarefMap panel = cessna_gauges_gif_datarefs(frame);
-        EXPECT_NEAR(rpm_of(stored_value(panel, kEngineRpm)), c.rpm, 0.02f);
+        EXPECT_NEAR(tachometer_rpm(stored_value(panel, kEngineRpm)), c.rpm, 0.02f);
         EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
     }
 }
@@ -498,7 +494,7 @@ TEST(ShowcaseV102, GifPageAdvancesEveryFourFrames) {
         EXPECT_EQ(frame.engine_rpm, 0.0f);
         const DatarefMap panel = ga_cockpits_datarefs(frame.seat.flight, frame.engine_rpm, frame.page);
         EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(i / 4));
-        EXPECT_NEAR(rpm_of(stored_value(panel, kEngineRpm)), 0.0f, 0.01f);
+        EXPECT_NEAR(tachometer_rpm(stored_value(panel, kEngineRpm)), 0.0f, 0.01f);
     }
     for (const GarminStill& still : kGaCockpitsStills) EXPECT_EQ(still.page, 1) << still.file;
 }
