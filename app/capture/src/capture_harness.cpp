@@ -185,12 +185,22 @@ const DatarefMap& CaptureRun::store_of(const Scene& scene) const {
     return scene.datarefs ? *scene.datarefs : datarefs;
 }
 
-FrameRecord CaptureRun::frame_record(const Scene& scene, bool with_ui) const {
+const DatarefMap& CaptureRun::shown_store(const Scene& scene, bool with_ui) {
+    const DatarefMap& store = store_of(scene);
+    if (!store_shows_cockpit(store)) return store;
+    cockpit_store_ = store;
+    write_drawn_flight(cockpit_store_, drawn_flight(app, scene), with_ui);
+    return cockpit_store_;
+}
+
+FrameRecord CaptureRun::frame_record(const Scene& scene, const DatarefMap& store, bool with_ui) const {
     return FrameRecord{.eye = scene.eye,
                        .target = scene.target,
                        .aircraft_position = scene.aircraft_position,
                        .aircraft_rotation = scene.aircraft_rotation,
-                       .datarefs = store_of(scene),
+                       .datarefs = store,
+                       .flight = drawn_flight(app, scene),
+                       .aircraft = aircraft_,
                        .hour = scene.hour,
                        .line_count = scene.lines.size(),
                        .particle_count = renderer.particles.size(),
@@ -207,41 +217,43 @@ void CaptureRun::saved(CaptureRecord record, std::string_view log_note) {
 }
 
 Result<void> CaptureRun::still(std::string_view file, const Scene& scene, std::string_view log_note) {
-    FrameRecord frame = frame_record(scene, false);
+    const DatarefMap& store = shown_store(scene, false);
+    FrameRecord frame = frame_record(scene, store, false);
     if (settings.record_only) {
         records.push_back(CaptureRecord{std::string(file), 0, {std::move(frame)}});
         return {};
     }
     auto written = renderer.render_to_file(scene.eye, scene.target, scene.aircraft_position, scene.aircraft_rotation,
-                                           store_of(scene), scene.hour, scene.lines, folder / file);
+                                           store, scene.hour, scene.lines, folder / file);
     if (!written) return quoted_stop(fmt::format("save {}", file), written.error());
     saved(CaptureRecord{std::string(file), 0, {std::move(frame)}}, log_note);
     return {};
 }
 
 Result<void> CaptureRun::ui_still(std::string_view file, const Scene& scene) {
-    FrameRecord frame = frame_record(scene, true);
     show_drawn_flight(app, scene);
+    const DatarefMap& store = shown_store(scene, true);
+    FrameRecord frame = frame_record(scene, store, true);
     if (settings.record_only) {
         records.push_back(CaptureRecord{std::string(file), 0, {std::move(frame)}});
         return {};
     }
     const OffscreenUiFrame ui = render_ui_offscreen(app, renderer);
     auto written = renderer.render_with_ui_to_file(scene.eye, scene.target, scene.aircraft_position,
-                                                   scene.aircraft_rotation, store_of(scene), scene.hour, scene.lines,
-                                                   ui, folder / file);
+                                                   scene.aircraft_rotation, store, scene.hour, scene.lines, ui,
+                                                   folder / file);
     if (!written) return quoted_stop(fmt::format("save {}", file), written.error());
     saved(CaptureRecord{std::string(file), 0, {std::move(frame)}}, {});
     return {};
 }
 
-Result<std::vector<std::uint8_t>> CaptureRun::render_gif_frame(const GifFrame& frame) {
+Result<std::vector<std::uint8_t>> CaptureRun::render_gif_frame(const GifFrame& frame, const DatarefMap& store) {
     const Scene& s = frame.scene;
     if (frame.kind == GifFrameKind::Plain)
-        return renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store_of(s), s.hour,
+        return renderer.render_to_rgba(s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store, s.hour,
                                        s.lines);
     const OffscreenUiFrame ui = render_ui_offscreen(app, renderer);
-    return capture_frame_rgba(renderer, s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store_of(s), s.hour,
+    return capture_frame_rgba(renderer, s.eye, s.target, s.aircraft_position, s.aircraft_rotation, store, s.hour,
                               s.lines, ui.primitives, ui.textures);
 }
 
@@ -256,10 +268,11 @@ Result<void> CaptureRun::gif(std::string_view base_name, std::uint32_t delay_ms,
     for (int i = 0; i < kGifFrames; ++i) {
         const GifFrame frame = frame_fn(i, gif_fraction(i));
         const bool with_ui = frame.kind == GifFrameKind::WithUi;
-        record.frames.push_back(frame_record(frame.scene, with_ui));
         if (with_ui) show_drawn_flight(app, frame.scene);
+        const DatarefMap& store = shown_store(frame.scene, with_ui);
+        record.frames.push_back(frame_record(frame.scene, store, with_ui));
         if (settings.record_only) continue;
-        auto rgba = render_gif_frame(frame);
+        auto rgba = render_gif_frame(frame, store);
         if (!rgba) {
             if (!render_stop.empty()) return quoted_stop(render_stop, rgba.error());
             return quoted_stop(fmt::format("render {} frame", base_name), rgba.error());
@@ -328,6 +341,7 @@ Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, 
         renderer.load_aircraft(loaded.aircraft, loaded.folder, how.livery);
     else
         renderer.load_aircraft_no_livery(loaded.aircraft, loaded.folder);
+    aircraft_ = path;
     if (how.into_app) {
         FlightModel model(loaded.aircraft, app.sim_root, loaded.folder);
         model.position = app.flight_model.position;
@@ -344,16 +358,51 @@ Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, 
 // Display values
 // ---------------------------------------------------------------------------
 
+DrawnFlight drawn_flight(const App& app, const Scene& scene) {
+    const AttitudeDeg attitude = attitude_deg(scene.aircraft_rotation);
+    DrawnFlight d;
+    d.heading_deg = attitude.heading_deg;
+    d.pitch_deg = attitude.pitch_deg;
+    d.roll_deg = attitude.roll_deg;
+    FlightSnapshot at_pose;
+    at_pose.position = scene.aircraft_position;
+    d.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, at_pose);
+    d.tas_kt = length(app.flight_model.velocity) * kKnotsPerMps;
+    d.ias_kt = indicated_airspeed_kt(d.tas_kt, d.alt_msl_ft);
+    return d;
+}
+
 void show_drawn_flight(App& app, const Scene& scene) {
+    const DrawnFlight drawn = drawn_flight(app, scene);
     FlightModel& fm = app.flight_model;
-    const AttitudeDeg drawn = attitude_deg(scene.aircraft_rotation);
+    fm.position = scene.aircraft_position;
     fm.heading_deg = drawn.heading_deg;
     fm.pitch_deg = drawn.pitch_deg;
     fm.roll_deg = drawn.roll_deg;
     fm.tas_mps = length(fm.velocity);
-    const float alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, take_flight_snapshot(fm));
-    fm.ias_kt = indicated_airspeed_kt(fm.tas_mps * kKnotsPerMps, alt_msl_ft);
+    fm.ias_kt = drawn.ias_kt;
 }
+
+namespace {
+
+// The names the cockpit panel reads its attitude, heading and air data from.
+constexpr std::string_view kPanelPhi = "sim/flightmodel/position/phi";
+constexpr std::string_view kPanelTheta = "sim/flightmodel/position/theta";
+constexpr std::string_view kPanelPsi = "sim/flightmodel/position/psi";
+constexpr std::string_view kPanelAltitude = "sim/cockpit2/gauges/indicators/altitude_ft_pilot";
+constexpr std::string_view kPanelAirspeed = "sim/flightmodel/position/indicated_airspeed";
+
+}  // namespace
+
+void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_airspeed) {
+    store.set(kPanelPsi, flight.heading_deg);
+    store.set(kPanelTheta, flight.pitch_deg);
+    store.set(kPanelPhi, flight.roll_deg);
+    store.set(kPanelAltitude, flight.alt_msl_ft);
+    if (with_airspeed) store.set(kPanelAirspeed, flight.ias_kt);
+}
+
+bool store_shows_cockpit(const DatarefMap& store) { return !(store.get(kViewIsExternalDataref) >= 0.5f); }
 
 // ---------------------------------------------------------------------------
 // Poses

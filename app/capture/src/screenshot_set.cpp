@@ -232,6 +232,9 @@ constexpr FixedPose kCityFlyover{{980.0f, 115.0f, -320.0f},
 constexpr Vec3 kInflightPosition{620.0f, 260.0f, -220.0f};
 constexpr Vec3 kInflightEyeShift{0.08f, -0.02f, 0.22f};
 constexpr Vec3 kInflightLook{39.1617546f, -7.23855066f, -3.7363143f};  // world axes, 40 m
+// The in-flight cockpit's cruise: its airspeed and level flight (the pose's
+// attitude and height the harness writes).
+constexpr float kInflightIasKt = 105.0f;
 
 // The shot's pose from a flight model, with its store.
 Scene posed(const FlightModel& model, const DatarefMap& store) {
@@ -369,16 +372,19 @@ Result<void> group_a(CaptureRun& run) {
                            "Cessna 172SP over dense textured Seattle/KSEA skyline");
         !r)
         return r;
-    Scene inflight{.aircraft_position = kInflightPosition, .aircraft_rotation = kInflightAttitude, .datarefs = &store};
+    // The cruise's own air data over the takeoff leg's engines and switches.
+    DatarefMap cruise = store;
+    cruise.set("sim/flightmodel/position/indicated_airspeed", kInflightIasKt);
+    cruise.set("sim/cockpit2/gauges/indicators/vvi_fpm_pilot", 0.0f);
+    set_view_external(cruise, false);
+    Scene inflight{.aircraft_position = kInflightPosition, .aircraft_rotation = kInflightAttitude, .datarefs = &cruise};
     inflight.eye = cockpit_point(kInflightPosition, kInflightAttitude, eye_offset, kInflightEyeShift);
     inflight.target = inflight.eye + kInflightLook;
-    set_view_external(store, false);
     if (auto r = run.still("cockpit_inflight.png", at(inflight, 13.5f), "In-flight 3D cockpit over KSEA & Puget Sound");
         !r)
         return r;
 
     // The forces of the takeoff leg's last step.
-    set_view_external(store, true);
     std::vector<DebugLine> forces = force_vectors_to_lines(model.force_vectors);
     const std::string force_note = fmt::format("{} vectors", forces.size());
     if (auto r = run.still("force_vectors.png", at(chase(climbing, -9.5f, -7.5f, 2.8f, 0.4f), 11.0f, std::move(forces)),

@@ -8,6 +8,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/config/g430_unit.hpp"
+#include "showcase_math.hpp"
 #include "showcase_panel_internal.hpp"
 
 namespace corvane {
@@ -23,6 +24,7 @@ constexpr float kSquawk = 1200.0f;
 constexpr float kTransponderAlt = 3.0f;  // transponder mode: altitude reporting
 constexpr float kHsiGps = 2.0f;          // HSI source: the GPS
 constexpr float kMapRangeNm = 10.0f;
+constexpr float kSecondsPerMinute = 60.0f;
 constexpr float kAmbientC = 15.0f;
 
 float flag(bool on) { return on ? 1.0f : 0.0f; }
@@ -42,34 +44,36 @@ private:
 void attitude(Writes& w, const PanelFlight& f, float view_is_external) {
     w("sim/graphics/view/view_is_external", view_is_external)
      ("sim/flightmodel/position/indicated_airspeed", f.airspeed_kt)
-     ("sim/cockpit2/gauges/indicators/airspeed_kts_pilot", f.airspeed_kt)
      ("sim/cockpit2/gauges/indicators/altitude_ft_pilot", f.altitude_ft)
-     ("sim/cockpit2/gauges/indicators/heading_AHARS_deg_mag_pilot", f.heading_deg)
      ("sim/flightmodel/position/psi", f.heading_deg)
      ("sim/flightmodel/position/theta", f.pitch_deg)
-     ("sim/flightmodel/position/phi", f.roll_deg)
-     ("sim/cockpit2/gauges/indicators/pitch_electric_deg_pilot", f.pitch_deg)
-     ("sim/cockpit2/gauges/indicators/roll_electric_deg_pilot", f.roll_deg);
+     ("sim/flightmodel/position/phi", f.roll_deg);
 }
 
-void engine0(Writes& w, float rpm) { w("sim/cockpit2/engine/indicators/engine_speed_rpm[0]", rpm); }
+// The tachometer's engine speed, in radians per second.
+void engine0(Writes& w, float rpm) {
+    w("sim/flightmodel/engine/POINT_tacrad[0]", rpm * kTwoPi / kSecondsPerMinute);
+}
+void ambient(Writes& w) { w("sim/weather/temperature_ambient_c", kAmbientC); }
 void prop_discs(Writes& w, bool twin) {
     w("sim/flightmodel2/engines/prop_is_disc[0]", 1.0f);
     if (twin) w("sim/flightmodel2/engines/prop_is_disc[1]", 1.0f);
 }
-void ambient(Writes& w) { w("sim/weather/temperature_ambient_c", kAmbientC); }
 
 // COM1 and NAV1 with their standbys, then the HSI source.
 void radios(Writes& w, float com1, float hsi_source) {
-    w("sim/cockpit2/radios/actuators/com1_frequency_hz", com1)
+    w("sim/cockpit/radios/com1_freq_hz", com1)
      ("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", kCom1Standby)
-     ("sim/cockpit2/radios/actuators/nav1_frequency_hz", kNav1)
+     ("sim/cockpit/radios/nav1_freq_hz", kNav1)
      ("sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", kNav1Standby)
      ("sim/cockpit2/radios/actuators/HSI_source_select_pilot", hsi_source);
 }
 
-void transponder(Writes& w, float code) {
-    w("sim/cockpit/radios/transponder_code", code)("sim/cockpit/radios/transponder_mode", kTransponderAlt);
+// The code, and the mode for the transponders whose head shows it.
+enum class XpdrMode { Shown, NotShown };
+void transponder(Writes& w, float code, XpdrMode mode) {
+    w("sim/cockpit/radios/transponder_code", code);
+    if (mode == XpdrMode::Shown) w("sim/cockpit/radios/transponder_mode", kTransponderAlt);
 }
 void ident(Writes& w, bool on) { w("sim/cockpit/radios/transponder_id", flag(on)); }
 
@@ -79,16 +83,18 @@ void shared_gns(Writes& w, std::int8_t page) {
 
 // The single, the twin and the numbered unit: one GNS unit, on the shared
 // page or as unit 1; the twin's second propeller is a disc too and its
-// transponder idents.
+// transponder idents. The numbered unit's cockpits (the Cirrus jet, the
+// Columbia, the Stinson) show neither the outside air temperature nor the
+// transponder's mode.
 enum class GnsPage { Shared, Unit1 };
 PanelWrites gns_cockpit(const PanelFlight& flight, float engine_rpm, std::int8_t page, bool twin, GnsPage gns) {
     Writes w;
     attitude(w, flight, 0.0f);
     engine0(w, engine_rpm);
     prop_discs(w, twin);
-    ambient(w);
+    if (gns == GnsPage::Shared) ambient(w);
     radios(w, kCom1, kHsiGps);
-    transponder(w, kSquawk);
+    transponder(w, kSquawk, gns == GnsPage::Shared ? XpdrMode::Shown : XpdrMode::NotShown);
     if (twin) ident(w, true);
     if (gns == GnsPage::Shared) {
         shared_gns(w, page);
@@ -121,7 +127,7 @@ PanelWrites panel_writes(PanelFlight flight, std::int8_t page, float com1_10khz,
     engine0(w, 2450.0f);
     prop_discs(w, false);
     radios(w, com1_10khz, hsi_on_gps ? kHsiGps : 0.0f);
-    w("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", 0.45f);
+    w("sim/cockpit/radios/nav1_hdef_dot", 0.45f);
     shared_gns(w, page);
     return w.take();
 }
@@ -132,15 +138,10 @@ PanelWrites panel_writes_twin_autopilot(PanelFlight flight, std::int8_t page, fl
     attitude(w, flight, 0.0f);
     w("sim/cockpit2/engine/indicators/N1_percent[0]", 88.0f)("sim/cockpit2/engine/indicators/N1_percent[1]", 88.0f);
     engine0(w, 1900.0f);
-    w("sim/cockpit2/engine/indicators/engine_speed_rpm[1]", 1900.0f);
     prop_discs(w, true);
     radios(w, kCom1, kHsiGps);
-    w("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", 0.35f)
-     ("sim/cockpit2/autopilot/servos_on", 1.0f)
-     ("sim/cockpit2/autopilot/flight_director_mode", 2.0f)
-     ("sim/cockpit2/autopilot/heading_status", 2.0f)
-     ("sim/cockpit2/autopilot/altitude_hold_status", 2.0f);
-    transponder(w, transponder_code);
+    w("sim/cockpit/radios/nav1_hdef_dot", 0.35f);
+    transponder(w, transponder_code, XpdrMode::Shown);
     ident(w, transponder_ident);
     shared_gns(w, page);
     return w.take();
@@ -161,17 +162,17 @@ PanelWrites panel_writes_dual_gns(PanelFlight flight, float engine_rpm, const G4
     engine0(w, engine_rpm);
     prop_discs(w, true);
     ambient(w);
-    w("sim/cockpit2/radios/actuators/com1_frequency_hz", freq(unit1.com_active))
+    w("sim/cockpit/radios/com1_freq_hz", freq(unit1.com_active))
      ("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", freq(unit1.com_standby))
-     ("sim/cockpit2/radios/actuators/nav1_frequency_hz", freq(unit1.nav_active))
+     ("sim/cockpit/radios/nav1_freq_hz", freq(unit1.nav_active))
      ("sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", freq(unit1.nav_standby))
-     ("sim/cockpit2/radios/actuators/com2_frequency_hz", freq(unit2.com_active))
+     ("sim/cockpit/radios/com2_freq_hz", freq(unit2.com_active))
      ("sim/cockpit2/radios/actuators/com2_standby_frequency_hz", freq(unit2.com_standby))
-     ("sim/cockpit2/radios/actuators/nav2_frequency_hz", freq(unit2.nav_active))
+     ("sim/cockpit/radios/nav2_freq_hz", freq(unit2.nav_active))
      ("sim/cockpit2/radios/actuators/nav2_standby_frequency_hz", freq(unit2.nav_standby))
      // Unit 1's CDI source is the HSI's; unit 2 has its own flag below.
      ("sim/cockpit2/radios/actuators/HSI_source_select_pilot", unit1.cdi_gps ? kHsiGps : 0.0f);
-    transponder(w, kSquawk);
+    transponder(w, kSquawk, XpdrMode::Shown);
     ident(w, true);
     w("corvane/g430n1/active", 1.0f)
      ("corvane/g430n1/page", static_cast<float>(unit1.page))
@@ -198,9 +199,8 @@ PanelWrites panel_writes_basic(PanelFlight flight, float engine_rpm) {
     attitude(w, flight, 0.0f);
     engine0(w, engine_rpm);
     prop_discs(w, false);
-    ambient(w);
-    w("sim/cockpit2/radios/actuators/com1_frequency_hz", kCom1)("sim/cockpit2/radios/actuators/nav1_frequency_hz", kNav1);
-    transponder(w, kSquawk);
+    w("sim/cockpit/radios/com1_freq_hz", kCom1)("sim/cockpit/radios/nav1_freq_hz", kNav1);
+    transponder(w, kSquawk, XpdrMode::NotShown);
     return w.take();
 }
 
@@ -208,7 +208,6 @@ PanelWrites panel_writes_external(PanelFlight flight, bool outside_view) {
     Writes w;
     attitude(w, flight, flag(outside_view));
     prop_discs(w, false);
-    ambient(w);
     return w.take();
 }
 

@@ -77,6 +77,20 @@ Scene showcase_scene(const ShotCamera& camera, const Vec3& position, const Quat&
                  .hour = hour};
 }
 
+Vec3 sea_drop(float field_elevation_m) { return Vec3{0.0f, -field_elevation_m, 0.0f}; }
+
+Scene scene_on_the_sea(Scene s, float field_elevation_m) {
+    const Vec3 drop = sea_drop(field_elevation_m);
+    s.eye = s.eye + drop;
+    s.target = s.target + drop;
+    s.aircraft_position = s.aircraft_position + drop;
+    for (DebugLine& line : s.lines) {
+        line.start = line.start + drop;
+        line.end = line.end + drop;
+    }
+    return s;
+}
+
 void set_view_external(DatarefMap& store, bool outside) {
     store.set(kViewIsExternalDataref, outside ? 1.0f : 0.0f);
 }

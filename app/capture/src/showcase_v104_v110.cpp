@@ -131,6 +131,11 @@ Result<void> cockpit_still(CaptureRun& run, const CockpitShot& shot, const Vec3&
 // Dialog shots
 // ---------------------------------------------------------------------------
 
+Vec3 dialog_velocity_mps(const Vec3& travel_m, std::uint32_t delay_ms) {
+    const float seconds = static_cast<float>(kGifFrames - 1) * static_cast<float>(delay_ms) / 1000.0f;
+    return (1.0f / seconds) * travel_m;
+}
+
 DatarefMap dialog_showcase_datarefs() {
     DatarefMap store = outside_view_store();
     for (const std::string_view disc : showcase_ref::kPropDisc) store.set(disc, 1.0f);

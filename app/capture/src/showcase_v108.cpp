@@ -58,13 +58,14 @@ KingAirDialogsFrame king_air_dialogs_frame(int i, float f) {
         else
             frame.failures_tab = static_cast<std::size_t>((i - kFailuresFirstFrame) / kFramesPerFailuresTab);
     }
-    frame.position = kKingAirDialogsPosition + Vec3{140.0f * f, 20.0f * f, -200.0f * f};
+    frame.position = kKingAirDialogsPosition + f * kKingAirDialogsTravel;
     return frame;
 }
 
 Result<void> run_showcase_v108(CaptureRun& run) {
     load_dialog_aircraft(run, kShowcaseKingAir, shot_files(kKingAirDialogsStills, kKingAirDialogsGif));
     App& app = run.app;
+    app.flight_model.velocity = dialog_velocity_mps(kKingAirDialogsTravel, kKingAirDialogsGifDelayMs);
     const DatarefMap store = dialog_showcase_datarefs();
     const Quat rotation = pose_rotation(kKingAirDialogsPose);
     const Scene still = dialog_scene(kKingAirDialogsPosition, rotation, kKingAirDialogsCamera, store);

@@ -59,13 +59,14 @@ BaronDialogsFrame baron_dialogs_frame(int i, float f, std::size_t airport_count)
         frame.controls = YokeThrottle{0.6f * std::cos(kTwoPi * f), 0.8f * std::sin(2.0f * kTwoPi * f),
                                       0.25f + 0.7f * static_cast<float>(i - kJoystickFirstFrame) / 9.0f};
     }
-    frame.position = kBaronDialogsPosition + Vec3{140.0f * f, 18.0f * f, -190.0f * f};
+    frame.position = kBaronDialogsPosition + f * kBaronDialogsTravel;
     return frame;
 }
 
 Result<void> run_showcase_v110(CaptureRun& run) {
     load_dialog_aircraft(run, kShowcaseBaron, shot_files(kBaronDialogsStills, kBaronDialogsGif));
     App& app = run.app;
+    app.flight_model.velocity = dialog_velocity_mps(kBaronDialogsTravel, kBaronDialogsGifDelayMs);
     const DatarefMap store = dialog_showcase_datarefs();
     const Quat rotation = pose_rotation(kBaronDialogsPose);
     const Scene still = dialog_scene(kBaronDialogsPosition, rotation, kBaronDialogsCamera, store);

@@ -94,24 +94,10 @@ CatapultLaunchFrame catapult_launch_frame(float f) {
 // The script
 // ---------------------------------------------------------------------------
 
-Vec3 carrier_sea_drop(float field_elevation_m) { return Vec3{0.0f, -field_elevation_m, 0.0f}; }
-
-Scene carrier_on_the_sea(Scene s, float field_elevation_m) {
-    const Vec3 drop = carrier_sea_drop(field_elevation_m);
-    s.eye = s.eye + drop;
-    s.target = s.target + drop;
-    s.aircraft_position = s.aircraft_position + drop;
-    for (DebugLine& line : s.lines) {
-        line.start = line.start + drop;
-        line.end = line.end + drop;
-    }
-    return s;
-}
-
 Result<void> run_showcase_v54(CaptureRun& run) {
     const DatarefMap deck = outside_view_store();  // no aircraft is loaded yet
     const float field_m = run.app.scene.field_elevation_m;
-    Scene carrier = carrier_on_the_sea(carrier_deck_still(), field_m);
+    Scene carrier = scene_on_the_sea(carrier_deck_still(), field_m);
     carrier.datarefs = &deck;
     if (auto done = run.still(kCarrierDeckStill, carrier); !done) return done;
 
@@ -139,8 +125,8 @@ Result<void> run_showcase_v54(CaptureRun& run) {
     run.renderer.particles.clear();
     return run.gif(kCatapultLaunchGif, 85, [&](int, float f) {
         CatapultLaunchFrame frame = catapult_launch_frame(f);
-        frame.scene = carrier_on_the_sea(std::move(frame.scene), field_m);
-        if (frame.steam_at) emit_catapult_steam(run.renderer.particles, *frame.steam_at + carrier_sea_drop(field_m));
+        frame.scene = scene_on_the_sea(std::move(frame.scene), field_m);
+        if (frame.steam_at) emit_catapult_steam(run.renderer.particles, *frame.steam_at + sea_drop(field_m));
         update_particles(run.renderer.particles, kShowcaseParticleStepS);
         frame.scene.datarefs = &phantom;
         return GifFrame{std::move(frame.scene)};

@@ -86,25 +86,31 @@ Result<void> run_showcase_v60(CaptureRun& run) {
     if (load_aircraft_for(run, kShowcaseBell206Path, {kOilRigDuskStill, gif_file(kOilRigLandingGif)})) {
         DatarefMap heli = outside_view_store();
         heli.set(showcase_ref::kPropDisc[0], 1.0f);
+        // The rig stands on the sea: its shots are set on it.
+        const float field_m = run.app.scene.field_elevation_m;
+        const Vec3 flare = kRigFlarePoint + sea_drop(field_m);
+        const Vec3 downwash = kHelideckDownwashPoint + sea_drop(field_m);
         particles.clear();
         for (int k = 0; k < kFlareSteps; ++k) {
-            emit_fire_plume(particles, kRigFlarePoint, kRigFlareVelocity);
+            emit_fire_plume(particles, flare, kRigFlareVelocity);
             update_particles(particles, kFlareStepS);
         }
         std::vector<DebugLine> rig_lights;
         push_oil_rig_lights(rig_lights, kRigDuskHour);
         Scene hover = oil_rig_still();
         hover.lines = rig_lights;
+        hover = scene_on_the_sea(std::move(hover), field_m);
         hover.datarefs = &heli;
         if (auto done = run.still(kOilRigDuskStill, hover); !done) return done;
 
         auto done = run.gif(kOilRigLandingGif, 90, [&](int i, float f) {
             RigLandingFrame frame = rig_landing_frame(i, f);
             heli.set(showcase_ref::kPropRotation0, frame.rotor_deg);
-            emit_fire_plume(particles, kRigFlarePoint, kRigFlareVelocity);
-            if (frame.downwash) emit_rotor_downwash(particles, kHelideckDownwashPoint);
+            emit_fire_plume(particles, flare, kRigFlareVelocity);
+            if (frame.downwash) emit_rotor_downwash(particles, downwash);
             update_particles(particles, kShowcaseParticleStepS);
             frame.scene.lines = rig_lights;
+            frame.scene = scene_on_the_sea(std::move(frame.scene), field_m);
             frame.scene.datarefs = &heli;
             return GifFrame{std::move(frame.scene)};
         });

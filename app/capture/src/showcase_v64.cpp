@@ -8,6 +8,7 @@
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/render/particle.hpp"
 #include "corvane/capture/showcase_lines.hpp"
+#include "corvane/render/world/airport_world.hpp"
 
 namespace corvane {
 
@@ -18,6 +19,8 @@ constexpr float kJatoHour = 15.5f;
 constexpr float kViggenHour = 16.6f;
 constexpr float kSlingHour = 14.8f;
 constexpr float kJatoStepS = 0.09f;
+// The Harrier's reference point above the deck its wheels stand on.
+constexpr float kHarrierGearM = 1.8f;
 constexpr float kViggenPlumeS = 5.5f;
 constexpr std::uint64_t kViggenNozzles = 1;
 
@@ -31,9 +34,10 @@ constexpr std::string_view kSlingLoadStill = "bell206_sling_load_cargo.png";
 
 HarrierLandingFrame harrier_landing_frame(int i) {
     const float u = static_cast<float>(i) / -23.0f + 1.0f;
-    const Vec3 p{-4320.0f + 3.0f * u, 18.0f * u + 1.8f + 8.8f, -914.0f + 6.0f * u};
-    return {showcase_scene({{-4284.0f, 25.0f, -886.0f}, {-4320.0f, 13.8f, -914.0f}}, p,
-                           quat_about_y(0.05f * u) * kHarrierPitch, kHarrierHour),
+    const Vec3 p{kFrigatePadX + 3.0f * u, kFrigatePadTopM + kHarrierGearM + 18.0f * u, kFrigatePadZ + 6.0f * u};
+    const ShotCamera camera{{kFrigatePadX + 36.0f, kFrigatePadTopM + 16.2f, kFrigatePadZ + 28.0f},
+                            {kFrigatePadX, kFrigatePadTopM + 5.0f, kFrigatePadZ}};
+    return {showcase_scene(camera, p, quat_about_y(0.05f * u) * kHarrierPitch, kHarrierHour),
             Vec3{p.x, p.y - 1.1f, p.z}};
 }
 
@@ -74,10 +78,13 @@ Result<void> run_showcase_v64(CaptureRun& run) {
         DatarefMap harrier = gear_down_store(3);
         harrier.set(showcase_ref::kThrustVector, 1.0f);
         particles.clear();
+        // The frigate floats on the sea: the landing is set on it.
+        const float field_m = run.app.scene.field_elevation_m;
         auto done = run.gif(kFrigateVtolGif, 85, [&](int i, float) {
             HarrierLandingFrame frame = harrier_landing_frame(i);
-            emit_vtol_spray(particles, frame.spray_at, kVtolSprayDirection);
+            emit_vtol_spray(particles, frame.spray_at + sea_drop(field_m), kVtolSprayDirection);
             update_particles(particles, kShowcaseParticleStepS);
+            frame.scene = scene_on_the_sea(std::move(frame.scene), field_m);
             frame.scene.datarefs = &harrier;
             return GifFrame{std::move(frame.scene)};
         });

@@ -23,18 +23,8 @@ namespace {
 
 constexpr std::string_view k737FileName = "b738.acf";
 
-constexpr std::string_view k737Airspeed = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
-constexpr std::string_view k737Altitude = "sim/cockpit2/gauges/indicators/altitude_ft_pilot";
-constexpr std::string_view k737Heading = "sim/cockpit2/gauges/indicators/heading_electric_deg_mag_pilot";
-constexpr std::string_view k737Pitch = "sim/cockpit2/gauges/indicators/pitch_electric_deg_pilot";
-constexpr std::string_view k737Roll = "sim/cockpit2/gauges/indicators/roll_electric_deg_pilot";
 constexpr std::array<std::string_view, 2> k737N1 = {"sim/flightmodel/engine/ENGN_N1_[0]",
                                                     "sim/flightmodel/engine/ENGN_N1_[1]"};
-constexpr std::string_view k737ApHeading = "sim/cockpit/autopilot/heading_mag";
-constexpr std::string_view k737ApAltitude = "sim/cockpit/autopilot/altitude";
-constexpr std::string_view k737ApAirspeed = "sim/cockpit/autopilot/airspeed";
-constexpr std::string_view k737Avionics = "sim/cockpit/electrical/avionics_on";
-constexpr std::string_view k737Battery = "sim/cockpit/electrical/battery_on";
 constexpr float kApAltitudeFt = 10000.0f;
 constexpr float kApAirspeedKt = 250.0f;
 constexpr int kGearLegsDown = 3;
@@ -93,18 +83,15 @@ void select_737_in_launcher(App& app) {
 }
 
 DatarefMap cockpit_737_store(const Cockpit737& values) {
+    using namespace showcase_ref;
     DatarefMap store;
-    store.set(k737Airspeed, values.airspeed_kt);
-    store.set(k737Altitude, values.altitude_ft);
-    store.set(k737Heading, values.heading_deg);
-    store.set(k737Pitch, values.pitch_deg);
-    store.set(k737Roll, values.roll_deg);
+    store.set(kAirspeed, values.airspeed_kt);
+    store.set(kAltitude, values.altitude_ft);
+    store.set(kPsi, values.heading_deg);
+    store.set(kTheta, values.pitch_deg);
+    store.set(kPhi, values.roll_deg);
     for (std::size_t e = 0; e < k737N1.size(); ++e) store.set(k737N1[e], values.n1_pct[e]);
-    store.set(k737ApHeading, values.ap_heading_deg);
-    store.set(k737ApAltitude, kApAltitudeFt);
-    store.set(k737ApAirspeed, kApAirspeedKt);
-    store.set(k737Avionics, 1.0f);
-    store.set(k737Battery, 1.0f);
+    set_autopilot_dials(store, kApAirspeedKt, values.ap_heading_deg, kApAltitudeFt);
     return store;
 }
 

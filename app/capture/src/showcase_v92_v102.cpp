@@ -54,9 +54,6 @@ void set_ui_flight_values(App& app, const SeatGifFrame& frame, const UiFlightVal
     FlightModel& fm = app.flight_model;
     fm.position = frame.pose.position;
     fm.velocity = values.velocity_mps;
-    fm.heading_deg = frame.flight.heading_deg;
-    fm.pitch_deg = frame.flight.pitch_deg;
-    fm.roll_deg = frame.flight.roll_deg;
     fm.mach = values.mach;
     fm.g_load = values.load_factor;
     fm.n1_avg_pct = values.n1_pct;

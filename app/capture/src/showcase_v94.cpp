@@ -77,9 +77,7 @@ Result<void> run_showcase_v94(CaptureRun& run) {
     const auto jumbo =
         load_aircraft_for(run, kShowcase747Path, {kGlassJumboStill.file}, {.on_miss = AircraftMiss::EndsMode});
     if (!jumbo) return {};
-    DatarefMap jumbo_panel = autopilot_still_datarefs(kGlassJumboStill);
-    jumbo_panel.set("sim/cockpit2/engine/indicators/N1_percent[2]", kGlassJumboN1Pct);
-    jumbo_panel.set("sim/cockpit2/engine/indicators/N1_percent[3]", kGlassJumboN1Pct);
+    const DatarefMap jumbo_panel = autopilot_still_datarefs(kGlassJumboStill);
     return run.still(kGlassJumboStill.file,
                      seat_scene(pose, jumbo->eye_offset, kGlassJumboView, kGlassJumboStill.hour, jumbo_panel));
 }

@@ -1,12 +1,16 @@
-// The flight values a capture's UI shows, after the harness's display rule:
-// the attitude of the pose drawn, one indicated airspeed for every reader.
+// The flight values a capture's UI and its cockpit show, after the harness's
+// display rule: the attitude and height of the pose drawn, one indicated
+// airspeed for every reader.
 #include <cmath>
+#include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/formats/units.hpp"
+#include "corvane/ui/menus.hpp"
 #include "corvane/ui/overlays.hpp"
 #include "corvane/ui/ui_pass.hpp"
 
@@ -90,8 +94,7 @@ TEST_F(CaptureDisplayValues, EveryReaderShowsOneIndicatedAirspeed) {
         SCOPED_TRACE(c.name);
         app.flight_model.ias_kt = 999.0f;  // a stale value the rule must replace
         app.flight_model.velocity = c.velocity_mps;
-        app.flight_model.position = {0.0f, c.height_m, 0.0f};
-        show_drawn_flight(app, Scene{});
+        show_drawn_flight(app, Scene{.aircraft_position = {0.0f, c.height_m, 0.0f}});
         const UiPass pass = pass_of(app);
         const float rows = data_output_values(app, pass).ias_kt;
         EXPECT_NEAR(gauge_row_values(app, pass).ias_kt, rows, 1.0f);
@@ -107,6 +110,49 @@ TEST_F(CaptureDisplayValues, EveryReaderShowsOneIndicatedAirspeed) {
             EXPECT_GT(rows, 0.5f * tas_kt);
         }
     }
+}
+
+// The flight drawn, not one left from an earlier leg: the menu bar, the
+// rows and the panel's store read the drawn aircraft's height and the
+// velocity the script flies.
+TEST_F(CaptureDisplayValues, TheFlightDrawnReplacesAnEarlierLegs) {
+    FlightModel& fm = app.flight_model;
+    fm.position = {12.0f, 2.0f, -40.0f};  // the take-off leg's
+    fm.ias_kt = 61.0f;
+    fm.heading_deg = 170.0f;
+    fm.velocity = {-48.0f, 3.0f, -82.0f};
+    const Scene drawn{.aircraft_position = {-980.0f, 320.0f, -480.0f},
+                      .aircraft_rotation = yaw_roll_pitch(0.45f, -0.12f, 0.05f)};
+    show_drawn_flight(app, drawn);
+    const UiPass pass = pass_of(app);
+    const float alt_ft = (app.scene.field_elevation_m + 320.0f) * kFeetPerMetre;
+    EXPECT_NEAR(pass.alt_msl_ft, alt_ft, 0.01f);
+    EXPECT_NEAR(data_output_values(app, pass).alt_msl_ft, alt_ft, 0.01f);
+    const float ias = indicated_airspeed_kt(length(fm.velocity) * kKnotsPerMps, alt_ft);
+    EXPECT_NEAR(pass.flight.ias_kt, ias, 0.01f);
+    const std::string label = menu_status_label(app, pass);
+    EXPECT_NE(label.find(fmt::format("| {:.0f} kt |", ias)), std::string::npos) << label;
+    EXPECT_NE(label.find(fmt::format("| {:.0f} ft |", alt_ft)), std::string::npos) << label;
+
+    // The cockpit's store of the same frame shows the same flight.
+    DatarefMap store;
+    store.set("sim/flightmodel/position/phi", 25.0f);  // a script's value of the other sign
+    ASSERT_TRUE(store_shows_cockpit(store));
+    write_drawn_flight(store, drawn_flight(app, drawn), true);
+    EXPECT_NEAR(store.get("sim/flightmodel/position/phi"), pass.flight.roll_deg, 1e-4f);
+    EXPECT_GT(store.get("sim/flightmodel/position/phi"), 0.0f) << "right wing down";
+    EXPECT_NEAR(store.get("sim/flightmodel/position/theta"), pass.flight.pitch_deg, 1e-4f);
+    EXPECT_NEAR(store.get("sim/flightmodel/position/psi"), pass.flight.heading_deg, 1e-4f);
+    EXPECT_NEAR(store.get("sim/cockpit2/gauges/indicators/altitude_ft_pilot"), alt_ft, 0.01f);
+    EXPECT_NEAR(store.get("sim/flightmodel/position/indicated_airspeed"), ias, 0.01f);
+
+    // Without the UI the script's airspeed stays; an outside view is no cockpit.
+    DatarefMap plain;
+    plain.set("sim/flightmodel/position/indicated_airspeed", 105.0f);
+    write_drawn_flight(plain, drawn_flight(app, drawn), false);
+    EXPECT_EQ(plain.get("sim/flightmodel/position/indicated_airspeed"), 105.0f);
+    plain.set("sim/graphics/view/view_is_external", 1.0f);
+    EXPECT_FALSE(store_shows_cockpit(plain));
 }
 
 }  // namespace

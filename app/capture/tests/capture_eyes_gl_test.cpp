@@ -49,6 +49,8 @@ struct OverWater {
 };
 constexpr OverWater kOverWater[] = {
     {52, "cl415_puget_sound_spray.gif"},
+    {60, "oil_rig_puget_sound_dusk.png"},
+    {60, "bell206_oil_rig_landing.gif"},
     {54, "carrier_iflols_night_deck.png"},
     {54, "carrier_catapult_steam_launch.gif"},
     {58, "puget_sound_balloons_and_ferry.png"},
@@ -67,7 +69,8 @@ std::vector<SeaPoint> fixed_sea_points(float field_elevation_m) {
         {-4400.0f, 200.0f, "carrier"},           {-4426.0f, 48.0f, "carrier hull, north-west"},
         {-4374.0f, 48.0f, "carrier hull, north-east"}, {-4426.0f, 352.0f, "carrier hull, south-west"},
         {-4374.0f, 352.0f, "carrier hull, south-east"}, {-4650.0f, -450.0f, "oil rig"},
-        {-4320.0f, -950.0f, "helipad platform"},
+        {-4320.0f, -950.0f, "frigate"},             {-4320.0f, -1022.0f, "frigate bow"},
+        {-4320.0f, -890.0f, "frigate stern"},
     };
     const PropPlacement ferry = balloons_ferry_still(field_elevation_m).props.back();
     points.push_back({ferry.position.x, ferry.position.z, "ferry"});
@@ -81,6 +84,14 @@ std::vector<SeaPoint> fixed_sea_points(float field_elevation_m) {
     return ::testing::AssertionFailure() << fmt::format("the ground at ({:.1f}, {:.1f}) lies {:.2f} m above sea level",
                                                         x, z, elevation);
 }
+
+// The set pieces the airport world builds on the sea, as runs of boxes of
+// 24 vertices in its set-piece mesh, in their order.
+struct SetPiece {
+    std::string_view what;
+    std::size_t first_box, boxes;
+};
+constexpr SetPiece kSetPieces[] = {{"carrier", 0, 11}, {"oil rig", 11, 12}, {"frigate", 23, 11}};
 
 // The outputs whose aircraft stands on the carrier's deck, in frames
 // first … last: the catapult run until it leaves the deck at F 0.68, and the
@@ -176,6 +187,46 @@ TEST_P(CaptureEyes, NoEyeUnderTheGroundAndEverySeaSceneOnWater) {
             SCOPED_TRACE(p.what);
             EXPECT_TRUE(on_the_sea(world, p.x, p.z));
         }
+}
+
+// Every set piece on the water stands on it: its lowest point within 1 m
+// of the sea level, the ground under it water.
+TEST_P(CaptureEyes, SetPiecesStandOnTheSea) {
+    if (row->version != 54) GTEST_SKIP() << "the airport world is the same for every mode";
+    auto run = record();
+    ASSERT_TRUE(run) << run.error().text;
+    const SceneWorld& world = run->app.scene;
+    const AirportMeshes meshes = build_airport_meshes(world, false, false);
+    const MeshBuilder& set = meshes.meshes.back().mesh;
+    const float sea_m = -world.field_elevation_m;
+    ASSERT_EQ(set.vertices.size(), 24u * (kSetPieces[2].first_box + kSetPieces[2].boxes));
+    for (const SetPiece& piece : kSetPieces) {
+        SCOPED_TRACE(piece.what);
+        float lowest = 1e9f;
+        for (std::size_t v = 24 * piece.first_box; v < 24 * (piece.first_box + piece.boxes); ++v) {
+            const auto& p = set.vertices[v].position;
+            lowest = std::min(lowest, p[1]);
+            EXPECT_TRUE(on_the_sea(world, p[0], p[2]));
+        }
+        EXPECT_NEAR(lowest, sea_m, kSeaLevelToleranceM);
+    }
+}
+
+// The Harrier of v64 comes down onto the frigate's pad: its last frame
+// stands on the pad on its gear.
+TEST_P(CaptureEyes, TheHarrierLandsOnTheFrigatesPad) {
+    if (row->version != 64) GTEST_SKIP() << "v64 lands on the frigate";
+    auto run = record();
+    ASSERT_TRUE(run) << run.error().text;
+    const SceneWorld& world = run->app.scene;
+    const float pad_m = kFrigatePadTopM - world.field_elevation_m;
+    const CaptureRecord& landing = test::record_of(*run, "harrier_frigate_vtol_landing.gif");
+    const Vec3& a = landing.frames.back().aircraft_position;
+    EXPECT_NEAR(a.x, kFrigatePadX, 0.01f);
+    EXPECT_NEAR(a.z, kFrigatePadZ, 0.01f);
+    EXPECT_GT(a.y, pad_m) << "aircraft " << test::text(a);
+    EXPECT_LE(a.y, pad_m + kMaxGearHeightM) << "aircraft " << test::text(a);
+    for (const FrameRecord& frame : landing.frames) EXPECT_GT(frame.aircraft_position.y, pad_m);
 }
 
 // The deck the airport world draws, the deck the flight model stands on and

@@ -11,6 +11,7 @@
 
 #include "corvane/capture/showcase_panel_datarefs.hpp"
 #include "corvane/config/g430_unit.hpp"
+#include "showcase_math.hpp"
 #include "showcase_panel_internal.hpp"
 
 namespace corvane {
@@ -24,14 +25,10 @@ constexpr PanelFlight kFlight{231.0f, 104.0f, 5500.0f, 2.5f, -7.0f};
 Rows attitude(float view_is_external) {
     return {{"sim/graphics/view/view_is_external", view_is_external},
             {"sim/flightmodel/position/indicated_airspeed", 104.0f},
-            {"sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 104.0f},
             {"sim/cockpit2/gauges/indicators/altitude_ft_pilot", 5500.0f},
-            {"sim/cockpit2/gauges/indicators/heading_AHARS_deg_mag_pilot", 231.0f},
             {"sim/flightmodel/position/psi", 231.0f},
             {"sim/flightmodel/position/theta", 2.5f},
-            {"sim/flightmodel/position/phi", -7.0f},
-            {"sim/cockpit2/gauges/indicators/pitch_electric_deg_pilot", 2.5f},
-            {"sim/cockpit2/gauges/indicators/roll_electric_deg_pilot", -7.0f}};
+            {"sim/flightmodel/position/phi", -7.0f}};
 }
 
 Rows rows_of(const PanelWrites& writes) {
@@ -75,9 +72,9 @@ struct PresetCase {
 };
 
 std::vector<PresetCase> cases() {
-    const Rows radios = {{"sim/cockpit2/radios/actuators/com1_frequency_hz", 11990},
+    const Rows radios = {{"sim/cockpit/radios/com1_freq_hz", 11990},
                          {"sim/cockpit2/radios/actuators/com1_standby_frequency_hz", 12170},
-                         {"sim/cockpit2/radios/actuators/nav1_frequency_hz", 11030},
+                         {"sim/cockpit/radios/nav1_freq_hz", 11030},
                          {"sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", 11680},
                          {"sim/cockpit2/radios/actuators/HSI_source_select_pilot", 2}};
     const auto join = [](std::initializer_list<Rows> parts) {
@@ -88,29 +85,23 @@ std::vector<PresetCase> cases() {
     const Rows shared_gns = {{"corvane/g430/page", 4}, {"corvane/g430/range_nm", 10}};
     const Rows xpdr = {{"sim/cockpit/radios/transponder_code", 1200}, {"sim/cockpit/radios/transponder_mode", 3}};
     const Rows temp = {{"sim/weather/temperature_ambient_c", 15}};
+    // The tachometer reads radians per second.
+    const auto tacrad = [](float rpm) { return Rows{{"sim/flightmodel/engine/POINT_tacrad[0]", rpm * kTwoPi / 60.0f}}; };
     const Rows disc0 = {{"sim/flightmodel2/engines/prop_is_disc[0]", 1}};
     const Rows discs = {{"sim/flightmodel2/engines/prop_is_disc[0]", 1}, {"sim/flightmodel2/engines/prop_is_disc[1]", 1}};
-    const Rows rpm = {{"sim/cockpit2/engine/indicators/engine_speed_rpm[0]", 2300}};
+    const Rows rpm = tacrad(2300.0f);
     Rows hsi_nav = radios;
     hsi_nav[0].second = 12345;
     hsi_nav[4].second = 0;
     return {
         {"showcase_panel_datarefs", [] { return panel_writes(kFlight, 4, 12345, false); },
          [] { return showcase_panel_datarefs(kFlight, 4, 12345, false); }, false,
-         join({{{"sim/cockpit2/engine/indicators/engine_speed_rpm[0]", 2450}}, disc0, hsi_nav,
-               {{"sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", 0.45f}}, shared_gns})},
+         join({tacrad(2450.0f), disc0, hsi_nav, {{"sim/cockpit/radios/nav1_hdef_dot", 0.45f}}, shared_gns})},
         {"twin_autopilot", [] { return panel_writes_twin_autopilot(kFlight, 4, 4521, true); },
          [] { return showcase_panel_datarefs_twin_autopilot(kFlight, 4, 4521, true); }, false,
-         join({{{"sim/cockpit2/engine/indicators/N1_percent[0]", 88},
-                {"sim/cockpit2/engine/indicators/N1_percent[1]", 88},
-                {"sim/cockpit2/engine/indicators/engine_speed_rpm[0]", 1900},
-                {"sim/cockpit2/engine/indicators/engine_speed_rpm[1]", 1900}},
-               discs, radios,
-               {{"sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", 0.35f},
-                {"sim/cockpit2/autopilot/servos_on", 1},
-                {"sim/cockpit2/autopilot/flight_director_mode", 2},
-                {"sim/cockpit2/autopilot/heading_status", 2},
-                {"sim/cockpit2/autopilot/altitude_hold_status", 2},
+         join({{{"sim/cockpit2/engine/indicators/N1_percent[0]", 88}, {"sim/cockpit2/engine/indicators/N1_percent[1]", 88}},
+               tacrad(1900.0f), discs, radios,
+               {{"sim/cockpit/radios/nav1_hdef_dot", 0.35f},
                 {"sim/cockpit/radios/transponder_code", 4521},
                 {"sim/cockpit/radios/transponder_mode", 3},
                 {"sim/cockpit/radios/transponder_id", 1}},
@@ -124,13 +115,13 @@ std::vector<PresetCase> cases() {
         {"dual_gns", [] { return panel_writes_dual_gns(kFlight, 2300, kUnit1, kUnit2); },
          [] { return showcase_panel_datarefs_dual_gns(kFlight, 2300, kUnit1, kUnit2); }, false,
          join({rpm, discs, temp,
-               {{"sim/cockpit2/radios/actuators/com1_frequency_hz", 12250},
+               {{"sim/cockpit/radios/com1_freq_hz", 12250},
                 {"sim/cockpit2/radios/actuators/com1_standby_frequency_hz", 12255},
-                {"sim/cockpit2/radios/actuators/nav1_frequency_hz", 11110},
+                {"sim/cockpit/radios/nav1_freq_hz", 11110},
                 {"sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", 11125},
-                {"sim/cockpit2/radios/actuators/com2_frequency_hz", 13300},
+                {"sim/cockpit/radios/com2_freq_hz", 13300},
                 {"sim/cockpit2/radios/actuators/com2_standby_frequency_hz", 13305},
-                {"sim/cockpit2/radios/actuators/nav2_frequency_hz", 10970},
+                {"sim/cockpit/radios/nav2_freq_hz", 10970},
                 {"sim/cockpit2/radios/actuators/nav2_standby_frequency_hz", 10985},
                 {"sim/cockpit2/radios/actuators/HSI_source_select_pilot", 0}},
                xpdr,
@@ -150,16 +141,14 @@ std::vector<PresetCase> cases() {
                 {"corvane/g430n2/proc_idx", 1}}})},
         {"gns_unit1", [] { return panel_writes_gns_unit1(kFlight, 2300, 4); },
          [] { return showcase_panel_datarefs_gns_unit1(kFlight, 2300, 4); }, false,
-         join({rpm, disc0, temp, radios, xpdr,
+         join({rpm, disc0, radios, {{"sim/cockpit/radios/transponder_code", 1200}},
                {{"corvane/g430n1/active", 1}, {"corvane/g430n1/page", 4}, {"corvane/g430n1/range_nm", 10}}})},
         {"basic", [] { return panel_writes_basic(kFlight, 2300); },
          [] { return showcase_panel_datarefs_basic(kFlight, 2300); }, true,
-         join({rpm, disc0, temp,
-               {{"sim/cockpit2/radios/actuators/com1_frequency_hz", 11990},
-                {"sim/cockpit2/radios/actuators/nav1_frequency_hz", 11030}},
-               xpdr})},
+         join({rpm, disc0, {{"sim/cockpit/radios/com1_freq_hz", 11990}, {"sim/cockpit/radios/nav1_freq_hz", 11030}},
+               {{"sim/cockpit/radios/transponder_code", 1200}}})},
         {"external", [] { return panel_writes_external(kFlight, false); },
-         [] { return showcase_panel_datarefs_external(kFlight, false); }, true, join({disc0, temp})},
+         [] { return showcase_panel_datarefs_external(kFlight, false); }, true, disc0},
     };
 }
 
@@ -226,7 +215,7 @@ TEST(PanelPresets, OutsideViewPresetSetsNoRadioTransponderOrEngineSpeed) {
         EXPECT_EQ(store.get("sim/graphics/view/view_is_external"), outside ? 1.0f : 0.0f);
         for (const DatarefEntry& e : store.iter()) {
             EXPECT_EQ(e.name.find("radios"), std::string::npos) << e.name;
-            EXPECT_EQ(e.name.find("engine_speed_rpm"), std::string::npos) << e.name;
+            EXPECT_EQ(e.name.find("POINT_tacrad"), std::string::npos) << e.name;
         }
     }
     // Every other preset shows a cockpit.
@@ -238,7 +227,7 @@ TEST(PanelPresets, DualGnsKeepsTheTwoUnitsApart) {
     const DatarefMap a = showcase_panel_datarefs_dual_gns(kFlight, 2300, kUnit1, kUnit2);
     const DatarefMap b = showcase_panel_datarefs_dual_gns(kFlight, 2300, kUnit2, kUnit1);
     const std::pair<const char*, const char*> swapped[] = {
-        {"sim/cockpit2/radios/actuators/com1_frequency_hz", "sim/cockpit2/radios/actuators/com2_frequency_hz"},
+        {"sim/cockpit/radios/com1_freq_hz", "sim/cockpit/radios/com2_freq_hz"},
         {"sim/cockpit2/radios/actuators/nav1_standby_frequency_hz",
          "sim/cockpit2/radios/actuators/nav2_standby_frequency_hz"},
         {"corvane/g430n1/page", "corvane/g430n2/page"},

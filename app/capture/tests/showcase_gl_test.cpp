@@ -487,7 +487,9 @@ TEST_F(ShowcaseV94Gl, WritesTheKingAirStillsTheUiGifAndThe747) {
     expect_png_matches(out / "gfx_v94_b747_3d_cockpit_glass_6screens.png", "gfx_v94_b747_3d_cockpit_glass_6screens");
     EXPECT_EQ(run->app.aircraft.name, "Beechcraft King Air C90B");
     const FrameRecord& jumbo = record_of(*run, "gfx_v94_b747_3d_cockpit_glass_6screens.png").frames.at(0);
-    EXPECT_EQ(jumbo.datarefs.get("sim/cockpit2/engine/indicators/N1_percent[3]"), 88.0f);
+    // Both engines its glass shows; nothing for engines its panel does not show.
+    EXPECT_EQ(jumbo.datarefs.get("sim/cockpit2/engine/indicators/N1_percent[1]"), 88.0f);
+    EXPECT_FALSE(jumbo.datarefs.contains("sim/cockpit2/engine/indicators/N1_percent[3]"));
 }
 
 TEST_F(ShowcaseV96Gl, WritesTheCessnaCloseUpsAndTheKingAir) {
@@ -613,7 +615,7 @@ TEST_F(ShowcaseV66Gl, V66AndV68WriteTheirFourFiles) {
     // The cockpit still from inside; the data rows stay on for the map.
     const FrameRecord& cockpit = record_of(*v66, "ui_zp10_cockpit_menu_data_output.png").frames.at(0);
     EXPECT_FALSE(cockpit.datarefs.contains(kViewIsExternalDataref));
-    EXPECT_EQ(cockpit.datarefs.size(), 12u);
+    EXPECT_EQ(cockpit.datarefs.size(), 10u);
     EXPECT_EQ(record_of(*v66, "ui_local_map_ksea_live.png").frames.at(0).datarefs.get(kViewIsExternalDataref), 1.0f);
     EXPECT_TRUE(v66->app.show_map && v66->app.show_data_output_rows);
     EXPECT_FALSE(v66->app.show_launcher || v66->app.show_hud);

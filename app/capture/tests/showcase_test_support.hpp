@@ -2,6 +2,7 @@
 // Small fixtures of the showcase tests: a one-runway world, a placed pose,
 // a store's values, vector and rotation comparisons and a run's records.
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ inline float stored_value(const DatarefMap& map, std::string_view name) {
     EXPECT_TRUE(map.contains(name)) << name;
     return map.contains(name) ? map.get(name) : std::nanf("");
 }
+
+// The engine speed a tachometer shows (rpm) for the radians per second a
+// cockpit store holds ("POINT_tacrad").
+inline float tachometer_rpm(float rad_per_s) { return rad_per_s * 60.0f / (2.0f * std::numbers::pi_v<float>); }
 
 inline std::string text(const Vec3& v) { return fmt::format("({:.4f}, {:.4f}, {:.4f})", v.x, v.y, v.z); }
 

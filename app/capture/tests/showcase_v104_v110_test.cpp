@@ -18,10 +18,11 @@ namespace corvane {
 namespace {
 
 using test::stored_value;
+using test::tachometer_rpm;
 
 constexpr std::string_view kBellExternal = "sim/graphics/view/view_is_external";
-constexpr std::string_view kBellEngineRpm = "sim/cockpit2/engine/indicators/engine_speed_rpm[0]";
-constexpr std::string_view kAirspeed = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
+constexpr std::string_view kBellEngineRpm = "sim/flightmodel/engine/POINT_tacrad[0]";  // rad/s
+constexpr std::string_view kAirspeed = "sim/flightmodel/position/indicated_airspeed";
 
 // A pilot eye 1 m up and 2 m forward of the centre of gravity.
 constexpr Vec3 kBellPilotEye{0.0f, 1.0f, -2.0f};
@@ -55,7 +56,7 @@ TEST(ShowcaseV104, TheBellGifRollsThroughAndClimbs) {
 
         const DatarefMap panel = bell_cockpit_datarefs(frame);
         EXPECT_EQ(stored_value(panel, kBellExternal), 0.0f);
-        EXPECT_EQ(stored_value(panel, kBellEngineRpm), 394.0f);
+        EXPECT_NEAR(tachometer_rpm(stored_value(panel, kBellEngineRpm)), 394.0f, 0.01f);
         EXPECT_NEAR(stored_value(panel, kAirspeed), c.airspeed_kt, 1e-4f);
     }
 }
@@ -80,7 +81,7 @@ TEST(ShowcaseV104, StillsShowTheCockpitFromInside) {
         SCOPED_TRACE(shot.file);
         const DatarefMap panel = cockpit_shot_datarefs(shot);
         EXPECT_EQ(stored_value(panel, kBellExternal), 0.0f);
-        EXPECT_EQ(stored_value(panel, kBellEngineRpm), shot.engine_rpm);
+        EXPECT_NEAR(tachometer_rpm(stored_value(panel, kBellEngineRpm)), shot.engine_rpm, 0.01f);
         EXPECT_EQ(stored_value(panel, kAirspeed), shot.flight.airspeed_kt);
     }
 }

@@ -17,7 +17,8 @@ TEST(ShowcaseV64, TheHarrierSettlesOntoTheFrigatesDeck) {
         Vec3 position;
         float yaw;
     };
-    const Case cases[] = {{0, {-4317.0f, 28.6f, -908.0f}, 0.05f}, {23, {-4320.0f, 10.6f, -914.0f}, 0.0f}};
+    // Heights above the sea: the frigate's pad top is 7.2 m up.
+    const Case cases[] = {{0, {-4317.0f, 27.0f, -908.0f}, 0.05f}, {23, {-4320.0f, 9.0f, -914.0f}, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
         const HarrierLandingFrame frame = harrier_landing_frame(c.i);

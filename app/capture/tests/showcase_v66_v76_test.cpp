@@ -106,10 +106,12 @@ TEST(ShowcaseV66, TheCockpitLooksFromThe737PilotsSeat) {
     EXPECT_TRUE(test::near(scene.target, Vec3{-391.9095f, 921.9981f, -1422.514f}, 1e-3f));
 
     const DatarefMap store = cockpit_737_store(kCockpit737Still);
-    EXPECT_EQ(store.size(), 12u);
+    EXPECT_EQ(store.size(), 10u);
     EXPECT_FALSE(store.contains("sim/graphics/view/view_is_external"));
     EXPECT_EQ(store.get("sim/flightmodel/engine/ENGN_N1_[1]"), 88.6f);
-    EXPECT_EQ(store.get("sim/cockpit/autopilot/altitude"), 10000.0f);
+    EXPECT_EQ(store.get("sim/cockpit2/autopilot/altitude_dial_ft"), 10000.0f);
+    EXPECT_EQ(store.get("sim/cockpit2/autopilot/airspeed_dial_kts_mach"), 250.0f);
+    EXPECT_EQ(store.get("sim/flightmodel/position/indicated_airspeed"), 248.5f);
 }
 
 TEST(ShowcaseV66, TheFlybysStartAndEndLevel) {
@@ -180,9 +182,9 @@ TEST(ShowcaseV70, TheCockpitGifClimbsThroughAGentleTurn) {
         const DatarefMap store = cockpit_737_store(frame.cockpit);
         EXPECT_NEAR(store.get("sim/flightmodel/engine/ENGN_N1_[0]"), c.n1[0], 1e-4f);
         EXPECT_NEAR(store.get("sim/flightmodel/engine/ENGN_N1_[1]"), c.n1[1], 1e-4f);
-        EXPECT_NEAR(store.get("sim/cockpit2/gauges/indicators/airspeed_kts_pilot"), c.airspeed, 1e-3f);
+        EXPECT_NEAR(store.get("sim/flightmodel/position/indicated_airspeed"), c.airspeed, 1e-3f);
         EXPECT_NEAR(store.get("sim/cockpit2/gauges/indicators/altitude_ft_pilot"), c.altitude, 1e-2f);
-        EXPECT_EQ(store.get("sim/cockpit/autopilot/heading_mag"), 174.0f);
+        EXPECT_EQ(store.get("sim/cockpit2/autopilot/heading_dial_deg_mag_pilot"), 174.0f);
     }
     // Deepest bank in the middle, the load factor following it.
     for (int i : {11, 12}) {

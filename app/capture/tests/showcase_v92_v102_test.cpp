@@ -19,6 +19,7 @@ namespace corvane {
 namespace {
 
 using test::stored_value;
+using test::tachometer_rpm;
 
 using test::near;
 using test::same_rotation;
@@ -26,7 +27,7 @@ using test::same_rotation;
 constexpr std::string_view kExternal = "sim/graphics/view/view_is_external";
 constexpr std::string_view kRoll = "sim/flightmodel/position/phi";
 constexpr std::string_view kHeading = "sim/flightmodel/position/psi";
-constexpr std::string_view kEngineRpm = "sim/cockpit2/engine/indicators/engine_speed_rpm[0]";
+constexpr std::string_view kEngineRpm = "sim/flightmodel/engine/POINT_tacrad[0]";  // rad/s
 constexpr std::string_view kSharedPage = "corvane/g430/page";
 constexpr std::string_view kUnit1Page = "corvane/g430n1/page";
 constexpr std::string_view kHsiSource = "sim/cockpit2/radios/actuators/HSI_source_select_pilot";
@@ -132,7 +133,7 @@ TEST(ShowcaseV92, GifStepsPagesComAndHsiSource) {
         EXPECT_EQ(frame.hsi_on_gps, c.hsi_on_gps);
         const DatarefMap panel = gns_pages_gif_datarefs(frame);
         EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
-        EXPECT_EQ(stored_value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), c.com1);
+        EXPECT_EQ(stored_value(panel, "sim/cockpit/radios/com1_freq_hz"), c.com1);
         EXPECT_EQ(stored_value(panel, kHsiSource) != 0.0f, c.hsi_on_gps);
         EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
     }
@@ -149,9 +150,13 @@ TEST(ShowcaseV92, GifBankFollowsOneCurveInModelStoreAndUi) {
         EXPECT_TRUE(same_rotation(frame.seat.pose.rotation, q));
         EXPECT_EQ(stored_value(gns_pages_gif_datarefs(frame), kRoll), frame.seat.flight.roll_deg);
 
+        // The UI shows the pose's bank in the flight model's convention
+        // (right wing down positive): the curve's angle raises the right wing.
         App app;
         set_ui_flight_values(app, frame.seat, kGnsPagesUiValues);
-        EXPECT_EQ(app.flight_model.roll_deg, frame.seat.flight.roll_deg);
+        show_drawn_flight(app, Scene{.aircraft_position = frame.seat.pose.position,
+                                     .aircraft_rotation = frame.seat.pose.rotation});
+        EXPECT_NEAR(app.flight_model.roll_deg, -frame.seat.flight.roll_deg, 0.1f);
     }
     // Frame 6 is the largest bank and frame 17 the smallest.
     for (int i = 0; i < kGifFrames; ++i) {
@@ -186,8 +191,6 @@ TEST(ShowcaseV92, UiFramesShowTheFlightModelValuesAndDataRows) {
     const FlightModel& fm = app.flight_model;
     EXPECT_EQ(fm.position, frame.seat.pose.position);
     EXPECT_EQ(fm.velocity, (Vec3{-28.0f, 2.5f, -52.0f}));
-    EXPECT_EQ(fm.heading_deg, frame.seat.flight.heading_deg);
-    EXPECT_EQ(fm.pitch_deg, 2.8f);
     EXPECT_EQ(fm.mach, 0.17f);
     EXPECT_EQ(fm.g_load, 1.05f);
     EXPECT_EQ(fm.n1_avg_pct, 84.0f);
@@ -197,7 +200,7 @@ TEST(ShowcaseV92, BaronStillIsOnTheFlightPlanPage) {
     const DatarefMap panel = gns_pages_still_datarefs(kGnsPagesBaronStill);
     EXPECT_EQ(stored_value(panel, kSharedPage), 2.0f);
     EXPECT_EQ(stored_value(panel, kHeading), 188.0f);
-    EXPECT_EQ(stored_value(panel, "sim/cockpit2/radios/actuators/com1_frequency_hz"), 11990.0f);
+    EXPECT_EQ(stored_value(panel, "sim/cockpit/radios/com1_freq_hz"), 11990.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -265,7 +268,7 @@ TEST(ShowcaseV96, StillsOneAndTwoShareOneStore) {
     EXPECT_EQ(a.flight.roll_deg, b.flight.roll_deg);
     EXPECT_NE(a.view.eye, b.view.eye);
     const DatarefMap panel = cessna_gauges_still_datarefs(a);
-    EXPECT_EQ(stored_value(panel, kEngineRpm), 2450.0f);
+    EXPECT_NEAR(tachometer_rpm(stored_value(panel, kEngineRpm)), 2450.0f, 0.01f);
     EXPECT_FALSE(panel.contains(kIdent));
 }
 
@@ -273,7 +276,7 @@ TEST(ShowcaseV96, KingAirStillAddsSecondDiscAndIdent) {
     const DatarefMap panel = cessna_gauges_still_datarefs(kCleanKingAirStill);
     EXPECT_EQ(stored_value(panel, "sim/flightmodel2/engines/prop_is_disc[1]"), 1.0f);
     EXPECT_EQ(stored_value(panel, kIdent), 1.0f);
-    EXPECT_EQ(stored_value(panel, kEngineRpm), 1900.0f);
+    EXPECT_NEAR(tachometer_rpm(stored_value(panel, kEngineRpm)), 1900.0f, 0.01f);
     EXPECT_EQ(stored_value(panel, kExternal), 0.0f);
 }
 
@@ -297,7 +300,7 @@ TEST(ShowcaseV96, GifEngineSpeedsUpThroughTheTurn) {
         EXPECT_NEAR(frame.seat.flight.roll_deg, c.roll_deg, c.roll_tolerance);
         EXPECT_EQ(frame.page, c.page);
         const DatarefMap panel = cessna_gauges_gif_datarefs(frame);
-        EXPECT_NEAR(stored_value(panel, kEngineRpm), c.rpm, 1e-2f);
+        EXPECT_NEAR(tachometer_rpm(stored_value(panel, kEngineRpm)), c.rpm, 0.02f);
         EXPECT_EQ(stored_value(panel, kSharedPage), static_cast<float>(c.page));
     }
 }
@@ -491,7 +494,7 @@ TEST(ShowcaseV102, GifPageAdvancesEveryFourFrames) {
         EXPECT_EQ(frame.engine_rpm, 0.0f);
         const DatarefMap panel = ga_cockpits_datarefs(frame.seat.flight, frame.engine_rpm, frame.page);
         EXPECT_EQ(stored_value(panel, kUnit1Page), static_cast<float>(i / 4));
-        EXPECT_EQ(stored_value(panel, kEngineRpm), 0.0f);
+        EXPECT_NEAR(tachometer_rpm(stored_value(panel, kEngineRpm)), 0.0f, 0.01f);
     }
     for (const GarminStill& still : kGaCockpitsStills) EXPECT_EQ(still.page, 1) << still.file;
 }

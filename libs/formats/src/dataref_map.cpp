@@ -147,6 +147,7 @@ std::string_view DatarefMap::name_of(DatarefHandle handle) const {
 }
 
 float DatarefMap::get(std::string_view name) const {
+    if (read_log_) read_log_->emplace_back(name);
     std::uint32_t idx = find_index(hash(name), name);
     if (idx != npos) return entries_[idx].value;
     if (name.size() >= 3 && name.ends_with("[0]") && !entries_.empty()) {

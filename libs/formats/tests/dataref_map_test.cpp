@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +89,19 @@ TEST(DatarefMap, HandlesStayValidAcrossGrowthAndBelongToTheirStore) {
     EXPECT_NE(m.id(), id);  // NOLINT(bugprone-use-after-move): a moved-from store is empty and new
     EXPECT_TRUE(m.empty());
     EXPECT_EQ(m.name_of(fresh), "");
+}
+
+TEST(DatarefMap, ReadLogHoldsEveryGetUntilStoppedAndStaysWithItsStore) {
+    DatarefMap m;
+    m.set("sim/a", 1.0f);
+    std::vector<std::string> log;
+    m.log_reads(&log);
+    EXPECT_EQ(m.get("sim/a"), 1.0f);
+    EXPECT_EQ(m.get("sim/absent[0]"), 0.0f);
+    const DatarefMap copy = m;  // a copy asks no log
+    EXPECT_EQ(copy.get("sim/a"), 1.0f);
+    m.set("sim/b", 2.0f);  // writes are not reads
+    m.log_reads(nullptr);
+    EXPECT_EQ(m.get("sim/b"), 2.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"sim/a", "sim/absent[0]"}));
 }

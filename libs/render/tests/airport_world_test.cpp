@@ -493,31 +493,41 @@ TEST(AirportMeshes, SignAndStandLimits) {
     EXPECT_FLOAT_EQ(stands->vertices[2].position[1], 6.2f);
 
     const MeshBuilder& set = m.meshes.back().mesh;
-    EXPECT_EQ(set.vertices.size(), 840u);
-    EXPECT_EQ(set.indices.size(), 1260u);
+    EXPECT_EQ(set.vertices.size(), 816u);
+    EXPECT_EQ(set.indices.size(), 1224u);
     EXPECT_EQ(set.vertices[0].color, (Rgba{0.36f, 0.39f, 0.43f, 1.0f}));  // carrier hull, top face first
     EXPECT_EQ(set.vertices[0].normal, (std::array<float, 3>{0, 1, 0}));
 }
 
-// The carrier floats: its hull's keel at the scene's sea level and its deck
-// top 20 m above it, whatever the field's elevation; the rig and buildings
-// stay where they are.
-TEST(AirportMeshes, CarrierStandsOnTheSea) {
-    constexpr std::size_t kCarrierVertices = 11 * 24;
+// Every set piece stands on the sea: the carrier's and the frigate's keels
+// and the rig's leg feet at the scene's sea level, the carrier's deck top
+// 20 m and the frigate's pad 7.2 m above it, whatever the field's elevation.
+TEST(AirportMeshes, SetPiecesStandOnTheSea) {
+    struct Piece {
+        const char* name;
+        std::size_t first_box, boxes;
+    };
+    const Piece pieces[] = {{"carrier", 0, 11}, {"oil rig", 11, 12}, {"frigate", 23, 11}};
     const MeshBuilder at_sea = build_airport_meshes(test::flat_world(0.0f), false, false).meshes.back().mesh;
+    ASSERT_EQ(at_sea.vertices.size(), 34u * 24u);
     for (const float field_m : {0.0f, 132.0f, -20.0f}) {
         SCOPED_TRACE(field_m);
         const MeshBuilder set = build_airport_meshes(test::flat_world(field_m), false, false).meshes.back().mesh;
         ASSERT_EQ(set.vertices.size(), at_sea.vertices.size());
-        float keel = 1e9f, deck = -1e9f;
-        for (std::size_t v = 0; v < set.vertices.size(); ++v) {
-            const float lift = v < kCarrierVertices ? -field_m : 0.0f;
-            ASSERT_FLOAT_EQ(set.vertices[v].position[1], at_sea.vertices[v].position[1] + lift) << v;
+        for (std::size_t v = 0; v < set.vertices.size(); ++v)
+            ASSERT_FLOAT_EQ(set.vertices[v].position[1], at_sea.vertices[v].position[1] - field_m) << v;
+        for (const Piece& p : pieces) {
+            float lowest = 1e9f;
+            for (std::size_t v = 24 * p.first_box; v < 24 * (p.first_box + p.boxes); ++v)
+                lowest = std::min(lowest, set.vertices[v].position[1]);
+            EXPECT_FLOAT_EQ(lowest, -field_m) << p.name;
         }
-        for (std::size_t v = 0; v < 24; ++v) keel = std::min(keel, set.vertices[v].position[1]);      // hull
-        for (std::size_t v = 24; v < 48; ++v) deck = std::max(deck, set.vertices[v].position[1]);     // flight deck
-        EXPECT_FLOAT_EQ(keel, -field_m);
+        float deck = -1e9f;
+        for (std::size_t v = 24; v < 48; ++v) deck = std::max(deck, set.vertices[v].position[1]);  // flight deck
         EXPECT_FLOAT_EQ(deck, 20.0f - field_m);
+        float pad = -1e9f;  // the frigate's flight deck, its seventh box
+        for (std::size_t v = 24 * 29; v < 24 * 30; ++v) pad = std::max(pad, set.vertices[v].position[1]);
+        EXPECT_FLOAT_EQ(pad, kFrigatePadTopM - field_m);
     }
 }
 

@@ -145,7 +145,6 @@ TEST(MeshBuilderOps, EachOperationAppendsItsCountsWithIndicesIntoItsOwnVertices)
         {"box_top_first", [&](MeshBuilder& m) { m.push_box_top_first({1, 2, 3}, {1, 1, 1}, col); }, 24, 36},
         {"oriented_box", [&](MeshBuilder& m) { m.push_oriented_box({1, 2, 3}, {0, 1, 0, 0}, {1, 1, 1}, col); }, 24,
          36},
-        {"airport_buildings", [&](MeshBuilder& m) { m.push_airport_buildings({0, 0, 0}); }, 288, 432},
         {"birds_0", [&](MeshBuilder& m) { m.push_bird_flock({0, 50, 0}, 1.5f, 0); }, 0, 0},
         {"birds_18", [&](MeshBuilder& m) { m.push_bird_flock({0, 50, 0}, 1.5f, 18); }, 72, 216},
         {"walls", [&](MeshBuilder& m) { m.push_walls(square, 6, 7); }, 20, 30},
@@ -181,21 +180,6 @@ TEST(MeshBuilderOps, QuadKeepsItsCornersUvAndAnUpNormal) {
 // ---------------------------------------------------------------------------
 // Set pieces
 // ---------------------------------------------------------------------------
-
-TEST(MeshBuilderSetPieces, AirportBuildingsStandOnTheAnchor) {
-    MeshBuilder m;
-    const Vec3 anchor{100, 2, -50};
-    m.push_airport_buildings(anchor);
-    // Box 1's top face (its fifth face) is 0.5 m above the anchor, box 2's 1 m.
-    for (int k = 16; k < 20; ++k) EXPECT_FLOAT_EQ(m.vertices[k].position[1], 2.5f);
-    for (int k = 24 + 16; k < 24 + 20; ++k) EXPECT_FLOAT_EQ(m.vertices[k].position[1], 3.0f);
-    // The helipad's top (box 7) is 0.6 m up; the markings (boxes 8 to 12)
-    // reach 0.01 m over it.
-    EXPECT_NEAR(m.vertices[6 * 24 + 16].position[1], 2.6f, 1e-5f);
-    for (int b = 7; b < 12; ++b) EXPECT_NEAR(m.vertices[b * 24 + 16].position[1], 2.71f, 1e-5f) << b;
-    EXPECT_EQ(m.vertices[0].color, (Rgba{0.46f, 0.50f, 0.54f, 1}));
-    EXPECT_EQ(m.vertices[11 * 24].color, (Rgba{0.96f, 0.80f, 0.14f, 1}));
-}
 
 TEST(MeshBuilderSetPieces, BirdFlockCirclesTheCentreWithTwoSidedWings) {
     MeshBuilder m;

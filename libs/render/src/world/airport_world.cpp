@@ -136,12 +136,14 @@ constexpr std::array<SetBox, 11> kCarrierBoxes{{
     {{-4404.0f, 20.07f, 300.0f}, {18.0f, 0.06f, 0.22f}, kWireColor},
     {{-4404.0f, 20.07f, 314.0f}, {18.0f, 0.06f, 0.22f}, kWireColor},
 }};
-// The oil rig with its helideck, built with push_box_centre_uv.
+// The oil rig with its helideck, built with push_box_centre_uv: heights
+// above its waterline, which lies at the scene's sea level. Its four legs
+// stand on the sea and carry the deck 23.5 m above it.
 constexpr std::array<SetBox, 12> kRigBoxes{{
-    {{-4664.0f, -52.0f, -464.0f}, {2.2f, 80.0f, 2.2f}, kRigRedColor},
-    {{-4636.0f, -52.0f, -464.0f}, {2.2f, 80.0f, 2.2f}, kRigRedColor},
-    {{-4664.0f, -52.0f, -436.0f}, {2.2f, 80.0f, 2.2f}, kRigRedColor},
-    {{-4636.0f, -52.0f, -436.0f}, {2.2f, 80.0f, 2.2f}, kRigRedColor},
+    {{-4664.0f, 11.75f, -464.0f}, {2.2f, 11.75f, 2.2f}, kRigRedColor},
+    {{-4636.0f, 11.75f, -464.0f}, {2.2f, 11.75f, 2.2f}, kRigRedColor},
+    {{-4664.0f, 11.75f, -436.0f}, {2.2f, 11.75f, 2.2f}, kRigRedColor},
+    {{-4636.0f, 11.75f, -436.0f}, {2.2f, 11.75f, 2.2f}, kRigRedColor},
     {{-4650.0f, 26.0f, -450.0f}, {19.0f, 2.5f, 19.0f}, kRigDeckColor},
     {{-4659.0f, 33.0f, -444.0f}, {7.5f, 4.5f, 8.5f}, kRigModuleColor},
     {{-4650.0f, 48.0f, -454.0f}, {3.2f, 20.0f, 3.2f}, kRigRedColor},
@@ -151,7 +153,24 @@ constexpr std::array<SetBox, 12> kRigBoxes{{
     {{-4624.8f, 27.52f, -450.0f}, {0.85f, 0.08f, 4.8f}, kHelideckLetterColor},
     {{-4628.0f, 27.52f, -450.0f}, {3.2f, 0.08f, 0.85f}, kHelideckLetterColor},
 }};
-constexpr Vec3 kBuildingGroupAnchor{-4320.0f, 8.0f, -950.0f};
+// The frigate west of the airport, bow to the north, built with
+// push_box_top_first: heights above its waterline, which lies at the
+// scene's sea level. A 120 m hull with its deck 7 m above the sea, the
+// hangar, bridge and mast forward of the flight deck, and the painted
+// helicopter pad on the flight deck aft (kFrigatePadTopM above the sea).
+constexpr std::array<SetBox, 11> kFrigateBoxes{{
+    {{-4320.0f, 3.5f, -950.0f}, {7.5f, 3.5f, 60.0f}, kHullColor},
+    {{-4320.0f, 3.0f, -1016.0f}, {4.0f, 3.0f, 6.0f}, kHullColor},            // bow
+    {{-4320.0f, 11.0f, -944.0f}, {6.5f, 4.0f, 12.0f}, kIslandColor},         // hangar
+    {{-4320.0f, 13.5f, -970.0f}, {5.5f, 6.5f, 14.0f}, kIslandColor},         // bridge
+    {{-4320.0f, 27.0f, -968.0f}, {1.2f, 7.0f, 1.2f}, kMastColor},            // mast
+    {{-4320.0f, 7.9f, -1000.0f}, {1.6f, 0.9f, 3.5f}, kMastColor},           // forward gun
+    {{kFrigatePadX, kFrigatePadTopM - 0.1f, kFrigatePadZ}, {7.2f, 0.1f, 18.0f}, kDeckColor},  // flight deck
+    {{kFrigatePadX - 3.2f, kFrigatePadTopM + 0.04f, kFrigatePadZ}, {0.55f, 0.04f, 4.2f}, kDeckLineColor},      // H, left bar
+    {{kFrigatePadX + 3.2f, kFrigatePadTopM + 0.04f, kFrigatePadZ}, {0.55f, 0.04f, 4.2f}, kDeckLineColor},      // H, right bar
+    {{kFrigatePadX, kFrigatePadTopM + 0.04f, kFrigatePadZ}, {3.2f, 0.04f, 0.55f}, kDeckLineColor},      // H, cross bar
+    {{kFrigatePadX, kFrigatePadTopM + 0.04f, kFrigatePadZ - 9.5f}, {7.0f, 0.04f, 0.25f}, kDeckEdgeColor},      // landing line
+}};
 
 Vec3 flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 
@@ -411,8 +430,8 @@ MeshBuilder build_set_pieces(float sea_level_y_m) {
     MeshBuilder m;
     const Vec3 waterline{0.0f, sea_level_y_m, 0.0f};
     for (const SetBox& b : kCarrierBoxes) m.push_box_top_first(b.centre + waterline, b.half, b.color);
-    for (const SetBox& b : kRigBoxes) m.push_box_centre_uv(b.centre, b.half, b.color);
-    m.push_airport_buildings(kBuildingGroupAnchor);
+    for (const SetBox& b : kRigBoxes) m.push_box_centre_uv(b.centre + waterline, b.half, b.color);
+    for (const SetBox& b : kFrigateBoxes) m.push_box_top_first(b.centre + waterline, b.half, b.color);
     return m;
 }
 

@@ -55,33 +55,6 @@ void push_axis_box(MeshBuilder& m, const std::array<std::uint8_t, 6>& order, con
         [](const Vec3& n) { return n; });
 }
 
-// The fixed airport building group: centre offset from the anchor, half
-// extents, colour.
-struct BuildingBox {
-    Vec3 offset;
-    Vec3 half;
-    Rgba color;
-};
-constexpr Rgba kConcrete{0.46f, 0.50f, 0.54f, 1.0f};
-constexpr Rgba kBuildingGrey{0.56f, 0.60f, 0.64f, 1.0f};
-constexpr Rgba kDarkGrey{0.22f, 0.24f, 0.27f, 1.0f};
-constexpr Rgba kPaintWhite{0.96f, 0.97f, 0.98f, 1.0f};
-constexpr Rgba kPaintYellow{0.96f, 0.80f, 0.14f, 1.0f};
-constexpr std::array<BuildingBox, 12> kAirportBuildings{{
-    {{0.0f, -72.0f, 0.0f}, {9.2f, 72.5f, 58.0f}, kConcrete},       // base block
-    {{0.0f, -68.0f, -64.0f}, {5.5f, 69.0f, 10.0f}, kConcrete},     // base block
-    {{0.0f, 7.5f, -18.0f}, {6.8f, 7.2f, 16.0f}, kBuildingGrey},    // building
-    {{0.0f, 21.0f, -14.0f}, {1.1f, 10.0f, 1.1f}, kBuildingGrey},   // tower shaft
-    {{0.0f, 15.5f, -2.0f}, {3.2f, 5.5f, 5.0f}, kDarkGrey},         // tower cab
-    {{0.0f, 6.0f, 12.0f}, {7.2f, 5.6f, 10.0f}, kBuildingGrey},     // building
-    {{0.0f, 0.35f, 36.0f}, {8.8f, 0.25f, 13.5f}, kDarkGrey},       // helipad
-    {{-3.2f, 0.65f, 36.0f}, {0.55f, 0.06f, 4.2f}, kPaintWhite},    // H, left bar
-    {{3.2f, 0.65f, 36.0f}, {0.55f, 0.06f, 4.2f}, kPaintWhite},     // H, right bar
-    {{0.0f, 0.65f, 36.0f}, {3.2f, 0.06f, 0.55f}, kPaintWhite},     // H, cross bar
-    {{-8.2f, 0.65f, 36.0f}, {0.25f, 0.06f, 12.5f}, kPaintYellow},  // side line
-    {{8.2f, 0.65f, 36.0f}, {0.25f, 0.06f, 12.5f}, kPaintYellow},   // side line
-}};
-
 constexpr Rgba kBirdBody{0.92f, 0.93f, 0.95f, 1.0f};
 constexpr Rgba kBirdWing{0.22f, 0.24f, 0.28f, 1.0f};
 constexpr std::array<float, 3> kUp{0.0f, 1.0f, 0.0f};
@@ -531,10 +504,6 @@ void MeshBuilder::push_oriented_box(const Vec3& centre, const Quat& rotation, co
         *this, kFacesInOrder, half, color, kUvCentre,
         [&](const Vec3& offset) { return centre + rotate(rotation, offset); },
         [&](const Vec3& n) { return normalize_or_zero(rotate(rotation, n)); });
-}
-
-void MeshBuilder::push_airport_buildings(const Vec3& anchor) {
-    for (const BuildingBox& box : kAirportBuildings) push_box(anchor + box.offset, box.half, box.color);
 }
 
 void MeshBuilder::push_bird_flock(const Vec3& centre, float phase_s, std::uint32_t count) {

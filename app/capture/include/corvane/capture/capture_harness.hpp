@@ -134,13 +134,29 @@ using GifFrameFn = std::function<GifFrame(int i, float f)>;
 // [SECTION] Records of the written files
 // ---------------------------------------------------------------------------
 
+// The flight a frame shows, made once from the frame and read by every
+// display of it: the UI's readers through the App's flight model
+// (show_drawn_flight) and the 3D cockpit's panel through the frame's store
+// (write_drawn_flight). Signs are the flight model's: nose up and right wing
+// down positive; heading 0 … 360 from north towards east.
+struct DrawnFlight {
+    float heading_deg = 0.0f;  // of the pose drawn
+    float pitch_deg = 0.0f;
+    float roll_deg = 0.0f;
+    float alt_msl_ft = 0.0f;   // the aircraft's drawn position over the field's sea level
+    float tas_kt = 0.0f;       // the length of the App's flight model velocity
+    float ias_kt = 0.0f;       // derived from the true airspeed and the altitude as the data rows derive it
+};
+
 // One rendered frame's arguments as they went to the renderer.
 struct FrameRecord {
     Vec3 eye{};
     Vec3 target{};
     Vec3 aircraft_position{};
     Quat aircraft_rotation{};
-    DatarefMap datarefs{};           // a copy of the store passed
+    DatarefMap datarefs{};           // a copy of the store passed (write_drawn_flight's for a cockpit frame)
+    DrawnFlight flight{};            // drawn_flight of the frame as it was drawn (what a UI frame's readers show)
+    std::filesystem::path aircraft;  // the aircraft file the renderer's model was loaded from (empty: none)
     float hour = 0.0f;
     std::size_t line_count = 0;      // overlay lines passed
     std::size_t particle_count = 0;  // the renderer's particles when drawn
@@ -274,11 +290,16 @@ public:
     std::uint32_t gif_height() const;
 
 private:
+    DatarefMap cockpit_store_;         // the cockpit frame's store being drawn (shown_store)
+    std::filesystem::path aircraft_;  // the file of the renderer's model (load_aircraft)
     CaptureRun(App&& app, Renderer&& renderer, const CaptureRow& row, std::filesystem::path folder,
                CaptureSettings settings);
     const DatarefMap& store_of(const Scene& scene) const;
-    FrameRecord frame_record(const Scene& scene, bool with_ui) const;
-    Result<std::vector<std::uint8_t>> render_gif_frame(const GifFrame& frame);
+    // The store a frame is drawn with: the scene's, or for a cockpit frame
+    // a copy of it with the drawn flight written (held until the next frame).
+    const DatarefMap& shown_store(const Scene& scene, bool with_ui);
+    FrameRecord frame_record(const Scene& scene, const DatarefMap& store, bool with_ui) const;
+    Result<std::vector<std::uint8_t>> render_gif_frame(const GifFrame& frame, const DatarefMap& store);
     void saved(CaptureRecord record, std::string_view log_note);
 };
 
@@ -286,19 +307,30 @@ private:
 // [SECTION] Display values
 // ---------------------------------------------------------------------------
 
+// The flight `scene` shows (DrawnFlight), with the App's flight model's
+// velocity and the field's elevation.
+DrawnFlight drawn_flight(const App& app, const Scene& scene);
+
 // The one rule for the flight values a capture's UI shows, applied by
 // `ui_still` and every UI frame of `gif` just before the UI is drawn, so
 // that every reader (data output rows, gauge row, flight strip, HUD, PFD,
-// inspector) agrees with the picture and with the others:
-//  - heading, pitch and roll are those of the pose drawn
-//    (`scene.aircraft_rotation`), in the flight model's convention (nose up
-//    and right wing down positive);
-//  - the true airspeed is the length of the velocity the script wrote, and
-//    the indicated airspeed is derived from it and the written height as
-//    the data output rows derive it.
-// Everything else the script wrote (position, velocity, Mach, load factor,
-// engines) is left as it stands.
+// inspector, menu bar) agrees with the picture and with the others: the
+// flight model's position is the aircraft's drawn position, and its
+// heading, pitch, roll, true and indicated airspeed are drawn_flight's.
+// Everything else the script wrote (velocity, Mach, load factor, engines)
+// is left as it stands.
 void show_drawn_flight(App& app, const Scene& scene);
+
+// Writes `flight` into a cockpit frame's store, as the harness does for
+// every frame drawn from the cockpit ("view_is_external" 0 or absent) just
+// before it is drawn: the heading, pitch, roll and altitude the panel reads,
+// and with `with_airspeed` (a frame with the UI, whose readers show the
+// App's airspeed) its indicated airspeed too. The script's own values of
+// these names are replaced, so that the cockpit's instruments show the pose
+// they sit in.
+void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_airspeed);
+// Whether a frame drawn with `store` is seen from the cockpit.
+bool store_shows_cockpit(const DatarefMap& store);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Poses

@@ -8,7 +8,10 @@
 //
 // Every preset writes the attitude block first ("sim/graphics/view/
 // view_is_external" 0, unless the outside-view preset says otherwise, then
-// airspeed, altitude, heading, pitch and roll), then its own rows. The map
+// airspeed, altitude, heading, pitch and roll), then its own rows, each
+// under the name the cockpit panel reads it by (engine speed as the
+// tachometer's "POINT_tacrad[0]" in radians per second, the active COM and
+// NAV frequencies as "sim/cockpit/radios/…_freq_hz"). The map
 // holds only what the preset writes; a later write of a name replaces an
 // earlier one. Radio frequencies are in units of 10 kHz (11990 is
 // 119.90 MHz); page arguments are signed, so page −1 is stored as −1.0.
@@ -21,7 +24,10 @@ namespace corvane {
 
 struct G430Unit;
 
-// The flight values a preset shows.
+// The flight values a preset writes. A frame drawn from the cockpit shows
+// the pose it is drawn in: the harness replaces the heading, pitch, roll and
+// altitude (and in a frame with the UI the airspeed) before it is drawn
+// (write_drawn_flight, capture_harness.hpp).
 struct PanelFlight {
     float heading_deg = 0.0f;  // magnetic
     float airspeed_kt = 0.0f;  // indicated
@@ -35,7 +41,7 @@ struct PanelFlight {
 DatarefMap showcase_panel_datarefs(PanelFlight flight, std::int8_t page, float com1_10khz, bool hsi_on_gps);
 
 // Twin turboprop with the autopilot holding heading and altitude: both
-// engines at 88 % N1 and 1900 rpm, the given squawk, IDENT when asked.
+// engines at 88 % N1, 1900 rpm, the given squawk, IDENT when asked.
 DatarefMap showcase_panel_datarefs_twin_autopilot(PanelFlight flight, std::int8_t page, float transponder_code,
                                                   bool transponder_ident);
 
@@ -51,16 +57,17 @@ DatarefMap showcase_panel_datarefs_twin(PanelFlight flight, float engine_rpm, st
 DatarefMap showcase_panel_datarefs_dual_gns(PanelFlight flight, float engine_rpm, const G430Unit& unit1,
                                             const G430Unit& unit2);
 
-// One numbered GNS unit ("corvane/g430n1/...") on the given page.
+// One numbered GNS unit ("corvane/g430n1/...") on the given page; the
+// transponder's code without its mode, no outside air temperature.
 DatarefMap showcase_panel_datarefs_gns_unit1(PanelFlight flight, float engine_rpm, std::int8_t page);
 
 // No GNS: the published showcase controls (showcase_controls()), then the
-// attitude, engine, COM1, NAV1 and transponder.
+// attitude, engine, COM1, NAV1 and the transponder's code.
 DatarefMap showcase_panel_datarefs_basic(PanelFlight flight, float engine_rpm);
 
 // Outside view (`outside_view` sets "view_is_external" 1) or a cockpit view
 // without radios, transponder or engine speed: the published showcase
-// controls, the attitude, propeller disc and temperature only.
+// controls, the attitude and propeller disc only.
 DatarefMap showcase_panel_datarefs_external(PanelFlight flight, bool outside_view);
 
 }  // namespace corvane

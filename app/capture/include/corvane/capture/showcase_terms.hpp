@@ -196,6 +196,15 @@ ShotCamera cockpit_camera(const Vec3& position, const Quat& rotation, const Vec3
 // A Scene of this pose seen from this camera at `hour` (no store, no lines).
 Scene showcase_scene(const ShotCamera& camera, const Vec3& position, const Quat& rotation, float hour);
 
+// The airport world builds its set pieces on the sea (the carrier, the
+// frigate, the oil rig) from the scene's sea level, −field_elevation_m. A
+// shot of one gives its heights above that sea, as the pieces' own boxes and
+// lights do, and is set on the sea with scene_on_the_sea: eye, target,
+// aircraft and lines dropped by sea_drop (which the script adds to its
+// particle sources there too).
+Vec3 sea_drop(float field_elevation_m);
+Scene scene_on_the_sea(Scene s, float field_elevation_m);
+
 // The view kind a store shows the aircraft in ("view_is_external"): 0 from
 // the cockpit (its inside-only objects), 1 from outside. A store is never
 // cleared, so a shot sets the kind it needs.

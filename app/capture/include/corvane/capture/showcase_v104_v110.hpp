@@ -173,7 +173,14 @@ Scene dialog_scene(const Vec3& position, const Quat& rotation, const DialogCamer
 // harness's warning naming `outputs`.
 void load_dialog_aircraft(CaptureRun& run, std::string_view relative_path, std::span<const std::string> outputs);
 
+// The velocity the App's flight model flies under a dialog capture's
+// windows (its menu bar, HUD and rows read it): the GIF's travel from its
+// first frame to its last over the 23 frame steps of `delay_ms` each.
+Vec3 dialog_velocity_mps(const Vec3& travel_m, std::uint32_t delay_ms);
+
 inline constexpr Vec3 kKingAirDialogsPosition{-980.0f, 320.0f, -480.0f};
+// The King Air's way through v108's GIF, world axes (m).
+inline constexpr Vec3 kKingAirDialogsTravel{140.0f, 20.0f, -200.0f};
 inline constexpr DialogCamera kKingAirDialogsCamera{{16.0f, 4.5f, 16.0f}, {-4.0f, -1.0f, -4.0f}};
 // The King Air under the windows, climbing gently, banked 7° right, heading
 // 334°.
@@ -205,6 +212,8 @@ struct KingAirDialogsFrame {
 KingAirDialogsFrame king_air_dialogs_frame(int i, float f);
 
 inline constexpr Vec3 kBaronDialogsPosition{-850.0f, 290.0f, -420.0f};
+// The Baron's way through v110's GIF, world axes (m).
+inline constexpr Vec3 kBaronDialogsTravel{140.0f, 18.0f, -190.0f};
 inline constexpr DialogCamera kBaronDialogsCamera{{14.0f, 3.8f, 14.0f}, {-3.0f, -0.8f, -3.0f}};
 // The Baron under the windows, climbing gently, banked 6° right, heading
 // 336°.

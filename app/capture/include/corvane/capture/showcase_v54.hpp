@@ -27,11 +27,8 @@ Quat engine_fire_rotation();
 Vec3 engine_fire_heading();
 
 // The carrier's shots (1 and 4) give heights above its waterline, as the
-// carrier's own boxes and lights do; the script sets them on the scene's sea,
-// at −field_elevation_m, with carrier_on_the_sea: eye, target, aircraft and
-// lines dropped by carrier_sea_drop.
-Vec3 carrier_sea_drop(float field_elevation_m);
-Scene carrier_on_the_sea(Scene s, float field_elevation_m);
+// carrier's own boxes and lights do; the script sets them on the scene's sea
+// with scene_on_the_sea (showcase_terms.hpp).
 
 // -- Shots 1 and 2 -------------------------------------------------------------
 // From (−4406, 46, 520) at the deck; the carrier's lights by the eye's

@@ -10,7 +10,10 @@
 //  4. "fa22_supersonic_contrails_clouds.png": the F-22 in a banked turn with
 //     wingtip vapour and two exhaust plumes.
 // A missing or unreadable aircraft skips only its shots. The frame
-// functions below are pure.
+// functions below are pure. The rig's shots (1 and 2), its flare and the
+// helideck's downwash give heights above the sea the rig stands on, as its
+// boxes and lights do; the script sets them on the scene's sea
+// (scene_on_the_sea, sea_drop).
 #include <array>
 #include <string_view>
 

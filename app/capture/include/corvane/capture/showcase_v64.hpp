@@ -28,8 +28,10 @@ struct HarrierLandingFrame {
     Scene scene;
     Vec3 spray_at;  // emit_vtol_spray along kVtolSprayDirection, 1.1 m under the aircraft
 };
-// u = 1 − i / 23: from (−4317, 28.6, −908) down to the deck point (−4320,
-// 10.6, −914), the nose 0.06 rad up, the yaw unwinding from 0.05 rad.
+// u = 1 − i / 23: from (−4317, 27.0, −908) down to the frigate's pad
+// (−4320, 9.0, −914: 1.8 m over its top, kFrigatePadTopM), the nose 0.06
+// rad up, the yaw unwinding from 0.05 rad; heights above the sea the frigate
+// floats on, which the script sets the frames on (scene_on_the_sea).
 HarrierLandingFrame harrier_landing_frame(int i);
 
 // -- Shot 2 --------------------------------------------------------------------

@@ -108,9 +108,12 @@ struct Cockpit737 {
     std::array<float, 2> n1_pct;
     float ap_heading_deg;
 };
-// A new store with the twelve cockpit values in their order (autopilot
-// altitude 10000 ft and speed 250 kt, avionics and battery on). Without
-// "view_is_external": the cockpit seen from inside.
+// A new store with the ten cockpit values under the names the glass
+// cockpit reads, in their order: indicated airspeed, altitude, heading,
+// pitch, roll, both engines' N1, then the autopilot's speed (250 kt),
+// heading and altitude (10000 ft) dials. Without "view_is_external": the
+// cockpit seen from inside, so the harness replaces the attitude, heading
+// and altitude by the pose drawn (write_drawn_flight).
 DatarefMap cockpit_737_store(const Cockpit737& values);
 
 // The 737 pilot's eye point and the point it looks at, in body axes (m).

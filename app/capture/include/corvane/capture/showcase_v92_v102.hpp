@@ -112,8 +112,9 @@ struct UiFlightValues {
     float load_factor;
     float n1_pct;
 };
-// Writes the frame's position, heading, pitch and roll and the constant
-// values into the App's flight model.
+// Writes the frame's position and the constant values into the App's flight
+// model; the heading, pitch and roll the UI shows are the pose's, written by
+// the harness (show_drawn_flight).
 void set_ui_flight_values(App& app, const SeatGifFrame& frame, const UiFlightValues& values);
 // The App's UI state of v92 and v94: the grey palette, no launcher, HUD,
 // gauge row or flight strip, the data output rows shown.
@@ -179,7 +180,6 @@ inline constexpr std::array<AutopilotCockpitStill, 2> kAutopilotKingAirStills{{
 }};
 inline constexpr AutopilotCockpitStill kGlassJumboStill{"gfx_v94_b747_3d_cockpit_glass_6screens.png",
                                          {214.0f, 268.0f, 8400.0f, 4.2f, -10.0f}, 1, 2410.0f, false, 16.4f};
-inline constexpr float kGlassJumboN1Pct = 88.0f;
 inline constexpr std::string_view kAutopilotGif = "ui_v94_kingair_dual_garmin_ap_live";
 inline constexpr std::uint32_t kAutopilotGifDelayMs = 180;
 inline constexpr float kAutopilotGifHour = 16.0f;

@@ -82,6 +82,12 @@ public:
     // Entries the store holds before it grows next.
     std::size_t capacity() const { return slots_.size() / 8 * 7; }
 
+    // For tests that ask which names a reader asks for: while `log` is set,
+    // every `get` appends the name it was asked for, in order (nullptr
+    // stops). The log is neither copied nor moved with the store; the
+    // caller keeps it alive while it is set.
+    void log_reads(std::vector<std::string>* log) const { read_log_ = log; }
+
 private:
     static constexpr std::uint32_t npos = 0xffffffffu;
     struct Slot {
@@ -100,6 +106,7 @@ private:
     std::uint64_t key0_ = 0, key1_ = 0;
     std::vector<Slot> slots_;
     std::vector<DatarefEntry> entries_;
+    mutable std::vector<std::string>* read_log_ = nullptr;
 };
 
 }  // namespace corvane

@@ -2,7 +2,7 @@
 // The airport's static world geometry, built from the world model's airport
 // scene: the ground, pavements, runway surfaces with their paint and
 // designators, taxiway lines, windsock poles, sign boards, beacon towers,
-// stand blocks and the fixed set pieces (carrier, oil rig, building group).
+// stand blocks and the fixed set pieces (carrier, oil rig, frigate).
 //
 // Two halves:
 //  - build_airport_meshes (pure, no GPU): the CPU meshes in world-mesh
@@ -20,7 +20,8 @@
 //   markings     runway paint and designators, taxiway lines, windsock poles,
 //                sign boards, beacon towers; default material
 //   stands       a block ahead of each of the first 48 start locations; default material
-//   set pieces   carrier, oil rig and building group; default material
+//   set pieces   carrier, oil rig and frigate, each floating or standing on the
+//                sea (scene's sea level, −field elevation); default material
 //
 // Heights: flat features lie a little above their source points (runway
 // surfaces 0.02 m, tyre bands 0.032 m, taxiway lines 0.035 m, runway paint
@@ -51,6 +52,12 @@ inline constexpr std::string_view kGroundTextureCandidates[] = {
     "Resources/default scenery/1000 world terrain/textures10/apt/apt_tmp_wet.dds",
 };
 inline constexpr std::string_view kRunwayTexture = "Resources/bitmaps/runways/asphalt/rway_pave.dds";
+
+// The frigate's flight deck, where its helicopter pad's H is painted: the
+// pad's top above the sea (m) and its centre on the local frame.
+inline constexpr float kFrigatePadTopM = 7.2f;
+inline constexpr float kFrigatePadX = -4320.0f;
+inline constexpr float kFrigatePadZ = -914.0f;
 
 // Which mesh of the airport world a builder holds (and so which material it
 // is uploaded with).

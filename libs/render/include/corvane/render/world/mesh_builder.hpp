@@ -109,11 +109,6 @@ struct MeshBuilder {
                           const Rgba& color);
 
     // -- Set pieces ---------------------------------------------------------
-    // The fixed airport building group around `anchor`: twelve push_box
-    // calls (288 vertices, 432 indices): two deep base blocks (tops 0.5 m and
-    // 1 m above the anchor), two buildings, a control tower with its cab and
-    // a helipad with its H and side lines.
-    void push_airport_buildings(const Vec3& anchor);
     // `count` birds circling `centre` at time `phase_s` (seconds; the caller
     // animates it): per bird a body edge and two flapping wings, each wing in
     // both windings so it shows from either side. 4 vertices and 12 indices
