@@ -1,6 +1,8 @@
 #include "corvane/formats/navaids.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,34 +11,17 @@
 
 #include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
+#include "line_head.hpp"
 
 namespace corvane {
 
 namespace {
 
-// Every line reaches the scans' tests; the exponent marks let them reject a
-// row by its latitude's leading digits.
-constexpr LineScan kRowScan{.exponent_marks = true};
+// Every line reaches the scans' tests, which judge a row by its first
+// words (see LineHead).
+constexpr LineScan kRowScan{};
 
-// The blanks the tests' quick path passes over: the ones rows are laid out
-// with. Other white space in a row sends it down the word-by-word path.
-constexpr bool is_nav_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The tests' quick path reads a code word of at most two bytes, a blank and
-// the first three bytes of a latitude, all within a whole line's first
-// kLineTestBytes; blanks before and between them take up the rest.
-constexpr std::size_t kLatitudeTestBytes = 3;
-constexpr std::size_t kCodeTestBytes = 3;  // a code word of two bytes and a blank
-static_assert(kLineTestBytes >= kCodeTestBytes + kLatitudeTestBytes);
-
-// The offset of the first byte at or after `at` that is no blank. A whole
-// line's line feed lies in view and is no blank, so the run ends there at
-// the latest.
-std::size_t skip_blanks(const char* d, std::size_t at) {
-    while (is_nav_blank(d[at])) ++at;
-    return at;
-}
 
 // The query position with its trigonometry done once per scan.
 struct Origin {
@@ -62,6 +47,56 @@ struct Origin {
         return {static_cast<float>(distance), static_cast<float>(bearing)};
     }
 };
+
+// The columns of the published files' rows (an "e" elsewhere in the first
+// bytes, where it may stand in the latitude, sends a row to the test by
+// words). A navaid row, for example
+//   12 -09.43000000  147.21000000    128 11010  18       0.200 IXX  TEST 14L DME-ILS
+//   2   47.63252778 -122.38952778      0   362  25       0.000 BF   NOLLA NDB
+// has its code in columns 0 and 1, a blank in 2, the latitude's sign in 3
+// (a blank or "-"), its point in 6 and the blank after its eight decimals
+// in 15.
+constexpr ColumnLayout kNavRowColumns = column_layout({{2, ' ', ' '}, {3, ' ', '-'}, {6, '.', '.'}, {15, ' ', ' '}});
+// A fix row, for example
+//    39.955873123  -77.324916670 ABCDE ENRT K1 4530263
+//   -22.073886490   74.724711663 5040N ENRT K1 4530263
+// has the latitude's sign in column 0, its point in 3 and the blank after
+// its nine decimals in 13.
+constexpr ColumnLayout kFixRowColumns = column_layout({{0, ' ', '-'}, {3, '.', '.'}, {13, ' ', ' '}});
+
+// Whether a row's first word, `len` bytes at `w` followed by white space,
+// names a navaid (as kind_of_code_word does), without a branch.
+bool is_navaid_code(const char* w, std::size_t len) {
+    const unsigned first = static_cast<unsigned char>(w[0]), second = static_cast<unsigned char>(w[1]);
+    return ((len == 1) & (first - '2' <= 4u)) | ((len == 2) & (first == '1') & (second - '2' <= 1u));
+}
+
+// Whether the first two bytes of a row, followed by a blank, hold a code
+// word that names a navaid as line() reads the row ("2 ", " 3", "12"): the
+// classes of the two bytes share a bit. Bit 0: a code digit and white space,
+// bit 1: white space and a code digit, bit 2: "1" and "2" or "3". A line
+// feed ends the line, which is then too short for a row.
+struct NavaidCodeClasses {
+    std::array<std::uint8_t, 256> first{}, second{};
+};
+constexpr NavaidCodeClasses kNavaidCodeClasses = [] {
+    NavaidCodeClasses c;
+    for (unsigned b = 0; b < 256; ++b) {
+        const auto ch = static_cast<char>(b);
+        const bool digit = ch >= '2' && ch <= '6', white = is_ascii_space(ch) && ch != '\n';
+        c.first[b] = static_cast<std::uint8_t>((digit ? 1 : 0) | (white ? 2 : 0) | (ch == '1' ? 4 : 0));
+        c.second[b] = static_cast<std::uint8_t>((white ? 1 : 0) | (digit ? 2 : 0) | (ch == '2' || ch == '3' ? 4 : 0));
+    }
+    return c;
+}();
+
+// The bit of the case the code word in the first two bytes of a row is,
+// or 0 when it names no navaid.
+unsigned navaid_code_case(char first, char second) {
+    return kNavaidCodeClasses.first[static_cast<unsigned char>(first)] &
+           kNavaidCodeClasses.second[static_cast<unsigned char>(second)];
+}
+constexpr unsigned kEveryNavaidCodeCase = 0b111;
 
 // The kind named by a row's first word, written as plain digits ("02" or
 // "+2" name no row).
@@ -115,26 +150,24 @@ double longitude_half_width_deg(double lat, double lat_box_deg) {
     return half < 180.0 ? half : 180.0;
 }
 
-// Whether a latitude word may lie within a band, from its first bytes alone:
-// an optional "-" and the first two bytes after it. Exact for the word's
-// integer part; sound for every word without an exponent (the scans' marks
-// hand out every line that may hold one), since a word that does not read
-// as a number is skipped anyway.
+// Whether a latitude word may lie within a band, judged from its first
+// bytes alone, in two forms:
+//  - may_hold(): a word anywhere, by an optional "-", one leading zero
+//    before a digit, and the two bytes after them;
+//  - may_hold_column(): a word in the column layout of the published files,
+//    by its sign column (a blank or "-") and the two bytes before its point
+//    (" 47.", "-09.", "  9.", " -9.").
+// Exact for the word's integer part; sound for every word without an
+// exponent (the scans' tests judge a word with an "e" word by word), since
+// a word that does not read as a number is skipped anyway.
 class LatitudeBand {
 public:
-    LatitudeBand(double lo, double hi) {
-        // The margin keeps rounding at the band's edge out of the decision.
-        constexpr double kMargin = 1e-6;
+    LatitudeBand(double lo, double hi) : lo_(lo), hi_(hi) {
         constexpr double kInf = std::numeric_limits<double>::infinity();
-        // A word led by anything but a digit after the sign is let through.
-        std::memset(bits_, 0xFF, sizeof bits_);
+        // Whatever is not ruled out below is let through.
+        std::memset(words_, 0xFF, sizeof words_);
+        columns_.assign(65536, 0b11);
         for (unsigned neg = 0; neg < 2; ++neg) {
-            // Whether a word of this sign and a magnitude in [m_lo, m_hi] may
-            // lie in the band.
-            const auto meets = [&](double m_lo, double m_hi) {
-                const double v_lo = neg ? -m_hi : m_lo, v_hi = neg ? -m_lo : m_hi;
-                return v_hi >= lo - kMargin && v_lo <= hi + kMargin;
-            };
             for (unsigned x = 0; x < 10; ++x) {
                 for (unsigned second = 0; second < 256; ++second) {
                     // "4" and "4.7" lie in [4, 5]; "47" and "47.1" in [47, 48],
@@ -143,30 +176,82 @@ public:
                     const unsigned y = second - unsigned{'0'};
                     bool may = true;
                     if (y > 9) {
-                        may = meets(x, x + 1.0);
+                        may = meets(neg, x, x + 1.0);
                     } else if (x != 0) {
                         const double whole = 10.0 * x + y;
-                        may = meets(whole, whole + 1.0) || meets(100.0, kInf);
+                        may = meets(neg, whole, whole + 1.0) || meets(neg, 100.0, kInf);
                     }
-                    const unsigned k = key('0' + x, second);
-                    if (!may) bits_[neg][k / 8] &= static_cast<std::uint8_t>(~(1u << (k % 8)));
+                    if (!may) clear(words_[neg], key('0' + x, second));
                 }
+                // In the columns: "47." and "-09." by their two digits.
+                for (unsigned y = 0; y < 10; ++y) {
+                    const double whole = 10.0 * x + y;
+                    if (!meets(neg, whole, whole + 1.0)) clear_column(neg, key('0' + x, '0' + y));
+                }
+                // "  9." and " -9." (a blank in the sign column).
+                if (!meets(false, x, x + 1.0)) clear_column(false, key(' ', '0' + x));
+                if (!meets(true, x, x + 1.0)) clear_column(false, key('-', '0' + x));
             }
         }
     }
 
-    // `w` may be read up to w[3).
+    // `w` begins a word followed by white space and may be read up to
+    // w[4), or to the byte after that white space where the word is shorter.
     bool may_hold(const char* w) const {
         const std::size_t neg = w[0] == '-';
-        const unsigned k = key(static_cast<unsigned char>(w[neg]), static_cast<unsigned char>(w[neg + 1]));
-        return (bits_[neg][k / 8] >> (k % 8)) & 1;
+        // "09.43" is 9.43: the zero says nothing of the integer part.
+        const std::size_t zero = (w[neg] == '0') & is_digit(w[neg + 1]);
+        const char* p = w + neg + zero;
+        return test(words_[neg], key(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1])));
+    }
+
+    // A word in the columns: `neg` when its sign column holds "-" (else a
+    // blank), `first` and `second` the bytes between that column and the
+    // point.
+    bool may_hold_column(bool neg, unsigned char first, unsigned char second) const {
+        return (columns_[key(first, second)] >> neg) & 1;
+    }
+
+    // A word in the columns that may_hold_column() let through, judged again
+    // with `tenth`, the byte after its point: a digit, or white space after
+    // "47." (anything else makes no number).
+    bool may_hold_column_tenths(bool neg, unsigned char first, unsigned char second, unsigned char tenth) const {
+        const unsigned a = first - unsigned{'0'}, b = second - unsigned{'0'}, t = tenth - unsigned{'0'};
+        if (b > 9) return true;
+        unsigned whole = b;
+        if (a <= 9) {
+            whole += 10 * a;
+        } else if (first == '-' && !neg) {
+            neg = true;
+        } else if (first != ' ') {
+            return true;
+        }
+        const double magnitude = whole + (t <= 9 ? t / 10.0 : 0.0);
+        return meets(neg, magnitude, magnitude + 0.1);
     }
 
 private:
-    // The two bytes after the sign as one index.
-    static constexpr unsigned key(unsigned first, unsigned second) { return first << 8 | second; }
+    using Bits = std::uint8_t[65536 / 8];  // by key: whether the word may lie in the band
 
-    std::uint8_t bits_[2][65536 / 8];  // by sign and key: whether the word may lie in the band
+    // Two bytes as one index.
+    static constexpr unsigned key(unsigned first, unsigned second) { return first | second << 8; }
+    static void clear(Bits& bits, unsigned k) { bits[k / 8] &= static_cast<std::uint8_t>(~(1u << (k % 8))); }
+    static bool test(const Bits& bits, unsigned k) { return (bits[k / 8] >> (k % 8)) & 1; }
+    // Whether a word of this sign and a magnitude in [m_lo, m_hi] may lie in
+    // the band. The margin keeps rounding at the band's edge out of the
+    // decision.
+    bool meets(bool neg, double m_lo, double m_hi) const {
+        constexpr double kMargin = 1e-6;
+        const double v_lo = neg ? -m_hi : m_lo, v_hi = neg ? -m_lo : m_hi;
+        return v_hi >= lo_ - kMargin && v_lo <= hi_ + kMargin;
+    }
+    void clear_column(bool neg, unsigned k) { columns_[k] &= static_cast<std::uint8_t>(neg ? 0b01 : 0b10); }
+
+    double lo_, hi_;
+    Bits words_[2];  // by sign
+    // By key: bit 0 whether the word may lie in the band with a blank in its
+    // sign column, bit 1 with "-" there. Bytes, not bits: one load per row.
+    std::vector<std::uint8_t> columns_;
 };
 
 // The next word of a line from `at` on (leading blanks passed over): its
@@ -223,6 +308,25 @@ struct SearchBox {
         return longitude_gap_deg(middle, origin.lon) <= lon_half_deg + 0.5 + kMargin;
     }
 
+    // Whether the word of a row's head that begins at or after `from`, the
+    // row's longitude, may lie in the box; true when it cannot be judged
+    // from the head.
+    bool may_hold_longitude_from(const LineHead& head, const char* d, unsigned from) const {
+        const HeadWord lon = head.word_from(from);
+        if (!head.ends_on_first_line(lon) || head.has_e(lon)) return true;
+        return may_hold_longitude(std::string_view(d + lon.begin, lon.end - lon.begin));
+    }
+
+    // For a row in the columns whose latitude's integer part lies in the
+    // band: whether its latitude's tenths, then its longitude (the word after
+    // the one holding the point at d[point]) may lie in the box.
+    bool may_hold_column_row(const char* d, std::size_t n, bool neg, unsigned point) const {
+        if (!band.may_hold_column_tenths(neg, d[point - 2], d[point - 1], d[point + 1])) return false;
+        if (n <= kLineHeadBytes) return true;
+        const LineHead head(d);
+        return may_hold_longitude_from(head, d, head.white_from(point));
+    }
+
     // The position two words give when both read and it lies in the box.
     std::optional<LatLon> place(std::string_view lat_word, std::string_view lon_word) const {
         const auto lat = parse_f64(lat_word);
@@ -242,41 +346,41 @@ public:
                                     std::max(2.0 * range_nm / 45.0, longitude_half_width_deg(lat, range_nm / 45.0))) {}
 
     // The scan's line test: false when the line certainly is no navaid in
-    // the box. A whole row laid out as files do ("3 47.44 ...",
-    // "2  38.08 ...", " 12\t-7.5 ...": a code of one or two digits, blanks
-    // before and after it) is judged by its code and its latitude's first
-    // bytes, and when those let it through by its position; any other line
-    // word by word.
-    bool may_want(const char* d, std::size_t n, bool whole) const {
+    // the box. A row in the columns of the published files ("2   47.63 ...",
+    // "12 -09.43 ...") is judged by its code and the two bytes before its
+    // latitude's point, and when those let it through by its longitude's
+    // integer part; any other line by its head (judge_by_head()).
+    [[gnu::always_inline]] bool may_want(const char* d, std::size_t n, bool whole) const {
         if (!whole) [[unlikely]]
-            return !rejects(d, n);
-        const std::size_t code = skip_blanks(d, 0);
-        if (code > kLineTestBytes - kCodeTestBytes - kLatitudeTestBytes) [[unlikely]]
-            return !rejects(d, n);
-        const bool short_code = is_nav_blank(d[code + 1]);
-        if (!short_code && !(is_digit(d[code + 1]) && is_nav_blank(d[code + 2]))) [[unlikely]]
-            return !rejects(d, n);
-        const char c0 = d[code], c1 = d[code + 1];
-        const bool navaid = short_code ? c0 >= '2' && c0 <= '6' : c0 == '1' && (c1 == '2' || c1 == '3');
-        if (!navaid) [[likely]]
+            return judge_by_head(d, n);
+        if (!kNavRowColumns.fits(d)) [[unlikely]]
+            return judge_by_head(d, n);
+        const bool neg = d[3] == '-';
+        // Computed without branches: a row's code and band are as good as
+        // random, their conjunction rare.
+        const unsigned band = box_.band.may_hold_column(neg, d[4], d[5]) ? kEveryNavaidCodeCase : 0;
+        if ((navaid_code_case(d[0], d[1]) & band) == 0) [[likely]]
             return false;
-        const std::size_t lat = skip_blanks(d, code + (short_code ? 1 : 2));
-        if (lat > kLineTestBytes - kLatitudeTestBytes) [[unlikely]]
-            return !rejects(d, n);
-        if (!box_.band.may_hold(d + lat)) [[likely]]
-            return false;
-        return in_box(std::string_view(d, n));
+        return may_hold_column_row(d, n, neg);
     }
 
-    // Whether the position of the whole row at the start of `text` lies in
-    // the box. The words are taken from the text on: a row short of them is
-    // skipped by line() whatever the words after it say. Out of line, like
-    // rejects(): the test's quick path is run on every row.
-    [[gnu::noinline]] bool in_box(std::string_view text) const {
-        Words it(text);
-        std::string_view code_word, lat_word, lon_word;
-        return it.next(code_word) && it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
-               box_.place(lat_word, lon_word);
+    [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg) const {
+        return box_.may_hold_column_row(d, n, neg, 6);
+    }
+
+    // The line test for any layout: a row is judged by the words in its
+    // head: its code, its latitude's first bytes, and when those let it
+    // through its longitude's integer part; rows of any code width, either
+    // sign and any blanks (" 2  47.4 ...", "3\t-7.5 ...") alike. A line
+    // whose code or latitude does not lie whole in the head, or whose
+    // latitude holds an "e", is judged word by word (rejects()).
+    [[gnu::noinline]] bool judge_by_head(const char* d, std::size_t n) const {
+        if (n <= kLineHeadBytes) return !rejects(d, n);
+        const LineHead head(d);
+        const HeadWord code = head.word_from(0), lat = head.word_from(code.end);
+        if (!head.ends_on_first_line(lat) || head.has_e(lat)) return !rejects(d, n);
+        if (!(is_navaid_code(d + code.begin, code.end - code.begin) & box_.band.may_hold(d + lat.begin))) return false;
+        return box_.may_hold_longitude_from(head, d, lat.end);
     }
 
     // True when the line certainly is no navaid in the latitude band: its
@@ -347,27 +451,36 @@ public:
                                     longitude_half_width_deg(lat, static_cast<double>(range_nm) / 60.0 + 0.1)) {}
 
     // The scan's line test: false when the line certainly holds no fix in
-    // the box. A whole line is judged by its latitude's first bytes (after
-    // the blanks that lead it, as in " 39.95 ..."), and when those let it
-    // through by its position; a cut-off one word by word.
-    bool may_want(const char* d, std::size_t n, bool whole) const {
+    // the box. A row in the columns of the published files (" 39.95 ...",
+    // "-22.07 ...") is judged by the two bytes before its latitude's point,
+    // and when those let it through by its longitude's integer part; any
+    // other line by its head (judge_by_head()).
+    [[gnu::always_inline]] bool may_want(const char* d, std::size_t n, bool whole) const {
         if (!whole) [[unlikely]]
-            return !rejects(d, n);
-        const std::size_t lat = skip_blanks(d, 0);
-        if (lat > kLineTestBytes - kLatitudeTestBytes) [[unlikely]]
-            return !rejects(d, n);
-        if (!box_.band.may_hold(d + lat)) [[likely]]
+            return judge_by_head(d, n);
+        if (!kFixRowColumns.fits(d)) [[unlikely]]
+            return judge_by_head(d, n);
+        const bool neg = d[0] == '-';
+        if (!box_.band.may_hold_column(neg, d[1], d[2])) [[likely]]
             return false;
-        return in_box(std::string_view(d, n));
+        return may_hold_column_row(d, n, neg);
     }
 
-    // Whether the position of the whole row at the start of `text` lies in
-    // the box, as for navaids.
-    [[gnu::noinline]] bool in_box(std::string_view text) const {
-        Words it(text);
-        std::string_view lat_word, lon_word;
-        return it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
-               box_.place(lat_word, lon_word);
+    [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg) const {
+        return box_.may_hold_column_row(d, n, neg, 3);
+    }
+
+    // The line test for any layout: a row is judged by the words in its
+    // head: its latitude's first bytes, and when those let it through its
+    // longitude's integer part. A line whose latitude does not lie whole in
+    // the head, or holds an "e", is judged word by word (rejects()).
+    [[gnu::noinline]] bool judge_by_head(const char* d, std::size_t n) const {
+        if (n <= kLineHeadBytes) return !rejects(d, n);
+        const LineHead head(d);
+        const HeadWord lat = head.word_from(0);
+        if (!head.ends_on_first_line(lat) || head.has_e(lat)) return !rejects(d, n);
+        if (!box_.band.may_hold(d + lat.begin)) return false;
+        return box_.may_hold_longitude_from(head, d, lat.end);
     }
 
     // True when the line's latitude certainly lies outside the band, judged
