@@ -53,7 +53,7 @@ public:
     // The same with SSE2 where the processor has it. A quick test that needs
     // fewer bytes reads 16; the masks' higher bits are then 0.
     template <std::size_t Bytes = kLineHeadBytes>
-    static Masks masks(const char* d) {
+    [[gnu::always_inline]] static Masks masks(const char* d) {
         static_assert(Bytes == 16 || Bytes == 32);
 #if defined(__SSE2__)
         const auto bits = [](__m128i lanes) { return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)) & 0xFFFFu; };

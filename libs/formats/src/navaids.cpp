@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -192,6 +193,9 @@ public:
                 if (!meets(false, x, x + 1.0)) clear_column(false, key(' ', '0' + x));
                 if (!meets(true, x, x + 1.0)) clear_column(false, key('-', '0' + x));
             }
+            // By tenths: "47.3" lies in [47.3, 47.4].
+            for (unsigned tenths = 0; tenths < kTenthsEnd; ++tenths)
+                tenths_[neg][tenths] = meets(neg, tenths / 10.0, (tenths + 1) / 10.0);
         }
     }
 
@@ -226,8 +230,7 @@ public:
         } else if (first != ' ') {
             return true;
         }
-        const double magnitude = whole + (t <= 9 ? t / 10.0 : 0.0);
-        return meets(neg, magnitude, magnitude + 0.1);
+        return tenths_[neg][10 * whole + (t <= 9 ? t : 0)];
     }
 
 private:
@@ -247,8 +250,11 @@ private:
     }
     void clear_column(bool neg, unsigned k) { columns_[k] &= static_cast<std::uint8_t>(neg ? 0b01 : 0b10); }
 
+    static constexpr unsigned kTenthsEnd = 1000;  // up to 99.9
+
     double lo_, hi_;
     Bits words_[2];  // by sign
+    std::bitset<kTenthsEnd> tenths_[2];  // by sign and magnitude in tenths
     // By key: bit 0 whether the word may lie in the band with a blank in its
     // sign column, bit 1 with "-" there. Bytes, not bits: one load per row.
     std::vector<std::uint8_t> columns_;
