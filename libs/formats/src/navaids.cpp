@@ -56,8 +56,13 @@ struct Origin {
 //   2   47.63252778 -122.38952778      0   362  25       0.000 BF   NOLLA NDB
 // has its code in columns 0 and 1, a blank in 2, the latitude's sign in 3
 // (a blank or "-"), its point in 6 and the blank after its eight decimals
-// in 15.
+// in 15; a row whose code of one digit has a field of one column,
+//   2 -09.43000000  147.21000000 ...
+//   2  47.63252778 -122.38952778 ...
+// the same one column to the left.
 constexpr ColumnLayout kNavRowColumns = column_layout({{2, ' ', ' '}, {3, ' ', '-'}, {6, '.', '.'}, {15, ' ', ' '}});
+constexpr ColumnLayout kNarrowNavRowColumns =
+    column_layout({{1, ' ', ' '}, {2, ' ', '-'}, {5, '.', '.'}, {14, ' ', ' '}});
 // A fix row, for example
 //    39.955873123  -77.324916670 ABCDE ENRT K1 4530263
 //   -22.073886490   74.724711663 5040N ENRT K1 4530263
@@ -359,19 +364,26 @@ public:
     [[gnu::always_inline]] bool may_want(const char* d, std::size_t n, bool whole) const {
         if (!whole) [[unlikely]]
             return judge_by_head(d, n);
-        if (!kNavRowColumns.fits(d)) [[unlikely]]
-            return judge_by_head(d, n);
-        const bool neg = d[3] == '-';
-        // Computed without branches: a row's code and band are as good as
-        // random, their conjunction rare.
-        const unsigned band = box_.band.may_hold_column(neg, d[4], d[5]) ? kEveryNavaidCodeCase : 0;
-        if ((navaid_code_case(d[0], d[1]) & band) == 0) [[likely]]
-            return false;
-        return may_hold_column_row(d, n, neg);
+        if (kNavRowColumns.fits(d)) [[likely]]
+            return may_want_in_columns<3>(d, n);
+        if (kNarrowNavRowColumns.fits(d)) return may_want_in_columns<2>(d, n);
+        return judge_by_head(d, n);
     }
 
-    [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg) const {
-        return box_.may_hold_column_row(d, n, neg, 6);
+    // A row in the columns, its latitude's sign in column `Sign`.
+    template <unsigned Sign>
+    [[gnu::always_inline]] bool may_want_in_columns(const char* d, std::size_t n) const {
+        const bool neg = d[Sign] == '-';
+        // Computed without branches: a row's code and band are as good as
+        // random, their conjunction rare.
+        const unsigned band = box_.band.may_hold_column(neg, d[Sign + 1], d[Sign + 2]) ? kEveryNavaidCodeCase : 0;
+        if ((navaid_code_case(d[0], d[1]) & band) == 0) [[likely]]
+            return false;
+        return may_hold_column_row(d, n, neg, Sign + 3);
+    }
+
+    [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg, unsigned point) const {
+        return box_.may_hold_column_row(d, n, neg, point);
     }
 
     // The line test for any layout: a row is judged by the words in its

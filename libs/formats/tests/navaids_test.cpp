@@ -394,6 +394,13 @@ std::string nav_row_in_columns(const NavRowWords& r) {
                        r.elevation_ft, r.frequency, r.range_nm, r.extra, r.ident, r.name);
 }
 
+// The columns with a field of one column for a code of one digit, the
+// latitude and longitude not zero-padded: "2  47.63252778 -122.38952778 ...".
+std::string nav_row_in_narrow_columns(const NavRowWords& r) {
+    return fmt::format("{} {:12.8f} {:13.8f} {:>6} {:>5} {:>3} {:>11.3f} {:<4} {}", r.code, r.lat, r.lon,
+                       r.elevation_ft, r.frequency, r.range_nm, r.extra, r.ident, r.name);
+}
+
 // The same words one blank apart (judged by the words in the row's head).
 std::string nav_row_in_words(const NavRowWords& r) {
     return fmt::format("{} {:.8f} {:.8f} {} {} {} {:.3f} {} {}", r.code, r.lat, r.lon, r.elevation_ft, r.frequency,
@@ -467,7 +474,7 @@ TEST(NavRowKinds, EveryCodeInEveryHemisphereReadsTheSameFastAndSlow) {
         EXPECT_FLOAT_EQ(expected[1].frequency, 108.03f);
         EXPECT_EQ(expected[4].name, "KZZZ 16L KIND-6");
         EXPECT_FLOAT_EQ(expected[5].frequency, 108.12f);
-        for (auto lay_out_row : {nav_row_in_columns, nav_row_in_words}) {
+        for (auto lay_out_row : {nav_row_in_columns, nav_row_in_narrow_columns, nav_row_in_words}) {
             const std::string text = nav_text(rows, lay_out_row);
             EXPECT_EQ(records(parse_navaids_near(text, lat, lon, 30.0f, 100)), records(expected));
             const auto from_file = load_navaids_near(dir.write("earth_nav.dat", text), lat, lon, 30.0f, 100);
@@ -504,7 +511,7 @@ TEST(NavRowKinds, RowsAcrossTheBoxEdgesReadTheSameFastAndSlow) {
         const auto expected = parse_navaids_near(nav_text(rows, nav_row_word_by_word), lat, lon, 30.0f, 1000);
         EXPECT_EQ(expected.size(), in_range);
         EXPECT_GT(in_range, 50u);
-        for (auto lay_out_row : {nav_row_in_columns, nav_row_in_words})
+        for (auto lay_out_row : {nav_row_in_columns, nav_row_in_narrow_columns, nav_row_in_words})
             EXPECT_EQ(records(parse_navaids_near(nav_text(rows, lay_out_row), lat, lon, 30.0f, 1000)), records(expected));
     }
 }
