@@ -18,8 +18,8 @@ namespace corvane {
 
 namespace {
 
-// Every line reaches the scans' tests, which judge a row by its first
-// words (see LineHead).
+// Every line reaches the scans' tests, which judge a row by its columns or
+// by the words in its head (see kNavRowColumns and LineHead).
 constexpr LineScan kRowScan{};
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -96,13 +96,10 @@ constexpr NavaidCodeClasses kNavaidCodeClasses = [] {
     return c;
 }();
 
-// The bit of the case the code word in the first two bytes of a row is,
-// or 0 when it names no navaid.
-unsigned navaid_code_case(char first, char second) {
-    return kNavaidCodeClasses.first[static_cast<unsigned char>(first)] &
-           kNavaidCodeClasses.second[static_cast<unsigned char>(second)];
+bool navaid_code_in_columns(char first, char second) {
+    return (kNavaidCodeClasses.first[static_cast<unsigned char>(first)] &
+            kNavaidCodeClasses.second[static_cast<unsigned char>(second)]) != 0;
 }
-constexpr unsigned kEveryNavaidCodeCase = 0b111;
 
 // The kind named by a row's first word, written as plain digits ("02" or
 // "+2" name no row).
@@ -374,12 +371,11 @@ public:
     template <unsigned Sign>
     [[gnu::always_inline]] bool may_want_in_columns(const char* d, std::size_t n) const {
         const bool neg = d[Sign] == '-';
-        // Computed without branches: a row's code and band are as good as
-        // random, their conjunction rare.
-        const unsigned band = box_.band.may_hold_column(neg, d[Sign + 1], d[Sign + 2]) ? kEveryNavaidCodeCase : 0;
-        if ((navaid_code_case(d[0], d[1]) & band) == 0) [[likely]]
+        // The band first: it rules out most rows, while the codes of the rows
+        // of a file follow no pattern a branch could learn.
+        if (!box_.band.may_hold_column(neg, d[Sign + 1], d[Sign + 2])) [[likely]]
             return false;
-        return may_hold_column_row(d, n, neg, Sign + 3);
+        return navaid_code_in_columns(d[0], d[1]) && may_hold_column_row(d, n, neg, Sign + 3);
     }
 
     [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg, unsigned point) const {
