@@ -221,18 +221,14 @@ public:
     // A word in the columns that may_hold_column() let through, judged again
     // with `tenth`, the byte after its point: a digit, or white space after
     // "47." (anything else makes no number).
+    // Without branches: rows come here at random.
     bool may_hold_column_tenths(bool neg, unsigned char first, unsigned char second, unsigned char tenth) const {
         const unsigned a = first - unsigned{'0'}, b = second - unsigned{'0'}, t = tenth - unsigned{'0'};
-        if (b > 9) return true;
-        unsigned whole = b;
-        if (a <= 9) {
-            whole += 10 * a;
-        } else if (first == '-' && !neg) {
-            neg = true;
-        } else if (first != ' ') {
-            return true;
-        }
-        return tenths_[neg][10 * whole + (t <= 9 ? t : 0)];
+        const bool two_digits = a <= 9, minus = first == '-';  // "47." or " -9."
+        const bool known = (b <= 9) & (two_digits | (first == ' ') | (minus & !neg));
+        const unsigned whole = (10 * a & -unsigned{two_digits}) + b;
+        const unsigned tenths = (10 * whole + (t & -unsigned{t <= 9})) & -unsigned{known};
+        return !known | tenths_[neg | minus][tenths];
     }
 
 private:
@@ -285,15 +281,60 @@ struct LatLon {
     double lat, lon;  // degrees
 };
 
+// The sign and integer part of a number word of up to three digits before
+// its point: "-122.3", "7.5", "-0.25", "179". `known` is false for any other
+// form (more digits, no digit, anything but a point after them), which the
+// caller lets through. Reads w[0, kWholeDegreesBytes) whatever `len` is,
+// and decides without branches.
+struct WholeDegrees {
+    bool known, neg;
+    unsigned whole;
+};
+constexpr std::size_t kWholeDegreesBytes = 5;
+constexpr unsigned kWholeDegreesEnd = 1000;
+
+WholeDegrees whole_degrees(const char* w, std::size_t len) {
+    const bool neg = w[0] == '-';
+    const char* p = w + neg;
+    const unsigned x0 = static_cast<unsigned char>(p[0]) - unsigned{'0'},
+                   x1 = static_cast<unsigned char>(p[1]) - unsigned{'0'},
+                   x2 = static_cast<unsigned char>(p[2]) - unsigned{'0'},
+                   x3 = static_cast<unsigned char>(p[3]) - unsigned{'0'};
+    const bool d0 = x0 <= 9, d1 = d0 & (x1 <= 9), d2 = d1 & (x2 <= 9), d3 = d2 & (x3 <= 9);
+    const std::size_t after = static_cast<std::size_t>(neg) + d0 + d1 + d2;
+    const bool ends = (after >= len) | (w[after] == '.');
+    // Digit by digit, each kept by a mask rather than a branch: the number
+    // of digits is as good as random.
+    unsigned whole = x0 & -unsigned{d0};
+    whole = ((10 * whole + x1) & -unsigned{d1}) | (whole & -unsigned{!d1});
+    whole = ((10 * whole + x2) & -unsigned{d2}) | (whole & -unsigned{!d2});
+    const bool known = d0 & !d3 & ends;
+    return {known, neg, whole & -unsigned{known}};
+}
+
+// The bytes the tests read from the start of a row's head: the head, and
+// after a word ending at its last byte the bytes whole_degrees() reads.
+constexpr std::size_t kRowHeadView = kLineHeadBytes + kWholeDegreesBytes;
+
 // The box around the query position that spares most rows the distance
 // test, and its latitude band's quick test on raw bytes.
 struct SearchBox {
     Origin origin;
     double lat_half_deg, lon_half_deg;
     LatitudeBand band;
+    std::bitset<kWholeDegreesEnd> lon_whole_in_box[2];  // by sign and integer part: whether it may lie in the box
 
     SearchBox(double lat, double lon, double lat_half, double lon_half)
-        : origin(lat, lon), lat_half_deg(lat_half), lon_half_deg(lon_half), band(lat - lat_half, lat + lat_half) {}
+        : origin(lat, lon), lat_half_deg(lat_half), lon_half_deg(lon_half), band(lat - lat_half, lat + lat_half) {
+        // A longitude of this sign and integer part lies within half a degree
+        // of the middle of [whole, whole + 1]; the margin keeps rounding at
+        // the box's edge out of the decision.
+        constexpr double kMargin = 1e-6;
+        for (unsigned neg = 0; neg < 2; ++neg)
+            for (unsigned whole = 0; whole < kWholeDegreesEnd; ++whole)
+                lon_whole_in_box[neg][whole] =
+                    longitude_gap_deg((neg ? -1.0 : 1.0) * (whole + 0.5), lon) <= lon_half + 0.5 + kMargin;
+    }
 
     // Whether a latitude word certainly lies outside the band, judged by its
     // integer part when it is a plain decimal.
@@ -301,38 +342,33 @@ struct SearchBox {
         return certainly_outside(lat_word, origin.lat - lat_half_deg, origin.lat + lat_half_deg);
     }
 
-    // Whether a longitude word may lie in the box, judged by its sign and
-    // integer part; sound for every word without an exponent, like the
-    // latitude band.
-    bool may_hold_longitude(std::string_view w) const {
-        std::size_t i = w.size() > 0 && w[0] == '-';
-        const std::size_t first_digit = i;
-        int whole = 0;
-        while (i < w.size() && i - first_digit < 4 && w[i] >= '0' && w[i] <= '9') whole = whole * 10 + (w[i++] - '0');
-        if (i == first_digit || i - first_digit == 4 || (i < w.size() && w[i] != '.')) return true;
-        // The value lies within half a degree of the middle of [whole, whole + 1].
-        const double middle = (first_digit ? -1.0 : 1.0) * (whole + 0.5);
-        constexpr double kMargin = 1e-6;
-        return longitude_gap_deg(middle, origin.lon) <= lon_half_deg + 0.5 + kMargin;
+    // Whether a longitude word, `len` bytes at `w`, may lie in the box,
+    // judged by its sign and integer part; sound for every word without an
+    // exponent, like the latitude band. Reads w[0, kWholeDegreesBytes).
+    bool may_hold_longitude(const char* w, std::size_t len) const {
+        const WholeDegrees lon = whole_degrees(w, len);
+        return !lon.known | lon_whole_in_box[lon.neg][lon.whole];
     }
 
     // Whether the word of a row's head that begins at or after `from`, the
     // row's longitude, may lie in the box; true when it cannot be judged
-    // from the head.
+    // from the head. Reads kRowHeadView bytes.
     bool may_hold_longitude_from(const LineHead& head, const char* d, unsigned from) const {
         const HeadWord lon = head.word_from(from);
-        if (!head.ends_on_first_line(lon) || head.has_e(lon)) return true;
-        return may_hold_longitude(std::string_view(d + lon.begin, lon.end - lon.begin));
+        const bool judged = head.ends_on_first_line(lon) & !head.has_e(lon);
+        return !judged | may_hold_longitude(d + lon.begin, lon.end - lon.begin);
     }
 
     // For a row in the columns whose latitude's integer part lies in the
-    // band: whether its latitude's tenths, then its longitude (the word after
-    // the one holding the point at d[point]) may lie in the box.
+    // band: whether its latitude's tenths, then its longitude (the word
+    // after the one holding the point at d[point]) may lie in the box. The
+    // columns put white space after the latitude within the first 16 bytes.
     bool may_hold_column_row(const char* d, std::size_t n, bool neg, unsigned point) const {
         if (!band.may_hold_column_tenths(neg, d[point - 2], d[point - 1], d[point + 1])) return false;
-        if (n <= kLineHeadBytes) return true;
-        const LineHead head(d);
-        return may_hold_longitude_from(head, d, head.white_from(point));
+        if (n < kRowHeadView) return true;
+        const std::uint32_t lat_white = LineHead::masks<16>(d).white >> point;
+        const unsigned lat_end = point + std::min(static_cast<unsigned>(std::countr_zero(lat_white)), 16u - point);
+        return may_hold_longitude_from(LineHead(LineHead::masks<16>(d + lat_end)), d + lat_end, 0);
     }
 
     // The position two words give when both read and it lies in the box.
@@ -389,7 +425,7 @@ public:
     // whose code or latitude does not lie whole in the head, or whose
     // latitude holds an "e", is judged word by word (rejects()).
     [[gnu::noinline]] bool judge_by_head(const char* d, std::size_t n) const {
-        if (n <= kLineHeadBytes) return !rejects(d, n);
+        if (n < kRowHeadView) return !rejects(d, n);
         const LineHead head(d);
         const HeadWord code = head.word_from(0), lat = head.word_from(code.end);
         if (!head.ends_on_first_line(lat) || head.has_e(lat)) return !rejects(d, n);
@@ -489,7 +525,7 @@ public:
     // longitude's integer part. A line whose latitude does not lie whole in
     // the head, or holds an "e", is judged word by word (rejects()).
     [[gnu::noinline]] bool judge_by_head(const char* d, std::size_t n) const {
-        if (n <= kLineHeadBytes) return !rejects(d, n);
+        if (n < kRowHeadView) return !rejects(d, n);
         const LineHead head(d);
         const HeadWord lat = head.word_from(0);
         if (!head.ends_on_first_line(lat) || head.has_e(lat)) return !rejects(d, n);
