@@ -211,11 +211,12 @@ public:
         return test(words_[neg], key(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1])));
     }
 
-    // A word in the columns: `neg` when its sign column holds "-" (else a
-    // blank), `first` and `second` the bytes between that column and the
-    // point.
-    bool may_hold_column(bool neg, unsigned char first, unsigned char second) const {
-        return (columns_[key(first, second)] >> neg) & 1;
+    // A word in the columns: `sign` the byte of its sign column, a blank or
+    // "-" (told apart by their lowest bit), `first` and `second` the bytes
+    // between that column and the point.
+    bool may_hold_column(char sign, unsigned char first, unsigned char second) const {
+        static_assert((' ' & 1) == 0 && ('-' & 1) == 1);
+        return (columns_[key(first, second)] >> (sign & 1)) & 1;
     }
 
     // A word in the columns that may_hold_column() let through, judged again
@@ -406,12 +407,11 @@ public:
     // A row in the columns, its latitude's sign in column `Sign`.
     template <unsigned Sign>
     [[gnu::always_inline]] bool may_want_in_columns(const char* d, std::size_t n) const {
-        const bool neg = d[Sign] == '-';
         // The band first: it rules out most rows, while the codes of the rows
         // of a file follow no pattern a branch could learn.
-        if (!box_.band.may_hold_column(neg, d[Sign + 1], d[Sign + 2])) [[likely]]
+        if (!box_.band.may_hold_column(d[Sign], d[Sign + 1], d[Sign + 2])) [[likely]]
             return false;
-        return navaid_code_in_columns(d[0], d[1]) && may_hold_column_row(d, n, neg, Sign + 3);
+        return navaid_code_in_columns(d[0], d[1]) && may_hold_column_row(d, n, d[Sign] == '-', Sign + 3);
     }
 
     [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg, unsigned point) const {
@@ -510,10 +510,9 @@ public:
             return judge_by_head(d, n);
         if (!kFixRowColumns.fits(d)) [[unlikely]]
             return judge_by_head(d, n);
-        const bool neg = d[0] == '-';
-        if (!box_.band.may_hold_column(neg, d[1], d[2])) [[likely]]
+        if (!box_.band.may_hold_column(d[0], d[1], d[2])) [[likely]]
             return false;
-        return may_hold_column_row(d, n, neg);
+        return may_hold_column_row(d, n, d[0] == '-');
     }
 
     [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg) const {
