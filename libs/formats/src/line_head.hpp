@@ -1,10 +1,14 @@
 #pragma once
-// The head of a text line, its first kLineHeadBytes, as bit masks: where its
-// white space, line feeds and letters "e" lie. A reader's quick line test
-// finds the line's first words from them without walking the bytes, and
-// sees whether a number word may carry an exponent. Each mask is made with
-// one compare per 16 bytes where the processor has SSE2, byte by byte
-// elsewhere; both forms give the same masks.
+// The first bytes of a text line as bit masks, for a reader's quick line
+// test on raw text:
+//  - LineHead: where the white space, line feeds and letters "e" of the
+//    first kLineHeadBytes lie, so the test finds the line's first words
+//    without walking the bytes and sees whether a number word may carry an
+//    exponent;
+//  - ColumnLayout: whether a row laid out in fixed columns holds the bytes
+//    its layout fixes, and no "e" elsewhere in its first kColumnHeadBytes.
+// Each mask is made with one compare per 16 bytes where the processor has
+// SSE2, byte by byte elsewhere; both forms give the same masks.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +86,7 @@ public:
 
     // Reads d[0, kLineHeadBytes).
     explicit LineHead(const char* d) : LineHead(masks(d)) {}
+    // From masks<16>(), a word that reaches byte 16 is seen as cut.
     explicit LineHead(const Masks& m)
         : m_(m),
           // Past the head, every position counts as both a word's byte and
@@ -95,11 +100,6 @@ public:
         const auto begin = static_cast<unsigned>(std::countr_zero(inked_ & (~std::uint64_t{0} << from)));
         const auto end = static_cast<unsigned>(std::countr_zero(white_ & (~std::uint64_t{0} << begin)));
         return {begin, end};
-    }
-
-    // The first white space at or after `at` (at most kLineHeadBytes).
-    unsigned white_from(unsigned at) const {
-        return static_cast<unsigned>(std::countr_zero(white_ & (~std::uint64_t{0} << at)));
     }
 
     // Whether every word up to `w` lies whole in the head, on the head's
