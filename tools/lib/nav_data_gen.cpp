@@ -157,12 +157,11 @@ Result<std::uint64_t> write_synthetic_apt_dat(const std::filesystem::path& path,
     return out.close();
 }
 
-
 namespace {
 
-// Navigation rows are laid out as the published databases are: fixed columns padded
-// with blanks, latitudes and longitudes with a blank or "-" before them and
-// their degrees zero-padded, for example
+// Navaid rows are laid out as the published databases are: fixed columns
+// padded with blanks, latitudes and longitudes with a blank or "-" before
+// them and their degrees zero-padded, for example
 //   12 -09.43000000  147.21000000    128 11010  18       0.200 IXX  TEST 14L DME-ILS
 //   2   47.63252778 -122.38952778      0   362  25       0.000 BF   NOLLA LOM NDB
 
@@ -172,17 +171,18 @@ struct NavRowShare {
     int per_mille;
 };
 constexpr NavRowShare kWorldNavRowMix[] = {
-    {2, 260},  // NDB
-    {12, 190}, // DME paired with a VOR or an ILS
-    {3, 140},  // VOR
-    {4, 120},  // localiser of an ILS
-    {6, 120},  // glideslope
-    {7, 60},   // outer marker
-    {8, 60},   // middle marker
-    {13, 30},  // DME on its own
-    {5, 8},    // localiser without an ILS (LDA, SDF)
-    {9, 8},    // inner marker
-    {10, 2},   {11, 2},
+    {2, 260},   // NDB
+    {12, 190},  // DME paired with a VOR or an ILS
+    {3, 140},   // VOR
+    {4, 120},   // localiser of an ILS
+    {6, 120},   // glideslope
+    {7, 60},    // outer marker
+    {8, 60},    // middle marker
+    {13, 30},   // DME on its own
+    {5, 8},     // localiser without an ILS (LDA, SDF)
+    {9, 8},     // inner marker
+    {10, 2},
+    {11, 2},
 };
 constexpr int kNavRowMixTotal = [] {
     int sum = 0;
