@@ -157,71 +157,211 @@ Result<std::uint64_t> write_synthetic_apt_dat(const std::filesystem::path& path,
     return out.close();
 }
 
-Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& path, std::size_t count,
-                                                std::uint64_t seed) {
+namespace {
+
+// Navaid rows are laid out as the published databases are: fixed columns
+// padded with blanks, latitudes and longitudes with a blank or "-" before
+// them and their degrees zero-padded, for example
+//   12 -09.43000000  147.21000000    128 11010  18       0.200 IXX  TEST 14L DME-ILS
+//   2   47.63252778 -122.38952778      0   362  25       0.000 BF   NOLLA LOM NDB
+
+// The share of each row code in a world file, in thousandths.
+struct NavRowShare {
+    int code;
+    int per_mille;
+};
+constexpr NavRowShare kWorldNavRowMix[] = {
+    {2, 260},   // NDB
+    {12, 190},  // DME paired with a VOR or an ILS
+    {3, 140},   // VOR
+    {4, 120},   // localiser of an ILS
+    {6, 120},   // glideslope
+    {7, 60},    // outer marker
+    {8, 60},    // middle marker
+    {13, 30},   // DME on its own
+    {5, 8},     // localiser without an ILS (LDA, SDF)
+    {9, 8},     // inner marker
+    {10, 2},
+    {11, 2},
+};
+constexpr int kNavRowMixTotal = [] {
+    int sum = 0;
+    for (const NavRowShare& s : kWorldNavRowMix) sum += s.per_mille;
+    return sum;
+}();
+static_assert(kNavRowMixTotal == 1000);
+
+int draw_nav_row_code(Rng& rng) {
+    int pick = rng.range(0, kNavRowMixTotal - 1);
+    for (const NavRowShare& s : kWorldNavRowMix) {
+        if (pick < s.per_mille) return s.code;
+        pick -= s.per_mille;
+    }
+    return kWorldNavRowMix[0].code;
+}
+
+// Latitudes as the world's navaids and fixes lie: most in the northern
+// mid-latitudes, many in the south, some everywhere between the polar
+// regions; longitudes all round the globe.
+double draw_world_latitude(Rng& rng) {
+    const int band = rng.range(0, 99);
+    if (band < 45) return rng.uniform(25.0, 60.0);
+    if (band < 65) return rng.uniform(-45.0, 0.0);
+    return rng.uniform(-60.0, 72.0);
+}
+
+char draw_letter(Rng& rng) { return static_cast<char>('A' + rng.range(0, 25)); }
+
+std::string draw_letters(Rng& rng, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += draw_letter(rng);
+    return s;
+}
+
+// A place name of one or two words, sometimes hyphenated ("PORT-SAINTE").
+std::string draw_place(Rng& rng) {
+    static constexpr std::string_view kParts[] = {"NOLLA", "PANKS", "SAINTE", "PORT", "VILLE", "LAKE", "MONTE",
+                                                  "RIVER", "GRANDE", "BAY",   "CAPE",  "NORTH", "FALLS", "LE",
+                                                  "ROSE",  "KIRK",   "ESTE",  "HAVEN", "MARIE", "DUNE",  "TEST"};
+    const auto part = [&] { return std::string(kParts[rng.range(0, static_cast<int>(std::size(kParts)) - 1)]); };
+    const int form = rng.range(0, 9);
+    if (form < 6) return part();
+    if (form < 8) return part() + " " + part();
+    return part() + "-" + part();
+}
+
+std::string draw_runway(Rng& rng) {
+    static constexpr std::string_view kSides[] = {"", "L", "R", "C"};
+    return fmt::format("{:02}{}", rng.range(1, 36), kSides[rng.range(0, 3)]);
+}
+
+// One earth_nav.dat row of `code` at a random place.
+void write_nav_row(Out& out, Rng& rng, int code) {
+    const double lat = draw_world_latitude(rng);
+    const double lon = rng.uniform(-180.0, 180.0);
+    // Most navaids lie low, a few in the mountains.
+    const int elevation_ft = rng.range(0, 9) < 8 ? rng.range(-100, 2500) : rng.range(2500, 12000);
+    const std::string airport = draw_letters(rng, 4), runway = draw_runway(rng);
+    int frequency = 0, range_nm = 0;
+    double extra = 0.0;  // variation, bearing, glideslope angle and bearing, or DME bias
+    std::string ident, name;
+    switch (code) {
+    case 2:
+        frequency = rng.range(190, 1750);
+        range_nm = rng.range(15, 75);
+        ident = draw_letters(rng, rng.range(2, 3));
+        name = draw_place(rng) + (rng.range(0, 4) == 0 ? " LOM NDB" : " NDB");
+        break;
+    case 3: {
+        static constexpr std::string_view kKinds[] = {"VOR-DME", "VOR-DME", "VORTAC", "VOR"};
+        frequency = rng.range(10800, 11795);
+        range_nm = rng.range(25, 130);
+        extra = static_cast<double>(rng.range(-30, 30));
+        ident = draw_letters(rng, 3);
+        name = fmt::format("{} {}", draw_place(rng), kKinds[rng.range(0, 3)]);
+        break;
+    }
+    case 4:
+    case 5: {
+        static constexpr std::string_view kIls[] = {"ILS-cat-I", "ILS-cat-II", "ILS-cat-III"};
+        static constexpr std::string_view kOther[] = {"LOC", "LDA", "SDF"};
+        frequency = rng.range(10810, 11195);
+        range_nm = 18;
+        extra = rng.uniform(0.0, 360.0);
+        ident = "I" + draw_letters(rng, rng.range(2, 3));
+        name = fmt::format("{} {} {}", airport, runway, code == 4 ? kIls[rng.range(0, 2)] : kOther[rng.range(0, 2)]);
+        break;
+    }
+    case 6:
+        frequency = rng.range(10810, 11195);
+        range_nm = 10;
+        extra = 300000.0 + rng.uniform(0.0, 360.0);
+        ident = "I" + draw_letters(rng, rng.range(2, 3));
+        name = fmt::format("{} {} GS", airport, runway);
+        break;
+    case 7:
+    case 8:
+    case 9:
+        extra = rng.uniform(0.0, 360.0);
+        ident = "----";
+        name = fmt::format("{} {} {}", airport, runway, code == 7 ? "OM" : (code == 8 ? "MM" : "IM"));
+        break;
+    case 12: {
+        // Most DMEs stand with an ILS, the others with a VOR or an NDB.
+        static constexpr std::string_view kBeside[] = {"VOR-DME", "VORTAC", "TACAN", "NDB-DME"};
+        frequency = rng.range(10800, 11795);
+        const int form = rng.range(0, 9);
+        if (form < 6) {
+            range_nm = 18;
+            extra = rng.range(0, 1) * 0.2;
+            ident = "I" + draw_letters(rng, rng.range(2, 3));
+            name = fmt::format("{} {} DME-ILS", airport, runway);
+        } else {
+            range_nm = rng.range(25, 130);
+            ident = draw_letters(rng, 3);
+            name = fmt::format("{} {}", draw_place(rng), kBeside[rng.range(0, 3)]);
+        }
+        break;
+    }
+    default:  // 13 (a DME on its own), and 10 and 11
+        frequency = rng.range(10800, 11795);
+        range_nm = rng.range(25, 130);
+        ident = draw_letters(rng, 3);
+        name = draw_place(rng) + " DME";
+        break;
+    }
+    out.line("{:<2} {: 012.8f} {: 013.8f} {:>6} {:>5} {:>3} {:>11.3f} {:<4} {}", code, lat, lon, elevation_ft,
+             frequency, range_nm, extra, ident, name);
+}
+
+// A fix name: mostly five letters, the others numbered (oceanic points such
+// as "5040N" or "50N40", DME fixes such as "D045K", approach fixes such as
+// "CF13L").
+std::string draw_fix_name(Rng& rng) {
+    const int form = rng.range(0, 19);
+    if (form < 15) return draw_letters(rng, 5);
+    static constexpr char kQuadrants[] = {'N', 'E', 'S', 'W'};
+    const int lat = rng.range(0, 89), lon = rng.range(0, 99);
+    switch (form) {
+    case 15: return fmt::format("{:02}{:02}{}", lat, lon, kQuadrants[rng.range(0, 3)]);
+    case 16: return fmt::format("{:02}{}{:02}", lat, kQuadrants[rng.range(0, 3)], lon);
+    case 17: return fmt::format("D{:03}{}", rng.range(0, 359), draw_letter(rng));
+    case 18: return fmt::format("CF{}", draw_runway(rng));
+    default: return fmt::format("{}{:03}", draw_letters(rng, 2), rng.range(0, 999));
+    }
+}
+
+}  // namespace
+
+Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& path, const SyntheticNavOptions& options) {
     Out out(path, kNavLineEnd);
-    Rng rng(seed);
+    Rng rng(options.seed);
     out.line("I");
     out.line("1150 Version - synthetic navaids for benchmarks");
     out.line("");
-    static constexpr int kCodes[] = {2, 3, 3, 4, 5, 6, 7, 8, 9, 12, 12, 13};
-    for (std::size_t i = 0; i < count; ++i) {
-        const int code = kCodes[i % std::size(kCodes)];
-        const double lat = rng.uniform(-85.0, 85.0);
-        const double lon = rng.uniform(-180.0, 180.0);
-        const int elev = rng.range(0, 9000);
-        // Columns: the code, latitude and longitude right-aligned, elevation,
-        // frequency, range, then the kind's own words.
-        const auto place = fmt::format("{:<2} {:>12.8f} {:>13.8f} {:>6}", code, lat, lon, elev);
-        switch (code) {
-        case 2:
-            out.line("{} {:>5} {:>3} {:>11.3f} N{:04} SYNTHETIC NDB {}", place, rng.range(190, 1750), 50, 0.0,
-                     i % 10000, i);
-            break;
-        case 3:
-            out.line("{} {:>5} {:>3} {:>11.3f} V{:04} SYNTHETIC VORTAC {}", place, rng.range(10800, 11795), 130,
-                     rng.uniform(-30.0, 30.0), i % 10000, i);
-            break;
-        case 4:
-        case 5:
-            out.line("{} {:>5} {:>3} {:>11.3f} I{:03} A{:04} {:02} ILS-cat-I", place, rng.range(10810, 11195), 18,
-                     rng.uniform(0.0, 360.0), i % 1000, i % 10000, rng.range(1, 36));
-            break;
-        case 6:
-            out.line("{} {:>5} {:>3} 300{:07.3f} I{:03} A{:04} {:02} GS", place, rng.range(10810, 11195), 10,
-                     rng.uniform(0.0, 360.0), i % 1000, i % 10000, rng.range(1, 36));
-            break;
-        case 7:
-        case 8:
-        case 9:
-            out.line("{} {:>5} {:>3} {:>11.3f} ---- A{:04} {:02} {}", place, 0, 0, rng.uniform(0.0, 360.0),
-                     i % 10000, rng.range(1, 36), code == 7 ? "OM" : (code == 8 ? "MM" : "IM"));
-            break;
-        default:
-            out.line("{} {:>5} {:>3} {:>11.3f} D{:04} SYNTHETIC DME {}", place, rng.range(10800, 11795), 25, 0.0,
-                     i % 10000, i);
-            break;
-        }
-    }
+    for (std::size_t i = 0; i < options.row_count; ++i)
+        write_nav_row(out, rng, options.only_code != 0 ? options.only_code : draw_nav_row_code(rng));
     out.line("99");
     return out.close();
 }
 
 Result<std::uint64_t> write_synthetic_earth_fix(const std::filesystem::path& path, std::size_t count,
                                                 std::uint64_t seed) {
+    static constexpr std::string_view kRegions[] = {"K1", "K2", "K5", "K7", "ED", "EG", "LF", "CY", "ZB", "YM", "SB"};
     Out out(path, kNavLineEnd);
     Rng rng(seed);
     out.line("I");
     out.line("1101 Version - synthetic fixes for benchmarks");
     out.line("");
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t v = rng.next();
-        char ident[6];
-        for (int k = 0; k < 5; ++k) ident[k] = static_cast<char>('A' + (v >> (5 * k)) % 26);
-        ident[5] = '\0';
-        // Latitude and longitude right-aligned: most rows begin with a blank.
-        out.line("{:>13.9f} {:>14.9f} {} ENRT K{} 2097234", rng.uniform(-85.0, 85.0), rng.uniform(-180.0, 180.0),
-                 ident, i % 8);
+        const double lat = draw_world_latitude(rng);
+        const double lon = rng.uniform(-180.0, 180.0);
+        const std::string name = draw_fix_name(rng);
+        const std::string area = rng.range(0, 2) == 0 ? draw_letters(rng, 4) : std::string("ENRT");
+        // Latitude and longitude right-aligned: a positive latitude leaves a
+        // blank before the row.
+        out.line("{:>13.9f} {:>14.9f} {} {} {} {}", lat, lon, name, area,
+                 kRegions[rng.range(0, static_cast<int>(std::size(kRegions)) - 1)], rng.range(2097152, 4194303));
     }
     out.line("99");
     return out.close();

@@ -24,14 +24,25 @@ struct SyntheticAptOptions {
 // Every other airport is named "X" and five digits. Returns the bytes written.
 Result<std::uint64_t> write_synthetic_apt_dat(const std::filesystem::path& path, const SyntheticAptOptions& options);
 
-// `count` rows of every navaid kind (NDB, VOR, ILS parts, markers, DME)
-// spread over the globe, plus the header and the "99" end row. Both
-// navigation files are laid out as published ones are: columns aligned by
-// runs of blanks, lines ending in CR LF.
-Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& path, std::size_t count,
-                                                std::uint64_t seed = 1);
-// `count` fix rows "lat lon ident" in the newer layout with region words,
-// most led by a blank (" 39.955873123  -77.324916670 ABCDE ENRT K1 ...").
+struct SyntheticNavOptions {
+    std::size_t row_count = 1'200'000;
+    // The row code of every row; 0: the codes 2 to 13 in the shares of a
+    // world file (about 26 % NDB, 19 % DME, 14 % VOR, 12 % localiser, 12 %
+    // glideslope, 6 % each outer and middle marker, 3 % DME of code 13, 1 %
+    // or less each other code).
+    int only_code = 0;
+    std::uint64_t seed = 1;
+};
+
+// Navaid rows spread over the globe (both hemispheres, both sides of the
+// prime meridian), plus the header and the "99" end row. Both navigation
+// files are laid out as published ones are: fixed columns padded with
+// blanks, lines ending in CR LF.
+Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& path, const SyntheticNavOptions& options);
+// `count` fix rows "lat lon ident" in the newer layout with area and region
+// words (" 39.955873123  -77.324916670 ABCDE ENRT K1 ..."), positive
+// latitudes led by a blank; most names have five letters, the others are
+// numbered ("5040N", "50N40", "D045K", "CF13L").
 Result<std::uint64_t> write_synthetic_earth_fix(const std::filesystem::path& path, std::size_t count,
                                                 std::uint64_t seed = 1);
 

@@ -1,6 +1,9 @@
 #include "corvane/formats/navaids.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,34 +12,17 @@
 
 #include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
+#include "line_head.hpp"
 
 namespace corvane {
 
 namespace {
 
-// Every line reaches the scans' tests; the exponent marks let them reject a
-// row by its latitude's leading digits.
-constexpr LineScan kRowScan{.exponent_marks = true};
+// Every line reaches the scans' tests, which judge a row by its columns or
+// by the words in its head (see kNavRowColumns and LineHead).
+constexpr LineScan kRowScan{};
 
-// The blanks the tests' quick path passes over: the ones rows are laid out
-// with. Other white space in a row sends it down the word-by-word path.
-constexpr bool is_nav_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The tests' quick path reads a code word of at most two bytes, a blank and
-// the first three bytes of a latitude, all within a whole line's first
-// kLineTestBytes; blanks before and between them take up the rest.
-constexpr std::size_t kLatitudeTestBytes = 3;
-constexpr std::size_t kCodeTestBytes = 3;  // a code word of two bytes and a blank
-static_assert(kLineTestBytes >= kCodeTestBytes + kLatitudeTestBytes);
-
-// The offset of the first byte at or after `at` that is no blank. A whole
-// line's line feed lies in view and is no blank, so the run ends there at
-// the latest.
-std::size_t skip_blanks(const char* d, std::size_t at) {
-    while (is_nav_blank(d[at])) ++at;
-    return at;
-}
 
 // The query position with its trigonometry done once per scan.
 struct Origin {
@@ -62,6 +48,58 @@ struct Origin {
         return {static_cast<float>(distance), static_cast<float>(bearing)};
     }
 };
+
+// The columns of the published files' rows (an "e" elsewhere in the first
+// bytes, where it may stand in the latitude, sends a row to the test by
+// words). A navaid row, for example
+//   12 -09.43000000  147.21000000    128 11010  18       0.200 IXX  TEST 14L DME-ILS
+//   2   47.63252778 -122.38952778      0   362  25       0.000 BF   NOLLA NDB
+// has its code in columns 0 and 1, a blank in 2, the latitude's sign in 3
+// (a blank or "-"), its point in 6 and the blank after its eight decimals
+// in 15; a row whose code of one digit has a field of one column,
+//   2 -09.43000000  147.21000000 ...
+//   2  47.63252778 -122.38952778 ...
+// the same one column to the left.
+constexpr ColumnLayout kNavRowColumns = column_layout({{2, ' ', ' '}, {3, ' ', '-'}, {6, '.', '.'}, {15, ' ', ' '}});
+constexpr ColumnLayout kNarrowNavRowColumns =
+    column_layout({{1, ' ', ' '}, {2, ' ', '-'}, {5, '.', '.'}, {14, ' ', ' '}});
+// A fix row, for example
+//    39.955873123  -77.324916670 ABCDE ENRT K1 4530263
+//   -22.073886490   74.724711663 5040N ENRT K1 4530263
+// has the latitude's sign in column 0, its point in 3 and the blank after
+// its nine decimals in 13.
+constexpr ColumnLayout kFixRowColumns = column_layout({{0, ' ', '-'}, {3, '.', '.'}, {13, ' ', ' '}});
+
+// Whether a row's first word, `len` bytes at `w` followed by white space,
+// names a navaid (as kind_of_code_word does), without a branch.
+bool is_navaid_code(const char* w, std::size_t len) {
+    const unsigned first = static_cast<unsigned char>(w[0]), second = static_cast<unsigned char>(w[1]);
+    return ((len == 1) & (first - '2' <= 4u)) | ((len == 2) & (first == '1') & (second - '2' <= 1u));
+}
+
+// Whether the first two bytes of a row, followed by a blank, hold a code
+// word that names a navaid as line() reads the row ("2 ", " 3", "12"): the
+// classes of the two bytes share a bit. Bit 0: a code digit and white space,
+// bit 1: white space and a code digit, bit 2: "1" and "2" or "3". A line
+// feed ends the line, which is then too short for a row.
+struct NavaidCodeClasses {
+    std::array<std::uint8_t, 256> first{}, second{};
+};
+constexpr NavaidCodeClasses kNavaidCodeClasses = [] {
+    NavaidCodeClasses c;
+    for (unsigned b = 0; b < 256; ++b) {
+        const auto ch = static_cast<char>(b);
+        const bool digit = ch >= '2' && ch <= '6', white = is_ascii_space(ch) && ch != '\n';
+        c.first[b] = static_cast<std::uint8_t>((digit ? 1 : 0) | (white ? 2 : 0) | (ch == '1' ? 4 : 0));
+        c.second[b] = static_cast<std::uint8_t>((white ? 1 : 0) | (digit ? 2 : 0) | (ch == '2' || ch == '3' ? 4 : 0));
+    }
+    return c;
+}();
+
+bool navaid_code_in_columns(char first, char second) {
+    return (kNavaidCodeClasses.first[static_cast<unsigned char>(first)] &
+            kNavaidCodeClasses.second[static_cast<unsigned char>(second)]) != 0;
+}
 
 // The kind named by a row's first word, written as plain digits ("02" or
 // "+2" name no row).
@@ -115,26 +153,24 @@ double longitude_half_width_deg(double lat, double lat_box_deg) {
     return half < 180.0 ? half : 180.0;
 }
 
-// Whether a latitude word may lie within a band, from its first bytes alone:
-// an optional "-" and the first two bytes after it. Exact for the word's
-// integer part; sound for every word without an exponent (the scans' marks
-// hand out every line that may hold one), since a word that does not read
-// as a number is skipped anyway.
+// Whether a latitude word may lie within a band, judged from its first
+// bytes alone, in two forms:
+//  - may_hold(): a word anywhere, by an optional "-", one leading zero
+//    before a digit, and the two bytes after them;
+//  - may_hold_column(): a word in the column layout of the published files,
+//    by its sign column (a blank or "-") and the two bytes before its point
+//    (" 47.", "-09.", "  9.", " -9.").
+// Exact for the word's integer part; sound for every word without an
+// exponent (the scans' tests judge a word with an "e" word by word), since
+// a word that does not read as a number is skipped anyway.
 class LatitudeBand {
 public:
-    LatitudeBand(double lo, double hi) {
-        // The margin keeps rounding at the band's edge out of the decision.
-        constexpr double kMargin = 1e-6;
+    LatitudeBand(double lo, double hi) : lo_(lo), hi_(hi) {
         constexpr double kInf = std::numeric_limits<double>::infinity();
-        // A word led by anything but a digit after the sign is let through.
-        std::memset(bits_, 0xFF, sizeof bits_);
+        // Whatever is not ruled out below is let through.
+        std::memset(words_, 0xFF, sizeof words_);
+        columns_.assign(65536, 0b11);
         for (unsigned neg = 0; neg < 2; ++neg) {
-            // Whether a word of this sign and a magnitude in [m_lo, m_hi] may
-            // lie in the band.
-            const auto meets = [&](double m_lo, double m_hi) {
-                const double v_lo = neg ? -m_hi : m_lo, v_hi = neg ? -m_lo : m_hi;
-                return v_hi >= lo - kMargin && v_lo <= hi + kMargin;
-            };
             for (unsigned x = 0; x < 10; ++x) {
                 for (unsigned second = 0; second < 256; ++second) {
                     // "4" and "4.7" lie in [4, 5]; "47" and "47.1" in [47, 48],
@@ -143,30 +179,84 @@ public:
                     const unsigned y = second - unsigned{'0'};
                     bool may = true;
                     if (y > 9) {
-                        may = meets(x, x + 1.0);
+                        may = meets(neg, x, x + 1.0);
                     } else if (x != 0) {
                         const double whole = 10.0 * x + y;
-                        may = meets(whole, whole + 1.0) || meets(100.0, kInf);
+                        may = meets(neg, whole, whole + 1.0) || meets(neg, 100.0, kInf);
                     }
-                    const unsigned k = key('0' + x, second);
-                    if (!may) bits_[neg][k / 8] &= static_cast<std::uint8_t>(~(1u << (k % 8)));
+                    if (!may) clear(words_[neg], key('0' + x, second));
                 }
+                // In the columns: "47." and "-09." by their two digits.
+                for (unsigned y = 0; y < 10; ++y) {
+                    const double whole = 10.0 * x + y;
+                    if (!meets(neg, whole, whole + 1.0)) clear_column(neg, key('0' + x, '0' + y));
+                }
+                // "  9." and " -9." (a blank in the sign column).
+                if (!meets(false, x, x + 1.0)) clear_column(false, key(' ', '0' + x));
+                if (!meets(true, x, x + 1.0)) clear_column(false, key('-', '0' + x));
             }
+            // By tenths: "47.3" lies in [47.3, 47.4].
+            for (unsigned tenths = 0; tenths < kTenthsEnd; ++tenths)
+                tenths_[neg][tenths] = meets(neg, tenths / 10.0, (tenths + 1) / 10.0);
         }
     }
 
-    // `w` may be read up to w[3).
+    // `w` begins a word followed by white space and may be read up to
+    // w[4), or to the byte after that white space where the word is shorter.
     bool may_hold(const char* w) const {
         const std::size_t neg = w[0] == '-';
-        const unsigned k = key(static_cast<unsigned char>(w[neg]), static_cast<unsigned char>(w[neg + 1]));
-        return (bits_[neg][k / 8] >> (k % 8)) & 1;
+        // "09.43" is 9.43: the zero says nothing of the integer part.
+        const std::size_t zero = (w[neg] == '0') & is_digit(w[neg + 1]);
+        const char* p = w + neg + zero;
+        return test(words_[neg], key(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1])));
+    }
+
+    // A word in the columns: `sign` the byte of its sign column, a blank or
+    // "-" (told apart by their lowest bit), `first` and `second` the bytes
+    // between that column and the point.
+    bool may_hold_column(char sign, unsigned char first, unsigned char second) const {
+        static_assert((' ' & 1) == 0 && ('-' & 1) == 1);
+        return (columns_[key(first, second)] >> (sign & 1)) & 1;
+    }
+
+    // A word in the columns that may_hold_column() let through, judged again
+    // with `tenth`, the byte after its point: a digit, or white space after
+    // "47." (anything else makes no number).
+    // Without branches: rows come here at random.
+    bool may_hold_column_tenths(bool neg, unsigned char first, unsigned char second, unsigned char tenth) const {
+        const unsigned a = first - unsigned{'0'}, b = second - unsigned{'0'}, t = tenth - unsigned{'0'};
+        const bool two_digits = a <= 9, minus = first == '-';  // "47." or " -9."
+        const bool known = (b <= 9) & (two_digits | (first == ' ') | (minus & !neg));
+        const unsigned whole = (10 * a & -unsigned{two_digits}) + b;
+        const unsigned tenths = (10 * whole + (t & -unsigned{t <= 9})) & -unsigned{known};
+        return !known | tenths_[neg | minus][tenths];
     }
 
 private:
-    // The two bytes after the sign as one index.
-    static constexpr unsigned key(unsigned first, unsigned second) { return first << 8 | second; }
+    using Bits = std::uint8_t[65536 / 8];  // by key: whether the word may lie in the band
 
-    std::uint8_t bits_[2][65536 / 8];  // by sign and key: whether the word may lie in the band
+    // Two bytes as one index.
+    static constexpr unsigned key(unsigned first, unsigned second) { return first | second << 8; }
+    static void clear(Bits& bits, unsigned k) { bits[k / 8] &= static_cast<std::uint8_t>(~(1u << (k % 8))); }
+    static bool test(const Bits& bits, unsigned k) { return (bits[k / 8] >> (k % 8)) & 1; }
+    // Whether a word of this sign and a magnitude in [m_lo, m_hi] may lie in
+    // the band. The margin keeps rounding at the band's edge out of the
+    // decision.
+    bool meets(bool neg, double m_lo, double m_hi) const {
+        constexpr double kMargin = 1e-6;
+        const double v_lo = neg ? -m_hi : m_lo, v_hi = neg ? -m_lo : m_hi;
+        return v_hi >= lo_ - kMargin && v_lo <= hi_ + kMargin;
+    }
+    void clear_column(bool neg, unsigned k) { columns_[k] &= static_cast<std::uint8_t>(neg ? 0b01 : 0b10); }
+
+    static constexpr unsigned kTenthsEnd = 1000;  // up to 99.9
+
+    double lo_, hi_;
+    Bits words_[2];  // by sign
+    std::bitset<kTenthsEnd> tenths_[2];  // by sign and magnitude in tenths
+    // By key: bit 0 whether the word may lie in the band with a blank in its
+    // sign column, bit 1 with "-" there. Bytes, not bits: one load per row.
+    std::vector<std::uint8_t> columns_;
 };
 
 // The next word of a line from `at` on (leading blanks passed over): its
@@ -192,15 +282,60 @@ struct LatLon {
     double lat, lon;  // degrees
 };
 
+// The sign and integer part of a number word of up to three digits before
+// its point: "-122.3", "7.5", "-0.25", "179". `known` is false for any other
+// form (more digits, no digit, anything but a point after them), which the
+// caller lets through. Reads w[0, kWholeDegreesBytes) whatever `len` is,
+// and decides without branches.
+struct WholeDegrees {
+    bool known, neg;
+    unsigned whole;
+};
+constexpr std::size_t kWholeDegreesBytes = 5;
+constexpr unsigned kWholeDegreesEnd = 1000;
+
+WholeDegrees whole_degrees(const char* w, std::size_t len) {
+    const bool neg = w[0] == '-';
+    const char* p = w + neg;
+    const unsigned x0 = static_cast<unsigned char>(p[0]) - unsigned{'0'},
+                   x1 = static_cast<unsigned char>(p[1]) - unsigned{'0'},
+                   x2 = static_cast<unsigned char>(p[2]) - unsigned{'0'},
+                   x3 = static_cast<unsigned char>(p[3]) - unsigned{'0'};
+    const bool d0 = x0 <= 9, d1 = d0 & (x1 <= 9), d2 = d1 & (x2 <= 9), d3 = d2 & (x3 <= 9);
+    const std::size_t after = static_cast<std::size_t>(neg) + d0 + d1 + d2;
+    const bool ends = (after >= len) | (w[after] == '.');
+    // Digit by digit, each kept by a mask rather than a branch: the number
+    // of digits is as good as random.
+    unsigned whole = x0 & -unsigned{d0};
+    whole = ((10 * whole + x1) & -unsigned{d1}) | (whole & -unsigned{!d1});
+    whole = ((10 * whole + x2) & -unsigned{d2}) | (whole & -unsigned{!d2});
+    const bool known = d0 & !d3 & ends;
+    return {known, neg, whole & -unsigned{known}};
+}
+
+// The bytes the tests read from the start of a row's head: the head, and
+// after a word ending at its last byte the bytes whole_degrees() reads.
+constexpr std::size_t kRowHeadView = kLineHeadBytes + kWholeDegreesBytes;
+
 // The box around the query position that spares most rows the distance
 // test, and its latitude band's quick test on raw bytes.
 struct SearchBox {
     Origin origin;
     double lat_half_deg, lon_half_deg;
     LatitudeBand band;
+    std::bitset<kWholeDegreesEnd> lon_whole_in_box[2];  // by sign and integer part: whether it may lie in the box
 
     SearchBox(double lat, double lon, double lat_half, double lon_half)
-        : origin(lat, lon), lat_half_deg(lat_half), lon_half_deg(lon_half), band(lat - lat_half, lat + lat_half) {}
+        : origin(lat, lon), lat_half_deg(lat_half), lon_half_deg(lon_half), band(lat - lat_half, lat + lat_half) {
+        // A longitude of this sign and integer part lies within half a degree
+        // of the middle of [whole, whole + 1]; the margin keeps rounding at
+        // the box's edge out of the decision.
+        constexpr double kMargin = 1e-6;
+        for (unsigned neg = 0; neg < 2; ++neg)
+            for (unsigned whole = 0; whole < kWholeDegreesEnd; ++whole)
+                lon_whole_in_box[neg][whole] =
+                    longitude_gap_deg((neg ? -1.0 : 1.0) * (whole + 0.5), lon) <= lon_half + 0.5 + kMargin;
+    }
 
     // Whether a latitude word certainly lies outside the band, judged by its
     // integer part when it is a plain decimal.
@@ -208,19 +343,33 @@ struct SearchBox {
         return certainly_outside(lat_word, origin.lat - lat_half_deg, origin.lat + lat_half_deg);
     }
 
-    // Whether a longitude word may lie in the box, judged by its sign and
-    // integer part; sound for every word without an exponent, like the
-    // latitude band.
-    bool may_hold_longitude(std::string_view w) const {
-        std::size_t i = w.size() > 0 && w[0] == '-';
-        const std::size_t first_digit = i;
-        int whole = 0;
-        while (i < w.size() && i - first_digit < 4 && w[i] >= '0' && w[i] <= '9') whole = whole * 10 + (w[i++] - '0');
-        if (i == first_digit || i - first_digit == 4 || (i < w.size() && w[i] != '.')) return true;
-        // The value lies within half a degree of the middle of [whole, whole + 1].
-        const double middle = (first_digit ? -1.0 : 1.0) * (whole + 0.5);
-        constexpr double kMargin = 1e-6;
-        return longitude_gap_deg(middle, origin.lon) <= lon_half_deg + 0.5 + kMargin;
+    // Whether a longitude word, `len` bytes at `w`, may lie in the box,
+    // judged by its sign and integer part; sound for every word without an
+    // exponent, like the latitude band. Reads w[0, kWholeDegreesBytes).
+    bool may_hold_longitude(const char* w, std::size_t len) const {
+        const WholeDegrees lon = whole_degrees(w, len);
+        return !lon.known | lon_whole_in_box[lon.neg][lon.whole];
+    }
+
+    // Whether the word of a row's head that begins at or after `from`, the
+    // row's longitude, may lie in the box; true when it cannot be judged
+    // from the head. Reads kRowHeadView bytes.
+    bool may_hold_longitude_from(const LineHead& head, const char* d, unsigned from) const {
+        const HeadWord lon = head.word_from(from);
+        const bool judged = head.ends_on_first_line(lon) & !head.has_e(lon);
+        return !judged | may_hold_longitude(d + lon.begin, lon.end - lon.begin);
+    }
+
+    // For a row in the columns whose latitude's integer part lies in the
+    // band: whether its latitude's tenths, then its longitude (the word
+    // after the one holding the point at d[point]) may lie in the box. The
+    // columns put white space after the latitude within the first 16 bytes.
+    bool may_hold_column_row(const char* d, std::size_t n, bool neg, unsigned point) const {
+        if (!band.may_hold_column_tenths(neg, d[point - 2], d[point - 1], d[point + 1])) return false;
+        if (n < kRowHeadView) return true;
+        const std::uint32_t lat_white = LineHead::masks<16>(d).white >> point;
+        const unsigned lat_end = point + std::min(static_cast<unsigned>(std::countr_zero(lat_white)), 16u - point);
+        return may_hold_longitude_from(LineHead(LineHead::masks<16>(d + lat_end)), d + lat_end, 0);
     }
 
     // The position two words give when both read and it lies in the box.
@@ -242,41 +391,46 @@ public:
                                     std::max(2.0 * range_nm / 45.0, longitude_half_width_deg(lat, range_nm / 45.0))) {}
 
     // The scan's line test: false when the line certainly is no navaid in
-    // the box. A whole row laid out as files do ("3 47.44 ...",
-    // "2  38.08 ...", " 12\t-7.5 ...": a code of one or two digits, blanks
-    // before and after it) is judged by its code and its latitude's first
-    // bytes, and when those let it through by its position; any other line
-    // word by word.
-    bool may_want(const char* d, std::size_t n, bool whole) const {
+    // the box. A row in the columns of the published files ("2   47.63 ...",
+    // "12 -09.43 ...") is judged by its code and the two bytes before its
+    // latitude's point, and when those let it through by its longitude's
+    // integer part; any other line by its head (judge_by_head()).
+    [[gnu::always_inline]] bool may_want(const char* d, std::size_t n, bool whole) const {
         if (!whole) [[unlikely]]
-            return !rejects(d, n);
-        const std::size_t code = skip_blanks(d, 0);
-        if (code > kLineTestBytes - kCodeTestBytes - kLatitudeTestBytes) [[unlikely]]
-            return !rejects(d, n);
-        const bool short_code = is_nav_blank(d[code + 1]);
-        if (!short_code && !(is_digit(d[code + 1]) && is_nav_blank(d[code + 2]))) [[unlikely]]
-            return !rejects(d, n);
-        const char c0 = d[code], c1 = d[code + 1];
-        const bool navaid = short_code ? c0 >= '2' && c0 <= '6' : c0 == '1' && (c1 == '2' || c1 == '3');
-        if (!navaid) [[likely]]
-            return false;
-        const std::size_t lat = skip_blanks(d, code + (short_code ? 1 : 2));
-        if (lat > kLineTestBytes - kLatitudeTestBytes) [[unlikely]]
-            return !rejects(d, n);
-        if (!box_.band.may_hold(d + lat)) [[likely]]
-            return false;
-        return in_box(std::string_view(d, n));
+            return judge_by_head(d, n);
+        if (kNavRowColumns.fits(d)) [[likely]]
+            return may_want_in_columns<3>(d, n);
+        if (kNarrowNavRowColumns.fits(d)) return may_want_in_columns<2>(d, n);
+        return judge_by_head(d, n);
     }
 
-    // Whether the position of the whole row at the start of `text` lies in
-    // the box. The words are taken from the text on: a row short of them is
-    // skipped by line() whatever the words after it say. Out of line, like
-    // rejects(): the test's quick path is run on every row.
-    [[gnu::noinline]] bool in_box(std::string_view text) const {
-        Words it(text);
-        std::string_view code_word, lat_word, lon_word;
-        return it.next(code_word) && it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
-               box_.place(lat_word, lon_word);
+    // A row in the columns, its latitude's sign in column `Sign`.
+    template <unsigned Sign>
+    [[gnu::always_inline]] bool may_want_in_columns(const char* d, std::size_t n) const {
+        // The band first: it rules out most rows, while the codes of the rows
+        // of a file follow no pattern a branch could learn.
+        if (!box_.band.may_hold_column(d[Sign], d[Sign + 1], d[Sign + 2])) [[likely]]
+            return false;
+        return navaid_code_in_columns(d[0], d[1]) && may_hold_column_row(d, n, d[Sign] == '-', Sign + 3);
+    }
+
+    [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg, unsigned point) const {
+        return box_.may_hold_column_row(d, n, neg, point);
+    }
+
+    // The line test for any layout: a row is judged by the words in its
+    // head: its code, its latitude's first bytes, and when those let it
+    // through its longitude's integer part; rows of any code width, either
+    // sign and any blanks (" 2  47.4 ...", "3\t-7.5 ...") alike. A line
+    // whose code or latitude does not lie whole in the head, or whose
+    // latitude holds an "e", is judged word by word (rejects()).
+    [[gnu::noinline]] bool judge_by_head(const char* d, std::size_t n) const {
+        if (n < kRowHeadView) return !rejects(d, n);
+        const LineHead head(d);
+        const HeadWord code = head.word_from(0), lat = head.word_from(code.end);
+        if (!head.ends_on_first_line(lat) || head.has_e(lat)) return !rejects(d, n);
+        if (!(is_navaid_code(d + code.begin, code.end - code.begin) & box_.band.may_hold(d + lat.begin))) return false;
+        return box_.may_hold_longitude_from(head, d, lat.end);
     }
 
     // True when the line certainly is no navaid in the latitude band: its
@@ -347,27 +501,35 @@ public:
                                     longitude_half_width_deg(lat, static_cast<double>(range_nm) / 60.0 + 0.1)) {}
 
     // The scan's line test: false when the line certainly holds no fix in
-    // the box. A whole line is judged by its latitude's first bytes (after
-    // the blanks that lead it, as in " 39.95 ..."), and when those let it
-    // through by its position; a cut-off one word by word.
-    bool may_want(const char* d, std::size_t n, bool whole) const {
+    // the box. A row in the columns of the published files (" 39.95 ...",
+    // "-22.07 ...") is judged by the two bytes before its latitude's point,
+    // and when those let it through by its longitude's integer part; any
+    // other line by its head (judge_by_head()).
+    [[gnu::always_inline]] bool may_want(const char* d, std::size_t n, bool whole) const {
         if (!whole) [[unlikely]]
-            return !rejects(d, n);
-        const std::size_t lat = skip_blanks(d, 0);
-        if (lat > kLineTestBytes - kLatitudeTestBytes) [[unlikely]]
-            return !rejects(d, n);
-        if (!box_.band.may_hold(d + lat)) [[likely]]
+            return judge_by_head(d, n);
+        if (!kFixRowColumns.fits(d)) [[unlikely]]
+            return judge_by_head(d, n);
+        if (!box_.band.may_hold_column(d[0], d[1], d[2])) [[likely]]
             return false;
-        return in_box(std::string_view(d, n));
+        return may_hold_column_row(d, n, d[0] == '-');
     }
 
-    // Whether the position of the whole row at the start of `text` lies in
-    // the box, as for navaids.
-    [[gnu::noinline]] bool in_box(std::string_view text) const {
-        Words it(text);
-        std::string_view lat_word, lon_word;
-        return it.next(lat_word) && it.next(lon_word) && box_.may_hold_longitude(lon_word) &&
-               box_.place(lat_word, lon_word);
+    [[gnu::noinline]] bool may_hold_column_row(const char* d, std::size_t n, bool neg) const {
+        return box_.may_hold_column_row(d, n, neg, 3);
+    }
+
+    // The line test for any layout: a row is judged by the words in its
+    // head: its latitude's first bytes, and when those let it through its
+    // longitude's integer part. A line whose latitude does not lie whole in
+    // the head, or holds an "e", is judged word by word (rejects()).
+    [[gnu::noinline]] bool judge_by_head(const char* d, std::size_t n) const {
+        if (n < kRowHeadView) return !rejects(d, n);
+        const LineHead head(d);
+        const HeadWord lat = head.word_from(0);
+        if (!head.ends_on_first_line(lat) || head.has_e(lat)) return !rejects(d, n);
+        if (!box_.band.may_hold(d + lat.begin)) return false;
+        return box_.may_hold_longitude_from(head, d, lat.end);
     }
 
     // True when the line's latitude certainly lies outside the band, judged

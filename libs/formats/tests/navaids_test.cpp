@@ -2,6 +2,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -368,6 +371,226 @@ TEST(NavRows, RealFileLayoutsGiveTheSameRecords) {
         SCOPED_TRACE(layout.what);
         EXPECT_EQ(records(navaids_of(layout)), records(navaids));
         EXPECT_EQ(records(fixes_of(layout)), records(fixes));
+    }
+}
+
+// [SECTION] Row kinds
+
+namespace {
+
+// The words of an earth_nav.dat row.
+struct NavRowWords {
+    int code;
+    double lat, lon;
+    int elevation_ft, frequency, range_nm;
+    double extra;  // the word not read: variation, bearing or DME bias
+    std::string ident, name;
+};
+
+// Laid out in the columns of the published files (the scans' quick test):
+// "12 -09.43000000  147.21000000    128 11010  18       0.200 IXX  TEST 14L DME-ILS".
+std::string nav_row_in_columns(const NavRowWords& r) {
+    return fmt::format("{:<2} {: 012.8f} {: 013.8f} {:>6} {:>5} {:>3} {:>11.3f} {:<4} {}", r.code, r.lat, r.lon,
+                       r.elevation_ft, r.frequency, r.range_nm, r.extra, r.ident, r.name);
+}
+
+// The columns with a field of one column for a code of one digit, the
+// latitude and longitude not zero-padded: "2  47.63252778 -122.38952778 ...".
+std::string nav_row_in_narrow_columns(const NavRowWords& r) {
+    return fmt::format("{} {:12.8f} {:13.8f} {:>6} {:>5} {:>3} {:>11.3f} {:<4} {}", r.code, r.lat, r.lon,
+                       r.elevation_ft, r.frequency, r.range_nm, r.extra, r.ident, r.name);
+}
+
+// The same words one blank apart (judged by the words in the row's head).
+std::string nav_row_in_words(const NavRowWords& r) {
+    return fmt::format("{} {:.8f} {:.8f} {} {} {} {:.3f} {} {}", r.code, r.lat, r.lon, r.elevation_ft, r.frequency,
+                       r.range_nm, r.extra, r.ident, r.name);
+}
+
+// Led by more blanks than the quick tests look at: judged word by word.
+std::string nav_row_word_by_word(const NavRowWords& r) { return std::string(40, ' ') + nav_row_in_words(r); }
+
+// One row of every code from 2 to 13 near (lat, lon), each a little further
+// away than the one before, and the same rows far away: in the other
+// hemisphere, on the other side of the globe, and a degree north and south
+// (whose latitudes share their first digits with the near ones).
+std::vector<NavRowWords> nav_rows_of_every_code(double lat, double lon) {
+    std::vector<NavRowWords> rows;
+    for (int code = 2; code <= 13; ++code) {
+        const double k = code - 1;
+        const std::string ident = fmt::format("C{}", code);
+        const auto row = [&](double at_lat, double at_lon, const std::string& id) {
+            const bool ils_part = code >= 4 && code <= 9;
+            rows.push_back({code, at_lat, at_lon, 100 * code, code == 2 ? 362 : 10800 + code, 10 + code,
+                            code == 6 ? 300163.48 : 0.2 * k, id,
+                            ils_part ? fmt::format("KZZZ 16L KIND-{}", code) : fmt::format("PLACE {} DME-ILS", code)});
+        };
+        row(lat + 0.025 * k, lon - 0.02 * k, ident);
+        row(-lat - (lat < 0 ? -1.0 : 1.0) * (0.7 + 0.01 * k), lon, ident + "S");
+        row(lat, lon + (lon > 0 ? -180.0 : 180.0) + 0.01 * k, ident + "W");
+        row(lat + 1.2 + 0.01 * k, lon, ident + "N");
+        row(lat - 1.2 - 0.01 * k, lon, ident + "P");
+    }
+    return rows;
+}
+
+std::string nav_text(const std::vector<NavRowWords>& rows, std::string (*lay_out_row)(const NavRowWords&)) {
+    std::string text = "I\r\n1150 Version - test\r\n\r\n";
+    for (const NavRowWords& r : rows) text += lay_out_row(r) + "\r\n";
+    return text + "99\r\n";
+}
+
+}  // namespace
+
+TEST(NavRowKinds, EveryCodeInEveryHemisphereReadsTheSameFastAndSlow) {
+    // Queries in the four quarters of the globe, on the equator and the prime
+    // meridian, and with latitudes of one digit ("-09.43" in the columns).
+    const std::vector<std::pair<double, double>> queries = {
+        {47.449, -122.309}, {-33.946, 151.177}, {-9.443, -147.221}, {9.443, 147.221},
+        {51.470, 0.454},    {-0.300, -0.400},   {0.150, 32.440},    {-77.850, 166.670},
+    };
+    test::ScratchDir dir;
+    for (const auto& [lat, lon] : queries) {
+        SCOPED_TRACE(fmt::format("query {:.3f} {:.3f}", lat, lon));
+        const std::vector<NavRowWords> rows = nav_rows_of_every_code(lat, lon);
+        const std::string slow = nav_text(rows, nav_row_word_by_word);
+        const std::vector<Navaid> expected = parse_navaids_near(slow, lat, lon, 30.0f, 100);
+        // Each near row of a navaid code, nearest first: every code but the
+        // markers (7 to 9) and the codes of no navaid (10, 11).
+        std::vector<std::string> want;
+        for (int code : {2, 3, 4, 5, 6, 12, 13}) want.push_back(fmt::format("C{}", code));
+        ASSERT_EQ(idents(expected), want);
+        const std::vector<NavaidKind> kinds = {NavaidKind::Ndb,       NavaidKind::Vor,        NavaidKind::Localizer,
+                                               NavaidKind::Localizer, NavaidKind::Glideslope, NavaidKind::Dme,
+                                               NavaidKind::Dme};
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i].kind, kinds[i]) << i;
+        const Navaid& ndb = expected[0];
+        EXPECT_FLOAT_EQ(ndb.frequency, 362.0f);  // kHz as written
+        EXPECT_FLOAT_EQ(ndb.elevation_ft, 200.0f);
+        EXPECT_FLOAT_EQ(ndb.range_nm, 12.0f);
+        EXPECT_NEAR(ndb.lat, lat + 0.025, 1e-8);
+        EXPECT_NEAR(ndb.lon, lon - 0.02, 1e-8);
+        EXPECT_EQ(ndb.name, "PLACE 2 DME-ILS");
+        EXPECT_FLOAT_EQ(expected[1].frequency, 108.03f);
+        EXPECT_EQ(expected[4].name, "KZZZ 16L KIND-6");
+        EXPECT_FLOAT_EQ(expected[5].frequency, 108.12f);
+        for (auto lay_out_row : {nav_row_in_columns, nav_row_in_narrow_columns, nav_row_in_words}) {
+            const std::string text = nav_text(rows, lay_out_row);
+            EXPECT_EQ(records(parse_navaids_near(text, lat, lon, 30.0f, 100)), records(expected));
+            const auto from_file = load_navaids_near(dir.write("earth_nav.dat", text), lat, lon, 30.0f, 100);
+            ASSERT_TRUE(from_file.has_value());
+            EXPECT_EQ(records(*from_file), records(expected));
+        }
+    }
+}
+
+TEST(NavRowKinds, RowsAcrossTheBoxEdgesReadTheSameFastAndSlow) {
+    // Rows every hundredth of a degree of latitude and every fiftieth of
+    // longitude across the edges of the search box and of the range, in
+    // both hemispheres, around the equator and the prime meridian and
+    // across the date line: exactly the rows within range, as word by word.
+    const std::vector<std::pair<double, double>> queries = {
+        {47.0, -122.0}, {-47.0, 122.0}, {-0.2, -0.3}, {0.25, 179.9}, {9.7, -9.9}, {-9.8, 10.1},
+    };
+    for (const auto& [lat, lon] : queries) {
+        SCOPED_TRACE(fmt::format("query {:.2f} {:.2f}", lat, lon));
+        std::vector<NavRowWords> rows;
+        std::size_t in_range = 0;
+        const auto row = [&](double at_lat, double at_lon) {
+            if (at_lon > 180.0) at_lon -= 360.0;
+            if (at_lon < -180.0) at_lon += 360.0;
+            // As the rows write them.
+            at_lat = std::stod(fmt::format("{:.8f}", at_lat));
+            at_lon = std::stod(fmt::format("{:.8f}", at_lon));
+            const int code = std::vector<int>{2, 3, 4, 5, 6, 12, 13}[rows.size() % 7];
+            rows.push_back({code, at_lat, at_lon, 0, 11000, 40, 0.0, fmt::format("R{}", rows.size()), "NAME"});
+            if (great_circle(lat, lon, at_lat, at_lon).distance_nm <= 30.0f) ++in_range;
+        };
+        for (int i = -80; i <= 80; ++i) row(lat + 0.01 * i, lon + 0.001 * i);
+        for (int j = -80; j <= 80; ++j) row(lat - 0.003 * j, lon + 0.02 * j);
+        const auto expected = parse_navaids_near(nav_text(rows, nav_row_word_by_word), lat, lon, 30.0f, 1000);
+        EXPECT_EQ(expected.size(), in_range);
+        EXPECT_GT(in_range, 50u);
+        for (auto lay_out_row : {nav_row_in_columns, nav_row_in_narrow_columns, nav_row_in_words})
+            EXPECT_EQ(records(parse_navaids_near(nav_text(rows, lay_out_row), lat, lon, 30.0f, 1000)), records(expected));
+    }
+}
+
+TEST(NavRowKinds, ColumnRowsWithExponentsAreReadLikeAnyOther) {
+    // Rows in the columns whose latitude carries an exponent, or runs past
+    // the columns, are read by their value, not by their first digits.
+    const std::string text = std::string(kNavHead) +
+                             "3   04.7e+00001 -122.30000000      0 11000  40       0.000 EXP1 NAME\r\n"
+                             "3   47.4e+00000 -122.30000000      0 11000  40       0.000 EXP2 NAME\r\n"
+                             "3   47.4E+00000 -122.30000000      0 11000  40       0.000 EXP3 NAME\r\n"
+                             "3  -4.74e+00001 -122.30000000      0 11000  40       0.000 SOUTH NAME\r\n"
+                             "12  470.0e-0001 -122.30000000      0 11000  40       0.000 EXP4 NAME\r\n"
+                             "12  47.4000000000000e0 -122.3  0 11000  40       0.000 LONG NAME\r\n"
+                             "2   12.00000000 -122.30000000      0 11000  40       0.000 FAR NAME\r\n"
+                             "99\r\n";
+    EXPECT_EQ(idents(parse_navaids_near(text, 47.449, -122.309, 30.0f, 12)),
+              (std::vector<std::string>{"EXP2", "EXP3", "LONG", "EXP1", "EXP4"}));
+    const std::string fixes = std::string(kFixHead) +
+                              "  4.72e+0001 -122.300000000 EXP1 ENRT K1\r\n"
+                              " 47.4e+00000 -122.300000000 EXP2 ENRT K1\r\n"
+                              " -4.74e+0001 -122.300000000 SOUTH ENRT K1\r\n"
+                              " 47.40000000000e0 -122.3 LONG ENRT K1\r\n"
+                              " 12.000000000 -122.300000000 FAR ENRT K1\r\n"
+                              "99\r\n";
+    EXPECT_EQ(idents(parse_fixes_near(fixes, 47.449, -122.309, 25.0f, 24)),
+              (std::vector<std::string>{"EXP2", "LONG", "EXP1"}));
+}
+
+namespace {
+
+// The words of an earth_fix.dat row, in the columns of the published files
+// (" 39.955873123  -77.324916670 ABCDE ENRT K1 4530263"), one blank apart,
+// and led by blanks past the quick tests.
+std::string fix_row_in_columns(double lat, double lon, const std::string& name) {
+    return fmt::format("{:>13.9f} {:>14.9f} {} ENRT K1 4530263", lat, lon, name);
+}
+std::string fix_row_in_words(double lat, double lon, const std::string& name) {
+    return fmt::format("{:.9f} {:.9f} {} ENRT K1 4530263", lat, lon, name);
+}
+std::string fix_row_word_by_word(double lat, double lon, const std::string& name) {
+    return std::string(40, ' ') + fix_row_in_words(lat, lon, name);
+}
+
+}  // namespace
+
+TEST(NavRowKinds, FixRowsReadTheSameFastAndSlow) {
+    // Five-letter and numbered names, latitudes of one and two digits of
+    // both signs, and rows across the box's edges, as for navaids.
+    const std::vector<std::pair<double, double>> queries = {
+        {47.449, -122.309}, {-33.946, 151.177}, {-9.443, -147.221}, {5.2, 0.1}, {-0.2, -0.3}, {0.25, 179.9},
+    };
+    static const char* const kNames[] = {"ZEFRA", "5040N", "50N40", "D045K", "CF13L", "50E20", "AB123"};
+    for (const auto& [lat, lon] : queries) {
+        SCOPED_TRACE(fmt::format("query {:.3f} {:.3f}", lat, lon));
+        std::vector<std::tuple<double, double, std::string>> rows;
+        std::size_t in_range = 0;
+        const auto row = [&](double at_lat, double at_lon) {
+            if (at_lon > 180.0) at_lon -= 360.0;
+            if (at_lon < -180.0) at_lon += 360.0;
+            at_lat = std::stod(fmt::format("{:.9f}", at_lat));
+            at_lon = std::stod(fmt::format("{:.9f}", at_lon));
+            rows.emplace_back(at_lat, at_lon, fmt::format("{}{}", kNames[rows.size() % 7], rows.size()));
+            if (great_circle(lat, lon, at_lat, at_lon).distance_nm <= 25.0f) ++in_range;
+        };
+        for (int i = -80; i <= 80; ++i) row(lat + 0.01 * i, lon + 0.001 * i);
+        for (int j = -80; j <= 80; ++j) row(lat - 0.003 * j, lon + 0.02 * j);
+        row(-lat - 0.1, lon);
+        row(lat, lon + 180.0);
+        const auto text_of = [&](std::string (*lay_out_row)(double, double, const std::string&)) {
+            std::string text = "I\r\n1101 Version - test\r\n\r\n";
+            for (const auto& [at_lat, at_lon, name] : rows) text += lay_out_row(at_lat, at_lon, name) + "\r\n";
+            return text + "99\r\n";
+        };
+        const auto expected = parse_fixes_near(text_of(fix_row_word_by_word), lat, lon, 25.0f, 1000);
+        EXPECT_EQ(expected.size(), in_range);
+        EXPECT_GT(in_range, 40u);
+        for (auto lay_out_row : {fix_row_in_columns, fix_row_in_words})
+            EXPECT_EQ(records(parse_fixes_near(text_of(lay_out_row), lat, lon, 25.0f, 1000)), records(expected));
     }
 }
 

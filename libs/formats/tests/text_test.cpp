@@ -13,6 +13,7 @@
 
 #include "corvane/formats/text.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "line_head.hpp"
 #include "text_internal.hpp"
 
 using namespace corvane;
@@ -250,6 +251,54 @@ TEST(LineScan, VectorPassesAgreeWithTheByteByByteOne) {
             }
         }
     }
+}
+
+TEST(LineHead, MasksAgreeWithTheByteByByteOnesAndFindTheWords) {
+    // Bytes rich in white space, line feeds and letters e, in every form.
+    static constexpr char kAlphabet[] = {' ', ' ', '\t', '\n', '\r', '\v', '\f', 'e', 'E', '-', '.', '0',
+                                         '4', '7', 'x', '\0', '\x85', '\xA0', '\xFF', 'f', 'D'};
+    std::mt19937_64 next(7);
+    char bytes[kLineHeadBytes];
+    const ColumnLayout layout = column_layout({{2, ' ', ' '}, {3, ' ', '-'}, {6, '.', '.'}, {15, ' ', ' '}});
+    for (int round = 0; round < 2000; ++round) {
+        for (char& c : bytes) c = kAlphabet[next() % sizeof kAlphabet];
+        SCOPED_TRACE(round);
+        const auto check = [](const LineHead::Masks& got, const LineHead::Masks& want) {
+            EXPECT_EQ(got.white, want.white);
+            EXPECT_EQ(got.line_feeds, want.line_feeds);
+            EXPECT_EQ(got.e_letters, want.e_letters);
+        };
+        check(LineHead::masks(bytes), LineHead::masks_portable(bytes));
+        check(LineHead::masks<16>(bytes), LineHead::masks_portable<16>(bytes));
+        EXPECT_EQ(layout.mask(bytes), layout.mask_portable(bytes));
+    }
+    // Words: the blanks that lead them and part them, a word cut by the
+    // head's end, a line feed before the words.
+    const auto words_of = [](const std::string& text) {
+        std::string padded = text + std::string(kLineHeadBytes, 'z');
+        const LineHead head(padded.data());
+        std::vector<std::string> out;
+        for (HeadWord w = head.word_from(0); head.ends_on_first_line(w); w = head.word_from(w.end))
+            out.push_back(padded.substr(w.begin, w.end - w.begin) + (head.has_e(w) ? "+e" : ""));
+        return out;
+    };
+    EXPECT_EQ(words_of("12 -09.43000000  147.2 "), (std::vector<std::string>{"12", "-09.43000000", "147.2"}));
+    EXPECT_EQ(words_of(" \t3\v4.7e1\r\n"), (std::vector<std::string>{"3", "4.7e1+e"}));
+    EXPECT_EQ(words_of("1\n2 3 "), std::vector<std::string>{"1"});
+    EXPECT_EQ(words_of("\n2 3 "), std::vector<std::string>{});
+    // A row in the layout: the fixed columns hold allowed bytes, no "e"
+    // anywhere else.
+    const auto fits = [&](std::string text) {
+        text.resize(kColumnHeadBytes + 1, 'z');
+        return layout.fits(text.data());
+    };
+    EXPECT_TRUE(fits("12 -09.43000000 "));
+    EXPECT_TRUE(fits("2   47.63252778 "));
+    EXPECT_FALSE(fits("2   47.6325277e "));
+    EXPECT_FALSE(fits("E2  47.63252778 "));
+    EXPECT_FALSE(fits("2  +47.63252778 "));
+    EXPECT_FALSE(fits("2   47.632527789"));
+    EXPECT_FALSE(fits("2 -47.632527789 "));
 }
 
 TEST(Trim, UnicodeWhiteSpaceAtBothEnds) {

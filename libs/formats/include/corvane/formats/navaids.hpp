@@ -77,8 +77,9 @@ inline constexpr std::size_t kNavDataBufferBytes = 262144;
 // distances keep file order), at most `max_count`. A latitude and longitude
 // box around the position spares most rows the distance test; it wraps at
 // 180 degrees and widens towards the poles, so it never drops a record in
-// range. A row is first judged by the leading digits of its latitude on the
-// raw text; only rows in the latitude band are split and parsed.
+// range. A row is first judged on the raw text by its code and the leading
+// digits of its latitude and longitude (by fixed columns in the layout of
+// the published files); only rows in the box are split and parsed.
 //  - load_*: streams the file once through a buffer of kNavDataBufferBytes;
 //    the file's read error is the result.
 //  - parse_*: the same on text in memory.
