@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
-#include "capture_gl_settings.hpp"
+#include "recorded_capture.hpp"
 #include "corvane/capture/capture_rows.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/app/frame.hpp"
@@ -136,31 +136,7 @@ bool listed_over_water(int version, std::string_view file) {
     return false;
 }
 
-class CaptureEyes : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        ASSERT_NE(test::test_gpu_device(), nullptr);
-        row = capture_row(GetParam());
-        ASSERT_NE(row, nullptr);
-        script = capture_script(row->version);
-        if (!script) GTEST_SKIP() << row->option() << " is not built";
-    }
-    void TearDown() override { test::test_gpu_device(); }
-
-    // The mode's script run through the recording path: every shot's poses, no pictures.
-    Result<CaptureRun> record() {
-        CaptureSettings settings = test::capture_test_settings();
-        settings.record_only = true;
-        auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
-        if (!run) return run;
-        if (auto done = script(*run); !done) return tl::make_unexpected(done.error());
-        return run;
-    }
-
-    const CaptureRow* row = nullptr;
-    CaptureScript script = nullptr;
-    test::ScratchDir dir;
-};
+class CaptureEyes : public test::RecordedCapture {};
 
 TEST_P(CaptureEyes, NoEyeUnderTheGroundAndEverySeaSceneOnWater) {
     auto run = record();

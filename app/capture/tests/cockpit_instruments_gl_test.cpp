@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
-#include "capture_gl_settings.hpp"
+#include "recorded_capture.hpp"
 #include "corvane/capture/capture_rows.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "showcase_panel_internal.hpp"
@@ -124,30 +124,7 @@ float heading_gap_deg(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-class CockpitRun : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        ASSERT_NE(test::test_gpu_device(), nullptr);
-        row = capture_row(GetParam());
-        ASSERT_NE(row, nullptr);
-        script = capture_script(row->version);
-        if (!script) GTEST_SKIP() << row->option() << " is not built";
-    }
-    void TearDown() override { test::test_gpu_device(); }
-
-    Result<CaptureRun> record() {
-        CaptureSettings settings = test::capture_test_settings();
-        settings.record_only = true;
-        auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
-        if (!run) return run;
-        if (auto done = script(*run); !done) return tl::make_unexpected(done.error());
-        return run;
-    }
-
-    const CaptureRow* row = nullptr;
-    CaptureScript script = nullptr;
-    test::ScratchDir dir;
-};
+class CockpitRun : public test::RecordedCapture {};
 
 std::string mode_name(const ::testing::TestParamInfo<int>& mode) {
     if (mode.param == kFirstShowcaseSet) return "showcase";
