@@ -214,7 +214,7 @@ void BM_LauncherPass(benchmark::State& state) {
 void run_local_map(benchmark::State& state, std::vector<RouteWaypoint> route) {
     App app = bench::demo_app_without_windows();
     app.show_map = true;
-    app.fms_route.waypoints = std::move(route);
+    app.fms_route.set_waypoints(std::move(route));
     bench::run_ui_passes(state, app);
 }
 

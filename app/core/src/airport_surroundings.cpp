@@ -29,7 +29,7 @@ constexpr float kRouteBaseStepFt = 1000.0f;
 constexpr float kNoPreviousAglFt = 9999.0f;
 
 bool route_holds(const FmsRoute& route, std::string_view ident) {
-    return std::any_of(route.waypoints.begin(), route.waypoints.end(),
+    return std::any_of(route.waypoints().begin(), route.waypoints().end(),
                        [&](const RouteWaypoint& w) { return w.ident == ident; });
 }
 
@@ -94,10 +94,10 @@ FmsRoute default_route(const SceneWorld& scene, std::span<const Navaid> navaids)
     const float base_ft = thousands * kRouteBaseStepFt;
     FmsRoute route;
     for (const Navaid& n : navaids) {
-        if (route.waypoints.size() == kDefaultRouteLegs) break;
+        if (route.waypoints().size() == kDefaultRouteLegs) break;
         if (n.kind != NavaidKind::Vor || route_holds(route, n.ident)) continue;
-        const float height_ft = kDefaultRouteLegHeightsFt[route.waypoints.size()];
-        route.waypoints.push_back(RouteWaypoint{n.ident, n.lat, n.lon, base_ft + height_ft});
+        const float height_ft = kDefaultRouteLegHeightsFt[route.waypoints().size()];
+        route.add(RouteWaypoint{n.ident, n.lat, n.lon, base_ft + height_ft});
     }
     route.active = 0;
     return route;

@@ -37,8 +37,8 @@ bool has_aircraft_folder(const fs::path& dir) {
 // start airport's (default_route).
 FmsRoute initial_route() {
     FmsRoute route;
-    route.waypoints.push_back(RouteWaypoint{"SEA", 47.435, -122.31, 3000.0f});
-    route.waypoints.push_back(RouteWaypoint{"PAE", 47.92, -122.278, 5000.0f});
+    route.add(RouteWaypoint{"SEA", 47.435, -122.31, 3000.0f});
+    route.add(RouteWaypoint{"PAE", 47.92, -122.278, 5000.0f});
     route.active = 0;
     return route;
 }

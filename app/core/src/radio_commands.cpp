@@ -124,12 +124,12 @@ void publish_unit_wheel_fields(const G430Unit& unit, int unit_number, DatarefMap
 
 std::vector<std::string> gns_direct_to_idents(const App& app) {
     std::vector<std::string> idents;
-    idents.reserve(app.fms_route.waypoints.size() + 1);
+    idents.reserve(app.fms_route.waypoints().size() + 1);
     const auto add = [&](const std::string& ident) {
         if (!ident.empty() && std::find(idents.begin(), idents.end(), ident) == idents.end()) idents.push_back(ident);
     };
     add(app.scene.icao);
-    for (const RouteWaypoint& w : app.fms_route.waypoints) add(w.ident);
+    for (const RouteWaypoint& w : app.fms_route.waypoints()) add(w.ident);
     return idents;
 }
 

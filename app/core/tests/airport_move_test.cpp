@@ -82,7 +82,7 @@ std::string airport_world_text(const App& app) {
             << a.taxi_path.size() << "/" << a.next_point;
     }
     out << "\nroute " << app.fms_route.active;
-    for (const RouteWaypoint& w : app.fms_route.waypoints)
+    for (const RouteWaypoint& w : app.fms_route.waypoints())
         out << " " << w.ident << "@" << w.latitude << "," << w.longitude << "," << w.altitude_ft;
     out << "\ngps";
     for (const std::string& ident : gns_direct_to_idents(app)) out << " " << ident;
@@ -163,10 +163,10 @@ TEST_F(AirportMove, FromKseaTheNewAirportsWorldOnly) {
         }
 
         // Route and GPS plan from the new field; navaids and fixes around it.
-        ASSERT_FALSE(app.fms_route.waypoints.empty());
-        EXPECT_EQ(app.fms_route.waypoints.front().ident, c.first_waypoint);
+        ASSERT_FALSE(app.fms_route.waypoints().empty());
+        EXPECT_EQ(app.fms_route.waypoints().front().ident, c.first_waypoint);
         EXPECT_EQ(app.fms_route.active, 0u);
-        for (const RouteWaypoint& w : app.fms_route.waypoints)
+        for (const RouteWaypoint& w : app.fms_route.waypoints())
             EXPECT_LT(great_circle(s.origin_lat, s.origin_lon, w.latitude, w.longitude).distance_nm, 30.0f) << w.ident;
         for (const Navaid& n : app.navaids)
             EXPECT_LT(great_circle(s.origin_lat, s.origin_lon, n.lat, n.lon).distance_nm, 30.0f) << n.ident;
@@ -203,12 +203,12 @@ TEST_F(AirportMove, MovingBackEqualsAFreshStart) {
 TEST_F(AirportMove, TheUsersRouteAndSwitchesStay) {
     App app = started_at(root, "KSEA");
     app.fms_route.clear();
-    app.fms_route.waypoints.push_back(RouteWaypoint{"MINE", 47.0, -122.0, 9000.0f});
+    app.fms_route.add(RouteWaypoint{"MINE", 47.0, -122.0, 9000.0f});
     app.route_is_users = true;
     app.traffic.enabled = false;
     ASSERT_TRUE(move_to_airport(app, "EGLL"));
-    ASSERT_EQ(app.fms_route.waypoints.size(), 1u);
-    EXPECT_EQ(app.fms_route.waypoints.front().ident, "MINE");
+    ASSERT_EQ(app.fms_route.waypoints().size(), 1u);
+    EXPECT_EQ(app.fms_route.waypoints().front().ident, "MINE");
     EXPECT_FALSE(app.traffic.enabled);
     EXPECT_EQ(gns_direct_to_idents(app), (std::vector<std::string>{"EGLL", "MINE"}));
     EXPECT_EQ(app.traffic.aircraft.front().callsign, "BAW412");
@@ -236,14 +236,14 @@ TEST(AirportRoute, NearestVorsAboveTheField) {
                           Case{-12.0f, 3000.0f, 5000.0f}, Case{std::nanf(""), 3000.0f, 5000.0f}}) {
         scene.field_elevation_m = c.field_ft * 0.3048f;
         const FmsRoute route = default_route(scene, navaids);
-        ASSERT_EQ(route.waypoints.size(), 2u);
-        EXPECT_EQ(route.waypoints[0].ident, "BB");
-        EXPECT_EQ(route.waypoints[1].ident, "DD");
-        EXPECT_EQ(route.waypoints[0].altitude_ft, c.first_ft) << c.field_ft;
-        EXPECT_EQ(route.waypoints[1].altitude_ft, c.second_ft) << c.field_ft;
+        ASSERT_EQ(route.waypoints().size(), 2u);
+        EXPECT_EQ(route.waypoints()[0].ident, "BB");
+        EXPECT_EQ(route.waypoints()[1].ident, "DD");
+        EXPECT_EQ(route.waypoints()[0].altitude_ft, c.first_ft) << c.field_ft;
+        EXPECT_EQ(route.waypoints()[1].altitude_ft, c.second_ft) << c.field_ft;
         EXPECT_EQ(route.active, 0u);
     }
-    EXPECT_TRUE(default_route(scene, {}).waypoints.empty());
+    EXPECT_TRUE(default_route(scene, {}).waypoints().empty());
 }
 
 }  // namespace

@@ -127,9 +127,9 @@ TEST(AppCreate, DemoTree) {
     EXPECT_EQ(app.atc.runway, "16L");
     EXPECT_EQ(app.atc.callsign, "N172SP");
     EXPECT_TRUE(has_traffic(app, "ASA204"));
-    ASSERT_EQ(app.fms_route.waypoints.size(), 2u);
-    EXPECT_EQ(app.fms_route.waypoints[1].ident, "PAE");
-    EXPECT_EQ(app.fms_route.waypoints[1].altitude_ft, 5000.0f);
+    ASSERT_EQ(app.fms_route.waypoints().size(), 2u);
+    EXPECT_EQ(app.fms_route.waypoints()[1].ident, "PAE");
+    EXPECT_EQ(app.fms_route.waypoints()[1].altitude_ft, 5000.0f);
 
     // The scripts declared their datarefs in the fresh store.
     EXPECT_EQ(app.scripts.scripts.size(), 1u);

@@ -63,7 +63,7 @@ std::string gns_frequency_text(float mhz) { return fmt::format("{:>7.2f}", mhz);
 
 GnsRouteLabels gns530_route_labels(const App& app) {
     GnsRouteLabels labels{app.scene.icao, "", ""};
-    const std::vector<RouteWaypoint>& route = app.fms_route.waypoints;
+    const std::vector<RouteWaypoint>& route = app.fms_route.waypoints();
     if (!route.empty()) {
         labels[1] = route[0].ident;
         const auto navaid = std::find_if(app.navaids.begin(), app.navaids.end(),

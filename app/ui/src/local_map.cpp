@@ -112,6 +112,10 @@ struct RouteGeoBox {
         return !(std::max(lat_a, lat_b) < lat_lo || std::min(lat_a, lat_b) > lat_hi || std::max(lon_a, lon_b) < lon_lo ||
                  std::min(lon_a, lon_b) > lon_hi);
     }
+    // False only when a run of legs bounded by `run` stays outside the box.
+    bool run_meets(const RouteLegBox& run) const {
+        return !(run.lat_hi < lat_lo || run.lat_lo > lat_hi || run.lon_hi < lon_lo || run.lon_lo > lon_hi);
+    }
 };
 
 // The box of `map` about the origin; none when the projection can't be
@@ -152,9 +156,10 @@ std::optional<RouteGeoBox> route_geo_box(const MapProjection& map, double origin
 // draws, at about the cost of its part on the map.
 class RoutePainter {
 public:
-    RoutePainter(PaintShapes& out, std::span<const RouteWaypoint> route, double origin_lat, double origin_lon,
+    RoutePainter(PaintShapes& out, const FmsRoute& route, double origin_lat, double origin_lon,
                  const MapProjection& map, ImVec2 min, ImVec2 max)
-        : out_(out), route_(route), origin_lat_(origin_lat), origin_lon_(origin_lon), map_(map), min_(min), max_(max) {}
+        : out_(out), fms_route_(route), route_(route.waypoints()), origin_lat_(origin_lat), origin_lon_(origin_lon),
+          map_(map), min_(min), max_(max) {}
 
     void paint() {
         if (route_.empty()) return;
@@ -176,10 +181,11 @@ public:
     }
 
 private:
-    // One pass over the route that reads each waypoint's latitude and
-    // longitude once: only the legs whose bounds meet the box are looked at
-    // further, and their ends are the waypoints that may be in view (a
-    // waypoint in the box makes both its legs meet it).
+    // One pass over the route's runs of legs: a run whose box stays away
+    // from the map is passed over whole; in the others each waypoint's
+    // latitude and longitude is read once, and only the legs whose bounds
+    // meet the box are looked at further. Their ends are the waypoints that
+    // may be in view (a waypoint in the box makes both its legs meet it).
     void scan(const RouteGeoBox& box) {
         const RouteWaypoint* const w = route_.data();
         const std::size_t n = route_.size();
@@ -187,16 +193,25 @@ private:
             if (box.holds(w[0])) near_.push_back(0);
             return;
         }
-        double lat = w[0].latitude, lon = w[0].longitude;
-        for (std::size_t i = 1; i < n; ++i) {
-            const double next_lat = w[i].latitude, next_lon = w[i].longitude;
-            if (box.leg_meets(lat, lon, next_lat, next_lon)) {
-                leg_near_box(i);
-            } else if (!run_.empty()) {
+        const std::vector<RouteLegBox>& runs = fms_route_.leg_boxes();
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            if (!box.run_meets(runs[k])) {
                 flush();
+                continue;
             }
-            lat = next_lat;
-            lon = next_lon;
+            const std::size_t first = std::max<std::size_t>(k * FmsRoute::kLegsPerBox, 1);
+            const std::size_t end = std::min(n, (k + 1) * FmsRoute::kLegsPerBox);
+            double lat = w[first - 1].latitude, lon = w[first - 1].longitude;
+            for (std::size_t i = first; i < end; ++i) {
+                const double next_lat = w[i].latitude, next_lon = w[i].longitude;
+                if (box.leg_meets(lat, lon, next_lat, next_lon)) {
+                    leg_near_box(i);
+                } else if (!run_.empty()) {
+                    flush();
+                }
+                lat = next_lat;
+                lon = next_lon;
+            }
         }
     }
 
@@ -236,6 +251,7 @@ private:
     }
 
     PaintShapes& out_;
+    const FmsRoute& fms_route_;
     std::span<const RouteWaypoint> route_;
     double origin_lat_, origin_lon_;
     const MapProjection& map_;
@@ -342,7 +358,7 @@ PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in) {
         }
     }
 
-    RoutePainter(out, in.route, in.origin_lat, in.origin_lon, map, min, max).paint();
+    if (in.route) RoutePainter(out, *in.route, in.origin_lat, in.origin_lon, map, min, max).paint();
 
     if (in.pilots) {
         const std::vector<ScreenPoint> pilots = local_map_points(*in.pilots, in.origin_lat, in.origin_lon, map);
@@ -464,7 +480,7 @@ void paint_local_map(App& app) {
         .recorder = &app.flight_model.recorder,
         .navaids = app.navaids,
         .fixes = app.fixes,
-        .route = app.fms_route.waypoints,
+        .route = &app.fms_route,
         .pilots = app.fsd_client ? &app.fsd_client->pilots() : nullptr,
         .traffic = app.traffic.enabled ? std::span<const TrafficAircraft>(app.traffic.aircraft)
                                        : std::span<const TrafficAircraft>(),

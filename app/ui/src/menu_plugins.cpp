@@ -57,7 +57,7 @@ void auto_route(App& app, const AutoRouteDestination& to) {
     FmsRoute& route = app.fms_route;
     route.clear();
     for (const AirwayRouteLeg& leg : *legs)
-        route.waypoints.push_back(RouteWaypoint{leg.fix, leg.latitude, leg.longitude, kAutoRouteAltitudeFt});
+        route.add(RouteWaypoint{leg.fix, leg.latitude, leg.longitude, kAutoRouteAltitudeFt});
     app.route_is_users = true;
     app.status_text = fmt::format("Auto-Routed Airways: {} ({} fixes)", to.label, legs->size());
 }
@@ -77,7 +77,7 @@ void load_fms_plan_route(App& app, const fs::path& plan) {
     FmsRoute& route = app.fms_route;
     route.clear();
     for (const FmsWaypoint& w : loaded->waypoints)
-        route.waypoints.push_back(RouteWaypoint{w.ident, w.latitude, w.longitude, w.altitude});
+        route.add(RouteWaypoint{w.ident, w.latitude, w.longitude, w.altitude});
     app.route_is_users = true;
     app.status_text = fmt::format("Loaded .fms: {} -> {} ({} WPs)", loaded->departure, loaded->destination,
                                   loaded->waypoints.size());

@@ -44,7 +44,7 @@ void ui_fms_direct_to(App& app) {
     ImGui::SameLine();
     if (!ui_button(kAddFix)) return;
     if (auto waypoint = direct_to_waypoint(app.add_fix_ident, app.fixes, app.navaids)) {
-        app.fms_route.waypoints.push_back(std::move(*waypoint));
+        app.fms_route.add(std::move(*waypoint));
         app.route_is_users = true;
     } else {
         app.status_text =

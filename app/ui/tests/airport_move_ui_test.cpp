@@ -42,7 +42,7 @@ std::string world_of_airport(const App& app) {
     for (const TrafficAircraft& a : app.traffic.aircraft)
         out << " " << a.callsign << "@" << a.position.x << "," << a.position.z << "/" << a.taxi_path.size();
     out << " route";
-    for (const RouteWaypoint& w : app.fms_route.waypoints) out << " " << w.ident;
+    for (const RouteWaypoint& w : app.fms_route.waypoints()) out << " " << w.ident;
     out << " navaids";
     for (const Navaid& n : app.navaids) out << " " << n.ident;
     out << " fixes " << app.fixes.size() << " aircraft " << app.flight_model.position.x << ","

@@ -44,12 +44,12 @@ TEST(DialogsHostile, OddStateInEveryDialog) {
     app.fixes.clear();
     app.navaids.clear();
     app.add_fix_ident = long_text;
-    app.fms_route.waypoints.clear();
+    app.fms_route.clear();
 
     test::UiDriver ui(app);
     ui.passes(2);
     ui.click("Add Fix");
-    EXPECT_TRUE(app.fms_route.waypoints.empty());
+    EXPECT_TRUE(app.fms_route.waypoints().empty());
     for (const char* label : {"Stormy", "Night", "Heavy Metal", "RWY 16L", "   Done   "}) {
         if (ui.probe().find(label)) ui.click(label);
         ui.pass();

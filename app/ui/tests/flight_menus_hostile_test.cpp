@@ -58,7 +58,7 @@ TEST(FlightMenusHostile, EveryEntryOnAnEmptyApp) {
     }
     EXPECT_FALSE(app.udp);
     EXPECT_TRUE(app.status_text.starts_with("Auto-Route failed: ")) << app.status_text;
-    EXPECT_EQ(app.fms_route.waypoints.size(), 2u);  // the start route, kept
+    EXPECT_EQ(app.fms_route.waypoints().size(), 2u);  // the start route, kept
 
     // The HUD's buttons, the HUD in front of the "Flight Controls" bar.
     ui.passes(2);

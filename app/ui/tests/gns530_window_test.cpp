@@ -51,14 +51,13 @@ TEST(Gns530Window, TheMapNamesTheGpsPlan) {
     vor.ident = "HTR";
     vor.frequency = 113.3f;
     app.navaids = {vor};
-    app.fms_route.waypoints = {{"HTR", 51.5, -0.5, 3000.0f}, {"CVS", 51.3, -0.4, 5000.0f}};
+    app.fms_route.set_waypoints({{"HTR", 51.5, -0.5, 3000.0f}, {"CVS", 51.3, -0.4, 5000.0f}});
     EXPECT_EQ(gns530_route_labels(app), (GnsRouteLabels{"EGLL", "HTR 113.3", "CVS"}));
     const PaintShapes shapes = gns530_screen_shapes(kGnsMin, kGnsMax, {}, gns530_route_labels(app));
     EXPECT_NE(test::text_starting(shapes, "HTR 113.3"), nullptr);
     EXPECT_EQ(test::text_starting(shapes, "SEA"), nullptr);
 
-    app.fms_route.waypoints.resize(1);
-    app.fms_route.waypoints[0].ident = "MINE";  // not a navaid: no frequency
+    app.fms_route.set_waypoints({{"MINE", 51.5, -0.5, 3000.0f}});  // not a navaid: no frequency
     EXPECT_EQ(gns530_route_labels(app), (GnsRouteLabels{"EGLL", "MINE", ""}));
 }
 

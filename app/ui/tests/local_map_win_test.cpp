@@ -44,7 +44,7 @@ TEST_F(WindowWin, LocalMapDrawsA1500WaypointPlanLoadedFromThePluginsMenu) {
     ASSERT_TRUE(run_until([&] { return app->show_map; }));
     choose("Plugins", "Load SimBrief .fms Plan");
     click("long_1500.fms");
-    ASSERT_TRUE(run_until([&] { return app->fms_route.waypoints.size() == 1'500; }));
+    ASSERT_TRUE(run_until([&] { return app->fms_route.waypoints().size() == 1'500; }));
     EXPECT_EQ(app->status_text.str(), "Loaded .fms: W0 -> W1499 (1500 WPs)");
     const int before = passes;
     run(5);

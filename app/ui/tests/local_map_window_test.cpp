@@ -120,7 +120,9 @@ TEST(LocalMapWindow, RouteLineNeedsTwoWaypointsAndEachGetsItsDot) {
     const std::vector<RouteWaypoint> all{{"SEA", 0.0, 0.0}, {"PAE", 0.01, 0.0}, {"KBLI", 0.02, 0.01}};
     const UiColor magenta = ui_rgb(232, 80, 245);
     for (std::size_t n : {0u, 1u, 3u}) {
-        const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.route = std::span(all).first(n)});
+        FmsRoute route;
+        route.set_waypoints({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)});
+        const PaintShapes shapes = local_map_shapes(kMapMin, kMapMax, {.route = &route});
         EXPECT_EQ(test::count_of(shapes, PaintKind::Polyline, magenta), n >= 2 ? 1u : 0u) << n;
         EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, magenta), n) << n;
         EXPECT_EQ(test::count_of(shapes, PaintKind::Text, ui_rgb(245, 160, 255)), n) << n;

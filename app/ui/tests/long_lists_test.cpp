@@ -32,8 +32,15 @@ const ImVec2 kLongListMapMax(100.0f + kLocalMapWidthPt, 50.0f + kLocalMapHeightP
 const UiColor kLongListRouteMagenta = ui_rgb(232, 80, 245);
 const UiColor kLongListRouteLabel = ui_rgb(245, 160, 255);
 
-LocalMapInputs long_list_map_inputs(std::span<const RouteWaypoint> route) {
-    return LocalMapInputs{.origin_lat = test::kKseaLatDeg, .origin_lon = test::kKseaLonDeg, .route = route};
+FmsRoute long_list_route(std::vector<RouteWaypoint> plan) {
+    FmsRoute route;
+    route.set_waypoints(std::move(plan));
+    return route;
+}
+
+// The map's inputs about KSEA with `route`, which must outlive them.
+LocalMapInputs long_list_map_inputs(const FmsRoute& route) {
+    return LocalMapInputs{.origin_lat = test::kKseaLatDeg, .origin_lon = test::kKseaLonDeg, .route = &route};
 }
 
 std::vector<const PaintShape*> long_list_route_lines(const PaintShapes& shapes) {
@@ -53,7 +60,7 @@ std::vector<const PaintShape*> long_list_route_lines(const PaintShapes& shapes) 
 // stretch alone draws.
 TEST(LongLists, ALongRouteDrawsOnlyWhatMeetsTheMap) {
     const std::vector<RouteWaypoint> plan = test::raster_plan(100'000);
-    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(plan));
+    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(long_list_route(plan)));
     const std::size_t dots = test::count_of(shapes, PaintKind::FilledCircle, kLongListRouteMagenta);
     EXPECT_GE(dots, 100u);
     EXPECT_LE(dots, 110u);
@@ -72,7 +79,7 @@ TEST(LongLists, ALongRouteDrawsOnlyWhatMeetsTheMap) {
 // point in route order, a dot and a label each.
 TEST(LongLists, APlanInViewIsOneLineThroughEveryPoint) {
     const std::vector<RouteWaypoint> plan = test::scattered_plan(1'500);
-    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(plan));
+    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(long_list_route(plan)));
     const auto lines = long_list_route_lines(shapes);
     ASSERT_EQ(lines.size(), 1u);
     const MapProjection map{.scale = 0.48f * kLocalMapHeightPt / (8.0f * 1852.0f), .min_x = kLongListMapMin.x,
@@ -92,7 +99,7 @@ TEST(LongLists, APlanInViewIsOneLineThroughEveryPoint) {
 // with a point that is not a number break the line.
 TEST(LongLists, LongStretchesAreSplitAndLegsAwayFromTheMapLeftOut) {
     const std::vector<RouteWaypoint> dense = test::scattered_plan(10'000);
-    const PaintShapes dense_shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(dense));
+    const PaintShapes dense_shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(long_list_route(dense)));
     const auto lines = long_list_route_lines(dense_shapes);
     ASSERT_EQ(lines.size(), 3u);  // 4096 + 4096 + 1810 points, 9999 legs
     std::size_t legs = 0;
@@ -115,7 +122,7 @@ TEST(LongLists, LongStretchesAreSplitAndLegsAwayFromTheMapLeftOut) {
     broken[2].latitude = test::kKseaLatDeg + 1.0 / 60.0;
     broken[2].longitude = broken[1].longitude;
     broken[3].latitude = std::nan("");
-    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(broken));
+    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(long_list_route(broken)));
     const auto parts = long_list_route_lines(shapes);
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0]->points.size(), 2u);
@@ -136,9 +143,10 @@ TEST(LongLists, TheRouteDrawnIsTheRouteProjectedPointByPoint) {
         float range_nm;
         Vec3 aircraft;
     };
+    const FmsRoute route = long_list_route(plan);
     for (const Case c : {Case{8.0f, {}}, Case{2.0f, {1500.0f, 0.0f, -900.0f}}, Case{30.0f, {-90000.0f, 0.0f, 0.0f}}}) {
         SCOPED_TRACE(c.range_nm);
-        LocalMapInputs in = long_list_map_inputs(plan);
+        LocalMapInputs in = long_list_map_inputs(route);
         in.range_nm = c.range_nm;
         in.aircraft_position = c.aircraft;
         const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, in);
@@ -182,7 +190,7 @@ App long_list_map_app(std::vector<RouteWaypoint> plan) {
     App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
     app.scene.origin_lat = test::kKseaLatDeg;
     app.scene.origin_lon = test::kKseaLonDeg;
-    app.fms_route.waypoints = std::move(plan);
+    app.fms_route.set_waypoints(std::move(plan));
     return app;
 }
 

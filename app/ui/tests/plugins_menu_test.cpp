@@ -23,14 +23,14 @@ namespace {
 // A route of two waypoints that a refused load or search must leave alone.
 FmsRoute old_route() {
     FmsRoute r;
-    r.waypoints = {{"OLD1", 47.0, -122.0, 3000.0f}, {"OLD2", 47.1, -122.1, 4000.0f}};
+    r.set_waypoints({{"OLD1", 47.0, -122.0, 3000.0f}, {"OLD2", 47.1, -122.1, 4000.0f}});
     r.active = 1;
     return r;
 }
 
 void expect_old_route(const FmsRoute& r) {
-    ASSERT_EQ(r.waypoints.size(), 2u);
-    EXPECT_EQ(r.waypoints[0].ident, "OLD1");
+    ASSERT_EQ(r.waypoints().size(), 2u);
+    EXPECT_EQ(r.waypoints()[0].ident, "OLD1");
     EXPECT_EQ(r.active, 1u);
 }
 
@@ -80,12 +80,12 @@ TEST_F(PluginsMenuAutoRoute, StartsAtTheAircraftNotAtKsea) {
     ui.open_sub_menu("Plugins", "Auto-Route Airways (earth_awy.dat)");
     ui.click("KSEA -> KPDX (Portland)");
     const FmsRoute& r = app.fms_route;
-    ASSERT_EQ(r.waypoints.size(), 3u);
-    EXPECT_EQ(r.waypoints[0].ident, "ALPHA");
-    EXPECT_EQ(r.waypoints[2].ident, "CHARL");
-    EXPECT_DOUBLE_EQ(r.waypoints[1].latitude, 45.90);
-    EXPECT_DOUBLE_EQ(r.waypoints[1].longitude, -122.45);
-    for (const RouteWaypoint& w : r.waypoints) EXPECT_EQ(w.altitude_ft, 18000.0f);
+    ASSERT_EQ(r.waypoints().size(), 3u);
+    EXPECT_EQ(r.waypoints()[0].ident, "ALPHA");
+    EXPECT_EQ(r.waypoints()[2].ident, "CHARL");
+    EXPECT_DOUBLE_EQ(r.waypoints()[1].latitude, 45.90);
+    EXPECT_DOUBLE_EQ(r.waypoints()[1].longitude, -122.45);
+    for (const RouteWaypoint& w : r.waypoints()) EXPECT_EQ(w.altitude_ft, 18000.0f);
     EXPECT_EQ(r.active, 0u);
     EXPECT_EQ(app.status_text, "Auto-Routed Airways: KSEA -> KPDX (Portland) (3 fixes)");
     ui.pass();
@@ -122,12 +122,12 @@ TEST(PluginsMenu, DemoPlansLoad) {
         ui.open_sub_menu("Plugins", "Load SimBrief .fms Plan");
         ui.click(c.label);
         EXPECT_EQ(app.status_text, c.status);
-        EXPECT_EQ(app.fms_route.waypoints.front().ident, c.first);
+        EXPECT_EQ(app.fms_route.waypoints().front().ident, c.first);
         EXPECT_EQ(app.fms_route.active, 0u);
         ui.pass();
         EXPECT_EQ(ui.probe().find(c.label), nullptr);  // closed
     }
-    const RouteWaypoint& second = app.fms_route.waypoints[1];
+    const RouteWaypoint& second = app.fms_route.waypoints()[1];
     EXPECT_EQ(second.ident, "CVBRK");
     EXPECT_DOUBLE_EQ(second.latitude, 47.62);
     EXPECT_EQ(second.altitude_ft, 3500.0f);

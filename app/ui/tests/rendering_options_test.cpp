@@ -54,21 +54,21 @@ TEST(RenderingOptions, AddFixAppendsAfterTheRouteAndKeepsTheActiveWaypoint) {
     app.navaids = kNavaids;
     app.fms_route.active = 1;
     ASSERT_EQ(app.add_fix_ident, "PAE");
-    const std::vector<RouteWaypoint> start = app.fms_route.waypoints;
+    const std::vector<RouteWaypoint> start = app.fms_route.waypoints();
     test::UiDriver ui(app);
     ui.passes(2);
     ui.click("Add Fix");
     const auto pae = [&] {
-        return std::count_if(app.fms_route.waypoints.begin(), app.fms_route.waypoints.end(),
+        return std::count_if(app.fms_route.waypoints().begin(), app.fms_route.waypoints().end(),
                              [](const RouteWaypoint& w) { return w.ident == "PAE"; });
     };
     EXPECT_EQ(pae(), 2);  // the start route's PAE at 5000 ft and the new one
     ui.click("Add Fix");  // the field keeps its text: PAE again
-    ASSERT_EQ(app.fms_route.waypoints.size(), start.size() + 2);
-    for (std::size_t i = start.size(); i < app.fms_route.waypoints.size(); ++i) {
-        EXPECT_EQ(app.fms_route.waypoints[i].ident, "PAE");
-        EXPECT_EQ(app.fms_route.waypoints[i].latitude, 47.90);
-        EXPECT_EQ(app.fms_route.waypoints[i].altitude_ft, 3500.0f);
+    ASSERT_EQ(app.fms_route.waypoints().size(), start.size() + 2);
+    for (std::size_t i = start.size(); i < app.fms_route.waypoints().size(); ++i) {
+        EXPECT_EQ(app.fms_route.waypoints()[i].ident, "PAE");
+        EXPECT_EQ(app.fms_route.waypoints()[i].latitude, 47.90);
+        EXPECT_EQ(app.fms_route.waypoints()[i].altitude_ft, 3500.0f);
     }
     EXPECT_EQ(app.fms_route.active, 1u);
     EXPECT_EQ(app.add_fix_ident, "PAE");
@@ -81,11 +81,11 @@ TEST(RenderingOptions, AnUnknownIdentifierChangesNothingAndSaysSo) {
     app.fixes = kFixes;
     app.navaids.clear();
     app.add_fix_ident = " sea ";
-    const std::size_t before = app.fms_route.waypoints.size();
+    const std::size_t before = app.fms_route.waypoints().size();
     test::UiDriver ui(app);
     ui.passes(2);
     ui.click("Add Fix");
-    EXPECT_EQ(app.fms_route.waypoints.size(), before);
+    EXPECT_EQ(app.fms_route.waypoints().size(), before);
     EXPECT_EQ(app.status_text, "Direct-To: no fix or navaid SEA near KSEA");
 }
 

@@ -53,7 +53,7 @@ TEST(SystemsWindow, VnavDescentTicksVerticalSpeedInTheSameFrame) {
         const FlightModel& fm = app.flight_model;
         EXPECT_EQ(fm.ap_vs_mode, c.descends);
         EXPECT_EQ(ui.probe().find("Target V/S fpm") != nullptr, c.descends);
-        EXPECT_EQ(fm.ap_altitude_ft, app.fms_route.waypoints[app.fms_route.active].altitude_ft);
+        EXPECT_EQ(fm.ap_altitude_ft, app.fms_route.waypoints()[app.fms_route.active].altitude_ft);
         EXPECT_EQ(fm.vnav_target_alt_ft, fm.ap_altitude_ft);
         if (c.descends) {
             EXPECT_LT(fm.ap_vs_fpm, 0.0f);

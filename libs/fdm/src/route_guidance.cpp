@@ -1,6 +1,9 @@
 #include "corvane/fdm/route_guidance.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 #include "corvane/formats/navaids.hpp"
 
@@ -18,16 +21,53 @@ float minutes_to_go(float distance_nm, float ground_speed_kt) {
     return std::max(distance_nm / std::max(ground_speed_kt, 40.0f) * 60.0f, 0.5f);
 }
 
+// A box holding only (lat, lon); one spanning every value when either is
+// not a number.
+RouteLegBox box_of(double lat, double lon) {
+    if (std::isnan(lat) || std::isnan(lon)) {
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        return RouteLegBox{-kInf, kInf, -kInf, kInf};
+    }
+    return RouteLegBox{lat, lat, lon, lon};
+}
+
+void grow(RouteLegBox& box, const RouteLegBox& by) {
+    box.lat_lo = std::min(box.lat_lo, by.lat_lo);
+    box.lat_hi = std::max(box.lat_hi, by.lat_hi);
+    box.lon_lo = std::min(box.lon_lo, by.lon_lo);
+    box.lon_hi = std::max(box.lon_hi, by.lon_hi);
+}
+
 }  // namespace
 
+void FmsRoute::add(RouteWaypoint waypoint) {
+    const std::size_t i = waypoints_.size();
+    const RouteLegBox here = box_of(waypoint.latitude, waypoint.longitude);
+    waypoints_.push_back(std::move(waypoint));
+    if (i % kLegsPerBox == 0) {
+        // A new run begins with the leg into waypoint i, from waypoint i - 1.
+        RouteLegBox box = here;
+        if (i > 0) grow(box, box_of(waypoints_[i - 1].latitude, waypoints_[i - 1].longitude));
+        leg_boxes_.push_back(box);
+    } else {
+        grow(leg_boxes_.back(), here);
+    }
+}
+
+void FmsRoute::set_waypoints(std::vector<RouteWaypoint> waypoints) {
+    clear();
+    waypoints_.reserve(waypoints.size());
+    for (RouteWaypoint& w : waypoints) add(std::move(w));
+}
+
 std::optional<LateralGuidance> FmsRoute::lateral_guidance(double lat, double lon) {
-    if (active >= waypoints.size()) return std::nullopt;
+    if (active >= waypoints_.size()) return std::nullopt;
     const auto to_active = [&] {
-        const RouteWaypoint& wp = waypoints[active];
+        const RouteWaypoint& wp = waypoints_[active];
         return great_circle(lat, lon, wp.latitude, wp.longitude);
     };
     GreatCircle gc = to_active();
-    if (gc.distance_nm < kSequenceDistanceNm && active + 1 < waypoints.size()) {
+    if (gc.distance_nm < kSequenceDistanceNm && active + 1 < waypoints_.size()) {
         ++active;
         gc = to_active();
     }
@@ -36,11 +76,11 @@ std::optional<LateralGuidance> FmsRoute::lateral_guidance(double lat, double lon
 
 VnavGuidance FmsRoute::vertical_guidance(float altitude_ft, float distance_nm, float ground_speed_kt) const {
     VnavGuidance g;
-    if (active >= waypoints.size()) {
+    if (active >= waypoints_.size()) {
         g.mode = VnavGuidance::kNoWaypoint;
         return g;
     }
-    g.target_altitude_ft = waypoints[active].altitude_ft;
+    g.target_altitude_ft = waypoints_[active].altitude_ft;
     const float delta = g.target_altitude_ft - altitude_ft;
     g.mode = VnavGuidance::kClimbOrHold;
     if (delta < -kAltitudeWindowFt) {
@@ -64,7 +104,8 @@ VnavGuidance FmsRoute::vertical_guidance(float altitude_ft, float distance_nm, f
 }
 
 void FmsRoute::clear() {
-    waypoints.clear();
+    waypoints_.clear();
+    leg_boxes_.clear();
     active = 0;
 }
 

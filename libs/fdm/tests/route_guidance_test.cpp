@@ -1,6 +1,9 @@
 // Flight-plan route guidance: lateral sequencing and the vertical path.
 #include "corvane/fdm/route_guidance.hpp"
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "corvane/formats/navaids.hpp"
@@ -15,7 +18,7 @@ constexpr double kDegPerNm = 1.0 / (kEarthRadiusNm * kRadiansPerDegreeF64);
 
 FmsRoute three_waypoints() {
     FmsRoute r;
-    r.waypoints = {{"ONE", 47.0, -122.0, 3000.0f}, {"TWO", 47.3, -122.0, 5000.0f}, {"THREE", 47.3, -121.6, 7000.0f}};
+    r.set_waypoints({{"ONE", 47.0, -122.0, 3000.0f}, {"TWO", 47.3, -122.0, 5000.0f}, {"THREE", 47.3, -121.6, 7000.0f}});
     return r;
 }
 
@@ -30,7 +33,7 @@ TEST(RouteLateral, EmptyRouteGivesNothing) {
     FmsRoute flown = three_waypoints();
     flown.active = 2;
     flown.clear();
-    EXPECT_TRUE(flown.waypoints.empty());
+    EXPECT_TRUE(flown.waypoints().empty());
     EXPECT_EQ(flown.active, 0u);
     EXPECT_FALSE(flown.lateral_guidance(47.0, -122.0).has_value());
 }
@@ -97,7 +100,7 @@ TEST(RouteVertical, PathTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FmsRoute r;
-        r.waypoints = {{"WPT", 47.0, -122.0, c.target_ft}};
+        r.set_waypoints({{"WPT", 47.0, -122.0, c.target_ft}});
         const VnavGuidance g = r.vertical_guidance(c.altitude_ft, c.distance_nm, c.ground_speed_kt);
         EXPECT_EQ(g.target_altitude_ft, c.target_ft);
         EXPECT_NEAR(g.distance_nm, c.out_distance_nm, 1e-4f);
@@ -106,7 +109,41 @@ TEST(RouteVertical, PathTable) {
     }
     // The 5000 ft descent in round figures: top of descent 4.28 and 0.28 nm away.
     FmsRoute r;
-    r.waypoints = {{"WPT", 47.0, -122.0, 5000.0f}};
+    r.set_waypoints({{"WPT", 47.0, -122.0, 5000.0f}});
     EXPECT_NEAR(r.vertical_guidance(10000.0f, 20.0f, 120.0f).distance_nm, 4.28f, 0.005f);
     EXPECT_NEAR(r.vertical_guidance(10000.0f, 16.0f, 120.0f).distance_nm, 0.28f, 0.005f);
+}
+
+// Each box bounds the legs of its run, the leg from the previous run's last
+// waypoint included, whether the route was set whole or waypoint by
+// waypoint; a waypoint that is not a number makes its run's box span
+// everything, and clear leaves none.
+TEST(RouteLegBoxes, EveryLegLiesInItsRunsBox) {
+    const std::size_t n = 3 * FmsRoute::kLegsPerBox + 5;
+    std::vector<RouteWaypoint> plan;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i);
+        plan.push_back({"W", 47.0 + 0.01 * std::sin(t), -122.0 + 0.003 * t, 3000.0f});
+    }
+    plan[FmsRoute::kLegsPerBox + 3].latitude = std::nan("");
+
+    FmsRoute whole, added;
+    whole.set_waypoints(plan);
+    for (const RouteWaypoint& w : plan) added.add(w);
+    for (const FmsRoute* r : {&whole, &added}) {
+        ASSERT_EQ(r->leg_boxes().size(), 4u);
+        for (std::size_t i = 1; i < n; ++i) {
+            const RouteLegBox& box = r->leg_boxes()[i / FmsRoute::kLegsPerBox];
+            for (const RouteWaypoint* w : {&plan[i - 1], &plan[i]}) {
+                if (std::isnan(w->latitude)) continue;
+                EXPECT_TRUE(w->latitude >= box.lat_lo && w->latitude <= box.lat_hi) << i;
+                EXPECT_TRUE(w->longitude >= box.lon_lo && w->longitude <= box.lon_hi) << i;
+            }
+        }
+        EXPECT_TRUE(std::isinf(r->leg_boxes()[1].lat_lo));  // the run holding the point that is not a number
+        EXPECT_FALSE(std::isinf(r->leg_boxes()[2].lat_lo));
+        EXPECT_LT(r->leg_boxes()[2].lon_hi - r->leg_boxes()[2].lon_lo, 0.003 * (FmsRoute::kLegsPerBox + 0.5));
+    }
+    whole.clear();
+    EXPECT_TRUE(whole.leg_boxes().empty());
 }

@@ -43,7 +43,7 @@ struct LocalMapInputs {
     const RecorderRing* recorder = nullptr;
     std::span<const Navaid> navaids{};
     std::span<const Fix> fixes{};
-    std::span<const RouteWaypoint> route{};
+    const FmsRoute* route = nullptr;                  // none: no route drawn
     const std::map<std::string, FsdPilot>* pilots = nullptr;    // only while the network client exists
     std::span<const TrafficAircraft> traffic{};       // empty unless AI traffic is enabled
 };
@@ -51,8 +51,10 @@ struct LocalMapInputs {
 // The map's shapes over min..max (the map is centred on the aircraft, north
 // up). The route is drawn only where it meets the map: the legs whose bounds
 // come within 12 points of it, as lines of at most 4096 points, and the dots
-// and labels of the waypoints in view; the rest costs a test of each
-// waypoint's latitude and longitude, so a plan of any length draws.
+// and labels of the waypoints in view; the rest costs a test of each run
+// of the route's legs (FmsRoute::leg_boxes) and, near the map, of each
+// waypoint's latitude and longitude, so a plan of any length draws at about
+// the cost of its part on the map.
 PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in);
 
 // "{callsign} FL{:03}" with the altitude in hundreds of feet, halves away

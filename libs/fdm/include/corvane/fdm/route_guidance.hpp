@@ -37,9 +37,35 @@ struct VnavGuidance {
     std::uint8_t mode = kNoWaypoint;  // with kNoWaypoint the other fields carry no meaning
 };
 
-struct FmsRoute {
-    std::vector<RouteWaypoint> waypoints;  // flying order
-    std::size_t active = 0;                // index of the waypoint being flown to
+// The bounds in latitude and longitude (degrees) of a run of route legs.
+// A run holding a coordinate that is not a number spans every value, so a
+// test against it never leaves that run out.
+struct RouteLegBox {
+    double lat_lo = 0.0, lat_hi = 0.0, lon_lo = 0.0, lon_hi = 0.0;
+};
+
+class FmsRoute {
+public:
+    // How many legs one RouteLegBox bounds.
+    static constexpr std::size_t kLegsPerBox = 64;
+
+    std::size_t active = 0;  // index of the waypoint being flown to
+
+    // The waypoints in flying order.
+    const std::vector<RouteWaypoint>& waypoints() const { return waypoints_; }
+
+    // Appends a waypoint.
+    void add(RouteWaypoint waypoint);
+    // Replaces every waypoint; the first one is active.
+    void set_waypoints(std::vector<RouteWaypoint> waypoints);
+    // Removes every waypoint; the first waypoint added next is active.
+    void clear();
+
+    // Box k bounds the legs into waypoints k * kLegsPerBox .. (k + 1) *
+    // kLegsPerBox - 1 (the leg into waypoint i runs from waypoint i - 1):
+    // a view can pass over a whole run of a long route whose box lies
+    // outside it without reading its waypoints.
+    const std::vector<RouteLegBox>& leg_boxes() const { return leg_boxes_; }
 
     // Bearing and distance from (lat, lon) (degrees) to the active waypoint.
     // Within 0.8 nm of it, when another waypoint follows, the route moves on
@@ -52,8 +78,11 @@ struct FmsRoute {
     // guidance) and `ground_speed_kt` (at least 40 is assumed).
     VnavGuidance vertical_guidance(float altitude_ft, float distance_nm, float ground_speed_kt) const;
 
-    // Removes every waypoint; the first waypoint added next is active.
-    void clear();
+private:
+    // Every change of the waypoints goes through add, set_waypoints and
+    // clear, which keep leg_boxes_ in step with them.
+    std::vector<RouteWaypoint> waypoints_;
+    std::vector<RouteLegBox> leg_boxes_;
 };
 
 }  // namespace corvane
