@@ -104,12 +104,10 @@ Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path
 // ---------------------------------------------------------------------------
 
 // The line scan's vector pass. Every form finds the same line feeds: at a
-// line feed the short-code test looks at the next two bytes, an exponent
-// mark at the next one, and bytes past `readable` count as 0 (which passes
-// the short-code test and makes no mark). The vector forms take 64 bytes a
-// round and copy the last rounds, which would read past `readable`, into a
-// zeroed block first; they only note whether a mark occurs, since marks are
-// rare in real files and the caller marks such a window again byte by byte.
+// line feed the short-code test looks at the next two bytes, and bytes past
+// `readable` count as 0 (which passes the short-code test). The vector forms
+// take 64 bytes a round and copy the last rounds, which would read past
+// `readable`, into a zeroed block first.
 
 namespace {
 
@@ -118,10 +116,6 @@ constexpr std::size_t kLookahead = 2;  // bytes read after a position
 // A byte up to 0x20 or from 0x80: white space, a control byte, or a byte of
 // a multi-byte character.
 constexpr bool below_bang(char c) { return static_cast<signed char>(c) < '!'; }
-
-// The bytes of an exponent mark after an "e": '+' to '9', which takes in
-// both signs and every digit.
-constexpr bool may_follow_exponent(char c) { return c >= '+' && c <= '9'; }
 
 // Whether `c` lies in [min, max], as bytes (min <= max).
 constexpr bool in_byte_range(char c, char min, char max) {
@@ -152,26 +146,22 @@ struct TailRound {
 };
 
 // The SSE2 and AVX2 forms work alike, 64 bytes a round: a mask of the line
-// feeds that pass the short-code test, and an OR of the marks. A range of
-// bytes is moved to the bottom of the signed range, so one compare tells
-// whether a byte lies in it. "x < '!'" is written as the one compare it
-// needs; the constants stay out of the optimizer's sight, which would
-// otherwise turn a compare with a known constant into two instructions (a
-// minimum and an equality).
+// feeds that pass the short-code test. A range of bytes is moved to the
+// bottom of the signed range, so one compare tells whether a byte lies in
+// it. "x < '!'" is written as the one compare it needs; the constants stay
+// out of the optimizer's sight, which would otherwise turn a compare with a
+// known constant into two instructions (a minimum and an equality).
 
-template <bool ShortCodes, bool Marks>
+template <bool ShortCodes>
 struct Sse2Breaks {
     static std::size_t find(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
-                            std::uint16_t* at, bool* marked) {
+                            std::uint16_t* at) {
         const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i case_bit = _mm_set1_epi8(0x20), e = _mm_set1_epi8('e');
         const __m128i second_to_bottom = _mm_set1_epi8(static_cast<char>(0x80 - scan.second_min));
-        const __m128i to_bottom = _mm_set1_epi8(static_cast<char>(0x80 - '+'));
-        __m128i bang = _mm_set1_epi8('!'), past_nine = _mm_set1_epi8(static_cast<char>(-128 + ('9' - '+') + 1));
+        __m128i bang = _mm_set1_epi8('!');
         __m128i past_second = _mm_set1_epi8(static_cast<char>(-128 + (scan.second_max - scan.second_min) + 1));
-        asm("" : "+x"(bang), "+x"(past_nine), "+x"(past_second));
+        asm("" : "+x"(bang), "+x"(past_second));
         const auto load = [](const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
-        __m128i any_mark = _mm_setzero_si128();
         TailRound tail;
         std::size_t count = 0;
         for (std::size_t i = 0; i < n; i += 64) {
@@ -187,25 +177,19 @@ struct Sse2Breaks {
                         m, _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(bang, b), _mm_cmpgt_epi8(bang, c)), second));
                 }
                 bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << k;
-                if constexpr (Marks) {
-                    const __m128i b = load(p + k + 1);
-                    any_mark = _mm_or_si128(any_mark, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, case_bit), e),
-                                                                    _mm_cmpgt_epi8(past_nine, _mm_add_epi8(b, to_bottom))));
-                }
             }
             count += list_bits(bits & keep_below(n - i), i, at + count);
         }
-        if constexpr (Marks) *marked = _mm_movemask_epi8(any_mark) != 0;
         return count;
     }
 };
 
 #define CORVANE_AVX2 __attribute__((target("avx2,bmi,popcnt")))
 
-template <bool ShortCodes, bool Marks>
+template <bool ShortCodes>
 struct Avx2Breaks {
     struct Constants {
-        __m256i lf, second_to_bottom, past_second, bang, case_bit, e, to_bottom, past_nine;
+        __m256i lf, second_to_bottom, past_second, bang;
     };
 
     CORVANE_AVX2 static __m256i load(const char* q) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)); }
@@ -221,18 +205,11 @@ struct Avx2Breaks {
                                _mm256_cmpgt_epi8(k.past_second, _mm256_add_epi8(c, k.second_to_bottom))));
     }
 
-    // Lanes of the 32 bytes at `p` where an exponent mark begins.
-    CORVANE_AVX2 static __m256i marks(const char* p, const Constants& k) {
-        return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(load(p), k.case_bit), k.e),
-                                _mm256_cmpgt_epi8(k.past_nine, _mm256_add_epi8(load(p + 1), k.to_bottom)));
-    }
-
     // One round of 64 bytes at `p`, `i` bytes into the window: its breaks
-    // (below `keep`) appended to `at`, its marks ORed into `any_mark`.
+    // (below `keep`) appended to `at`.
     CORVANE_AVX2 static std::size_t round(const char* p, std::size_t i, std::uint64_t keep, const Constants& k,
-                                          __m256i& any_mark, std::uint16_t* at) {
+                                          std::uint16_t* at) {
         const __m256i low = breaks(p, k), high = breaks(p + 32, k);
-        if constexpr (Marks) any_mark = _mm256_or_si256(any_mark, _mm256_or_si256(marks(p, k), marks(p + 32, k)));
         // Short codes leave few breaks: most rounds have none.
         if constexpr (ShortCodes) {
             const __m256i both = _mm256_or_si256(low, high);
@@ -252,41 +229,28 @@ struct Avx2Breaks {
     }
 
     CORVANE_AVX2 static std::size_t find(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
-                                         std::uint16_t* at, bool* marked) {
-        Constants k{_mm256_set1_epi8('\n'),
-                    _mm256_set1_epi8(static_cast<char>(0x80 - scan.second_min)),
+                                         std::uint16_t* at) {
+        Constants k{_mm256_set1_epi8('\n'), _mm256_set1_epi8(static_cast<char>(0x80 - scan.second_min)),
                     _mm256_set1_epi8(static_cast<char>(-128 + (scan.second_max - scan.second_min) + 1)),
-                    _mm256_set1_epi8('!'),
-                    _mm256_set1_epi8(0x20),
-                    _mm256_set1_epi8('e'),
-                    _mm256_set1_epi8(static_cast<char>(0x80 - '+')),
-                    _mm256_set1_epi8(static_cast<char>(-128 + ('9' - '+') + 1))};
-        asm("" : "+x"(k.bang), "+x"(k.past_nine), "+x"(k.past_second));
-        __m256i any_mark = _mm256_setzero_si256();
+                    _mm256_set1_epi8('!')};
+        asm("" : "+x"(k.bang), "+x"(k.past_second));
         // Whole rounds up to `full` read nothing past `readable`.
         std::size_t full = n;
         if (readable < n + kLookahead) full = readable > kLookahead ? readable - kLookahead : 0;
         std::size_t count = 0, i = 0;
-        for (; i + 64 <= full; i += 64) count += round(d + i, i, ~std::uint64_t{0}, k, any_mark, at + count);
+        for (; i + 64 <= full; i += 64) count += round(d + i, i, ~std::uint64_t{0}, k, at + count);
         TailRound tail;
-        for (; i < n; i += 64)
-            count += round(tail.fill(d + i, readable - i), i, keep_below(n - i), k, any_mark, at + count);
-        if constexpr (Marks) *marked = !_mm256_testz_si256(any_mark, any_mark);
+        for (; i < n; i += 64) count += round(tail.fill(d + i, readable - i), i, keep_below(n - i), k, at + count);
         return count;
     }
 };
 
 #undef CORVANE_AVX2
 
-// A pass in the form its short-code test and marks need.
-template <template <bool, bool> class Form>
-std::size_t find_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan, std::uint16_t* at,
-                        bool* marked) {
-    if (scan.short_codes)
-        return scan.exponent_marks ? Form<true, true>::find(d, n, readable, scan, at, marked)
-                                   : Form<true, false>::find(d, n, readable, scan, at, marked);
-    return scan.exponent_marks ? Form<false, true>::find(d, n, readable, scan, at, marked)
-                               : Form<false, false>::find(d, n, readable, scan, at, marked);
+// A pass in the form its short-code test needs.
+template <template <bool> class Form>
+std::size_t find_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan, std::uint16_t* at) {
+    return scan.short_codes ? Form<true>::find(d, n, readable, scan, at) : Form<false>::find(d, n, readable, scan, at);
 }
 
 // The AVX2 form also counts and lists bits with POPCNT and TZCNT, which
@@ -297,38 +261,32 @@ bool avx2_usable() {
 
 #endif
 
-}  // namespace
-
-void detail::mark_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
-                              std::uint64_t* breaks, std::uint64_t* marks) {
+// The window [d, d + n), n <= kLineWindowBytes, byte by byte, as a bitmap:
+// bit i of breaks[i / 64] for each line feed at d[i] that the vector forms
+// list.
+void mark_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
+                      std::uint64_t* breaks) {
     const auto at = [&](std::size_t i) { return i < readable ? d[i] : '\0'; };
-    for (std::size_t w = 0; w * 64 < n; ++w) breaks[w] = marks[w] = 0;
+    for (std::size_t w = 0; w * 64 < n; ++w) breaks[w] = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-        if (d[i] == '\n') {
-            const char b = at(i + 1), c = at(i + 2);
-            if (!scan.short_codes || below_bang(b) || below_bang(c) || in_byte_range(c, scan.second_min, scan.second_max))
-                breaks[i / 64] |= bit;
-        } else if (scan.exponent_marks && (d[i] | 0x20) == 'e' && may_follow_exponent(at(i + 1))) {
-            marks[i / 64] |= bit;
-        }
+        if (d[i] != '\n') continue;
+        const char b = at(i + 1), c = at(i + 2);
+        if (!scan.short_codes || below_bang(b) || below_bang(c) || in_byte_range(c, scan.second_min, scan.second_max))
+            breaks[i / 64] |= std::uint64_t{1} << (i % 64);
     }
 }
 
+}  // namespace
+
 std::size_t find_line_breaks_portable(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
-                                      std::uint16_t* at, bool* marked) {
-    std::uint64_t breaks[detail::kLineWindowBytes / 64], marks[detail::kLineWindowBytes / 64];
+                                      std::uint16_t* at) {
+    std::uint64_t breaks[detail::kLineWindowBytes / 64];
     std::size_t count = 0;
-    bool any = false;
     for (std::size_t i = 0; i < n; i += detail::kLineWindowBytes) {
         const std::size_t len = n - i < detail::kLineWindowBytes ? n - i : detail::kLineWindowBytes;
-        detail::mark_line_breaks(d + i, len, readable - i, scan, breaks, marks);
-        for (std::size_t w = 0; w * 64 < len; ++w) {
-            count += list_bits(breaks[w], i + w * 64, at + count);
-            any = any || marks[w] != 0;
-        }
+        mark_line_breaks(d + i, len, readable - i, scan, breaks);
+        for (std::size_t w = 0; w * 64 < len; ++w) count += list_bits(breaks[w], i + w * 64, at + count);
     }
-    if (scan.exponent_marks) *marked = any;
     return count;
 }
 
@@ -345,13 +303,13 @@ std::size_t vector_line_break_finders(LineBreakFinder* out, std::size_t capacity
 }
 
 std::size_t detail::find_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
-                                     std::uint16_t* at, bool* marked) {
+                                     std::uint16_t* at) {
     static const LineBreakFinder finder = [] {
         LineBreakFinder widest[2];
         const std::size_t forms = vector_line_break_finders(widest, 2);
         return forms > 0 ? widest[forms - 1] : find_line_breaks_portable;
     }();
-    return finder(d, n, readable, scan, at, marked);
+    return finder(d, n, readable, scan, at);
 }
 
 std::string_view line_at(const char* d, std::size_t n) {

@@ -161,23 +161,19 @@ TEST(FileLineReader, SkipHookAgreesWithFilteringEveryLine) {
 }
 
 TEST(LineScan, PreTestsHandOutWhatTheReaderWants) {
-    // The reader wants row codes "1", "16" and "17" (after white space) and,
-    // with exponent marks, every line holding "e" or "E" before a sign or a
-    // digit, whatever its first bytes say. The short-code pass and the marks
-    // must hand out those lines and no fewer, at every buffer edge.
+    // The reader wants row codes "1", "16" and "17" (after white space). The
+    // short-code pass must hand out those lines and no fewer, at every
+    // buffer edge.
     const std::vector<std::string> rows = {
         "1 433 header",  "16 0 base",      "17\theliport",  "100 runway",     " 1 indented",
         "\xC2\xA0" "1 nbsp", "",             "\t",             "1",              "16",
         "161 no",        "4.71e1 exponent", "9 x 1E-3 later", "x e+ sign",      "note: e",
         "2 5E",          "1000 tower",     "18 beacon",      "e9",             "\xE3\x80\x80" "17 wide",
     };
-    const auto wanted_row = [](std::string_view line, bool marks) {
+    const auto wanted_row = [](std::string_view line) {
         const std::string_view t = trim_unicode(line);
         const std::string_view code = t.substr(0, t.find_first_of(" \t"));
-        if (code == "1" || code == "16" || code == "17") return true;
-        for (std::size_t i = 0; marks && i + 1 < line.size(); ++i)
-            if ((line[i] | 0x20) == 'e' && line[i + 1] >= '+' && line[i + 1] <= '9') return true;
-        return false;
+        return code == "1" || code == "16" || code == "17";
     };
     // Every row from the start of a line in the buffer on; codes of rows that
     // run past it are let through.
@@ -192,29 +188,26 @@ TEST(LineScan, PreTestsHandOutWhatTheReaderWants) {
     text += "17 last";
     test::ScratchDir dir;
     const auto path = dir.write("rows.txt", text);
-    for (const bool marks : {false, true}) {
-        const LineScan scan{.short_codes = true, .second_min = '6', .second_max = '7', .exponent_marks = marks};
-        SCOPED_TRACE(marks ? "with marks" : "without marks");
-        std::vector<std::string> expected;
-        LineSplitter all(text);
-        for (std::string_view line; all.next(line);)
-            if (wanted_row(line, marks)) expected.emplace_back(line);
-        ASSERT_GT(expected.size(), 300u);
-        std::vector<std::string> in_memory;
-        LineSplitter splitter(text);
-        for (std::string_view line; splitter.next_candidate(line, scan, test);)
-            if (wanted_row(line, marks)) in_memory.emplace_back(line);
-        EXPECT_EQ(in_memory, expected);
-        for (std::size_t buffer : {FileLineReader::kMinBufferBytes, FileLineReader::kMinBufferBytes + 5}) {
-            SCOPED_TRACE(buffer);
-            auto r = FileLineReader::open(path, buffer);
-            ASSERT_TRUE(r);
-            std::vector<std::string> got;
-            for (std::string_view line; r->next_candidate(line, scan, test);)
-                if (wanted_row(line, marks)) got.emplace_back(line);
-            EXPECT_EQ(got, expected);
-            EXPECT_EQ(r->bytes_consumed(), text.size());
-        }
+    const LineScan scan{.short_codes = true, .second_min = '6', .second_max = '7'};
+    std::vector<std::string> expected;
+    LineSplitter all(text);
+    for (std::string_view line; all.next(line);)
+        if (wanted_row(line)) expected.emplace_back(line);
+    ASSERT_GT(expected.size(), 300u);
+    std::vector<std::string> in_memory;
+    LineSplitter splitter(text);
+    for (std::string_view line; splitter.next_candidate(line, scan, test);)
+        if (wanted_row(line)) in_memory.emplace_back(line);
+    EXPECT_EQ(in_memory, expected);
+    for (std::size_t buffer : {FileLineReader::kMinBufferBytes, FileLineReader::kMinBufferBytes + 5}) {
+        SCOPED_TRACE(buffer);
+        auto r = FileLineReader::open(path, buffer);
+        ASSERT_TRUE(r);
+        std::vector<std::string> got;
+        for (std::string_view line; r->next_candidate(line, scan, test);)
+            if (wanted_row(line)) got.emplace_back(line);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(r->bytes_consumed(), text.size());
     }
 }
 
@@ -233,21 +226,14 @@ TEST(LineScan, VectorPassesAgreeWithTheByteByByteOne) {
         for (char& c : text) c = kAlphabet[next() % sizeof kAlphabet];
         const std::size_t n = round < 300 ? static_cast<std::size_t>(round) : detail::kLineWindowBytes - next() % 200;
         const std::size_t readable = n + next() % 4;
-        for (const LineScan scan : {LineScan{}, LineScan{.exponent_marks = true},
-                                    LineScan{.short_codes = true, .second_min = '6', .second_max = '7'},
-                                    LineScan{.short_codes = true, .second_min = '+', .second_max = '9', .exponent_marks = true}}) {
-            bool marked_expected = false;
-            const std::size_t count =
-                find_line_breaks_portable(text.data(), n, readable, scan, expected.data(), &marked_expected);
+        for (const LineScan scan : {LineScan{}, LineScan{.short_codes = true, .second_min = '6', .second_max = '7'},
+                                    LineScan{.short_codes = true, .second_min = '+', .second_max = '9'}}) {
+            const std::size_t count = find_line_breaks_portable(text.data(), n, readable, scan, expected.data());
             for (std::size_t f = 0; f < forms; ++f) {
                 SCOPED_TRACE(fmt::format("form {}, round {}, n {}, readable {}", f, round, n, readable));
-                bool marked = false;
-                ASSERT_EQ(vector_forms[f](text.data(), n, readable, scan, got.data(), &marked), count);
+                ASSERT_EQ(vector_forms[f](text.data(), n, readable, scan, got.data()), count);
                 const auto end = expected.begin() + static_cast<std::ptrdiff_t>(count);
                 EXPECT_TRUE(std::equal(expected.begin(), end, got.begin()));
-                if (scan.exponent_marks) {
-                    EXPECT_EQ(marked, marked_expected);
-                }
             }
         }
     }

@@ -72,7 +72,7 @@ enum class LineBreaks {
 };
 
 // What the vector pass of a line scan (next_candidate) hands to the reader's
-// own line test. Both are pre-tests on raw bytes; the reader's test has the
+// own line test. It is a pre-test on raw bytes; the reader's test has the
 // last word on every line it is given.
 struct LineScan {
     // Off: every line reaches the test. On: only the lines that may begin
@@ -83,11 +83,6 @@ struct LineScan {
     // so; second_min <= second_max).
     bool short_codes = false;
     char second_min = 0, second_max = 0;
-    // Also report, untested, every line holding an "e" or "E" followed by a
-    // sign or a digit (or one of the bytes ",./" between them): without
-    // one, a decimal word's value lies within what its leading digits say,
-    // so a test may reject a line by those alone.
-    bool exponent_marks = false;
 };
 
 // A reader's line test for next_candidate(): whether a line may be wanted,
@@ -109,16 +104,10 @@ inline constexpr std::size_t kLineWindowBytes = 4096;
 // byte at or past d + readable (readable >= n; bytes past it count as 0).
 // Writes the offsets of the line feeds whose next line may begin with a
 // short code (every one, with `scan.short_codes` off), in order, to `at`
-// (room for n + 2) and returns how many; with `scan.exponent_marks`,
-// `*marked` tells whether an exponent mark begins in [0, n). Line feeds are
-// found with the widest vector instructions the processor has.
+// (room for n + 2) and returns how many. Line feeds are found with the
+// widest vector instructions the processor has.
 std::size_t find_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
-                             std::uint16_t* at, bool* marked);
-// The same window byte by byte, as bitmaps: bit i of breaks[i / 64] for a
-// line feed at d[i] found as above, bit i of marks[i / 64] for an exponent
-// mark beginning at d[i] (none without `scan.exponent_marks`).
-void mark_line_breaks(const char* d, std::size_t n, std::size_t readable, const LineScan& scan,
-                      std::uint64_t* breaks, std::uint64_t* marks);
+                             std::uint16_t* at);
 
 // The index of the first of `count` whole lines, each starting after the
 // line feed at after_break[-1 + at[k]], that `test` lets through, or count.
@@ -141,7 +130,7 @@ template <LineTest Test>
 std::string_view line_at(const char* d, std::size_t n);
 
 // The offset of the first line start in [0, n) whose line `test` lets
-// through or that carries an exponent mark, or n. `text[0]` begins a line.
+// through, or n. `text[0]` begins a line.
 template <LineTest Test>
 std::size_t find_wanted_line(const char* text, std::size_t n, const LineScan& scan, const Test& test);
 
@@ -237,37 +226,16 @@ std::size_t find_wanted_line(const char* text, std::size_t n, const LineScan& sc
     for (std::size_t from = 0, window = kFirstWindow; from < n;
          from += window, window = window < detail::kLineWindowBytes ? window * 2 : detail::kLineWindowBytes) {
         const std::size_t len = n - from < window ? n - from : window;
-        bool marked = false;
-        const std::size_t breaks = detail::find_line_breaks(text + from, len, n - from, scan, breaks_at, &marked);
-        if (!marked) {
-            // The lines with room come first; the others are the last few.
-            std::size_t with_room = breaks;
-            while (with_room > 0 && from + breaks_at[with_room - 1] + 1 >= roomy) --with_room;
-            const std::size_t first = detail::first_wanted(text + from + 1, breaks_at, with_room, text + n, test);
-            if (first < with_room) return from + breaks_at[first] + 1;
-            for (std::size_t k = with_room; k < breaks; ++k) {
-                const std::size_t start = from + breaks_at[k] + 1;
-                if (start == n) return n;
-                if (judge(start)) return start;
-            }
-            continue;
-        }
-        // A window with exponent marks: its positions in order, a break
-        // starting a line to test, a mark handing out the line it lies in.
-        std::uint64_t break_bits[detail::kLineWindowBytes / 64], mark_bits[detail::kLineWindowBytes / 64];
-        detail::mark_line_breaks(text + from, len, n - from, scan, break_bits, mark_bits);
-        for (std::size_t w = 0; w * 64 < len; ++w) {
-            for (std::uint64_t bits = break_bits[w] | mark_bits[w]; bits != 0; bits &= bits - 1) {
-                const auto bit = static_cast<unsigned>(__builtin_ctzll(bits));
-                const std::size_t at = from + w * 64 + bit;
-                if ((mark_bits[w] >> bit) & 1) {
-                    const void* lf = ::memrchr(text, '\n', at);
-                    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) + 1 : 0;
-                }
-                const std::size_t start = at + 1;
-                if (start == n) return n;
-                if (judge(start)) return start;
-            }
+        const std::size_t breaks = detail::find_line_breaks(text + from, len, n - from, scan, breaks_at);
+        // The lines with room come first; the others are the last few.
+        std::size_t with_room = breaks;
+        while (with_room > 0 && from + breaks_at[with_room - 1] + 1 >= roomy) --with_room;
+        const std::size_t first = detail::first_wanted(text + from + 1, breaks_at, with_room, text + n, test);
+        if (first < with_room) return from + breaks_at[first] + 1;
+        for (std::size_t k = with_room; k < breaks; ++k) {
+            const std::size_t start = from + breaks_at[k] + 1;
+            if (start == n) return n;
+            if (judge(start)) return start;
         }
     }
     return n;
