@@ -1,6 +1,7 @@
 // The text readouts, radios, lamps and transponder: each instrument alone on
 // a blank panel, compared with the texts and shapes it should show drawn
 // into a blank panel with the font and the primitives directly.
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "corvane/panel/panel_font.hpp"
 #include "corvane/panel/panel_instruments.hpp"
 #include "panel_painting.hpp"
+#include "panel_text_probe.hpp"
 
 namespace corvane {
 namespace {
@@ -204,12 +206,39 @@ TEST(PanelReadouts, FixedReadoutsLampsAndTextBox) {
              // 180 × 140 without layer 0: from (trunc(100.6 − 72), trunc(60.3 − 58.8)), 144 × 78.
              e.box(28, 1, 144, 78, pack_color(8, 12, 16));
              e.text(32, 5, "ACT RTE 1", pack_color(235, 240, 245));
-             e.text(32, 16, "KSEA - KPDX", pack_color(245, 70, 235));
+             e.text(32, 16, "NO ROUTE", pack_color(245, 70, 235));  // the panel was given none
              e.text(32, 27, "IAS 095 ALT 3480", pack_color(70, 245, 115));
              e.text(32, 38, "N1 62 N2 78 E610", pack_color(70, 235, 255));
          }},
     };
     for (const ReadoutRow& row : rows) check(row);
+}
+
+// The flight-management box's route: from the flight's airport to the
+// plan's destination (its last fix); a missing end reads "----".
+TEST(PanelReadouts, TheFlightManagementBoxNamesTheFlightsRoute) {
+    struct Row {
+        const char* airport;
+        std::vector<RouteFix> fixes;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"EGLL", {{1.0f, 5.0f, "HTR"}, {2.0f, 9.0f, "CVS"}}, "EGLL - CVS"},
+        {"EGLL", {}, "EGLL - ----"},
+        {"", {{2.0f, 9.0f, "CVS"}}, "---- - CVS"},
+        {"", {}, "NO ROUTE"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.shown);
+        PanelComposite panel = test::blank_panel(kWidth, kHeight);
+        panel.instruments.push_back(test::instrument(K::FmsCdu, kReadoutX, kReadoutY, kReadoutScale));
+        panel.route.airport.ident = r.airport;
+        panel.route.fixes = r.fixes;
+        repaint_panel(panel, DatarefMap{});
+        test::Canvas shown(kWidth, kHeight);
+        std::copy(panel.base.begin(), panel.base.end(), shown.pixels().begin());
+        EXPECT_TRUE(test::shows_text(shown, 32, 16, r.shown, pack_color(245, 70, 235)));
+    }
 }
 
 // ---------------------------------------------------------------------------
