@@ -1,7 +1,6 @@
 // The text readouts, radios, lamps and transponder: each instrument alone on
 // a blank panel, compared with the texts and shapes it should show drawn
 // into a blank panel with the font and the primitives directly.
-#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -11,8 +10,8 @@
 
 #include "corvane/panel/panel_font.hpp"
 #include "corvane/panel/panel_instruments.hpp"
+#include "corvane/testing/panel_text.hpp"
 #include "panel_painting.hpp"
-#include "panel_text_probe.hpp"
 
 namespace corvane {
 namespace {
@@ -235,9 +234,7 @@ TEST(PanelReadouts, TheFlightManagementBoxNamesTheFlightsRoute) {
         panel.route.airport.ident = r.airport;
         panel.route.fixes = r.fixes;
         repaint_panel(panel, DatarefMap{});
-        test::Canvas shown(kWidth, kHeight);
-        std::copy(panel.base.begin(), panel.base.end(), shown.pixels().begin());
-        EXPECT_TRUE(test::shows_text(shown, 32, 16, r.shown, pack_color(245, 70, 235)));
+        EXPECT_TRUE(test::panel_shows_text(panel.base, kWidth, kHeight, 32, 16, r.shown, pack_color(245, 70, 235)));
     }
 }
 
