@@ -140,22 +140,26 @@ CduPlan cdu_plan(const FmsRoute& route, double lat, double lon) {
     CduPlan plan;
     const std::vector<RouteWaypoint>& waypoints = route.waypoints;
     const std::size_t first = std::min(route.active, waypoints.size());
+    if (first == waypoints.size()) return plan;
+    // Leg by leg from the aircraft, as far as the legs are counted.
+    const std::size_t counted_end = first + std::min(waypoints.size() - first, kCduCountedLegs);
     double from_lat = lat, from_lon = lon;
     float along_nm = 0.0f;
-    for (std::size_t i = first; i < waypoints.size() && plan.legs.size() < kCduLegRows; ++i) {
+    for (std::size_t i = first; i < counted_end; ++i) {
         const RouteWaypoint& w = waypoints[i];
         const GreatCircle leg = great_circle(from_lat, from_lon, w.latitude, w.longitude);
         along_nm += leg.distance_nm;
-        plan.legs.push_back(CduLeg{w.ident, leg.bearing_deg, leg.distance_nm, along_nm, w.altitude_ft});
+        if (plan.legs.size() < kCduLegRows)
+            plan.legs.push_back(CduLeg{w.ident, leg.bearing_deg, leg.distance_nm, along_nm, w.altitude_ft});
         from_lat = w.latitude;
         from_lon = w.longitude;
     }
+    const RouteWaypoint& last = waypoints.back();
+    if (counted_end < waypoints.size())
+        along_nm += great_circle(from_lat, from_lon, last.latitude, last.longitude).distance_nm;
     plan.more = first + plan.legs.size() < waypoints.size();
-    if (first < waypoints.size()) {
-        const RouteWaypoint& last = waypoints.back();
-        plan.destination = last.ident;
-        plan.destination_nm = great_circle(lat, lon, last.latitude, last.longitude).distance_nm;
-    }
+    plan.destination = last.ident;
+    plan.destination_nm = along_nm;
     return plan;
 }
 

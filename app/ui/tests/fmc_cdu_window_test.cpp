@@ -60,6 +60,12 @@ TEST(CduWindow, ThePagesListTheFlightsPlan) {
     const GreatCircle htr_cvs = great_circle(51.487, -0.467, 51.304, -0.447);
     EXPECT_FLOAT_EQ(plan.legs[1].length_nm, htr_cvs.distance_nm);
     EXPECT_FLOAT_EQ(plan.legs[1].along_nm, to_htr.distance_nm + htr_cvs.distance_nm);
+    float along_nm = to_htr.distance_nm;
+    for (std::size_t i = 1; i < route.waypoints.size(); ++i) {
+        const RouteWaypoint &a = route.waypoints[i - 1], &b = route.waypoints[i];
+        along_nm += great_circle(a.latitude, a.longitude, b.latitude, b.longitude).distance_nm;
+    }
+    EXPECT_FLOAT_EQ(plan.destination_nm, along_nm);  // along the plan
 
     struct Case {
         std::uint8_t page;
@@ -90,6 +96,16 @@ TEST(CduWindow, ThePagesListTheFlightsPlan) {
     EXPECT_FALSE(rest.more);
     EXPECT_EQ(rest.legs[0].ident, "DVR");
     EXPECT_NE(test::text_starting(cdu_screen_shapes(kCduMin, kCduMax, pad, rest), "----- ROUTE END -----"), nullptr);
+
+    // A plan of 60,000 waypoints: its legs counted one by one up to the
+    // bound, then the rest as one great circle to the destination.
+    FmsRoute long_route;
+    for (int i = 0; i < 60000; ++i) long_route.waypoints.push_back({"W", 51.0 + 1e-3 * i, -0.5, 3000.0f});
+    const CduPlan long_plan = cdu_plan(long_route, 51.0, -0.5);
+    EXPECT_EQ(long_plan.legs.size(), kCduLegRows);
+    const RouteWaypoint& end = long_route.waypoints.back();
+    EXPECT_NEAR(long_plan.destination_nm, great_circle(51.0, -0.5, end.latitude, end.longitude).distance_nm,
+                0.5);  // due north all the way
 
     // No plan.
     const CduPlan none = cdu_plan(FmsRoute{}, kEgllLat, kEgllLon);

@@ -14,8 +14,10 @@ namespace corvane {
 
 inline constexpr float kCduScreenWidthPt = 308.0f;
 inline constexpr float kCduScreenHeightPt = 224.0f;
-// The legs one page lists.
+// The legs one page lists, and the legs the distance to the destination
+// follows one by one.
 inline constexpr std::size_t kCduLegRows = 4;
+inline constexpr std::size_t kCduCountedLegs = 256;
 
 // One leg of the plan: to `ident`, its true course (0..360) and length in
 // nm (from the aircraft for the first), the distance along the plan from
@@ -30,8 +32,9 @@ struct CduLeg {
 
 // The plan from its active waypoint as the pages show it: its first
 // kCduLegRows legs, whether more follow, and the destination (the plan's
-// last waypoint) with its great-circle distance from the aircraft. No legs
-// and an empty destination without a plan.
+// last waypoint) with its distance from the aircraft along the plan (past
+// kCduCountedLegs legs, the rest as one great circle). No legs and an empty
+// destination without a plan.
 struct CduPlan {
     std::vector<CduLeg> legs;
     bool more = false;
@@ -40,7 +43,7 @@ struct CduPlan {
 };
 
 // The plan of `route` seen from the aircraft at `lat`, `lon` (degrees).
-// Looks at no more than kCduLegRows legs and the last waypoint, however
+// Looks at no more than kCduCountedLegs legs and the last waypoint, however
 // long the plan.
 CduPlan cdu_plan(const FmsRoute& route, double lat, double lon);
 
