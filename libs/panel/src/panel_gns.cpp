@@ -86,7 +86,7 @@ constexpr PageLine kMessageLines[] = {{16, "RAIM AVAIL", kColor.green},
 
 // What a page shows when the flight gives it nothing to list.
 constexpr i64 kEmptyRow = 16;
-constexpr std::string_view kNoPlan = "NO FLIGHT PLAN";
+constexpr std::string_view kNoPlan = "NO ACTIVE FPL";
 constexpr std::string_view kNoAirport = "NO AIRPORT";
 constexpr std::string_view kNoLeg = "NO ACTIVE LEG";
 constexpr std::string_view kNoDistance = "DIS ----";
@@ -193,7 +193,7 @@ GnsMapFix project_fix(const MapGeometry& m, const GnsScreenInputs& in, const Rou
 }
 
 // Distance of a fix from the aircraft, nm.
-float distance_nm(const RouteFix& fix) { return std::sqrt(fix.right_nm * fix.right_nm + fix.ahead_nm * fix.ahead_nm); }
+float fix_distance_nm(const RouteFix& fix) { return std::sqrt(fix.right_nm * fix.right_nm + fix.ahead_nm * fix.ahead_nm); }
 
 // ---------------------------------------------------------------------------
 // Drawing one screen
@@ -327,7 +327,7 @@ private:
         page_format(g_.text_x, g_.y + kTrackRow, kColor.green, "TRK{:03} GS{:03}", track, speed);
         if (to)
             page_format(g_.text_x, g_.y + kDistanceRow, kColor.white, "DIS {:.1f}NM",
-                        std::min(distance_nm(*to), kMaxLegNm));
+                        std::min(fix_distance_nm(*to), kMaxLegNm));
         else
             page_text(g_.text_x, g_.y + kDistanceRow, kNoDistance, kColor.white);
     }
@@ -378,7 +378,7 @@ private:
         const std::size_t rows = std::min(in_.route_fixes.size(), kPlanRows);
         for (std::size_t k = 0; k < rows; ++k) {
             const RouteFix& fix = in_.route_fixes[k];
-            const float d = distance_nm(fix);
+            const float d = fix_distance_nm(fix);
             const char marker = k == 0 ? '>' : ' ';
             const i64 row = g_.y + kPlanFirstRow + kPlanRowStep * static_cast<i64>(k);
             const PackedColor color = k == 0 ? kColor.magenta : kColor.white;
@@ -399,7 +399,7 @@ private:
             const RouteFix& airport = in_.nearest_airports[k];
             const i64 row = g_.y + kPlanFirstRow + kPlanRowStep * static_cast<i64>(k);
             page_format(g_.text_x, row, k == 0 ? kColor.green : kColor.white, "{:<4} {:4.1f}NM", airport.ident,
-                        std::min(distance_nm(airport), kLongPlanCapNm));
+                        std::min(fix_distance_nm(airport), kLongPlanCapNm));
         }
     }
 
@@ -416,7 +416,7 @@ private:
             page_format(g_.split + kDirectTextInset, g_.y + kDirectTextRow, kColor.dark, "WPT  {}", target.ident);
             const float bearing_deg = std::atan2(target.right_nm, target.ahead_nm) * 180.0f / std::numbers::pi_v<float>;
             page_format(g_.text_x, g_.y + kDirectCourseRow, kColor.white, "DTK {:03} {:3.0f}NM",
-                        panel::whole_degrees(in_.heading_deg + bearing_deg), std::min(distance_nm(target), kMaxDirectNm));
+                        panel::whole_degrees(in_.heading_deg + bearing_deg), std::min(fix_distance_nm(target), kMaxDirectNm));
         }
         page_text(g_.text_x, g_.y + kDirectPromptRow, "ACTIVATE? ENT", kColor.yellow);
     }

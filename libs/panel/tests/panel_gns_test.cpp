@@ -239,7 +239,7 @@ TEST(GnsScreen, PagesNameTheFlightsPlanAndAirport) {
         {0, true, {{kTextX, 4, "EGLL->HTR", C.magenta}, {kTextX, 47, "DIS 5.0NM", C.white}}},
         {0, false, {{kTextX, 4, "NO ACTIVE LEG", C.magenta}, {kTextX, 47, "DIS ----", C.white}}},
         {2, true, {{kTextX, 16, ">HTR   5.0NM", C.magenta}, {kTextX, 27, " CVS  13.0NM", C.white}}},
-        {2, false, {{kTextX, 16, "NO FLIGHT PLAN", C.white}}},
+        {2, false, {{kTextX, 16, "NO ACTIVE FPL", C.white}}},
         {3, true, {{kTextX, 16, "EGLL  1.2NM", C.green}, {kTextX, 27, "           ", C.white}}},
         {3, false, {{kTextX, 16, "NO AIRPORT", C.white}}},
         // Heading 90: CVS lies 5 nm left and 12 nm behind, on a track of 293.

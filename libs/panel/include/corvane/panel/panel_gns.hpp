@@ -95,7 +95,7 @@ inline constexpr GnsPalette kGnsPalette{
 // with their legs and idents), FPL (the first four fixes), NRST (the first
 // four nearest airports), DIRECT TO (the last fix, its track and distance)
 // and VNAV (the first fix); without them they show "NO ACTIVE LEG", nothing,
-// "NO FLIGHT PLAN", "NO AIRPORT" and dashes. Keeps no state
+// "NO ACTIVE FPL", "NO AIRPORT" and dashes. Keeps no state
 // and never fails: pixels outside the layer are skipped, texts of the page
 // area are cut to what fits its width, and values that are not finite draw
 // blanks or fall to the nearest edge.
