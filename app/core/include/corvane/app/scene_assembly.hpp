@@ -49,7 +49,7 @@ namespace corvane {
 struct SceneAssembly {
     std::vector<DebugLine> lines;                 // overlay segments, drawn with the frame
     std::vector<TrafficPlacement> placements;     // AI traffic, peers, online pilots, plug-in objects
-    PanelRoute route;                             // the cockpit map's fixes and targets, range 20 nm
+    PanelRoute route;                             // the flight as the cockpit panel shows it, range 20 nm
 };
 
 // The first half, in order: force vectors, click regions, world lights, rain
