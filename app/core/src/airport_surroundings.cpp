@@ -103,6 +103,11 @@ FmsRoute default_route(const SceneWorld& scene, std::span<const Navaid> navaids)
     return route;
 }
 
+const Navaid* nearest_vor(std::span<const Navaid> navaids) {
+    const auto vor = std::find_if(navaids.begin(), navaids.end(), [](const Navaid& n) { return n.kind == NavaidKind::Vor; });
+    return vor == navaids.end() ? nullptr : &*vor;
+}
+
 void settle_at_airport(App& app, SceneWorld scene) {
     app.scene = std::move(scene);
     const SceneWorld& s = app.scene;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "corvane/app/airport_surroundings.hpp"
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/effect_lines.hpp"
@@ -273,13 +274,34 @@ bool fire_sound_triggers(const SoundSet& sounds, const DatarefMap& datarefs, Pre
     return any;
 }
 
-PanelRoute build_panel_route(std::span<const RouteWaypoint> waypoints, const SceneWorld& scene, const Vec3& position,
-                             const Vec3& right, const Vec3& forward, std::span<const TrafficPlacement> placements) {
+PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std::span<const Navaid> navaids,
+                             const Vec3& position, const Vec3& right, const Vec3& forward,
+                             std::span<const TrafficPlacement> placements) {
+    const auto offsets = [&](std::span<const RouteWaypoint> waypoints) {
+        return route_waypoint_offsets(waypoints, scene.origin_lat, scene.origin_lon, position.x, position.z, right,
+                                      forward, kMetresPerNauticalMile);
+    };
     PanelRoute route;
-    route.fixes = route_waypoint_offsets(waypoints, scene.origin_lat, scene.origin_lon, position.x, position.z, right,
-                                         forward, kMetresPerNauticalMile);
+    // The plan from the waypoint flown to; past the panel's bound, its
+    // destination still comes last.
+    const std::span<const RouteWaypoint> waypoints = plan.waypoints();
+    const std::size_t active = std::min(plan.active, waypoints.size());
+    const std::span<const RouteWaypoint> ahead = waypoints.subspan(active);
+    if (ahead.size() <= kPanelRouteMaxFixes) {
+        route.fixes = offsets(ahead);
+    } else {
+        route.fixes = offsets(ahead.first(kPanelRouteMaxFixes - 1));
+        route.fixes.push_back(std::move(offsets(ahead.last(1)).front()));
+    }
     route.traffic = tcas_targets(placements, position, right, forward, kMetresPerNauticalMile);
     route.range_nm = kDefaultPanelMapRangeNm;
+
+    // The airport stands at the scene's origin.
+    const float dx = -position.x, dz = -position.z;
+    route.airport = RouteFix{(dx * right.x + dz * right.z) / kMetresPerNauticalMile,
+                             (dx * forward.x + dz * forward.z) / kMetresPerNauticalMile, scene.icao};
+    route.leg_from = active > 0 && active <= waypoints.size() ? waypoints[active - 1].ident : scene.icao;
+    if (const Navaid* vor = nearest_vor(navaids)) route.station = vor->ident;
     return route;
 }
 
@@ -329,7 +351,7 @@ SceneAssembly assemble_scene(App& app, const CameraPose& camera, float light_tim
                                              app.sound_events_fired) &&
         app.audio)
         app.audio->play_click();
-    scene.route = build_panel_route(app.fms_route.waypoints(), app.scene, p, right, forward, scene.placements);
+    scene.route = build_panel_route(app.fms_route, app.scene, app.navaids, p, right, forward, scene.placements);
     return scene;
 }
 

@@ -17,7 +17,12 @@
 #include "corvane/app/airport_surroundings.hpp"
 #include "corvane/app/camera.hpp"
 #include "corvane/app/presentation.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "corvane/app/window_events.hpp"
+#include "corvane/panel/panel_gns.hpp"
+#include "corvane/panel/panel_repaint.hpp"
+#include "corvane/testing/demo_panel.hpp"
+#include "corvane/testing/panel_text.hpp"
 #include "corvane/zphm/plugin_host.hpp"
 
 namespace corvane {
@@ -86,6 +91,13 @@ std::string airport_world_text(const App& app) {
         out << " " << w.ident << "@" << w.latitude << "," << w.longitude << "," << w.altitude_ft;
     out << "\ngps";
     for (const std::string& ident : gns_direct_to_idents(app)) out << " " << ident;
+    const FlightModel& flight = app.flight_model;
+    const PanelRoute panel = build_panel_route(app.fms_route, app.scene, app.navaids, flight.position,
+                                               aircraft_right(flight.orientation), aircraft_forward(flight.orientation),
+                                               {});
+    out << "\npanel " << panel.airport.ident << "@" << panel.airport.right_nm << "," << panel.airport.ahead_nm << " from "
+        << panel.leg_from << " station " << panel.station;
+    for (const RouteFix& fix : panel.fixes) out << " " << fix.ident << "@" << fix.right_nm << "," << fix.ahead_nm;
     const FlightModel& fm = app.flight_model;
     out << "\naircraft " << fm.position.x << "," << fm.position.y << "," << fm.position.z << " " << fm.heading_deg
         << " recorded " << fm.recorder.size();
@@ -212,6 +224,97 @@ TEST_F(AirportMove, TheUsersRouteAndSwitchesStay) {
     EXPECT_FALSE(app.traffic.enabled);
     EXPECT_EQ(gns_direct_to_idents(app), (std::vector<std::string>{"EGLL", "MINE"}));
     EXPECT_EQ(app.traffic.aircraft.front().callsign, "BAW412");
+}
+
+// After a move the cockpit panel names the new airport and the plan from
+// it, as the frame hands them over; nothing of Seattle's is left: the demo
+// trainer's GNS 530 on its navigation, map, nearest and direct-to pages,
+// and its flight-management box.
+TEST_F(AirportMove, ThePanelNamesTheNewAirportAndItsPlan) {
+    auto panel = test::load_demo_panel();
+    ASSERT_TRUE(panel);
+    const auto first_of = [&](PanelInstrumentKind kind) {
+        const auto it = std::find_if(panel->instruments.begin(), panel->instruments.end(),
+                                     [&](const PanelInstrument& i) { return i.kind == kind; });
+        return it == panel->instruments.end() ? nullptr : &*it;
+    };
+    const PanelInstrument* gns = first_of(PanelInstrumentKind::GnsUnit);
+    const PanelInstrument* fms = first_of(PanelInstrumentKind::FmsCdu);
+    ASSERT_TRUE(gns && fms);
+    const GnsPalette& c = kGnsPalette;
+    struct Case {
+        const char* icao;
+        const char* first_fix;  // the nearest VOR
+        const char* last_fix;
+    };
+    for (const Case& k : {Case{"KBFI", "SEA", "PAE"}, Case{"EGLL", "HTR", "CVS"}}) {
+        SCOPED_TRACE(k.icao);
+        App app = started_at(root, "KSEA");
+        ASSERT_TRUE(move_to_airport(app, k.icao));
+        panel->route = assemble_scene(app, camera_pose(app), 0.0f).route;
+        const PanelRoute& route = panel->route;
+        ASSERT_FALSE(route.fixes.empty());
+        EXPECT_EQ(route.fixes.front().ident, k.first_fix);
+        EXPECT_EQ(route.fixes.back().ident, k.last_fix);
+        EXPECT_EQ(route.airport.ident, k.icao);
+
+        const auto shows = [&](std::int32_t x, std::int32_t y, const std::string& text, PackedColor ink) {
+            return test::panel_shows_text(panel->base, static_cast<std::int32_t>(panel->width),
+                                          static_cast<std::int32_t>(panel->height), x, y, text, ink);
+        };
+        for (const GnsPage page : {GnsPage::Navigation, GnsPage::Map, GnsPage::Nearest, GnsPage::DirectTo}) {
+            SCOPED_TRACE(static_cast<int>(page));
+            DatarefMap store;
+            store.set("corvane/g430n1/active", 1.0f);
+            store.set("corvane/g430n1/page", static_cast<float>(page));
+            store.set("corvane/g430n1/range_nm", 10.0f);
+            repaint_panel(*panel, store);
+            const GnsScreenInputs in = gns_unit_inputs(*gns, GnsUnitNumber::One, panel_readings(store), store, route);
+            const std::int32_t split = in.x + in.w * 33 / 100, text_x = split + 4;
+            switch (page) {
+            case GnsPage::Navigation:
+                EXPECT_TRUE(shows(text_x, in.y + 4, fmt::format("{}->{}", k.icao, k.first_fix), c.magenta));
+                break;
+            case GnsPage::Map: {
+                // Each fix on the map carries its ident, unless the
+                // aircraft's symbol (drawn last, at the centre) covers it.
+                const auto centre = gns_map_point(in, 0.0f, 0.0f);
+                ASSERT_TRUE(centre);
+                int labels = 0;
+                for (const RouteFix& fix : route.fixes) {
+                    const auto at = gns_map_fix(in, fix);
+                    ASSERT_TRUE(at);
+                    if (!at->on_map) continue;
+                    const auto x = static_cast<std::int32_t>(at->point.x) + 3;
+                    const auto y = static_cast<std::int32_t>(at->point.y) - 3;
+                    const auto right = static_cast<float>(x + 6 * static_cast<std::int32_t>(fix.ident.size()));
+                    if (static_cast<float>(x) <= centre->x + 4.0f && right >= centre->x - 4.0f &&
+                        static_cast<float>(y) <= centre->y + 4.0f && static_cast<float>(y + 7) >= centre->y - 5.0f)
+                        continue;
+                    ++labels;
+                    EXPECT_TRUE(shows(x, y, fix.ident, c.white));
+                }
+                EXPECT_GE(labels, 1);
+                break;
+            }
+            case GnsPage::Nearest: {
+                const float d = std::hypot(route.airport.right_nm, route.airport.ahead_nm);
+                EXPECT_TRUE(shows(text_x, in.y + 16, fmt::format("{:<4} {:4.1f}NM", k.icao, d), c.green));
+                EXPECT_TRUE(shows(text_x, in.y + 27, std::string(11, ' '), c.white));  // no other airport
+                break;
+            }
+            default:
+                EXPECT_TRUE(shows(split + 6, in.y + 17, fmt::format("WPT  {}", k.last_fix), c.dark));
+                break;
+            }
+        }
+        // The flight-management box: 0.4 W left and 0.42 H up of its centre.
+        const auto& face = fms->layers[0];
+        const float w = face ? fms->scale * static_cast<float>(face->width) : 180.0f;
+        const float h = face ? fms->scale * static_cast<float>(face->height) : 140.0f;
+        EXPECT_TRUE(shows(static_cast<std::int32_t>(fms->x - 0.4f * w) + 4, static_cast<std::int32_t>(fms->y - 0.42f * h) + 15,
+                          fmt::format("{} - {}", k.icao, k.last_fix), pack_color(245, 70, 235)));
+    }
 }
 
 // The default route: the nearest VORs (DMEs, NDBs and repeats skipped) at

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "corvane/app/scene_assembly.hpp"
@@ -320,27 +321,81 @@ TEST(SoundTriggerStep, SkipsUnnamedAndEmptyTriggersAndSaturates) {
 
 TEST(PanelRouteStep, FixesAndTargetsAroundTheAircraft) {
     SceneWorld scene;
+    scene.icao = "KSEA";
     scene.origin_lat = 47.0;
     scene.origin_lon = -122.0;
     const double m_per_deg_lat = 6378137.0 * std::numbers::pi / 180.0;
-    const std::vector<RouteWaypoint> waypoints = {
+    FmsRoute plan;
+    plan.waypoints = {
         {"NORTH", 47.0 + 1852.0 / m_per_deg_lat, -122.0, 3000.0f},
         {"HERE", 47.0, -122.0, 0.0f},
     };
+    Navaid ndb, vor;
+    ndb.ident = "NB";
+    vor.ident = "VR";
+    vor.kind = NavaidKind::Vor;
+    const std::vector<Navaid> navaids{ndb, vor};
     // Heading east: right is south (+z), forward is east (+x).
     const Quat east = quat_about_y(-kPi / 2.0f);
-    const Vec3 p{0.0f, 300.0f, 0.0f};
-    const TrafficPlacement traffic{Quat{}, {}, {1852.0f, 300.0f + 30.48f * 25.0f, 0.0f}, true};
-    const PanelRoute route =
-        build_panel_route(waypoints, scene, p, aircraft_right(east), aircraft_forward(east), std::span(&traffic, 1));
+    const Vec3 p{-1852.0f, 300.0f, 0.0f};  // 1 nm west of the airport
+    const TrafficPlacement traffic{Quat{}, {}, {0.0f, 300.0f + 30.48f * 25.0f, 0.0f}, true};
+    const auto build = [&](const FmsRoute& route) {
+        return build_panel_route(route, scene, navaids, p, aircraft_right(east), aircraft_forward(east),
+                                 std::span(&traffic, 1));
+    };
+    const PanelRoute route = build(plan);
     ASSERT_EQ(route.fixes.size(), 2u);
     EXPECT_EQ(route.fixes[0].ident, "NORTH");
     EXPECT_NEAR(route.fixes[0].right_nm, -1.0f, 1e-4f);  // north is on the left
-    EXPECT_NEAR(route.fixes[0].ahead_nm, 0.0f, 1e-4f);
+    EXPECT_NEAR(route.fixes[0].ahead_nm, 1.0f, 1e-4f);
     ASSERT_EQ(route.traffic.size(), 1u);
     EXPECT_NEAR(route.traffic[0].ahead_nm, 1.0f, 1e-5f);
     EXPECT_EQ(route.traffic[0].rel_alt_hundreds_ft, 25);
     EXPECT_FLOAT_EQ(route.range_nm, 20.0f);
+    // The airport 1 nm ahead, the leg from it, the nearest VOR.
+    EXPECT_EQ(route.airport.ident, "KSEA");
+    EXPECT_NEAR(route.airport.right_nm, 0.0f, 1e-5f);
+    EXPECT_NEAR(route.airport.ahead_nm, 1.0f, 1e-5f);
+    EXPECT_EQ(route.leg_from, "KSEA");
+    EXPECT_EQ(route.station, "VR");
+
+    // Flying to the second waypoint: the plan from it, the leg from the first.
+    plan.active = 1;
+    const PanelRoute onwards = build(plan);
+    ASSERT_EQ(onwards.fixes.size(), 1u);
+    EXPECT_EQ(onwards.fixes[0].ident, "HERE");
+    EXPECT_EQ(onwards.leg_from, "NORTH");
+
+    // No plan, no airport, no VOR: nothing named.
+    const PanelRoute bare = build_panel_route(FmsRoute{}, SceneWorld{}, {}, p, aircraft_right(east),
+                                              aircraft_forward(east), {});
+    EXPECT_TRUE(bare.fixes.empty());
+    EXPECT_TRUE(bare.airport.ident.empty() && bare.leg_from.empty() && bare.station.empty());
+}
+
+// A plan of 60,000 waypoints: the panel gets the active one and the next
+// ones up to its bound, the destination last.
+TEST(PanelRouteStep, ALongPlanIsBoundedAndEndsAtItsDestination) {
+    SceneWorld scene;
+    scene.origin_lat = 47.0;
+    scene.origin_lon = -122.0;
+    FmsRoute plan;
+    for (int i = 0; i < 60000; ++i)
+        plan.waypoints.push_back({fmt::format("W{}", i), 47.0 + 1e-5 * i, -122.0, 3000.0f});
+    plan.active = 100;
+    const PanelRoute route = build_panel_route(plan, scene, {}, Vec3{}, aircraft_right(Quat{}),
+                                               aircraft_forward(Quat{}), {});
+    ASSERT_EQ(route.fixes.size(), kPanelRouteMaxFixes);
+    EXPECT_EQ(route.fixes.front().ident, "W100");
+    EXPECT_EQ(route.fixes[kPanelRouteMaxFixes - 2].ident, fmt::format("W{}", 100 + kPanelRouteMaxFixes - 2));
+    EXPECT_EQ(route.fixes.back().ident, "W59999");
+    EXPECT_EQ(route.leg_from, "W99");
+    // Exactly the bound left: all of it.
+    plan.active = 60000 - kPanelRouteMaxFixes;
+    const PanelRoute tail = build_panel_route(plan, scene, {}, Vec3{}, aircraft_right(Quat{}),
+                                              aircraft_forward(Quat{}), {});
+    ASSERT_EQ(tail.fixes.size(), kPanelRouteMaxFixes);
+    EXPECT_EQ(tail.fixes[kPanelRouteMaxFixes - 2].ident, "W59998");
 }
 
 // ---------------------------------------------------------------------------

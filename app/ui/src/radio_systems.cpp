@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "corvane/app/airport_surroundings.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/ui/widgets.hpp"
 

@@ -3,7 +3,8 @@
 // attitude display (the attitude indicator plus a flight-director,
 // deviation and mode overlay) and the electronic heading display (no
 // bitmaps: a dark screen, compass arcs with a card that turns with the
-// heading, heading bug, digits, fixed labels and the route map).
+// heading, heading bug, digits, the flight's airport and its nearest VOR
+// by name, and the route map).
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -57,9 +58,7 @@ constexpr std::uint32_t kInnerArcSteps = 180;
 constexpr float kBugLength = 0.92f;
 constexpr float kHeadingTextLeft = 10.0f;  // × scale
 constexpr float kHeadingTextUp = 0.92f;
-constexpr std::string_view kDestinationLabel = "KSEA";
-constexpr std::string_view kStationLabel = "SEA";
-constexpr float kDestinationRight = 0.16f, kDestinationUp = 0.45f;
+constexpr float kAirportLabelRight = 0.16f, kAirportLabelUp = 0.45f;
 constexpr float kStationLeft = 0.65f, kStationUp = 0.25f;
 constexpr float kMapRadius = 0.9f;
 // The compass card on the outer arc, turning with the heading: a mark every
@@ -187,9 +186,11 @@ void paint_efis_hsi(PanelFrame& frame, const InstrumentPaint& paint) {
         draw_marker(image, bug_x, bug_y, kBugMagenta);
         draw_text(image, panel_px(x - kHeadingTextLeft * paint.inst.scale), panel_px(y - kHeadingTextUp * j), heading, 1,
                   kHeadingGreen);
-        draw_text(image, panel_px(x + kDestinationRight * j), panel_px(y - kDestinationUp * j), kDestinationLabel, 1,
+        // The airport and the station NAV1 is meant for; none: no label.
+        draw_text(image, panel_px(x + kAirportLabelRight * j), panel_px(y - kAirportLabelUp * j), frame.route.airport.ident,
+                  1, kLabelCyan);
+        draw_text(image, panel_px(x - kStationLeft * j), panel_px(y - kStationUp * j), frame.route.station, 1,
                   kLabelCyan);
-        draw_text(image, panel_px(x - kStationLeft * j), panel_px(y - kStationUp * j), kStationLabel, 1, kLabelCyan);
         draw_route_map(image, x, arc_y, kMapRadius * j, frame.route, map_clip);
     }
 }

@@ -227,9 +227,7 @@ private:
                      "{:<5} {:>4.1f}NM  {:03}/{:05}", fix.ident, shown, r_.page_speed_kt, r_.page_altitude_ft);
             }
         } else {
-            text(left + 24, 608, 2, kActiveFix, "KSEA RWY 16L");
-            text(left + 24, 650, 2, kPageText, "SEA  VOR 116.80");
-            text(left + 24, 692, 2, kPageText, "OLM  J1  FL180");
+            text(left + 14, kFirstFixRow, 2, kPageText, "NO FLIGHT PLAN");
         }
         text(left + 14, 796, 2, kPagePrompt, "<INDEX        PERF INIT>");
         text(left + 14, 834, 2, kPageStatus, "FMC READY  VNAV/LNAV ARM");

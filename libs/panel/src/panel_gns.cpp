@@ -79,39 +79,40 @@ struct PageLine {
     std::string_view text;
     PackedColor color;
 };
-constexpr PageLine kNearestLines[] = {{16, "KSEA  1.8NM", kColor.green},
-                                      {27, "KBFI  4.9NM", kColor.white},
-                                      {38, "KRNT  5.4NM", kColor.white},
-                                      {49, "KPAE 24.2NM", kColor.white}};
-constexpr PageLine kVnavLines[] = {{16, "TGT  2500FT", kColor.white},
-                                   {28, "VSR -500FPM", kColor.green},
-                                   {40, "BY  SEA 4NM", kColor.magenta}};
+constexpr PageLine kVnavLines[] = {{16, "TGT  2500FT", kColor.white}, {28, "VSR -500FPM", kColor.green}};
 constexpr PageLine kMessageLines[] = {{16, "RAIM AVAIL", kColor.green},
                                       {28, "APR ARMED", kColor.white},
                                       {40, "GPS 3D NAV", kColor.cyan}};
-// The flight plan shown while the route has no fixes.
-constexpr PageLine kFixedPlanLines[] = {{16, "->SEA  8.4NM", kColor.magenta},
-                                        {27, "  PAE 26.1NM", kColor.white},
-                                        {38, "  BLI 48.5NM", kColor.white},
-                                        {49, "  YVR 18.2NM", kColor.green}};
+
+// What a page shows when the flight gives it nothing to list.
+constexpr i64 kEmptyRow = 16;
+constexpr std::string_view kNoPlan = "NO ACTIVE FPL";
+constexpr std::string_view kNoAirport = "NO AIRPORT";
+constexpr std::string_view kNoLeg = "NO ACTIVE LEG";
+constexpr std::string_view kNoDistance = "DIS ----";
+constexpr std::string_view kNoDirectTo = "WPT  ----";
+constexpr std::string_view kNoTrack = "DTK ---  --NM";
+constexpr std::string_view kNoVnavFix = "BY ----";
 
 // Navigation page.
-constexpr std::string_view kActiveLeg = "KSEA->SEA";
-constexpr std::string_view kDistanceLine = "DIS 8.4NM";
+constexpr float kMaxLegNm = 9999.9f;
 constexpr i64 kActiveLegRow = 4, kLegRuleRow = 14, kScaleRow = 26, kScaleInset = 8;
 constexpr i64 kDotSpacing = 10, kDotTop = 25, kDotBottom = 27;
 constexpr float kMaxDeviationDot = 2.0f, kBarPixelsPerDot = 10.0f;
 constexpr i64 kBarTop = 20, kBarBottom = 32, kTrackRow = 37, kDistanceRow = 47;
 
-// Flight plan page.
+// Flight plan and nearest pages.
 constexpr std::size_t kPlanRows = 4;
 constexpr i64 kPlanFirstRow = 16, kPlanRowStep = 11;
 constexpr float kLongPlanCapNm = 99.9f, kShortPlanCapNm = 99.0f;
 
 // Direct-to page.
-constexpr std::string_view kDirectToDefault = "KPAE";
+constexpr float kMaxDirectNm = 999.0f;
 constexpr i64 kDirectBoxTop = 15, kDirectBoxBottom = 25, kDirectMinWidth = 34, kDirectBoxTrim = 10;
 constexpr i64 kDirectTextInset = 6, kDirectTextRow = 17, kDirectCourseRow = 30, kDirectPromptRow = 42;
+
+// Vertical navigation page: the descent is planned by the first fix.
+constexpr i64 kVnavFixRow = 40;
 
 // Procedures page.
 constexpr std::array<std::string_view, 3> kProcedures = {"ILS RWY 16L", "RNAV RWY 16R", "VIS RWY 34R"};
@@ -124,11 +125,8 @@ constexpr int kRingSegments = 16;
 constexpr float kRingShare = 0.34f, kMinRingRadius = 14.0f;
 constexpr float kMinMapRange = 2.0f, kMapScaleNm = 10.0f, kMapScaleDivisor = 24.0f;
 constexpr i64 kMapCentreDrop = 4, kMapRightMargin = 18, kMapTopMargin = 12, kMapBottomMargin = 14;
-struct DemoPoint {
-    float right_nm, down_nm;
-    std::string_view label;  // empty: no label
-};
-constexpr std::array<DemoPoint, 3> kDemoRoute = {{{-10.0f, 16.0f, "SEA"}, {0.0f, -3.0f, ""}, {12.0f, -20.0f, "PAE"}}};
+constexpr i64 kFixMark = 2;  // a fix's square reaches this far left and up of its point, one less right and down
+constexpr i64 kFixLabelRight = 3, kFixLabelUp = 3;
 
 // ---------------------------------------------------------------------------
 // Geometry
@@ -173,15 +171,29 @@ MapGeometry map_geometry(const Geometry& g) {
     return m;
 }
 
-GnsMapPoint project(const MapGeometry& m, const GnsScreenInputs& in, float right_nm, float down_nm) {
+// A point given in nm (a to the right, b downwards) turned by `theta_rad`
+// about the ring centre, in layer pixels: clamped into the page area, and
+// whether it lay inside before the clamp.
+GnsMapFix project(const MapGeometry& m, const GnsScreenInputs& in, float theta_rad, float right_nm, float down_nm) {
     const float k = kMapScaleNm / panel::clamp_or_low(in.range_nm, kMinMapRange, std::numeric_limits<float>::infinity()) * m.radius / kMapScaleDivisor;
-    const float theta = -in.heading_deg * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(theta), s = std::sin(theta);
+    const float c = std::cos(theta_rad), s = std::sin(theta_rad);
     const float sx = m.cx + right_nm * k * c - down_nm * k * s;
     const float sy = m.cy + right_nm * k * s + down_nm * k * c;
-    return {panel::clamp_or_low(sx, static_cast<float>(m.x_lo), static_cast<float>(m.x_hi)),
-            panel::clamp_or_low(sy, static_cast<float>(m.y_lo), static_cast<float>(m.y_hi))};
+    const auto x_lo = static_cast<float>(m.x_lo), x_hi = static_cast<float>(m.x_hi);
+    const auto y_lo = static_cast<float>(m.y_lo), y_hi = static_cast<float>(m.y_hi);
+    return {{panel::clamp_or_low(sx, x_lo, x_hi), panel::clamp_or_low(sy, y_lo, y_hi)},
+            sx >= x_lo && sx <= x_hi && sy >= y_lo && sy <= y_hi};
 }
+
+// The map turns a north-up point against the heading; a route fix, already
+// relative to the aircraft, stands heading-up as it is.
+float north_up_turn_rad(const GnsScreenInputs& in) { return -in.heading_deg * std::numbers::pi_v<float> / 180.0f; }
+GnsMapFix project_fix(const MapGeometry& m, const GnsScreenInputs& in, const RouteFix& fix) {
+    return project(m, in, 0.0f, fix.right_nm, -fix.ahead_nm);
+}
+
+// Distance of a fix from the aircraft, nm.
+float fix_distance_nm(const RouteFix& fix) { return std::sqrt(fix.right_nm * fix.right_nm + fix.ahead_nm * fix.ahead_nm); }
 
 // ---------------------------------------------------------------------------
 // Drawing one screen
@@ -199,10 +211,10 @@ public:
         case GnsPage::Navigation: navigation_page(); break;
         case GnsPage::Map: map_page(); break;
         case GnsPage::FlightPlan: plan_page(); break;
-        case GnsPage::Nearest: lines(kNearestLines); break;
+        case GnsPage::Nearest: nearest_page(); break;
         case GnsPage::DirectTo: direct_to_page(); break;
         case GnsPage::Procedures: procedures_page(); break;
-        case GnsPage::Vnav: lines(kVnavLines); break;
+        case GnsPage::Vnav: vnav_page(); break;
         case GnsPage::Messages: lines(kMessageLines); break;
         }
         page_frame(page);
@@ -288,7 +300,12 @@ private:
     // -- Pages ---------------------------------------------------------------------
 
     void navigation_page() {
-        page_text(g_.text_x, g_.y + kActiveLegRow, kActiveLeg, kColor.magenta);
+        // The active leg: from where it starts to the first fix.
+        const RouteFix* to = in_.route_fixes.empty() ? nullptr : &in_.route_fixes.front();
+        if (to)
+            page_format(g_.text_x, g_.y + kActiveLegRow, kColor.magenta, "{}->{}", in_.leg_from, to->ident);
+        else
+            page_text(g_.text_x, g_.y + kActiveLegRow, kNoLeg, kColor.magenta);
         const i64 right = g_.x + g_.w;
         panel::line_at(layer_, g_.text_x, g_.y + kLegRuleRow, right - kPageInset, g_.y + kLegRuleRow, kColor.cyan);
         panel::line_at(layer_, g_.split + kScaleInset, g_.y + kScaleRow, right - kScaleInset, g_.y + kScaleRow,
@@ -308,7 +325,11 @@ private:
         const std::int32_t track = panel::whole_degrees(in_.heading_deg);
         const std::int32_t speed = round_half_away<std::int32_t>(std::max(in_.airspeed_kt, 0.0f));
         page_format(g_.text_x, g_.y + kTrackRow, kColor.green, "TRK{:03} GS{:03}", track, speed);
-        page_text(g_.text_x, g_.y + kDistanceRow, kDistanceLine, kColor.white);
+        if (to)
+            page_format(g_.text_x, g_.y + kDistanceRow, kColor.white, "DIS {:.1f}NM",
+                        std::min(fix_distance_nm(*to), kMaxLegNm));
+        else
+            page_text(g_.text_x, g_.y + kDistanceRow, kNoDistance, kColor.white);
     }
 
     void map_page() {
@@ -320,19 +341,24 @@ private:
                       m.cx + m.radius * std::cos(a1), m.cy + m.radius * std::sin(a1), kColor.range_ring);
         }
 
-        // The demonstration route: two legs, labels on its ends. A page area
-        // too small to clamp into shows no route.
+        // The plan: its legs with an end on the map, then a square and the
+        // ident at each fix on the map. A page area too small to clamp into
+        // shows no plan.
         if (m.holds_points()) {
-            std::array<GnsMapPoint, kDemoRoute.size()> p{};
-            for (std::size_t i = 0; i < p.size(); ++i)
-                p[i] = project(m, in_, kDemoRoute[i].right_nm, kDemoRoute[i].down_nm);
-            for (std::size_t i = 1; i < p.size(); ++i)
-                draw_line(layer_, p[i - 1].x, p[i - 1].y, p[i].x, p[i].y, kColor.magenta);
-            for (std::size_t i = 0; i < p.size(); ++i) {
-                if (kDemoRoute[i].label.empty()) continue;
-                const i64 px = saturating_cast<i64>(p[i].x), py = saturating_cast<i64>(p[i].y);
-                panel::box(layer_, px - 2, px + 1, py - 2, py + 1, kColor.cyan);
-                page_text(px + 3, py - 3, kDemoRoute[i].label, kColor.white);
+            const std::span<const RouteFix> fixes = in_.route_fixes;
+            GnsMapFix previous{};
+            for (std::size_t i = 0; i < fixes.size(); ++i) {
+                const GnsMapFix here = project_fix(m, in_, fixes[i]);
+                if (i > 0 && (previous.on_map || here.on_map))
+                    draw_line(layer_, previous.point.x, previous.point.y, here.point.x, here.point.y, kColor.magenta);
+                previous = here;
+            }
+            for (const RouteFix& fix : fixes) {
+                const GnsMapFix f = project_fix(m, in_, fix);
+                if (!f.on_map) continue;
+                const i64 px = saturating_cast<i64>(f.point.x), py = saturating_cast<i64>(f.point.y);
+                panel::box(layer_, px - kFixMark, px + kFixMark - 1, py - kFixMark, py + kFixMark - 1, kColor.cyan);
+                page_text(px + kFixLabelRight, py - kFixLabelUp, fix.ident, kColor.white);
             }
         }
 
@@ -345,14 +371,14 @@ private:
 
     void plan_page() {
         if (in_.route_fixes.empty()) {
-            lines(kFixedPlanLines);
+            page_text(g_.text_x, g_.y + kEmptyRow, kNoPlan, kColor.white);
             return;
         }
         const bool long_rows = g_.pw >= kLongPlanWidth;
         const std::size_t rows = std::min(in_.route_fixes.size(), kPlanRows);
         for (std::size_t k = 0; k < rows; ++k) {
             const RouteFix& fix = in_.route_fixes[k];
-            const float d = std::sqrt(fix.right_nm * fix.right_nm + fix.ahead_nm * fix.ahead_nm);
+            const float d = fix_distance_nm(fix);
             const char marker = k == 0 ? '>' : ' ';
             const i64 row = g_.y + kPlanFirstRow + kPlanRowStep * static_cast<i64>(k);
             const PackedColor color = k == 0 ? kColor.magenta : kColor.white;
@@ -363,14 +389,46 @@ private:
         }
     }
 
+    void nearest_page() {
+        if (in_.nearest_airports.empty()) {
+            page_text(g_.text_x, g_.y + kEmptyRow, kNoAirport, kColor.white);
+            return;
+        }
+        const std::size_t rows = std::min(in_.nearest_airports.size(), kPlanRows);
+        for (std::size_t k = 0; k < rows; ++k) {
+            const RouteFix& airport = in_.nearest_airports[k];
+            const i64 row = g_.y + kPlanFirstRow + kPlanRowStep * static_cast<i64>(k);
+            page_format(g_.text_x, row, k == 0 ? kColor.green : kColor.white, "{:<4} {:4.1f}NM", airport.ident,
+                        std::min(fix_distance_nm(airport), kLongPlanCapNm));
+        }
+    }
+
+    // Direct to the plan's destination: its desired track and distance.
     void direct_to_page() {
         const i64 left = g_.text_x;
         panel::fill_clipped(layer_, left, g_.y + kDirectBoxTop, left + std::max(g_.pw, kDirectMinWidth) - kDirectBoxTrim,
                             g_.y + kDirectBoxBottom + 1, kColor.selection);
-        const std::string_view target = in_.route_fixes.empty() ? kDirectToDefault : in_.route_fixes.back().ident;
-        page_format(g_.split + kDirectTextInset, g_.y + kDirectTextRow, kColor.dark, "WPT  {}", target);
-        page_text(g_.text_x, g_.y + kDirectCourseRow, "DTK 342  14NM", kColor.white);
+        if (in_.route_fixes.empty()) {
+            page_text(g_.split + kDirectTextInset, g_.y + kDirectTextRow, kNoDirectTo, kColor.dark);
+            page_text(g_.text_x, g_.y + kDirectCourseRow, kNoTrack, kColor.white);
+        } else {
+            const RouteFix& target = in_.route_fixes.back();
+            page_format(g_.split + kDirectTextInset, g_.y + kDirectTextRow, kColor.dark, "WPT  {}", target.ident);
+            const float bearing_deg = std::atan2(target.right_nm, target.ahead_nm) * 180.0f / std::numbers::pi_v<float>;
+            page_format(g_.text_x, g_.y + kDirectCourseRow, kColor.white, "DTK {:03} {:3.0f}NM",
+                        panel::whole_degrees(in_.heading_deg + bearing_deg), std::min(fix_distance_nm(target), kMaxDirectNm));
+        }
         page_text(g_.text_x, g_.y + kDirectPromptRow, "ACTIVATE? ENT", kColor.yellow);
+    }
+
+    // The descent is planned by the first fix.
+    void vnav_page() {
+        lines(kVnavLines);
+        const i64 row = g_.y + kVnavFixRow;
+        if (in_.route_fixes.empty())
+            page_text(g_.text_x, row, kNoVnavFix, kColor.magenta);
+        else
+            page_format(g_.text_x, row, kColor.magenta, "BY {:>4} 4NM", in_.route_fixes.front().ident);
     }
 
     void procedures_page() {
@@ -434,7 +492,13 @@ void draw_gns430(PanelLayer layer, const GnsScreenInputs& in) {
 std::optional<GnsMapPoint> gns_map_point(const GnsScreenInputs& in, float right_nm, float down_nm) {
     const MapGeometry m = map_geometry(geometry_of(in));
     if (!m.holds_points()) return std::nullopt;
-    return project(m, in, right_nm, down_nm);
+    return project(m, in, north_up_turn_rad(in), right_nm, down_nm).point;
+}
+
+std::optional<GnsMapFix> gns_map_fix(const GnsScreenInputs& in, const RouteFix& fix) {
+    const MapGeometry m = map_geometry(geometry_of(in));
+    if (!m.holds_points()) return std::nullopt;
+    return project_fix(m, in, fix);
 }
 
 GnsScreenRect gns_screen_rect(const PanelInstrument& instrument) {
@@ -450,7 +514,7 @@ GnsScreenRect gns_screen_rect(const PanelInstrument& instrument) {
 }
 
 GnsScreenInputs gns_unit_inputs(const PanelInstrument& instrument, GnsUnitNumber unit, const PanelReadings& readings,
-                                const DatarefMap& store, std::span<const RouteFix> route_fixes) {
+                                const DatarefMap& store, const PanelRoute& route) {
     const GnsScreenRect rect = gns_screen_rect(instrument);
     GnsScreenInputs in;
     in.x = rect.x;
@@ -460,7 +524,10 @@ GnsScreenInputs gns_unit_inputs(const PanelInstrument& instrument, GnsUnitNumber
     in.heading_deg = readings.heading_deg;
     in.airspeed_kt = readings.airspeed_kt;
     in.deviation_dot = readings.nav1_hdef_dot;
-    in.route_fixes = route_fixes;
+    in.route_fixes = route.fixes;
+    // The flight's airport is the one airport the panel knows of.
+    in.nearest_airports = std::span(&route.airport, route.airport.ident.empty() ? 0 : 1);
+    in.leg_from = route.leg_from;
 
     if (unit == GnsUnitNumber::One) {
         in.com_active = readings.com1;
@@ -504,7 +571,7 @@ GnsScreenInputs gns_unit_inputs(const PanelInstrument& instrument, GnsUnitNumber
 void paint_gns(PanelFrame& frame, const InstrumentPaint& paint) {
     const GnsUnitNumber unit = frame.gns_units == 0 ? GnsUnitNumber::One : GnsUnitNumber::Two;
     if (frame.gns_units < std::numeric_limits<std::uint8_t>::max()) ++frame.gns_units;
-    const GnsScreenInputs in = gns_unit_inputs(paint.inst, unit, frame.readings, frame.store, frame.route.fixes);
+    const GnsScreenInputs in = gns_unit_inputs(paint.inst, unit, frame.readings, frame.store, frame.route);
     draw_gns430(frame.base, in);
     draw_gns430(frame.lit, in);
 }

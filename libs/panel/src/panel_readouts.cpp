@@ -2,8 +2,9 @@
 // the built-in font and small filled shapes written straight into the
 // images. The clock and the hour meter show the simulation's local and
 // elapsed time (their fixed demonstration values "15:11" and "6880" only
-// where nothing publishes a time); a few others show fixed texts ("N172SP",
-// "210", "KSEA - KPDX").
+// where nothing publishes a time); the flight-management box names the
+// flight's airport and destination; a few others show fixed texts
+// ("N172SP", "210").
 //
 // Sizes follow layer 0 when the instrument has one (its width or height
 // times the scale), else a fixed default.
@@ -116,7 +117,8 @@ constexpr float kFmsLeft = 0.4f, kFmsTop = 0.42f, kFmsBoxWidth = 0.8f, kFmsBoxHe
 constexpr std::int32_t kFmsColumn = 4;
 constexpr PackedColor kFmsScreen = pack_color(8, 12, 16);
 constexpr std::string_view kFmsTitle = "ACT RTE 1";
-constexpr std::string_view kFmsRoute = "KSEA - KPDX";
+constexpr std::string_view kFmsNoRoute = "NO ROUTE";
+constexpr std::string_view kFmsNoPlace = "----";
 constexpr std::int32_t kFmsTitleRow = 4, kFmsRouteRow = 15, kFmsSpeedRow = 26, kFmsEngineRow = 37;
 constexpr PackedColor kFmsTitleColor = pack_color(235, 240, 245);
 constexpr PackedColor kFmsRouteColor = pack_color(245, 70, 235);
@@ -295,13 +297,20 @@ void paint_fms_cdu(PanelFrame& frame, const InstrumentPaint& paint) {
     const float h = scaled_height(paint).value_or(kFmsHeight);
     const std::int32_t left = panel_px(i.x - kFmsLeft * w), top = panel_px(i.y - kFmsTop * h);
     const std::int32_t column = shift_px(left, kFmsColumn);
+    // The route from the flight's airport to the plan's destination.
+    const std::string_view from = frame.route.airport.ident;
+    const std::string_view to = frame.route.fixes.empty() ? std::string_view() : frame.route.fixes.back().ident;
     frame.text.clear();
+    const ScratchText route = from.empty() && to.empty()
+                                  ? append_text(frame.text, "{}", kFmsNoRoute)
+                                  : append_text(frame.text, "{} - {}", from.empty() ? kFmsNoPlace : from,
+                                                to.empty() ? kFmsNoPlace : to);
     const ScratchText speed = append_text(frame.text, "IAS {:03} ALT {:04}", r.airspeed_int, r.altitude_tens);
     const ScratchText engine = append_text(frame.text, "N1 {:02} N2 {:02} E{:03}", r.n1_int, r.n2_int, r.egt_int);
     for (PanelLayer image : {frame.base, frame.lit}) {
         fill_box(image, left, top, panel_px(kFmsBoxWidth * w), panel_px(kFmsBoxHeight * h), kFmsScreen);
         draw_text(image, column, shift_px(top, kFmsTitleRow), kFmsTitle, kTextScale, kFmsTitleColor);
-        draw_text(image, column, shift_px(top, kFmsRouteRow), kFmsRoute, kTextScale, kFmsRouteColor);
+        draw_text(image, column, shift_px(top, kFmsRouteRow), route.in(frame.text), kTextScale, kFmsRouteColor);
         draw_text(image, column, shift_px(top, kFmsSpeedRow), speed.in(frame.text), kTextScale, kFmsSpeedColor);
         draw_text(image, column, shift_px(top, kFmsEngineRow), engine.in(frame.text), kTextScale, kFmsEngineColor);
     }

@@ -299,13 +299,20 @@ TEST(PanelHsi, DrawsTheSameScreenOnAnyAircraftAndOnBothImages) {
     PanelComposite text = test::blank_panel(kSide, kSide);
     text.base = p.base;
     draw_text(text.base_layer(), 54, 16, "000", 1, pack_color(60, 255, 110));
-    draw_text(text.base_layer(), 72, 40, "KSEA", 1, pack_color(70, 235, 255));
-    draw_text(text.base_layer(), 30, 51, "SEA", 1, pack_color(70, 235, 255));
     EXPECT_EQ(text.base, p.base);  // already there
+
+    // The flight's airport and the nearest VOR by name; without them, no
+    // labels (the screen above has none).
+    PanelRoute named;
+    named.airport.ident = "EGLL";
+    named.station = "HTR";
+    draw_text(text.base_layer(), 72, 40, "EGLL", 1, pack_color(70, 235, 255));
+    draw_text(text.base_layer(), 30, 51, "HTR", 1, pack_color(70, 235, 255));
+    EXPECT_EQ(text.base, paint(bare, named).base);
 
     // The route map around the compass centre: a fix 10 nm ahead on a 20 nm
     // map is 0.45 × 46.8 ≈ 21 pixels up.
-    const PanelRoute route{{{0.0f, 0.0f, ""}, {0.0f, 10.0f, ""}}, {}, 20.0f};
+    const PanelRoute route{.fixes = {{0.0f, 0.0f, ""}, {0.0f, 10.0f, ""}}, .traffic = {}, .range_nm = 20.0f};
     const PanelComposite mapped = paint(bare, route);
     EXPECT_NE(mapped.base, p.base);
     EXPECT_EQ(mapped.base, mapped.lit);
@@ -339,7 +346,12 @@ TEST(PanelInstruments, HostileValuesLayersAndPositionsStayInsideTheImages) {
     }
     const std::vector<std::pair<float, float>> key_sets[] = {
         {}, {{kNaN, 0.0f}, {1.0f, kNaN}}, {{0.0f, 0.0f}, {100.0f, 270.0f}}, {{1.0f, inf}, {-inf, 3.0f}, {kNaN, kNaN}}};
-    const PanelRoute route{{{0.0f, 1.0f, "AB"}, {kNaN, inf, "CD"}, {1e30f, -1e30f, "EF"}}, {{0.5f, 0.5f, 3}}, 20.0f};
+    const PanelRoute route{.fixes = {{0.0f, 1.0f, "AB"}, {kNaN, inf, "CD"}, {1e30f, -1e30f, "EF"}},
+                           .traffic = {{0.5f, 0.5f, 3}},
+                           .range_nm = 20.0f,
+                           .airport = {kNaN, -inf, std::string(200, 'Q')},
+                           .leg_from = "\xff\xfe",
+                           .station = std::string(200, 'Z')};
 
     // Every kind with each combination of layers near the middle, and the
     // attitude, heading, readout and generic kinds wholly outside the panel.

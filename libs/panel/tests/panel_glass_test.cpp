@@ -194,9 +194,8 @@ TEST_F(GlassCockpit, LevelFlightWithoutData) {
     EXPECT_TRUE(shows_text(c, 1472, 1226, "1200", kRadioText, 3));
     for (const std::int32_t left : kGlassFmcLefts) {
         EXPECT_TRUE(shows_text(c, left + 68, 560, "ACT RTE 1 LEGS   1/2", kPageText, 2));
-        EXPECT_TRUE(shows_text(c, left + 24, 608, "KSEA RWY 16L", kActiveFix, 2));
-        EXPECT_TRUE(shows_text(c, left + 24, 650, "SEA  VOR 116.80", kPageText, 2));
-        EXPECT_TRUE(shows_text(c, left + 24, 692, "OLM  J1  FL180", kPageText, 2));
+        // No plan, and the page says so.
+        EXPECT_TRUE(shows_text(c, left + 14, 602, "NO FLIGHT PLAN", kPageText, 2));
         EXPECT_TRUE(shows_text(c, left + 14, 796, "<INDEX        PERF INIT>", pack_color(85, 225, 250), 2));
         EXPECT_TRUE(shows_text(c, left + 14, 834, "FMC READY  VNAV/LNAV ARM", pack_color(70, 245, 115), 2));
     }
@@ -328,7 +327,7 @@ TEST_F(GlassCockpit, TrafficAloneStillDrawsBothMaps) {
     PanelRoute route;
     route.traffic = {{2.0f, 3.0f, 5}};
     const Canvas& c = draw(DatarefMap{}, route);
-    EXPECT_TRUE(shows_text(c, 14 + 24, 608, "KSEA RWY 16L", kActiveFix, 2));
+    EXPECT_TRUE(shows_text(c, 14 + 14, 602, "NO FLIGHT PLAN", kPageText, 2));
     // An advisory 2 nm right and 3 nm ahead at 16 pixels per nm.
     EXPECT_EQ(c.at(800, 1945 - 48 - 3), kGlassAmber);
     EXPECT_EQ(c.at(800, 1435 - 48 - 3), kGlassAmber);

@@ -159,9 +159,7 @@ TEST(GnsScreen, DeviationBar) {
     const Canvas c = drawn(in);
     for (const std::int32_t dot : {-20, -10, 0, 10})
         EXPECT_EQ(c.at(kCdiCentre + dot, kGnsY + 25), C.white) << dot;
-    EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 4, "KSEA->SEA", C.magenta));
     EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 37, "TRK270 GS097", C.green));
-    EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 47, "DIS 8.4NM", C.white));
     EXPECT_TRUE(shows_text(c, kTextX, kGnsY + 80, "NAV1 CDI", C.cyan));
 }
 
@@ -215,12 +213,8 @@ TEST(GnsScreen, FixedPages) {
         std::vector<std::tuple<std::int32_t, const char*, PackedColor>> lines;
     };
     const Row rows[] = {
-        {3, {{16, "KSEA  1.8NM", C.green}, {27, "KBFI  4.9NM", C.white}, {38, "KRNT  5.4NM", C.white},
-             {49, "KPAE 24.2NM", C.white}}},
-        {6, {{16, "TGT  2500FT", C.white}, {28, "VSR -500FPM", C.green}, {40, "BY  SEA 4NM", C.magenta}}},
+        {6, {{16, "TGT  2500FT", C.white}, {28, "VSR -500FPM", C.green}}},
         {7, {{16, "RAIM AVAIL", C.green}, {28, "APR ARMED", C.white}, {40, "GPS 3D NAV", C.cyan}}},
-        {2, {{16, "->SEA  8.4NM", C.magenta}, {27, "  PAE 26.1NM", C.white}, {38, "  BLI 48.5NM", C.white},
-             {49, "  YVR 18.2NM", C.green}}},
     };
     for (const Row& r : rows) {
         GnsScreenInputs in = unit();
@@ -230,13 +224,55 @@ TEST(GnsScreen, FixedPages) {
     }
 }
 
+// The pages that name places name the flight's: its plan (HTR 3 nm right
+// and 4 nm ahead, then CVS), the leg's start and the airport; without
+// them each page says so.
+TEST(GnsScreen, PagesNameTheFlightsPlanAndAirport) {
+    const std::vector<RouteFix> plan = {{3.0f, 4.0f, "HTR"}, {-5.0f, -12.0f, "CVS"}};
+    const std::vector<RouteFix> airports = {{0.0f, -1.2f, "EGLL"}};
+    struct Row {
+        std::uint8_t page;
+        bool given;
+        std::vector<std::tuple<std::int32_t, std::int32_t, const char*, PackedColor>> lines;  // column, row
+    };
+    const Row rows[] = {
+        {0, true, {{kTextX, 4, "EGLL->HTR", C.magenta}, {kTextX, 47, "DIS 5.0NM", C.white}}},
+        {0, false, {{kTextX, 4, "NO ACTIVE LEG", C.magenta}, {kTextX, 47, "DIS ----", C.white}}},
+        {2, true, {{kTextX, 16, ">HTR   5.0NM", C.magenta}, {kTextX, 27, " CVS  13.0NM", C.white}}},
+        {2, false, {{kTextX, 16, "NO ACTIVE FPL", C.white}}},
+        {3, true, {{kTextX, 16, "EGLL  1.2NM", C.green}, {kTextX, 27, "           ", C.white}}},
+        {3, false, {{kTextX, 16, "NO AIRPORT", C.white}}},
+        // Heading 90: CVS lies 5 nm left and 12 nm behind, on a track of 293.
+        {4, true, {{kSplit + 6, 17, "WPT  CVS", C.dark}, {kTextX, 30, "DTK 293  13NM", C.white}}},
+        {4, false, {{kSplit + 6, 17, "WPT  ----", C.dark}, {kTextX, 30, "DTK ---  --NM", C.white}}},
+        {6, true, {{kTextX, 40, "BY  HTR 4NM", C.magenta}}},
+        {6, false, {{kTextX, 40, "BY ----", C.magenta}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "page " << int{r.page} << (r.given ? " with" : " without") << " a plan");
+        GnsScreenInputs in = unit();
+        in.page = r.page;
+        in.heading_deg = 90.0f;
+        if (r.given) {
+            in.route_fixes = plan;
+            in.nearest_airports = airports;
+            in.leg_from = "EGLL";
+        }
+        const Canvas c = drawn(in);
+        for (const auto& [column, row, text, color] : r.lines)
+            EXPECT_TRUE(shows_text(c, column, kGnsY + row, text, color));
+    }
+}
+
 TEST(GnsScreen, PageTextsAreCutToThePageWidth) {
     // 164 wide: a page area of 110 pixels holds 17 characters.
     const std::vector<RouteFix> route = {{1.0f, 1.0f, "ABCDEFGHIKLMNOPRS"}};
+    const std::vector<RouteFix> airports = {{1.8f, 0.0f, "KSEAXYZ"}};
     GnsScreenInputs in = unit(164);
     const std::int32_t split = kGnsX + 54;
     in.page = 3;
-    EXPECT_TRUE(shows_text(drawn(in), split + 4, kGnsY + 16, "KSEA  1.8NM", C.green));
+    in.nearest_airports = airports;
+    EXPECT_TRUE(shows_text(drawn(in), split + 4, kGnsY + 16, "KSEAXYZ  1.8NM", C.green));
     in.page = 4;
     in.route_fixes = route;
     EXPECT_TRUE(shows_text(drawn(in), split + 6, kGnsY + 17, "WPT  ABCDEFGHIKLM ", C.dark));
@@ -285,10 +321,8 @@ TEST(GnsScreen, FiveFixesListFourAndAimAtTheFifth) {
     EXPECT_EQ(direct.at(kSplit + 4 + 134 - 10 - 1, kGnsY + 25), C.selection);
     EXPECT_EQ(direct.at(kSplit + 4 + 134 - 10, kGnsY + 25), C.page_fill);
     EXPECT_EQ(direct.at(kSplit + 4, kGnsY + 26), C.page_fill);
-    EXPECT_TRUE(shows_text(direct, kTextX, kGnsY + 30, "DTK 342  14NM", C.white));
+    EXPECT_TRUE(shows_text(direct, kTextX, kGnsY + 30, "DTK 003  17NM", C.white));  // 1 nm right, 17 ahead
     EXPECT_TRUE(shows_text(direct, kTextX, kGnsY + 42, "ACTIVATE? ENT", C.yellow));
-    in.route_fixes = {};
-    EXPECT_TRUE(shows_text(drawn(in), kSplit + 6, kGnsY + 17, "WPT  KPAE", C.dark));
 }
 
 TEST(GnsScreen, ProcedureSelection) {
@@ -333,24 +367,60 @@ TEST(GnsScreen, MapTurnsWithTheHeading) {
         EXPECT_NEAR(north->x - cx, right * 0.1f * 91.12f / 24.0f, 1e-3f);  // k = 10 / range × r / 24
     }
 
-    // On the 200 × 90 unit SEA (−10, 16) is clamped into the bottom-left
-    // corner of the page area; at heading 90 it turns to the bottom right.
+    // On the 200 × 90 unit a point at (−10, 16) is clamped into the
+    // bottom-left corner of the page area; at heading 90 it turns to the
+    // bottom right.
     GnsScreenInputs small = unit();
-    const auto sea = gns_map_point(small, -10.0f, 16.0f);
-    ASSERT_TRUE(sea);
-    EXPECT_EQ(sea->x, static_cast<float>(kSplit + 4));
-    EXPECT_EQ(sea->y, static_cast<float>(kGnsY + 90 - 14));
+    const auto corner = gns_map_point(small, -10.0f, 16.0f);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->x, static_cast<float>(kSplit + 4));
+    EXPECT_EQ(corner->y, static_cast<float>(kGnsY + 90 - 14));
     small.heading_deg = 90.0f;
-    small.page = 1;
     const auto turned = gns_map_point(small, -10.0f, 16.0f);
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->x, static_cast<float>(kGnsX + 200 - 18));
-    const Canvas c = drawn(small);
-    const auto px = static_cast<std::int32_t>(turned->x), py = static_cast<std::int32_t>(turned->y);
-    EXPECT_EQ(c.at(px - 2, py - 2), C.cyan);
-    EXPECT_EQ(c.at(px + 1, py + 1), C.cyan);
-    EXPECT_TRUE(shows_text(c, px + 3, py - 3, "SEA", C.white));
-    // Own aircraft at the ring centre, apex up.
+}
+
+// The map draws the plan it is given, heading-up whatever the heading: its
+// legs with an end on the map, and a square and the ident at each fix on
+// the map; a fix beyond the page area gets neither, but its leg to a fix on
+// the map is drawn to the page's edge.
+TEST(GnsScreen, TheMapDrawsTheGivenPlan) {
+    const std::vector<RouteFix> plan = {{6.0f, 6.0f, "HTR"}, {-12.0f, 12.0f, "CVS"}, {0.0f, 300.0f, "FAR"}};
+    for (const float heading : {0.0f, 90.0f, 237.0f}) {
+        SCOPED_TRACE(heading);
+        GnsScreenInputs in = unit();
+        in.page = 1;
+        in.range_nm = 10.0f;
+        in.heading_deg = heading;
+        in.route_fixes = plan;
+        const Canvas c = drawn(in);
+        // k = 10 / 10 × r / 24 pixels per nm, r = 90 × 0.34.
+        const float k = 30.6f / 24.0f;
+        const float cx = static_cast<float>(kSplit + 67), cy = static_cast<float>(kGnsY + 45 + 4);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto f = gns_map_fix(in, plan[i]);
+            ASSERT_TRUE(f && f->on_map);
+            EXPECT_NEAR(f->point.x, cx + plan[i].right_nm * k, 1e-3f);
+            EXPECT_NEAR(f->point.y, cy - plan[i].ahead_nm * k, 1e-3f);
+            const auto px = static_cast<std::int32_t>(f->point.x), py = static_cast<std::int32_t>(f->point.y);
+            EXPECT_EQ(c.at(px - 2, py - 2), C.cyan);
+            EXPECT_EQ(c.at(px + 1, py + 1), C.cyan);
+            EXPECT_TRUE(shows_text(c, px + 3, py - 3, plan[i].ident, C.white));
+        }
+        const auto far = gns_map_fix(in, plan[2]);
+        ASSERT_TRUE(far);
+        EXPECT_FALSE(far->on_map);
+        EXPECT_EQ(far->point.y, static_cast<float>(kGnsY + 12));  // clamped to the top of the page area
+        EXPECT_EQ(c.at(static_cast<std::int32_t>(far->point.x), kGnsY + 12), C.magenta);
+        EXPECT_FALSE(shows_text(c, static_cast<std::int32_t>(far->point.x) + 3, kGnsY + 12 - 3, "FAR", C.white));
+    }
+    // Without a plan: the ring and the aircraft only.
+    GnsScreenInputs empty = unit();
+    empty.page = 1;
+    const Canvas c = drawn(empty);
+    for (std::int32_t y = 0; y < c.height(); ++y)
+        for (std::int32_t x = 0; x < c.width(); ++x) ASSERT_NE(c.at(x, y), C.magenta) << x << ", " << y;
     EXPECT_EQ(c.at(kSplit + 67, kGnsY + 45 + 4 - 5), C.yellow);
     EXPECT_EQ(c.at(kSplit + 67, kGnsY + 45 + 4 + 4), C.yellow);
 }
@@ -364,9 +434,12 @@ TEST(GnsScreen, AMapPageTooSmallForPointsShowsRingAndAircraftOnly) {
     const Row rows[] = {{31, 90, false}, {32, 90, true}, {200, 25, false}, {200, 26, true}, {0, 0, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.w << " x " << r.h);
+        const std::vector<RouteFix> plan = {{0.0f, 1.0f, "A"}, {0.5f, -1.0f, "B"}};
         GnsScreenInputs in = unit(r.w, r.h);
         in.page = 1;
+        in.route_fixes = plan;
         EXPECT_EQ(gns_map_point(in, 0.0f, 0.0f).has_value(), r.holds_points);
+        EXPECT_EQ(gns_map_fix(in, plan[0]).has_value(), r.holds_points);
         const Canvas c = drawn(in, 260, 140);
         bool magenta = false, ring = false, yellow = false;
         for (std::int32_t y = 0; y < c.height(); ++y)
@@ -375,7 +448,7 @@ TEST(GnsScreen, AMapPageTooSmallForPointsShowsRingAndAircraftOnly) {
                 ring = ring || c.at(x, y) == C.range_ring;
                 yellow = yellow || c.at(x, y) == C.yellow;
             }
-        EXPECT_EQ(magenta, r.holds_points);
+        EXPECT_TRUE(r.holds_points || !magenta);  // no plan where no point fits
         EXPECT_TRUE(ring);
         EXPECT_TRUE(yellow);
     }
@@ -422,7 +495,8 @@ GnsScreenInputs inputs_for(GnsUnitNumber unit, std::initializer_list<std::pair<c
     DatarefMap store;
     for (const auto& [name, value] : values) store.set(name, value);
     const PanelInstrument inst = gns_instrument(PanelInstrumentKind::GnsUnit, 100, 100, 200, 110);
-    return gns_unit_inputs(inst, unit, panel_readings(store), store, {});
+    static const PanelRoute kNoRoute;
+    return gns_unit_inputs(inst, unit, panel_readings(store), store, kNoRoute);
 }
 
 TEST(GnsPanel, UnitDefaultsWithoutDatarefs) {
@@ -516,7 +590,7 @@ TEST(GnsPanel, UnitInputsFromTheStore) {
         DatarefMap store;
         for (const auto& [name, value] : r.store) store.set(name, value);
         const PanelInstrument inst = gns_instrument(PanelInstrumentKind::GnsUnit, 100, 100, 200, 110);
-        r.expect(gns_unit_inputs(inst, r.unit, panel_readings(store), store, {}));
+        r.expect(gns_unit_inputs(inst, r.unit, panel_readings(store), store, PanelRoute{}));
     }
 }
 
@@ -532,6 +606,8 @@ TEST(GnsPanel, ListOrderDecidesTheUnit) {
     panel.instruments = {gns_instrument(K::GnsScreen, 70, 60, 140, 80), gns_instrument(K::GnsUnit, 210, 70, 200, 110),
                          gns_instrument(K::GnsScreen, 350, 60, 140, 80)};
     panel.route.fixes = fixes({"ALPHA", "BRAVO"});
+    panel.route.airport = {0.5f, -1.0f, "EGLL"};
+    panel.route.leg_from = "EGLL";
 
     DatarefMap store;
     store.set("corvane/g430n1/active", 1.0f);
@@ -547,7 +623,7 @@ TEST(GnsPanel, ListOrderDecidesTheUnit) {
     const PanelReadings readings = panel_readings(store);
     const GnsUnitNumber units[] = {GnsUnitNumber::One, GnsUnitNumber::Two, GnsUnitNumber::Two};
     for (std::size_t i = 0; i < 3; ++i) {
-        const GnsScreenInputs in = gns_unit_inputs(want.instruments[i], units[i], readings, store, want.route.fixes);
+        const GnsScreenInputs in = gns_unit_inputs(want.instruments[i], units[i], readings, store, want.route);
         draw_gns430(want.base_layer(), in);
         draw_gns430(want.lit_layer(), in);  // self-lit: no tint
     }
@@ -565,6 +641,10 @@ TEST(GnsHostile, TinyFarAndBrokenScreensStayInsideTheLayer) {
     for (int i = 0; i < 1000; ++i)
         many.push_back({kGnsNaN, static_cast<float>(i), std::string(static_cast<std::size_t>(i % 40), 'X')});
     many.push_back({kGnsInf, -kGnsInf, "\xff\xfe"});
+    PanelRoute broken;
+    broken.fixes = many;
+    broken.airport = {kGnsNaN, kGnsInf, std::string(300, 'A')};
+    broken.leg_from = "\xff\xfe\x01";
     const float values[] = {0.0f, kGnsNaN, kGnsInf, -kGnsInf, 3e38f};
     const std::int32_t sizes[] = {0, 1, 7, 21, 22, 30, -30};
     const std::pair<std::int32_t, std::int32_t> places[] = {
@@ -577,9 +657,11 @@ TEST(GnsHostile, TinyFarAndBrokenScreensStayInsideTheLayer) {
                 for (const float v : values)
                     for (std::uint8_t page = 0; page < 8; ++page) {
                         GnsScreenInputs in{x, y, w, h, v, v, v, v, v, v, v, page % 2 == 0, page, v, many, page % 3 == 0,
-                                           page % 5 == 0, std::numeric_limits<std::uint64_t>::max()};
+                                           page % 5 == 0, std::numeric_limits<std::uint64_t>::max(), many,
+                                           broken.leg_from};
                         draw_gns430(canvas.layer(), in);
                         (void)gns_map_point(in, v, -v);
+                        (void)gns_map_fix(in, RouteFix{v, -v, "X"});
                     }
     EXPECT_TRUE(canvas.guards_intact());
 
@@ -596,11 +678,14 @@ TEST(GnsHostile, TinyFarAndBrokenScreensStayInsideTheLayer) {
             store.set(name, v);
         for (const GnsUnitNumber unit : {GnsUnitNumber::One, GnsUnitNumber::Two}) {
             const PanelInstrument inst = gns_instrument(PanelInstrumentKind::GnsScreen, 24, 24, 40, 40);
-            const GnsScreenInputs in = gns_unit_inputs(inst, unit, panel_readings(store), store, many);
+            GnsScreenInputs in = gns_unit_inputs(inst, unit, panel_readings(store), store, broken);
             EXPECT_LT(in.page, 8);
             EXPECT_GE(in.range_nm, 2.0f);
             EXPECT_LE(in.range_nm, 100.0f);
-            draw_gns430(canvas.layer(), in);
+            for (std::uint8_t page = 0; page < 8; ++page) {
+                in.page = page;
+                draw_gns430(canvas.layer(), in);
+            }
         }
     }
     EXPECT_TRUE(canvas.guards_intact());
@@ -610,11 +695,12 @@ TEST(GnsHostile, TinyFarAndBrokenScreensStayInsideTheLayer) {
 // Reference picture
 // ---------------------------------------------------------------------------
 
-// Eight 200 × 90 units, pages 0 to 7, with a five-fix route; the knobs,
-// modes and radios differ from card to card.
+// Eight 200 × 90 units, pages 0 to 7, with a four-fix plan from KSEA;
+// the knobs, modes and radios differ from card to card.
 TEST(PanelGolden, GnsPages) {
-    const std::vector<RouteFix> route = {{0.6f, 3.9f, "KSEA"}, {-1.8f, 8.2f, "SEA"}, {4.0f, 17.5f, "ALKIA"},
-                                         {9.5f, 30.2f, "PAE"}, {12.0f, 61.0f, "BLI"}};
+    const std::vector<RouteFix> route = {{-1.8f, 8.2f, "SEA"}, {4.0f, 17.5f, "ALKIA"}, {9.5f, 30.2f, "PAE"},
+                                         {12.0f, 61.0f, "BLI"}};
+    const std::vector<RouteFix> airports = {{0.6f, -1.7f, "KSEA"}};
     Canvas sheet(412, 380, pack_color(28, 30, 34));
     for (std::uint8_t page = 0; page < 8; ++page) {
         GnsScreenInputs in;
@@ -633,6 +719,8 @@ TEST(PanelGolden, GnsPages) {
         in.page = page;
         in.range_nm = 10.0f;
         in.route_fixes = route;
+        in.nearest_airports = airports;
+        in.leg_from = "KSEA";
         in.tune_nav = page % 4 >= 2;
         in.obs = page == 6;
         in.procedure_index = page;

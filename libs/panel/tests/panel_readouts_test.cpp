@@ -10,6 +10,7 @@
 
 #include "corvane/panel/panel_font.hpp"
 #include "corvane/panel/panel_instruments.hpp"
+#include "corvane/testing/panel_text.hpp"
 #include "panel_painting.hpp"
 
 namespace corvane {
@@ -204,12 +205,37 @@ TEST(PanelReadouts, FixedReadoutsLampsAndTextBox) {
              // 180 × 140 without layer 0: from (trunc(100.6 − 72), trunc(60.3 − 58.8)), 144 × 78.
              e.box(28, 1, 144, 78, pack_color(8, 12, 16));
              e.text(32, 5, "ACT RTE 1", pack_color(235, 240, 245));
-             e.text(32, 16, "KSEA - KPDX", pack_color(245, 70, 235));
+             e.text(32, 16, "NO ROUTE", pack_color(245, 70, 235));  // the panel was given none
              e.text(32, 27, "IAS 095 ALT 3480", pack_color(70, 245, 115));
              e.text(32, 38, "N1 62 N2 78 E610", pack_color(70, 235, 255));
          }},
     };
     for (const ReadoutRow& row : rows) check(row);
+}
+
+// The flight-management box's route: from the flight's airport to the
+// plan's destination (its last fix); a missing end reads "----".
+TEST(PanelReadouts, TheFlightManagementBoxNamesTheFlightsRoute) {
+    struct Row {
+        const char* airport;
+        std::vector<RouteFix> fixes;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"EGLL", {{1.0f, 5.0f, "HTR"}, {2.0f, 9.0f, "CVS"}}, "EGLL - CVS"},
+        {"EGLL", {}, "EGLL - ----"},
+        {"", {{2.0f, 9.0f, "CVS"}}, "---- - CVS"},
+        {"", {}, "NO ROUTE"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.shown);
+        PanelComposite panel = test::blank_panel(kWidth, kHeight);
+        panel.instruments.push_back(test::instrument(K::FmsCdu, kReadoutX, kReadoutY, kReadoutScale));
+        panel.route.airport.ident = r.airport;
+        panel.route.fixes = r.fixes;
+        repaint_panel(panel, DatarefMap{});
+        EXPECT_TRUE(test::panel_shows_text(panel.base, kWidth, kHeight, 32, 16, r.shown, pack_color(245, 70, 235)));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -22,7 +22,7 @@ constexpr PackedColor kCyan = pack_color(85, 235, 255);
 constexpr PackedColor kEmpty = 0;  // an untouched canvas pixel
 
 PanelRoute route_of(std::vector<RouteFix> fixes, std::vector<TcasTarget> traffic = {}, float range_nm = 20.0f) {
-    return PanelRoute{std::move(fixes), std::move(traffic), range_nm};
+    return PanelRoute{.fixes = std::move(fixes), .traffic = std::move(traffic), .range_nm = range_nm};
 }
 
 // True when `text` drawn at (x, y) in `color` leaves `canvas` unchanged,

@@ -43,7 +43,7 @@ TEST(CockpitPanelGl, TexturesHoldTheCompositeAfterLoadAndUpdate) {
 
     DatarefMap store;
     test::set_demo_flight_state(store, 2.0f);
-    panel->set_route(PanelRoute{{{1.0f, 2.0f, "A"}}, {{0.5f, 0.5f, 3}}, 10.0f});
+    panel->set_route(PanelRoute{.fixes = {{1.0f, 2.0f, "A"}}, .traffic = {{0.5f, 0.5f, 3}}, .range_nm = 10.0f});
     panel->update(store);
     EXPECT_EQ(panel->composite().route.fixes.size(), 1u);
     EXPECT_NE(panel->composite().base, panel->composite().pristine_base);

@@ -68,13 +68,17 @@ inline void set_demo_flight_state(DatarefMap& s, float t) {
     s.set("sim/time/total_flight_time_sec", 1980.0f + t);
 }
 
-// The route the frame would hand the panel on that flight: the leg ahead
-// to the next two fixes, and one traffic target close by (an advisory) and
-// one far off, on the default 20 nm map.
+// The route the frame would hand the panel on that flight: the plan's next
+// three fixes from KBFI, the airport behind, and its nearest VOR; one
+// traffic target close by (an advisory) and one far off, on the default
+// 20 nm map.
 inline PanelRoute demo_route() {
-    return PanelRoute{{{-0.8f, 0.0f, "CRVN"}, {1.5f, 6.0f, "ALPHA"}, {-2.0f, 14.0f, "BRAVO"}},
-                      {{1.2f, 2.5f, 4}, {-6.0f, 11.0f, -23}},
-                      kDefaultPanelMapRangeNm};
+    return PanelRoute{.fixes = {{-0.8f, 0.0f, "CRVN"}, {1.5f, 6.0f, "ALPHA"}, {-2.0f, 14.0f, "BRAVO"}},
+                      .traffic = {{1.2f, 2.5f, 4}, {-6.0f, 11.0f, -23}},
+                      .range_nm = kDefaultPanelMapRangeNm,
+                      .airport = {0.4f, -3.1f, "KBFI"},
+                      .leg_from = "KBFI",
+                      .station = "SEA"};
 }
 
 inline std::filesystem::path demo_wren_dir() {

@@ -54,6 +54,10 @@ AiTraffic airport_traffic(const SceneWorld& scene);
 // empty when no VOR is near. The first waypoint is active.
 FmsRoute default_route(const SceneWorld& scene, std::span<const Navaid> navaids);
 
+// The nearest VOR of an airport's navaids (nearest first): the station the
+// NAV1 hint suggests and the heading display names. None without a VOR.
+const Navaid* nearest_vor(std::span<const Navaid> navaids);
+
 // Makes `scene` the App's airport and rebuilds everything that belongs to
 // it, in this order: the scene; navaids (30 nm, at most 12) and fixes
 // (25 nm, at most 24) around its origin, an unreadable file giving none;

@@ -30,6 +30,7 @@
 #include "corvane/fdm/route_guidance.hpp"
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/fdm/weather.hpp"
+#include "corvane/formats/navaids.hpp"
 #include "corvane/formats/snd.hpp"
 #include "corvane/net/fsd_client.hpp"
 #include "corvane/net/peer_link.hpp"
@@ -48,7 +49,7 @@ namespace corvane {
 struct SceneAssembly {
     std::vector<DebugLine> lines;                 // overlay segments, drawn with the frame
     std::vector<TrafficPlacement> placements;     // AI traffic, peers, online pilots, plug-in objects
-    PanelRoute route;                             // the cockpit map's fixes and targets, range 20 nm
+    PanelRoute route;                             // the flight as the cockpit panel shows it, range 20 nm
 };
 
 // The first half, in order: force vectors, click regions, world lights, rain
@@ -119,10 +120,15 @@ std::vector<TrafficPlacement> traffic_placements(const App& app);
 bool fire_sound_triggers(const SoundSet& sounds, const DatarefMap& datarefs, PreviousValues& previous,
                          std::uint64_t& fired);
 
-// The route fixes and traffic targets relative to the aircraft at `position`
-// with its `right` and `forward` axes, nautical miles, map range 20 nm.
-PanelRoute build_panel_route(std::span<const RouteWaypoint> waypoints, const SceneWorld& scene, const Vec3& position,
-                             const Vec3& right, const Vec3& forward, std::span<const TrafficPlacement> placements);
+// What the cockpit panel shows of the flight, relative to the aircraft at
+// `position` with its `right` and `forward` axes, nautical miles: the plan
+// from its active waypoint (at most kPanelRouteMaxFixes, the destination
+// last) with where the active leg starts (the waypoint before, else the
+// airport), the traffic targets, the scene's airport and the nearest VOR of
+// `navaids`; map range 20 nm. Its cost does not grow with the plan.
+PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std::span<const Navaid> navaids,
+                             const Vec3& position, const Vec3& right, const Vec3& forward,
+                             std::span<const TrafficPlacement> placements);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Flight events: logbook, touchdown, particles, GPWS

@@ -3,7 +3,9 @@
 // layer every frame: a frequencies column on the left third and one of
 // eight pages on the right two thirds. The pages show live values where the
 // program has them (frequencies, heading, airspeed, course deviation, map
-// range, the route's fixes) and fixed demonstration content elsewhere.
+// range, the flight's plan and airport) and fixed demonstration content
+// elsewhere (procedures, vertical profile targets, messages). A page whose
+// plan or airport is missing says so: it never shows a place of its own.
 //
 // The panel's GNS instruments (kinds `GnsUnit` and `GnsScreen`) place the
 // screen inside their bitmap, take unit 1's or unit 2's values from the
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "corvane/panel/panel_raster.hpp"
 #include "corvane/panel/panel_route.hpp"
@@ -55,10 +58,12 @@ struct GnsScreenInputs {
     bool cdi_gps = false;        // the deviation comes from the GPS (else VLOC)
     std::uint8_t page = 0;       // low three bits: a `GnsPage`
     float range_nm = 2.0f;       // map range, 2 … 100 as the panel passes it
-    std::span<const RouteFix> route_fixes;  // the panel route's fixes, lent for the call
+    std::span<const RouteFix> route_fixes;  // the plan from the waypoint flown to (PanelRoute), lent for the call
     bool tune_nav = false;       // the knob tunes NAV standby (else COM standby)
     bool obs = false;            // OBS mode
     std::uint64_t procedure_index = 0;  // selected procedure line, modulo 3
+    std::span<const RouteFix> nearest_airports;  // nearest first, lent for the call
+    std::string_view leg_from;   // where the leg to the first fix starts (empty: unknown)
 };
 
 // The screen's colours.
@@ -84,7 +89,13 @@ inline constexpr GnsPalette kGnsPalette{
     pack_color(36, 76, 128),
 };
 
-// Paints one unit's screen into `in`'s rectangle of `layer`. Keeps no state
+// Paints one unit's screen into `in`'s rectangle of `layer`. The pages that
+// name places take them from the inputs: navigation (the leg from
+// `leg_from` to the first fix, its distance), MAP (the fixes on the map
+// with their legs and idents), FPL (the first four fixes), NRST (the first
+// four nearest airports), DIRECT TO (the last fix, its track and distance)
+// and VNAV (the first fix); without them they show "NO ACTIVE LEG", nothing,
+// "NO ACTIVE FPL", "NO AIRPORT" and dashes. Keeps no state
 // and never fails: pixels outside the layer are skipped, texts of the page
 // area are cut to what fits its width, and values that are not finite draw
 // blanks or fall to the nearest edge.
@@ -102,6 +113,16 @@ struct GnsMapPoint {
 // area is too small to hold a point (narrower than 22 or lower than 26
 // pixels); the page then shows the ring and the aircraft only.
 std::optional<GnsMapPoint> gns_map_point(const GnsScreenInputs& in, float right_nm, float down_nm);
+
+// Where the MAP page puts a route fix (given relative to the aircraft, so
+// the map shows it heading-up whatever the heading), clamped like
+// `gns_map_point`; `on_map` tells whether it lay inside the page area before
+// the clamp. None when the page area holds no point.
+struct GnsMapFix {
+    GnsMapPoint point;
+    bool on_map = false;
+};
+std::optional<GnsMapFix> gns_map_fix(const GnsScreenInputs& in, const RouteFix& fix);
 
 // ---------------------------------------------------------------------------
 // GNS instruments on the panel
@@ -124,8 +145,9 @@ enum class GnsUnitNumber : std::uint8_t { One = 1, Two = 2 };
 // What the instrument hands `draw_gns430` for `unit`: frequencies, page,
 // range and mode flags from the store (with the unit's defaults where a
 // dataref is absent), heading, airspeed and deviation from the shared
-// readings, and the route's fixes.
+// readings, and the plan and airport of `route` (lent: the inputs point
+// into it).
 GnsScreenInputs gns_unit_inputs(const PanelInstrument& instrument, GnsUnitNumber unit, const PanelReadings& readings,
-                                const DatarefMap& store, std::span<const RouteFix> route_fixes);
+                                const DatarefMap& store, const PanelRoute& route);
 
 }  // namespace corvane

@@ -38,7 +38,7 @@ public:
     // call's images.
     void update(const DatarefMap& store);
 
-    // Replaces the route the map displays show (fixes, traffic, range).
+    // Replaces what the maps and plan pages show (plan, traffic, range, airport).
     void set_route(PanelRoute route) { composite_.route = std::move(route); }
 
     const gl::Texture& base_texture() const { return base_; }

@@ -352,8 +352,9 @@ struct Renderer {
     // outside render_frame calls it; the loaders that replace the scenery
     // or the aircraft call it too.
     void invalidate_shadow_cache();
-    // Hands the cockpit panel's map pages `route` (replacing the old one)
-    // while an aircraft with a panel is loaded; otherwise drops it.
+    // Hands the cockpit panel `route`, what its maps and plan pages show
+    // (replacing the old one), while an aircraft with a panel is loaded;
+    // otherwise drops it.
     void set_panel_route(PanelRoute route);
 
     // -- Offscreen capture (capture.cpp) ------------------------------------
