@@ -326,10 +326,10 @@ TEST(PanelRouteStep, FixesAndTargetsAroundTheAircraft) {
     scene.origin_lon = -122.0;
     const double m_per_deg_lat = 6378137.0 * std::numbers::pi / 180.0;
     FmsRoute plan;
-    plan.waypoints = {
+    plan.set_waypoints({
         {"NORTH", 47.0 + 1852.0 / m_per_deg_lat, -122.0, 3000.0f},
         {"HERE", 47.0, -122.0, 0.0f},
-    };
+    });
     Navaid ndb, vor;
     ndb.ident = "NB";
     vor.ident = "VR";
@@ -381,7 +381,7 @@ TEST(PanelRouteStep, ALongPlanIsBoundedAndEndsAtItsDestination) {
     scene.origin_lon = -122.0;
     FmsRoute plan;
     for (int i = 0; i < 60000; ++i)
-        plan.waypoints.push_back({fmt::format("W{}", i), 47.0 + 1e-5 * i, -122.0, 3000.0f});
+        plan.add({fmt::format("W{}", i), 47.0 + 1e-5 * i, -122.0, 3000.0f});
     plan.active = 100;
     const PanelRoute route = build_panel_route(plan, scene, {}, Vec3{}, aircraft_right(Quat{}),
                                                aircraft_forward(Quat{}), {});
