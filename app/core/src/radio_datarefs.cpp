@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "corvane/app/gns_datarefs.hpp"
 #include "corvane/panel/panel_repaint.hpp"
 
 namespace corvane {
@@ -36,7 +35,6 @@ void publish_transponder(const AutopilotPanel& panel, DatarefMap& datarefs) {
 void publish_start_radios(App& app) {
     app.datarefs.set(kCom2Frequency, kPanelCom2Fallback10kHz);
     app.datarefs.set(kNav2Frequency, kPanelNav2Fallback10kHz);
-    publish_g430_units(app.g430_units, app.datarefs);
     publish_transponder(app.autopilot, app.datarefs);
     app.radio_values_published.reset();
     publish_radio_values(app);

@@ -26,10 +26,11 @@ void publish_transponder(const AutopilotPanel& panel, DatarefMap& datarefs);
 
 // For a store just made: COM2 and NAV2 ("sim/cockpit/radios/com2_freq_hz",
 // "…/nav2_freq_hz") at the figures the panel shows without them
-// (kPanelCom2Fallback10kHz, kPanelNav2Fallback10kHz), the GNS units'
-// radios, the transponder, and the radio stack's tuning
-// (publish_radio_values, nothing taken as published before). Once, so that
-// peers and scripts may write them all.
+// (kPanelCom2Fallback10kHz, kPanelNav2Fallback10kHz), the transponder, and
+// the radio stack's tuning (publish_radio_values, nothing taken as
+// published before). Once, so that peers and scripts may write them and
+// read them back. (The GNS units, standby frequencies included, are
+// published by the frame.)
 void publish_start_radios(App& app);
 
 }  // namespace corvane
