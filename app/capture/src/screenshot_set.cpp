@@ -15,6 +15,7 @@
 #include "corvane/capture/showcase_aircraft.hpp"
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/formats/log.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 #include "corvane/render/world/world_lights.hpp"
 #include "corvane/zphm/name_lists.hpp"
 
@@ -213,7 +214,6 @@ namespace {
 
 constexpr std::string_view kRaptor = "Aircraft/Fighters/FA-22 Raptor/FA-22A.acf";
 constexpr std::string_view kHarrier = "Aircraft/VTOL/Marines Sea Harrier/AV8B.acf";
-constexpr std::string_view kInstrumentBrightness = "sim/cockpit2/switches/instrument_brightness_ratio";
 
 constexpr std::uint32_t kSwitchGifDelayMs = 90;
 constexpr std::uint32_t kTakeoffGifDelayMs = 100;
@@ -327,7 +327,7 @@ Result<void> group_a(CaptureRun& run) {
     if (auto r = run.still("ksea_runway.png", at(outside, 10.5f)); !r) return r;
     set_view_external(store, false);
     if (auto r = run.still("cockpit_view.png", at(cockpit_view(settled), 10.5f)); !r) return r;
-    store.set(kInstrumentBrightness, 0.92f);
+    store.set(kInstrumentBrightnessDataref, 0.92f);
     store.set("sim/cockpit/radios/com1_freq_hz", 11990.0f);
     store.set("sim/cockpit/radios/nav1_freq_hz", 11680.0f);
     store.set("sim/cockpit/radios/transponder_code", 1200.0f);
@@ -453,7 +453,7 @@ Result<void> group_b(CaptureRun& run) {
     if (auto r = run.still(kJumboGlassCockpitStill, at(glass, 14.5f), "B747-400 3D glass cockpit PFD/ND/EICAS"); !r)
         return r;
     // The night cockpit keeps the night lines drawn for the outside.
-    store.set(kInstrumentBrightness, 0.95f);
+    store.set(kInstrumentBrightnessDataref, 0.95f);
     return run.still(kJumboNightCockpitStill, at(glass, 21.5f, std::move(night)),
                      "B747-400 night glass cockpit + *_LIT.dds");
 }

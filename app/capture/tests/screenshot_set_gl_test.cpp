@@ -160,7 +160,7 @@ TEST_F(CaptureScreenshotsGl, WritesThirtyOutputsInOrderAndAMissingGroupChangesNo
     EXPECT_EQ(night_cockpit.hour, 21.5f);
     EXPECT_GT(night_outside.line_count, 0u);
     EXPECT_EQ(night_cockpit.line_count, night_outside.line_count);
-    EXPECT_EQ(night_cockpit.datarefs.get("sim/cockpit2/switches/instrument_brightness_ratio"), 0.95f);
+    EXPECT_EQ(night_cockpit.datarefs.get("sim/cockpit2/switches/instrument_brightness_ratio[0]"), 0.95f);
 
     test::expect_png_matches(out / "ksea_night_approach.png", "ksea_night_approach");
     test::expect_png_matches(out / "carrier_deck_ops.png", "carrier_deck_ops");

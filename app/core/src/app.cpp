@@ -7,6 +7,7 @@
 #include <spdlog/logger.h>
 
 #include "corvane/app/airport_surroundings.hpp"
+#include "corvane/app/radio_datarefs.hpp"
 #include "corvane/config/aircraft_files.hpp"
 #include "corvane/formats/fms_plan.hpp"
 #include "corvane/formats/lights_txt.hpp"
@@ -236,9 +237,10 @@ Result<App> App::create(Cli cli, AppEnv env) {
     app.plugin_command_names = std::move(command_names);
     app.plugins = list_plugins(root);
 
-    // A fresh dataref store and the aircraft's scripts, which declare
-    // their datarefs in it.
+    // A fresh dataref store with the radios' frequencies, and the aircraft's
+    // scripts, which declare their datarefs in it.
     app.datarefs = DatarefMap();
+    publish_start_radios(app);
     app.scripts = ZephLuaHost::load(aircraft_dir, app.datarefs);
 
     // Named lights are only counted.

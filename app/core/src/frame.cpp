@@ -11,6 +11,7 @@
 #include "corvane/app/gns_datarefs.hpp"
 #include "corvane/app/key_bindings.hpp"
 #include "corvane/app/presentation.hpp"
+#include "corvane/app/radio_datarefs.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/app/terrain_tiles.hpp"
 #include "corvane/formats/log.hpp"
@@ -85,6 +86,7 @@ float advance_frame_clock(App& app) {
 void fly_or_replay(App& app, float dt_s) {
     if (!replay_recorded_frame(app, dt_s)) fly_live(app, dt_s);
     publish_g430_units(app.g430_units, app.datarefs);
+    publish_radio_values(app);
 }
 
 bool replaying(const App& app) { return app.replay_mode && !app.flight_model.recorder.empty(); }

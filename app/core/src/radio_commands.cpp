@@ -9,6 +9,7 @@
 #include <string>
 
 #include "corvane/app/gns_datarefs.hpp"
+#include "corvane/app/radio_datarefs.hpp"
 #include "corvane/app/window_events.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "window_events_internal.hpp"
@@ -68,9 +69,7 @@ void publish_autopilot(App& app) {
     d.set("sim/cockpit2/autopilot/nav_status", mode_status(ap.nav_mode));
     d.set("sim/cockpit2/autopilot/altitude_hold_status", mode_status(ap.altitude_hold));
     d.set("sim/cockpit2/autopilot/approach_status", mode_status(ap.approach_mode));
-    d.set("sim/cockpit/radios/transponder_code", static_cast<float>(ap.transponder_code));
-    d.set("sim/cockpit/radios/transponder_mode", static_cast<float>(ap.transponder_mode));
-    d.set("sim/cockpit/radios/transponder_id", flag(ap.ident));
+    publish_transponder(ap, d);
 }
 
 void publish_systems(App& app) {

@@ -15,6 +15,7 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/net/udp_socket.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 
 namespace corvane {
 namespace {
@@ -186,6 +187,40 @@ TEST(FramePeers, PoseGoesOutAndPeersBecomeTraffic) {
     ASSERT_EQ(placements.size(), ai + 1);
     EXPECT_EQ(placements[ai].position, (Vec3{120.0f, 300.0f, -40.0f}));
     EXPECT_FALSE(placements[ai].large);
+}
+
+// The radio stack's tuning reaches the panel with its window closed, and a
+// frequency a peer writes stays until the pilot tunes that radio again.
+TEST(PanelValuesPublished, RadioStackTuningAndAPeersFrequencyBothShow) {
+    constexpr std::string_view kCom1 = "sim/cockpit/radios/com1_freq_hz";
+    constexpr std::string_view kCom2 = "sim/cockpit/radios/com2_freq_hz";
+    const auto com = [](const PanelReadings::Frequency& f) { return f.mhz * 100 + f.khz; };
+    LoopbackFrame f;
+    ASSERT_FALSE(f.app.show_radios);
+    f.frame();
+    EXPECT_EQ(com(panel_readings(f.app.datarefs).com1_parts), 11990);
+
+    f.app.radio_values.com1_mhz = 121.5f;  // as the window's field sets it
+    f.frame();
+    EXPECT_EQ(f.app.datarefs.get(kCom1), 12150.0f);
+    EXPECT_EQ(com(panel_readings(f.app.datarefs).com1_parts), 12150);
+
+    // The peer's COM1 and COM2 stay while nothing in the App changes.
+    f.send(dref_datagram(kCom2, 12875.0f));
+    f.send(dref_datagram(kCom1, 12300.0f));
+    ASSERT_TRUE(f.frames_until([&] { return f.app.datarefs.get(kCom1) == 12300.0f; }));
+    f.frame();
+    f.frame();
+    const PanelReadings shown = panel_readings(f.app.datarefs);
+    EXPECT_EQ(com(shown.com2_parts), 12875);
+    EXPECT_EQ(shown.com2_gns, 12875.0f);
+    EXPECT_EQ(com(shown.com1_parts), 12300);
+
+    // Tuning COM1 again takes it back; COM2 keeps the peer's.
+    f.app.radio_values.com1_mhz = 118.05f;
+    f.frame();
+    EXPECT_EQ(f.app.datarefs.get(kCom1), 11805.0f);
+    EXPECT_EQ(f.app.datarefs.get(kCom2), 12875.0f);
 }
 
 }  // namespace

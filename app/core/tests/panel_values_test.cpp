@@ -1,6 +1,7 @@
 // The demo trainer's panel reads values the simulation publishes: a table of
 // its instruments with what each reads, checked against the flight model's
-// publication, and the values that must move with the flight moving.
+// publication and against the store of the App after its first frame, and
+// the values that must move with the flight moving.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -9,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app_test_support.hpp"
+#include "corvane/app/frame.hpp"
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 
 namespace corvane {
 namespace {
@@ -22,8 +26,7 @@ namespace fs = std::filesystem;
 // Who writes what an instrument reads.
 enum class ValueSource {
     FlightModel,  // FlightModel::publish, every step
-    Application,  // the application's frame (GNS units, transponder)
-    RadioStack,   // the radio stack window, while it is shown
+    Application,  // the App: its store's start values and its frame (GNS units, radios)
     Nothing,      // placards, lamps and fixed texts read no value
 };
 
@@ -43,6 +46,10 @@ constexpr std::string_view kLocalTime = "sim/time/local_time_sec";
 constexpr std::string_view kFlightTime = "sim/time/total_flight_time_sec";
 constexpr std::string_view kFuelGal = "corvane/fuel/total_quantity_gal";
 constexpr std::string_view kOat = "sim/weather/temperature_ambient_c";
+constexpr std::string_view kCom1 = "sim/cockpit/radios/com1_freq_hz";
+constexpr std::string_view kNav1 = "sim/cockpit/radios/nav1_freq_hz";
+constexpr std::string_view kCom2 = "sim/cockpit/radios/com2_freq_hz";
+constexpr std::string_view kNav2 = "sim/cockpit/radios/nav2_freq_hz";
 
 const std::vector<PanelRow>& trainer_panel() {
     static const std::vector<PanelRow> rows = {
@@ -68,16 +75,20 @@ const std::vector<PanelRow>& trainer_panel() {
         {"lettering", ValueSource::Nothing, {}},
         {"vacuum", ValueSource::Nothing, {}},  // a failure flag: never drawn
         {"registration", ValueSource::Nothing, {}},
-        {"gps1",
+        {"gps1",  // the first GNS unit drawn
          ValueSource::Application,
-         {"corvane/g430n1/page", "sim/cockpit2/radios/actuators/com1_standby_frequency_hz"}},
+         {kCom1, "sim/cockpit2/radios/actuators/com1_standby_frequency_hz", kNav1,
+          "sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", "sim/cockpit2/radios/actuators/HSI_source_select_pilot",
+          "corvane/g430n1/active", "corvane/g430n1/page", "corvane/g430n1/range_nm", "corvane/g430n1/tune_nav",
+          "corvane/g430n1/obs", "corvane/g430n1/proc_idx"}},
         {"audio", ValueSource::Nothing, {}},
-        {"radio1", ValueSource::RadioStack, {"sim/cockpit/radios/com1_freq_hz", "sim/cockpit/radios/nav1_freq_hz"}},
-        {"radio2", ValueSource::RadioStack, {"sim/cockpit/radios/com2_freq_hz", "sim/cockpit/radios/nav2_freq_hz"}},
+        {"radio1", ValueSource::Application, {kCom1, kNav1}},
+        {"radio2", ValueSource::Application, {kCom2, kNav2}},
         {"adf", ValueSource::Nothing, {}},
         {"transponder",
          ValueSource::Application,
-         {"sim/cockpit/radios/transponder_code", "sim/cockpit/radios/transponder_mode"}},
+         {"sim/cockpit/radios/transponder_code", "sim/cockpit/radios/transponder_mode",
+          "sim/cockpit/radios/transponder_id"}},
         {"pfd",
          ValueSource::FlightModel,
          {kPitch, kRoll, kIas, kAltitude, "sim/cockpit2/autopilot/flight_director_pitch_deg",
@@ -87,7 +98,12 @@ const std::vector<PanelRow>& trainer_panel() {
         {"speed", ValueSource::FlightModel, {kIas}},
         {"heading_digits", ValueSource::FlightModel, {kHeading}},
         {"altitude_digits", ValueSource::FlightModel, {kAltitude}},
-        {"gps2", ValueSource::Application, {"corvane/g430n2/page"}},
+        {"gps2",  // the second
+         ValueSource::Application,
+         {kCom2, "sim/cockpit2/radios/actuators/com2_standby_frequency_hz", kNav2,
+          "sim/cockpit2/radios/actuators/nav2_standby_frequency_hz", "corvane/g430n2/active", "corvane/g430n2/page",
+          "corvane/g430n2/range_nm", "corvane/g430n2/cdi_gps", "corvane/g430n2/tune_nav", "corvane/g430n2/obs",
+          "corvane/g430n2/proc_idx"}},
         {"fmc",
          ValueSource::FlightModel,
          {kIas, kAltitude, "sim/cockpit2/engine/indicators/N1_percent[0]",
@@ -126,11 +142,25 @@ struct TrainerFlight {
     }
 };
 
+// The App on the demo tree after its first frame.
+App demo_app_after_a_frame() {
+    App app = test::create_ok(test::demo_cli(CORVANE_DEMO_DIR));
+    EventLoopControl loop;
+    frame_update(app, loop);
+    return app;
+}
+
 TEST(PanelValuesPublished, EveryTrainerInstrumentReadsWhatTheSimulationPublishes) {
     auto aircraft = load_acf(trainer_dir() / "Cessna_172SP.acf");
     ASSERT_TRUE(aircraft);
     ASSERT_FALSE(aircraft->panel_instruments.empty());
     const TrainerFlight flight(*aircraft);
+    const App app = demo_app_after_a_frame();
+    ASSERT_EQ(app.aircraft_path.filename(), "Cessna_172SP.acf");
+
+    // The backlight lights every instrument, and the pilot's control sets it.
+    EXPECT_TRUE(flight.store.contains(kInstrumentBrightnessDataref));
+    EXPECT_EQ(app.datarefs.get(kInstrumentBrightnessDataref), app.controls.instrument_brightness);
 
     for (const AcfPanelInstrument& inst : aircraft->panel_instruments) {
         const PanelRow* row = row_of(inst.name);
@@ -143,10 +173,21 @@ TEST(PanelValuesPublished, EveryTrainerInstrumentReadsWhatTheSimulationPublishes
             continue;
         }
         EXPECT_FALSE(reads.empty()) << inst.name;
-        if (row->source != ValueSource::FlightModel) continue;
-        for (const std::string_view name : reads)
-            EXPECT_TRUE(flight.store.contains(name)) << inst.name << " reads " << name << ", which nobody publishes";
+        for (const std::string_view name : reads) {
+            EXPECT_TRUE(app.datarefs.contains(name)) << inst.name << " reads " << name << ", which nobody publishes";
+            if (row->source == ValueSource::FlightModel) {
+                EXPECT_TRUE(flight.store.contains(name)) << inst.name << " reads " << name << ", not the flight model's";
+            }
+        }
     }
+
+    // The radio heads show the App's tuning, COM2 and NAV2 what they showed
+    // before anyone published them.
+    const PanelReadings shown = panel_readings(app.datarefs);
+    EXPECT_EQ(shown.com1_parts.mhz * 100 + shown.com1_parts.khz, 11990);
+    EXPECT_EQ(shown.nav1_parts.mhz * 100 + shown.nav1_parts.khz, 11680);
+    EXPECT_EQ(app.datarefs.get(kCom2), kPanelCom2Fallback10kHz);
+    EXPECT_EQ(app.datarefs.get(kNav2), kPanelNav2Fallback10kHz);
 }
 
 TEST(PanelValuesPublished, FuelBurnsTheClockRunsAndTheThermometerFollowsHeight) {

@@ -3,7 +3,6 @@
 // ILS approach switch and the ATC phases with their taxi-route ribbon.
 // While the window is open it publishes the tuned frequencies and the
 // transponder code every frame.
-#include <cmath>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -13,6 +12,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "corvane/app/camera.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 #include "corvane/ui/radio_systems.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
@@ -38,7 +39,6 @@ constexpr std::string_view kNav1Dataref = "sim/cockpit/radios/nav1_freq_hz";
 constexpr std::string_view kSquawkDataref = "sim/cockpit/radios/transponder_code";
 constexpr std::string_view kNav1DeflectionDataref = "sim/cockpit/radios/nav1_hdef_dot";
 constexpr std::string_view kNav1DmeDataref = "sim/cockpit/radios/nav1_dme_dist_m";
-constexpr std::string_view kBacklightDataref = "sim/cockpit2/switches/instrument_brightness_ratio";
 
 // The backlight shown while the dataref is absent or not above 0.
 constexpr float kDefaultBacklight = 0.85f;
@@ -83,22 +83,24 @@ void ui_xpdr_obs(App& app) {
     ui_drag_number("##obs", app.radio_values.nav1_course_deg, 0.0f, kObsMaxDeg, kObsDragDegPerPt, "%.0f°");
 }
 
-// COM1 and NAV1 in 10 kHz units (nearest, halves away from zero) and the
-// transponder code, after this pass's edits.
+// COM1 and NAV1 in 10 kHz units and the transponder code, after this
+// pass's edits.
 void publish_radios(App& app) {
-    app.datarefs.set(kCom1Dataref, std::round(app.radio_values.com1_mhz * 100.0f));
-    app.datarefs.set(kNav1Dataref, std::round(app.radio_values.nav1_mhz * 100.0f));
+    const RadioFrequencies tuned = app.radio_values.frequencies();
+    app.datarefs.set(kCom1Dataref, tuned.com1_10khz);
+    app.datarefs.set(kNav1Dataref, tuned.nav1_10khz);
     app.datarefs.set(kSquawkDataref, static_cast<float>(app.fsd_squawk));
 }
 
 // The instrument backlight: shown from the store (0.85 while absent or not
-// above 0) and written only when the slider moves.
+// above 0) and written only when the slider moves, into the store and the
+// pilot's control, which the flight model publishes from then on.
 void ui_panel_backlight(App& app) {
-    const float stored = app.datarefs.get(kBacklightDataref);
+    const float stored = app.datarefs.get(kInstrumentBrightnessDataref);
     float shown = stored > 0.0f ? stored : kDefaultBacklight;
     labelled("Panel Backlight:");
     if (ui_slider("##panel_backlight", shown, kMinBacklight, kMaxBacklight, ""))
-        app.datarefs.set(kBacklightDataref, shown);
+        set_dataref(app, kInstrumentBrightnessDataref, shown);
 }
 
 // The station received on NAV1, read from where the aircraft is now.

@@ -165,7 +165,8 @@ TEST(RadioStackWindow, Nav1ReadingFollowsTheAircraft) {
 }
 
 TEST(RadioStackWindow, BacklightIsWrittenOnlyWhenMoved) {
-    constexpr std::string_view kBacklight = "sim/cockpit2/switches/instrument_brightness_ratio";
+    // The name the flight model publishes the pilot's control under.
+    constexpr std::string_view kBacklight = "sim/cockpit2/switches/instrument_brightness_ratio[0]";
     for (const bool stored_zero : {false, true}) {
         SCOPED_TRACE(stored_zero ? "stored 0" : "absent");
         App app = radio_app();
@@ -175,6 +176,11 @@ TEST(RadioStackWindow, BacklightIsWrittenOnlyWhenMoved) {
         EXPECT_EQ(app.datarefs.contains(kBacklight), stored_zero);
         EXPECT_EQ(app.datarefs.get(kBacklight), 0.0f);
         ui.click("##panel_backlight");  // the middle of the slider
+        EXPECT_NEAR(app.datarefs.get(kBacklight), 0.525f, 0.02f);
+        // The control moves with it, so the flight model's next publication
+        // keeps the new setting.
+        EXPECT_EQ(app.controls.instrument_brightness, app.datarefs.get(kBacklight));
+        app.flight_model.step(1.0f / 60.0f, app.controls, app.scene.field_elevation_m, app.datarefs);
         EXPECT_NEAR(app.datarefs.get(kBacklight), 0.525f, 0.02f);
     }
 }
@@ -309,7 +315,7 @@ TEST(RadioStackWindow, TypedValuesThatAreNotNumbersOrOutOfRange) {
         {"##obs", 0.0f, 360.0f, "245", 245.0f, [](const App& a) { return a.radio_values.nav1_course_deg; }},
         {"##squawk", 0.0f, 7777.0f, "7600", 7600.0f, [](const App& a) { return static_cast<float>(a.fsd_squawk); }},
         {"##panel_backlight", 0.0f, 1.0f, "0.4", 0.4f,
-         [](const App& a) { return a.datarefs.get("sim/cockpit2/switches/instrument_brightness_ratio"); }},
+         [](const App& a) { return a.datarefs.get("sim/cockpit2/switches/instrument_brightness_ratio[0]"); }},
     };
     for (const Field& f : fields) {
         for (const char* typed : {"nan", "inf", "-inf", "1e39", "-5", "abc", "99999"}) {

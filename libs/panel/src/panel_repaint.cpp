@@ -36,7 +36,6 @@ constexpr PackedColor kWhite = pack_color(255, 255, 255);
 
 constexpr float kFrequencyMin = 10000.0f, kFrequencyMax = 14000.0f;
 constexpr float kGnsFrequencyFloor = 1000.0f;
-constexpr float kGnsCom2Default = 12040.0f, kGnsNav2Default = 11340.0f;
 constexpr std::uint16_t kDefaultSquawk = 1200;
 
 // Instrument radius without a layer 0, and as a share of its shorter side.
@@ -163,7 +162,7 @@ PanelReadings panel_readings(const DatarefMap& s) {
     r.com2 = s.get("sim/cockpit/radios/com2_freq_hz");
     r.nav2 = s.get("sim/cockpit/radios/nav2_freq_hz");
     r.transponder_raw = s.get("sim/cockpit/radios/transponder_code");
-    r.backlight_setting = s.get("sim/cockpit2/switches/instrument_brightness_ratio");
+    r.backlight_setting = s.get(kInstrumentBrightnessDataref);
 
     // Lighting.
     r.backlight = r.backlight_setting <= 0.0f ? kDefaultBacklight
@@ -190,8 +189,8 @@ PanelReadings panel_readings(const DatarefMap& s) {
     r.nav1_parts = frequency_parts(r.nav1);
     r.com2_parts = frequency_parts(r.com2);
     r.nav2_parts = frequency_parts(r.nav2);
-    r.com2_gns = r.com2 > kGnsFrequencyFloor ? r.com2 : kGnsCom2Default;
-    r.nav2_gns = r.nav2 > kGnsFrequencyFloor ? r.nav2 : kGnsNav2Default;
+    r.com2_gns = r.com2 > kGnsFrequencyFloor ? r.com2 : kPanelCom2Fallback10kHz;
+    r.nav2_gns = r.nav2 > kGnsFrequencyFloor ? r.nav2 : kPanelNav2Fallback10kHz;
     r.transponder_code =
         r.transponder_raw >= 1.0f
             ? static_cast<std::uint16_t>(std::clamp<std::int64_t>(round_half_away<std::int64_t>(r.transponder_raw), 0, 65535))

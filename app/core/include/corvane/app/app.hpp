@@ -20,6 +20,7 @@
 #include <array>
 #include <bitset>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -121,13 +122,25 @@ struct GnsRadioState {
     bool cdi_gps = true;  // the course deviation indicator follows the GPS
 };
 
-// The radio stack window's tuning: published to the datarefs while the
-// window is open; COM1 is also the frequency the FSD client talks on.
+// COM1 and NAV1 in the datarefs' 10 kHz units (11990 = 119.90 MHz).
+struct RadioFrequencies {
+    float com1_10khz = 0.0f;
+    float nav1_10khz = 0.0f;
+    bool operator==(const RadioFrequencies&) const = default;
+};
+
+// The radio stack window's tuning, the one record of COM1 and NAV1: the
+// frame publishes it when it changes, the window every frame while it is
+// open (radio_datarefs.hpp); COM1 is also the frequency the FSD client
+// talks on.
 struct RadioValues {
     float com1_mhz = 119.90f;
     float nav1_mhz = 116.80f;
     float nav1_course_deg = 160.0f;  // the NAV1 course selector (OBS)
     bool operator==(const RadioValues&) const = default;
+    // The two frequencies as published: the nearest 10 kHz unit, halves
+    // away from zero (119.9 MHz is 11990).
+    RadioFrequencies frequencies() const { return {std::round(com1_mhz * 100.0f), std::round(nav1_mhz * 100.0f)}; }
 };
 
 // The Weather & Atmosphere window's own settings: they change only what the
@@ -377,6 +390,9 @@ struct App {
     std::array<G430Unit, 2> g430_units{G430Unit::unit1(), G430Unit::unit2()};
     CduScratchpad cdu;
     RadioValues radio_values;
+    // What the frame last published of `radio_values` into this store; none
+    // before the first publishing (publish_radio_values).
+    std::optional<RadioFrequencies> radio_values_published;
     PfdValues pfd_values;
     float weight_balance = 0.4f;             // CG offset, inches, negative forward
     FailureTable failures;

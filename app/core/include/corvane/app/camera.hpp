@@ -91,8 +91,9 @@ float chase_view_scale(float aircraft_extent_m);
 // `aircraft_extent_m`.
 float load_aircraft_extent_m(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
 
-// A cockpit manipulator's dataref write: into the store, then into the
-// controls; the two canopy names also set `canopy_ratio` (clamped to 0..1).
+// A pilot's dataref write (a cockpit manipulator, the radio stack's
+// backlight slider): into the store, then into the controls; the two canopy
+// names also set `canopy_ratio` (clamped to 0..1).
 void set_dataref(App& app, std::string_view name, float value);
 
 // Head look, applied by the event handler and the frame:

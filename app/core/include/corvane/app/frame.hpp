@@ -8,7 +8,8 @@
 //   fly_or_replay            a recorded frame, or keys, head look, AI traffic,
 //                            route guidance, ground height, ILS and (unless
 //                            paused) the flight-model step; then the GNS
-//                            units' datarefs
+//                            units' datarefs and the radio stack's tuning
+//                            when it changed
 //   apply_failures           armed failures fire; failed ones set the
 //                            flight model's flags (failure_effects.hpp)
 //   run_plugins_and_scripts  the flight-loop tick, then the script host
@@ -107,7 +108,8 @@ inline constexpr float kGridRecentreM = 4000.0f;
 float advance_frame_clock(App& app);
 
 // A recorded frame when replaying, else the live flight; then the GNS units'
-// datarefs as the panel reads them.
+// datarefs as the panel reads them and the radio stack's COM1 and NAV1 when
+// they changed (publish_radio_values).
 void fly_or_replay(App& app, float dt_s);
 
 // Whether the frame replays: replay mode with at least one recorded frame.

@@ -13,6 +13,7 @@
 // "rotation" is the angle a bitmap is turned by (0 leaves it as drawn).
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "corvane/panel/panel_composite.hpp"
 #include "corvane/panel/panel_raster.hpp"
@@ -20,6 +21,17 @@
 namespace corvane {
 
 class DatarefMap;
+
+// The instruments' backlight setting, 0..1, as the flight model publishes it
+// from the pilot's control. A store without it answers with the name without
+// the index (DatarefMap::get), which bare stores of drawings still use.
+inline constexpr std::string_view kInstrumentBrightnessDataref =
+    "sim/cockpit2/switches/instrument_brightness_ratio[0]";
+
+// COM2 and NAV2 in 10 kHz units that the second GNS unit shows while the
+// store holds none (the second radio head shows the same figures then).
+inline constexpr float kPanelCom2Fallback10kHz = 12040.0f;  // 120.40 MHz
+inline constexpr float kPanelNav2Fallback10kHz = 11340.0f;  // 113.40 MHz
 
 // The flight, engine, radio and lighting values the instruments share, read
 // from the store and derived once per repaint. Absent datarefs read 0.
@@ -45,7 +57,7 @@ struct PanelReadings {
     float com2 = 0.0f;
     float nav2 = 0.0f;
     float transponder_raw = 0.0f;
-    float backlight_setting = 0.0f;  // "sim/cockpit2/switches/instrument_brightness_ratio"
+    float backlight_setting = 0.0f;  // kInstrumentBrightnessDataref
 
     // -- Lighting ----------------------------------------------------------
     float backlight = 0.85f;         // 0.85 when the setting is 0 or below, else it clamped to 0.05 … 1
@@ -68,8 +80,8 @@ struct PanelReadings {
         bool valid = false;    // 10000 ≤ value ≤ 14000
     };
     Frequency com1_parts, nav1_parts, com2_parts, nav2_parts;
-    float com2_gns = 12040.0f;  // COM2 when above 1000, else 12040 (second GNS unit)
-    float nav2_gns = 11340.0f;  // NAV2 when above 1000, else 11340
+    float com2_gns = kPanelCom2Fallback10kHz;  // COM2 when above 1000, else the fallback (second GNS unit)
+    float nav2_gns = kPanelNav2Fallback10kHz;  // NAV2 when above 1000, else the fallback
     std::uint16_t transponder_code = 1200;  // 1200 when the raw code is below 1
 
     // -- Needles and cards (degrees) -----------------------------------------
