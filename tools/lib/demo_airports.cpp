@@ -8,12 +8,12 @@
 
 #include <fmt/format.h>
 
+#include "ground_offset.hpp"
+
 namespace corvane::tools {
 
 namespace {
 
-// The local frame's earth radius, the one the scene's frame uses.
-constexpr double kFieldEarthRadiusM = 6378137.0;
 constexpr double kFieldRadiansPerDegree = std::numbers::pi / 180.0;
 
 // The layout, from the first runway's width: the taxiway's centre line lies
@@ -129,10 +129,8 @@ public:
     explicit AirportWriter(const DemoAirportSpec& spec) : spec_(spec) {}
 
     std::string lat_lon(FieldOffset p) const {
-        const double lat = spec_.lat + p.north_m / (kFieldEarthRadiusM * kFieldRadiansPerDegree);
-        const double lon = spec_.lon + p.east_m / (kFieldEarthRadiusM * kFieldRadiansPerDegree *
-                                                   std::cos(spec_.lat * kFieldRadiansPerDegree));
-        return fmt::format("{:.8f} {:.8f}", lat, lon);
+        const GroundPoint g = ground_offset(spec_.lat, spec_.lon, p.east_m, p.north_m);
+        return fmt::format("{:.8f} {:.8f}", g.lat, g.lon);
     }
 
     void row(std::string_view text) {

@@ -11,27 +11,20 @@
 
 #include "corvane/formats/numeric.hpp"
 #include "dds_writer.hpp"
+#include "ground_offset.hpp"
 #include "png_writer.hpp"
 
 namespace corvane::tools {
 
 namespace {
 
-constexpr double kEarthRadiusM = 6378137.0;
-
 // ---------------------------------------------------------------------------
 // Places
 // ---------------------------------------------------------------------------
 
-struct LatLon {
-    double lat, lon;
-};
-
 // The point `east_m`, `north_m` from the demo origin.
-LatLon demo_point(double east_m, double north_m) {
-    const double d = std::numbers::pi / 180.0;
-    return {kDemoOriginLat + north_m / (kEarthRadiusM * d),
-            kDemoOriginLon + east_m / (kEarthRadiusM * d * std::cos(kDemoOriginLat * d))};
+GroundPoint demo_point(double east_m, double north_m) {
+    return ground_offset(kDemoOriginLat, kDemoOriginLon, east_m, north_m);
 }
 
 // ---------------------------------------------------------------------------
@@ -300,7 +293,7 @@ Bytes demo_park_tile() {
             if (in_corridor(east, north) || in_offices(east, north)) continue;
             const auto kind = static_cast<std::uint8_t>((row + col) % 3);
             const double heading = (row * 7 + col * 3) % 4 == 0 ? 90.0 : 0.0;
-            const LatLon p = demo_point(east, north);
+            const GroundPoint p = demo_point(east, north);
             objects.points.push_back({p.lon, p.lat, heading});
             kinds.push_back(kind);
         }
@@ -311,7 +304,7 @@ Bytes demo_park_tile() {
     DsfPoolSpec lines;
     lines.scales = {{{kPoolSpan, kPoolWest}, {kPoolSpan, kPoolSouth}, {1.0f, 0.0f}}};
     const auto add = [&](double east, double north) {
-        const LatLon p = demo_point(east, north);
+        const GroundPoint p = demo_point(east, north);
         lines.points.push_back({p.lon, p.lat, 0.0});
         return static_cast<std::uint16_t>(lines.points.size() - 1);
     };

@@ -7,7 +7,6 @@
 
 #include <spdlog/logger.h>
 
-#include "corvane/app/camera.hpp"
 #include "corvane/app/flight_actions.hpp"
 #include "corvane/app/plugin_nav_aids.hpp"
 #include "corvane/app/terrain_tiles.hpp"
@@ -37,12 +36,8 @@ bool route_holds(const FmsRoute& route, std::string_view ident) {
 // flight before: recorder, replay, trail and the memories of the last
 // frame's height and ground contact.
 void start_on_first_runway(App& app) {
-    const StartPoint start = runway_start_point(app.scene.runways);
-    app.flight_model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
-    app.controls.throttle = 0.0f;
-    app.controls.parking_brake = kRunwayStartParkingBrake;
+    reset_to_runway(app);
     app.flight_model.recorder.clear();
-    app.replay_mode = false;
     app.replay_playing = false;
     app.replay_cursor = 0;
     app.wingtip_trail.clear();

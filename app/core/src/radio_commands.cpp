@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "corvane/app/gns_datarefs.hpp"
 #include "corvane/app/radio_datarefs.hpp"
@@ -124,8 +126,10 @@ void publish_unit_wheel_fields(const G430Unit& unit, int unit_number, DatarefMap
 std::vector<std::string> gns_direct_to_idents(const App& app) {
     std::vector<std::string> idents;
     idents.reserve(app.fms_route.waypoints().size() + 1);
+    // Each ident once, in one pass however long the plan.
+    std::unordered_set<std::string_view> listed;
     const auto add = [&](const std::string& ident) {
-        if (!ident.empty() && std::find(idents.begin(), idents.end(), ident) == idents.end()) idents.push_back(ident);
+        if (!ident.empty() && listed.insert(ident).second) idents.push_back(ident);
     };
     add(app.scene.icao);
     for (const RouteWaypoint& w : app.fms_route.waypoints()) add(w.ident);

@@ -114,9 +114,8 @@ const Navaid* nav1_station(std::span<const Navaid> navaids, float nav1_mhz) {
 
 std::string nav1_no_station_text(std::span<const Navaid> navaids) {
     constexpr std::string_view kNoStation = "NAV1: No station in range on tuned frequency";
-    const auto vor =
-        std::find_if(navaids.begin(), navaids.end(), [](const Navaid& n) { return n.kind == NavaidKind::Vor; });
-    if (vor == navaids.end()) return std::string(kNoStation);
+    const Navaid* vor = nearest_vor(navaids);
+    if (!vor) return std::string(kNoStation);
     return fmt::format("{} (try {:.2f} {} VOR)", kNoStation, vor->frequency, vor->ident);
 }
 

@@ -205,15 +205,10 @@ std::vector<Vertex> part_vertices(const ObjModel& model, float alpha) {
 
 Aabb aircraft_bounds(const AcfAircraft& aircraft, const AircraftPlan& plan) {
     const Vec3 eye = to_vec3(aircraft.pilot_eye) - to_vec3(aircraft.cg);
-    Aabb box{eye, eye};
-    const auto widen_to = [&box](const Vec3& v) {
-        if (!is_finite(v)) return;
-        box.min = Vec3{std::min(box.min.x, v.x), std::min(box.min.y, v.y), std::min(box.min.z, v.z)};
-        box.max = Vec3{std::max(box.max.x, v.x), std::max(box.max.y, v.y), std::max(box.max.z, v.z)};
-    };
-    if (!is_finite(eye)) box = Aabb{Vec3{}, Vec3{}};
+    Aabb box = is_finite(eye) ? Aabb{eye, eye} : Aabb{Vec3{}, Vec3{}};
     for (const AircraftPartPlan& part : plan.parts)
-        for (const ObjVertex& v : part.model.vertices) widen_to(part.offset + Vec3{v.x, v.y, v.z});
+        for (const ObjVertex& v : part.model.vertices)
+            if (const Vec3 p = part.offset + Vec3{v.x, v.y, v.z}; is_finite(p)) box = merge_bounds(box, Aabb{p, p});
     return box;
 }
 
