@@ -1,7 +1,6 @@
 // The moves a user makes from the windows, each ending as a start at that
 // airport would: the launcher's airport and START FLIGHT, a situation
 // snapshot of another airport.
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,17 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* kStartFlightLabel = "  ▶  START FLIGHT  ";
 
 // App::create over the demo tree (only read) at `icao`, the launcher open.
-App demo_at(std::string_view icao) {
-    Cli cli;
-    cli.zephra_dir = CORVANE_DEMO_DIR;
-    cli.airport = std::string(icao);
-    AppEnv env;
-    env.udp.bind_address = "";
-    env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };
-    auto app = App::create(std::move(cli), std::move(env));
-    if (!app) std::abort();
-    return std::move(*app);
-}
+App demo_at(std::string_view icao) { return test::created_ui_test_app(CORVANE_DEMO_DIR, true, icao); }
 
 // What the airport brings, as text, for comparing two Apps.
 std::string world_of_airport(const App& app) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "corvane/app/app.hpp"
@@ -29,12 +31,14 @@ inline App flying_ui_test_app() {
 }
 
 // App::create over the installation `root` as the program makes it, with
-// the launcher open (`launcher`) or closed by quick start: no socket, the
-// clock standing still. Stops the test program when it fails.
-inline App created_ui_test_app(const std::filesystem::path& root, bool launcher) {
+// the launcher open (`launcher`) or closed by quick start, at `airport`
+// (none: the command line's default): no socket, the clock standing still.
+// Stops the test program when it fails.
+inline App created_ui_test_app(const std::filesystem::path& root, bool launcher, std::string_view airport = {}) {
     Cli cli;
     cli.zephra_dir = root;
     cli.quick_start = !launcher;
+    if (!airport.empty()) cli.airport = std::string(airport);
     AppEnv env;
     env.udp.bind_address = "";  // no socket
     env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };
