@@ -21,9 +21,13 @@ constexpr std::string_view kTransponderIdent = "sim/cockpit/radios/transponder_i
 void publish_radio_values(App& app) {
     const RadioFrequencies tuned = app.radio_values.frequencies();
     if (app.radio_values_published == tuned) return;
-    app.datarefs.set(kCom1Frequency, tuned.com1_10khz);
-    app.datarefs.set(kNav1Frequency, tuned.nav1_10khz);
+    write_radio_frequencies(app.datarefs, tuned);
     app.radio_values_published = tuned;
+}
+
+void write_radio_frequencies(DatarefMap& datarefs, const RadioFrequencies& tuned) {
+    datarefs.set(kCom1Frequency, tuned.com1_10khz);
+    datarefs.set(kNav1Frequency, tuned.nav1_10khz);
 }
 
 void publish_transponder(const AutopilotPanel& panel, DatarefMap& datarefs) {

@@ -13,6 +13,7 @@
 #include <imgui_internal.h>
 
 #include "corvane/app/camera.hpp"
+#include "corvane/app/radio_datarefs.hpp"
 #include "corvane/panel/panel_repaint.hpp"
 #include "corvane/ui/radio_systems.hpp"
 #include "corvane/ui/widgets.hpp"
@@ -34,8 +35,6 @@ constexpr float kObsDragDegPerPt = 1.0f;
 constexpr float kFrequencyFieldPt = 96.0f;
 constexpr float kSmallFieldPt = 56.0f;
 
-constexpr std::string_view kCom1Dataref = "sim/cockpit/radios/com1_freq_hz";
-constexpr std::string_view kNav1Dataref = "sim/cockpit/radios/nav1_freq_hz";
 constexpr std::string_view kSquawkDataref = "sim/cockpit/radios/transponder_code";
 constexpr std::string_view kNav1DeflectionDataref = "sim/cockpit/radios/nav1_hdef_dot";
 constexpr std::string_view kNav1DmeDataref = "sim/cockpit/radios/nav1_dme_dist_m";
@@ -86,9 +85,7 @@ void ui_xpdr_obs(App& app) {
 // COM1 and NAV1 in 10 kHz units and the transponder code, after this
 // pass's edits.
 void publish_radios(App& app) {
-    const RadioFrequencies tuned = app.radio_values.frequencies();
-    app.datarefs.set(kCom1Dataref, tuned.com1_10khz);
-    app.datarefs.set(kNav1Dataref, tuned.nav1_10khz);
+    write_radio_frequencies(app.datarefs, app.radio_values.frequencies());
     app.datarefs.set(kSquawkDataref, static_cast<float>(app.fsd_squawk));
 }
 

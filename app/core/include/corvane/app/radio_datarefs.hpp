@@ -17,6 +17,9 @@ namespace corvane {
 // `radio_values_published` (or nothing was published yet), which then holds
 // them. The frame calls it every frame.
 void publish_radio_values(App& app);
+// The two names above = `tuned`, whatever was published before (the radio
+// stack window writes them so every frame while it is open).
+void write_radio_frequencies(DatarefMap& datarefs, const RadioFrequencies& tuned);
 
 // The transponder panel: "sim/cockpit/radios/transponder_code" (its four
 // digits as a decimal number), "…/transponder_mode" (0..3) and
