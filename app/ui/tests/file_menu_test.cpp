@@ -101,7 +101,7 @@ TEST_F(FileMenu, ReplayToggleAndAnEmptyRecorderExport) {
     choose("Export Flight Data Recorder (.fdr)");
     const fs::path path = dir / "corvane/corvane.fdr";
     EXPECT_EQ(app.status_text, "Exported 0 frames to " + path.string());
-    auto text = read_file_text(path);
+    auto text = read_file_text(path, 16 * kMiB);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->find("DATA"), std::string::npos);
 }
