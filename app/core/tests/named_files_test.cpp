@@ -74,9 +74,10 @@ struct NamedFile {
     const char* what;
     fs::path rel;  // under the scratch root
     std::size_t limit;
-    // Runs the file's caller over the scratch root and checks its fallback;
-    // `error` is the error that names the file. Returns the text the caller
-    // passes on to the user ("" when its fallback shows none).
+    // Runs the file's caller over the scratch root and checks its fallback.
+    // Returns the text the caller
+    // passes on to the user ("" when its fallback shows none), which must
+    // quote the read's error.
     std::function<std::string(const fs::path& root, const fs::path& file)> caller;
 };
 
@@ -175,7 +176,9 @@ TEST(NamedFiles, NoPlainFileOrOneTooLargeIsRefusedAndItsCallerFallsBack) {
             ASSERT_FALSE(read);
             EXPECT_EQ(read.error().text, want);
             const std::string shown = named.caller(dir.path, file);
-            if (!shown.empty()) EXPECT_NE(shown.find(want), std::string::npos) << shown;
+            if (!shown.empty()) {
+                EXPECT_NE(shown.find(want), std::string::npos) << shown;
+            }
         }
     }
 }
