@@ -103,7 +103,7 @@ void scan_lua_declarations(const fs::path& folder, DatarefMap& store, BridgeCoun
             const std::string extension = entry.path.extension().native();
             if (extension.size() != kScriptExtension.size() || !iequals_ascii(extension, kScriptExtension))
                 return true;
-            if (const Result<std::string> bytes = read_file_text(entry.path, kNameListMaxBytes))
+            if (const Result<std::string> bytes = read_file_text(entry.path, kScriptFileMaxBytes))
                 scan_lua_declaration_text(*bytes, store, counts);
             return true;
         },
