@@ -52,7 +52,7 @@ void BM_TouchdownChirp(benchmark::State& state) {
 BENCHMARK(BM_TouchdownChirp)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseDemoEngineWav(benchmark::State& state) {
-    const auto bytes = read_file_bytes(kTrainer / "sounds/engine/engn_trainer.wav");
+    const auto bytes = read_file_bytes(kTrainer / "sounds/engine/engn_trainer.wav", kWavFileMaxBytes);
     if (!bytes) {
         state.SkipWithError("demo engine sound missing");
         return;

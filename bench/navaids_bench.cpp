@@ -1,6 +1,7 @@
 // Navaid and fix scans over world-size generated files (about 100 MB each,
 // laid out as published ones: fixed columns padded with blanks, both
-// hemispheres, CR LF; the navaids in the row mix of a world file) around
+// hemispheres, CR LF; the navaids in the row mix of a world file, the fixes
+// in both published row layouts) around
 // the demo airport, from the page cache, side by side with `wc -l` over the
 // same files: the scans should take at most 1.5 times as long (the ratio
 // counter of BM_*VsWcLines; see wc_lines.hpp). Each file is written when a
@@ -28,6 +29,7 @@ namespace {
 constexpr std::size_t kNavRows = 1'250'000;
 constexpr std::size_t kDmeRows = 1'230'000;
 constexpr std::size_t kFixRows = 1'900'000;
+constexpr std::size_t kOlderFixRows = 3'600'000;
 
 // The start-up query: around KSEA, navaids within 30 nm (at most 12), fixes
 // within 25 nm (at most 24).
@@ -99,6 +101,14 @@ const NavFile& fix_file() {
     return f;
 }
 
+// The older row layout, about as many bytes.
+const NavFile& older_fix_file() {
+    static const NavFile f = write_nav_file("earth_fix_older.dat", kOlderFixRows, [](const fs::path& p) {
+        return tools::write_synthetic_earth_fix(p, kOlderFixRows, 1, tools::FixRowLayout::Older);
+    });
+    return f;
+}
+
 void report(benchmark::State& state, const NavFile& f) {
     const auto it = static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(f.bytes) * static_cast<std::int64_t>(state.iterations()));
@@ -163,6 +173,11 @@ void BM_FixesVsWcLines(benchmark::State& state) {
     bench::bench_scan_against_wc_lines(state, f.path, [&] { scan_fixes(f); });
 }
 BENCHMARK(BM_FixesVsWcLines)->Unit(benchmark::kMillisecond)->UseManualTime();
+void BM_OlderFixesVsWcLines(benchmark::State& state) {
+    const NavFile& f = older_fix_file();
+    bench::bench_scan_against_wc_lines(state, f.path, [&] { scan_fixes(f); });
+}
+BENCHMARK(BM_OlderFixesVsWcLines)->Unit(benchmark::kMillisecond)->UseManualTime();
 // The navaid scan over DME rows only, the longest rows of the mix, with
 // names such as "DME-ILS".
 void BM_DmeNavaidsVsWcLines(benchmark::State& state) {

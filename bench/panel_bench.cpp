@@ -23,6 +23,12 @@
 // upload of what changed, finished. Compare with BM_PanelUpload/2048/2048,
 // one upload of both whole images.
 //
+// BM_DemoPanelRepaintWithPlan/{100,52000}: BM_DemoPanelRepaint with the
+// cockpit map's route made each frame, as the frame makes it
+// (`build_panel_route`), from a plan of that many waypoints strewn within
+// 7.5 NM of KSEA, the aircraft moving over it: the long plan's frames
+// should cost within 1.5 times the short one's.
+//
 // BM_GnsScreen: `draw_gns430` of one 200 × 90 unit screen, its eight pages
 // in turn with a five-fix route; items are screens drawn.
 //
@@ -38,6 +44,9 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "corvane/app/scene_assembly.hpp"
+#include "corvane/fdm/route_guidance.hpp"
+#include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/gpu/gl_objects.hpp"
@@ -48,6 +57,7 @@
 #include "corvane/panel/panel_repaint.hpp"
 #include "corvane/render/cockpit_panel.hpp"
 #include "corvane/testing/demo_panel.hpp"
+#include "corvane/testing/long_plans.hpp"
 
 namespace {
 
@@ -231,6 +241,36 @@ void BM_DemoPanelRepaint(benchmark::State& state) {
     state.counters["instruments"] = static_cast<double>(panel->instruments.size());
 }
 BENCHMARK(BM_DemoPanelRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoPanelRepaintWithPlan(benchmark::State& state) {
+    std::optional<PanelComposite> panel = test::load_demo_panel();
+    if (!panel) {
+        state.SkipWithError("the demo trainer's panel does not load");
+        return;
+    }
+    FmsRoute plan;
+    plan.set_waypoints(test::scattered_plan(static_cast<std::size_t>(state.range(0))));
+    SceneWorld scene;
+    scene.icao = "KSEA";
+    scene.origin_lat = test::kKseaLatDeg;
+    scene.origin_lon = test::kKseaLonDeg;
+    std::vector<DatarefMap> frames(60);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        test::set_demo_flight_state(frames[i], static_cast<float>(i) / 60.0f);
+    const Vec3 right{1.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, -1.0f};
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        // 60 m/s north.
+        const Vec3 position{0.0f, 300.0f, -1.0f * static_cast<float>(frame)};
+        panel->route = build_panel_route(plan, scene, {}, position, right, forward, {});
+        repaint_panel(*panel, frames[frame]);
+        frame = (frame + 1) % frames.size();
+        benchmark::DoNotOptimize(panel->base.data());
+        benchmark::DoNotOptimize(panel->lit.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DemoPanelRepaintWithPlan)->Arg(100)->Arg(52'000)->Unit(benchmark::kMicrosecond);
 
 void BM_GlassCockpitRepaint(benchmark::State& state) {
     std::optional<PanelComposite> panel = test::load_demo_glass_panel();

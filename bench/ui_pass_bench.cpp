@@ -24,10 +24,10 @@
 //     map at 8 NM showing about a hundred of them on the aircraft's row
 //     (/100000), and over those hundred alone (/100): the long route's pass
 //     should cost about what its visible part does (goal: within 2×);
-//   - LocalMapPlanInView/100, /1500 and /100000: the same over plans strewn
-//     within 7.5 NM of KSEA, every waypoint in view with its dot and label
-//     (the cost grows with what is drawn; 1,500 such waypoints already pass
-//     the toolkit's 65,536 vertices of one list).
+//   - LocalMapPlanInView/100, /1500, /52000 and /100000: the same over
+//     plans strewn within 7.5 NM of KSEA, every waypoint in view; the map
+//     draws at most 128 of them, so the long plans' passes should cost
+//     within 1.5 times the 100-waypoint one's.
 // Read the passes against the baseline: the pass's own cost is the
 // difference. Run pinned, e.g. `taskset -c 2 build/bench/bin/bench_ui_pass`.
 #include <chrono>
@@ -242,5 +242,5 @@ BENCHMARK(BM_QueuedInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiPassHudAndAircraftMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LauncherPass)->Arg(2)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LocalMapRoute)->Arg(100)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LocalMapPlanInView)->Arg(100)->Arg(1'500)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocalMapPlanInView)->Arg(100)->Arg(1'500)->Arg(52'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path path = std::filesystem::path(argv[1]) / corvane::tools::kDemoAptDatPath;
-    auto text = corvane::read_file_text(path);
+    auto text = corvane::read_file_text(path, 64 * corvane::kMiB);
     if (!text) {
         std::fprintf(stderr, "make_demo_airports: %s\n", text.error().text.c_str());
         return 1;

@@ -346,7 +346,7 @@ Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& pat
 }
 
 Result<std::uint64_t> write_synthetic_earth_fix(const std::filesystem::path& path, std::size_t count,
-                                                std::uint64_t seed) {
+                                                std::uint64_t seed, FixRowLayout layout) {
     static constexpr std::string_view kRegions[] = {"K1", "K2", "K5", "K7", "ED", "EG", "LF", "CY", "ZB", "YM", "SB"};
     Out out(path, kNavLineEnd);
     Rng rng(seed);
@@ -357,6 +357,10 @@ Result<std::uint64_t> write_synthetic_earth_fix(const std::filesystem::path& pat
         const double lat = draw_world_latitude(rng);
         const double lon = rng.uniform(-180.0, 180.0);
         const std::string name = draw_fix_name(rng);
+        if (layout == FixRowLayout::Older) {
+            out.line("{:>10.6f} {:>11.6f} {}", lat, lon, name);
+            continue;
+        }
         const std::string area = rng.range(0, 2) == 0 ? draw_letters(rng, 4) : std::string("ENRT");
         // Latitude and longitude right-aligned: a positive latitude leaves a
         // blank before the row.

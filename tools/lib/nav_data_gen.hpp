@@ -39,11 +39,16 @@ struct SyntheticNavOptions {
 // files are laid out as published ones are: fixed columns padded with
 // blanks, lines ending in CR LF.
 Result<std::uint64_t> write_synthetic_earth_nav(const std::filesystem::path& path, const SyntheticNavOptions& options);
-// `count` fix rows "lat lon ident" in the newer layout with area and region
-// words (" 39.955873123  -77.324916670 ABCDE ENRT K1 ..."), positive
-// latitudes led by a blank; most names have five letters, the others are
-// numbered ("5040N", "50N40", "D045K", "CF13L").
+// The two published row layouts of earth_fix.dat.
+enum class FixRowLayout {
+    Newer,  // nine decimals, area and region words: " 39.955873123  -77.324916670 ABCDE ENRT K1 4530263"
+    Older,  // six decimals, three columns: " 45.842389 -115.000000 10067"
+};
+
+// `count` fix rows "lat lon ident" in `layout`, positive latitudes led by a
+// blank; most names have five letters, the others are numbered ("5040N",
+// "50N40", "D045K", "CF13L").
 Result<std::uint64_t> write_synthetic_earth_fix(const std::filesystem::path& path, std::size_t count,
-                                                std::uint64_t seed = 1);
+                                                std::uint64_t seed = 1, FixRowLayout layout = FixRowLayout::Newer);
 
 }  // namespace corvane::tools

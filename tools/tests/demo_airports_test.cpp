@@ -57,7 +57,7 @@ bool segments_cross(FlatPoint a, FlatPoint b, FlatPoint c, FlatPoint d) {
 }
 
 std::string committed_apt_dat() {
-    auto text = read_file_text(kDemoRoot / tools::kDemoAptDatPath);
+    auto text = read_file_text(kDemoRoot / tools::kDemoAptDatPath, 64 * kMiB);
     EXPECT_TRUE(text.has_value());
     return text ? *text : std::string();
 }

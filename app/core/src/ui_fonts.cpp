@@ -32,9 +32,6 @@ constexpr std::array<FaceFile, 3> kFaceFiles{{
 }};
 constexpr int kBakedFonts = static_cast<int>(kFaceFiles.size() * kSizesPt.size());
 
-// A face file larger than this is not a DejaVu face.
-constexpr std::size_t kMaxFaceBytes = 8u << 20;
-
 // The glyphs of the UI's texts: Latin-1, a few Greek letters, dashes,
 // bullets, arrows, comparison signs and the symbols of buttons and badges.
 constexpr ImWchar kGlyphRanges[] = {
@@ -114,8 +111,9 @@ bool looks_like_truetype(std::string_view bytes) {
 bool load_faces(ImFontAtlas& atlas, const std::filesystem::path& font_dir) {
     std::array<std::string, kFaceFiles.size()> data;
     for (std::size_t i = 0; i < kFaceFiles.size(); ++i) {
-        auto bytes = read_regular_file(font_dir / kFaceFiles[i].file, kMaxFaceBytes + 1);
-        if (!bytes || bytes->size() > kMaxFaceBytes || !looks_like_truetype(*bytes)) return false;
+        // A face file larger than its limit is not a DejaVu face.
+        auto bytes = read_file_text(font_dir / kFaceFiles[i].file, kFontFileMaxBytes);
+        if (!bytes || !looks_like_truetype(*bytes)) return false;
         data[i] = std::move(*bytes);
     }
     std::vector<PauseGlyph> pause;

@@ -66,10 +66,11 @@ constexpr float kRouteLineWidthPt = 2.0f;
 // point, plus its 1-point smoothing edge. A leg whose bounds stay farther
 // out leaves no pixel on the map.
 constexpr float kRouteLegMarginPt = 12.0f;
-// The most points one route polyline holds (a longer visible stretch is
-// drawn as several, each sharing its first point with the last one's end):
-// its vertices stay well inside one draw command's 16-bit indices.
-constexpr std::size_t kRouteRunMaxPoints = 4096;
+// The most waypoints of the plan the map takes in a frame: those in view
+// and those that end a leg reaching the map. A plan with more there is
+// drawn from the leg into its active waypoint on, as far as this many go,
+// so a frame costs the same and keeps as little whatever the plan's length.
+constexpr std::size_t kRouteMaxNearWaypoints = 128;
 constexpr UiColor kRouteLabel = ui_rgb(245, 160, 255);
 constexpr UiColor kTraffic = ui_rgb(251, 191, 36);
 constexpr UiColor kMapOwnAircraft = ui_rgb(74, 222, 128);
@@ -150,10 +151,11 @@ std::optional<RouteGeoBox> route_geo_box(const MapProjection& map, double origin
 }
 
 // The active route: its line as polylines of consecutive legs that reach
-// the map (route_leg_reaches), at most kRouteRunMaxPoints points each, then
-// a dot and a label for every waypoint in view. What lies away from the map
-// costs a test of its latitude and longitude, no shape: a plan of any length
-// draws, at about the cost of its part on the map.
+// the map (route_leg_reaches), then a dot and a label for every waypoint in
+// view, as far as kRouteMaxNearWaypoints go: from the first waypoint when
+// that takes in every one near the map, else from the leg into the active
+// waypoint. What lies away from the map costs a test of its latitude and
+// longitude, no shape.
 class RoutePainter {
 public:
     RoutePainter(PaintShapes& out, const FmsRoute& route, double origin_lat, double origin_lon,
@@ -163,15 +165,13 @@ public:
 
     void paint() {
         if (route_.empty()) return;
-        if (const std::optional<RouteGeoBox> box = route_geo_box(map_, origin_lat_, origin_lon_)) {
-            scan(*box);
-        } else {
-            for (std::size_t i = 0; i < route_.size(); ++i) {
-                near_.push_back(i);
-                if (i > 0) leg(i);
-            }
+        const std::size_t lines_from = out_.size();
+        const std::size_t active = std::min(fms_route_.active, route_.size() - 1);
+        if (!gather(0) && active > 1) {
+            out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(lines_from), out_.end());
+            near_.clear();
+            gather(active - 1);
         }
-        flush();
         for (const std::size_t i : near_) {
             const ImVec2 p = project(route_[i]);
             if (!in_rect(p, min_, max_)) continue;
@@ -181,31 +181,47 @@ public:
     }
 
 private:
-    // One pass over the route's runs of legs: a run whose box stays away
-    // from the map is passed over whole; in the others each waypoint's
-    // latitude and longitude is read once, and only the legs whose bounds
-    // meet the box are looked at further. Their ends are the waypoints that
-    // may be in view (a waypoint in the box makes both its legs meet it).
-    void scan(const RouteGeoBox& box) {
+    // The lines of the route from waypoint `from` on, and the waypoints
+    // near the map; false when kRouteMaxNearWaypoints ran out first.
+    bool gather(std::size_t from) {
+        full_ = false;
+        if (const std::optional<RouteGeoBox> box = route_geo_box(map_, origin_lat_, origin_lon_)) {
+            scan(*box, from);
+        } else {
+            if (from + 1 == route_.size()) near_.push_back(from);
+            for (std::size_t i = from + 1; i < route_.size() && !full_; ++i) leg_near_box(i);
+        }
+        flush();
+        return !full_;
+    }
+
+    // One pass over the route's runs of legs from waypoint `from` on: a run
+    // whose box stays away from the map is passed over whole; in the others
+    // each waypoint's latitude and longitude is read once, and only the legs
+    // whose bounds meet the box are looked at further. Their ends are the
+    // waypoints that may be in view (a waypoint in the box makes both its
+    // legs meet it).
+    void scan(const RouteGeoBox& box, std::size_t from) {
         const RouteWaypoint* const w = route_.data();
         const std::size_t n = route_.size();
-        if (n == 1) {
-            if (box.holds(w[0])) near_.push_back(0);
+        if (from + 1 == n) {
+            if (box.holds(w[from])) near_.push_back(from);
             return;
         }
         const std::vector<RouteLegBox>& runs = fms_route_.leg_boxes();
-        for (std::size_t k = 0; k < runs.size(); ++k) {
+        for (std::size_t k = (from + 1) / FmsRoute::kLegsPerBox; k < runs.size(); ++k) {
             if (!box.run_meets(runs[k])) {
                 flush();
                 continue;
             }
-            const std::size_t first = std::max<std::size_t>(k * FmsRoute::kLegsPerBox, 1);
+            const std::size_t first = std::max(k * FmsRoute::kLegsPerBox, from + 1);
             const std::size_t end = std::min(n, (k + 1) * FmsRoute::kLegsPerBox);
             double lat = w[first - 1].latitude, lon = w[first - 1].longitude;
             for (std::size_t i = first; i < end; ++i) {
                 const double next_lat = w[i].latitude, next_lon = w[i].longitude;
                 if (box.leg_meets(lat, lon, next_lat, next_lon)) {
                     leg_near_box(i);
+                    if (full_) return;
                 } else if (!run_.empty()) {
                     flush();
                 }
@@ -218,7 +234,12 @@ private:
     // Kept out of line, so that scan's loop has the registers to itself:
     // it runs once per waypoint, this only near the map.
     [[gnu::noinline]] void leg_near_box(std::size_t i) {
-        if (near_.empty() || near_.back() != i - 1) near_.push_back(i - 1);
+        const bool joins = !near_.empty() && near_.back() == i - 1;
+        if (near_.size() + (joins ? 1 : 2) > kRouteMaxNearWaypoints) {
+            full_ = true;
+            return;
+        }
+        if (!joins) near_.push_back(i - 1);
         near_.push_back(i);
         leg(i);
     }
@@ -239,10 +260,6 @@ private:
         }
         if (run_.empty()) run_.push_back(a);
         run_.push_back(b);
-        if (run_.size() == kRouteRunMaxPoints) {
-            flush();
-            run_.push_back(b);
-        }
     }
 
     void flush() {
@@ -258,6 +275,7 @@ private:
     ImVec2 min_, max_;
     std::vector<std::size_t> near_;  // waypoints that may be in view, in route order
     std::vector<ImVec2> run_;        // the line being gathered
+    bool full_ = false;              // kRouteMaxNearWaypoints ran out
 };
 
 UiColor terrain_colour(float height_m, float aircraft_y_m) {

@@ -71,7 +71,7 @@ TEST(AirportFallback, AnUnknownCodeOnTheCommandLineIsSaidAndTheProfileKeepsItsAi
 fs::path seattle_only_tree(const test::ScratchDir& dir) {
     const fs::path root = test::copy_demo_tree(dir);
     const fs::path apt = root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat";
-    std::string text = read_file_text(apt).value();
+    std::string text = read_file_text(apt, 64 * kMiB).value();
     const std::size_t away = text.find("\n1 13 1 0 KJFK ");
     EXPECT_NE(away, std::string::npos);
     text.replace(away + 1, std::string::npos, "99\n");

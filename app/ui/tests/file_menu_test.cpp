@@ -6,7 +6,9 @@
 #include <limits>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/flight_actions.hpp"
@@ -101,7 +103,7 @@ TEST_F(FileMenu, ReplayToggleAndAnEmptyRecorderExport) {
     choose("Export Flight Data Recorder (.fdr)");
     const fs::path path = dir / "corvane/corvane.fdr";
     EXPECT_EQ(app.status_text, "Exported 0 frames to " + path.string());
-    auto text = read_file_text(path);
+    auto text = read_file_text(path, 16 * kMiB);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->find("DATA"), std::string::npos);
 }
@@ -187,6 +189,11 @@ TEST_F(FileMenu, RefusedSnapshotsChangeNothingButTheStatus) {
     fs::remove(situation_path(app));
     load_situation(app);
     EXPECT_TRUE(app.status_text.starts_with("Load .sit failed: ")) << app.status_text;
+    // A pipe in its place: refused at once rather than waited on.
+    ASSERT_EQ(::mkfifo(situation_path(app).c_str(), 0600), 0);
+    load_situation(app);
+    EXPECT_EQ(app.status_text, fmt::format("Load .sit failed: {}: not a regular file", situation_path(app).string()));
+    EXPECT_EQ(app.flight_model.position.x, 1.0f);
 }
 
 TEST_F(FileMenu, NumbersThatDoNotParseKeepTheSnapshotDefaults) {
@@ -220,11 +227,12 @@ TEST_F(HostileFiles, SituationWithValuesNoAircraftHasChangesNothing) {
     EXPECT_EQ(app.flight_model.position.z, 3.0f);
 }
 
-// A snapshot whose airport text is 10 MB: refused, and the status that
-// quotes it is cut to the display length, so one UI pass draws it (the HUD
-// shows the status) without growing a draw list past the toolkit's limit.
-TEST_F(HostileFiles, ASnapshotWithA10MbAirportNameIsRefusedAndDrawnCut) {
-    const std::string name(10u << 20, 'x');
+// A snapshot whose airport text is 3 MB (within the snapshot's size limit):
+// refused, and the status that quotes it is cut to the display length, so
+// one UI pass draws it (the HUD shows the status) without growing a draw
+// list past the toolkit's limit.
+TEST_F(HostileFiles, ASnapshotWithA3MbAirportNameIsRefusedAndDrawnCut) {
+    const std::string name(3u << 20, 'x');
     const std::string text = "airport_icao = \"" + name + "\"\npos_x = 5\n";
     write_sit(text);
     app.sim_root = CORVANE_DEMO_DIR;  // read only: the move to that airport fails

@@ -154,7 +154,7 @@ TEST(JoystickWindow, SaveWritesTheCalibrationAndSaysSo) {
     ui.passes(2);
     ui.click("Save Calibration", kJoystickTitle);
     EXPECT_EQ(app.status_text, "Saved Joystick calibration to corvane.toml");
-    const auto text = read_file_text(app.profile_path);
+    const auto text = read_file_text(app.profile_path, kProfileFileMaxBytes);
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find("\n[joystick]\njoy_enabled = false\njoy_deadzone = 0.125\njoy_response_curve = 1.750\n"
                          "joy_invert_pitch = true\njoy_invert_throttle = false\n"),

@@ -38,7 +38,7 @@ TEST_F(WindowWin, LogbookOpenedFromTheFileMenuSavesTheProfile) {
     click("Save Logbook to corvane.toml");
     ASSERT_TRUE(run_until([&] { return !app->status_text.empty(); }));
     EXPECT_EQ(app->status_text, "Pilot Logbook saved to corvane.toml");
-    const auto text = read_file_text(dir / "demo/corvane/corvane.toml");
+    const auto text = read_file_text(dir / "demo/corvane/corvane.toml", kProfileFileMaxBytes);
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find("\n[logbook]\ntotal_flight_sec = 5400.0\ntotal_landings = 2\n"), std::string::npos) << *text;
     EXPECT_TRUE(app->show_logbook);

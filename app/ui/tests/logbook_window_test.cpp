@@ -67,7 +67,7 @@ TEST(LogbookWindow, SaveWritesTheLogbookAndSaysSo) {
     ui.passes(2);
     ui.click(kSave, kLogbookTitle);
     EXPECT_EQ(app.status_text, "Pilot Logbook saved to corvane.toml");
-    const auto text = read_file_text(app.profile_path);
+    const auto text = read_file_text(app.profile_path, kProfileFileMaxBytes);
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find("\n[logbook]\ntotal_flight_sec = 5400.0\ntotal_landings = 3\nmax_mach = 0.25\n"
                          "max_altitude_ft = 9500\naircraft_flown = 0\n"),

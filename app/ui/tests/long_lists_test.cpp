@@ -1,6 +1,6 @@
 // Lists of any length in the UI: the local map's route drawn only where it
-// meets the map, whatever the plan's length, and windows whose draw lists
-// pass the toolkit's 16-bit index range drawn through the UI pass.
+// meets the map and only as far as the map draws, whatever the plan's
+// length, through the UI pass too.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -75,44 +75,44 @@ TEST(LongLists, ALongRouteDrawsOnlyWhatMeetsTheMap) {
     EXPECT_LT(shapes.size(), 600u);
 }
 
-// A plan wholly in view draws as it always did: one line through every
-// point in route order, a dot and a label each.
-TEST(LongLists, APlanInViewIsOneLineThroughEveryPoint) {
-    const std::vector<RouteWaypoint> plan = test::scattered_plan(1'500);
-    const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(long_list_route(plan)));
-    const auto lines = long_list_route_lines(shapes);
-    ASSERT_EQ(lines.size(), 1u);
-    const MapProjection map{.scale = 0.48f * kLocalMapHeightPt / (8.0f * 1852.0f), .min_x = kLongListMapMin.x,
-                            .min_y = kLongListMapMin.y, .max_x = kLongListMapMax.x, .max_y = kLongListMapMax.y};
-    const std::vector<ScreenPoint> points = local_map_points(plan, test::kKseaLatDeg, test::kKseaLonDeg, map);
-    ASSERT_EQ(lines[0]->points.size(), points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        EXPECT_EQ(lines[0]->points[i].x, points[i].x);
-        EXPECT_EQ(lines[0]->points[i].y, points[i].y);
+// A plan in view with no more waypoints than the map draws is one line
+// through every point in route order, a dot and a label each. One with
+// more draws that many from its first waypoint, or from the leg into its
+// active waypoint once the flight is past the first.
+TEST(LongLists, APlanInViewIsOneLineThroughItsPointsAsFarAsTheMapDraws) {
+    struct Case {
+        std::size_t waypoints, active, first_drawn, drawn;
+    };
+    for (const Case c : {Case{100, 0, 0, 100}, Case{100, 60, 0, 100}, Case{1'500, 0, 0, 128},
+                         Case{1'500, 1, 0, 128}, Case{1'500, 900, 899, 128}, Case{1'500, 1'450, 1'449, 51}}) {
+        SCOPED_TRACE(::testing::Message() << c.waypoints << " waypoints, active " << c.active);
+        const std::vector<RouteWaypoint> plan = test::scattered_plan(c.waypoints);
+        FmsRoute route = long_list_route(plan);
+        route.active = c.active;
+        const PaintShapes shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(route));
+        const auto lines = long_list_route_lines(shapes);
+        ASSERT_EQ(lines.size(), 1u);
+        const MapProjection map{.scale = 0.48f * kLocalMapHeightPt / (8.0f * 1852.0f), .min_x = kLongListMapMin.x,
+                                .min_y = kLongListMapMin.y, .max_x = kLongListMapMax.x, .max_y = kLongListMapMax.y};
+        const std::vector<RouteWaypoint> drawn(plan.begin() + static_cast<std::ptrdiff_t>(c.first_drawn),
+                                               plan.begin() + static_cast<std::ptrdiff_t>(c.first_drawn + c.drawn));
+        const std::vector<ScreenPoint> points = local_map_points(drawn, test::kKseaLatDeg, test::kKseaLonDeg, map);
+        ASSERT_EQ(lines[0]->points.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(lines[0]->points[i].x, points[i].x);
+            EXPECT_EQ(lines[0]->points[i].y, points[i].y);
+        }
+        EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kLongListRouteMagenta), c.drawn);
+        EXPECT_EQ(test::count_of(shapes, PaintKind::Text, kLongListRouteLabel), c.drawn);
+        const std::string first_label = drawn.front().ident, last_label = drawn.back().ident;
+        EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [&](const PaintShape& s) { return s.text == first_label; }));
+        EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [&](const PaintShape& s) { return s.text == last_label; }));
     }
-    EXPECT_EQ(test::count_of(shapes, PaintKind::FilledCircle, kLongListRouteMagenta), plan.size());
-    EXPECT_EQ(test::count_of(shapes, PaintKind::Text, kLongListRouteLabel), plan.size());
 }
 
-// A stretch in view longer than one line may hold is drawn as several,
-// each beginning where the last ended; legs away from the map and legs
-// with a point that is not a number break the line.
-TEST(LongLists, LongStretchesAreSplitAndLegsAwayFromTheMapLeftOut) {
-    const std::vector<RouteWaypoint> dense = test::scattered_plan(10'000);
-    const PaintShapes dense_shapes = local_map_shapes(kLongListMapMin, kLongListMapMax, long_list_map_inputs(long_list_route(dense)));
-    const auto lines = long_list_route_lines(dense_shapes);
-    ASSERT_EQ(lines.size(), 3u);  // 4096 + 4096 + 1810 points, 9999 legs
-    std::size_t legs = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_LE(lines[i]->points.size(), 4096u);
-        legs += lines[i]->points.size() - 1;
-        if (i > 0) {
-            EXPECT_EQ(lines[i]->points.front().x, lines[i - 1]->points.back().x);
-            EXPECT_EQ(lines[i]->points.front().y, lines[i - 1]->points.back().y);
-        }
-    }
-    EXPECT_EQ(legs, dense.size() - 1);
-
+// Legs away from the map and legs with a point that is not a number break
+// the line.
+TEST(LongLists, LegsAwayFromTheMapAndPointsThatAreNoNumberAreLeftOut) {
     // In view, 60 NM east, 60 NM east and 1 NM north, not a number, in
     // view, in view: the leg out of the view is drawn, the leg far away and
     // the legs of the point that is not a number are not.
@@ -133,19 +133,21 @@ TEST(LongLists, LongStretchesAreSplitAndLegsAwayFromTheMapLeftOut) {
 }
 
 // The route drawn is the route projected point by point: over plans strewn
-// across the map's edges, at the least and most range and with the aircraft
-// off the origin, the legs drawn are exactly those whose bounds come within
-// 12 points of the map, and the dots exactly the points in view, edges
-// included.
+// across the map's edges (no more waypoints than the map draws), at the
+// least and most range and with the aircraft off the origin, the legs drawn
+// are exactly those whose bounds come within 12 points of the map, and the
+// dots exactly the points in view, edges included.
 TEST(LongLists, TheRouteDrawnIsTheRouteProjectedPointByPoint) {
-    const std::vector<RouteWaypoint> plan = test::scattered_plan(3'000, 14.0);
     struct Case {
         float range_nm;
         Vec3 aircraft;
+        double plan_radius_nm;
     };
-    const FmsRoute route = long_list_route(plan);
-    for (const Case c : {Case{8.0f, {}}, Case{2.0f, {1500.0f, 0.0f, -900.0f}}, Case{30.0f, {-90000.0f, 0.0f, 0.0f}}}) {
+    for (const Case c : {Case{8.0f, {}, 14.0}, Case{2.0f, {1500.0f, 0.0f, -900.0f}, 3.5},
+                         Case{30.0f, {-90000.0f, 0.0f, 0.0f}, 52.0}}) {
         SCOPED_TRACE(c.range_nm);
+        const std::vector<RouteWaypoint> plan = test::scattered_plan(128, c.plan_radius_nm);
+        const FmsRoute route = long_list_route(plan);
         LocalMapInputs in = long_list_map_inputs(route);
         in.range_nm = c.range_nm;
         in.aircraft_position = c.aircraft;
@@ -172,10 +174,10 @@ TEST(LongLists, TheRouteDrawnIsTheRouteProjectedPointByPoint) {
                 for (std::size_t i = 1; i < s.points.size(); ++i)
                     drawn_legs.push_back({s.points[i - 1].x, s.points[i - 1].y, s.points[i].x, s.points[i].y});
         }
-        EXPECT_GT(dots.size(), 50u);
+        EXPECT_GT(dots.size(), 20u);
         EXPECT_LT(dots.size(), plan.size());
         EXPECT_EQ(drawn_dots, dots);
-        EXPECT_GT(legs.size(), 100u);
+        EXPECT_GT(legs.size(), 40u);
         EXPECT_EQ(drawn_legs, legs);
     }
 }
@@ -196,11 +198,12 @@ App long_list_map_app(std::vector<RouteWaypoint> plan) {
 
 // The UI pass with the local map open over plans of 1,500 and 100,000
 // waypoints strewn within 8 NM of KSEA (every one in view, as the .fms
-// files of the report were): the frames draw though the map's window holds
-// a list past 65,536 vertices (about 67,000 and 5,000,000), what every draw
-// command of the window can colour stays in its rectangle, and the
-// renderer gets every index within its list.
+// files of the report were): the map's list is the same for both, what it
+// draws of the plan being bounded, what every draw command of the window
+// can colour stays in its rectangle, and the renderer gets every index
+// within its list.
 TEST(LongLists, TheUiPassDrawsTheLocalMapWithPlansOfAnyLength) {
+    int vertices_of_first = -1;
     for (const std::size_t n : {std::size_t{1'500}, std::size_t{100'000}}) {
         SCOPED_TRACE(n);
         App app = long_list_map_app(test::scattered_plan(n));
@@ -213,9 +216,8 @@ TEST(LongLists, TheUiPassDrawsTheLocalMapWithPlansOfAnyLength) {
         ASSERT_TRUE(window->WasActive);
         const ImRect rect = window->Rect();
         const ImDrawList& list = *window->DrawList;
-        EXPECT_GT(list.VtxBuffer.Size, 65536);  // 1,500 waypoints in view already pass it
-        EXPECT_TRUE(std::any_of(list.CmdBuffer.begin(), list.CmdBuffer.end(),
-                                [](const ImDrawCmd& c) { return c.VtxOffset > 0; }));
+        if (vertices_of_first < 0) vertices_of_first = list.VtxBuffer.Size;
+        EXPECT_EQ(list.VtxBuffer.Size, vertices_of_first);
         // What each command can colour, its triangles' bounds cut by its
         // clip rectangle, lies in the window (its edge's smoothing aside).
         ImRect inside = rect;
@@ -230,14 +232,11 @@ TEST(LongLists, TheUiPassDrawsTheLocalMapWithPlansOfAnyLength) {
             EXPECT_TRUE(inside.Contains(bounds)) << bounds.Min.x << "," << bounds.Min.y << " " << bounds.Max.x << ","
                                                  << bounds.Max.y;
         }
-        // The renderer's copy (the 1,500-waypoint list alone already passes
-        // 65,536 vertices; the longer one would only take long).
-        if (n < 65536) {
-            const UiPrimitives prims = ui_primitives_from(ImGui::GetDrawData());
-            for (const UiDrawList& l : prims.lists)
-                EXPECT_TRUE(std::all_of(l.indices.begin(), l.indices.end(),
-                                        [&](std::uint32_t i) { return i < l.vertices.size(); }));
-        }
+        // The renderer's copy.
+        const UiPrimitives prims = ui_primitives_from(ImGui::GetDrawData());
+        for (const UiDrawList& l : prims.lists)
+            EXPECT_TRUE(std::all_of(l.indices.begin(), l.indices.end(),
+                                    [&](std::uint32_t i) { return i < l.vertices.size(); }));
         ImGui::SetCurrentContext(previous);
     }
 }

@@ -28,7 +28,7 @@ TEST_F(UiPassWin, SaveSituationCockpitViewAndQuitWithThePointer) {
     choose("File", "Save Situation (.sit)");
     run(5);
     const fs::path sit = dir / "demo/corvane/corvane.sit";
-    auto text = read_file_text(sit);
+    auto text = read_file_text(sit, kSituationFileMaxBytes);
     ASSERT_TRUE(text.has_value()) << app->status_text;
     EXPECT_NE(text->find("airport_icao = \"KSEA\""), std::string::npos) << *text;
 

@@ -157,7 +157,7 @@ Result<SampleBuffer> parse_wav(std::span<const std::byte> bytes) {
 }
 
 Result<SampleBuffer> load_wav(const std::filesystem::path& path) {
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_file_bytes(path, kWavFileMaxBytes);
     if (!bytes) return tl::unexpected(bytes.error());
     auto sound = parse_wav(*bytes);
     if (!sound) return fail(fmt::format("{}: {}", path.string(), sound.error().text));

@@ -42,7 +42,7 @@ fs::path list_path(const fs::path& root) { return root / "Custom Scenery" / "sce
 }  // namespace
 
 std::vector<SceneryPackEntry> read_scenery_packs(const fs::path& root) {
-    const Result<std::string> text = read_file_text(list_path(root));
+    const Result<std::string> text = read_file_text(list_path(root), kSceneryListMaxBytes);
     if (!text || !is_valid_utf8(*text)) return {};
     return parse_scenery_packs(*text);
 }

@@ -83,7 +83,7 @@ Result<Situation> Situation::parse(std::string_view text) {
 }
 
 Result<Situation> Situation::load(const std::filesystem::path& path) {
-    Result<std::string> text = read_file_text(path);
+    Result<std::string> text = read_file_text(path, kSituationFileMaxBytes);
     if (!text) return tl::unexpected(text.error());
     if (!is_valid_utf8(*text)) return fail(fmt::format("{}: not UTF-8 text", path.string()));
     return parse(*text);

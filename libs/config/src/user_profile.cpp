@@ -181,7 +181,7 @@ bool no_file(const Error& e) { return e.os_code == ENOENT || e.os_code == ENOTDI
 // The old file, copied to the backup path before the run's first save
 // replaces it; nothing to do when there is no file.
 Result<void> keep_old_file(const fs::path& path) {
-    const Result<std::string> old = read_file_text(path);
+    const Result<std::string> old = read_file_text(path, kProfileFileMaxBytes);
     if (!old) {
         if (no_file(old.error())) return {};
         return fail(fmt::format("cannot keep the old profile: {}", old.error().text));
@@ -217,7 +217,7 @@ UserProfile UserProfile::parse(std::string_view text) {
 }
 
 UserProfile UserProfile::load(const fs::path& path) {
-    const Result<std::string> text = read_file_text(path);
+    const Result<std::string> text = read_file_text(path, kProfileFileMaxBytes);
     UserProfile p;
     if (!text) {
         if (no_file(text.error())) {

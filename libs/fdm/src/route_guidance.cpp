@@ -104,8 +104,10 @@ VnavGuidance FmsRoute::vertical_guidance(float altitude_ft, float distance_nm, f
 }
 
 void FmsRoute::clear() {
-    waypoints_.clear();
-    leg_boxes_.clear();
+    // Swapped with empty ones rather than cleared: a long plan's storage
+    // goes with it.
+    std::vector<RouteWaypoint>().swap(waypoints_);
+    std::vector<RouteLegBox>().swap(leg_boxes_);
     active = 0;
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
+constexpr std::string_view kAcfReadFailed = "failed to read .acf file: ";
 
 using Props = std::unordered_map<std::string, std::string>;
 
@@ -261,8 +262,12 @@ std::string acf_error_debug(const Error& error) {
         return fmt::format("Io(Os {{ code: {}, kind: {}, message: \"{}\" }})", error.os_code,
                            io_kind_name(error.os_code), std::strerror(error.os_code));
     }
-    // The one input/output error of the reader's own.
-    return fmt::format("Io(Custom {{ kind: InvalidData, error: \"{}\" }})", kNotUtf8);
+    // The reader's own input/output errors: text that is not UTF-8, and a
+    // file the read rule refused (no regular file, too large).
+    std::string_view own = error.text;
+    if (own.starts_with(kAcfReadFailed)) own.remove_prefix(kAcfReadFailed.size());
+    return fmt::format("Io(Custom {{ kind: {}, error: \"{}\" }})", own == kNotUtf8 ? "InvalidData" : "InvalidInput",
+                       own);
 }
 
 std::int32_t acf_property(const Props& properties, std::string_view key, std::int32_t fallback) {
@@ -323,13 +328,16 @@ Result<AcfAircraft> parse_acf(std::string_view text) {
 }
 
 Result<AcfAircraft> load_acf(const std::filesystem::path& path) {
-    const auto text = read_file_text(path);
+    const auto text = read_file_text(path, kAcfFileMaxBytes);
     if (!text) {
         const int code = text.error().os_code;
-        return fail(ErrorKind::Io, fmt::format("failed to read .acf file: {} (os error {})", std::strerror(code), code),
+        // A file that is no regular file, or too large, has no system error:
+        // its own text names the file.
+        if (code == 0) return fail(ErrorKind::Io, fmt::format("{}{}", kAcfReadFailed, text.error().text));
+        return fail(ErrorKind::Io, fmt::format("{}{} (os error {})", kAcfReadFailed, std::strerror(code), code),
                     code);
     }
-    if (!is_valid_utf8(*text)) return fail(ErrorKind::Io, fmt::format("failed to read .acf file: {}", kNotUtf8));
+    if (!is_valid_utf8(*text)) return fail(ErrorKind::Io, fmt::format("{}{}", kAcfReadFailed, kNotUtf8));
     return parse_acf(*text);
 }
 

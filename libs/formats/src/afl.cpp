@@ -108,7 +108,7 @@ std::optional<AirfoilTable> parse_afl(std::string_view name, std::string_view te
 }
 
 Result<AirfoilTable> load_afl(const fs::path& path) {
-    auto text = read_file_text(path);
+    auto text = read_file_text(path, kAirfoilFileMaxBytes);
     if (!text) return tl::unexpected(text.error());
     if (!is_valid_utf8(*text)) return fail(path.string() + ": not valid UTF-8 text");
     std::string name = stem_text(path);

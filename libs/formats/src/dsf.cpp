@@ -593,7 +593,7 @@ std::optional<float> DsfTile::height_at(double lat, double lon) const {
 }
 
 Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes) {
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_file_bytes(path, kDsfFileMaxBytes);
     if (!bytes) return tl::unexpected(std::move(bytes.error()));
     return parse_dsf(*bytes, kDsfMaxEmittedPoints, max_unpacked_bytes);
 }

@@ -87,10 +87,8 @@ Result<FmsPlan> parse_fms_plan(std::string_view text) {
 }
 
 Result<FmsPlan> load_fms_plan(const fs::path& path) {
-    // One byte past the limit tells a file that is too large.
-    auto text = read_regular_file(path, kFmsPlanMaxBytes + 1);
+    auto text = read_file_text(path, kFmsPlanMaxBytes);
     if (!text) return tl::unexpected(text.error());
-    if (text->size() > kFmsPlanMaxBytes) return fail(fmt::format("{}: larger than 1 MiB", path.string()));
     if (!is_valid_utf8(*text)) return fail(fmt::format("{}: not valid UTF-8 text", path.string()));
     return parse_fms_plan(*text);
 }

@@ -77,7 +77,7 @@ ForestDef parse_forest(std::span<const std::byte> bytes) {
 }
 
 Result<ForestDef> load_forest(const std::filesystem::path& path) {
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_file_bytes(path, kForestFileMaxBytes);
     if (!bytes) return tl::unexpected(bytes.error());
     return parse_forest(std::span<const std::byte>(*bytes));
 }

@@ -51,7 +51,7 @@ NamedLightMap parse_lights_txt(std::string_view text) {
 }
 
 NamedLightMap load_named_lights(const std::filesystem::path& root) {
-    auto bytes = read_file_text(root / "Resources" / "bitmaps" / "world" / "lites" / "lights.txt");
+    auto bytes = read_file_text(root / "Resources" / "bitmaps" / "world" / "lites" / "lights.txt", kLightsFileMaxBytes);
     if (!bytes) return {};
     return parse_lights_txt(utf8_lossy(*bytes));
 }

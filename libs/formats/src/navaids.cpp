@@ -63,12 +63,17 @@ struct Origin {
 constexpr ColumnLayout kNavRowColumns = column_layout({{2, ' ', ' '}, {3, ' ', '-'}, {6, '.', '.'}, {15, ' ', ' '}});
 constexpr ColumnLayout kNarrowNavRowColumns =
     column_layout({{1, ' ', ' '}, {2, ' ', '-'}, {5, '.', '.'}, {14, ' ', ' '}});
-// A fix row, for example
+// A fix row comes in two published layouts. The newer one, for example
 //    39.955873123  -77.324916670 ABCDE ENRT K1 4530263
 //   -22.073886490   74.724711663 5040N ENRT K1 4530263
 // has the latitude's sign in column 0, its point in 3 and the blank after
-// its nine decimals in 13.
+// its nine decimals in 13; the older one, still distributed,
+//    45.842389 -115.000000 10067
+//   -22.073886   74.724712 5040N
+// the same with six decimals and the blank in 10. Both are read alike once
+// the latitude's end is found.
 constexpr ColumnLayout kFixRowColumns = column_layout({{0, ' ', '-'}, {3, '.', '.'}, {13, ' ', ' '}});
+constexpr ColumnLayout kOlderFixRowColumns = column_layout({{0, ' ', '-'}, {3, '.', '.'}, {10, ' ', ' '}});
 
 // Whether a row's first word, `len` bytes at `w` followed by white space,
 // names a navaid (as kind_of_code_word does), without a branch.
@@ -501,14 +506,14 @@ public:
                                     longitude_half_width_deg(lat, static_cast<double>(range_nm) / 60.0 + 0.1)) {}
 
     // The scan's line test: false when the line certainly holds no fix in
-    // the box. A row in the columns of the published files (" 39.95 ...",
-    // "-22.07 ...") is judged by the two bytes before its latitude's point,
-    // and when those let it through by its longitude's integer part; any
-    // other line by its head (judge_by_head()).
+    // the box. A row in the columns of either published layout
+    // (" 39.95 ...", "-22.07 ...") is judged by the two bytes before its
+    // latitude's point, and when those let it through by its longitude's
+    // integer part; any other line by its head (judge_by_head()).
     [[gnu::always_inline]] bool may_want(const char* d, std::size_t n, bool whole) const {
         if (!whole) [[unlikely]]
             return judge_by_head(d, n);
-        if (!kFixRowColumns.fits(d)) [[unlikely]]
+        if (!kFixRowColumns.fits(d) && !kOlderFixRowColumns.fits(d)) [[unlikely]]
             return judge_by_head(d, n);
         if (!box_.band.may_hold_column(d[0], d[1], d[2])) [[likely]]
             return false;

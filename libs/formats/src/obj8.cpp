@@ -357,7 +357,7 @@ std::optional<ObjModel> parse_obj8(std::span<const std::byte> bytes) {
 }
 
 Result<ObjModel> load_obj8(const std::filesystem::path& path) {
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_file_bytes(path, kObjFileMaxBytes);
     if (!bytes) return tl::unexpected(bytes.error());
     auto model = parse_obj8(std::span<const std::byte>(*bytes));
     if (!model) return fail(fmt::format("{}: empty OBJ8 object", path.string()));

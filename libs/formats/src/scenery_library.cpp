@@ -47,7 +47,7 @@ std::vector<fs::path> list_subdirectories(const fs::path& dir) {
 }
 
 void read_library_txt(SceneryLibrary& library, const fs::path& pack_dir) {
-    auto text = read_file_text(pack_dir / "library.txt");
+    auto text = read_file_text(pack_dir / "library.txt", kLibraryFileMaxBytes);
     if (!text || !is_valid_utf8(*text)) return;
 
     std::vector<std::string_view> w;

@@ -194,7 +194,7 @@ SoundSet parse_snd(std::string_view text) {
 }
 
 Result<SoundSet> load_snd(const fs::path& path) {
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_file_bytes(path, kSoundSetMaxBytes);
     if (!bytes) return tl::unexpected(bytes.error());
     SoundSet set = parse_snd(utf8_lossy(as_text(*bytes)));
     const fs::path guids = path.parent_path() / "GUIDs.txt";
@@ -225,7 +225,7 @@ std::map<std::string, std::string> parse_guids_txt(std::string_view text) {
 }
 
 std::map<std::string, std::string> load_guids_txt(const fs::path& path) {
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_file_bytes(path, kSoundSetMaxBytes);
     if (!bytes) return {};
     return parse_guids_txt(utf8_lossy(as_text(*bytes)));
 }

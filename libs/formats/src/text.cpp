@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 #include <fmt/std.h>
@@ -33,70 +34,87 @@ tl::unexpected<Error> io_error(const std::filesystem::path& path, int code) {
     return fail(ErrorKind::Io, fmt::format("{}: {}", path.string(), std::strerror(code)), code);
 }
 
-template <class Container>
-Result<Container> read_whole(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return io_error(path, errno);
-    Container out;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > 0) out.reserve(static_cast<std::size_t>(size));
-    char chunk[65536];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        if (n > 0) {
-            const auto* p = reinterpret_cast<const typename Container::value_type*>(chunk);
-            out.insert(out.end(), p, p + n);
-        }
-        if (n < sizeof chunk) break;
+// "1 MiB", "64 KiB", "1000 bytes".
+std::string byte_count_text(std::size_t n) {
+    constexpr std::size_t kKiB = 1024;
+    if (n >= kMiB && n % kMiB == 0) return fmt::format("{} MiB", n / kMiB);
+    if (n >= kKiB && n % kKiB == 0) return fmt::format("{} KiB", n / kKiB);
+    return fmt::format("{} bytes", n);
+}
+
+// An open file descriptor, closed when dropped.
+struct OpenFile {
+    int fd = -1;
+    std::uint64_t size = 0;  // as fstat gave it
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile(OpenFile&& o) noexcept : fd(std::exchange(o.fd, -1)), size(o.size) {}
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
     }
-    const bool bad = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (bad) return io_error(path, err);
+    int release() { return std::exchange(fd, -1); }
+};
+
+// Opens a regular file (or a link to one) for reading. O_NONBLOCK: opening
+// a FIFO for reading would otherwise wait for a writer; it changes nothing
+// for the regular files that get read.
+Result<OpenFile> open_regular(const std::filesystem::path& path) {
+    OpenFile f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f.fd < 0) return io_error(path, errno);
+    struct ::stat st {};
+    if (::fstat(f.fd, &st) != 0) return io_error(path, errno);
+    if (!S_ISREG(st.st_mode)) return fail(ErrorKind::Io, fmt::format("{}: not a regular file", path.string()));
+    f.size = static_cast<std::uint64_t>(st.st_size);
+    return f;
+}
+
+enum class PastLimit { Refuse, Cut };
+
+// Reads a regular file up to `max_bytes`: a longer one is refused, or with
+// PastLimit::Cut its head is the result. A size that fstat already shows
+// too large is refused before anything is read; a file that grows while it
+// is read is caught by reading one byte past the limit at most.
+template <class Container>
+Result<Container> read_regular(const std::filesystem::path& path, std::size_t max_bytes, PastLimit past) {
+    auto file = open_regular(path);
+    if (!file) return tl::unexpected(file.error());
+    const auto too_large = [&] {
+        return fail(ErrorKind::Io, fmt::format("{}: larger than {}", path.string(), byte_count_text(max_bytes)));
+    };
+    if (past == PastLimit::Refuse && file->size > max_bytes) return too_large();
+    const std::size_t room = past == PastLimit::Refuse && max_bytes < SIZE_MAX ? max_bytes + 1 : max_bytes;
+    Container out;
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(room, file->size)));
+    char chunk[65536];
+    while (out.size() < room) {
+        const std::size_t want = std::min(sizeof chunk, room - out.size());
+        const ::ssize_t n = ::read(file->fd, chunk, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return io_error(path, errno);
+        }
+        if (n == 0) break;
+        const auto* p = reinterpret_cast<const typename Container::value_type*>(chunk);
+        out.insert(out.end(), p, p + n);
+    }
+    if (out.size() > max_bytes) return too_large();
     return out;
 }
 
 }  // namespace
 
-Result<std::string> read_file_text(const std::filesystem::path& path) { return read_whole<std::string>(path); }
-
-Result<std::string> read_regular_file(const std::filesystem::path& path, std::size_t max_bytes) {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
-    // writer. It changes nothing for the regular files that get read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(fmt::format("{}: {}", path.string(), std::strerror(errno)));
-    struct ::stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail(fmt::format("{}: {}", path.string(), std::strerror(err)));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(fmt::format("{}: not a regular file", path.string()));
-    }
-    std::string out;
-    if (st.st_size > 0) out.reserve(std::min(max_bytes, static_cast<std::size_t>(st.st_size)));
-    char chunk[65536];
-    while (out.size() < max_bytes) {
-        const std::size_t want = std::min(sizeof chunk, max_bytes - out.size());
-        const ::ssize_t n = ::read(fd, chunk, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return fail(fmt::format("{}: {}", path.string(), std::strerror(err)));
-        }
-        if (n == 0) break;
-        out.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return out;
+Result<std::string> read_file_text(const std::filesystem::path& path, std::size_t max_bytes) {
+    return read_regular<std::string>(path, max_bytes, PastLimit::Refuse);
 }
 
-Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path) {
-    return read_whole<std::vector<std::byte>>(path);
+Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path, std::size_t max_bytes) {
+    return read_regular<std::vector<std::byte>>(path, max_bytes, PastLimit::Refuse);
+}
+
+Result<std::string> read_file_head(const std::filesystem::path& path, std::size_t max_bytes) {
+    return read_regular<std::string>(path, max_bytes, PastLimit::Cut);
 }
 
 // ---------------------------------------------------------------------------
@@ -353,9 +371,12 @@ bool LineSplitter::next(std::string_view& line) {
 }
 
 Result<FileLineReader> FileLineReader::open(const std::filesystem::path& path, std::size_t buffer_bytes) {
+    auto file = open_regular(path);
+    if (!file) return tl::unexpected(file.error());
     FileLineReader r;
-    r.file_ = std::fopen(path.c_str(), "rb");
+    r.file_ = ::fdopen(file->fd, "rb");
     if (!r.file_) return io_error(path, errno);
+    file->release();
     r.buf_.resize(buffer_bytes < kMinBufferBytes ? kMinBufferBytes : buffer_bytes);
     return r;
 }

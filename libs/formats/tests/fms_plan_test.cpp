@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/formats/fms_plan.hpp"
+#include "corvane/formats/text.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 
 using namespace corvane;

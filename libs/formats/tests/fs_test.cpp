@@ -124,7 +124,7 @@ TEST(Fs, AtomicWriteReplacesWholeAndCreatesFolders) {
     const fs::path p = t.path / "deep/er/file.txt";
     ASSERT_TRUE(write_file_atomic(p, std::string_view("first")));
     ASSERT_TRUE(write_file_atomic(p, std::string_view("second")));
-    EXPECT_EQ(*read_file_text(p), "second");
+    EXPECT_EQ(*read_file_text(p, kMiB), "second");
     EXPECT_EQ(std::distance(fs::directory_iterator(p.parent_path()), fs::directory_iterator()), 1);
     // A target that is a folder cannot be replaced: the failure is reported.
     fs::create_directories(t.path / "dir");

@@ -543,11 +543,15 @@ TEST(NavRowKinds, ColumnRowsWithExponentsAreReadLikeAnyOther) {
 
 namespace {
 
-// The words of an earth_fix.dat row, in the columns of the published files
-// (" 39.955873123  -77.324916670 ABCDE ENRT K1 4530263"), one blank apart,
-// and led by blanks past the quick tests.
+// The words of an earth_fix.dat row in the columns of the published
+// layouts, the newer (" 39.955873123  -77.324916670 ABCDE ENRT K1 4530263")
+// and the older (" 45.842389 -115.000000 10067"); one blank apart; and led
+// by blanks past the quick tests.
 std::string fix_row_in_columns(double lat, double lon, const std::string& name) {
     return fmt::format("{:>13.9f} {:>14.9f} {} ENRT K1 4530263", lat, lon, name);
+}
+std::string fix_row_in_older_columns(double lat, double lon, const std::string& name) {
+    return fmt::format("{:>10.6f} {:>11.6f} {}", lat, lon, name);
 }
 std::string fix_row_in_words(double lat, double lon, const std::string& name) {
     return fmt::format("{:.9f} {:.9f} {} ENRT K1 4530263", lat, lon, name);
@@ -558,13 +562,25 @@ std::string fix_row_word_by_word(double lat, double lon, const std::string& name
 
 }  // namespace
 
-TEST(NavRowKinds, FixRowsReadTheSameFastAndSlow) {
+TEST(FixRowLayouts, EachLayoutAndAMixReadAsWordByWord) {
     // Five-letter and numbered names, latitudes of one and two digits of
-    // both signs, and rows across the box's edges, as for navaids.
+    // both signs, and rows across the box's edges, as for navaids; positions
+    // to six decimals, so every layout writes the same numbers.
     const std::vector<std::pair<double, double>> queries = {
         {47.449, -122.309}, {-33.946, 151.177}, {-9.443, -147.221}, {5.2, 0.1}, {-0.2, -0.3}, {0.25, 179.9},
     };
     static const char* const kNames[] = {"ZEFRA", "5040N", "50N40", "D045K", "CF13L", "50E20", "AB123"};
+    using LayOut = std::string (*)(double, double, const std::string&);
+    struct Layout {
+        const char* name;
+        std::vector<LayOut> by_turns;  // row i takes by_turns[i % size]
+    };
+    const Layout layouts[] = {
+        {"newer columns", {fix_row_in_columns}},
+        {"older columns", {fix_row_in_older_columns}},
+        {"words", {fix_row_in_words}},
+        {"mixed", {fix_row_in_columns, fix_row_in_older_columns, fix_row_in_older_columns, fix_row_in_words}},
+    };
     for (const auto& [lat, lon] : queries) {
         SCOPED_TRACE(fmt::format("query {:.3f} {:.3f}", lat, lon));
         std::vector<std::tuple<double, double, std::string>> rows;
@@ -572,8 +588,8 @@ TEST(NavRowKinds, FixRowsReadTheSameFastAndSlow) {
         const auto row = [&](double at_lat, double at_lon) {
             if (at_lon > 180.0) at_lon -= 360.0;
             if (at_lon < -180.0) at_lon += 360.0;
-            at_lat = std::stod(fmt::format("{:.9f}", at_lat));
-            at_lon = std::stod(fmt::format("{:.9f}", at_lon));
+            at_lat = std::stod(fmt::format("{:.6f}", at_lat));
+            at_lon = std::stod(fmt::format("{:.6f}", at_lon));
             rows.emplace_back(at_lat, at_lon, fmt::format("{}{}", kNames[rows.size() % 7], rows.size()));
             if (great_circle(lat, lon, at_lat, at_lon).distance_nm <= 25.0f) ++in_range;
         };
@@ -581,16 +597,20 @@ TEST(NavRowKinds, FixRowsReadTheSameFastAndSlow) {
         for (int j = -80; j <= 80; ++j) row(lat - 0.003 * j, lon + 0.02 * j);
         row(-lat - 0.1, lon);
         row(lat, lon + 180.0);
-        const auto text_of = [&](std::string (*lay_out_row)(double, double, const std::string&)) {
+        const auto text_of = [&](const std::vector<LayOut>& by_turns) {
             std::string text = "I\r\n1101 Version - test\r\n\r\n";
-            for (const auto& [at_lat, at_lon, name] : rows) text += lay_out_row(at_lat, at_lon, name) + "\r\n";
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const auto& [at_lat, at_lon, name] = rows[i];
+                text += by_turns[i % by_turns.size()](at_lat, at_lon, name) + "\r\n";
+            }
             return text + "99\r\n";
         };
-        const auto expected = parse_fixes_near(text_of(fix_row_word_by_word), lat, lon, 25.0f, 1000);
+        const auto expected = parse_fixes_near(text_of({fix_row_word_by_word}), lat, lon, 25.0f, 1000);
         EXPECT_EQ(expected.size(), in_range);
         EXPECT_GT(in_range, 40u);
-        for (auto lay_out_row : {fix_row_in_columns, fix_row_in_words})
-            EXPECT_EQ(records(parse_fixes_near(text_of(lay_out_row), lat, lon, 25.0f, 1000)), records(expected));
+        for (const Layout& layout : layouts)
+            EXPECT_EQ(records(parse_fixes_near(text_of(layout.by_turns), lat, lon, 25.0f, 1000)), records(expected))
+                << layout.name;
     }
 }
 

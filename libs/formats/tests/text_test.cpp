@@ -86,42 +86,54 @@ TEST(ReadWholeFile, FailuresAreIoWithTheSystemsReason) {
     struct Case {
         std::filesystem::path path;
         int os_code;
-    };
-    const Case cases[] = {
-        {dir / "missing.txt", ENOENT},
-        {file / "below.txt", ENOTDIR},
-        {dir / "folder", EISDIR},
+        std::string text;
     };
     std::filesystem::create_directory(dir / "folder");
+    const Case cases[] = {
+        {dir / "missing.txt", ENOENT, fmt::format("{}: {}", (dir / "missing.txt").string(), std::strerror(ENOENT))},
+        {file / "below.txt", ENOTDIR, fmt::format("{}: {}", (file / "below.txt").string(), std::strerror(ENOTDIR))},
+        {dir / "folder", 0, fmt::format("{}: not a regular file", (dir / "folder").string())},
+        {file, 0, fmt::format("{}: larger than 3 bytes", file.string())},
+    };
     for (const Case& c : cases) {
-        const auto text = read_file_text(c.path);
-        const auto bytes = read_file_bytes(c.path);
+        const auto text = read_file_text(c.path, 3);
+        const auto bytes = read_file_bytes(c.path, 3);
         ASSERT_FALSE(text) << c.path;
         ASSERT_FALSE(bytes) << c.path;
         EXPECT_EQ(text.error().kind, ErrorKind::Io) << c.path;
         EXPECT_EQ(text.error().os_code, c.os_code) << c.path;
-        EXPECT_EQ(text.error().text, fmt::format("{}: {}", c.path.string(), std::strerror(c.os_code)));
+        EXPECT_EQ(text.error().text, c.text);
         EXPECT_EQ(bytes.error().kind, ErrorKind::Io) << c.path;
-        EXPECT_EQ(bytes.error().os_code, c.os_code) << c.path;
+        EXPECT_EQ(bytes.error().text, c.text);
     }
 }
 
-TEST(ReadRegularFile, ReadsOnlyRegularFilesAndStopsAtTheLimit) {
+TEST(ReadWholeFile, ReadsOnlyRegularFilesUpToTheLimit) {
     test::ScratchDir dir;
     const auto file = dir.write("data.bin", std::string("0123456789"));
-    EXPECT_EQ(read_regular_file(file).value(), "0123456789");
-    EXPECT_EQ(read_regular_file(file, 8).value(), "01234567");
-    EXPECT_EQ(read_regular_file(dir.write("empty.bin")).value(), "");
+    EXPECT_EQ(read_file_text(file, 10).value(), "0123456789");
+    EXPECT_EQ(read_file_bytes(file, 10).value().size(), 10u);
+    EXPECT_EQ(read_file_text(file, 9).error().text, file.string() + ": larger than 9 bytes");
+    EXPECT_EQ(read_file_text(dir.write("big.bin", std::string(kMiB + 1, 'x')), kMiB).error().text,
+              (dir / "big.bin").string() + ": larger than 1 MiB");
+    EXPECT_EQ(read_file_head(file, 8).value(), "01234567");
+    EXPECT_EQ(read_file_head(file, 80).value(), "0123456789");
+    EXPECT_EQ(read_file_text(dir.write("empty.bin"), 0).value(), "");
 
     std::filesystem::create_symlink(file, dir / "link.bin");
-    EXPECT_EQ(read_regular_file(dir / "link.bin", 4).value(), "0123");
+    EXPECT_EQ(read_file_head(dir / "link.bin", 4).value(), "0123");
 
-    // None of these may block or read anything.
+    // None of these may block or read anything, nor may a line reader open
+    // them.
     ASSERT_EQ(::mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
     std::filesystem::create_symlink(dir / "missing", dir / "dangling.bin");
     std::filesystem::create_symlink(dir / "self.bin", dir / "self.bin");
-    for (const char* name : {"pipe.bin", "dangling.bin", "self.bin", "missing.bin", "."})
-        EXPECT_FALSE(read_regular_file(dir / name)) << name;
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.bin");
+    for (const char* name : {"pipe.bin", "dangling.bin", "self.bin", "missing.bin", "zero.bin", "."}) {
+        EXPECT_FALSE(read_file_head(dir / name, 4)) << name;
+        EXPECT_FALSE(read_file_text(dir / name, kMiB)) << name;
+        EXPECT_FALSE(FileLineReader::open(dir / name)) << name;
+    }
 }
 
 TEST(FileLineReader, SkipHookAgreesWithFilteringEveryLine) {

@@ -61,7 +61,7 @@ struct Loaded {
 Loaded load_checked(const fs::path& path) {
     const std::optional<ImageFileType> type = image_file_type(path);
     if (!type) return {};
-    const auto bytes = read_file_bytes(path);
+    const auto bytes = read_file_bytes(path, kImageFileMaxBytes);
     if (!bytes) return {};
     // The header's size decides before a pixel is decoded.
     const auto size = read_image_size(*bytes, *type);

@@ -42,7 +42,7 @@ bool updating() {
             result << "; this picture is in " << actual.string();
         return result << " (scripts/update-panel-goldens.sh rewrites the references)";
     };
-    const auto bytes = read_file_bytes(reference);
+    const auto bytes = read_file_bytes(reference, kImageFileMaxBytes);
     if (!bytes) return fail_with("no reference");
     const auto expected = decode_image(*bytes, ImageFileType::Png);
     if (!expected) return fail_with("unreadable reference: " + expected.error().text);

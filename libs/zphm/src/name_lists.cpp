@@ -54,7 +54,7 @@ std::vector<std::string> parse_name_list(std::string_view bytes) {
 NameLists load_dataref_command_lists(const fs::path& root) {
     const fs::path folder = root / "Resources" / "plugins";
     const auto read_list = [&](const char* file) {
-        const Result<std::string> bytes = read_regular_file(folder / file);
+        const Result<std::string> bytes = read_file_text(folder / file, kNameListMaxBytes);
         return bytes ? parse_name_list(*bytes) : std::vector<std::string>{};
     };
     NameLists lists;
@@ -103,7 +103,7 @@ void scan_lua_declarations(const fs::path& folder, DatarefMap& store, BridgeCoun
             const std::string extension = entry.path.extension().native();
             if (extension.size() != kScriptExtension.size() || !iequals_ascii(extension, kScriptExtension))
                 return true;
-            if (const Result<std::string> bytes = read_regular_file(entry.path))
+            if (const Result<std::string> bytes = read_file_text(entry.path, kScriptFileMaxBytes))
                 scan_lua_declaration_text(*bytes, store, counts);
             return true;
         },
@@ -120,7 +120,7 @@ BridgeCounts scan_aircraft_bridge(const fs::path& aircraft_folder, DatarefMap& s
         const std::string lower = to_lower_ascii(file_name);
         const bool datarefs = lower.ends_with(kDatarefListSuffix);
         if (!datarefs && !lower.ends_with(kCommandListSuffix)) continue;
-        const Result<std::string> bytes = read_regular_file(entry.path);
+        const Result<std::string> bytes = read_file_text(entry.path, kNameListMaxBytes);
         if (!bytes) continue;
         if (datarefs) {
             scan_bridge_dataref_list(*bytes, store, counts);

@@ -74,7 +74,7 @@ PluginClassification classify_plugin_bytes(std::span<const std::byte> bytes) {
 }
 
 PluginClassification classify_plugin_binary(const fs::path& path) {
-    const Result<std::string> head = read_regular_file(path, kClassifyBytes);
+    const Result<std::string> head = read_file_head(path, kClassifyBytes);
     if (!head) return {"unreadable", PluginStatus::Unsupported};
     return classify_plugin_bytes(as_bytes(*head));
 }

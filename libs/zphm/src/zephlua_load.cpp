@@ -147,7 +147,7 @@ void load_zephlua_dir(ZephLuaHost& host, const std::filesystem::path& folder, Da
             if (!entry.is_file) return true;
             const std::string extension = entry.path.extension().native();
             if (extension.size() != 4 || !iequals_ascii(extension, ".lua")) return true;
-            const Result<std::string> bytes = read_file_text(entry.path);
+            const Result<std::string> bytes = read_file_text(entry.path, kScriptFileMaxBytes);
             if (!bytes) return true;
             const std::string file_name = entry.path.filename().native();
             std::string name = is_valid_utf8(file_name) && !file_name.empty() ? file_name : "script.lua";

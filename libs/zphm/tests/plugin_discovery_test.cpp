@@ -158,7 +158,7 @@ TEST(PluginDiscovery, AdminLines) {
 TEST(PluginDiscovery, DemoSamplePlugin) {
     const fs::path plugins = fs::path(CORVANE_DEMO_DIR) / "Resources" / "plugins";
     for (const auto& file : tools::demo_plugin_files()) {
-        const Result<std::string> committed = read_regular_file(plugins / file.name);
+        const Result<std::string> committed = read_file_text(plugins / file.name, kMiB);
         ASSERT_TRUE(committed) << file.name;
         EXPECT_EQ(*committed, text_of(file.bytes)) << file.name << " differs from make_demo_plugins' output";
     }

@@ -106,7 +106,7 @@ Result<ImageSize> read_image_size(std::span<const std::byte> data, ImageFileType
 std::optional<RgbaImage> load_image_rgba8(const std::filesystem::path& path) {
     const auto type = image_file_type(path);
     if (!type) return std::nullopt;
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_file_bytes(path, kImageFileMaxBytes);
     if (!bytes) return std::nullopt;
     auto image = decode_image(*bytes, *type);
     if (!image) return std::nullopt;

@@ -50,11 +50,12 @@ struct LocalMapInputs {
 
 // The map's shapes over min..max (the map is centred on the aircraft, north
 // up). The route is drawn only where it meets the map: the legs whose bounds
-// come within 12 points of it, as lines of at most 4096 points, and the dots
-// and labels of the waypoints in view; the rest costs a test of each run
-// of the route's legs (FmsRoute::leg_boxes) and, near the map, of each
-// waypoint's latitude and longitude, so a plan of any length draws at about
-// the cost of its part on the map.
+// come within 12 points of it, and the dots and labels of the waypoints in
+// view; the rest costs a test of each run of the route's legs
+// (FmsRoute::leg_boxes) and, near the map, of each waypoint's latitude and
+// longitude. At most 128 waypoints near the map are drawn: a plan with more
+// there is drawn from the leg into its active waypoint on, as far as they
+// go, so a plan of any length draws at about the cost of a short one.
 PaintShapes local_map_shapes(ImVec2 min, ImVec2 max, const LocalMapInputs& in);
 
 // "{callsign} FL{:03}" with the altitude in hundreds of feet, halves away

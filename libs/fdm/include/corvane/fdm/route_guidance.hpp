@@ -58,7 +58,8 @@ public:
     void add(RouteWaypoint waypoint);
     // Replaces every waypoint; the first one is active.
     void set_waypoints(std::vector<RouteWaypoint> waypoints);
-    // Removes every waypoint; the first waypoint added next is active.
+    // Removes every waypoint and gives their memory back; the first
+    // waypoint added next is active.
     void clear();
 
     // Box k bounds the legs into waypoints k * kLegsPerBox .. (k + 1) *

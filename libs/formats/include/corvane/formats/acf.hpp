@@ -135,7 +135,8 @@ struct AcfAircraft {
 Result<AcfAircraft> parse_acf(std::string_view text);
 // Reads the file and parses it. Error: Io, "failed to read .acf file: {}"
 // with the system's message and error number ("No such file or directory
-// (os error 2)") or "stream did not contain valid UTF-8".
+// (os error 2)"), the read rule's own text ("<path>: not a regular file",
+// "<path>: larger than 8 MiB") or "stream did not contain valid UTF-8".
 Result<AcfAircraft> load_acf(const std::filesystem::path& path);
 
 // The debug text of a load_acf error: "InvalidFormat", or "Io(...)" with

@@ -47,13 +47,10 @@ struct FmsPlan {
 // first value out of its range, "No valid waypoints found in .fms plan".
 Result<FmsPlan> parse_fms_plan(std::string_view text);
 
-// The largest plan file read, bytes.
-inline constexpr std::size_t kFmsPlanMaxBytes = std::size_t{1} << 20;
-
-// Reads a plan file as UTF-8 text and parses it. The file is read without
-// blocking and only when it is a regular file (a FIFO or folder named *.fms
-// fails at once); one that can't be read, is larger than kFmsPlanMaxBytes
-// or is not valid UTF-8 is an error.
+// Reads a plan file as UTF-8 text and parses it. The file is read by the
+// rule of read_file_text (a FIFO or folder named *.fms fails at once); one
+// that can't be read, is larger than kFmsPlanMaxBytes or is not valid UTF-8
+// is an error.
 Result<FmsPlan> load_fms_plan(const std::filesystem::path& path);
 
 // The .fms files (extension in any ASCII case) directly inside "Output/FMS

@@ -41,19 +41,44 @@ namespace corvane {
 // [SECTION] Files
 // ---------------------------------------------------------------------------
 
-// Reads the whole file as bytes. Error: Io, "<path>: <system message>", with
-// the system's error number.
-Result<std::string> read_file_text(const std::filesystem::path& path);
-Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path);
+// Every file read by name, from the data tree or the user's folders, is read
+// by one rule: opened without blocking and refused unless it is a regular
+// file (or a link to one), so a pipe, a device or a folder that carries the
+// right name fails at once instead of hanging the program; and a whole file
+// is read only up to the limit of its kind, so no file can fill the memory.
+// Errors, all of kind Io:
+//   "<path>: <system message>"     the open or a read failed (os_code set)
+//   "<path>: not a regular file"
+//   "<path>: larger than <limit>"  e.g. "larger than 4 MiB"; nothing past the
+//                                  limit is read
 
-// Reads at most `max_bytes` from the start of a regular file (or a link to
-// one), for files found by name in user folders. The file is opened without
-// blocking and checked with fstat before anything is read, so a pipe, device
-// or folder that merely carries the right name fails at once instead of
-// blocking start-up. Error text: "<path>: <system message>" or
-// "<path>: not a regular file".
-Result<std::string> read_regular_file(const std::filesystem::path& path,
-                                      std::size_t max_bytes = static_cast<std::size_t>(-1));
+// The limits, by kind of file (bytes).
+inline constexpr std::size_t kMiB = std::size_t{1} << 20;
+inline constexpr std::size_t kProfileFileMaxBytes = 4 * kMiB;     // corvane.toml, and the copy a save keeps
+inline constexpr std::size_t kSituationFileMaxBytes = 4 * kMiB;   // .sit snapshots
+inline constexpr std::size_t kSceneryListMaxBytes = 4 * kMiB;     // scenery_packs.ini
+inline constexpr std::size_t kAcfFileMaxBytes = 8 * kMiB;         // .acf aircraft
+inline constexpr std::size_t kFmsPlanMaxBytes = 1 * kMiB;         // .fms flight plans
+inline constexpr std::size_t kAirfoilFileMaxBytes = 4 * kMiB;     // .afl airfoils
+inline constexpr std::size_t kLibraryFileMaxBytes = 16 * kMiB;    // a pack's library.txt
+inline constexpr std::size_t kLightsFileMaxBytes = 4 * kMiB;      // lights.txt
+inline constexpr std::size_t kScriptFileMaxBytes = 4 * kMiB;      // ZephLua scripts
+inline constexpr std::size_t kNameListMaxBytes = 16 * kMiB;       // DataRefs.txt, Commands.txt
+inline constexpr std::size_t kSoundSetMaxBytes = 16 * kMiB;       // .snd definitions, GUIDs.txt
+inline constexpr std::size_t kForestFileMaxBytes = 16 * kMiB;     // .for forests
+inline constexpr std::size_t kFontFileMaxBytes = 8 * kMiB;        // TrueType faces of the UI
+inline constexpr std::size_t kObjFileMaxBytes = 256 * kMiB;       // OBJ8 objects
+inline constexpr std::size_t kImageFileMaxBytes = 256 * kMiB;     // textures and panel bitmaps
+inline constexpr std::size_t kWavFileMaxBytes = 256 * kMiB;       // engine sounds
+inline constexpr std::size_t kDsfFileMaxBytes = 1024 * kMiB;      // scenery tiles, plain or 7z
+
+// The whole file, as text or bytes, when it holds at most `max_bytes`.
+Result<std::string> read_file_text(const std::filesystem::path& path, std::size_t max_bytes);
+Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path, std::size_t max_bytes);
+
+// The first `max_bytes` of a file (all of a shorter one): enough to tell
+// what a file is without reading it.
+Result<std::string> read_file_head(const std::filesystem::path& path, std::size_t max_bytes);
 
 inline std::span<const std::byte> as_bytes(std::string_view s) {
     return {reinterpret_cast<const std::byte*>(s.data()), s.size()};
@@ -166,8 +191,9 @@ public:
     static constexpr std::size_t kMinBufferBytes = 4096;
     static constexpr std::size_t kDefaultBufferBytes = std::size_t{1} << 20;
 
-    // Opens the file (Io error when it cannot be); the buffer holds
-    // `buffer_bytes`, at least kMinBufferBytes.
+    // Opens the file by the rule of the Files section (Io error when it
+    // cannot be; a file read line by line has no size limit); the buffer
+    // holds `buffer_bytes`, at least kMinBufferBytes.
     static Result<FileLineReader> open(const std::filesystem::path& path,
                                        std::size_t buffer_bytes = kDefaultBufferBytes);
     FileLineReader(FileLineReader&&) noexcept;
