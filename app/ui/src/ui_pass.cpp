@@ -227,6 +227,16 @@ void keep_menus_in_front() {
         if (popup.Window) ImGui::BringWindowToDisplayFront(popup.Window);
 }
 
+// Escape with a menu or a drop-down list open closes the innermost one, as
+// the toolkit's keyboard navigation would (which the UI leaves off: it would
+// take the flight's arrow keys and Space). The window gives the keyboard to
+// the UI while one is open, so that Escape never reaches the bindings.
+void close_popup_on_escape() {
+    ImGuiContext& g = *GImGui;
+    if (g.OpenPopupStack.Size == 0 || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
+    ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+}
+
 bool blackout_shown(const App& app) {
     const float ratio = app.datarefs.get(kBlackoutRatioDataref);
     return std::clamp(ratio, 0.0f, kBlackoutMaxRatio) > kBlackoutShownAbove;
@@ -402,6 +412,7 @@ UiRequests ui_pass(App& app) { return ui_pass_with(app, kWindowTable); }
 // earlier one in the next.
 UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows) {
     if (UiProbe* probe = ui_probe()) probe->clear();
+    close_popup_on_escape();
     // Every window of the pass reads the same instant and the same colours,
     // so both come before the first window.
     UiPass pass = begin_pass(app);

@@ -408,6 +408,11 @@ struct FlightModel {
     bool ap_alt_mode = true;
     bool ap_nav_mode = false;
     bool ap_approach = false;
+    // Set while the coupled approach flies the aircraft in the air; on the
+    // ground it then rolls the aircraft out (idle, along the localizer)
+    // until the master or the approach mode goes off or the aircraft is
+    // placed anew.
+    bool ap_rollout_armed = false;
     bool autothrottle = false;
     bool at_mach_mode = false;
     bool ap_vs_mode = false;
