@@ -11,6 +11,7 @@ namespace corvane {
 void FlightModel::update_air_data(float origin_elevation_m) {
     altitude_msl_m = origin_elevation_m + position.y;
     const Atmosphere atm = isa_atmosphere(altitude_msl_m);
+    oat_c = atm.temperature_k - kZeroCelsiusK;
     // Air data follow the velocity over the ground: no wind is subtracted.
     const Vec3 air_body = rotate_inverse(orientation, velocity);
     tas_mps = length(air_body);
