@@ -342,8 +342,7 @@ public:
     // closes the menu (the UI pass) and no key flies the aircraft. (The
     // toolkit claims the pointer for an open popup itself, not the keys.)
     bool wants_keyboard() const override {
-        const ImGuiIO& io_now = io();
-        return io_now.WantCaptureKeyboard ||
+        return io().WantCaptureKeyboard ||
                ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     }
     bool wants_pointer() const override { return io().WantCaptureMouse; }

@@ -71,8 +71,8 @@ float approach_bank_deg(const FlightModel& m, float height_ft) {
     return std::clamp(bank * low / kLevelWingsBelowFt, -limit, limit);
 }
 
-// The roll-out after a coupled approach: idle, wings level, the nose
-// lowered and the nosewheel steered along the localizer course.
+// The roll-out after a coupled approach: idle, wings level, the yoke
+// centred and the nosewheel steered along the localizer course.
 void approach_rollout(const FlightModel& m, ControlInputs& copy) {
     const float course = std::fmod(m.ils_course_deg - kRolloutLocalizerGain * m.loc_dev + 360.0f, 360.0f);
     copy.throttle = 0.0f;
