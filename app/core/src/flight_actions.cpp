@@ -1,5 +1,7 @@
 #include "corvane/app/flight_actions.hpp"
 
+#include <string_view>
+
 #include "corvane/app/camera.hpp"
 
 namespace corvane {
@@ -10,6 +12,7 @@ constexpr float kParkingBrakeOnAbove = 0.1f;
 constexpr float kParkingBrakeSet = 0.8f;
 constexpr float kCanopyClosesAbove = 0.5f;
 constexpr int kViewModeCount = 4;
+constexpr std::string_view kFixedGearStatus = "Landing Gear: fixed on this aircraft (stays down)";
 
 }  // namespace
 
@@ -36,6 +39,14 @@ void toggle_parking_brake(ControlInputs& controls) {
 
 ViewMode next_view_mode(ViewMode mode) {
     return static_cast<ViewMode>((static_cast<int>(mode) + 1) % kViewModeCount);
+}
+
+void toggle_landing_gear(App& app) {
+    if (!app.flight_model.gear_retractable) {
+        app.status_text = kFixedGearStatus;
+        return;
+    }
+    app.controls.gear_down = !app.controls.gear_down;
 }
 
 void toggle_canopy(App& app) { app.canopy_ratio = app.canopy_ratio > kCanopyClosesAbove ? 0.0f : 1.0f; }

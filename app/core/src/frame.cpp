@@ -65,6 +65,12 @@ SceneAssembly assemble_frame_scene(App& app, const CameraPose& camera, float dt_
     return scene;
 }
 
+// The ILS deviations of where the aircraft is, to the scene's first runway.
+void follow_runway_ils(App& app) {
+    if (!app.scene.runways.empty())
+        app.flight_model.update_ils(app.scene.runways.front().end_1, app.scene.runways.front().end_2);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -108,7 +114,8 @@ bool replay_recorded_frame(App& app, float dt_s) {
 }
 
 void show_recorded_frame(App& app, const RecorderFrame& frame) {
-    app.flight_model.restore_recorder_frame(frame);
+    app.flight_model.restore_recorder_frame(frame, app.scene.field_elevation_m);
+    follow_runway_ils(app);
     app.controls.throttle = frame.throttle;
     app.controls.flap_request = frame.flap_ratio;
     app.flight_model.publish(app.datarefs, app.controls);
@@ -158,7 +165,7 @@ void fly_live(App& app, float dt_s) {
         fm.desired_track_deg = guidance->bearing_deg;
 
     fm.ground_height = ground_height_at(app.scene, fm.position.x, fm.position.z);
-    if (!app.scene.runways.empty()) fm.update_ils(app.scene.runways.front().end_1, app.scene.runways.front().end_2);
+    follow_runway_ils(app);
     if (!app.paused) fm.step(dt_s, app.controls, app.scene.field_elevation_m, app.datarefs);
 }
 

@@ -225,7 +225,7 @@ void run_press_action(App& app, EventLoopControl& loop, KeyCode key, KeyAction a
     case SpeedbrakesRetract: c.speedbrake = std::max(c.speedbrake - kSpeedbrakeStep, 0.0f); break;
     case SpeedbrakesExtend: c.speedbrake = std::min(c.speedbrake + kSpeedbrakeStep, 1.0f); break;
     case ParkingBrake: toggle_parking_brake(c); break;
-    case LandingGear: c.gear_down = !c.gear_down; break;
+    case LandingGear: toggle_landing_gear(app); break;
     case Reversers:
         c.reversers = !c.reversers;
         app.status_text = fmt::format("Thrust Reversers: {}", c.reversers ? "OPEN" : "STOWED");

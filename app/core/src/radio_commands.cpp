@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/app/gns_datarefs.hpp"
 #include "corvane/app/radio_datarefs.hpp"
 #include "corvane/app/window_events.hpp"
@@ -89,10 +90,11 @@ void publish_systems(App& app) {
 }
 
 // The first of the name parts that `command` contains acts.
-void apply_command_name_effect(ControlInputs& c, std::string_view command) {
+void apply_command_name_effect(App& app, std::string_view command) {
+    ControlInputs& c = app.controls;
     auto has = [&](std::string_view part) { return command.find(part) != std::string_view::npos; };
     if (has("gear_toggle"))
-        c.gear_down = !c.gear_down;
+        toggle_landing_gear(app);
     else if (has("flaps_down"))
         c.flap_request = std::min(c.flap_request + kCommandFlapStep, 1.0f);
     else if (has("flaps_up"))
@@ -169,7 +171,7 @@ void run_click_command(App& app, std::string_view command) {
     if (!handled && !app.scripts.run_command(command, app.datarefs))
         app.datarefs.set(command, current(app, command) > kHalf ? 0.0f : 1.0f);
 
-    apply_command_name_effect(app.controls, command);
+    apply_command_name_effect(app, command);
 }
 
 void run_wheel_command(App& app, std::string_view command) {

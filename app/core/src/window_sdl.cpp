@@ -337,7 +337,14 @@ public:
         SDL_ShowCursor(SDL_TRUE);
     }
 
-    bool wants_keyboard() const override { return io().WantCaptureKeyboard; }
+    // The keyboard is the UI's while it edits a text field or holds a
+    // widget, and while a menu or a drop-down list is open: Escape then
+    // closes the menu (the UI pass) and no key flies the aircraft. (The
+    // toolkit claims the pointer for an open popup itself, not the keys.)
+    bool wants_keyboard() const override {
+        return io().WantCaptureKeyboard ||
+               ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    }
     bool wants_pointer() const override { return io().WantCaptureMouse; }
 
 private:

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -168,6 +170,72 @@ TEST(FrameReplay, EmptyRecorderFliesLiveAndPlaybackStopsAtTheNewest) {
     EXPECT_FALSE(f.app.replay_playing);
     EXPECT_EQ(f.app.replay_cursor, 3u);
     EXPECT_EQ(f.app.flight_model.position, rec[3].position);
+}
+
+// What the cockpit panel reads that a recorded frame carries: the model's
+// air data and attitude, the altitude and outside air derived from its
+// position, the levers it flew with and the flight director's cues.
+constexpr std::string_view kPanelValuesOfAFrame[] = {
+    "sim/flightmodel/position/indicated_airspeed",     "sim/flightmodel/position/theta",
+    "sim/flightmodel/position/phi",                    "sim/flightmodel/position/psi",
+    "sim/flightmodel/engine/POINT_tacrad[0]",          "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",
+    "sim/cockpit2/gauges/indicators/altitude_ft_pilot", "sim/cockpit2/gauges/indicators/slip_deg",
+    "sim/weather/temperature_ambient_c",               "sim/cockpit2/autopilot/flight_director_pitch_deg",
+    "sim/cockpit2/autopilot/flight_director_roll_deg", "sim/cockpit2/engine/actuators/throttle_ratio[0]",
+    "sim/cockpit2/controls/flap_ratio",                "sim/flightmodel2/gear/deploy_ratio[0]",
+};
+constexpr std::string_view kLocalizerDots = "sim/cockpit/radios/nav1_hdef_dot";
+constexpr std::string_view kGlideSlopeDots = "sim/cockpit/radios/nav1_vdef_dot";
+constexpr std::string_view kFuelTotal = "sim/flightmodel/weight/m_fuel_total";
+
+TEST(ReplayPublishes, EveryPanelValueOfTheFrameAndTheLiveRest) {
+    DemoFrame f;
+    FlightModel& fm = f.app.flight_model;
+    ASSERT_FALSE(f.app.scene.runways.empty());
+    // Descending at 8 m/s from 300 m over the field, the autopilot's cues on.
+    fm.position.y = 300.0f;
+    fm.velocity = {0.0f, -8.0f, -45.0f};
+    fm.on_ground = false;
+    fm.ap_master = true;
+    f.app.controls.throttle = 0.6f;
+
+    // Two recorded frames 1.5 s apart, with what the store showed then.
+    struct Shown {
+        std::size_t index;
+        RecorderFrame frame;
+        std::vector<float> values;
+    };
+    std::vector<Shown> shown;
+    for (int i = 0; i < 150; ++i) {
+        f.frame();
+        if (i == 40 || i == 115) {
+            Shown s{fm.recorder.size() - 1, fm.recorder.back(), {}};
+            for (std::string_view name : kPanelValuesOfAFrame) s.values.push_back(f.app.datarefs.get(name));
+            shown.push_back(std::move(s));
+        }
+        if (i == 80) f.app.controls.flap_request = 0.5f;
+    }
+    ASSERT_NE(shown[0].frame.position.y, shown[1].frame.position.y);
+    const float live_fuel_kg = f.app.datarefs.get(kFuelTotal);
+
+    f.app.replay_mode = true;
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.index);
+        f.app.replay_cursor = s.index;
+        f.frame();
+        for (std::size_t i = 0; i < std::size(kPanelValuesOfAFrame); ++i)
+            EXPECT_EQ(f.app.datarefs.get(kPanelValuesOfAFrame[i]), s.values[i]) << kPanelValuesOfAFrame[i];
+        EXPECT_FLOAT_EQ(f.app.datarefs.get("sim/cockpit2/gauges/indicators/altitude_ft_pilot"),
+                        (f.app.scene.field_elevation_m + s.frame.position.y) / 0.3048f);
+        // The ILS needles: the deviations of the frame's own position.
+        FlightModel at_frame = fm;
+        at_frame.position = s.frame.position;
+        at_frame.update_ils(f.app.scene.runways.front().end_1, f.app.scene.runways.front().end_2);
+        EXPECT_EQ(f.app.datarefs.get(kLocalizerDots), at_frame.loc_dev);
+        EXPECT_EQ(f.app.datarefs.get(kGlideSlopeDots), at_frame.gs_dev);
+        // Not in a frame: the fuel stays the live flight's.
+        EXPECT_EQ(f.app.datarefs.get(kFuelTotal), live_fuel_kg);
+    }
 }
 
 TEST(FrameWorld, CarrierDeckAndTerrainHeights) {

@@ -202,6 +202,7 @@ TEST_F(WindowEvents, ClickedCommands) {
     EXPECT_FLOAT_EQ(app.datarefs.get(unknown), 0.0f);
 
     // Built-in effects of the name; only the first part found acts.
+    app.flight_model.gear_retractable = true;
     const bool gear = app.controls.gear_down;
     run_click_command(app, "sim/flight_controls/landing_gear_toggle");
     EXPECT_NE(app.controls.gear_down, gear);

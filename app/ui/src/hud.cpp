@@ -27,6 +27,28 @@ const ImVec2 kGridCellPaddingPt(7.0f, 1.5f);
 constexpr float kPickerWidthPt = 210.0f;
 constexpr float kIcaoFieldWidthPt = 64.0f;
 
+// A grid value in the room left on its line of the HUD, which keeps its
+// width: one too wide (the fuel of a heavy aircraft) puts its last bracketed
+// part ("(733.4 kg/h)") on a line of its own.
+void ui_hud_grid_value(std::string_view value) {
+    const std::size_t bracket = value.rfind(" (");
+    if (bracket != std::string_view::npos) {
+        const float room_pt =
+            ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorScreenPos().x;
+        float width_pt = 0.0f;
+        {
+            const UiFontScope mono(UiTextStyle::Mono);
+            width_pt = ImGui::CalcTextSize(value.data(), value.data() + value.size()).x;
+        }
+        if (width_pt > room_pt) {
+            ui_text(value.substr(0, bracket), UiTextStyle::Mono);
+            ui_text(value.substr(bracket + 1), UiTextStyle::Mono);
+            return;
+        }
+    }
+    ui_text(value, UiTextStyle::Mono);
+}
+
 }  // namespace
 
 std::string_view hud_camera_name(ViewMode mode) {
@@ -87,7 +109,7 @@ void ui_hud_flight_data_grid(App& app, UiPass& pass) {
             ImGui::TableNextColumn();
             ui_text(row.label);
             ImGui::TableNextColumn();
-            ui_text(row.value, UiTextStyle::Mono);
+            ui_hud_grid_value(row.value);
         }
         ImGui::EndTable();
     }

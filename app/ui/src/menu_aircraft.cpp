@@ -70,7 +70,7 @@ void ui_menu_aircraft(App& app, UiPass& pass) {
     ui_menu_checkbox("Ground Services (Pushback / GPU)...", app.show_ground_services);
     ui_menu_checkbox("Interactive Flight Checklists...", app.show_checklists);
     ui_menu_checkbox("Equipment Failures...", app.show_failures);
-    if (ui_menu_button("Toggle Landing Gear (G)")) app.controls.gear_down = !app.controls.gear_down;
+    if (ui_menu_button("Toggle Landing Gear (G)")) toggle_landing_gear(app);
     if (ui_menu_button("Toggle Cabin Doors (O)")) toggle_canopy(app);
     ui_menu_checkbox("Tailhook Down (Carrier Trap)", app.controls.tailhook);
     ui_menu_checkbox("Deploy Drag Chute", app.controls.drag_chute);

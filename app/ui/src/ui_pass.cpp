@@ -22,6 +22,9 @@ namespace corvane {
 
 namespace {
 
+// A window placed below another keeps this gap to it.
+constexpr float kBelowGapPt = 6.0f;
+
 // The hypoxia blackout shows above this ratio.
 constexpr float kBlackoutShownAbove = 0.05f;
 
@@ -100,8 +103,8 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
      .x = 920, .y = 156, .close = UiClose::Close},
     {.title = "Interactive Flight Checklists", .flag = &App::show_checklists, .body = ui_checklists,
      .x = 24, .y = 156, .close = UiClose::Close},
-    {.title = "Flight Controls", .flag = &App::show_hud, .body = ui_flight_controls_help,
-     .x = 12, .y = 440, .starts_collapsed = true},
+    {.title = "Flight Controls", .flag = &App::show_hud, .body = ui_flight_controls_help, .place = UiPlace::Below,
+     .x = 12, .y = 440, .starts_collapsed = true, .below = "Corvane HUD"},
 }};
 // clang-format on
 
@@ -128,6 +131,18 @@ void set_next_window_options(const UiWindow& w) {
     const ImGuiViewport* screen = ImGui::GetMainViewport();
     switch (w.place) {
     case UiPlace::At: ImGui::SetNextWindowPos(ImVec2(w.x, w.y), ImGuiCond_FirstUseEver); break;
+    case UiPlace::Below: {
+        // The window above is shown earlier in the pass: its place and size
+        // are this pass's.
+        const std::string above(w.below);
+        const ImGuiWindow* window = ImGui::FindWindowByName(above.c_str());
+        if (window && window->Active)
+            ImGui::SetNextWindowPos(ImVec2(window->Pos.x, window->Pos.y + window->Size.y + kBelowGapPt),
+                                    ImGuiCond_Always);
+        else
+            ImGui::SetNextWindowPos(ImVec2(w.x, w.y), ImGuiCond_FirstUseEver);
+        break;
+    }
     case UiPlace::Centred:
         ImGui::SetNextWindowPos(ImVec2(screen->Pos.x + 0.5f * screen->Size.x + w.x,
                                        screen->Pos.y + 0.5f * screen->Size.y + w.y),
@@ -156,7 +171,7 @@ ImGuiWindowFlags window_flags(const UiWindow& w) {
     if (!w.resizable || w.size == UiSize::Fixed) flags |= ImGuiWindowFlags_NoResize;
     if (fits_contents(w)) flags |= ImGuiWindowFlags_AlwaysAutoResize;
     if (!w.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
-    if (w.place == UiPlace::Centred) flags |= ImGuiWindowFlags_NoMove;
+    if (w.place == UiPlace::Centred || w.place == UiPlace::Below) flags |= ImGuiWindowFlags_NoMove;
     if (w.stays_behind) flags |= ImGuiWindowFlags_NoBringToFrontOnFocus;
     return flags;
 }
@@ -225,6 +240,16 @@ void apply_switch_changes(App& app, UiPass& pass) {
 void keep_menus_in_front() {
     for (const ImGuiPopupData& popup : GImGui->OpenPopupStack)
         if (popup.Window) ImGui::BringWindowToDisplayFront(popup.Window);
+}
+
+// Escape with a menu or a drop-down list open closes the innermost one, as
+// the toolkit's keyboard navigation would (which the UI leaves off: it would
+// take the flight's arrow keys and Space). The window gives the keyboard to
+// the UI while one is open, so that Escape never reaches the bindings.
+void close_popup_on_escape() {
+    ImGuiContext& g = *GImGui;
+    if (g.OpenPopupStack.Size == 0 || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
+    ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
 }
 
 bool blackout_shown(const App& app) {
@@ -402,6 +427,7 @@ UiRequests ui_pass(App& app) { return ui_pass_with(app, kWindowTable); }
 // earlier one in the next.
 UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows) {
     if (UiProbe* probe = ui_probe()) probe->clear();
+    close_popup_on_escape();
     // Every window of the pass reads the same instant and the same colours,
     // so both come before the first window.
     UiPass pass = begin_pass(app);

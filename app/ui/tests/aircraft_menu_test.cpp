@@ -98,6 +98,7 @@ TEST(AircraftMenu, ButtonsActAndCloseTheMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         App app = test::flying_ui_test_app();
+        app.flight_model.gear_retractable = true;  // fixed gear stays down: FixedGearKey
         app.controls.gear_down = true;
         app.canopy_ratio = 0.5f;
         app.flight_model.fuel_kg = 20.0f;

@@ -140,6 +140,7 @@ App app_for(const KeyBinding& b, const test::ScratchDir& dir) {
     c.throttle = c.mixture = c.flap_request = c.speedbrake = 0.5f;
     app.view_mode = b.action == KeyAction::TowerView ? ViewMode::Chase : ViewMode::Tower;
     app.flight_model.position = Vec3{400.0f, 120.0f, -900.0f};
+    app.flight_model.gear_retractable = true;  // G moves the gear (fixed gear: FixedGearKey)
     return app;
 }
 

@@ -89,10 +89,17 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
         ImGuiWindow* w = drawn_window(c.title);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(ui.probe().has_window(c.title));
+        const UiWindow& row = ui_window_table()[i];
         if (c.centred) {
             // The toolkit puts a window on whole points: an odd size is half a point off.
             EXPECT_NEAR(w->Pos.x + 0.5f * w->Size.x, 640.0f + c.x, 0.5f);
             EXPECT_NEAR(w->Pos.y + 0.5f * w->Size.y, 400.0f + c.y, 0.5f);
+        } else if (row.place == UiPlace::Below) {
+            // 6 points under the window it follows, shown with it.
+            const ImGuiWindow* above = drawn_window(std::string(row.below));
+            ASSERT_NE(above, nullptr);
+            EXPECT_EQ(w->Pos.x, above->Pos.x);
+            EXPECT_EQ(w->Pos.y, above->Pos.y + above->Size.y + 6.0f);
         } else {
             EXPECT_EQ(w->Pos.x, c.x);
             EXPECT_EQ(w->Pos.y, c.y);
@@ -100,7 +107,6 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
         if (!c.collapsed) {
             // A window of fixed size, a resizable one and the HUD keep their
             // width; the others take their contents' width, never less.
-            const UiWindow& row = ui_window_table()[i];
             const bool fits = !row.resizable && row.size != UiSize::Fixed;
             if (fits && !row.keeps_width)
                 EXPECT_GE(w->SizeFull.x, c.w);
@@ -117,7 +123,7 @@ TEST(UiPass, EachRowAloneWithItsTitlePlaceAndOptions) {
         EXPECT_EQ(w->HasCloseButton, c.close != UiClose::None);
         EXPECT_EQ((w->Flags & ImGuiWindowFlags_NoResize) == 0, c.resizable);
         EXPECT_EQ((w->Flags & ImGuiWindowFlags_NoCollapse) == 0, c.collapsible);
-        EXPECT_EQ((w->Flags & ImGuiWindowFlags_NoMove) != 0, c.centred);
+        EXPECT_EQ((w->Flags & ImGuiWindowFlags_NoMove) != 0, c.centred || row.place == UiPlace::Below);
         EXPECT_EQ(w->Collapsed, c.collapsed);
     }
 }

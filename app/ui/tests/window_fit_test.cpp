@@ -19,6 +19,7 @@
 #include <imgui.h>
 
 #include "corvane/app/frame.hpp"
+#include "corvane/app/presentation.hpp"
 #include "corvane/app/window_events.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/ui_pass.hpp"
@@ -183,6 +184,59 @@ TEST(UiWindowFit, EachWindowAloneShowsEveryItemItDraws) {
         const std::string title = show_alone(app, ui, *row, state.set);
         EXPECT_TRUE(cut_parts(ui.probe(), title).empty())
             << title << " with " << state.name << joined(cut_parts(ui.probe(), title));
+    }
+}
+
+// The HUD keeps its width: each row of it shows whole for every aircraft of
+// the demo tree, the heavy ones' five- and six-digit fuel with a heavy
+// burn included.
+TEST(HudRowsFit, EveryRowShowsWholeForEachAircraftOfTheTree) {
+    App app = fit_app();
+    test::UiDriver ui(app, UiScreen{1280, 800, 1.0f});
+    const UiWindow* hud = find_ui_window("Corvane HUD");
+    ASSERT_NE(hud, nullptr);
+    ASSERT_GE(app.aircraft_list.size(), 3u);
+    const std::vector<AircraftEntry> aircraft = app.aircraft_list;
+    for (const AircraftEntry& entry : aircraft) {
+        switch_aircraft(app, entry.path);
+        app.flight_model.fuel_flow_kgs = 3.4f;  // 12240 kg/h
+        const std::string title = show_alone(app, ui, *hud);
+        EXPECT_TRUE(cut_parts(ui.probe(), title).empty()) << entry.label << joined(cut_parts(ui.probe(), title));
+    }
+}
+
+// The "Flight Controls" key help lies under the HUD, collapsed or open,
+// whether the HUD's top lines take one line each or wrap.
+TEST(HudRowsFit, FlightControlsHelpLiesUnderTheHud) {
+    struct Case {
+        const char* what;
+        const char* aircraft_name;
+        bool help_open;
+    };
+    const Case cases[] = {
+        {"short names, help collapsed", "Corvane Trainer", false},
+        {"short names, help open", "Corvane Trainer", true},
+        {"wrapped names, help collapsed", "Corvane Trainer Mk II Long-Range Floatplane Edition", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app = fit_app();
+        test::hide_all_ui(app);
+        app.show_hud = true;
+        app.aircraft.name = c.aircraft_name;
+        test::UiDriver ui(app, UiScreen{1280, 800, 1.0f});
+        ui.point_away();
+        ui.passes(2);
+        ImGui::SetWindowCollapsed("Flight Controls", !c.help_open);
+        ui.passes(2);
+        const UiProbeItem* hud = window_record(ui.probe(), "Corvane HUD");
+        const UiProbeItem* help = window_record(ui.probe(), "Flight Controls");
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(help, nullptr);
+        EXPECT_GE(help->min.y, hud->max.y) << describe(Rect{help->min, help->max}) << " not under the HUD "
+                                           << describe(Rect{hud->min, hud->max});
+        EXPECT_EQ(help->min.x, hud->min.x);
+        EXPECT_LE(help->max.y, kScreenH);
     }
 }
 

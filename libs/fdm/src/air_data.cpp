@@ -11,6 +11,7 @@ namespace corvane {
 void FlightModel::update_air_data(float origin_elevation_m) {
     altitude_msl_m = origin_elevation_m + position.y;
     const Atmosphere atm = isa_atmosphere(altitude_msl_m);
+    oat_c = atm.temperature_k - kZeroCelsiusK;
     // Air data follow the velocity over the ground: no wind is subtracted.
     const Vec3 air_body = rotate_inverse(orientation, velocity);
     tas_mps = length(air_body);
@@ -63,6 +64,7 @@ void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float gr
     on_ground = true;
     on_water = false;
     touchdown_vs_fpm.reset();  // a placement is no landing
+    ap_rollout_armed = false;
     ground_height = ground;
     update_air_data(0.0f);
 }

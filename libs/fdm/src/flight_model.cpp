@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "fdm_math.hpp"
+#include "systems_internal.hpp"
 
 namespace corvane {
 
@@ -564,9 +565,15 @@ RecorderFrame FlightModel::recorder_frame(float flap_ratio, float throttle) cons
     return frame;
 }
 
-void FlightModel::restore_recorder_frame(const RecorderFrame& f) {
+void FlightModel::restore_recorder_frame(const RecorderFrame& f, float origin_elevation_m) {
     orientation = f.orientation;
     position = f.position;
+    velocity = f.velocity;
+    // What the step derives from the motion for its displays (altitude,
+    // outside air, true airspeed, skin), then the recorded readings over the
+    // air data.
+    update_air_data(origin_elevation_m);
+    skin_temperature_step(*this);
     ias_kt = f.ias_kt;
     engine_rpm = f.engine_rpm;
     prop_angle_deg = f.prop_angle_deg;
@@ -575,7 +582,6 @@ void FlightModel::restore_recorder_frame(const RecorderFrame& f) {
     heading_deg = f.heading_deg;
     vs_fpm = f.vs_fpm;
     gear_ratio = f.gear_ratio;
-    velocity = f.velocity;
     ground_height = f.ground_height;
     aoa_deg = f.aoa_deg;
     slip_deg = f.slip_deg;

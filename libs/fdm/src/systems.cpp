@@ -14,6 +14,16 @@ namespace {
 
 constexpr float kMinBusVolts = 18.0f;
 
+// The coupled approach levels the wings below this height above the ground,
+// banking at most this much per foot of height there.
+constexpr float kLevelWingsBelowFt = 100.0f;
+constexpr float kLowBankDegPerFt = 0.08f;
+// Its roll-out: degrees of course per degree of localizer deviation, and
+// nosewheel steering per degree of heading error, at most kRolloutMaxSteer.
+constexpr float kRolloutLocalizerGain = 2.0f;
+constexpr float kRolloutSteerGain = 0.05f;
+constexpr float kRolloutMaxSteer = 0.5f;
+
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerDay = 86400.0;
 
@@ -45,14 +55,43 @@ float heading_error_deg(float target_deg, float heading_deg) {
     return e;
 }
 
+// The coupled approach's bank target (degrees) at `height_ft` above the
+// ground. Below kLevelWingsBelowFt the localizer law is cut in proportion to
+// the height and held within kLowBankDegPerFt of bank per foot, so that the
+// wings come level for the touchdown: over the runway the deviation, an
+// angle seen from the glide path's origin, grows steeply with every metre
+// off the centreline, and the full law would weave the aircraft from side
+// to side through the flare.
+float approach_bank_deg(const FlightModel& m, float height_ft) {
+    const float track = std::fmod(m.ils_course_deg - 10.0f * m.loc_dev + 360.0f, 360.0f);
+    const float bank = std::clamp(1.4f * heading_error_deg(track, m.heading_deg), -22.0f, 22.0f);
+    if (!(height_ft < kLevelWingsBelowFt)) return bank;
+    const float low = std::max(height_ft, 0.0f);
+    const float limit = kLowBankDegPerFt * low;
+    return std::clamp(bank * low / kLevelWingsBelowFt, -limit, limit);
+}
+
+// The roll-out after a coupled approach: idle, wings level, the yoke
+// centred and the nosewheel steered along the localizer course.
+void approach_rollout(const FlightModel& m, ControlInputs& copy) {
+    const float course = std::fmod(m.ils_course_deg - kRolloutLocalizerGain * m.loc_dev + 360.0f, 360.0f);
+    copy.throttle = 0.0f;
+    copy.yoke_roll = 0.0f;
+    copy.yoke_pitch = 0.0f;
+    copy.yoke_heading = std::clamp(kRolloutSteerGain * heading_error_deg(course, m.heading_deg), -kRolloutMaxSteer,
+                                   kRolloutMaxSteer);
+}
+
 void autopilot_step(FlightModel& m, ControlInputs& copy, float origin_elevation_m) {
     const bool powered = m.bus_volts >= kMinBusVolts;
+    if (!m.ap_master || !m.ap_approach) m.ap_rollout_armed = false;
+    if (powered && m.ap_rollout_armed && m.on_ground) approach_rollout(m, copy);
     if (powered && m.ap_master && !m.on_ground) {
         // Lateral.
         if (m.ap_approach) {
-            const float track = std::fmod(m.ils_course_deg - 10.0f * m.loc_dev + 360.0f, 360.0f);
-            const float bank = std::clamp(1.4f * heading_error_deg(track, m.heading_deg), -22.0f, 22.0f);
-            copy.yoke_roll = std::clamp(0.04f * (bank - m.roll_deg), -0.5f, 0.5f);
+            m.ap_rollout_armed = true;
+            const float height_ft = (m.position.y - m.ground_height) / kMetresPerFoot;
+            copy.yoke_roll = std::clamp(0.04f * (approach_bank_deg(m, height_ft) - m.roll_deg), -0.5f, 0.5f);
         } else if (m.ap_hdg_mode || m.ap_nav_mode) {
             const float target = m.ap_nav_mode ? m.desired_track_deg : m.ap_heading_deg;
             const float bank = std::clamp(1.4f * heading_error_deg(target, m.heading_deg), -25.0f, 25.0f);

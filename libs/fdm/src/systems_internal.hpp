@@ -16,7 +16,9 @@ void electrical_bus(FlightModel& model);
 
 // Autopilot (lateral and vertical modes) and autothrottle, once per step
 // before the sub-steps, from the previous step's air data. Writes only the
-// step's input copy: yoke roll, yoke pitch and throttle.
+// step's input copy: yoke roll, yoke pitch and throttle, and on the ground
+// after a coupled approach the roll-out's idle and nosewheel steering (yoke
+// heading).
 void autopilot_step(FlightModel& model, ControlInputs& copy, float origin_elevation_m);
 
 // Heading error `target − heading` wrapped into −180..180 (degrees).

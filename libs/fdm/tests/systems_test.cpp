@@ -98,6 +98,65 @@ TEST(Autopilot, LateralModes) {
     EXPECT_NEAR(copy.yoke_roll, 0.0f, 1e-6f);
 }
 
+TEST(Autopilot, ApproachLevelsTheWingsNearTheGround) {
+    struct Case {
+        float height_ft, heading_error_deg, bank_target_deg;
+    };
+    // The law above 100 ft; below, cut in proportion to the height and held
+    // within 0.08° per foot.
+    const Case cases[] = {
+        {150.0f, 10.0f, 14.0f}, {100.0f, 10.0f, 14.0f}, {50.0f, 2.0f, 1.4f},
+        {50.0f, 10.0f, 4.0f},   {20.0f, 30.0f, 1.6f},   {-3.0f, 10.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = airborne();
+        m.ap_approach = true;
+        m.position.y = m.ground_height + c.height_ft * 0.3048f;
+        m.ils_course_deg = 130.0f;
+        m.heading_deg = 130.0f - c.heading_error_deg;
+        m.roll_deg = 10.0f;
+        ControlInputs copy;
+        autopilot_step(m, copy, 0.0f);
+        EXPECT_NEAR(copy.yoke_roll, 0.04f * (c.bank_target_deg - 10.0f), 1e-4f) << c.height_ft;
+    }
+}
+
+TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
+    const auto step_on_ground = [](FlightModel& m) {
+        m.on_ground = true;
+        ControlInputs copy;
+        copy.throttle = 0.8f;
+        autopilot_step(m, copy, 0.0f);
+        return copy;
+    };
+    FlightModel m = airborne();
+    m.ap_approach = true;
+    m.ils_course_deg = 160.0f;
+    m.heading_deg = 150.0f;
+    // Armed on the ground, never flown: a take-off keeps its throttle.
+    m.on_ground = true;
+    EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
+
+    // Flown down to the runway: idle, and the nosewheel turns to the course.
+    m.on_ground = false;
+    ControlInputs copy;
+    autopilot_step(m, copy, 0.0f);
+    const ControlInputs rolling = step_on_ground(m);
+    EXPECT_FLOAT_EQ(rolling.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(rolling.yoke_roll, 0.0f);
+    EXPECT_GT(rolling.yoke_heading, 0.0f);
+
+    // The approach mode off, or the aircraft placed anew: the pilot's inputs.
+    m.ap_approach = false;
+    EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
+    m.ap_approach = true;
+    EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
+    m.on_ground = false;
+    autopilot_step(m, copy, 0.0f);
+    m.place_on_ground({}, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
+}
+
 TEST(Autopilot, VerticalModesAndAutothrottle) {
     struct Case {
         const char* what;

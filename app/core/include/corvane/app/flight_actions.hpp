@@ -25,6 +25,11 @@ bool parking_brake_on(const ControlInputs& controls);
 // is on, else it is set at 0.8.
 void toggle_parking_brake(ControlInputs& controls);
 
+// G, Aircraft → "Toggle Landing Gear (G)" and a cockpit command whose name
+// holds "gear_toggle": the gear handle flips. On an aircraft whose gear
+// cannot retract the handle stays down and the status line says so.
+void toggle_landing_gear(App& app);
+
 // C and the HUD's "Camera (C)": chase → cockpit → orbit → tower → chase.
 ViewMode next_view_mode(ViewMode mode);
 

@@ -123,11 +123,13 @@ bool replaying(const App& app);
 bool replay_recorded_frame(App& app, float dt_s);
 
 // Makes `frame` what every display shows, in one place: the flight model
-// takes its pose, speeds, attitude, air data, gear and ground
-// (FlightModel::restore_recorder_frame), the throttle and flap levers take
-// the ones it flew with, and the flight model's datarefs are published
-// from them, for the cockpit panel and everything else that reads the
-// store.
+// takes its pose, speeds, attitude, air data, gear and ground and what the
+// step derives from them, the altitude and outside air among them
+// (FlightModel::restore_recorder_frame), the ILS deviations follow its
+// position, the throttle and flap levers take the ones it flew with, and
+// the flight model's datarefs are published from them, for the cockpit
+// panel and everything else that reads the store. What the frame does not
+// carry (fuel, engines, cabin, the clock) stays the live flight's.
 void show_recorded_frame(App& app, const RecorderFrame& frame);
 
 // The cursor after `dt_s` of playing from `cursor`: the last frame at most

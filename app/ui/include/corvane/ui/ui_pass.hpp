@@ -103,6 +103,9 @@ using UiBody = void (*)(App&, UiPass&);
 // and close options are not used.
 enum class UiPlace : std::uint8_t {
     At,          // default top-left corner at (x, y), until the user moves it
+    Below,       // just under the window `below` (left edges in line),
+                 // following it; at (x, y) while that one is not shown; not
+                 // movable itself
     Centred,     // centre held at the screen centre + (x, y); not movable
     TopEdge,     // an edge bar holding the toolkit's menu-bar row, as high as
                  // that row (at least kMenuBarMinHeightPt); never in front
@@ -145,6 +148,7 @@ struct UiWindow {
     bool collapsible = true;
     bool starts_collapsed = false;
     UiTitleArg title_arg = UiTitleArg::None;
+    std::string_view below = {};  // UiPlace::Below: that window's title as shown
     // A window that fits its contents but keeps its width: its rows wrap or
     // are laid out to fit it (the HUD, which would otherwise reach the
     // windows placed to its right).

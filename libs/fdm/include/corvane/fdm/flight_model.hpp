@@ -250,7 +250,8 @@ struct FlightModel {
     // elevation of the local frame's origin.
     void step(float dt_s, const ControlInputs& inputs, float origin_elevation_m, DatarefMap& store);
 
-    // Recomputes the air data members from the motion state.
+    // Recomputes the air data members, the altitude and the outside air
+    // temperature there from the motion state.
     void update_air_data(float origin_elevation_m);
 
     // The recorder's frame of the current state at the current simulated
@@ -259,9 +260,11 @@ struct FlightModel {
 
     // Puts a recorded frame back (replay): pose, velocity, speeds, attitude,
     // air data, gear, the ground under the aircraft and whether it stood on
-    // it. The levers, the simulated time and everything unrecorded are left
-    // as they are.
-    void restore_recorder_frame(const RecorderFrame& f);
+    // it, and what the step derives from them for the displays (altitude
+    // above sea level over `origin_elevation_m`, outside air and skin
+    // temperature, true airspeed). The levers, the simulated time and
+    // everything else unrecorded (fuel, engines, cabin) are left as they are.
+    void restore_recorder_frame(const RecorderFrame& f, float origin_elevation_m);
 
     // ILS deviations and course towards the runway from `threshold` to
     // `far_end` (local frame; their x, z and the threshold's y are used).
@@ -408,6 +411,11 @@ struct FlightModel {
     bool ap_alt_mode = true;
     bool ap_nav_mode = false;
     bool ap_approach = false;
+    // Set while the coupled approach flies the aircraft in the air; on the
+    // ground it then rolls the aircraft out (idle, along the localizer)
+    // until the master or the approach mode goes off or the aircraft is
+    // placed anew.
+    bool ap_rollout_armed = false;
     bool autothrottle = false;
     bool at_mach_mode = false;
     bool ap_vs_mode = false;
