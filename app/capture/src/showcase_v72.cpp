@@ -1,7 +1,8 @@
 // The v72 showcase: the launcher's aircraft icon grid (the 737 first), the
 // replay bar with the radio, ground services and checklists windows over a
 // Cessna, the SR-71 in the stratosphere with its two plumes, and the 747's
-// touchdown with tyre smoke while the replay bar's position advances.
+// touchdown on the first runway (16L at the demo's KSEA) with tyre smoke
+// while the replay bar's position advances.
 #include <initializer_list>
 
 #include "corvane/app/effect_lines.hpp"

@@ -175,7 +175,9 @@ struct DrawnFlight {
     float engine_rpm = 0.0f;
     float throttle = 0.0f;     // 0..1
     bool gear_down = true;     // fixed gear, or the store's first leg's deploy ratio at least 0.5
-    float parking_brake = 0.0f;  // 0 while the velocity moves the aircraft or it is in the air, else the App's
+    // 0 while the velocity moves the aircraft or it stands more than 15 m
+    // over the terrain (in the air), else the App's.
+    float parking_brake = 0.0f;
 };
 
 // One rendered frame's arguments as they went to the renderer.
@@ -320,7 +322,7 @@ public:
     std::uint32_t gif_height() const;
 
 private:
-    DatarefMap cockpit_store_;         // the cockpit frame's store being drawn (shown_store)
+    DatarefMap cockpit_store_;         // the cockpit frame's store being drawn (prepare_frame)
     std::filesystem::path aircraft_;  // the file of the renderer's model (load_aircraft)
     DrawnAircraft drawn_aircraft_;    // of the renderer's model, else the App's aircraft
     CaptureRun(App&& app, Renderer&& renderer, const CaptureRow& row, std::filesystem::path folder,
