@@ -474,8 +474,9 @@ void BM_ShowcaseV72LandingUiFrame(benchmark::State& state) {
         app.show_data_output_rows = true;
         app.show_replay_bar = true;
         constexpr int kFrame = 14;
+        const RunwayFrame runway = runway_frame(app.scene);
         for (int i = 0; i <= kFrame; ++i) {
-            const ReplayLandingFrame frame = replay_landing_gif_frame(gif_fraction(i));
+            const ReplayLandingFrame frame = replay_landing_gif_frame(runway, gif_fraction(i));
             if (frame.smoke) emit_touchdown_smoke(f.run->renderer.particles, frame.contact_point);
             update_particles(f.run->renderer.particles, kShowcaseParticleStepS);
             app.replay_time_s = frame.replay_time_s;

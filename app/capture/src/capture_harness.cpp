@@ -18,6 +18,7 @@
 #include "corvane/app/camera.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
 #include "corvane/fdm/attitude.hpp"
+#include "corvane/fdm/engine_gauges.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
@@ -168,6 +169,7 @@ CaptureRun::CaptureRun(App&& moved_app, Renderer&& moved_renderer, const Capture
     // aircraft's outside-only objects show and its cabin does not. Scripts
     // that shoot from the pilot's seat hand in a store that says so.
     datarefs.set(kViewIsExternalDataref, 1.0f);
+    drawn_aircraft_ = drawn_aircraft(app.flight_model);
 }
 
 CaptureRun::CaptureRun(CaptureRun&&) noexcept = default;
@@ -185,27 +187,31 @@ const DatarefMap& CaptureRun::store_of(const Scene& scene) const {
     return scene.datarefs ? *scene.datarefs : datarefs;
 }
 
-const DatarefMap& CaptureRun::shown_store(const Scene& scene, bool with_ui) {
-    const DatarefMap& store = store_of(scene);
-    if (!store_shows_cockpit(store)) return store;
-    cockpit_store_ = store;
-    write_drawn_flight(cockpit_store_, drawn_flight(app, scene), with_ui);
-    return cockpit_store_;
-}
-
-FrameRecord CaptureRun::frame_record(const Scene& scene, const DatarefMap& store, bool with_ui) const {
-    return FrameRecord{.eye = scene.eye,
-                       .target = scene.target,
-                       .aircraft_position = scene.aircraft_position,
-                       .aircraft_rotation = scene.aircraft_rotation,
-                       .datarefs = store,
-                       .flight = drawn_flight(app, scene),
-                       .aircraft = aircraft_,
-                       .hour = scene.hour,
-                       .line_count = scene.lines.size(),
-                       .particle_count = renderer.particles.size(),
-                       .weather_fx = renderer.weather_fx,
-                       .with_ui = with_ui};
+CaptureRun::PreparedFrame CaptureRun::prepare_frame(const Scene& scene, bool with_ui) {
+    const DatarefMap& given = store_of(scene);
+    const DrawnFlight flight = drawn_flight(app, scene, given, drawn_aircraft_);
+    if (with_ui) show_drawn_flight(app, flight);
+    const DatarefMap* store = &given;
+    if (store_shows_cockpit(given)) {
+        cockpit_store_ = given;
+        write_drawn_flight(cockpit_store_, flight, with_ui);
+        store = &cockpit_store_;
+    }
+    PreparedFrame frame{*store,
+                        FrameRecord{.eye = scene.eye,
+                                    .target = scene.target,
+                                    .aircraft_position = scene.aircraft_position,
+                                    .aircraft_rotation = scene.aircraft_rotation,
+                                    .datarefs = *store,
+                                    .flight = flight,
+                                    .aircraft = aircraft_,
+                                    .hour = scene.hour,
+                                    .line_count = scene.lines.size(),
+                                    .particle_count = renderer.particles.size(),
+                                    .weather_fx = renderer.weather_fx,
+                                    .with_ui = with_ui}};
+    if (with_ui && settings.ui_frame_tap) settings.ui_frame_tap(app, frame.record);
+    return frame;
 }
 
 void CaptureRun::saved(CaptureRecord record, std::string_view log_note) {
@@ -217,33 +223,30 @@ void CaptureRun::saved(CaptureRecord record, std::string_view log_note) {
 }
 
 Result<void> CaptureRun::still(std::string_view file, const Scene& scene, std::string_view log_note) {
-    const DatarefMap& store = shown_store(scene, false);
-    FrameRecord frame = frame_record(scene, store, false);
+    PreparedFrame frame = prepare_frame(scene, false);
     if (settings.record_only) {
-        records.push_back(CaptureRecord{std::string(file), 0, {std::move(frame)}});
+        records.push_back(CaptureRecord{std::string(file), 0, {std::move(frame.record)}});
         return {};
     }
     auto written = renderer.render_to_file(scene.eye, scene.target, scene.aircraft_position, scene.aircraft_rotation,
-                                           store, scene.hour, scene.lines, folder / file);
+                                           frame.store, scene.hour, scene.lines, folder / file);
     if (!written) return quoted_stop(fmt::format("save {}", file), written.error());
-    saved(CaptureRecord{std::string(file), 0, {std::move(frame)}}, log_note);
+    saved(CaptureRecord{std::string(file), 0, {std::move(frame.record)}}, log_note);
     return {};
 }
 
 Result<void> CaptureRun::ui_still(std::string_view file, const Scene& scene) {
-    show_drawn_flight(app, scene);
-    const DatarefMap& store = shown_store(scene, true);
-    FrameRecord frame = frame_record(scene, store, true);
+    PreparedFrame frame = prepare_frame(scene, true);
     if (settings.record_only) {
-        records.push_back(CaptureRecord{std::string(file), 0, {std::move(frame)}});
+        records.push_back(CaptureRecord{std::string(file), 0, {std::move(frame.record)}});
         return {};
     }
     const OffscreenUiFrame ui = render_ui_offscreen(app, renderer);
     auto written = renderer.render_with_ui_to_file(scene.eye, scene.target, scene.aircraft_position,
-                                                   scene.aircraft_rotation, store, scene.hour, scene.lines, ui,
+                                                   scene.aircraft_rotation, frame.store, scene.hour, scene.lines, ui,
                                                    folder / file);
     if (!written) return quoted_stop(fmt::format("save {}", file), written.error());
-    saved(CaptureRecord{std::string(file), 0, {std::move(frame)}}, {});
+    saved(CaptureRecord{std::string(file), 0, {std::move(frame.record)}}, {});
     return {};
 }
 
@@ -267,12 +270,10 @@ Result<void> CaptureRun::gif(std::string_view base_name, std::uint32_t delay_ms,
     frames.reserve(kGifFrames);
     for (int i = 0; i < kGifFrames; ++i) {
         const GifFrame frame = frame_fn(i, gif_fraction(i));
-        const bool with_ui = frame.kind == GifFrameKind::WithUi;
-        if (with_ui) show_drawn_flight(app, frame.scene);
-        const DatarefMap& store = shown_store(frame.scene, with_ui);
-        record.frames.push_back(frame_record(frame.scene, store, with_ui));
+        PreparedFrame prepared = prepare_frame(frame.scene, frame.kind == GifFrameKind::WithUi);
+        record.frames.push_back(std::move(prepared.record));
         if (settings.record_only) continue;
-        auto rgba = render_gif_frame(frame, store);
+        auto rgba = render_gif_frame(frame, prepared.store);
         if (!rgba) {
             if (!render_stop.empty()) return quoted_stop(render_stop, rgba.error());
             return quoted_stop(fmt::format("render {} frame", base_name), rgba.error());
@@ -342,6 +343,7 @@ Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, 
     else
         renderer.load_aircraft_no_livery(loaded.aircraft, loaded.folder);
     aircraft_ = path;
+    drawn_aircraft_ = drawn_aircraft(loaded.aircraft);
     if (how.into_app) {
         FlightModel model(loaded.aircraft, app.sim_root, loaded.folder);
         model.position = app.flight_model.position;
@@ -358,31 +360,6 @@ Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, 
 // Display values
 // ---------------------------------------------------------------------------
 
-DrawnFlight drawn_flight(const App& app, const Scene& scene) {
-    const AttitudeDeg attitude = attitude_deg(scene.aircraft_rotation);
-    DrawnFlight d;
-    d.heading_deg = attitude.heading_deg;
-    d.pitch_deg = attitude.pitch_deg;
-    d.roll_deg = attitude.roll_deg;
-    FlightSnapshot at_pose;
-    at_pose.position = scene.aircraft_position;
-    d.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, at_pose);
-    d.tas_kt = length(app.flight_model.velocity) * kKnotsPerMps;
-    d.ias_kt = indicated_airspeed_kt(d.tas_kt, d.alt_msl_ft);
-    return d;
-}
-
-void show_drawn_flight(App& app, const Scene& scene) {
-    const DrawnFlight drawn = drawn_flight(app, scene);
-    FlightModel& fm = app.flight_model;
-    fm.position = scene.aircraft_position;
-    fm.heading_deg = drawn.heading_deg;
-    fm.pitch_deg = drawn.pitch_deg;
-    fm.roll_deg = drawn.roll_deg;
-    fm.tas_mps = length(fm.velocity);
-    fm.ias_kt = drawn.ias_kt;
-}
-
 namespace {
 
 // The names the cockpit panel reads its attitude, heading and air data from.
@@ -391,15 +368,85 @@ constexpr std::string_view kPanelTheta = "sim/flightmodel/position/theta";
 constexpr std::string_view kPanelPsi = "sim/flightmodel/position/psi";
 constexpr std::string_view kPanelAltitude = "sim/cockpit2/gauges/indicators/altitude_ft_pilot";
 constexpr std::string_view kPanelAirspeed = "sim/flightmodel/position/indicated_airspeed";
+constexpr std::string_view kPanelVerticalSpeed = "sim/cockpit2/gauges/indicators/vvi_fpm_pilot";
+// The first gear leg's deploy ratio, which the aircraft models fold their
+// legs by: the gear shows down from half way.
+constexpr std::string_view kFirstGearDeploy = "sim/flightmodel2/gear/deploy_ratio[0]";
+constexpr float kGearShownDownFrom = 0.5f;
+// A drawn aircraft moves when the App's velocity is faster than this, and
+// is in the air when its drawn position stands higher than this over the
+// terrain: above the stance of every aircraft drawn on its gear (a 747's
+// reference point stands about 4 m up).
+constexpr float kMovingAboveMps = 0.5f;
+constexpr float kInTheAirAboveM = 15.0f;
 
 }  // namespace
 
-void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_airspeed) {
+DrawnAircraft drawn_aircraft(const AcfAircraft& aircraft) {
+    return DrawnAircraft{aircraft.engine_kind, aircraft.prop_rpm, aircraft.gear_retractable};
+}
+
+DrawnAircraft drawn_aircraft(const FlightModel& model) {
+    return DrawnAircraft{model.engine_kind, model.prop_max_rpm, model.gear_retractable};
+}
+
+DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& store, const DrawnAircraft& aircraft) {
+    const FlightModel& fm = app.flight_model;
+    const AttitudeDeg attitude = attitude_deg(scene.aircraft_rotation);
+    DrawnFlight d;
+    d.position = scene.aircraft_position;
+    d.heading_deg = attitude.heading_deg;
+    d.pitch_deg = attitude.pitch_deg;
+    d.roll_deg = attitude.roll_deg;
+    FlightSnapshot at_pose;
+    at_pose.position = scene.aircraft_position;
+    d.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, at_pose);
+    d.tas_kt = length(fm.velocity) * kKnotsPerMps;
+    d.ias_kt = indicated_airspeed_kt(d.tas_kt, d.alt_msl_ft);
+    d.vs_fpm = fm.velocity.y * kFpmPerMps;
+
+    d.n1_pct = fm.n1_avg_pct;
+    d.engine_rpm = engine_rpm_for_n1(aircraft.engine_kind, aircraft.prop_max_rpm, d.n1_pct);
+    d.throttle = power_setting_for_n1(aircraft.engine_kind, aircraft.prop_max_rpm, d.n1_pct);
+
+    d.gear_down = !aircraft.gear_retractable || store.get(kFirstGearDeploy) >= kGearShownDownFrom;
+    const Vec3& p = scene.aircraft_position;
+    const bool in_the_air = p.y - app.scene.terrain_height(p.x, p.z) > kInTheAirAboveM;
+    const bool moving = length(fm.velocity) > kMovingAboveMps;
+    d.parking_brake = in_the_air || moving ? 0.0f : app.controls.parking_brake;
+    return d;
+}
+
+void show_drawn_flight(App& app, const DrawnFlight& flight) {
+    FlightModel& fm = app.flight_model;
+    fm.position = flight.position;
+    fm.heading_deg = flight.heading_deg;
+    fm.pitch_deg = flight.pitch_deg;
+    fm.roll_deg = flight.roll_deg;
+    fm.tas_mps = length(fm.velocity);
+    fm.ias_kt = flight.ias_kt;
+    fm.vs_fpm = flight.vs_fpm;
+    fm.vs_mps = fm.velocity.y;
+    fm.n1_avg_pct = flight.n1_pct;
+    fm.engine_rpm = flight.engine_rpm;
+    for (EngineState& engine : fm.engines) {
+        engine.n1_pct = flight.n1_pct;
+        engine.rpm = flight.engine_rpm;
+    }
+    ControlInputs& controls = app.controls;
+    controls.throttle = flight.throttle;
+    controls.gear_down = flight.gear_down;
+    controls.parking_brake = flight.parking_brake;
+}
+
+void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_ui) {
     store.set(kPanelPsi, flight.heading_deg);
     store.set(kPanelTheta, flight.pitch_deg);
     store.set(kPanelPhi, flight.roll_deg);
     store.set(kPanelAltitude, flight.alt_msl_ft);
-    if (with_airspeed) store.set(kPanelAirspeed, flight.ias_kt);
+    if (!with_ui) return;
+    store.set(kPanelAirspeed, flight.ias_kt);
+    store.set(kPanelVerticalSpeed, flight.vs_fpm);
 }
 
 bool store_shows_cockpit(const DatarefMap& store) { return !(store.get(kViewIsExternalDataref) >= 0.5f); }

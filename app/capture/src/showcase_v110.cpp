@@ -9,6 +9,7 @@
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "corvane/capture/showcase_v104_v110.hpp"
+#include "corvane/fdm/engine_gauges.hpp"
 
 #include "showcase_math.hpp"
 
@@ -28,10 +29,15 @@ void show_baron_dialogs(App& app, bool airports, bool aircraft, bool joystick) {
     app.show_joystick = joystick;
 }
 
+// The yoke and the throttle the joystick window shows. The UI shows the
+// throttle that holds the engines' N1, so the engines are set to what the
+// throttle settles them at.
 void set_controls(App& app, const YokeThrottle& c) {
     app.controls.yoke_pitch = c.yoke_pitch;
     app.controls.yoke_roll = c.yoke_roll;
     app.controls.throttle = c.throttle;
+    FlightModel& fm = app.flight_model;
+    fm.n1_avg_pct = settled_engine_gauges(fm.engine_kind, fm.prop_max_rpm, c.throttle).n1_pct;
 }
 
 void apply_baron_dialogs_frame(App& app, const BaronDialogsFrame& frame) {

@@ -22,6 +22,10 @@ constexpr std::array<float, kB52Engines> kEngineOffsetsM = {-16.8f, -15.2f, -9.8
                                                            8.2f,   9.8f,   15.2f, 16.8f};
 constexpr float kB52StepS = 0.08f;
 constexpr std::size_t kAuroraIndex = 3;
+// The tops of the carrier's three orbiter mounts over its reference point:
+// the orbiter rides on them until it separates.
+constexpr float kCarrierMountTopM = 5.2f;
+constexpr float kOrbiterRideHeightM = kCarrierMountTopM + kOrbiterBellyDepthM;
 
 void set_aurora(Renderer& renderer, float intensity) { renderer.weather_fx[kAuroraIndex] = intensity; }
 
@@ -68,7 +72,7 @@ B52ClimbFrame b52_climb_frame(float f) {
 ShuttleSeparationFrame shuttle_separation_frame(float f) {
     const float s = std::pow(std::max(f - 0.18f, 0.0f) / 0.82f, 1.45f);
     const Vec3 p{-650.0f, 960.0f - 22.0f * s, -1600.0f - 380.0f * f};
-    const Vec3 orbiter{-650.0f, p.y + 32.0f * s + 9.8f, p.z + 24.0f * s + 2.5f};
+    const Vec3 orbiter{-650.0f, p.y + 32.0f * s + kOrbiterRideHeightM, p.z + 24.0f * s + 2.5f};
     const Quat q{std::sin(-0.04f * s), 0.0f, 0.0f, std::cos(-0.04f * s)};
     return {showcase_scene({{-594.0f, p.y + 18.0f + 10.0f * s, p.z + 44.0f},
                             {-650.0f, 0.45f * p.y + 0.55f * orbiter.y, 0.45f * p.z + 0.55f * orbiter.z}},

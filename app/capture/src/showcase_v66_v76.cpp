@@ -30,7 +30,14 @@ constexpr float kApAirspeedKt = 250.0f;
 constexpr int kGearLegsDown = 3;
 constexpr std::uint32_t kFlybyDelayMs = 85;
 
-// The v72 landing: flare height and its decay, touchdown pitch.
+// The v72 landing down the first runway's centreline: where it starts
+// before the threshold and how far it flies, the flare height and its
+// decay, touchdown pitch, approach speed and the camera's offset to the
+// right of and behind the aircraft (along the runway).
+constexpr float kReplayLandingStartBeforeM = 180.0f;
+constexpr float kReplayLandingTrackM = 620.0f;
+constexpr float kReplayLandingSpeedMps = 72.0f;
+constexpr Vec3 kReplayLandingEyeOffset{56.0f, 16.0f, 44.0f};
 constexpr float kReplayLandingWheelHeightM = 4.2f;
 constexpr float kReplayLandingFlareHeightM = 26.0f;
 constexpr float kReplayLandingFlareRate = 1.65f;
@@ -219,9 +226,10 @@ LiveCockpitFrame live_cockpit_gif_frame(float f) {
     return frame;
 }
 
-ReplayLandingFrame replay_landing_gif_frame(float f) {
+ReplayLandingFrame replay_landing_gif_frame(const RunwayFrame& runway, float f) {
     const float h = std::pow(std::max(1.0f - kReplayLandingFlareRate * f, 0.0f), 1.5f);
-    const Vec3 p{0.0f, kReplayLandingWheelHeightM + kReplayLandingFlareHeightM * h, 180.0f - 620.0f * f};
+    const float before_threshold_m = kReplayLandingStartBeforeM - kReplayLandingTrackM * f;
+    const Vec3 p = runway.before(before_threshold_m, kReplayLandingWheelHeightM + kReplayLandingFlareHeightM * h);
     const float pitch = f < kReplayLandingNoseDownFrom
                             ? kReplayLandingFlarePitchRad
                             : kReplayLandingFlarePitchRad * (1.0f + (f - kReplayLandingNoseDownFrom) / -0.4f);
@@ -229,15 +237,16 @@ ReplayLandingFrame replay_landing_gif_frame(float f) {
     frame.replay_time_s = 18.0f + 24.0f * f;
     frame.position = p;
     frame.pitch_rad = pitch;
+    frame.rotation = runway.yaw * quat_about_x(pitch);
     frame.smoke = f > kReplayLandingSmokeAfter;
-    frame.contact_point = Vec3{0.0f, p.y - kReplayLandingContactDropM, p.z};
+    frame.contact_point = p - Vec3{0.0f, kReplayLandingContactDropM, 0.0f};
     frame.flight = ShownFlight{.position = p,
-                               .velocity_mps = Vec3{0.0f, -2.5f * (1.0f - f), -72.0f * (1.0f - 0.45f * f)},
-                               .heading_deg = 162.0f,
+                               .velocity_mps = kReplayLandingSpeedMps * (1.0f - 0.45f * f) * runway.along +
+                                               Vec3{0.0f, -2.5f * (1.0f - f), 0.0f},
                                .pitch_deg = pitch * kDegreesPerRadian,
                                .roll_deg = 0.0f,
                                .n1_pct = f < kReplayLandingNoseDownFrom ? 38.0f : 68.0f};
-    frame.eye = Vec3{56.0f, p.y + 16.0f, p.z + 44.0f};
+    frame.eye = p + rotate(runway.yaw, kReplayLandingEyeOffset);
     return frame;
 }
 
@@ -245,7 +254,7 @@ Scene replay_landing_gif_scene(const ReplayLandingFrame& frame, const DatarefMap
     return Scene{.eye = frame.eye,
                  .target = frame.position,
                  .aircraft_position = frame.position,
-                 .aircraft_rotation = quat_about_x(frame.pitch_rad),
+                 .aircraft_rotation = frame.rotation,
                  .datarefs = &store,
                  .hour = kReplayLandingHour};
 }

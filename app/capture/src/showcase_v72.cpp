@@ -1,7 +1,8 @@
 // The v72 showcase: the launcher's aircraft icon grid (the 737 first), the
 // replay bar with the radio, ground services and checklists windows over a
 // Cessna, the SR-71 in the stratosphere with its two plumes, and the 747's
-// touchdown with tyre smoke while the replay bar's position advances.
+// touchdown on the first runway (16L at the demo's KSEA) with tyre smoke
+// while the replay bar's position advances.
 #include <initializer_list>
 
 #include "corvane/app/effect_lines.hpp"
@@ -64,9 +65,10 @@ Result<void> run_showcase_v72(CaptureRun& run) {
 
     if (!load_aircraft_for(run, kShowcase747Path, {gif_file(kLandingGif)}, {.on_miss = AircraftMiss::EndsMode})) return {};
     const DatarefMap map_d = gear_down_store();
+    const RunwayFrame runway = runway_frame(app.scene);
     run.renderer.particles.clear();
     return run.gif(kLandingGif, kV72GifDelayMs, [&](int, float f) {
-        const ReplayLandingFrame frame = replay_landing_gif_frame(f);
+        const ReplayLandingFrame frame = replay_landing_gif_frame(runway, f);
         app.replay_time_s = frame.replay_time_s;
         if (frame.smoke) emit_touchdown_smoke(run.renderer.particles, frame.contact_point);
         update_particles(run.renderer.particles, kShowcaseParticleStepS);

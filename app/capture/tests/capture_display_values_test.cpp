@@ -13,20 +13,18 @@
 #include "corvane/ui/menus.hpp"
 #include "corvane/ui/overlays.hpp"
 #include "corvane/ui/ui_pass.hpp"
+#include "showcase_test_support.hpp"
 
 namespace corvane {
 namespace {
 
-// The UI pass's values as the pass takes them at its start.
-UiPass pass_of(const App& app) {
-    UiPass pass;
-    pass.flight = take_flight_snapshot(app.flight_model);
-    pass.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, pass.flight);
-    pass.alt_agl_ft = height_agl_ft(pass.flight);
-    return pass;
-}
-
 int sign(float v, float dead_zone) { return v > dead_zone ? 1 : (v < -dead_zone ? -1 : 0); }
+
+// The harness's display rule for a frame drawn with an empty store and the
+// App's own aircraft.
+void show(App& app, const Scene& scene) {
+    show_drawn_flight(app, drawn_flight(app, scene, DatarefMap{}, drawn_aircraft(app.flight_model)));
+}
 
 class CaptureDisplayValues : public ::testing::Test {
 protected:
@@ -55,13 +53,13 @@ TEST_F(CaptureDisplayValues, RollAndPitchHaveTheDrawnAttitudesSigns) {
         app.flight_model.roll_deg = c.roll * 57.3f;
         app.flight_model.pitch_deg = -c.pitch * 57.3f;
         const Quat q = yaw_roll_pitch(c.yaw, c.roll, c.pitch);
-        show_drawn_flight(app, Scene{.aircraft_rotation = q});
+        show(app, Scene{.aircraft_rotation = q});
 
         // What the picture shows: the right wing's and the nose's height.
         const BodyVectors drawn = body_vectors(q);
         const float right_wing_down = -drawn.right.y;
         const float nose_up = drawn.fwd.y;
-        const UiPass pass = pass_of(app);
+        const UiPass pass = test::ui_pass_of(app);
         for (const float roll : {pass.flight.roll_deg, data_output_values(app, pass).roll_deg})
             EXPECT_EQ(sign(roll, 0.5f), sign(right_wing_down, 0.01f)) << roll;
         for (const float pitch : {pass.flight.pitch_deg, data_output_values(app, pass).pitch_deg})
@@ -94,8 +92,8 @@ TEST_F(CaptureDisplayValues, EveryReaderShowsOneIndicatedAirspeed) {
         SCOPED_TRACE(c.name);
         app.flight_model.ias_kt = 999.0f;  // a stale value the rule must replace
         app.flight_model.velocity = c.velocity_mps;
-        show_drawn_flight(app, Scene{.aircraft_position = {0.0f, c.height_m, 0.0f}});
-        const UiPass pass = pass_of(app);
+        show(app, Scene{.aircraft_position = {0.0f, c.height_m, 0.0f}});
+        const UiPass pass = test::ui_pass_of(app);
         const float rows = data_output_values(app, pass).ias_kt;
         EXPECT_NEAR(gauge_row_values(app, pass).ias_kt, rows, 1.0f);
         EXPECT_NEAR(status_line_values(app).ias_kt, rows, 1.0f);
@@ -112,6 +110,65 @@ TEST_F(CaptureDisplayValues, EveryReaderShowsOneIndicatedAirspeed) {
     }
 }
 
+// The controls and engines the strip, gauge row, data rows and HUD show:
+// the written N1 with its engine speed and the throttle that holds it on
+// the drawn aircraft's engines, the gear as the store and the aircraft's
+// gear say, the parking brake off while moving or in the air, the vertical
+// speed of the written velocity.
+TEST_F(CaptureDisplayValues, ControlsAndEnginesFollowTheWrittenFlightOfTheAircraftDrawn) {
+    struct Case {
+        const char* name;
+        DrawnAircraft aircraft;
+        float n1_pct;          // written
+        Vec3 velocity_mps;     // written
+        float height_m;        // drawn, over the runway's threshold
+        float gear_ratio;      // the store's first leg; NaN: not in the store
+        float throttle, rpm;
+        bool gear_down;
+        float parking_brake;
+    };
+    const float none = std::nanf("");
+    const DrawnAircraft jet{EngineKind::Jet, 1000.0f, true};
+    const DrawnAircraft trainer{EngineKind::Piston, 2700.0f, false};
+    const DrawnAircraft twin{EngineKind::Turboprop, 2000.0f, true};
+    const Case cases[] = {
+        {"jet climbing, gear up", jet, 88.4f, {0.0f, 6.0f, -128.0f}, 1500.0f, none, 66.4f / 78.0f, 2652.0f, false, 0.0f},
+        {"jet on final, gear down", jet, 38.0f, {0.0f, -2.5f, -72.0f}, 30.0f, 1.0f, 16.0f / 78.0f, 1140.0f, true, 0.0f},
+        {"jet rolling out", jet, 68.0f, {0.0f, 0.0f, -40.0f}, 4.2f, 1.0f, 46.0f / 78.0f, 2040.0f, true, 0.0f},
+        {"jet past full power", jet, 102.0f, {0.0f, 0.0f, -200.0f}, 3000.0f, 0.0f, 1.0f, 3060.0f, false, 0.0f},
+        {"fixed gear cruising", trainer, 80.0f, {-38.0f, 2.0f, -42.0f}, 460.0f, none, 0.73f, 2160.0f, true, 0.0f},
+        {"below idle the throttle is closed", trainer, 22.0f, {0.0f, 0.0f, -50.0f}, 300.0f, none, 0.0f, 594.0f, true, 0.0f},
+        {"parked keeps its brake", twin, 50.0f, {0.0f, 0.0f, 0.0f}, 1.8f, 1.0f, 3.0f / 13.0f, 1000.0f, true, 0.5f},
+        {"still in the air, brake off", twin, 50.0f, {0.0f, 0.0f, 0.0f}, 400.0f, 0.2f, 3.0f / 13.0f, 1000.0f, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.controls.parking_brake = 0.5f;
+        app.controls.throttle = 0.0f;
+        app.controls.gear_down = !c.gear_down;  // what the App held before
+        app.flight_model.n1_avg_pct = c.n1_pct;
+        app.flight_model.velocity = c.velocity_mps;
+        DatarefMap store;
+        if (!std::isnan(c.gear_ratio)) store.set("sim/flightmodel2/gear/deploy_ratio[0]", c.gear_ratio);
+        const Scene scene{.aircraft_position = {0.0f, c.height_m, 0.0f}};
+        show_drawn_flight(app, drawn_flight(app, scene, store, c.aircraft));
+
+        const UiPass pass = test::ui_pass_of(app);
+        const StatusLineValues strip = status_line_values(app);
+        const GaugeRowValues gauges = gauge_row_values(app, pass);
+        EXPECT_NEAR(strip.throttle, c.throttle, 1e-4f);
+        EXPECT_EQ(data_output_values(app, pass).n1_pct, c.n1_pct);
+        EXPECT_NEAR(gauges.engine_rpm, c.rpm, 0.1f);
+        EXPECT_NEAR(pass.flight.engine_rpm, c.rpm, 0.1f);  // HUD
+        EXPECT_EQ(strip.gear_down, c.gear_down);
+        EXPECT_EQ(strip.parking_brake, c.parking_brake);
+        const float vs_fpm = c.velocity_mps.y * 196.8504f;
+        EXPECT_NEAR(strip.vs_fpm, vs_fpm, 0.01f);
+        EXPECT_NEAR(gauges.vs_fpm, vs_fpm, 0.01f);
+        EXPECT_NEAR(pass.flight.vs_fpm, vs_fpm, 0.01f);  // HUD
+    }
+}
+
 // The flight drawn, not one left from an earlier leg: the menu bar, the
 // rows and the panel's store read the drawn aircraft's height and the
 // velocity the script flies.
@@ -123,8 +180,8 @@ TEST_F(CaptureDisplayValues, TheFlightDrawnReplacesAnEarlierLegs) {
     fm.velocity = {-48.0f, 3.0f, -82.0f};
     const Scene drawn{.aircraft_position = {-980.0f, 320.0f, -480.0f},
                       .aircraft_rotation = yaw_roll_pitch(0.45f, -0.12f, 0.05f)};
-    show_drawn_flight(app, drawn);
-    const UiPass pass = pass_of(app);
+    show(app, drawn);
+    const UiPass pass = test::ui_pass_of(app);
     const float alt_ft = (app.scene.field_elevation_m + 320.0f) * kFeetPerMetre;
     EXPECT_NEAR(pass.alt_msl_ft, alt_ft, 0.01f);
     EXPECT_NEAR(data_output_values(app, pass).alt_msl_ft, alt_ft, 0.01f);
@@ -138,7 +195,7 @@ TEST_F(CaptureDisplayValues, TheFlightDrawnReplacesAnEarlierLegs) {
     DatarefMap store;
     store.set("sim/flightmodel/position/phi", 25.0f);  // a script's value of the other sign
     ASSERT_TRUE(store_shows_cockpit(store));
-    write_drawn_flight(store, drawn_flight(app, drawn), true);
+    write_drawn_flight(store, drawn_flight(app, drawn, store, drawn_aircraft(fm)), true);
     EXPECT_NEAR(store.get("sim/flightmodel/position/phi"), pass.flight.roll_deg, 1e-4f);
     EXPECT_GT(store.get("sim/flightmodel/position/phi"), 0.0f) << "right wing down";
     EXPECT_NEAR(store.get("sim/flightmodel/position/theta"), pass.flight.pitch_deg, 1e-4f);
@@ -149,7 +206,7 @@ TEST_F(CaptureDisplayValues, TheFlightDrawnReplacesAnEarlierLegs) {
     // Without the UI the script's airspeed stays; an outside view is no cockpit.
     DatarefMap plain;
     plain.set("sim/flightmodel/position/indicated_airspeed", 105.0f);
-    write_drawn_flight(plain, drawn_flight(app, drawn), false);
+    write_drawn_flight(plain, drawn_flight(app, drawn, plain, drawn_aircraft(fm)), false);
     EXPECT_EQ(plain.get("sim/flightmodel/position/indicated_airspeed"), 105.0f);
     plain.set("sim/graphics/view/view_is_external", 1.0f);
     EXPECT_FALSE(store_shows_cockpit(plain));

@@ -4,6 +4,9 @@
 // shot's records on the test program's shared device, no pictures. The test
 // parameter is the mode's row index (capture_row); a mode whose script is
 // not built is skipped.
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
@@ -26,10 +29,12 @@ protected:
     }
     void TearDown() override { test_gpu_device(); }
 
-    // The mode's script run on a fresh App of the demo tree, recording only.
-    Result<CaptureRun> record() {
+    // The mode's script run on a fresh App of the demo tree, recording only;
+    // `ui_tap` sees the App as each UI output is about to be drawn.
+    Result<CaptureRun> record(std::function<void(const App&, const FrameRecord&)> ui_tap = {}) {
         CaptureSettings settings = capture_test_settings();
         settings.record_only = true;
+        settings.ui_frame_tap = std::move(ui_tap);
         auto run = CaptureRun::start(create_ok(demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
         if (!run) return run;
         if (auto done = script(*run); !done) return tl::make_unexpected(done.error());

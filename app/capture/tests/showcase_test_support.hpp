@@ -13,6 +13,7 @@
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/ui/ui_pass.hpp"
 
 namespace corvane::test {
 
@@ -31,6 +32,15 @@ inline SceneWorld one_runway_world(const Vec3& from, const Vec3& to) {
 // right (0, 0, 1).
 inline ShowcasePose east_pose() {
     return showcase_pose(Vec3{100.0f, 2.0f, -300.0f}, quat_about_y(-std::acos(0.0f)));
+}
+
+// The UI pass's values as a pass takes them at its start.
+inline UiPass ui_pass_of(const App& app) {
+    UiPass pass;
+    pass.flight = take_flight_snapshot(app.flight_model);
+    pass.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, pass.flight);
+    pass.alt_agl_ft = height_agl_ft(pass.flight);
+    return pass;
 }
 
 // A value the store holds; a name it lacks fails the test and reads as NaN.

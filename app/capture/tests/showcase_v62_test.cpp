@@ -1,8 +1,16 @@
 // Showcase v62 without a GPU: the constant orientations, the King Air's
 // store, the B-52's wing rock and smoke and the orbiter's separation.
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <span>
+
 #include <gtest/gtest.h>
 
 #include "corvane/capture/showcase_v62.hpp"
+#include "corvane/formats/acf.hpp"
+#include "corvane/render/aircraft_model.hpp"
 #include "showcase_test_support.hpp"
 
 namespace corvane {
@@ -77,13 +85,50 @@ TEST(ShowcaseV62, TheOrbiterSeparatesFromFrame5) {
     }
     const ShuttleSeparationFrame riding = shuttle_separation_frame(gif_fraction(4));
     const Vec3 p = riding.scene.aircraft_position;
-    EXPECT_TRUE(near(riding.orbiter.position - p, {0.0f, 9.8f, 2.5f}, 1e-3f));
+    EXPECT_TRUE(near(riding.orbiter.position - p, {0.0f, 6.35f, 2.5f}, 1e-3f));
     EXPECT_TRUE(same_rotation(riding.scene.aircraft_rotation, Quat{}));
     const ShuttleSeparationFrame last = shuttle_separation_frame(1.0f);
     EXPECT_EQ(last.separation, 1.0f);
     EXPECT_TRUE(near(last.scene.aircraft_position, {-650.0f, 938.0f, -1980.0f}, 1e-3f));
-    EXPECT_TRUE(near(last.orbiter.position - last.scene.aircraft_position, {0.0f, 41.8f, 26.5f}, 1e-3f));
+    EXPECT_TRUE(near(last.orbiter.position - last.scene.aircraft_position, {0.0f, 38.35f, 26.5f}, 1e-3f));
     EXPECT_TRUE(same_rotation(last.scene.aircraft_rotation, quat_about_x(-0.08f)));
+}
+
+// The orbiter rides on the demo carrier's mounts until it separates: its
+// belly lies on the highest points of the carrier under it (the tops of the
+// mounts), neither above them nor sunk into them.
+TEST(ShowcaseV62, TheOrbiterRestsOnTheCarriersMounts) {
+    const std::filesystem::path file = std::filesystem::path(CORVANE_DEMO_DIR) / kShowcase747NasaPath;
+    const auto carrier = load_acf(file);
+    ASSERT_TRUE(carrier) << file;
+    const AircraftPlan plan = plan_aircraft(*carrier, file.parent_path(), std::nullopt);
+    for (const int i : {0, 4}) {
+        SCOPED_TRACE(i);
+        const ShuttleSeparationFrame frame = shuttle_separation_frame(gif_fraction(i));
+        ASSERT_TRUE(same_rotation(frame.scene.aircraft_rotation, Quat{}));  // the carrier level: parts unturned
+        // The orbiter's lowest points and the box they span across.
+        const MeshBuilder orbiter = build_props(std::span{&frame.orbiter, 1});
+        float belly_y = std::numeric_limits<float>::max();
+        for (const Vertex& v : orbiter.vertices) belly_y = std::min(belly_y, v.position[1]);
+        float x0 = std::numeric_limits<float>::max(), x1 = -x0, z0 = x0, z1 = -x0;
+        for (const Vertex& v : orbiter.vertices) {
+            if (v.position[1] > belly_y + 0.01f) continue;
+            x0 = std::min(x0, v.position[0]);
+            x1 = std::max(x1, v.position[0]);
+            z0 = std::min(z0, v.position[2]);
+            z1 = std::max(z1, v.position[2]);
+        }
+        // The carrier's highest point under that box, as drawn at its position.
+        const Vec3 p = frame.scene.aircraft_position;
+        float carrier_top = -std::numeric_limits<float>::max();
+        for (const AircraftPartPlan& part : plan.parts)
+            for (const ObjVertex& v : part.model.vertices) {
+                const Vec3 at = p + part.offset + Vec3{v.x, v.y, v.z};
+                if (at.x >= x0 && at.x <= x1 && at.z >= z0 && at.z <= z1) carrier_top = std::max(carrier_top, at.y);
+            }
+        EXPECT_GT(carrier_top, p.y + 4.0f) << "the mounts stand on the carrier's back";
+        EXPECT_NEAR(belly_y, carrier_top, 0.02f);
+    }
 }
 
 }  // namespace

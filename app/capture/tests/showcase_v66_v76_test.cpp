@@ -201,6 +201,10 @@ TEST(ShowcaseV70, TheCockpitGifClimbsThroughAGentleTurn) {
 // v72: the 747's touchdown
 // ---------------------------------------------------------------------------
 
+// Without a runway the landing flies its profile from the origin to the
+// north (the runway frame's stand-in).
+const RunwayFrame kNoRunway = runway_frame(SceneWorld{});
+
 TEST(ShowcaseV72, TheLandingTouchesDownAtFrame14) {
     struct Case {
         int i;
@@ -214,7 +218,7 @@ TEST(ShowcaseV72, TheLandingTouchesDownAtFrame14) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const ReplayLandingFrame frame = replay_landing_gif_frame(gif_fraction(c.i));
+        const ReplayLandingFrame frame = replay_landing_gif_frame(kNoRunway, gif_fraction(c.i));
         EXPECT_NEAR(frame.replay_time_s, c.replay_s, 1e-3f);
         if (c.on_runway) {
             EXPECT_EQ(frame.position.y, 4.2f);
@@ -225,11 +229,11 @@ TEST(ShowcaseV72, TheLandingTouchesDownAtFrame14) {
         EXPECT_EQ(*frame.flight.n1_pct, c.n1);
         EXPECT_TRUE(test::near(frame.contact_point, frame.position - Vec3{0.0f, 3.8f, 0.0f}, 1e-4f));
     }
-    const ReplayLandingFrame first = replay_landing_gif_frame(0.0f);
+    const ReplayLandingFrame first = replay_landing_gif_frame(kNoRunway, 0.0f);
     EXPECT_TRUE(test::near(first.position, {0.0f, 30.2f, 180.0f}, 1e-4f));
     EXPECT_EQ(first.pitch_rad, 0.11f);
     EXPECT_TRUE(test::near(*first.flight.velocity_mps, {0.0f, -2.5f, -72.0f}, 1e-5f));
-    const ReplayLandingFrame last = replay_landing_gif_frame(1.0f);
+    const ReplayLandingFrame last = replay_landing_gif_frame(kNoRunway, 1.0f);
     EXPECT_TRUE(test::near(last.position, {0.0f, 4.2f, -440.0f}, 1e-3f));
     EXPECT_LT(std::abs(last.pitch_rad), 1e-6f);
     EXPECT_TRUE(test::near(*last.flight.velocity_mps, {0.0f, 0.0f, -39.6f}, 1e-4f));
@@ -239,7 +243,7 @@ TEST(ShowcaseV72, TwelveSmokeRingsAgeUnderTheLimit) {
     // The GIF's particle work alone: 96 particles remain, the oldest 0.96 s.
     std::vector<Particle> particles;
     for (int i = 0; i < kGifFrames; ++i) {
-        const ReplayLandingFrame frame = replay_landing_gif_frame(gif_fraction(i));
+        const ReplayLandingFrame frame = replay_landing_gif_frame(kNoRunway, gif_fraction(i));
         if (frame.smoke) emit_touchdown_smoke(particles, frame.contact_point);
         update_particles(particles, kShowcaseParticleStepS);
     }

@@ -154,8 +154,8 @@ TEST(ShowcaseV92, GifBankFollowsOneCurveInModelStoreAndUi) {
         // (right wing down positive): the curve's angle raises the right wing.
         App app;
         set_ui_flight_values(app, frame.seat, kGnsPagesUiValues);
-        show_drawn_flight(app, Scene{.aircraft_position = frame.seat.pose.position,
-                                     .aircraft_rotation = frame.seat.pose.rotation});
+        const Scene seat{.aircraft_position = frame.seat.pose.position, .aircraft_rotation = frame.seat.pose.rotation};
+        show_drawn_flight(app, drawn_flight(app, seat, DatarefMap{}, drawn_aircraft(app.flight_model)));
         EXPECT_NEAR(app.flight_model.roll_deg, -frame.seat.flight.roll_deg, 0.1f);
     }
     // Frame 6 is the largest bank and frame 17 the smallest.

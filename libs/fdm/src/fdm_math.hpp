@@ -16,7 +16,6 @@ inline constexpr float kTwoPi = 6.2831855f;
 static_assert(kRadiansPerDegreeInverse == 57.29578f, "the flight model's degree factor");
 inline constexpr float kSeaLevelDensityKgm3 = 1.225f;
 inline constexpr float kZeroCelsiusK = 273.15f;
-inline constexpr float kFpmPerMps = 196.8504f;  // feet per minute in one metre per second
 
 // +1 for zero and positive values, −1 for negative ones (also −0), the sign
 // rule of the control deflections.

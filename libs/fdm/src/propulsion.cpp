@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "corvane/fdm/engine_gauges.hpp"
 #include "fdm_math.hpp"
 
 namespace corvane {
@@ -101,7 +102,7 @@ void jet_engine(FlightModel& m, EngineState& e, const SubStep& sub, const Contro
     const float h = sub.length_s;
     const float pe = e.throttle;
     // Fan spool.
-    const float target = runs ? 22.0f + 78.0f * pe : 0.0f;
+    const float target = runs ? settled_engine_gauges(m.engine_kind, m.prop_max_rpm, pe).n1_pct : 0.0f;
     float rate = 1.45f;
     if (e.failed) {
         rate = 6.0f;
@@ -116,7 +117,7 @@ void jet_engine(FlightModel& m, EngineState& e, const SubStep& sub, const Contro
     // Oil and rpm.
     e.oil_pressure_psi = runs ? 42.0f + 0.28f * e.n2_pct : 0.0f;
     e.oil_temp_c = runs ? 78.0f + 28.0f * pe : 25.0f;
-    e.rpm = 30.0f * e.n1_pct;
+    e.rpm = fan_rpm(e.n1_pct);
     // Thrust, afterburner and reverse.
     float thrust = 0.0f;
     if (!e.failed) {
@@ -156,7 +157,7 @@ void propeller_engine(FlightModel& m, EngineState& e, const SubStep& sub, bool r
     // Propeller speed: governed while running, else windmilling.
     float target = 0.0f;
     if (runs) {
-        target = 700.0f + (max_rpm - 700.0f) * pe;
+        target = settled_engine_gauges(m.engine_kind, max_rpm, pe).rpm;
     } else if (!e.feathered) {
         target = std::min(14.0f * forward, 0.45f * max_rpm);
     }
@@ -177,7 +178,7 @@ void propeller_engine(FlightModel& m, EngineState& e, const SubStep& sub, bool r
                  (e.feathered ? 0.04f : 0.22f);
     }
     // Gauges.
-    e.n1_pct = std::clamp(e.rpm / std::max(max_rpm, 1000.0f) * 100.0f, 0.0f, 110.0f);
+    e.n1_pct = propeller_n1_pct(e.rpm, max_rpm);
     e.n2_pct = e.n1_pct;
     // Temperatures, fuel and oil.
     if (runs) {

@@ -53,6 +53,8 @@ constexpr std::array<PropBox, 9> kShuttle{{
     {{2.4f, 2.6f, 13.5f}, {1.1f, 1.1f, 2.4f}, kOrbiterWhite},     // pod
 }};
 
+static_assert(kShuttle[1].offset.y - kShuttle[1].half.y == -kOrbiterBellyDepthM, "the orbiter's belly is its lowest box");
+
 constexpr Rgba kPlateColor{0.18f, 0.2f, 0.22f, 1.0f};
 constexpr std::array<PropBox, 3> kSlingLoad{{
     {{0.0f, 0.0f, 0.0f}, {1.35f, 1.15f, 1.35f}, {}, true},  // freight box

@@ -84,6 +84,8 @@ inline constexpr int kGifFrames = 24;
 // failing one.
 using CaptureDeviceFactory = std::function<Result<GpuDevice>(std::string_view, std::string_view)>;
 
+struct FrameRecord;
+
 struct CaptureSettings {
     // The rendered frame size. Tests render 320 × 180: the GIFs scale along
     // (720 × 405 becomes 144 × 81) and the UI, still laid out on 1600 × 900
@@ -99,6 +101,10 @@ struct CaptureSettings {
     // the frame's index and its RGBA bytes (the frame size) as each frame
     // is rendered.
     std::function<void(std::string_view file, int i, std::span<const std::uint8_t> rgba)> gif_frame_tap = {};
+    // Tests that read what the UI shows: called with the App and the
+    // frame's record as each UI still or UI frame is about to be drawn
+    // (with `record_only` too).
+    std::function<void(const App& app, const FrameRecord& frame)> ui_frame_tap = {};
 };
 
 // The arguments of one render call.
@@ -134,18 +140,44 @@ using GifFrameFn = std::function<GifFrame(int i, float f)>;
 // [SECTION] Records of the written files
 // ---------------------------------------------------------------------------
 
+// What the pictures show of the aircraft drawn beyond its pose: its engines
+// and whether its gear folds. The renderer's model's when one was loaded
+// (CaptureRun::load_aircraft), else the App's aircraft's.
+struct DrawnAircraft {
+    EngineKind engine_kind = EngineKind::Piston;
+    float prop_max_rpm = 2550.0f;  // governed propeller speed at full power
+    bool gear_retractable = false;
+};
+DrawnAircraft drawn_aircraft(const AcfAircraft& aircraft);
+DrawnAircraft drawn_aircraft(const FlightModel& model);
+
 // The flight a frame shows, made once from the frame and read by every
-// display of it: the UI's readers through the App's flight model
-// (show_drawn_flight) and the 3D cockpit's panel through the frame's store
-// (write_drawn_flight). Signs are the flight model's: nose up and right wing
-// down positive; heading 0 … 360 from north towards east.
+// display of it: the UI's readers through the App's flight model and
+// controls (show_drawn_flight) and the 3D cockpit's panel through the
+// frame's store (write_drawn_flight). Made from the pose drawn, the store
+// it is drawn with, the drawn aircraft and what the script wrote into the
+// App's flight model: its velocity and its engines' N1. Signs are the
+// flight model's: nose up and right wing down positive; heading 0 … 360
+// from north towards east.
 struct DrawnFlight {
+    Vec3 position{};           // the aircraft's drawn position
     float heading_deg = 0.0f;  // of the pose drawn
     float pitch_deg = 0.0f;
     float roll_deg = 0.0f;
     float alt_msl_ft = 0.0f;   // the aircraft's drawn position over the field's sea level
     float tas_kt = 0.0f;       // the length of the App's flight model velocity
     float ias_kt = 0.0f;       // derived from the true airspeed and the altitude as the data rows derive it
+    float vs_fpm = 0.0f;       // the up component of that velocity
+    // The engines at the N1 the script wrote, as the drawn aircraft's show
+    // it (engine_gauges.hpp): the engine speed of that N1, and the throttle
+    // the engines settle at it with (idle or full at and past the ends).
+    float n1_pct = 0.0f;
+    float engine_rpm = 0.0f;
+    float throttle = 0.0f;     // 0..1
+    bool gear_down = true;     // fixed gear, or the store's first leg's deploy ratio at least 0.5
+    // 0 while the velocity moves the aircraft or it stands more than 15 m
+    // over the terrain (in the air), else the App's.
+    float parking_brake = 0.0f;
 };
 
 // One rendered frame's arguments as they went to the renderer.
@@ -290,15 +322,21 @@ public:
     std::uint32_t gif_height() const;
 
 private:
-    DatarefMap cockpit_store_;         // the cockpit frame's store being drawn (shown_store)
+    DatarefMap cockpit_store_;         // the cockpit frame's store being drawn (prepare_frame)
     std::filesystem::path aircraft_;  // the file of the renderer's model (load_aircraft)
+    DrawnAircraft drawn_aircraft_;    // of the renderer's model, else the App's aircraft
     CaptureRun(App&& app, Renderer&& renderer, const CaptureRow& row, std::filesystem::path folder,
                CaptureSettings settings);
     const DatarefMap& store_of(const Scene& scene) const;
-    // The store a frame is drawn with: the scene's, or for a cockpit frame
-    // a copy of it with the drawn flight written (held until the next frame).
-    const DatarefMap& shown_store(const Scene& scene, bool with_ui);
-    FrameRecord frame_record(const Scene& scene, const DatarefMap& store, bool with_ui) const;
+    // One frame's flight, the store it is drawn with and its record: with
+    // the UI, the drawn flight is shown first (show_drawn_flight) and the
+    // tap called. The store is the scene's, or for a cockpit frame a copy
+    // of it with the drawn flight written (held until the next frame).
+    struct PreparedFrame {
+        const DatarefMap& store;
+        FrameRecord record;
+    };
+    PreparedFrame prepare_frame(const Scene& scene, bool with_ui);
     Result<std::vector<std::uint8_t>> render_gif_frame(const GifFrame& frame, const DatarefMap& store);
     void saved(CaptureRecord record, std::string_view log_note);
 };
@@ -307,28 +345,30 @@ private:
 // [SECTION] Display values
 // ---------------------------------------------------------------------------
 
-// The flight `scene` shows (DrawnFlight), with the App's flight model's
-// velocity and the field's elevation.
-DrawnFlight drawn_flight(const App& app, const Scene& scene);
+// The flight `scene` shows (DrawnFlight) when drawn with `store` (the
+// scene's store, not a cockpit copy): with the App's flight model's velocity
+// and N1, the field's elevation and the terrain under the aircraft.
+DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& store, const DrawnAircraft& aircraft);
 
 // The one rule for the flight values a capture's UI shows, applied by
 // `ui_still` and every UI frame of `gif` just before the UI is drawn, so
 // that every reader (data output rows, gauge row, flight strip, HUD, PFD,
 // inspector, menu bar) agrees with the picture and with the others: the
-// flight model's position is the aircraft's drawn position, and its
-// heading, pitch, roll, true and indicated airspeed are drawn_flight's.
-// Everything else the script wrote (velocity, Mach, load factor, engines)
-// is left as it stands.
-void show_drawn_flight(App& app, const Scene& scene);
+// flight model's position is the aircraft's drawn position; its heading,
+// pitch, roll, true and indicated airspeed, vertical speed, N1 and engine
+// rpm (the summary and every engine's) are `flight`'s, and so are the
+// controls' throttle, gear handle and parking brake. Everything else the
+// script wrote (velocity, Mach, load factor) is left as it stands.
+void show_drawn_flight(App& app, const DrawnFlight& flight);
 
 // Writes `flight` into a cockpit frame's store, as the harness does for
 // every frame drawn from the cockpit ("view_is_external" 0 or absent) just
 // before it is drawn: the heading, pitch, roll and altitude the panel reads,
-// and with `with_airspeed` (a frame with the UI, whose readers show the
-// App's airspeed) its indicated airspeed too. The script's own values of
+// and with `with_ui` (a frame whose UI readers show the App's flight) its
+// indicated airspeed and vertical speed too. The script's own values of
 // these names are replaced, so that the cockpit's instruments show the pose
 // they sit in.
-void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_airspeed);
+void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_ui);
 // Whether a frame drawn with `store` is seen from the cockpit.
 bool store_shows_cockpit(const DatarefMap& store);
 

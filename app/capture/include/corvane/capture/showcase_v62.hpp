@@ -52,6 +52,9 @@ struct B52ClimbFrame {
 B52ClimbFrame b52_climb_frame(float f);
 
 // -- Shot 3 --------------------------------------------------------------------
+// The orbiter rests on the carrier's mounts, 2.5 m behind its position,
+// until frame 4; then it rises 32 m and drops 24 m further back by the end
+// while the carrier sinks 22 m and lowers its nose 0.08 rad.
 struct ShuttleSeparationFrame {
     Scene scene;
     PropPlacement orbiter;

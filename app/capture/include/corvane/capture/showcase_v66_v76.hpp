@@ -199,19 +199,23 @@ LiveCockpitFrame live_cockpit_gif_frame(float f);
 // The replay bar's position in v72's replay still (s of 60).
 inline constexpr float kReplayScrubberTimeS = 24.6f;
 
-// Frame i of v72's landing GIF.
+// Frame i of v72's landing GIF: the 747 flies down `runway`'s centreline,
+// from 180 m before the threshold over 620 m, flaring from 30.2 m to touch
+// down on the runway (its position 4.2 m up) at F = 1 / 1.65, nose along the
+// runway.
 struct ReplayLandingFrame {
     float replay_time_s;
     Vec3 position;
     float pitch_rad;
+    Quat rotation;        // the runway's heading, pitched by pitch_rad
     bool smoke;           // a smoke ring at the contact point this frame
     Vec3 contact_point;   // 3.8 m below the position
     ShownFlight flight;
-    Vec3 eye;
+    Vec3 eye;             // 56 m to the right, 16 m up and 44 m behind
 };
-ReplayLandingFrame replay_landing_gif_frame(float f);
-// A landing frame's scene: the pose pitched by the frame's pitch, the
-// camera to the right and behind, `store` for the gear.
+ReplayLandingFrame replay_landing_gif_frame(const RunwayFrame& runway, float f);
+// A landing frame's scene: the frame's pose, the camera to the right and
+// behind looking at the aircraft, `store` for the gear.
 Scene replay_landing_gif_scene(const ReplayLandingFrame& frame, const DatarefMap& store);
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@ inline constexpr float kMetresPerInch = 0.0254f;
 inline constexpr float kMetresPerNauticalMile = 1852.0f;
 inline constexpr float kMpsPerKnot = 1852.0f / 3600.0f;  // 0.514444…
 inline constexpr float kKnotsPerMps = 3600.0f / 1852.0f;  // 1.943844…
+inline constexpr float kFpmPerMps = 196.8504f;             // feet per minute in one metre per second
 inline constexpr float kStandardGravityMps2 = 9.80665f;
 inline constexpr float kSeaLevelSpeedOfSoundMps = 340.294f;
 inline constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;

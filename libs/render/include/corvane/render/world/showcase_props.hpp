@@ -44,6 +44,9 @@ struct PropPlacement {
 };
 
 inline constexpr std::uint32_t kPropBirdCount = 18;
+// The orbiter's lowest point, its belly, under its reference point (m): what
+// it rests on a carrier's mounts with.
+inline constexpr float kOrbiterBellyDepthM = 1.15f;
 
 // The props of `placements` in one mesh; empty for an empty list.
 MeshBuilder build_props(std::span<const PropPlacement> placements);
