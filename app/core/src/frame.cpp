@@ -167,6 +167,10 @@ void fly_live(App& app, float dt_s) {
     fm.ground_height = ground_height_at(app.scene, fm.position.x, fm.position.z);
     follow_runway_ils(app);
     if (!app.paused) fm.step(dt_s, app.controls, app.scene.field_elevation_m, app.datarefs);
+    // A coupled landing retards the thrust lever at the touchdown: the lever
+    // and every display of it read idle, and it stays there when the pilot
+    // switches the autopilot off on the roll-out.
+    if (fm.approach_rollout_active()) app.controls.throttle = 0.0f;
 }
 
 void run_plugins_and_scripts(App& app, float dt_s) {

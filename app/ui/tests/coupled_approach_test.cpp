@@ -96,6 +96,7 @@ TEST_P(CoupledApproach, LandsWingsLevelAndRollsOutAtIdleOnTheRunway) {
     EXPECT_LT(l.max_bank_low_deg, 5.0f);
     EXPECT_GT(l.touchdown_vs_fpm, -400.0f);
     EXPECT_EQ(l.max_throttle_rolling, 0.0f);
+    EXPECT_EQ(app.controls.throttle, 0.0f) << "the thrust lever stays where the pilot left it";
     // Standing or still rolling, on the runway.
     const RunwayPlace end = runway_place(rw, l.end);
     EXPECT_LT(std::fabs(end.across_m), 0.5f * rw.width_m);

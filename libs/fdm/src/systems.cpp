@@ -82,10 +82,14 @@ void approach_rollout(const FlightModel& m, ControlInputs& copy) {
                                    kRolloutMaxSteer);
 }
 
+bool FlightModel::approach_rollout_active() const {
+    return ap_rollout_armed && ap_master && ap_approach && on_ground && bus_volts >= kMinBusVolts;
+}
+
 void autopilot_step(FlightModel& m, ControlInputs& copy, float origin_elevation_m) {
     const bool powered = m.bus_volts >= kMinBusVolts;
     if (!m.ap_master || !m.ap_approach) m.ap_rollout_armed = false;
-    if (powered && m.ap_rollout_armed && m.on_ground) approach_rollout(m, copy);
+    if (m.approach_rollout_active()) approach_rollout(m, copy);
     if (powered && m.ap_master && !m.on_ground) {
         // Lateral.
         if (m.ap_approach) {

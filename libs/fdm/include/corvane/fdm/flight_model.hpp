@@ -270,6 +270,10 @@ struct FlightModel {
     // `far_end` (local frame; their x, z and the threshold's y are used).
     void update_ils(const Vec3& threshold, const Vec3& far_end);
 
+    // True while the autopilot rolls the aircraft out after a landing its
+    // coupled approach flew (idle, wings level, along the localizer).
+    bool approach_rollout_active() const;
+
     // Puts the aircraft at rest on its gear on the ground at `point` (x, z;
     // y ignored) with the nose on `heading_rad` (clockwise from north), the
     // terrain at local height `ground`: the attitude and height the gear
