@@ -490,4 +490,50 @@ void fill_rect(PanelLayer layer, std::int32_t left, std::int32_t top, std::int32
     panel::fill_clipped(layer, left, top, right, bottom, color);
 }
 
+void fill_horizon_disc(PanelLayer layer, const ClipCircle& clip, float x, float y, float angle_rad,
+                       PackedColor above, PackedColor below) {
+    panel::expect_layer(layer, "corvane::fill_horizon_disc(): layer pixels must hold 4 × width × height bytes");
+    const bool draw_above = above >> 24 != 0, draw_below = below >> 24 != 0;
+    if (!std::isfinite(clip.center_x) || !std::isfinite(clip.center_y) || !std::isfinite(clip.radius) ||
+        !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle_rad) || clip.radius < 0.0f)
+        return;
+    // The rows and columns that can lie inside the clip, cut to the layer.
+    const i64 x0 = std::max<i64>(floor_i(clip.center_x - clip.radius), 0);
+    const i64 x1 = std::min<i64>(ceil_i(clip.center_x + clip.radius), i64{layer.width} - 1);
+    const i64 y0 = std::max<i64>(floor_i(clip.center_y - clip.radius), 0);
+    const i64 y1 = std::min<i64>(ceil_i(clip.center_y + clip.radius), i64{layer.height} - 1);
+    const float sin_a = std::sin(angle_rad), cos_a = std::cos(angle_rad);
+    const float radius_sq = clip.radius * clip.radius;
+    for (i64 py = y0; py <= y1; ++py) {
+        const auto pyf = static_cast<float>(py);
+        const float cdy = pyf - clip.center_y;
+        const float cos_dy = cos_a * (pyf - y);
+        for (i64 px = x0; px <= x1; ++px) {
+            const auto pxf = static_cast<float>(px);
+            const float cdx = pxf - clip.center_x;
+            if (!(cdx * cdx + cdy * cdy <= radius_sq)) continue;
+            // The bitmap's v less half its height, over the scale: negative
+            // on its upper half.
+            if (cos_dy - sin_a * (pxf - x) < 0.0f) {
+                if (draw_above) panel::put_color(panel::pixel_at(layer, px, py), above);
+            } else if (draw_below) {
+                panel::put_color(panel::pixel_at(layer, px, py), below);
+            }
+        }
+    }
+}
+
+void fill_horizon_disc_lit(PanelLayer layer, const ClipCircle& clip, float x, float y, float angle_rad,
+                           PackedColor above, PackedColor below, PackedColor tint) {
+    // An opaque pixel as blit_rotated_lit draws it, or nothing.
+    const auto lit = [tint](PackedColor c) -> PackedColor {
+        const unsigned r = c & 0xffu, g = (c >> 8) & 0xffu, b = (c >> 16) & 0xffu;
+        if ((c >> 24) < kOpaque || std::max({r, g, b}) < kLitMinChannel) return 0;
+        return pack_color(static_cast<std::uint8_t>(r * (tint & 0xffu) / kOpaque),
+                          static_cast<std::uint8_t>(g * ((tint >> 8) & 0xffu) / kOpaque),
+                          static_cast<std::uint8_t>(b * ((tint >> 16) & 0xffu) / kOpaque));
+    };
+    fill_horizon_disc(layer, clip, x, y, angle_rad, lit(above), lit(below));
+}
+
 }  // namespace corvane
