@@ -2,16 +2,17 @@
 // compared with reference pictures: a fixed flight with its data rows, gauge
 // row, flight strip, banners and a TCAS line; the cockpit view of an
 // afterburner aircraft with the symbology, the mouse-yoke box and a half
-// blackout; the replay bar with the transport; the main menu; and the demo
-// trainer's cockpit switches.
+// blackout; the replay bar with the transport; the main menu; the demo
+// trainer's cockpit switches; and the gauge row's attitude indicator at a
+// table of bank and pitch.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>

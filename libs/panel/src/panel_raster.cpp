@@ -116,19 +116,27 @@ Box rotated_box(const PanelLayer& layer, const PanelBitmap& bitmap, float fx, fl
             std::min<i64>(cx + reach + 1, layer.width - 1), std::min<i64>(cy + reach + 1, layer.height - 1)};
 }
 
-// Placement shared by both rotated blits: visits the box row by row and
-// hands `shade` the source coordinates (u, v) of every pixel inside the clip
-// circle, with the pixel's bytes. u = cos·dx + sin·dy + w/2 and
-// v = cos·dy − sin·dx + h/2 with dx, dy the pixel's offset from the centre
-// over the scale: the cos·dx and sin·dx terms are tabled per column, the dy
-// terms taken once per row, each still the same float operation.
+// Placement shared by both rotated blits: visits the box (cut to the clip's
+// square) row by row and hands `shade` the source coordinates (u, v) of
+// every pixel inside the clip circle, with the pixel's bytes.
+// u = cos·dx + sin·dy + w/2 and v = cos·dy − sin·dx + h/2 with dx, dy the
+// pixel's offset from the centre over the scale: the cos·dx and sin·dx terms
+// are tabled per column, the dy terms taken once per row, each still the
+// same float operation.
 template <class Shade>
 void for_each_rotated_pixel(const PanelLayer& layer, const PanelBitmap& bitmap, float x, float y, float scale,
                             float angle_rad, float offset_x, float offset_y, const std::optional<ClipCircle>& clip,
                             Shade&& shade) {
     if (bitmap.width == 0 || bitmap.height == 0) return;
     const float fx = x + offset_x, fy = y + offset_y;
-    const Box box = rotated_box(layer, bitmap, fx, fy, scale);
+    Box box = rotated_box(layer, bitmap, fx, fy, scale);
+    if (clip) {
+        // No pixel beyond the clip's square (and a pixel's margin) passes it.
+        box.x0 = std::max(box.x0, floor_i(clip->center_x - clip->radius) - 1);
+        box.x1 = std::min(box.x1, ceil_i(clip->center_x + clip->radius) + 1);
+        box.y0 = std::max(box.y0, floor_i(clip->center_y - clip->radius) - 1);
+        box.y1 = std::min(box.y1, ceil_i(clip->center_y + clip->radius) + 1);
+    }
     if (box.empty()) return;
     const float s = std::max(scale, kMinBlitScale);
     const float sin_a = std::sin(angle_rad), cos_a = std::cos(angle_rad);

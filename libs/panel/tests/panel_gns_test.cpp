@@ -491,6 +491,27 @@ std::vector<std::pair<std::string, GnsScreenRect>> demo_gns_screens() {
     return out;
 }
 
+// A unit at `rect` showing the longest texts its windows and pages take:
+// three-decimal COM frequencies, a three-figure speed, heading 359, the
+// widest map range and the second procedure selected.
+GnsScreenInputs long_texts_unit(const GnsScreenRect& rect) {
+    GnsScreenInputs in;
+    in.x = rect.x;
+    in.y = rect.y;
+    in.w = rect.w;
+    in.h = rect.h;
+    in.com_active = 11830.0f;
+    in.com_standby = 13697.5f;
+    in.nav_active = 11030.0f;
+    in.nav_standby = 11390.0f;
+    in.heading_deg = 359.0f;
+    in.airspeed_kt = 999.0f;
+    in.cdi_gps = true;
+    in.range_nm = 100.0f;
+    in.procedure_index = 1;
+    return in;
+}
+
 struct TextBox {
     std::int64_t left, top, right, bottom;  // inclusive
     bool meets(const TextBox& o) const { return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
@@ -520,22 +541,9 @@ TEST(GnsTextFits, EveryPageOnEveryDemoUnit) {
                     SCOPED_TRACE(testing::Message() << aircraft << " " << rect.w << " x " << rect.h << ", page "
                                                     << int{page} << (given ? " with" : " without") << " a plan"
                                                     << (obs ? ", OBS" : ""));
-                    GnsScreenInputs in;
-                    in.x = rect.x;
-                    in.y = rect.y;
-                    in.w = rect.w;
-                    in.h = rect.h;
-                    in.com_active = 11830.0f;
-                    in.com_standby = 13697.5f;
-                    in.nav_active = 11030.0f;
-                    in.nav_standby = 11390.0f;
-                    in.heading_deg = 359.0f;
-                    in.airspeed_kt = 999.0f;
-                    in.cdi_gps = true;
+                    GnsScreenInputs in = long_texts_unit(rect);
                     in.obs = obs;
                     in.page = page;
-                    in.range_nm = 100.0f;
-                    in.procedure_index = 1;
                     if (given) {
                         in.route_fixes = plan;
                         in.nearest_airports = airports;
@@ -589,16 +597,9 @@ TEST(GnsTextFits, TheNarrowUnitShowsShortFormsWhole) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "page " << int{r.page} << (r.given ? " with" : " without") << " a plan");
-        GnsScreenInputs in = unit(124, 66);
-        in.com_active = 11830.0f;
-        in.com_standby = 13697.5f;
-        in.nav_standby = 11390.0f;
-        in.heading_deg = 359.0f;
-        in.airspeed_kt = 999.0f;
-        in.cdi_gps = true;
+        GnsScreenInputs in = long_texts_unit({kGnsX, kGnsY, 124, 66});
         in.obs = r.obs;
         in.page = r.page;
-        in.procedure_index = 1;
         if (r.given) {
             in.route_fixes = plan;
             in.leg_from = "KBFI";
