@@ -510,24 +510,38 @@ void fill_horizon_disc(PanelLayer layer, const ClipCircle& clip, float x, float 
     const i64 x1 = std::min<i64>(ceil_i(clip.center_x + clip.radius), i64{layer.width} - 1);
     const i64 y0 = std::max<i64>(floor_i(clip.center_y - clip.radius), 0);
     const i64 y1 = std::min<i64>(ceil_i(clip.center_y + clip.radius), i64{layer.height} - 1);
+    if (x0 > x1 || y0 > y1) return;
     const float sin_a = std::sin(angle_rad), cos_a = std::cos(angle_rad);
     const float radius_sq = clip.radius * clip.radius;
+    const auto fill_span = [&](i64 from, i64 to, i64 py, bool is_above) {
+        if (is_above ? draw_above : draw_below)
+            panel::fill_clipped(layer, from, py, to, py + 1, is_above ? above : below);
+    };
     for (i64 py = y0; py <= y1; ++py) {
         const auto pyf = static_cast<float>(py);
         const float cdy = pyf - clip.center_y;
+        // A row's pixels inside the clip are one run: from the estimate, each
+        // end moves to where the per-pixel test of the rotated blits changes.
+        const auto inside = [&](i64 px) {
+            const float cdx = static_cast<float>(px) - clip.center_x;
+            return cdx * cdx + cdy * cdy <= radius_sq;
+        };
+        const float half = std::sqrt(std::max(radius_sq - cdy * cdy, 0.0f));
+        i64 lo = std::clamp<i64>(ceil_i(clip.center_x - half), x0, x1 + 1);
+        i64 hi = std::clamp<i64>(floor_i(clip.center_x + half), x0 - 1, x1);
+        while (lo > x0 && inside(lo - 1)) --lo;
+        while (lo <= hi && !inside(lo)) ++lo;
+        while (hi < x1 && inside(hi + 1)) ++hi;
+        while (hi >= lo && !inside(hi)) --hi;
+        if (lo > hi) continue;
+        // The bitmap's v less half its height, over the scale: negative on
+        // its upper half. It changes sign at most once along the row.
         const float cos_dy = cos_a * (pyf - y);
-        for (i64 px = x0; px <= x1; ++px) {
-            const auto pxf = static_cast<float>(px);
-            const float cdx = pxf - clip.center_x;
-            if (!(cdx * cdx + cdy * cdy <= radius_sq)) continue;
-            // The bitmap's v less half its height, over the scale: negative
-            // on its upper half.
-            if (cos_dy - sin_a * (pxf - x) < 0.0f) {
-                if (draw_above) panel::put_color(panel::pixel_at(layer, px, py), above);
-            } else if (draw_below) {
-                panel::put_color(panel::pixel_at(layer, px, py), below);
-            }
-        }
+        const auto is_above = [&](i64 px) { return cos_dy - sin_a * (static_cast<float>(px) - x) < 0.0f; };
+        const bool first = is_above(lo);
+        const i64 split = first_false(lo, hi + 1, [&](i64 px) { return is_above(px) == first; });
+        fill_span(lo, split, py, first);
+        fill_span(split, hi + 1, py, !first);
     }
 }
 
