@@ -23,7 +23,7 @@
 //       a blank 2048 × 2048 sheet of one colour for the Wren, which has no
 //       panel block: the panel paints its built-in glass cockpit on it
 // Faces are flat-coloured with no anti-aliasing and rotating art is at most
-// 72 pixels across (cards 64), so the per-frame repaint stays cheap; the output is the
+// 72 pixels across, so the per-frame repaint stays cheap; the output is the
 // same on every run (the shapes use the C library's sin and cos).
 #include <algorithm>
 #include <cmath>
@@ -349,16 +349,18 @@ Art horizon_face() {
     return a;
 }
 
-// Pitch bars every 5° at the panel's 2.2 pixels per degree.
+// Pitch bars every 5° at the panel's 2.2 pixels per degree. The card is
+// opaque to its edges, which the panel continues in its sky and ground
+// colours across the rest of the dial, and as wide as the dial, so the
+// horizon line reaches the bezel.
 Art horizon_card() {
-    Art a(64, 64);
-    a.band(a.cx(), a.cy(), 0.0f, 32.0f, kSky, -90.0f, 90.0f);
-    a.band(a.cx(), a.cy(), 0.0f, 32.0f, kGround, 90.0f, 270.0f);
-    a.rect(0, 31, 64, 33, kInk);
-    for (int p : {-10, -5, 5, 10}) {
-        const int yy = 32 - static_cast<int>(2.2f * static_cast<float>(p));
+    Art a(72, 72, kSky);
+    a.rect(0, 36, 72, 72, kGround);
+    a.rect(0, 35, 72, 37, kInk);
+    for (int p : {-15, -10, -5, 5, 10, 15}) {
+        const int yy = 36 - static_cast<int>(2.2f * static_cast<float>(p));
         const int half = p % 10 ? 5 : 10;
-        a.rect(32 - half, yy, 32 + half, yy + 1, kInk);
+        a.rect(36 - half, yy, 36 + half, yy + 1, kInk);
     }
     return a;
 }

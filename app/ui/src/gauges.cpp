@@ -9,6 +9,7 @@
 
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/overlays.hpp"
+#include "corvane/ui/ui_probe.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 
@@ -77,11 +78,12 @@ void draw_attitude_mini(float pitch_deg, float roll_deg) {
     ImGui::Dummy(ImVec2(kAttitudeWidthPt, kAttitudeHeightPt));
     ImDrawList& dl = *ImGui::GetWindowDrawList();
     const ImVec2 max(p.x + kAttitudeWidthPt, p.y + kAttitudeHeightPt);
+    ui_probe_drawing(p, max);
     dl.PushClipRect(p, max, true);
     const UiPoint c{p.x + 0.5f * kAttitudeWidthPt, p.y + 0.5f * kAttitudeHeightPt};
     const AttitudeMini g = attitude_mini_geometry(c, pitch_deg, roll_deg);
     dl.AddCircleFilled(ImVec2(c.x, c.y), kAttitudeMiniRadiusPt, kAttitudeSky.packed(), kCircleSegments);
-    std::array<ImVec2, 4> ground;
+    std::array<ImVec2, kAttitudeGroundPoints> ground;
     for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = ImVec2(g.ground[i].x, g.ground[i].y);
     dl.AddConvexPolyFilled(ground.data(), static_cast<int>(ground.size()), kAttitudeGround.packed());
     dl.AddLine(ImVec2(g.line_start.x, g.line_start.y), ImVec2(g.line_end.x, g.line_end.y), kUiWhite.packed(),

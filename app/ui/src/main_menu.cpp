@@ -22,8 +22,7 @@ constexpr float kPanelEdgePt = 1.5f;
 const ImVec2 kRegionMinPt{48.0f, 56.0f};
 constexpr float kRegionRightPt = 382.0f;
 constexpr float kRegionBottomInsetPt = 56.0f;
-const UiArea kMainMenuArea{kAreaMainMenu, UiAnchor::TopLeft, ImVec2(0, 0),
-                           UiFrameLook{ImVec2(0, 0), 0.0f, 0.0f, kUiWhite, ui_rgb(0, 0, 0, 0)}, true};
+const UiFrameLook kNoFrame{ImVec2(0, 0), 0.0f, 0.0f, kUiWhite, ui_rgb(0, 0, 0, 0)};
 
 // The contents.
 constexpr UiColor kAccent = ui_rgb(28, 156, 232);
@@ -80,18 +79,20 @@ void ui_main_menu_frame(MainMenuFlags flags) {
     ImGui::PopStyleVar();
 }
 
-void overlay_main_menu_area(float screen_height, MainMenuFlags flags) {
-    if (ui_begin_area(kMainMenuArea)) {
+void overlay_main_menu_area(float top_pt, float screen_height, MainMenuFlags flags) {
+    const float top = std::max(top_pt, 0.0f);
+    if (ui_begin_area(UiArea{kAreaMainMenu, UiAnchor::TopLeft, ImVec2(0.0f, top), kNoFrame, true})) {
         ImDrawList& dl = *ImGui::GetWindowDrawList();
         // The panel spans the screen's height even where the area (sized to
         // its contents) ends.
-        dl.PushClipRect(ImVec2(0.0f, 0.0f), ImVec2(kPanelWidthPt + kPanelEdgePt, screen_height), false);
-        dl.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(kPanelWidthPt, screen_height), kPanelFill.packed());
-        dl.AddLine(ImVec2(kPanelWidthPt, 0.0f), ImVec2(kPanelWidthPt, screen_height), kPanelEdge.packed(), kPanelEdgePt);
+        dl.PushClipRect(ImVec2(0.0f, top), ImVec2(kPanelWidthPt + kPanelEdgePt, screen_height), false);
+        dl.AddRectFilled(ImVec2(0.0f, top), ImVec2(kPanelWidthPt, screen_height), kPanelFill.packed());
+        dl.AddLine(ImVec2(kPanelWidthPt, top), ImVec2(kPanelWidthPt, screen_height), kPanelEdge.packed(), kPanelEdgePt);
         dl.PopClipRect();
-        ImGui::SetCursorScreenPos(kRegionMinPt);
-        const ImVec2 region(kRegionRightPt - kRegionMinPt.x,
-                            std::max(screen_height - kRegionBottomInsetPt - kRegionMinPt.y, 1.0f));
+        const ImVec2 region_min(kRegionMinPt.x, std::max(kRegionMinPt.y, top));
+        ImGui::SetCursorScreenPos(region_min);
+        const ImVec2 region(kRegionRightPt - region_min.x,
+                            std::max(screen_height - kRegionBottomInsetPt - region_min.y, 1.0f));
         if (ImGui::BeginChild("##main_menu_region", region, false, ImGuiWindowFlags_NoBackground))
             ui_main_menu_frame(flags);
         ImGui::EndChild();
@@ -104,7 +105,7 @@ void overlay_main_menu_area(float screen_height, MainMenuFlags flags) {
 }
 
 void ui_main_menu(App& app, UiPass& pass) {
-    overlay_main_menu_area(ImGui::GetIO().DisplaySize.y,
+    overlay_main_menu_area(pass.menu_bar_bottom_pt, ImGui::GetIO().DisplaySize.y,
                            MainMenuFlags{app.show_launcher, app.show_main_menu, app.show_settings, pass.requests.quit});
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <fmt/format.h>
 
@@ -193,15 +194,22 @@ AttitudeMini attitude_mini_geometry(UiPoint c, float pitch_deg, float roll_deg) 
     const float k = std::clamp(finite_or(pitch_deg, 0.0f) / kAttitudePitchScaleDeg, -1.0f, 1.0f) * kAttitudeMaxShiftPt;
     const UiPoint h{c.x + k * down.x, c.y + k * down.y};
     const float r = kAttitudeMiniRadiusPt;
-    const float l = kHorizonLineShare * r;
+    // The horizon meets the circle `chord` either side of its centre (k
+    // stays well inside the radius).
+    const float chord = std::sqrt(r * r - k * k);
+    const float l = std::fmin(kHorizonLineShare * r, chord);
     AttitudeMini m;
     m.horizon_centre = h;
     m.along = along;
     m.down = down;
-    m.ground = {{{h.x - r * along.x, h.y - r * along.y},
-                 {h.x + r * along.x, h.y + r * along.y},
-                 {h.x + r * along.x + r * down.x, h.y + r * along.y + r * down.y},
-                 {h.x - r * along.x + r * down.x, h.y - r * along.y + r * down.y}}};
+    // The arc below the horizon, at angle a from "along" towards "down":
+    // from the horizon's right end through straight down to its left end.
+    const float first = std::atan2(k, chord), last = std::numbers::pi_v<float> - first;
+    for (std::size_t i = 0; i < m.ground.size(); ++i) {
+        const float a = first + (last - first) * static_cast<float>(i) / static_cast<float>(m.ground.size() - 1);
+        const float u = r * std::cos(a), v = r * std::sin(a);
+        m.ground[i] = {c.x + u * along.x + v * down.x, c.y + u * along.y + v * down.y};
+    }
     m.line_start = {h.x - l * along.x, h.y - l * along.y};
     m.line_end = {h.x + l * along.x, h.y + l * along.y};
     return m;

@@ -212,10 +212,11 @@ void show_edge_bar(App& app, UiPass& pass, const UiWindow& w) {
     if (top) ImGui::PopStyleColor();
     ImGui::PopStyleVar(top ? 4 : 2);
     ui_probe_window(title);
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    if (top) pass.menu_bar_bottom_pt = pos.y + size.y;
     if (visible) {
         w.body(app, pass);
-        const ImVec2 pos = ImGui::GetWindowPos();
-        const ImVec2 size = ImGui::GetWindowSize();
         const float y = top ? pos.y + size.y - 0.5f : pos.y;
         ImGui::GetWindowDrawList()->AddLine(ImVec2(pos.x, y), ImVec2(pos.x + size.x, y),
                                             ImGui::GetColorU32(ImGuiCol_Separator), kEdgeBarLinePt);

@@ -2,11 +2,17 @@
 // compared with reference pictures: a fixed flight with its data rows, gauge
 // row, flight strip, banners and a TCAS line; the cockpit view of an
 // afterburner aircraft with the symbology, the mouse-yoke box and a half
-// blackout; the replay bar with the transport; the main menu; and the demo
-// trainer's cockpit switches.
+// blackout; the replay bar with the transport; the main menu; the demo
+// trainer's cockpit switches; and the gauge row's attitude indicator at a
+// table of bank and pitch.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -16,6 +22,8 @@
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/testing/ui_picture.hpp"
 #include "corvane/ui/overlay_layout.hpp"
+#include "corvane/ui/overlays.hpp"
+#include "corvane/ui/ui_probe.hpp"
 #include "corvane/ui/windows.hpp"
 #include "ui_test_app.hpp"
 
@@ -82,6 +90,64 @@ TEST(OverlaysGl, FlightWithRowsGaugesStripBannersAndTcas) {
     const float left = std::min(gauges->min.x, strip->min.x);
     expect_cut_matches(frame, left, gauges->min.y, 1280.0f - 2.0f * left, 800.0f - gauges->min.y,
                        "overlays_gauges_and_strip");
+}
+
+// The gauge row's attitude indicator at a table of bank and pitch, side by
+// side on a plain window: beyond the rim no pixel differs from the window
+// behind it, and within the face sky, ground and symbols cover every pixel.
+TEST(GaugeClip, GaugeRowAttitudeStaysOnItsFace) {
+    struct Attitude {
+        float pitch_deg, roll_deg;
+    };
+    const Attitude table[] = {{0, 0},     {0, 56},     {10, 56},   {-45, -56}, {20, 90},  {-30, 135},
+                              {90, 180},  {-90, -120}, {12, -30},  {-8, 170},  {45, 0},   {30, -90}};
+    constexpr ImU32 kBehind = IM_COL32(30, 60, 30, 255);
+    App app = flight_app();
+    app.ui_pass = [&](App&) {
+        if (UiProbe* probe = ui_probe()) probe->clear();
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(ImVec2(1280.0f, 800.0f));
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, kBehind);
+        ImGui::Begin("##attitudes", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        for (std::size_t i = 0; i < std::size(table); ++i) {
+            if (i % 6 != 0) ImGui::SameLine();
+            draw_attitude_mini(table[i].pitch_deg, table[i].roll_deg);
+        }
+        ImGui::End();
+        ImGui::PopStyleColor();
+        return UiRequests{};
+    };
+    test::UiDriver ui(app);
+    const test::UiPicture frame = settled_frame(app, ui);
+    ASSERT_FALSE(frame.rgba.empty());
+    const auto pixel = [&](std::int32_t x, std::int32_t y) {
+        const std::size_t i = 4 * (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x));
+        return std::array<int, 3>{frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
+    };
+    const std::array<int, 3> behind = pixel(1270, 790);
+    const auto is_behind = [&](const std::array<int, 3>& p) {
+        return std::abs(p[0] - behind[0]) <= 2 && std::abs(p[1] - behind[1]) <= 2 && std::abs(p[2] - behind[2]) <= 2;
+    };
+    std::vector<const UiProbeItem*> dials;
+    for (const UiProbeItem& item : ui.probe().items())
+        if (item.kind == UiProbeKind::Drawing) dials.push_back(&item);
+    ASSERT_EQ(dials.size(), std::size(table));
+    // The rim is 1.8 points wide on the face's edge; its smoothing reaches a
+    // point further.
+    const float outside = kAttitudeMiniRadiusPt + 0.9f + 1.5f, inside = kAttitudeMiniRadiusPt - 1.5f;
+    for (std::size_t n = 0; n < dials.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << "pitch " << table[n].pitch_deg << ", bank " << table[n].roll_deg);
+        const ImVec2 c = dials[n]->centre();
+        int spilled = 0, bare = 0;
+        for (auto y = static_cast<std::int32_t>(dials[n]->min.y); y < static_cast<std::int32_t>(dials[n]->max.y); ++y)
+            for (auto x = static_cast<std::int32_t>(dials[n]->min.x); x < static_cast<std::int32_t>(dials[n]->max.x); ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - c.x, static_cast<float>(y) + 0.5f - c.y);
+                if (d > outside) spilled += !is_behind(pixel(x, y));
+                if (d < inside) bare += is_behind(pixel(x, y));
+            }
+        EXPECT_EQ(spilled, 0) << "pixels painted beyond the rim";
+        EXPECT_EQ(bare, 0) << "pixels of the face left bare";
+    }
 }
 
 TEST(OverlaysGl, CockpitSymbologyYokeBoxAndBlackout) {

@@ -533,8 +533,9 @@ TEST(Gauges, AttitudeHorizonMovesWithPitchAndTurnsWithRoll) {
     const AttitudeMini banked = attitude_mini_geometry(c, 0.0f, 90.0f);
     EXPECT_NEAR(banked.line_start.x, banked.line_end.x, 1e-4f);  // vertical
     EXPECT_NEAR(std::fabs(banked.line_end.y - banked.line_start.y), 2.0f * 30.6f, 1e-3f);
-    // The ground lies on the "down" side of the horizon: right of it, rolled right.
-    EXPECT_GT(banked.ground[2].x, c.x);
+    // The ground lies on the "down" side of the horizon: right of it, rolled
+    // right, its lowest point on the circle.
+    EXPECT_NEAR(banked.ground[kAttitudeGroundPoints / 2].x, c.x + kAttitudeMiniRadiusPt, 1e-3f);
 }
 
 // ---------------------------------------------------------------------------
@@ -723,6 +724,34 @@ TEST(MainMenu, EntriesActAndTextsKeepTheirLengths) {
     EXPECT_NE(kMainMenuSubtitle.find("64-BIT"), std::string_view::npos);
     EXPECT_EQ(code_points(kMainMenuVersion), 54u);
     for (const MainMenuEntry& e : kMainMenuEntries) EXPECT_EQ(e.label.substr(0, 3), "   ");
+}
+
+// With the menu bar shown the panel starts below it: every title of the bar
+// stays clear of it and a click on one (View, over the panel's width) opens
+// its menu.
+TEST(MainMenu, LeavesTheMenuBarWhole) {
+    App app = blank_flying_app();
+    app.profile.auto_hide_menubar = false;
+    app.show_main_menu = true;
+    test::UiDriver ui(app);
+    ui.point_away();
+    ui.passes(2);
+    const UiProbeItem* bar = ui.probe().find("##menu_bar_panel");
+    const UiProbeItem* panel = area(ui, kAreaMainMenu);
+    ASSERT_TRUE(bar && panel);
+    EXPECT_GE(panel->min.y, bar->max.y);
+    int titles = 0;
+    for (const UiProbeItem& item : ui.probe().items())
+        if (item.window == "##menu_bar_panel" && item.kind == UiProbeKind::Widget) {
+            ++titles;
+            EXPECT_LE(item.max.y, panel->min.y) << item.label;
+        }
+    EXPECT_GE(titles, 8);
+    const UiProbeItem* view = ui.probe().find("View");
+    ASSERT_NE(view, nullptr);
+    EXPECT_LT(view->max.x, 430.0f);
+    ui.click("View");
+    EXPECT_NE(ui.probe().find("2D Instrument Six-Pack"), nullptr);
 }
 
 TEST(MainMenu, QuitKeepsItShownAndSettingsOpensInTheSamePass) {

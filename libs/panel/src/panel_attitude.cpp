@@ -1,12 +1,14 @@
 // Attitude and heading instruments: the attitude indicator and heading
-// indicator from their bitmaps, clipped to the bezel; the electronic
-// attitude display (the attitude indicator plus a flight-director,
-// deviation and mode overlay) and the electronic heading display (no
-// bitmaps: a dark screen, compass arcs with a card that turns with the
-// heading, heading bug, digits, the flight's airport and its nearest VOR
-// by name, and the route map).
+// indicator from their bitmaps, clipped to the bezel (the attitude card over
+// its own sky and ground, which fill the dial wherever the card does not
+// reach); the electronic attitude display (the attitude indicator plus a
+// flight-director, deviation and mode overlay) and the electronic heading
+// display (no bitmaps: a dark screen, compass arcs with a card that turns
+// with the heading, heading bug, digits, the flight's airport and its
+// nearest VOR by name, and the route map).
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "corvane/formats/units.hpp"
@@ -14,6 +16,7 @@
 #include "corvane/panel/panel_instruments.hpp"
 #include "corvane/panel/panel_route_map.hpp"
 #include "panel_paint.hpp"
+#include "panel_pixels.hpp"
 #include "panel_text.hpp"
 
 namespace corvane {
@@ -22,6 +25,7 @@ namespace {
 
 
 constexpr float kCardClip = 0.9f;  // × J: the attitude card stays inside the bezel
+constexpr std::uint8_t kOpaqueAlpha = 255;
 constexpr std::size_t kOverlayLayer = 4;
 
 // Strip-shaped layers (digit and frame strips the loader attaches) are not
@@ -74,6 +78,37 @@ constexpr float kCardFigureMinDeg = 15.0f;   // no figures nearer the lubber lin
 constexpr std::string_view kCardFigures[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
 
 const std::optional<PanelBitmap>& layer(const InstrumentPaint& p, std::size_t k) { return p.inst.layers[k]; }
+
+// An attitude card's sky and ground: the topmost and the bottommost opaque
+// pixel of its middle column (alpha 0, drawing nothing, where it has none).
+struct CardColors {
+    PackedColor sky = 0;
+    PackedColor ground = 0;
+};
+CardColors card_colors(const PanelBitmap& card) {
+    CardColors c;
+    if (card.width == 0 || !panel::bitmap_consistent(card)) return c;  // the blit draws nothing or rejects it
+    const auto opaque_at = [&](std::uint32_t row) -> PackedColor {
+        const std::uint8_t* p = &card.pixels[4 * (std::size_t{row} * card.width + card.width / 2)];
+        return p[3] == kOpaqueAlpha ? pack_color(p[0], p[1], p[2]) : 0;
+    };
+    for (std::uint32_t row = 0; row < card.height && c.sky == 0; ++row) c.sky = opaque_at(row);
+    for (std::uint32_t row = card.height; row > 0 && c.ground == 0; --row) c.ground = opaque_at(row - 1);
+    return c;
+}
+
+// The card turned by `rotation_deg` and moved down by `dy`, over the sky
+// and ground it would show beyond its own edges: the whole dial is filled
+// at any pitch, whatever the card's size and shape.
+void card_over_its_horizon(PanelFrame& frame, const InstrumentPaint& paint, const PanelBitmap& card,
+                           float rotation_deg, float dy, const ClipCircle& clip) {
+    const PanelInstrument& i = paint.inst;
+    const float angle = rotation_deg * kRadiansPerDegree;
+    const CardColors c = card_colors(card);
+    fill_horizon_disc(frame.base, clip, i.x, i.y + dy, angle, c.sky, c.ground);
+    fill_horizon_disc_lit(frame.lit, clip, i.x, i.y + dy, angle, c.sky, c.ground, paint.lit_tint);
+    blit_both(frame, paint, card, rotation_deg, 0.0f, dy, clip);
+}
 
 // The electronic heading display's card on one image: the marks and figures
 // of the headings within reach of the lubber line, each where the heading
@@ -133,7 +168,7 @@ void paint_attitude(PanelFrame& frame, const InstrumentPaint& paint) {
     // Pitching up moves the card down the panel; the roll ring turns with it
     // but does not move.
     if (const auto& card = layer(paint, 1))
-        blit_both(frame, paint, *card, r.roll_rotation_deg, 0.0f, i.scale * r.pitch_shift_px, clip);
+        card_over_its_horizon(frame, paint, *card, r.roll_rotation_deg, i.scale * r.pitch_shift_px, clip);
     if (const auto& ring = layer(paint, 2)) blit_both(frame, paint, *ring, r.roll_rotation_deg, 0.0f, 0.0f, clip);
     if (const auto& symbol = layer(paint, 3)) blit_both(frame, paint, *symbol, 0.0f);
     draw_overlay(frame, paint, kOverlayLayer);

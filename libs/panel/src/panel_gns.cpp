@@ -40,37 +40,48 @@ constexpr i64 kCellWidth = kPanelCellColumns;
 constexpr i64 kColumnInset = 3;      // frequencies column texts
 constexpr i64 kTitleRow = 3;
 constexpr i64 kSeparatorRow = 12;
-constexpr i64 kFooterRise = 10;      // footer and CDI source: this far above the bottom
-constexpr i64 kLongPlanWidth = 78;   // from this page width the plan rows carry tenths
 
 // Frequencies column rows.
 constexpr i64 kComLabelRow = 2, kComActiveRow = 10, kComStandbyRow = 20;
 constexpr i64 kNavLabelRow = 32, kNavActiveRow = 41, kNavStandbyRow = 50;
 constexpr i64 kComSelectionTop = 18, kNavSelectionTop = 48, kSelectionRows = 10;
 
+// The footer and the CDI source sit this far above the bottom; on a screen
+// too low for that to clear the NAV standby window, a row below it when the
+// screen holds them there.
+constexpr i64 kFooterRise = 10;
+constexpr i64 kFooterMinRow = kNavStandbyRow + kPanelGlyphRows + 1;
+
 constexpr float kFrequencyMin = 10000.0f, kFrequencyMax = 14000.0f;
 constexpr std::string_view kFixedComActive = "119.90", kFixedComStandby = "121.70";
 constexpr std::string_view kFixedNavActive = "110.30", kFixedNavStandby = "116.80";
+
+// A text and the shorter form a unit too narrow for it shows.
+struct Label {
+    std::string_view full;
+    std::string_view brief;
+};
+constexpr Label kGpsObsSource{"GPS OBS", "OBS"}, kGpsEnrouteSource{"GPS ENR", "GPS"}, kVlocSource{"VLOC", "VLOC"};
 
 // ---------------------------------------------------------------------------
 // Page content
 // ---------------------------------------------------------------------------
 
 struct PageFrame {
-    std::string_view title;  // empty: no title (the MAP title is formatted)
+    Label title;  // empty: no title (the MAP title is formatted)
     PackedColor title_color;
-    std::string_view footer;
+    Label footer;
     PackedColor footer_color;
 };
 constexpr std::array<PageFrame, 8> kPageFrames = {{
-    {"", kColor.cyan, "NAV1 CDI", kColor.cyan},
-    {"", kColor.cyan, "NAV2 MAP", kColor.green},
-    {"ACTIVE FPL", kColor.cyan, "FPL 3/4", kColor.cyan},
-    {"NEAREST APT", kColor.cyan, "NRST 4/4", kColor.cyan},
-    {"DIRECT TO", kColor.magenta, "D->  ENT/CLR", kColor.magenta},
-    {"PROCEDURES", kColor.cyan, "PROC LOAD ENT", kColor.green},
-    {"VNAV PROFILE", kColor.cyan, "VNAV ACTIVE", kColor.cyan},
-    {"MESSAGES", kColor.yellow, "MSG  CLR EXIT", kColor.yellow},
+    {{"", ""}, kColor.cyan, {"NAV1 CDI", "NAV1 CDI"}, kColor.cyan},
+    {{"", ""}, kColor.cyan, {"NAV2 MAP", "NAV2 MAP"}, kColor.green},
+    {{"ACTIVE FPL", "ACTIVE FPL"}, kColor.cyan, {"FPL 3/4", "FPL 3/4"}, kColor.cyan},
+    {{"NEAREST APT", "NEAREST APT"}, kColor.cyan, {"NRST 4/4", "NRST 4/4"}, kColor.cyan},
+    {{"DIRECT TO", "DIRECT TO"}, kColor.magenta, {"D->  ENT/CLR", "D-> ENT"}, kColor.magenta},
+    {{"PROCEDURES", "PROCEDURES"}, kColor.cyan, {"PROC LOAD ENT", "PROC ENT"}, kColor.green},
+    {{"VNAV PROFILE", "VNAV"}, kColor.cyan, {"VNAV ACTIVE", "VNAV ACTIVE"}, kColor.cyan},
+    {{"MESSAGES", "MESSAGES"}, kColor.yellow, {"MSG  CLR EXIT", "CLR EXIT"}, kColor.yellow},
 }};
 
 // A fixed line of a page: rows below the screen's top.
@@ -86,12 +97,12 @@ constexpr PageLine kMessageLines[] = {{16, "RAIM AVAIL", kColor.green},
 
 // What a page shows when the flight gives it nothing to list.
 constexpr i64 kEmptyRow = 16;
-constexpr std::string_view kNoPlan = "NO ACTIVE FPL";
+constexpr Label kNoPlan{"NO ACTIVE FPL", "NO ACTV FPL"};
 constexpr std::string_view kNoAirport = "NO AIRPORT";
-constexpr std::string_view kNoLeg = "NO ACTIVE LEG";
+constexpr Label kNoLeg{"NO ACTIVE LEG", "NO ACTV LEG"};
 constexpr std::string_view kNoDistance = "DIS ----";
 constexpr std::string_view kNoDirectTo = "WPT  ----";
-constexpr std::string_view kNoTrack = "DTK ---  --NM";
+constexpr Label kNoTrack{"DTK ---  --NM", "DTK--- --NM"};
 constexpr std::string_view kNoVnavFix = "BY ----";
 
 // Navigation page.
@@ -110,12 +121,14 @@ constexpr float kLongPlanCapNm = 99.9f, kShortPlanCapNm = 99.0f;
 constexpr float kMaxDirectNm = 999.0f;
 constexpr i64 kDirectBoxTop = 15, kDirectBoxBottom = 25, kDirectMinWidth = 34, kDirectBoxTrim = 10;
 constexpr i64 kDirectTextInset = 6, kDirectTextRow = 17, kDirectCourseRow = 30, kDirectPromptRow = 42;
+constexpr Label kDirectPrompt{"ACTIVATE? ENT", "ACTIVATE?"};
 
 // Vertical navigation page: the descent is planned by the first fix.
 constexpr i64 kVnavFixRow = 40;
 
 // Procedures page.
-constexpr std::array<std::string_view, 3> kProcedures = {"ILS RWY 16L", "RNAV RWY 16R", "VIS RWY 34R"};
+constexpr std::array<Label, 3> kProcedures = {
+    {{"ILS RWY 16L", "ILS 16L"}, {"RNAV RWY 16R", "RNAV 16R"}, {"VIS RWY 34R", "VIS 34R"}}};
 constexpr i64 kProcedureInset = 5, kProcedureBoxInset = 3, kProcedureStep = 12, kProcedureRow = 17;
 constexpr i64 kProcedureBoxTop = 15, kProcedureBoxBottom = 24, kProcedureMinBox = 20;
 
@@ -139,6 +152,8 @@ struct Geometry {
     i64 pw_min = 0;    // page width, at least kMinPageWidth
     std::size_t n = 0; // characters of a page line
     i64 text_x = 0;    // page texts' column
+    std::size_t column_n = 0;  // characters of a frequencies column line
+    i64 footer_y = 0;  // the footer's and the CDI source's row
 };
 
 Geometry geometry_of(const GnsScreenInputs& in) {
@@ -149,6 +164,12 @@ Geometry geometry_of(const GnsScreenInputs& in) {
     g.pw_min = std::max(g.pw, kMinPageWidth);
     g.n = static_cast<std::size_t>((g.pw_min - kCutMargin) / kCellWidth);
     g.text_x = g.split + kPageInset;
+    // A column text ends inside the selection box, which stops two pixels
+    // short of the page area.
+    g.column_n = static_cast<std::size_t>(std::max<i64>(column - kColumnInset, 0) / kCellWidth);
+    i64 footer_row = g.h - kFooterRise;
+    if (footer_row < kFooterMinRow && kFooterMinRow + kPanelGlyphRows <= g.h) footer_row = kFooterMinRow;
+    g.footer_y = g.y + footer_row;
     return g;
 }
 
@@ -201,7 +222,9 @@ float fix_distance_nm(const RouteFix& fix) { return std::sqrt(fix.right_nm * fix
 
 class Screen {
 public:
-    Screen(PanelLayer layer, const GnsScreenInputs& in) : layer_(layer), in_(in), g_(geometry_of(in)) {}
+    // `layout`, when given, also receives every text and rule as drawn.
+    Screen(PanelLayer layer, const GnsScreenInputs& in, GnsScreenLayout* layout = nullptr)
+        : layer_(layer), in_(in), g_(geometry_of(in)), layout_(layout) {}
 
     void draw() {
         backgrounds();
@@ -221,20 +244,53 @@ public:
     }
 
 private:
-    // -- Texts -----------------------------------------------------------------
+    // -- Texts and rules -------------------------------------------------------
 
-    // A text of the page area, cut to the characters that fit it.
-    void page_text(i64 x, i64 y, std::string_view text, PackedColor color) {
-        panel::text_at(layer_, x, y, text.substr(0, g_.n), 1, color);
+    void put_text(i64 x, i64 y, std::string_view text, PackedColor color) {
+        if (text.empty()) return;
+        panel::text_at(layer_, x, y, text, 1, color);
+        if (layout_) layout_->texts.push_back({x, y, std::string(text)});
+    }
+    void put_rule(i64 x0, i64 y0, i64 x1, i64 y1, PackedColor color) {
+        panel::line_at(layer_, x0, y0, x1, y1, color);
+        if (layout_) layout_->rules.push_back({x0, y0, x1, y1});
+    }
+    std::string_view formatted() const { return std::string_view(text_.data(), text_.size()); }
+    std::string_view vformat(fmt::string_view format, fmt::format_args args) {
+        text_.clear();
+        fmt::vformat_to(std::back_inserter(text_), format, args);
+        return formatted();
     }
     template <typename... Args>
-    void page_format(i64 x, i64 y, PackedColor color, fmt::format_string<Args...> format, Args&&... args) {
-        text_.clear();
-        fmt::format_to(std::back_inserter(text_), format, std::forward<Args>(args)...);
-        page_text(x, y, std::string_view(text_.data(), text_.size()), color);
+    std::string_view format(fmt::format_string<Args...> format, Args&&... args) {
+        return vformat(format, fmt::make_format_args(args...));
+    }
+
+    // A text of the page area in the form the page's width holds, cut to the
+    // characters that fit it when even the brief form does not.
+    std::string_view fitting(const Label& label) const { return label.full.size() <= g_.n ? label.full : label.brief; }
+    void page_text(i64 x, i64 y, std::string_view text, PackedColor color) {
+        put_text(x, y, text.substr(0, g_.n), color);
+    }
+    void page_text(i64 x, i64 y, const Label& label, PackedColor color) { page_text(x, y, fitting(label), color); }
+    template <typename... Args>
+    void page_format(i64 x, i64 y, PackedColor color, fmt::format_string<Args...> full, Args&&... args) {
+        page_text(x, y, vformat(full, fmt::make_format_args(args...)), color);
+    }
+    // The brief format where the full one does not fit.
+    template <typename... Args>
+    void page_format_fitted(i64 x, i64 y, PackedColor color, fmt::format_string<Args...> full,
+                            fmt::format_string<Args...> brief, Args&&... args) {
+        if (vformat(full, fmt::make_format_args(args...)).size() > g_.n) vformat(brief, fmt::make_format_args(args...));
+        page_text(x, y, formatted(), color);
     }
     void lines(std::span<const PageLine> page_lines) {
         for (const PageLine& l : page_lines) page_text(g_.text_x, g_.y + l.row, l.text, l.color);
+    }
+
+    // A text of the frequencies column, cut to what the column holds.
+    void column_text(i64 row, std::string_view text, PackedColor color) {
+        put_text(g_.x + kColumnInset, g_.y + row, text.substr(0, g_.column_n), color);
     }
 
     // -- Frame -------------------------------------------------------------------
@@ -242,6 +298,7 @@ private:
     void backgrounds() {
         panel::fill_clipped(layer_, g_.x, g_.y, g_.split, g_.y + g_.h, kColor.column_fill);
         panel::fill_clipped(layer_, g_.split, g_.y, g_.split + g_.pw_min, g_.y + g_.h, kColor.page_fill);
+        if (layout_) layout_->rules.push_back({g_.split, g_.y, g_.split, g_.y + g_.h - 1});
     }
 
     void page_frame(std::size_t page) {
@@ -249,13 +306,13 @@ private:
         const i64 title_y = g_.y + kTitleRow;
         if (page == static_cast<std::size_t>(GnsPage::Map))
             page_format(g_.text_x, title_y, f.title_color, "MAP {:2.0f}NM", in_.range_nm);
-        else if (!f.title.empty())
+        else
             page_text(g_.text_x, title_y, f.title, f.title_color);
         if (page >= static_cast<std::size_t>(GnsPage::FlightPlan)) {
             const i64 row = g_.y + kSeparatorRow;
-            panel::line_at(layer_, g_.text_x, row, g_.x + g_.w - kPageInset, row, f.title_color);
+            put_rule(g_.text_x, row, g_.x + g_.w - kPageInset, row, f.title_color);
         }
-        page_text(g_.text_x, g_.y + g_.h - kFooterRise, f.footer, f.footer_color);
+        page_text(g_.text_x, g_.footer_y, f.footer, f.footer_color);
     }
 
     // -- Frequencies column ------------------------------------------------------
@@ -273,9 +330,10 @@ private:
     void frequency(i64 row, float f, std::string_view fixed, bool com, PackedColor color) {
         text_.clear();
         frequency_text(f, fixed);
-        if (com) text_.push_back('0');  // COM windows show 25 kHz steps: three decimals
-        panel::text_at(layer_, g_.x + kColumnInset, g_.y + row, std::string_view(text_.data(), text_.size()), 1,
-                       color);
+        // COM windows show 25 kHz steps, three decimals, where the column
+        // holds them.
+        if (com && text_.size() < g_.column_n) text_.push_back('0');
+        column_text(row, formatted(), color);
     }
 
     void frequencies() {
@@ -283,18 +341,17 @@ private:
         const i64 left = g_.x + 1;
         panel::fill_clipped(layer_, left, top, left + std::max<i64>(g_.split - g_.x - 2, 2), top + kSelectionRows,
                             kColor.selection);
-        const i64 column = g_.x + kColumnInset;
-        panel::text_at(layer_, column, g_.y + kComLabelRow, "COM", 1, kColor.label);
+        column_text(kComLabelRow, "COM", kColor.label);
         frequency(kComActiveRow, in_.com_active, kFixedComActive, true, kColor.bright_white);
         frequency(kComStandbyRow, in_.com_standby, kFixedComStandby, true,
                   in_.tune_nav ? kColor.standby_blue : kColor.dark);
-        panel::text_at(layer_, column, g_.y + kNavLabelRow, "VLOC", 1, kColor.label);
+        column_text(kNavLabelRow, "VLOC", kColor.label);
         frequency(kNavActiveRow, in_.nav_active, kFixedNavActive, false, kColor.bright_white);
         frequency(kNavStandbyRow, in_.nav_standby, kFixedNavStandby, false,
                   in_.tune_nav ? kColor.dark : kColor.standby_blue);
-        const std::string_view source = in_.obs ? "GPS OBS" : in_.cdi_gps ? "GPS ENR" : "VLOC";
-        panel::text_at(layer_, column, g_.y + g_.h - kFooterRise, source, 1,
-                       in_.cdi_gps ? kColor.magenta : kColor.green);
+        const Label& source = in_.obs ? kGpsObsSource : in_.cdi_gps ? kGpsEnrouteSource : kVlocSource;
+        column_text(g_.footer_y - g_.y, source.full.size() <= g_.column_n ? source.full : source.brief,
+                    in_.cdi_gps ? kColor.magenta : kColor.green);
     }
 
     // -- Pages ---------------------------------------------------------------------
@@ -303,13 +360,13 @@ private:
         // The active leg: from where it starts to the first fix.
         const RouteFix* to = in_.route_fixes.empty() ? nullptr : &in_.route_fixes.front();
         if (to)
-            page_format(g_.text_x, g_.y + kActiveLegRow, kColor.magenta, "{}->{}", in_.leg_from, to->ident);
+            page_format_fitted(g_.text_x, g_.y + kActiveLegRow, kColor.magenta, "{}->{}", "->{1}", in_.leg_from,
+                               to->ident);
         else
             page_text(g_.text_x, g_.y + kActiveLegRow, kNoLeg, kColor.magenta);
         const i64 right = g_.x + g_.w;
-        panel::line_at(layer_, g_.text_x, g_.y + kLegRuleRow, right - kPageInset, g_.y + kLegRuleRow, kColor.cyan);
-        panel::line_at(layer_, g_.split + kScaleInset, g_.y + kScaleRow, right - kScaleInset, g_.y + kScaleRow,
-                       kColor.white);
+        put_rule(g_.text_x, g_.y + kLegRuleRow, right - kPageInset, g_.y + kLegRuleRow, kColor.cyan);
+        put_rule(g_.split + kScaleInset, g_.y + kScaleRow, right - kScaleInset, g_.y + kScaleRow, kColor.white);
 
         // Course deviation: five dots, the bar over them.
         const i64 c = g_.split + g_.pw_min / 2;
@@ -324,10 +381,11 @@ private:
 
         const std::int32_t track = panel::whole_degrees(in_.heading_deg);
         const std::int32_t speed = round_half_away<std::int32_t>(std::max(in_.airspeed_kt, 0.0f));
-        page_format(g_.text_x, g_.y + kTrackRow, kColor.green, "TRK{:03} GS{:03}", track, speed);
+        page_format_fitted(g_.text_x, g_.y + kTrackRow, kColor.green, "TRK{:03} GS{:03}", "TRK{:03}GS{:03}", track,
+                           speed);
         if (to)
-            page_format(g_.text_x, g_.y + kDistanceRow, kColor.white, "DIS {:.1f}NM",
-                        std::min(fix_distance_nm(*to), kMaxLegNm));
+            page_format_fitted(g_.text_x, g_.y + kDistanceRow, kColor.white, "DIS {:.1f}NM", "DIS {:.0f}NM",
+                               std::min(fix_distance_nm(*to), kMaxLegNm));
         else
             page_text(g_.text_x, g_.y + kDistanceRow, kNoDistance, kColor.white);
     }
@@ -358,7 +416,7 @@ private:
                 if (!f.on_map) continue;
                 const i64 px = saturating_cast<i64>(f.point.x), py = saturating_cast<i64>(f.point.y);
                 panel::box(layer_, px - kFixMark, px + kFixMark - 1, py - kFixMark, py + kFixMark - 1, kColor.cyan);
-                page_text(px + kFixLabelRight, py - kFixLabelUp, fix.ident, kColor.white);
+                fix_label(px, py, fix.ident);
             }
         }
 
@@ -369,12 +427,24 @@ private:
         draw_line(layer_, m.cx + 4.0f, m.cy + 4.0f, m.cx, m.cy - 5.0f, yellow);
     }
 
+    // A fix's ident beside its square: to the right, or to the left where
+    // the right would cross the screen's edge; below the page title.
+    void fix_label(i64 px, i64 py, std::string_view ident) {
+        const i64 right_end = g_.x + g_.w - kPageInset;  // past a page text's last column
+        const auto width = [](std::size_t chars) { return kCellWidth * static_cast<i64>(chars) - 1; };
+        i64 lx = px + kFixLabelRight;
+        if (lx + width(ident.size()) > right_end)
+            lx = std::max(px - kFixLabelRight - width(ident.size()), g_.text_x);
+        const std::size_t fits = static_cast<std::size_t>(std::max<i64>(right_end - lx + 1, 0) / kCellWidth);
+        const i64 ly = std::max(py - kFixLabelUp, g_.y + kTitleRow + kPanelGlyphRows + 1);
+        put_text(lx, ly, ident.substr(0, std::min(fits, g_.n)), kColor.white);
+    }
+
     void plan_page() {
         if (in_.route_fixes.empty()) {
             page_text(g_.text_x, g_.y + kEmptyRow, kNoPlan, kColor.white);
             return;
         }
-        const bool long_rows = g_.pw >= kLongPlanWidth;
         const std::size_t rows = std::min(in_.route_fixes.size(), kPlanRows);
         for (std::size_t k = 0; k < rows; ++k) {
             const RouteFix& fix = in_.route_fixes[k];
@@ -382,10 +452,10 @@ private:
             const char marker = k == 0 ? '>' : ' ';
             const i64 row = g_.y + kPlanFirstRow + kPlanRowStep * static_cast<i64>(k);
             const PackedColor color = k == 0 ? kColor.magenta : kColor.white;
-            if (long_rows)
-                page_format(g_.text_x, row, color, "{}{:<4} {:4.1f}NM", marker, fix.ident, std::min(d, kLongPlanCapNm));
-            else
-                page_format(g_.text_x, row, color, "{}{:<4}{:2.0f}N", marker, fix.ident, std::min(d, kShortPlanCapNm));
+            // Tenths where the row holds them, else whole miles.
+            if (format("{}{:<4} {:4.1f}NM", marker, fix.ident, std::min(d, kLongPlanCapNm)).size() > g_.n)
+                format("{}{:<4}{:2.0f}N", marker, fix.ident, std::min(d, kShortPlanCapNm));
+            page_text(g_.text_x, row, formatted(), color);
         }
     }
 
@@ -398,8 +468,8 @@ private:
         for (std::size_t k = 0; k < rows; ++k) {
             const RouteFix& airport = in_.nearest_airports[k];
             const i64 row = g_.y + kPlanFirstRow + kPlanRowStep * static_cast<i64>(k);
-            page_format(g_.text_x, row, k == 0 ? kColor.green : kColor.white, "{:<4} {:4.1f}NM", airport.ident,
-                        std::min(fix_distance_nm(airport), kLongPlanCapNm));
+            page_format_fitted(g_.text_x, row, k == 0 ? kColor.green : kColor.white, "{:<4} {:4.1f}NM",
+                               "{:<4}{:3.0f}N", airport.ident, std::min(fix_distance_nm(airport), kLongPlanCapNm));
         }
     }
 
@@ -415,10 +485,11 @@ private:
             const RouteFix& target = in_.route_fixes.back();
             page_format(g_.split + kDirectTextInset, g_.y + kDirectTextRow, kColor.dark, "WPT  {}", target.ident);
             const float bearing_deg = std::atan2(target.right_nm, target.ahead_nm) * 180.0f / std::numbers::pi_v<float>;
-            page_format(g_.text_x, g_.y + kDirectCourseRow, kColor.white, "DTK {:03} {:3.0f}NM",
-                        panel::whole_degrees(in_.heading_deg + bearing_deg), std::min(fix_distance_nm(target), kMaxDirectNm));
+            page_format_fitted(g_.text_x, g_.y + kDirectCourseRow, kColor.white, "DTK {:03} {:3.0f}NM",
+                               "DTK{:03} {:.0f}NM", panel::whole_degrees(in_.heading_deg + bearing_deg),
+                               std::min(fix_distance_nm(target), kMaxDirectNm));
         }
-        page_text(g_.text_x, g_.y + kDirectPromptRow, "ACTIVATE? ENT", kColor.yellow);
+        page_text(g_.text_x, g_.y + kDirectPromptRow, kDirectPrompt, kColor.yellow);
     }
 
     // The descent is planned by the first fix.
@@ -428,11 +499,15 @@ private:
         if (in_.route_fixes.empty())
             page_text(g_.text_x, row, kNoVnavFix, kColor.magenta);
         else
-            page_format(g_.text_x, row, kColor.magenta, "BY {:>4} 4NM", in_.route_fixes.front().ident);
+            page_format_fitted(g_.text_x, row, kColor.magenta, "BY {:>4} 4NM", "BY {}", in_.route_fixes.front().ident);
     }
 
     void procedures_page() {
         const std::uint64_t selected = in_.procedure_index % kProcedures.size();
+        // One form for the whole list: the brief ones where any full one
+        // would be cut.
+        const bool brief = std::any_of(kProcedures.begin(), kProcedures.end(),
+                                       [&](const Label& l) { return l.full.size() > g_.n; });
         for (std::size_t m = 0; m < kProcedures.size(); ++m) {
             const i64 step = kProcedureStep * static_cast<i64>(m);
             PackedColor color = kColor.white;
@@ -443,13 +518,15 @@ private:
                                     g_.y + step + kProcedureBoxBottom + 1, kColor.selection);
                 color = kColor.dark;
             }
-            page_text(g_.split + kProcedureInset, g_.y + step + kProcedureRow, kProcedures[m], color);
+            page_text(g_.split + kProcedureInset, g_.y + step + kProcedureRow,
+                      brief ? kProcedures[m].brief : kProcedures[m].full, color);
         }
     }
 
     PanelLayer layer_;
     const GnsScreenInputs& in_;
     Geometry g_;
+    GnsScreenLayout* layout_ = nullptr;
     fmt::memory_buffer text_;  // the screen's formatted texts, one at a time
 };
 
@@ -487,6 +564,12 @@ std::uint64_t procedure(float value) { return round_half_away<std::uint64_t>(std
 void draw_gns430(PanelLayer layer, const GnsScreenInputs& in) {
     panel::expect_layer(layer, "corvane::draw_gns430(): layer pixels must hold 4 × width × height bytes");
     Screen(layer, in).draw();
+}
+
+GnsScreenLayout gns_screen_layout(const GnsScreenInputs& in) {
+    GnsScreenLayout layout;
+    Screen(PanelLayer{}, in, &layout).draw();
+    return layout;
 }
 
 std::optional<GnsMapPoint> gns_map_point(const GnsScreenInputs& in, float right_nm, float down_nm) {

@@ -116,19 +116,27 @@ Box rotated_box(const PanelLayer& layer, const PanelBitmap& bitmap, float fx, fl
             std::min<i64>(cx + reach + 1, layer.width - 1), std::min<i64>(cy + reach + 1, layer.height - 1)};
 }
 
-// Placement shared by both rotated blits: visits the box row by row and
-// hands `shade` the source coordinates (u, v) of every pixel inside the clip
-// circle, with the pixel's bytes. u = cos·dx + sin·dy + w/2 and
-// v = cos·dy − sin·dx + h/2 with dx, dy the pixel's offset from the centre
-// over the scale: the cos·dx and sin·dx terms are tabled per column, the dy
-// terms taken once per row, each still the same float operation.
+// Placement shared by both rotated blits: visits the box (cut to the clip's
+// square) row by row and hands `shade` the source coordinates (u, v) of
+// every pixel inside the clip circle, with the pixel's bytes.
+// u = cos·dx + sin·dy + w/2 and v = cos·dy − sin·dx + h/2 with dx, dy the
+// pixel's offset from the centre over the scale: the cos·dx and sin·dx terms
+// are tabled per column, the dy terms taken once per row, each still the
+// same float operation.
 template <class Shade>
 void for_each_rotated_pixel(const PanelLayer& layer, const PanelBitmap& bitmap, float x, float y, float scale,
                             float angle_rad, float offset_x, float offset_y, const std::optional<ClipCircle>& clip,
                             Shade&& shade) {
     if (bitmap.width == 0 || bitmap.height == 0) return;
     const float fx = x + offset_x, fy = y + offset_y;
-    const Box box = rotated_box(layer, bitmap, fx, fy, scale);
+    Box box = rotated_box(layer, bitmap, fx, fy, scale);
+    if (clip) {
+        // No pixel beyond the clip's square (and a pixel's margin) passes it.
+        box.x0 = std::max(box.x0, floor_i(clip->center_x - clip->radius) - 1);
+        box.x1 = std::min(box.x1, ceil_i(clip->center_x + clip->radius) + 1);
+        box.y0 = std::max(box.y0, floor_i(clip->center_y - clip->radius) - 1);
+        box.y1 = std::min(box.y1, ceil_i(clip->center_y + clip->radius) + 1);
+    }
     if (box.empty()) return;
     const float s = std::max(scale, kMinBlitScale);
     const float sin_a = std::sin(angle_rad), cos_a = std::cos(angle_rad);
@@ -488,6 +496,66 @@ void fill_rect(PanelLayer layer, std::int32_t left, std::int32_t top, std::int32
                PackedColor color) {
     panel::expect_layer(layer, "corvane::fill_rect(): layer pixels must hold 4 × width × height bytes");
     panel::fill_clipped(layer, left, top, right, bottom, color);
+}
+
+void fill_horizon_disc(PanelLayer layer, const ClipCircle& clip, float x, float y, float angle_rad,
+                       PackedColor above, PackedColor below) {
+    panel::expect_layer(layer, "corvane::fill_horizon_disc(): layer pixels must hold 4 × width × height bytes");
+    const bool draw_above = above >> 24 != 0, draw_below = below >> 24 != 0;
+    if (!std::isfinite(clip.center_x) || !std::isfinite(clip.center_y) || !std::isfinite(clip.radius) ||
+        !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle_rad) || clip.radius < 0.0f)
+        return;
+    // The rows and columns that can lie inside the clip, cut to the layer.
+    const i64 x0 = std::max<i64>(floor_i(clip.center_x - clip.radius), 0);
+    const i64 x1 = std::min<i64>(ceil_i(clip.center_x + clip.radius), i64{layer.width} - 1);
+    const i64 y0 = std::max<i64>(floor_i(clip.center_y - clip.radius), 0);
+    const i64 y1 = std::min<i64>(ceil_i(clip.center_y + clip.radius), i64{layer.height} - 1);
+    if (x0 > x1 || y0 > y1) return;
+    const float sin_a = std::sin(angle_rad), cos_a = std::cos(angle_rad);
+    const float radius_sq = clip.radius * clip.radius;
+    const auto fill_span = [&](i64 from, i64 to, i64 py, bool is_above) {
+        if (is_above ? draw_above : draw_below)
+            panel::fill_clipped(layer, from, py, to, py + 1, is_above ? above : below);
+    };
+    for (i64 py = y0; py <= y1; ++py) {
+        const auto pyf = static_cast<float>(py);
+        const float cdy = pyf - clip.center_y;
+        // A row's pixels inside the clip are one run: from the estimate, each
+        // end moves to where the per-pixel test of the rotated blits changes.
+        const auto inside = [&](i64 px) {
+            const float cdx = static_cast<float>(px) - clip.center_x;
+            return cdx * cdx + cdy * cdy <= radius_sq;
+        };
+        const float half = std::sqrt(std::max(radius_sq - cdy * cdy, 0.0f));
+        i64 lo = std::clamp<i64>(ceil_i(clip.center_x - half), x0, x1 + 1);
+        i64 hi = std::clamp<i64>(floor_i(clip.center_x + half), x0 - 1, x1);
+        while (lo > x0 && inside(lo - 1)) --lo;
+        while (lo <= hi && !inside(lo)) ++lo;
+        while (hi < x1 && inside(hi + 1)) ++hi;
+        while (hi >= lo && !inside(hi)) --hi;
+        if (lo > hi) continue;
+        // The bitmap's v less half its height, over the scale: negative on
+        // its upper half. It changes sign at most once along the row.
+        const float cos_dy = cos_a * (pyf - y);
+        const auto is_above = [&](i64 px) { return cos_dy - sin_a * (static_cast<float>(px) - x) < 0.0f; };
+        const bool first = is_above(lo);
+        const i64 split = first_false(lo, hi + 1, [&](i64 px) { return is_above(px) == first; });
+        fill_span(lo, split, py, first);
+        fill_span(split, hi + 1, py, !first);
+    }
+}
+
+void fill_horizon_disc_lit(PanelLayer layer, const ClipCircle& clip, float x, float y, float angle_rad,
+                           PackedColor above, PackedColor below, PackedColor tint) {
+    // An opaque pixel as blit_rotated_lit draws it, or nothing.
+    const auto lit = [tint](PackedColor c) -> PackedColor {
+        const unsigned r = c & 0xffu, g = (c >> 8) & 0xffu, b = (c >> 16) & 0xffu;
+        if ((c >> 24) < kOpaque || std::max({r, g, b}) < kLitMinChannel) return 0;
+        return pack_color(static_cast<std::uint8_t>(r * (tint & 0xffu) / kOpaque),
+                          static_cast<std::uint8_t>(g * ((tint >> 8) & 0xffu) / kOpaque),
+                          static_cast<std::uint8_t>(b * ((tint >> 16) & 0xffu) / kOpaque));
+    };
+    fill_horizon_disc(layer, clip, x, y, angle_rad, lit(above), lit(below));
 }
 
 }  // namespace corvane

@@ -1,14 +1,21 @@
 // Attitude and heading instruments, and the small shapes the electronic
 // displays draw.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "corvane/formats/acf.hpp"
 #include "corvane/formats/units.hpp"
+#include "corvane/panel/panel_composite.hpp"
 #include "corvane/panel/panel_font.hpp"
 #include "corvane/panel/panel_instruments.hpp"
+#include "corvane/testing/demo_panel.hpp"
 #include "panel_painting.hpp"
 
 namespace corvane {
@@ -86,7 +93,14 @@ constexpr float kCentre = 64.0f;
 
 TEST(PanelAttitude, CardPitchesAtMostThirtyDegreesAndTurnsInsideTheBezel) {
     const PanelBitmap face = solid_bitmap(40, 40, pack_color(10, 10, 10));
-    const PanelBitmap card = solid_bitmap(60, 90, pack_color(90, 160, 230));
+    // A card taller than the dial and its travel: every row another colour.
+    PanelBitmap card = solid_bitmap(60, 200, 0);
+    for (std::uint32_t y = 0; y < card.height; ++y)
+        for (std::uint32_t x = 0; x < card.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                card.pixels[4 * (y * card.width + x) + static_cast<std::uint32_t>(c)] =
+                    static_cast<std::uint8_t>(pack_color(90, 160, static_cast<std::uint8_t>(30 + y)) >> (8 * c));
+    const PackedColor sky = pack_color(90, 160, 30), ground = pack_color(90, 160, 229);
     const PanelBitmap ring = solid_bitmap(50, 6, pack_color(250, 250, 250));
     const PanelBitmap symbol = solid_bitmap(20, 4, pack_color(250, 200, 0));
     const PanelBitmap glass = solid_bitmap(9, 9, pack_color(200, 200, 255, 128));
@@ -104,7 +118,12 @@ TEST(PanelAttitude, CardPitchesAtMostThirtyDegreesAndTurnsInsideTheBezel) {
         blit_rotated(want.base_layer(), b, kCentre, kCentre, scale, deg * kRadiansPerDegree, 0, dy, c);
         blit_rotated_lit(want.lit_layer(), b, kCentre, kCentre, scale, deg * kRadiansPerDegree, 0, dy, c, kTint);
     };
-    both(card, -20.0f, 66.0f * scale, clip);  // 45° pitches the card as far as 30°
+    // 45° pitches the card as far as 30°, over its sky and ground (its top
+    // and bottom rows), which fill the dial where the card does not reach.
+    const float card_y = kCentre + 66.0f * scale;
+    fill_horizon_disc(want.base_layer(), clip, kCentre, card_y, -20.0f * kRadiansPerDegree, sky, ground);
+    fill_horizon_disc_lit(want.lit_layer(), clip, kCentre, card_y, -20.0f * kRadiansPerDegree, sky, ground, kTint);
+    both(card, -20.0f, 66.0f * scale, clip);
     both(ring, -20.0f, 0.0f, clip);
     both(symbol, 0.0f, 0.0f, std::nullopt);
     blit_rotated(want.base_layer(), glass, kCentre, kCentre, scale, 0, 0, 0);
@@ -121,9 +140,84 @@ TEST(PanelAttitude, CardPitchesAtMostThirtyDegreesAndTurnsInsideTheBezel) {
         const std::size_t i = 4 * (static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x));
         return pack_color(p.base[i], p.base[i + 1], p.base[i + 2]);
     };
-    EXPECT_EQ(at(level, 64 + 24, 64), pack_color(90, 160, 230));
+    EXPECT_NE(at(level, 64 + 24, 64), pack_color(60, 60, 60));
     EXPECT_EQ(at(level, 64 + 25, 64), pack_color(60, 60, 60));
     EXPECT_EQ(at(level, 64, 64 - 25), pack_color(60, 60, 60));
+}
+
+// The attitude indicators of the demo's panels (the shared one and the
+// trainer's electronic display) and one whose card, a disc of sky and ground
+// 30 pixels across, is far smaller than its dial, each moved to (kCentre,
+// kCentre): at every pitch and bank the dial (0.9 J around the centre) is
+// painted all over and nothing of the card or its sky and ground lies
+// outside it.
+std::vector<PanelInstrument> attitude_indicators() {
+    std::vector<PanelInstrument> out;
+    const auto add_from = [&](const std::optional<PanelComposite>& panel) {
+        ASSERT_TRUE(panel.has_value());
+        for (PanelInstrument i : panel->instruments)
+            if (i.kind == K::Attitude || i.kind == K::EfisAttitude) {
+                i.x = i.y = kCentre;
+                out.push_back(std::move(i));
+            }
+    };
+    add_from(test::load_demo_panel());
+    const std::filesystem::path baron = std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Baron B58";
+    const auto acf = load_acf(baron / "Baron_58.acf");
+    EXPECT_TRUE(acf.has_value());
+    if (acf) add_from(compose_panel(*acf, baron, find_panel_root(baron), 16384));
+
+    PanelBitmap small_card{30, 30, std::vector<std::uint8_t>(4 * 30 * 30, 0)};
+    for (std::uint32_t y = 0; y < 30; ++y)
+        for (std::uint32_t x = 0; x < 30; ++x) {
+            const float dx = static_cast<float>(x) - 14.5f, dy = static_cast<float>(y) - 14.5f;
+            if (dx * dx + dy * dy > 15.0f * 15.0f) continue;
+            const PackedColor c = y < 15 ? pack_color(40, 130, 215) : pack_color(140, 88, 42);
+            for (int k = 0; k < 4; ++k) small_card.pixels[4 * (y * 30 + x) + static_cast<std::uint32_t>(k)] = static_cast<std::uint8_t>(c >> (8 * k));
+        }
+    PanelInstrument small = test::instrument(K::Attitude, kCentre, kCentre);
+    small.layers = {solid_bitmap(88, 88, pack_color(16, 17, 19)), small_card, std::nullopt,
+                    solid_bitmap(40, 4, pack_color(250, 150, 30)), std::nullopt};
+    out.push_back(small);
+    return out;
+}
+
+TEST(GaugeClip, PanelAttitudeFillsExactlyItsDial) {
+    const std::vector<PanelInstrument> indicators = attitude_indicators();
+    ASSERT_GE(indicators.size(), 4u);  // the trainer's two, the Baron's, the small card
+    const float pitches[] = {-90.0f, -30.0f, -11.0f, 0.0f, 11.0f, 45.0f, 90.0f};
+    const float banks[] = {0.0f, 56.0f, -120.0f, 180.0f};
+    for (std::size_t n = 0; n < indicators.size(); ++n) {
+        const PanelInstrument& inst = indicators[n];
+        // Everything of the instrument but its card and the ring turning with it.
+        PanelInstrument fixed_parts = inst;
+        fixed_parts.layers[1] = fixed_parts.layers[2] = std::nullopt;
+        const auto& face = inst.layers[0];
+        const float j = (face ? 0.45f * static_cast<float>(std::min(face->width, face->height)) : 52.0f) * inst.scale;
+        const float clip_sq = 0.9f * j * 0.9f * j;
+        for (const float pitch : pitches)
+            for (const float bank : banks) {
+                SCOPED_TRACE(testing::Message() << "indicator " << n << ", pitch " << pitch << ", bank " << bank);
+                const DatarefMap store = test::store_of({{kPitch, pitch}, {kRoll, bank}});
+                const PanelComposite full = test::paint_one(inst, store, kSide, kSide);
+                const PanelComposite fixed = test::paint_one(fixed_parts, store, kSide, kSide);
+                int unfilled = 0, spilled = 0;
+                for (std::int32_t y = 0; y < kSide; ++y)
+                    for (std::int32_t x = 0; x < kSide; ++x) {
+                        const float dx = static_cast<float>(x) - kCentre, dy = static_cast<float>(y) - kCentre;
+                        const std::size_t i = 4 * (static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x));
+                        const auto rgba = [&](const std::vector<std::uint8_t>& p) {
+                            return pack_color(p[i], p[i + 1], p[i + 2], p[i + 3]);
+                        };
+                        if (dx * dx + dy * dy <= clip_sq)
+                            unfilled += rgba(full.base) == rgba(full.pristine_base);
+                        else
+                            spilled += rgba(full.base) != rgba(fixed.base) || rgba(full.lit) != rgba(fixed.lit);
+                    }
+                EXPECT_EQ(unfilled, 0) << "pixels of the dial left unpainted";
+                EXPECT_EQ(spilled, 0) << "pixels painted outside the dial";
+            }
+    }
 }
 
 // Rows of the flight-director pitch bar: the only magenta in column x − 10.

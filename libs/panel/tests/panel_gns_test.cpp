@@ -1,6 +1,8 @@
 #include "corvane/panel/panel_gns.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/panel/panel_composite.hpp"
 #include "corvane/panel/panel_repaint.hpp"
@@ -276,12 +279,20 @@ TEST(GnsScreen, PageTextsAreCutToThePageWidth) {
     in.page = 4;
     in.route_fixes = route;
     EXPECT_TRUE(shows_text(drawn(in), split + 6, kGnsY + 17, "WPT  ABCDEFGHIKLM ", C.dark));
-    // The frequencies column is never cut, however narrow the unit (the
-    // direct-to page leaves the NAV standby row free).
-    GnsScreenInputs narrow = unit(24, 90);
-    narrow.page = 4;
+    // The frequencies column keeps its texts inside it: a column of 40
+    // pixels holds six characters, so the COM windows drop the third
+    // decimal; one of 7 pixels holds none.
+    GnsScreenInputs narrow = unit(124, 66);
+    narrow.com_active = 11830.0f;
     narrow.nav_standby = 11390.0f;
-    EXPECT_TRUE(shows_text(drawn(narrow), kGnsX + 3, kGnsY + 50, "113.90", C.standby_blue));
+    const Canvas c = drawn(narrow);
+    EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 10, "118.30 ", C.bright_white));
+    EXPECT_TRUE(shows_text(c, kGnsX + 3, kGnsY + 50, "113.90", C.standby_blue));
+    GnsScreenInputs tiny = unit(24, 90);
+    tiny.nav_standby = 11390.0f;
+    const Canvas t = drawn(tiny);
+    for (std::int32_t y = kGnsY + 50; y < kGnsY + 57; ++y)
+        for (std::int32_t x = kGnsX; x < kGnsX + 24; ++x) EXPECT_NE(t.at(x, y), C.standby_blue) << x << ", " << y;
 }
 
 TEST(GnsScreen, FlightPlanRows) {
@@ -290,8 +301,8 @@ TEST(GnsScreen, FlightPlanRows) {
         std::int32_t w;  // page width w − w × 33 / 100
         const char *first, *second;
     };
-    // Page widths 77 and 78 both hold 11 characters.
-    const Row rows[] = {{114, ">PAE  5N", " BLI 99N"}, {115, ">PAE   5.0N", " BLI  99.9N"}};
+    // Page widths 79 and 80 hold 11 and 12 characters: tenths from 12 on.
+    const Row rows[] = {{117, ">PAE  5N", " BLI 99N"}, {118, ">PAE   5.0NM", " BLI  99.9NM"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.w);
         GnsScreenInputs in = unit(r.w);
@@ -451,6 +462,153 @@ TEST(GnsScreen, AMapPageTooSmallForPointsShowsRingAndAircraftOnly) {
         EXPECT_TRUE(r.holds_points || !magenta);  // no plan where no point fits
         EXPECT_TRUE(ring);
         EXPECT_TRUE(yellow);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Texts fit the unit
+// ---------------------------------------------------------------------------
+
+// The screens of the demo's GNS units, as their panels place them: the
+// trainer's wide 530 and its 430 screen, the narrow 530 of the Baron and the
+// King Air, the King Air's 430 screen and those of the other aircraft.
+std::vector<std::pair<std::string, GnsScreenRect>> demo_gns_screens() {
+    const char* aircraft[] = {"General Aviation/Cessna 172SP/Cessna_172SP.acf", "General Aviation/Baron B58/Baron_58.acf",
+                              "General Aviation/KingAir C90B/KingAirC90B.acf", "General Aviation/Columbia-400/c400.acf",
+                              "General Aviation/Cirrus TheJet/c4.acf"};
+    std::vector<std::pair<std::string, GnsScreenRect>> out;
+    for (const char* file : aircraft) {
+        const std::filesystem::path acf = std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft" / file;
+        const auto a = load_acf(acf);
+        EXPECT_TRUE(a.has_value()) << file;
+        if (!a) continue;
+        const auto panel = compose_panel(*a, acf.parent_path(), find_panel_root(acf.parent_path()), 16384);
+        EXPECT_TRUE(panel.has_value()) << file;
+        if (!panel) continue;
+        for (const PanelInstrument& i : panel->instruments)
+            if (i.kind == K::GnsUnit || i.kind == K::GnsScreen) out.emplace_back(file, gns_screen_rect(i));
+    }
+    return out;
+}
+
+// A unit at `rect` showing the longest texts its windows and pages take:
+// three-decimal COM frequencies, a three-figure speed, heading 359, the
+// widest map range and the second procedure selected.
+GnsScreenInputs long_texts_unit(const GnsScreenRect& rect) {
+    GnsScreenInputs in;
+    in.x = rect.x;
+    in.y = rect.y;
+    in.w = rect.w;
+    in.h = rect.h;
+    in.com_active = 11830.0f;
+    in.com_standby = 13697.5f;
+    in.nav_active = 11030.0f;
+    in.nav_standby = 11390.0f;
+    in.heading_deg = 359.0f;
+    in.airspeed_kt = 999.0f;
+    in.cdi_gps = true;
+    in.range_nm = 100.0f;
+    in.procedure_index = 1;
+    return in;
+}
+
+struct TextBox {
+    std::int64_t left, top, right, bottom;  // inclusive
+    bool meets(const TextBox& o) const { return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
+};
+TextBox box_of(const GnsScreenText& t) {
+    return {t.x, t.y, t.x + kPanelCellColumns * static_cast<std::int64_t>(t.text.size()) - 2, t.y + kPanelGlyphRows - 1};
+}
+
+// Every text of every page lies inside its screen, on one side of the
+// column's edge, off the page's rules and clear of every other text (but the
+// map's idents, which lie where their fixes do), with the longest idents,
+// distances and speeds the pages show; TANGO lies at the map's right edge.
+TEST(GnsTextFits, EveryPageOnEveryDemoUnit) {
+    const auto screens = demo_gns_screens();
+    ASSERT_EQ(screens.size(), 7u);
+    const std::vector<RouteFix> plan = {{-40.0f, 60.0f, "ALPHA"}, {30.0f, 80.0f, "BRAVO"}, {5.0f, 20.0f, "KILO"},
+                                        {-3.0f, -9.0f, "SIERA"}, {250.0f, 0.0f, "TANGO"}};
+    const auto fix_ident = [&](const GnsScreenText& t) {
+        return std::any_of(plan.begin(), plan.end(), [&](const RouteFix& f) { return f.ident == t.text; });
+    };
+    const std::vector<RouteFix> airports = {{0.4f, -93.1f, "KBFI"}, {20.0f, 40.0f, "KSEA"}, {-5.0f, 70.0f, "KPAE"},
+                                            {60.0f, -20.0f, "CYVR"}};
+    for (const auto& [aircraft, rect] : screens)
+        for (std::uint8_t page = 0; page < 8; ++page)
+            for (const bool given : {true, false})
+                for (const bool obs : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << aircraft << " " << rect.w << " x " << rect.h << ", page "
+                                                    << int{page} << (given ? " with" : " without") << " a plan"
+                                                    << (obs ? ", OBS" : ""));
+                    GnsScreenInputs in = long_texts_unit(rect);
+                    in.obs = obs;
+                    in.page = page;
+                    if (given) {
+                        in.route_fixes = plan;
+                        in.nearest_airports = airports;
+                        in.leg_from = "KBFI";
+                    }
+                    const GnsScreenLayout layout = gns_screen_layout(in);
+                    ASSERT_FALSE(layout.texts.empty());
+                    const std::int64_t split = layout.rules.front().x0;
+                    const TextBox screen{rect.x, rect.y, rect.x + rect.w - 1, rect.y + rect.h - 1};
+                    for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+                        const GnsScreenText& t = layout.texts[i];
+                        const TextBox b = box_of(t);
+                        EXPECT_TRUE(b.left >= screen.left && b.right <= screen.right && b.top >= screen.top &&
+                                    b.bottom <= screen.bottom)
+                            << "\"" << t.text << "\" leaves the screen";
+                        EXPECT_TRUE(b.right < split || b.left >= split) << "\"" << t.text << "\" crosses the column's edge";
+                        for (const GnsScreenRule& r : layout.rules)
+                            EXPECT_FALSE(b.meets({std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1),
+                                                  std::max(r.y0, r.y1)}))
+                                << "\"" << t.text << "\" on the rule (" << r.x0 << ", " << r.y0 << ") - (" << r.x1
+                                << ", " << r.y1 << ")";
+                        for (std::size_t j = i + 1; j < layout.texts.size(); ++j)
+                            EXPECT_FALSE(b.meets(box_of(layout.texts[j])) &&
+                                         !(page == 1 && fix_ident(t) && fix_ident(layout.texts[j])))
+                                << "\"" << t.text << "\" runs into \"" << layout.texts[j].text << "\"";
+                    }
+                }
+}
+
+// On the narrowest unit (the Baron's 530: a screen of 124 × 66, a 40-pixel
+// column and 12 characters a page line) the texts that did not fit take
+// their shorter forms whole.
+TEST(GnsTextFits, TheNarrowUnitShowsShortFormsWhole) {
+    const std::vector<RouteFix> plan = {{3.0f, 4.0f, "ALPHA"}, {-30.0f, 90.0f, "BRAVO"}};
+    struct Row {
+        std::uint8_t page;
+        bool given;
+        bool obs;
+        std::vector<const char*> shown;
+    };
+    const Row rows[] = {
+        {0, false, false, {"118.30", "136.98", "110.30", "113.90", "GPS", "NO ACTV LEG", "TRK359 GS999", "NAV1 CDI"}},
+        {0, true, true, {"OBS", "KBFI->ALPHA", "DIS 5.0NM"}},
+        {2, false, false, {"NO ACTV FPL", "FPL 3/4"}},
+        {2, true, false, {">ALPHA 5N", " BRAVO95N"}},
+        {4, false, false, {"WPT  ----", "DTK--- --NM", "ACTIVATE?", "D->  ENT/CLR"}},
+        {4, true, false, {"WPT  BRAVO", "DTK341 95NM"}},
+        {5, false, false, {"RNAV RWY 16R", "PROC ENT"}},
+        {6, true, false, {"VNAV PROFILE", "BY ALPHA 4NM"}},
+        {7, false, false, {"CLR EXIT"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "page " << int{r.page} << (r.given ? " with" : " without") << " a plan");
+        GnsScreenInputs in = long_texts_unit({kGnsX, kGnsY, 124, 66});
+        in.obs = r.obs;
+        in.page = r.page;
+        if (r.given) {
+            in.route_fixes = plan;
+            in.leg_from = "KBFI";
+        }
+        std::vector<std::string> texts;
+        for (const GnsScreenText& t : gns_screen_layout(in).texts) texts.push_back(t.text);
+        for (const char* want : r.shown)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end())
+                << "no \"" << want << "\" in " << testing::PrintToString(texts);
     }
 }
 

@@ -541,6 +541,38 @@ TEST(PanelRaster, FillRectCutsToTheLayer) {
     EXPECT_TRUE(cv.guards_intact());
 }
 
+// The clip's pixels on the side of the line a bitmap's upper half takes get
+// the first colour, the rest the second; a quarter turn clockwise brings
+// that side to the right. The lit form tints each colour and leaves the
+// sides whose colour a lit blit would not draw.
+TEST(PanelRaster, HorizonDiscSplitsTheClipAtTheLine) {
+    const PackedColor sky = pack_color(40, 130, 215), ground = pack_color(140, 88, 42), dark = pack_color(20, 30, 40);
+    const ClipCircle clip{10.0f, 10.0f, 6.0f};
+    const auto inside = [&](std::int32_t x, std::int32_t y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) <= 36; };
+    struct Case {
+        float angle_deg;
+        bool (*above)(std::int32_t x, std::int32_t y);  // of the line through (10, 12)
+    };
+    const Case cases[] = {{0.0f, [](std::int32_t, std::int32_t y) { return y < 12; }},
+                          {90.0f, [](std::int32_t x, std::int32_t) { return x > 10; }},
+                          {180.0f, [](std::int32_t, std::int32_t y) { return y > 12; }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle_deg);
+        Canvas base(20, 20, kRasterBackground), lit(20, 20, kRasterBackground);
+        const float angle = c.angle_deg * std::numbers::pi_v<float> / 180.0f;
+        fill_horizon_disc(base.layer(), clip, 10.0f, 12.0f, angle, sky, ground);
+        fill_horizon_disc_lit(lit.layer(), clip, 10.0f, 12.0f, angle, sky, dark, pack_color(255, 128, 0));
+        for (std::int32_t y = 0; y < 20; ++y)
+            for (std::int32_t x = 0; x < 20; ++x) {
+                const bool in = inside(x, y), up = c.above(x, y);
+                if (c.angle_deg == 90.0f ? x == 10 : y == 12) continue;  // on the line: either side
+                EXPECT_EQ(base.at(x, y), !in ? kRasterBackground : up ? sky : ground) << x << "," << y;
+                EXPECT_EQ(lit.at(x, y), in && up ? pack_color(40, 65, 0) : kRasterBackground) << x << "," << y;
+            }
+        EXPECT_TRUE(base.guards_intact() && lit.guards_intact());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Hostile numbers
 // ---------------------------------------------------------------------------
@@ -572,6 +604,9 @@ TEST(PanelRaster, HostileNumbersNeverWriteOutsideTheLayer) {
             draw_needle(layer, a, 10, kRasterInf, b, pack_color(1, 2, 3));
             draw_line(layer, a, b, 16, 10, pack_color(1, 2, 3));
             draw_line(layer, -a, b, a, -b, pack_color(1, 2, 3));
+            fill_horizon_disc(layer, ClipCircle{a, b, a}, b, a, b, pack_color(1, 2, 3), pack_color(4, 5, 6));
+            fill_horizon_disc_lit(layer, ClipCircle{16, 10, b}, a, b, a, pack_color(91, 2, 3), pack_color(4, 95, 6),
+                                  0xffffffffu);
         }
     EXPECT_TRUE(cv.guards_intact());
 

@@ -51,10 +51,11 @@ struct MainMenuFlags {
 // leaves the menu shown.
 void apply_main_menu_action(MainMenuAction action, MainMenuFlags flags);
 
-// The area "zp11_main_menu_overlay" in the foreground at (0, 0): the panel
-// 430 points wide down the screen's `screen_height`, its edge line, and the
-// contents in the region from (48, 56) to (382, height − 56).
-void overlay_main_menu_area(float screen_height, MainMenuFlags flags);
+// The area "zp11_main_menu_overlay" in the foreground from the left edge at
+// `top_pt` (the menu bar's lower edge, 0 without it, so the bar stays whole):
+// the panel 430 points wide down to the screen's `screen_height`, its edge
+// line, and the contents in the region from (48, 56) to (382, height − 56).
+void overlay_main_menu_area(float top_pt, float screen_height, MainMenuFlags flags);
 // The region's top-down layout, left-aligned, around the contents.
 void ui_main_menu_frame(MainMenuFlags flags);
 // The contents: title, subtitle, RESUME LAST FLIGHT, the five entries, the

@@ -140,16 +140,20 @@ std::array<DialReading, 5> gauge_row_dials(const GaugeRowValues& v);
 
 // The small attitude indicator around its centre: the horizon centre moved
 // by clamp(pitch / 30, −1, 1) × 22.1 points along "down" (nose up moves it
-// down) and turned by −roll; the ground polygon and the horizon line's ends.
-// A pitch or roll that is not finite reads 0. The indicator is a circle of
-// kAttitudeMiniRadiusPt; the ground polygon reaches one radius past the
-// horizon each way.
+// down) and turned by −roll; the ground and the horizon line's ends. A
+// pitch or roll that is not finite reads 0. The indicator is a circle of
+// kAttitudeMiniRadiusPt, and both stay on its face at every bank and pitch:
+// the ground is the part of the circle below the horizon (a convex polygon
+// from the horizon's right end round the bottom of the circle to its left
+// end, every point on the circle), the horizon line 0.9 radius either side
+// of its centre, cut at the circle.
 inline constexpr float kAttitudeMiniRadiusPt = 34.0f;
+inline constexpr std::size_t kAttitudeGroundPoints = 33;
 struct AttitudeMini {
     UiPoint horizon_centre;
     UiPoint along;  // unit vector along the horizon
     UiPoint down;   // unit vector toward the ground
-    std::array<UiPoint, 4> ground;
+    std::array<UiPoint, kAttitudeGroundPoints> ground;
     UiPoint line_start, line_end;
 };
 AttitudeMini attitude_mini_geometry(UiPoint centre, float pitch_deg, float roll_deg);

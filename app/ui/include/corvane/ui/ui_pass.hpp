@@ -81,6 +81,7 @@ struct UiPass {
     float alt_msl_ft = 0.0f;  // of `flight`
     float alt_agl_ft = 0.0f;
     bool livery_changed = false;                // set by the launcher's livery list
+    float menu_bar_bottom_pt = 0.0f;            // the menu bar's lower edge once drawn; 0 while it hides
     std::vector<SwitchChange> switch_changes;   // of the cockpit switches window
     // The current window's values (reset before each window): `open` goes
     // false when its close button is clicked; a body sets `done` to close its

@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvane/panel/panel_raster.hpp"
 #include "corvane/panel/panel_route.hpp"
@@ -96,10 +98,36 @@ inline constexpr GnsPalette kGnsPalette{
 // four nearest airports), DIRECT TO (the last fix, its track and distance)
 // and VNAV (the first fix); without them they show "NO ACTIVE LEG", nothing,
 // "NO ACTIVE FPL", "NO AIRPORT" and dashes. Keeps no state
-// and never fails: pixels outside the layer are skipped, texts of the page
-// area are cut to what fits its width, and values that are not finite draw
-// blanks or fall to the nearest edge.
+// and never fails: pixels outside the layer are skipped, and values that
+// are not finite draw blanks or fall to the nearest edge.
+//
+// Every text stays inside its own part of the screen: the frequencies
+// column, or the page area between the column and the screen's right edge,
+// clear of the page's rules. A text too long for the unit's width takes its
+// shorter form (two decimals in the COM windows, "GPS" and "OBS" for the
+// CDI source, "NO ACTV FPL", whole miles in the plan rows, ...) and, where
+// even that does not fit, is cut to what does. The footer row rises 10
+// pixels from the bottom but stays below the NAV standby window.
 void draw_gns430(PanelLayer layer, const GnsScreenInputs& in);
+
+// Where `draw_gns430` puts each text of a screen and the rules that divide
+// it, for checking a layout: a text's top-left cell corner (scale 1; n
+// characters cover 6n − 1 by 7 pixels), and each rule's ends (inclusive):
+// first the column's edge (the first column of the page area, full height),
+// then the separator under the page title or the navigation page's rule and
+// scale.
+struct GnsScreenText {
+    std::int64_t x = 0, y = 0;
+    std::string text;
+};
+struct GnsScreenRule {
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct GnsScreenLayout {
+    std::vector<GnsScreenText> texts;
+    std::vector<GnsScreenRule> rules;
+};
+GnsScreenLayout gns_screen_layout(const GnsScreenInputs& in);
 
 // A point of the MAP page in layer pixels.
 struct GnsMapPoint {

@@ -20,7 +20,8 @@
 //   draw_digit_strip  nearest (floored); alpha ≥ 16; integer source-over
 //   blit_strip_frame  nearest (truncated), unrotated; alpha / 255 ≥ 0.02;
 //                     floating-point source-over, truncated
-//   draw_needle, draw_line, fill_rect: the packed colour written unblended
+//   draw_needle, draw_line, fill_rect, fill_horizon_disc: the packed colour
+//                     written unblended
 // The blends set the destination alpha to 255.
 #include <cstdint>
 #include <optional>
@@ -132,5 +133,20 @@ void draw_line(PanelLayer layer, float x1, float y1, float x2, float y2, PackedC
 // layer) with `color`; an empty range draws nothing.
 void fill_rect(PanelLayer layer, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                PackedColor color);
+
+// The pixels inside `clip` on either side of the line through (x, y) at
+// `angle_rad`: the side that the upper half of a bitmap turned by angle_rad
+// about (x, y) covers (blit_rotated) takes `above`, the other `below`, each
+// written unblended like fill_rect; a colour whose alpha is 0 leaves its
+// side as it is. The sky and ground behind an attitude card, so that a card
+// smaller than its dial, or pitched far, still fills it. A clip or line that
+// is not finite draws nothing.
+void fill_horizon_disc(PanelLayer layer, const ClipCircle& clip, float x, float y, float angle_rad,
+                       PackedColor above, PackedColor below);
+// fill_horizon_disc for the night-lit layer: each colour times the tint's
+// (R, G, B bytes), on its side only where blit_rotated_lit would draw an
+// opaque pixel of that colour.
+void fill_horizon_disc_lit(PanelLayer layer, const ClipCircle& clip, float x, float y, float angle_rad,
+                           PackedColor above, PackedColor below, PackedColor tint);
 
 }  // namespace corvane
