@@ -17,7 +17,6 @@
 namespace corvane {
 namespace {
 
-constexpr float kMpsPerKnot = 0.514444f;
 constexpr float kApproachLimitS = 240.0f;
 constexpr float kRolloutWatchS = 20.0f;
 constexpr float kLowFt = 50.0f;
