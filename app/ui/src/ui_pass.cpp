@@ -43,10 +43,12 @@ constexpr std::size_t kKeyReferenceRow = 23;
 // clang-format off
 constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Corvane — Flight Configuration", .flag = &App::show_launcher, .body = ui_flight_config,
-     .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false, .stays_behind = true},
+     .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false, .stays_behind = true,
+     .escape_closes = false},
     {.title = "Cockpit Switches 1:1 ({})", .flag = &App::show_cockpit_switches, .body = ui_cockpit_switches,
      .x = 420, .y = 42, .resizable = true, .title_arg = UiTitleArg::ManipulatorCount},
-    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .keeps_width = true},
+    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .keeps_width = true,
+     .escape_closes = false},
     {.title = "Systems: Autopilot / Weather / Nav", .flag = &App::show_systems, .body = ui_systems,
      .x = 930, .y = 36},
     {.title = "Local Map (IFR Low Enroute / IOS) — {}", .flag = &App::show_map, .body = ui_local_map,
@@ -104,7 +106,7 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Interactive Flight Checklists", .flag = &App::show_checklists, .body = ui_checklists,
      .x = 24, .y = 156, .close = UiClose::Close},
     {.title = "Flight Controls", .flag = &App::show_hud, .body = ui_flight_controls_help, .place = UiPlace::Below,
-     .x = 12, .y = 440, .starts_collapsed = true, .below = "Corvane HUD"},
+     .x = 12, .y = 440, .starts_collapsed = true, .below = "Corvane HUD", .escape_closes = false},
 }};
 // clang-format on
 
@@ -192,7 +194,11 @@ void show_edge_bar(App& app, UiPass& pass, const UiWindow& w) {
         const float height = ImGui::GetFontSize() + 2.0f * pad_y;
         ImGui::SetNextWindowPos(screen->Pos, ImGuiCond_Always);
         ImGui::SetNextWindowSize(ImVec2(screen->Size.x, height), ImGuiCond_Always);
-        flags |= ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoBringToFrontOnFocus;
+        // The bar shows as the pointer nears it or passes over a window:
+        // appearing, it leaves the keyboard focus with the window the pilot
+        // works in (which Escape closes).
+        flags |= ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                 ImGuiWindowFlags_NoFocusOnAppearing;
     } else {
         ImGui::SetNextWindowPos(ImVec2(screen->Pos.x, screen->Pos.y + screen->Size.y), ImGuiCond_Always,
                                 ImVec2(0.0f, 1.0f));
@@ -251,6 +257,27 @@ void close_popup_on_escape() {
     ImGuiContext& g = *GImGui;
     if (g.OpenPopupStack.Size == 0 || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
     ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+}
+
+// The current window, a tool window of the row with `flag`: the pass's
+// Escape target when it has the keyboard focus or the pointer (its child
+// windows, such as scroll areas, included).
+void note_tool_window(UiPass& pass, bool App::*flag) {
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) pass.focused_tool = flag;
+    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows)) pass.hovered_tool = flag;
+}
+
+// What Escape closes after this pass: the focused tool window, else the one
+// under the pointer, else none (Escape quits). A window closed in the pass
+// itself is no target.
+void set_escape_target(App& app, const UiPass& pass) {
+    app.escape_closes = nullptr;
+    for (bool App::*flag : {pass.focused_tool, pass.hovered_tool}) {
+        if (flag && app.*flag) {
+            app.escape_closes = flag;
+            return;
+        }
+    }
 }
 
 bool blackout_shown(const App& app) {
@@ -404,6 +431,7 @@ void show_ui_window(App& app, UiPass& pass, const UiWindow& w) {
     pass.open = true;
     pass.done = false;
     const bool expanded = ImGui::Begin(title.c_str(), w.close == UiClose::None ? nullptr : &pass.open, window_flags(w));
+    if (w.escape_closes) note_tool_window(pass, w.flag);
     ui_probe_window(title);
     if (expanded && w.body) w.body(app, pass);
     ui_probe_window_end();
@@ -434,7 +462,11 @@ UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows
     UiPass pass = begin_pass(app);
     // While the launcher shows, nothing else does but the windows its footer
     // opens: its start choice is the frame's whole request.
-    if (app.show_launcher) return show_launcher_and_its_windows(app, pass, rows);
+    if (app.show_launcher) {
+        const UiRequests requests = show_launcher_and_its_windows(app, pass, rows);
+        set_escape_target(app, pass);
+        return requests;
+    }
     show_top_overlays(app, pass);
     show_first_tool_rows(app, pass, rows);
     show_flight_banners(app, pass);
@@ -446,6 +478,7 @@ UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows
     // After every window: one that a menu's check box just opened came to
     // the front over the open menu.
     keep_menus_in_front();
+    set_escape_target(app, pass);
     return pass.requests;
 }
 

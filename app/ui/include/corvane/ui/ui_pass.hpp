@@ -89,6 +89,11 @@ struct UiPass {
     // open && !done.
     bool open = true;
     bool done = false;
+    // The flags of the tool windows shown focused and under the pointer in
+    // this pass (see UiWindow::escape_closes); the App's Escape target
+    // afterwards.
+    bool App::*focused_tool = nullptr;
+    bool App::*hovered_tool = nullptr;
 };
 
 // A window body, menu body or overlay body.
@@ -158,6 +163,10 @@ struct UiWindow {
     // does not bring it to the front (the launcher, under the windows its
     // footer opens).
     bool stays_behind = false;
+    // A tool window: Escape with it focused or under the pointer closes it
+    // (App::escape_closes). The launcher and the HUD with its key help are
+    // the flight's own screen, not tools: Escape over them quits.
+    bool escape_closes = true;
 };
 
 inline constexpr std::size_t kUiWindowCount = 30;
