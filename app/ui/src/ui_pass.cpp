@@ -128,6 +128,27 @@ constexpr ImGuiWindowFlags kEdgeBarFlags =
 // default size).
 bool fits_contents(const UiWindow& w) { return !w.resizable && w.size != UiSize::Fixed; }
 
+// The overlays along the bottom edge, which every window of the pass comes
+// after.
+constexpr const char* kBottomOverlays[] = {kAreaGaugeRow, kAreaFlightStrip, kReplayBarPanel, kAreaReplayTransport};
+
+// The size of a window placed below another (its size callback): no lower
+// than the top of the bottom overlays this pass drew that it reaches across,
+// with a gap, so that it never covers the gauge row or the strip; its
+// contents scroll when they need more. The title bar stays whole.
+void keep_above_bottom_overlays(ImGuiSizeCallbackData* size) {
+    const float left = size->Pos.x, right = left + size->DesiredSize.x;
+    float floor = FLT_MAX;
+    for (const char* name : kBottomOverlays) {
+        const ImGuiWindow* overlay = ImGui::FindWindowByName(name);
+        if (!overlay || !overlay->Active) continue;
+        if (overlay->Pos.x < right && left < overlay->Pos.x + overlay->Size.x) floor = std::min(floor, overlay->Pos.y);
+    }
+    if (floor == FLT_MAX) return;
+    const float room = floor - kBelowGapPt - size->Pos.y;
+    size->DesiredSize.y = std::min(size->DesiredSize.y, std::max(room, ImGui::GetFrameHeight()));
+}
+
 // Each row alone, with its options as the toolkit takes them.
 void set_next_window_options(const UiWindow& w) {
     const ImGuiViewport* screen = ImGui::GetMainViewport();
@@ -157,7 +178,8 @@ void set_next_window_options(const UiWindow& w) {
     const bool default_height = w.size == UiSize::Default || w.size == UiSize::DefaultWidth;
     if (fits_contents(w))
         ImGui::SetNextWindowSizeConstraints(ImVec2(width, default_height ? 0.0f : w.h),
-                                            ImVec2(w.keeps_width ? width : FLT_MAX, FLT_MAX));
+                                            ImVec2(w.keeps_width ? width : FLT_MAX, FLT_MAX),
+                                            w.place == UiPlace::Below ? keep_above_bottom_overlays : nullptr);
     else
         ImGui::SetNextWindowSize(ImVec2(width, default_height ? kUiDefaultWindowHeight : w.h),
                                  w.size == UiSize::Fixed ? ImGuiCond_Always : ImGuiCond_FirstUseEver);

@@ -111,7 +111,9 @@ enum class UiPlace : std::uint8_t {
     At,          // default top-left corner at (x, y), until the user moves it
     Below,       // just under the window `below` (left edges in line),
                  // following it; at (x, y) while that one is not shown; not
-                 // movable itself
+                 // movable itself; fitting its contents, it never reaches
+                 // down over the overlays along the bottom edge (they
+                 // scroll when it is cut short)
     Centred,     // centre held at the screen centre + (x, y); not movable
     TopEdge,     // an edge bar holding the toolkit's menu-bar row, as high as
                  // that row (at least kMenuBarMinHeightPt); never in front
