@@ -112,8 +112,8 @@ enum class UiPlace : std::uint8_t {
     Below,       // just under the window `below` (left edges in line),
                  // following it; at (x, y) while that one is not shown; not
                  // movable itself; fitting its contents, it never reaches
-                 // down over the overlays along the bottom edge (they
-                 // scroll when it is cut short)
+                 // down over the overlays along the bottom edge (its
+                 // contents scroll when it is cut short)
     Centred,     // centre held at the screen centre + (x, y); not movable
     TopEdge,     // an edge bar holding the toolkit's menu-bar row, as high as
                  // that row (at least kMenuBarMinHeightPt); never in front
