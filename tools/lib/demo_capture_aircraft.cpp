@@ -419,6 +419,7 @@ Craft c130() {
     c.cg(0.0f, -0.5f);
     c.eye({-0.6f, 1.5f, -12.3f});
     c.engines({4, "TRB_FREE", 4590, 0, 0, 1020, 4});
+    c.canopy_until(-11.7f);
     c.fuselage({{-14.0f, 0.0f, 0.4f, 0.4f},
                 {-12.8f, 0.3f, 1.8f, 1.7f},
                 {-10.5f, 0.4f, 2.2f, 2.1f},
@@ -426,7 +427,6 @@ Craft c130() {
                 {11.0f, 1.6f, 1.2f, 0.9f},
                 {15.5f, 2.4f, 0.3f, 0.3f}},
                10, true);
-    c.box({-1.3f, 1.4f, -13.2f}, {1.3f, 1.9f, -12.6f}, kGlass);
     c.box({-2.6f, -1.9f, -3.0f}, {2.6f, -0.6f, 3.5f}, kTrim);  // sponsons
     const V3 tip = c.wing({{0.8f, 2.6f, -3.0f}, 19.5f, 4.9f, 2.6f, 3, 0, kBody});
     c.wing({{0.3f, 2.4f, 12.0f}, 6.4f, 3.6f, 1.8f, 10, 0, kBody, Role::Tail});
@@ -452,13 +452,13 @@ Craft b52() {
     c.cg(0.0f, 0.0f);
     c.eye({-0.5f, 1.6f, -20.0f});
     c.engines({8, "JET_LOBYPASS", 0, 13750, 0, 2400, 2});
+    c.canopy_until(-19.4f);
     c.fuselage({{-24.0f, 0.0f, 0.3f, 0.3f},
                 {-22.0f, 0.4f, 1.5f, 1.7f},
                 {-17.0f, 0.5f, 1.8f, 2.0f},
                 {16.0f, 0.5f, 1.6f, 1.9f},
                 {24.0f, 0.9f, 0.4f, 0.5f}},
                10, true);
-    c.box({-1.2f, 1.6f, -21.6f}, {1.2f, 2.0f, -20.8f}, kGlass);
     const V3 tip = c.wing({{1.6f, 2.0f, -6.0f}, 26.0f, 10.0f, 3.5f, 35, -2, kBody});
     c.wing({{0.5f, 1.6f, 19.0f}, 7.5f, 4.5f, 1.8f, 35, 0, kBody, Role::Tail});
     c.wing({{0, 2.2f, 15.5f}, 9.0f, 7.5f, 3.0f, 35, 90, kTrim, Role::Fin, false});
@@ -496,7 +496,7 @@ Craft sr71() {
                 {9.0f, 0.1f, 1.2f, 0.6f},
                 {14.5f, 0.1f, 0.4f, 0.3f}},
                8, true);
-    c.box({-0.4f, 0.55f, -12.6f}, {0.4f, 0.85f, -11.0f}, kGlass);
+    c.canopy({-0.4f, 0.55f, -12.6f}, {0.4f, 0.85f, -11.0f});
     const V3 tip = c.wing({{1.5f, 0.0f, -3.0f}, 6.8f, 16.0f, 2.8f, 58, 0, kBody, Role::Main, true, 0.025f});
     for (const float x : {-4.2f, 4.2f}) {
         c.nacelle({x, 0.0f, -9.0f}, 21.5f, 1.0f, kEngine);
@@ -515,11 +515,11 @@ Craft x15() {
     c.basics({"Kestrel X-5 Rocketplane", "Rocket research aircraft with stub wings and wedge fins; demo data of our own.",
               14600, 34000, 18000, 700, 170, 200, 6.7f});
     c.cg(0.0f, 1.0f);
-    c.eye({0.0f, 0.55f, -4.9f});
+    c.eye({0.0f, 0.64f, -4.9f});
     c.engines({1, "ROC", 0, 57000, 0, 2400, 2});
     c.fuselage({{-7.8f, 0.0f, 0.1f, 0.1f}, {-5.5f, 0.0f, 0.55f, 0.6f}, {5.5f, 0.0f, 0.65f, 0.7f}, {7.2f, 0.0f, 0.6f, 0.6f}},
                10);
-    c.box({-0.3f, 0.45f, -5.6f}, {0.3f, 0.7f, -4.3f}, kGlass);
+    c.canopy({-0.3f, 0.45f, -5.6f}, {0.3f, 0.76f, -4.3f});
     const V3 tip = c.wing({{0.6f, -0.1f, 0.0f}, 2.6f, 3.4f, 1.3f, 25, 0, kBody, Role::Main, true, 0.04f});
     c.wing({{0.5f, 0.0f, 4.4f}, 2.4f, 2.6f, 1.2f, 45, -15, kBody, Role::Tail, true, 0.04f});
     c.wing({{0, 0.6f, 3.6f}, 1.8f, 3.6f, 3.0f, 10, 90, kTrim, Role::Fin, false, 0.12f});
@@ -539,7 +539,7 @@ Craft orbiter() {
     c.basics({"Corvane Vesper Orbiter", "Double-delta winged orbiter returning as a glider; demo data of our own.",
               172000, 230000, 20000, 400, 190, 300, 25.0f});
     c.cg(0.0f, 2.5f);
-    c.eye({-0.7f, 2.6f, -13.0f});
+    c.eye({-0.7f, 3.2f, -13.8f});
     c.engines({3, "ROC", 0, 418000, 0, 2400, 2});
     c.fuselage({{-18.5f, 0.0f, 0.4f, 0.4f},
                 {-16.0f, 0.4f, 2.2f, 2.0f},
@@ -547,7 +547,7 @@ Craft orbiter() {
                 {14.0f, 0.6f, 2.6f, 2.7f},
                 {16.5f, 0.6f, 2.2f, 2.4f}},
                10, true);
-    c.box({-1.4f, 2.6f, -14.2f}, {1.4f, 3.1f, -13.4f}, kGlass);
+    c.canopy({-1.4f, 2.6f, -14.2f}, {1.4f, 3.5f, -13.4f});
     c.box({-2.6f, -2.25f, -17.0f}, {2.6f, -2.05f, 15.0f}, kTrim);  // dark heat-shield belly
     // Double delta: the steep strake ahead of the main delta.
     c.wing({{2.4f, -1.6f, -9.0f}, 2.4f, 18.0f, 11.5f, 81, 3, kBody, Role::Plain, true, 0.03f});
@@ -626,7 +626,7 @@ Craft fa22() {
                 {5.5f, 0.1f, 2.2f, 0.7f},
                 {8.2f, 0.1f, 1.4f, 0.5f}},
                8, true);
-    c.box({-0.45f, 0.6f, -6.4f}, {0.45f, 1.05f, -3.6f}, kGlass);
+    c.canopy({-0.45f, 0.6f, -6.4f}, {0.45f, 1.05f, -3.6f});
     const V3 tip = c.wing({{2.0f, 0.0f, -1.0f}, 4.7f, 7.0f, 1.3f, 42, -3, kBody, Role::Main, true, 0.035f});
     c.wing({{1.6f, 0.0f, 6.0f}, 2.6f, 2.8f, 1.0f, 42, 0, kBody, Role::Tail, true, 0.035f});
     c.wing({{1.4f, 0.5f, 4.3f}, 2.9f, 3.2f, 1.2f, 42, 62, kTrim, Role::Fin, true, 0.04f});
@@ -685,7 +685,7 @@ Craft av8b() {
                 {3.0f, 0.2f, 1.0f, 0.9f},
                 {7.0f, 0.5f, 0.3f, 0.35f}},
                10);
-    c.box({-0.4f, 0.95f, -4.6f}, {0.4f, 1.35f, -2.6f}, kGlass);
+    c.canopy({-0.4f, 0.95f, -4.6f}, {0.4f, 1.35f, -2.6f});
     const V3 tip = c.wing({{0.8f, 1.0f, -1.0f}, 3.9f, 3.6f, 1.3f, 35, -12, kBody, Role::Main, true, 0.05f});
     c.wing({{0.3f, 0.8f, 5.4f}, 2.1f, 1.8f, 0.8f, 40, -15, kBody, Role::Tail, true, 0.05f});
     c.wing({{0, 0.8f, 4.4f}, 2.2f, 2.6f, 1.0f, 45, 90, kTrim, Role::Fin, false, 0.06f});
@@ -808,6 +808,7 @@ Craft cl415() {
     c.cg(0.5f, -0.3f);
     c.eye({-0.5f, 1.8f, -7.3f});
     c.engines({2, "TRB_FREE", 2380, 0, 0, 1200, 4});
+    c.canopy_until(-6.7f);
     // The hull: deep and flat-bottomed, sweeping up to the tail.
     c.fuselage({{-9.6f, 0.6f, 0.3f, 0.3f},
                 {-8.4f, 0.5f, 1.3f, 1.5f},
@@ -816,7 +817,6 @@ Craft cl415() {
                 {7.0f, 1.6f, 0.8f, 0.9f},
                 {10.5f, 2.3f, 0.3f, 0.3f}},
                10, true);
-    c.box({-1.0f, 1.5f, -8.4f}, {1.0f, 2.0f, -7.6f}, kGlass);
     c.box({-1.45f, -1.25f, -7.0f}, {1.45f, -0.9f, 1.5f}, kTrim);  // keel stripe
     const V3 tip = c.wing({{1.3f, 2.5f, -2.5f}, 13.0f, 3.8f, 2.4f, 0, 0, kBody});
     c.wing({{0.3f, 5.4f, 8.0f}, 4.6f, 2.3f, 1.3f, 12, 0, kBody, Role::Tail});
@@ -927,13 +927,13 @@ Craft avanti() {
     c.cg(0.0f, 0.5f);
     c.eye({-0.45f, 0.9f, -4.5f});
     c.engines({2, "TRB_FREE", 850, 0, 0, 2000, 5});
+    c.canopy_until(-3.9f);
     c.fuselage({{-7.0f, 0.0f, 0.12f, 0.12f},
                 {-5.6f, 0.15f, 0.75f, 0.8f},
                 {-2.0f, 0.3f, 0.95f, 1.0f},
                 {3.0f, 0.3f, 0.8f, 0.9f},
                 {7.0f, 0.6f, 0.2f, 0.25f}},
                10);
-    c.box({-0.75f, 0.7f, -5.6f}, {0.75f, 1.0f, -4.9f}, kGlass);
     c.wing({{0.6f, 0.2f, -5.8f}, 1.7f, 0.8f, 0.5f, 0, 0, kBody, Role::Plain});  // canard
     const V3 tip = c.wing({{0.8f, -0.1f, 0.6f}, 6.2f, 1.8f, 0.9f, 0, 2, kBody});
     c.wing({{0, 0.9f, 5.0f}, 2.0f, 2.2f, 1.1f, 40, 90, kBody, Role::Fin, false, 0.08f});

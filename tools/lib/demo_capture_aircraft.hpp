@@ -11,6 +11,12 @@
 //                              "sim/flightmodel2/gear/deploy_ratio[i]" and
 //                              wheels turn with ".../tire_rotation_angle_deg[i]";
 //                              lights show with the light switches
+//   objects/<code>_window.obj  the see-through canopy glass the pilot's eye
+//                              sits under (the upper nose ahead of the seat,
+//                              or a canopy standing out of the fuselage), so
+//                              that the cockpit view shows the world ahead;
+//                              "_window_cockpit_out.obj" where it shows from
+//                              outside only
 //   objects/<code>_prop.obj    propellers or rotors (when the aircraft has
 //                              any): blades turn with prop_rotation_angle_deg[i]
 //                              and ENGN_prop_angle_deg[i] and give way to a disc

@@ -211,6 +211,14 @@ public:
     // inside the fuselage then sees the panel and, through the glass, the
     // world.
     void canopy_until(float z) { canopy_end_ = z; }
+    // A canopy of see-through glass from `lo` to `hi` (the "window"
+    // object), standing out of the fuselage: a pilot's eye inside it, above
+    // the fuselage, sees the world ahead over the nose.
+    void canopy(V3 lo, V3 hi) {
+        window.uv_rect(patch_uv(kGlass));
+        window.tris(window.box(lo, hi));
+        has_window_ = true;
+    }
 
     // A lofted body in `patch`, moved by `at`. Ahead of the canopy's end its
     // upper half is glass and its lower half body, or left out with

@@ -229,7 +229,10 @@ void update_audio(App& app) {
     const FlightModel& fm = app.flight_model;
     app.joystick.throttle_axis.reset();
     // The warning text shows with or without sound.
-    if (fm.windshear_active) app.alert_text = "WINDSHEAR! WINDSHEAR!";
+    if (fm.windshear_active) {
+        app.alert_text = "WINDSHEAR! WINDSHEAR!";
+        app.alert_hold_s = kAlertHoldS;
+    }
     if (!app.audio) return;
 
     AudioParams params;

@@ -211,6 +211,16 @@ void quick_look_recall(App& app, int slot) {
     app.status_text = fmt::format("Quick-Look #{}", slot);
 }
 
+// Escape: the tool window the last UI pass offered it (App::escape_closes)
+// closes and the flight goes on; with none open the program ends.
+void close_tool_window_or_quit(App& app, EventLoopControl& loop) {
+    if (app.escape_closes && app.*(app.escape_closes)) {
+        app.*(app.escape_closes) = false;
+        return;
+    }
+    loop.exit();
+}
+
 void set_view(App& app, ViewMode mode, std::string_view status) {
     app.view_mode = mode;
     app.status_text = std::string(status);
@@ -257,7 +267,7 @@ void run_press_action(App& app, EventLoopControl& loop, KeyCode key, KeyAction a
     case Mute:
         if (app.audio) app.audio->toggle_muted();
         break;
-    case Quit: loop.exit(); break;
+    case Quit: close_tool_window_or_quit(app, loop); break;
     default: break;  // the held actions belong to the frame
     }
 }

@@ -374,18 +374,27 @@ std::string landing_grade(float vs_fpm) {
     return fmt::format("HARD LANDING! ({:+.0f} fpm)", vs_fpm);
 }
 
-int update_gpws(std::string& alert_text, std::vector<std::string>& message_log, float& prev_agl_ft, float agl_ft,
-                float vs_fpm, bool on_ground) {
+int update_gpws(std::string& alert_text, float& alert_hold_s, std::vector<std::string>& message_log,
+                float& prev_agl_ft, float agl_ft, float vs_fpm, bool on_ground, float dt_s) {
+    // The text raised in an earlier frame runs out first: a condition that
+    // still holds raises it again below.
+    alert_hold_s = std::max(alert_hold_s - dt_s, 0.0f);
+    if (alert_hold_s == 0.0f) alert_text.clear();
+    const auto raise = [&](std::string_view text) {
+        alert_text = text;
+        alert_hold_s = kAlertHoldS;
+    };
     int tones = 0;
     if (on_ground) {
         alert_text.clear();
+        alert_hold_s = 0.0f;
     } else if (agl_ft < kSinkRateBelowFt && vs_fpm < kSinkRateFpm) {
-        alert_text = "PULL UP! SINK RATE";
+        raise("PULL UP! SINK RATE");
         tones = 1;
     } else {
         for (const Callout& c : kCallouts) {
             if (agl_ft < c.threshold_ft && c.threshold_ft <= prev_agl_ft) {
-                alert_text = c.text;
+                raise(c.text);
                 message_log.push_back(fmt::format("GPWS Callout: {}", c.text));
                 ++tones;
             }
@@ -435,8 +444,8 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
     // Ground proximity warnings.
     const float agl_ft = std::max(agl_m, 0.0f) * kFeetPerMetre;
     app.was_on_ground = fm.on_ground;
-    const int tones = update_gpws(app.alert_text, app.message_log, app.previous_agl_ft, agl_ft, fm.vs_fpm,
-                                  fm.on_ground);
+    const int tones = update_gpws(app.alert_text, app.alert_hold_s, app.message_log, app.previous_agl_ft, agl_ft,
+                                  fm.vs_fpm, fm.on_ground, dt_s);
     if (app.audio)
         for (int i = 0; i < tones; ++i) app.audio->play_alert();
 }

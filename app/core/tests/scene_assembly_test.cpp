@@ -8,8 +8,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "corvane/app/frame.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/testing/fake_audio_output.hpp"
 #include "corvane/testing/vec3_near.hpp"
 
@@ -465,10 +467,11 @@ TEST(Gpws, CalloutsSinkRateAndGround) {
         {600.0f, 0.0f, -1000.0f, true, "", {}, 0},                                             // ground clears
     };
     for (const Case& c : cases) {
-        std::string alert = "old";
+        std::string alert = "old";  // raised a frame before
+        float hold_s = kAlertHoldS;
         std::vector<std::string> log;
         float prev = c.prev_ft;
-        EXPECT_EQ(update_gpws(alert, log, prev, c.agl_ft, c.vs_fpm, c.on_ground), c.tones) << c.agl_ft;
+        EXPECT_EQ(update_gpws(alert, hold_s, log, prev, c.agl_ft, c.vs_fpm, c.on_ground, 0.05f), c.tones) << c.agl_ft;
         EXPECT_EQ(alert, c.alert) << c.agl_ft;
         EXPECT_EQ(log, c.log) << c.agl_ft;
         EXPECT_FLOAT_EQ(prev, c.agl_ft);
@@ -476,10 +479,11 @@ TEST(Gpws, CalloutsSinkRateAndGround) {
 
     // Thresholds crossed during a sink-rate frame are not called out later.
     std::string alert;
+    float hold_s = 0.0f;
     std::vector<std::string> log;
     float prev = 600.0f;
-    update_gpws(alert, log, prev, 400.0f, -2000.0f, false);
-    EXPECT_EQ(update_gpws(alert, log, prev, 300.0f, -1000.0f, false), 0);
+    update_gpws(alert, hold_s, log, prev, 400.0f, -2000.0f, false, 0.05f);
+    EXPECT_EQ(update_gpws(alert, hold_s, log, prev, 300.0f, -1000.0f, false, 0.05f), 0);
     EXPECT_TRUE(log.empty());
 }
 
@@ -657,6 +661,63 @@ TEST(FlightEvents, GpwsRunsOnTheFrameHeight) {
     EXPECT_EQ(f.app.message_log.back(), "GPWS Callout: FIVE HUNDRED");
     EXPECT_NEAR(f.app.previous_agl_ft, 450.0f, 1e-3f);
     EXPECT_EQ(f.audio_log.one_shots.size(), 1u);
+}
+
+// A warning shows while its condition holds and clears a few seconds after
+// it has passed: the sink rate pulled out of into a climb, a call-out, the
+// windshear, each within kAlertHoldS and a frame.
+TEST(AlertClears, EachWarningGoesAFewSecondsAfterItsConditionPassed) {
+    constexpr float kFrameS = 0.05f;
+    struct Case {
+        const char* what;
+        const char* text;
+        void (*raise)(App&);        // the frames that raise it
+        void (*after)(FlightModel&);  // and the flight after them
+    };
+    const Case cases[] = {
+        {"sink rate, then a climb 1,400 ft up", "PULL UP! SINK RATE",
+         [](App& app) {
+             app.flight_model.vs_fpm = -2000.0f;
+             app.flight_model.position.y = 400.0f * kMetresPerFoot;
+         },
+         [](FlightModel& m) {
+             m.vs_fpm = 500.0f;
+             m.position.y = 1400.0f * kMetresPerFoot;
+         }},
+        {"a call-out", "FIVE HUNDRED",
+         [](App& app) {
+             app.previous_agl_ft = 520.0f;
+             app.flight_model.vs_fpm = -700.0f;
+             app.flight_model.position.y = 480.0f * kMetresPerFoot;
+         },
+         [](FlightModel& m) { m.position.y = 300.0f * kMetresPerFoot; }},
+        {"windshear", "WINDSHEAR! WINDSHEAR!",
+         [](App& app) {
+             app.flight_model.windshear_active = true;
+             update_audio(app);
+         },
+         [](FlightModel& m) { m.windshear_active = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventsFixture f;
+        f.air(1000.0f);
+        for (int i = 0; i < 20; ++i) {  // a second of it
+            c.raise(f.app);
+            f.frame(kFrameS);
+            EXPECT_EQ(f.app.alert_text, c.text);
+        }
+        c.after(f.app.flight_model);
+        float shown_s = 0.0f;
+        for (int i = 0; i < 200 && !f.app.alert_text.empty(); ++i) {
+            update_audio(f.app);
+            f.frame(kFrameS);
+            shown_s += kFrameS;
+        }
+        EXPECT_EQ(f.app.alert_text, "");
+        EXPECT_GT(shown_s, kAlertHoldS - 2.0f * kFrameS);  // held, not dropped at once
+        EXPECT_LE(shown_s, kAlertHoldS + kFrameS);
+    }
 }
 
 // ---------------------------------------------------------------------------

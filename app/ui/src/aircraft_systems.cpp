@@ -117,7 +117,7 @@ void ui_aircraft_systems(App& app, UiPass&) {
     // windows placed at x 920 and 930.
     ui_readout_line(fmt::format("Bus: {:.1f} V | Hyd: {:.0f} PSI | Brk: {:.0f}°C | CG: ({:+.2f}, {:+.2f})m | {}",
                                 fm.bus_volts, fm.hydraulic_psi, fm.brake_temp_c, fm.cg_lateral_m, fm.cg_shift_m,
-                                fm.engine_running ? "RUNNING" : "STOPPED"),
+                                fm.any_engine_runs() ? "RUNNING" : "STOPPED"),
                     UiTextStyle::Mono);
     ImGui::Separator();
     ui_text("Cabin Pressurization & Packs", UiTextStyle::Strong);

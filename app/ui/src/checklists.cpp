@@ -32,7 +32,7 @@ std::array<ChecklistItem, kChecklistItemCount> checklist_items(const FlightModel
         {0, "Battery or GPU 28V Power ON", m.battery_on || m.ground_power},
         {0, "Fuel Selector BOTH / ON", m.tank_selector != 0},
         {0, "Beacon & Nav Lights ON", c.beacon && c.nav_lights},
-        {0, "Engine Running / Idle Stable", m.engine_running},
+        {0, "Engine Running / Idle Stable", m.any_engine_runs()},
         {1, "Parking Brakes RELEASED (B)", c.parking_brake < kBrakeReleasedBelow},
         {1, "Takeoff Flaps SET", c.flap_request >= kTakeoffFlapsFrom},
         {1, "Landing Lights ON", c.landing_lights},

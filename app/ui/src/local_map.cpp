@@ -425,6 +425,7 @@ bool place_on_final(FlightModel& model, ControlInputs& controls, const SceneWorl
     controls.throttle = kApproachThrottle;
     controls.flap_request = kApproachFlaps;
     controls.gear_down = true;
+    controls.parking_brake = 0.0f;  // in flight, as the launcher's airborne starts
     return true;
 }
 

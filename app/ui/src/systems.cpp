@@ -170,6 +170,7 @@ void ui_glider_winch(App& app) {
     ImGui::Separator();
     if (ui_button("Winch Launch (300m)")) {
         fm.winch_launch();
+        app.controls.parking_brake = 0.0f;  // in flight
         app.status_text = "Glider winch launch to 300m AGL!";
     }
     ImGui::SameLine();

@@ -43,10 +43,12 @@ constexpr std::size_t kKeyReferenceRow = 23;
 // clang-format off
 constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Corvane — Flight Configuration", .flag = &App::show_launcher, .body = ui_flight_config,
-     .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false, .stays_behind = true},
+     .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false, .stays_behind = true,
+     .escape_closes = false},
     {.title = "Cockpit Switches 1:1 ({})", .flag = &App::show_cockpit_switches, .body = ui_cockpit_switches,
      .x = 420, .y = 42, .resizable = true, .title_arg = UiTitleArg::ManipulatorCount},
-    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .keeps_width = true},
+    {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .keeps_width = true,
+     .escape_closes = false},
     {.title = "Systems: Autopilot / Weather / Nav", .flag = &App::show_systems, .body = ui_systems,
      .x = 930, .y = 36},
     {.title = "Local Map (IFR Low Enroute / IOS) — {}", .flag = &App::show_map, .body = ui_local_map,
@@ -104,7 +106,7 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Interactive Flight Checklists", .flag = &App::show_checklists, .body = ui_checklists,
      .x = 24, .y = 156, .close = UiClose::Close},
     {.title = "Flight Controls", .flag = &App::show_hud, .body = ui_flight_controls_help, .place = UiPlace::Below,
-     .x = 12, .y = 440, .starts_collapsed = true, .below = "Corvane HUD"},
+     .x = 12, .y = 440, .starts_collapsed = true, .below = "Corvane HUD", .escape_closes = false},
 }};
 // clang-format on
 
@@ -125,6 +127,27 @@ constexpr ImGuiWindowFlags kEdgeBarFlags =
 // its contents, at least its default width (and height, when it has a
 // default size).
 bool fits_contents(const UiWindow& w) { return !w.resizable && w.size != UiSize::Fixed; }
+
+// The overlays along the bottom edge, which every window of the pass comes
+// after.
+constexpr const char* kBottomOverlays[] = {kAreaGaugeRow, kAreaFlightStrip, kReplayBarPanel, kAreaReplayTransport};
+
+// The size of a window placed below another (its size callback): no lower
+// than the top of the bottom overlays this pass drew that it reaches across,
+// with a gap, so that it never covers the gauge row or the strip; its
+// contents scroll when they need more. The title bar stays whole.
+void keep_above_bottom_overlays(ImGuiSizeCallbackData* size) {
+    const float left = size->Pos.x, right = left + size->DesiredSize.x;
+    float floor = FLT_MAX;
+    for (const char* name : kBottomOverlays) {
+        const ImGuiWindow* overlay = ImGui::FindWindowByName(name);
+        if (!overlay || !overlay->Active) continue;
+        if (overlay->Pos.x < right && left < overlay->Pos.x + overlay->Size.x) floor = std::min(floor, overlay->Pos.y);
+    }
+    if (floor == FLT_MAX) return;
+    const float room = floor - kBelowGapPt - size->Pos.y;
+    size->DesiredSize.y = std::min(size->DesiredSize.y, std::max(room, ImGui::GetFrameHeight()));
+}
 
 // Each row alone, with its options as the toolkit takes them.
 void set_next_window_options(const UiWindow& w) {
@@ -155,7 +178,8 @@ void set_next_window_options(const UiWindow& w) {
     const bool default_height = w.size == UiSize::Default || w.size == UiSize::DefaultWidth;
     if (fits_contents(w))
         ImGui::SetNextWindowSizeConstraints(ImVec2(width, default_height ? 0.0f : w.h),
-                                            ImVec2(w.keeps_width ? width : FLT_MAX, FLT_MAX));
+                                            ImVec2(w.keeps_width ? width : FLT_MAX, FLT_MAX),
+                                            w.place == UiPlace::Below ? keep_above_bottom_overlays : nullptr);
     else
         ImGui::SetNextWindowSize(ImVec2(width, default_height ? kUiDefaultWindowHeight : w.h),
                                  w.size == UiSize::Fixed ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
@@ -192,7 +216,11 @@ void show_edge_bar(App& app, UiPass& pass, const UiWindow& w) {
         const float height = ImGui::GetFontSize() + 2.0f * pad_y;
         ImGui::SetNextWindowPos(screen->Pos, ImGuiCond_Always);
         ImGui::SetNextWindowSize(ImVec2(screen->Size.x, height), ImGuiCond_Always);
-        flags |= ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoBringToFrontOnFocus;
+        // The bar shows as the pointer nears it or passes over a window:
+        // appearing, it leaves the keyboard focus with the window the pilot
+        // works in (which Escape closes).
+        flags |= ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                 ImGuiWindowFlags_NoFocusOnAppearing;
     } else {
         ImGui::SetNextWindowPos(ImVec2(screen->Pos.x, screen->Pos.y + screen->Size.y), ImGuiCond_Always,
                                 ImVec2(0.0f, 1.0f));
@@ -251,6 +279,27 @@ void close_popup_on_escape() {
     ImGuiContext& g = *GImGui;
     if (g.OpenPopupStack.Size == 0 || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
     ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+}
+
+// The current window, a tool window of the row with `flag`: the pass's
+// Escape target when it has the keyboard focus or the pointer (its child
+// windows, such as scroll areas, included).
+void note_tool_window(UiPass& pass, bool App::*flag) {
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) pass.focused_tool = flag;
+    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows)) pass.hovered_tool = flag;
+}
+
+// What Escape closes after this pass: the focused tool window, else the one
+// under the pointer, else none (Escape quits). A window closed in the pass
+// itself is no target.
+void set_escape_target(App& app, const UiPass& pass) {
+    app.escape_closes = nullptr;
+    for (bool App::*flag : {pass.focused_tool, pass.hovered_tool}) {
+        if (flag && app.*flag) {
+            app.escape_closes = flag;
+            return;
+        }
+    }
 }
 
 bool blackout_shown(const App& app) {
@@ -404,6 +453,7 @@ void show_ui_window(App& app, UiPass& pass, const UiWindow& w) {
     pass.open = true;
     pass.done = false;
     const bool expanded = ImGui::Begin(title.c_str(), w.close == UiClose::None ? nullptr : &pass.open, window_flags(w));
+    if (w.escape_closes) note_tool_window(pass, w.flag);
     ui_probe_window(title);
     if (expanded && w.body) w.body(app, pass);
     ui_probe_window_end();
@@ -434,7 +484,11 @@ UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows
     UiPass pass = begin_pass(app);
     // While the launcher shows, nothing else does but the windows its footer
     // opens: its start choice is the frame's whole request.
-    if (app.show_launcher) return show_launcher_and_its_windows(app, pass, rows);
+    if (app.show_launcher) {
+        const UiRequests requests = show_launcher_and_its_windows(app, pass, rows);
+        set_escape_target(app, pass);
+        return requests;
+    }
     show_top_overlays(app, pass);
     show_first_tool_rows(app, pass, rows);
     show_flight_banners(app, pass);
@@ -446,6 +500,7 @@ UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows
     // After every window: one that a menu's check box just opened came to
     // the front over the open menu.
     keep_menus_in_front();
+    set_escape_target(app, pass);
     return pass.requests;
 }
 

@@ -74,6 +74,34 @@ TEST(AircraftSystemsWindow, ColdAndDarkAloftThenAutoStart) {
     EXPECT_GT(fm.bus_volts, 18.0f);
 }
 
+// The trainer's only engine failed in flight: no alternator, the bus on
+// the battery, and the window says the engine has stopped.
+TEST(FailedEngineBus, TheTrainersOnlyEngineFailedLeavesTheBusOnTheBattery) {
+    AircraftSystems t;
+    FlightModel& fm = t.app.flight_model;
+    // The readouts of the window's bus line, each its own text.
+    const auto readouts = [&] {
+        t.ui.pass();
+        std::string line;
+        for (const std::string& text : t.ui.probe().texts(kSystemsWindow))
+            if (text.starts_with("Bus:") || text.starts_with(" | ")) line += text;
+        return line;
+    };
+    t.airborne();
+    t.frames(2);
+    EXPECT_EQ(fm.bus_volts, 28.0f);
+    EXPECT_TRUE(readouts().starts_with("Bus: 28.0 V")) << readouts();
+    EXPECT_NE(readouts().find("| RUNNING"), std::string::npos) << readouts();
+
+    t.ui.click("Fail", kSystemsWindow);
+    ASSERT_TRUE(fm.engine_failed[0]);
+    t.frames(2);
+    EXPECT_FALSE(fm.engines[0].running);
+    EXPECT_EQ(fm.bus_volts, 24.0f);
+    EXPECT_TRUE(readouts().starts_with("Bus: 24.0 V")) << readouts();
+    EXPECT_NE(readouts().find("| STOPPED"), std::string::npos) << readouts();
+}
+
 TEST(AircraftSystemsWindow, NineEnginesFailOnTheFirstEightFeatherOnAll) {
     AircraftSystems t;
     FlightModel& fm = t.app.flight_model;

@@ -287,6 +287,7 @@ TEST(LocalMapWindow, TenMileFinalSetsTheApproachStateOfAParkedAircraft) {
     App app = test::show_only(test::flying_ui_test_app(), &App::show_map);
     app.scene.runways = {north_runway()};
     app.flight_model.velocity = Vec3{};
+    app.controls.parking_brake = 0.8f;  // set, as at the gate
     test::UiDriver ui(app);
     ui.passes(2);
     ui.click("✈ 10 NM Final (RWY 36)");
@@ -294,6 +295,7 @@ TEST(LocalMapWindow, TenMileFinalSetsTheApproachStateOfAParkedAircraft) {
     EXPECT_FLOAT_EQ(app.flight_model.velocity.z, -36.0f);
     EXPECT_EQ(app.controls.throttle, 0.45f);
     EXPECT_TRUE(app.controls.gear_down);
+    EXPECT_EQ(app.controls.parking_brake, 0.0f);  // released in flight
 }
 
 TEST(LocalMapWindow, WithoutRunwaysBothButtonsDoNothing) {

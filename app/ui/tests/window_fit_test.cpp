@@ -205,6 +205,37 @@ TEST(HudRowsFit, EveryRowShowsWholeForEachAircraftOfTheTree) {
     }
 }
 
+// The "Flight Controls" key help, open under the HUD, stops short of the
+// gauge row and the strip along the bottom edge for every aircraft of the
+// tree (the heavies' HUD reaches far down), and lies on the screen.
+TEST(HudRowsFit, OpenHelpClearsTheGaugeRowAndTheStripForEachAircraft) {
+    App app = fit_app();
+    test::UiDriver ui(app, UiScreen{1280, 800, 1.0f});
+    const std::vector<AircraftEntry> aircraft = app.aircraft_list;
+    ASSERT_GE(aircraft.size(), 3u);
+    for (const AircraftEntry& entry : aircraft) {
+        SCOPED_TRACE(entry.label);
+        switch_aircraft(app, entry.path);
+        test::hide_all_ui(app);
+        app.show_hud = app.show_gauge_row = app.show_flight_strip = true;
+        ui.point_away();
+        ui.passes(2);
+        ImGui::SetWindowCollapsed("Flight Controls", false);
+        ui.passes(3);
+        const UiProbeItem* help = window_record(ui.probe(), "Flight Controls");
+        ASSERT_NE(help, nullptr);
+        const Rect help_rect{help->min, help->max};
+        EXPECT_LE(help->max.y, kScreenH);
+        for (const char* overlay : {kAreaGaugeRow, kAreaFlightStrip}) {
+            const UiProbeItem* o = window_record(ui.probe(), overlay);
+            ASSERT_NE(o, nullptr) << overlay;
+            EXPECT_FALSE(overlap(help_rect, Rect{o->min, o->max}))
+                << "the help at " << describe(help_rect) << " covers " << overlay << " at "
+                << describe(Rect{o->min, o->max});
+        }
+    }
+}
+
 // The "Flight Controls" key help lies under the HUD, collapsed or open,
 // whether the HUD's top lines take one line each or wrap.
 TEST(HudRowsFit, FlightControlsHelpLiesUnderTheHud) {

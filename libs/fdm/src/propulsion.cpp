@@ -289,6 +289,10 @@ void engines_step(FlightModel& m, SubStep& sub, const ControlInputs& copy, bool 
 
 }  // namespace
 
+bool FlightModel::any_engine_runs() const {
+    return engine_running && std::any_of(engines.begin(), engines.end(), [](const EngineState& e) { return e.running; });
+}
+
 bool engines_can_run(const FlightModel& m, float mixture) {
     return m.engine_running && m.tank_selector != 0 && !m.all_engines_failed && m.fuel_kg > 0.01f &&
            mixture > 0.05f;

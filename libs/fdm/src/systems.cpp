@@ -37,7 +37,7 @@ constexpr float kDryTanksKg = 0.01f;
 void electrical_bus(FlightModel& m) {
     if (m.electrical_failed) {
         m.bus_volts = 0.0f;
-    } else if ((m.generator_on && m.engine_running) || (m.ground_power && m.on_ground)) {
+    } else if ((m.generator_on && m.any_engine_runs()) || (m.ground_power && m.on_ground)) {
         m.bus_volts = 28.0f;
     } else if (m.apu_running) {
         m.bus_volts = 27.5f;

@@ -10,8 +10,9 @@
 
 namespace corvane {
 
-// Bus voltage from the failure flag, generator, ground power, APU and
-// battery. Once per step, first of all.
+// Bus voltage from the failure flag, generator (turned by a running engine,
+// FlightModel::any_engine_runs), ground power, APU and battery. Once per
+// step, first of all.
 void electrical_bus(FlightModel& model);
 
 // Autopilot (lateral and vertical modes) and autothrottle, once per step

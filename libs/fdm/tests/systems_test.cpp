@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include "corvane/formats/dataref_map.hpp"
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
@@ -44,6 +46,36 @@ TEST(Systems, ElectricalBus) {
         m.apu_running = c.apu;
         m.battery_on = c.battery;
         electrical_bus(m);
+        EXPECT_FLOAT_EQ(m.bus_volts, c.volts);
+    }
+}
+
+// A failed or stopped engine turns no alternator: a twin keeps its bus on
+// one engine; with none running the bus reads the battery.
+TEST(FailedEngineBus, OnlyARunningEngineTurnsTheAlternator) {
+    struct Case {
+        const char* what;
+        std::array<bool, 2> failed;
+        float mixture;
+        float volts;
+    };
+    const Case cases[] = {
+        {"both running", {false, false}, 1.0f, 28.0f},
+        {"one failed", {true, false}, 1.0f, 28.0f},
+        {"both failed", {true, true}, 1.0f, 24.0f},
+        {"both stopped by the mixture", {false, false}, 0.0f, 24.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlightModel m(test::simple_aircraft(EngineKind::Piston, 2), {}, {});
+        m.place_on_ground({}, 0.0f, 0.0f);
+        m.engine_failed[0] = c.failed[0];
+        m.engine_failed[1] = c.failed[1];
+        ControlInputs in;
+        in.mixture = c.mixture;
+        DatarefMap store;
+        for (int i = 0; i < 3; ++i) m.step(1.0f / 60.0f, in, 0.0f, store);
+        EXPECT_EQ(m.any_engine_runs(), c.volts == 28.0f);
         EXPECT_FLOAT_EQ(m.bus_volts, c.volts);
     }
 }

@@ -436,7 +436,10 @@ struct App {
     // --- User interface -------------------------------------------------------
     DisplayText status_text;  // cut to the display length as it is set
     std::vector<std::string> message_log{"KSEA Tower (119.90): Ready for IFR/VFR clearance."};
+    // The GPWS or windshear warning shown, and how long it still shows (s):
+    // each frame that raises it sets it again (scene_assembly.hpp).
     std::string alert_text;
+    float alert_hold_s = 0.0f;
     std::optional<LandingBanner> landing_banner;
     std::string metar_text = "KSEA 021253Z 21014G22KT 3SM -RA OVC012";
     std::string dataref_filter = "sim/flightmodel";
@@ -498,6 +501,11 @@ struct App {
     bool show_logbook = false;
     bool show_ground_services = false;
     bool show_checklists = false;
+    // The flag of the tool window Escape closes in place of quitting: the one
+    // the UI pass last found focused, else under the pointer; none when no
+    // tool window was (the launcher and the HUD with its key help are no
+    // tool windows). Set by every UI pass.
+    bool App::*escape_closes = nullptr;
 };
 
 // ---------------------------------------------------------------------------

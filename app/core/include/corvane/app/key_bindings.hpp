@@ -71,7 +71,7 @@ enum class KeyAction : std::uint8_t {
     Replay,
     ResetToRunway,
     Mute,
-    Quit,
+    Quit,  // closes the tool window the UI offers first (App::escape_closes)
 };
 
 struct KeyBinding {

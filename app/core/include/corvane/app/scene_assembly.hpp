@@ -142,14 +142,19 @@ std::optional<GroundServiceState> ground_service_state(const FlightModel& model,
 // 110 ft/min, smooth below 240, firm below 420, else hard.
 std::string landing_grade(float vs_fpm);
 
-// One frame of the ground proximity warnings at `agl_ft` above the ground
-// (`prev_agl_ft` the previous frame's, updated here). On the ground the alert
-// clears; a sink rate (below 500 ft, faster than 1800 ft/min) sets "PULL UP!
-// SINK RATE"; otherwise each call-out height crossed since the previous
-// frame sets the alert and adds "GPWS Callout: {}" to the log. Returns the
-// number of alert tones to play.
-int update_gpws(std::string& alert_text, std::vector<std::string>& message_log, float& prev_agl_ft, float agl_ft,
-                float vs_fpm, bool on_ground);
+// An alert text shows this long (s) after the last frame that raised it.
+inline constexpr float kAlertHoldS = 3.0f;
+
+// One frame of `dt_s` of the ground proximity warnings at `agl_ft` above the
+// ground (`prev_agl_ft` the previous frame's, updated here). On the ground
+// the alert clears; a sink rate (below 500 ft, faster than 1800 ft/min) sets
+// "PULL UP! SINK RATE"; otherwise each call-out height crossed since the
+// previous frame sets the alert and adds "GPWS Callout: {}" to the log. A
+// text raised (here or by the windshear warning) holds `alert_hold_s`, set
+// to kAlertHoldS, and clears when that has run out: once its condition has
+// passed. Returns the number of alert tones to play.
+int update_gpws(std::string& alert_text, float& alert_hold_s, std::vector<std::string>& message_log,
+                float& prev_agl_ft, float agl_ft, float vs_fpm, bool on_ground, float dt_s);
 
 // The flight's events of one frame: logbook (flight time grows by `dt_s`,
 // highest Mach and altitude), stall tone and touchdown (landing count, chirp,

@@ -67,8 +67,8 @@ float local_map_range_nm(float range_nm);
 
 // Puts the aircraft on a final of `distance_m` to the first runway (3°
 // glide path, level, nose along the runway) flying the approach speed (78 m/s
-// for a jet, else 36), throttle 0.45, flaps half, gear down. False, and
-// nothing changed, when the world has no runway.
+// for a jet, else 36), throttle 0.45, flaps half, gear down, the parking
+// brake released. False, and nothing changed, when the world has no runway.
 inline constexpr float kFinal3NmDistanceM = 5556.0f;
 inline constexpr float kFinal10NmDistanceM = 18520.0f;
 bool place_on_final(FlightModel& model, ControlInputs& controls, const SceneWorld& world, EngineKind engine,

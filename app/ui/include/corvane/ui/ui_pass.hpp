@@ -89,6 +89,11 @@ struct UiPass {
     // open && !done.
     bool open = true;
     bool done = false;
+    // The flags of the tool windows shown focused and under the pointer in
+    // this pass (see UiWindow::escape_closes); the App's Escape target
+    // afterwards.
+    bool App::*focused_tool = nullptr;
+    bool App::*hovered_tool = nullptr;
 };
 
 // A window body, menu body or overlay body.
@@ -106,7 +111,9 @@ enum class UiPlace : std::uint8_t {
     At,          // default top-left corner at (x, y), until the user moves it
     Below,       // just under the window `below` (left edges in line),
                  // following it; at (x, y) while that one is not shown; not
-                 // movable itself
+                 // movable itself; fitting its contents, it never reaches
+                 // down over the overlays along the bottom edge (its
+                 // contents scroll when it is cut short)
     Centred,     // centre held at the screen centre + (x, y); not movable
     TopEdge,     // an edge bar holding the toolkit's menu-bar row, as high as
                  // that row (at least kMenuBarMinHeightPt); never in front
@@ -158,6 +165,10 @@ struct UiWindow {
     // does not bring it to the front (the launcher, under the windows its
     // footer opens).
     bool stays_behind = false;
+    // A tool window: Escape with it focused or under the pointer closes it
+    // (App::escape_closes). The launcher and the HUD with its key help are
+    // the flight's own screen, not tools: Escape over them quits.
+    bool escape_closes = true;
 };
 
 inline constexpr std::size_t kUiWindowCount = 30;

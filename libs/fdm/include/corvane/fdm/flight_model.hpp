@@ -274,6 +274,11 @@ struct FlightModel {
     // coupled approach flew (idle, wings level, along the localizer).
     bool approach_rollout_active() const;
 
+    // True while an engine runs: the start sequence has the engines running
+    // (`engine_running`) and one of them ran in the last step (neither failed
+    // nor stopped for want of fuel or mixture). What turns the alternators.
+    bool any_engine_runs() const;
+
     // Puts the aircraft at rest on its gear on the ground at `point` (x, z;
     // y ignored) with the nose on `heading_rad` (clockwise from north), the
     // terrain at local height `ground`: the attitude and height the gear

@@ -1,0 +1,88 @@
+// Escape in the program's window on a copy of the demo tree worked by
+// xdotool: a tool window with the keyboard focus, or one the key M opened
+// with the pointer over it, closes while the flight goes on; with no tool
+// window open Escape ends the program.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "corvane/testing/ui_window.hpp"
+
+namespace corvane {
+namespace {
+
+// Passes given to Escape: it reaches the key bindings in the first or
+// second, and the window is gone from the pass after.
+constexpr int kPassesGivenEscape = 8;
+
+// Over the flight, clear of every window and overlay of the test.
+const ImVec2 kOverTheFlight{1180.0f, 420.0f};
+
+class WindowEscape : public test::UiWindowTest {
+protected:
+    // Passes of the loop, at most `n`: fewer when a handler ended it.
+    int passes_run(int n) {
+        const int before = passes;
+        EXPECT_TRUE(run_event_loop_for(*loop, *app, static_cast<std::size_t>(n)).has_value());
+        return passes - before;
+    }
+    const UiProbeItem* window_record(const std::string& title) const {
+        for (const UiProbeItem& item : probe.items())
+            if (item.kind == UiProbeKind::Window && item.label == title) return &item;
+        return nullptr;
+    }
+};
+
+TEST_F(WindowEscape, ClosesTheFocusedOrPointedToolWindowElseEndsTheProgram) {
+    open_demo_window(false);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::string title;  // of the tool window open
+    };
+    const Case cases[] = {
+        {"Settings focused, the pointer over the flight",
+         [&] {
+             app->show_settings = true;
+             ASSERT_NE(wait_for("Settings"), nullptr);
+             const UiProbeItem* settings = window_record("Settings");
+             ASSERT_NE(settings, nullptr);
+             move_to(ImVec2(settings->centre().x, settings->min.y + 8.0f));  // its title bar
+             xdotool("click 1");
+             run(4);
+             move_to(kOverTheFlight);
+             run(2);
+         },
+         "Settings"},
+        {"Local Map opened by M, the pointer over it",
+         [&] {
+             move_to(kOverTheFlight);
+             press("m");
+             ASSERT_NE(wait_for("Local Map (IFR Low Enroute / IOS) — KSEA"), nullptr);
+             move_to(window_record("Local Map (IFR Low Enroute / IOS) — KSEA")->centre());
+             run(2);
+         },
+         "Local Map (IFR Low Enroute / IOS) — KSEA"},
+        {"nothing", [&] { move_to(kOverTheFlight); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        const bool open = !c.title.empty();
+        if (open) {
+            ASSERT_NE(window_record(c.title), nullptr);
+        }
+        xdotool("key Escape");
+        const int ran = passes_run(kPassesGivenEscape);
+        if (open) {
+            EXPECT_EQ(ran, kPassesGivenEscape) << "the program ended";
+            EXPECT_EQ(window_record(c.title), nullptr) << "still open";
+        } else {
+            EXPECT_LT(ran, kPassesGivenEscape);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane
