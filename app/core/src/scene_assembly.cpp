@@ -274,6 +274,13 @@ bool fire_sound_triggers(const SoundSet& sounds, const DatarefMap& datarefs, Pre
     return any;
 }
 
+RouteFix panel_airport_fix(const SceneWorld& scene, const Vec3& position, const Vec3& right, const Vec3& forward) {
+    // The airport stands at the scene's origin.
+    const float dx = -position.x, dz = -position.z;
+    return RouteFix{(dx * right.x + dz * right.z) / kMetresPerNauticalMile,
+                    (dx * forward.x + dz * forward.z) / kMetresPerNauticalMile, scene.icao};
+}
+
 PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std::span<const Navaid> navaids,
                              const Vec3& position, const Vec3& right, const Vec3& forward,
                              std::span<const TrafficPlacement> placements) {
@@ -296,10 +303,7 @@ PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std:
     route.traffic = tcas_targets(placements, position, right, forward, kMetresPerNauticalMile);
     route.range_nm = kDefaultPanelMapRangeNm;
 
-    // The airport stands at the scene's origin.
-    const float dx = -position.x, dz = -position.z;
-    route.airport = RouteFix{(dx * right.x + dz * right.z) / kMetresPerNauticalMile,
-                             (dx * forward.x + dz * forward.z) / kMetresPerNauticalMile, scene.icao};
+    route.airport = panel_airport_fix(scene, position, right, forward);
     route.leg_from = active > 0 && active <= waypoints.size() ? waypoints[active - 1].ident : scene.icao;
     if (const Navaid* vor = nearest_vor(navaids)) route.station = vor->ident;
     return route;
@@ -335,8 +339,8 @@ SceneAssembly assemble_scene(App& app, const CameraPose& camera, float light_tim
     // The aircraft's own lights and plume.
     push_light_sprites(lines, p, q, app.controls, fm.prop_angle_deg * kLightPhasePerPropDeg + app.orbit_angle);
     if (fm.afterburner_lit)
-        push_exhaust_plume_sprites(lines, p, q, fm.engine_count,
-                                   fm.prop_angle_deg * kPlumePhasePerPropDeg + app.orbit_angle);
+        push_exhaust_plume_sprites(lines, p, q, app.renderer ? app.renderer->aircraft_nozzles : std::vector<Vec3>{},
+                                   fm.engine_count, fm.prop_angle_deg * kPlumePhasePerPropDeg + app.orbit_angle);
 
     // Rain curtain and clouds around the camera, then the wingtip trail.
     push_rain_curtain(lines, camera.eye, weather.precipitation,

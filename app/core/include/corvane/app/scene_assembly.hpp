@@ -130,6 +130,12 @@ PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std:
                              const Vec3& position, const Vec3& right, const Vec3& forward,
                              std::span<const TrafficPlacement> placements);
 
+// The scene's airport (at its origin, the first runway's first end) as the
+// panel sees it from the aircraft at `position` with its `right` and
+// `forward` axes: nautical miles to the right and ahead, named by the
+// scene's ICAO code (no name without an airport).
+RouteFix panel_airport_fix(const SceneWorld& scene, const Vec3& position, const Vec3& right, const Vec3& forward);
+
 // ---------------------------------------------------------------------------
 // [SECTION] Flight events: logbook, touchdown, particles, GPWS
 // ---------------------------------------------------------------------------
