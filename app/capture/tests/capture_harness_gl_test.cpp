@@ -324,10 +324,10 @@ TEST_F(CaptureHarnessGl, AircraftLoadingKeepsTheModelOnEveryMiss) {
 using GnsNearest = CaptureHarnessGl;
 
 // The trainer 1.8 nm north-west of KSEA (the scene's origin), 400 m up,
-// heading for it on 135°: every GNS unit of its panel, on the nearest page,
-// lists KSEA on 135 at 1.8 nm (2 on a unit too narrow for tenths), in a
-// capture's cockpit frame (its script gave no route) and in the window's
-// panel route alike.
+// heading 045 with the airport off its right wing, level and in a climbing
+// turn: every GNS unit of its panel, on the nearest page, lists KSEA on 135
+// at 1.8 nm (2 on a unit too narrow for tenths), in a capture's cockpit
+// frame (its script gave no route) and in the window's panel route alike.
 TEST_F(GnsNearest, TheNearestPageListsTheFlightsAirportByBearingAndDistance) {
     CaptureSettings settings = test::capture_test_settings();
     settings.record_only = true;
@@ -340,39 +340,48 @@ TEST_F(GnsNearest, TheNearestPageListsTheFlightsAirportByBearingAndDistance) {
 
     const float out_m = 1.8f * kMetresPerNauticalMile / std::sqrt(2.0f);
     const Vec3 position{-out_m, 400.0f, -out_m};
-    const Quat heading_135 = quat_about_y(-135.0f * kRadiansPerDegree);
+    const float heading_rad = -45.0f * kRadiansPerDegree;
     DatarefMap store;
     set_view_external(store, false);
     store.set("corvane/g430/page", 3.0f);
-    store.set("sim/flightmodel/position/psi", 135.0f);  // as the harness writes it for the pose
-    const Scene cockpit{.eye = position, .target = position + rotate(heading_135, Vec3{0.0f, 0.0f, -10.0f}),
-                        .aircraft_position = position, .aircraft_rotation = heading_135, .datarefs = &store};
-    ASSERT_TRUE(run->still("gns_nearest.png", cockpit));
-
-    const PanelRoute window = build_panel_route(FmsRoute{}, run->app.scene, {}, position, aircraft_right(heading_135),
-                                                aircraft_forward(heading_135), {});
-    const PanelComposite& panel = run->renderer.cockpit_panel->composite();
     const struct {
         const char* name;
-        const PanelRoute& route;
-    } sources[] = {{"capture", panel.route}, {"window", window}};
-    for (const auto& source : sources) {
-        SCOPED_TRACE(source.name);
-        int units = 0, in_tenths = 0;
-        for (const PanelInstrument& gns : panel.instruments) {
-            if (gns.kind != PanelInstrumentKind::GnsUnit && gns.kind != PanelInstrumentKind::GnsScreen) continue;
-            const GnsUnitNumber unit = units++ == 0 ? GnsUnitNumber::One : GnsUnitNumber::Two;
-            const GnsScreenInputs in = gns_unit_inputs(gns, unit, panel_readings(store), store, source.route);
-            ASSERT_EQ(in.page, 3u);
-            std::vector<std::string> texts;
-            for (const GnsScreenText& t : gns_screen_layout(in).texts) texts.push_back(t.text);
-            const bool tenths = std::find(texts.begin(), texts.end(), "KSEA 135  1.8NM") != texts.end();
-            const bool whole = std::find(texts.begin(), texts.end(), "KSEA 135  2N") != texts.end();
-            EXPECT_TRUE(tenths || whole) << testing::PrintToString(texts);
-            if (tenths) ++in_tenths;
+        Quat q;
+    } poses[] = {{"level", yaw_roll_pitch(heading_rad, 0.0f, 0.0f)},
+                 {"banked 35° and climbing", yaw_roll_pitch(heading_rad, -0.61f, 0.12f)}};
+    for (const auto& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        const Scene cockpit{.eye = position, .target = position + rotate(pose.q, Vec3{0.0f, 0.0f, -10.0f}),
+                            .aircraft_position = position, .aircraft_rotation = pose.q, .datarefs = &store};
+        ASSERT_TRUE(run->still("gns_nearest.png", cockpit));
+        // The store the panel was drawn with: the harness wrote the pose's heading.
+        const DatarefMap& drawn = run->records.back().frames.at(0).datarefs;
+
+        const PanelRoute window = build_panel_route(FmsRoute{}, run->app.scene, {}, position, aircraft_right(pose.q),
+                                                    aircraft_forward(pose.q), {});
+        const PanelComposite& panel = run->renderer.cockpit_panel->composite();
+        const struct {
+            const char* name;
+            const PanelRoute& route;
+        } sources[] = {{"capture", panel.route}, {"window", window}};
+        for (const auto& source : sources) {
+            SCOPED_TRACE(source.name);
+            int units = 0, in_tenths = 0;
+            for (const PanelInstrument& gns : panel.instruments) {
+                if (gns.kind != PanelInstrumentKind::GnsUnit && gns.kind != PanelInstrumentKind::GnsScreen) continue;
+                const GnsUnitNumber unit = units++ == 0 ? GnsUnitNumber::One : GnsUnitNumber::Two;
+                const GnsScreenInputs in = gns_unit_inputs(gns, unit, panel_readings(drawn), drawn, source.route);
+                ASSERT_EQ(in.page, 3u);
+                std::vector<std::string> texts;
+                for (const GnsScreenText& t : gns_screen_layout(in).texts) texts.push_back(t.text);
+                const bool tenths = std::find(texts.begin(), texts.end(), "KSEA 135  1.8NM") != texts.end();
+                const bool whole = std::find(texts.begin(), texts.end(), "KSEA 135  2N") != texts.end();
+                EXPECT_TRUE(tenths || whole) << testing::PrintToString(texts);
+                if (tenths) ++in_tenths;
+            }
+            EXPECT_EQ(units, 2);  // the trainer's 530 and 430
+            EXPECT_GT(in_tenths, 0);
         }
-        EXPECT_EQ(units, 2);  // the trainer's 530 and 430
-        EXPECT_GT(in_tenths, 0);
     }
 }
 

@@ -274,16 +274,40 @@ bool fire_sound_triggers(const SoundSet& sounds, const DatarefMap& datarefs, Pre
     return any;
 }
 
+namespace {
+
+// The panel's heading-up frame: the aircraft's forward and right axes laid
+// level, so that a bank or a climb moves nothing on its maps and pages.
+// With the nose straight up or down the heading comes from the right axis.
+struct LevelAxes {
+    Vec3 right;
+    Vec3 forward;
+};
+LevelAxes level_axes(const Vec3& right, const Vec3& forward) {
+    Vec3 f = normalize_or_zero(Vec3{forward.x, 0.0f, forward.z});
+    if (f == Vec3{}) {
+        const Vec3 r = normalize_or_zero(Vec3{right.x, 0.0f, right.z});
+        f = Vec3{r.z, 0.0f, -r.x};
+    }
+    return LevelAxes{Vec3{-f.z, 0.0f, f.x}, f};
+}
+
+}  // namespace
+
 RouteFix panel_airport_fix(const SceneWorld& scene, const Vec3& position, const Vec3& right, const Vec3& forward) {
     // The airport stands at the scene's origin.
+    const LevelAxes level = level_axes(right, forward);
     const float dx = -position.x, dz = -position.z;
-    return RouteFix{(dx * right.x + dz * right.z) / kMetresPerNauticalMile,
-                    (dx * forward.x + dz * forward.z) / kMetresPerNauticalMile, scene.icao};
+    return RouteFix{(dx * level.right.x + dz * level.right.z) / kMetresPerNauticalMile,
+                    (dx * level.forward.x + dz * level.forward.z) / kMetresPerNauticalMile, scene.icao};
 }
 
 PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std::span<const Navaid> navaids,
-                             const Vec3& position, const Vec3& right, const Vec3& forward,
+                             const Vec3& position, const Vec3& body_right, const Vec3& body_forward,
                              std::span<const TrafficPlacement> placements) {
+    const LevelAxes level = level_axes(body_right, body_forward);
+    const Vec3& right = level.right;
+    const Vec3& forward = level.forward;
     const auto offsets = [&](std::span<const RouteWaypoint> waypoints) {
         return route_waypoint_offsets(waypoints, scene.origin_lat, scene.origin_lon, position.x, position.z, right,
                                       forward, kMetresPerNauticalMile);
