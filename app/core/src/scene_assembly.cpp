@@ -363,7 +363,9 @@ SceneAssembly assemble_scene(App& app, const CameraPose& camera, float light_tim
     // The aircraft's own lights and plume.
     push_light_sprites(lines, p, q, app.controls, fm.prop_angle_deg * kLightPhasePerPropDeg + app.orbit_angle);
     if (fm.afterburner_lit)
-        push_exhaust_plume_sprites(lines, p, q, app.renderer ? app.renderer->aircraft_nozzles : std::vector<Vec3>{},
+        push_exhaust_plume_sprites(lines, p, q,
+                                   app.renderer ? std::span<const Vec3>(app.renderer->aircraft_nozzles)
+                                                : std::span<const Vec3>(),
                                    fm.engine_count, fm.prop_angle_deg * kPlumePhasePerPropDeg + app.orbit_angle);
 
     // Rain curtain and clouds around the camera, then the wingtip trail.
