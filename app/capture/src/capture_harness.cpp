@@ -16,6 +16,7 @@
 #include <spdlog/logger.h>
 
 #include "corvane/app/camera.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
 #include "corvane/fdm/attitude.hpp"
 #include "corvane/fdm/engine_gauges.hpp"
@@ -100,6 +101,17 @@ tl::expected<fs::path, std::string> nearest_existing_folder(const fs::path& fold
         at = next;
     }
     return at;
+}
+
+// The flight's airport where the cockpit panel's pages (nearest airports,
+// the EFIS label, the plan's start) see it from the pose drawn; the route a
+// script gives holds only what lies ahead.
+void place_panel_airport(Renderer& renderer, const SceneWorld& world, const Scene& shot) {
+    if (!renderer.cockpit_panel) return;
+    PanelRoute route = renderer.cockpit_panel->composite().route;
+    const Quat& q = shot.aircraft_rotation;
+    route.airport = panel_airport_fix(world, shot.aircraft_position, aircraft_right(q), aircraft_forward(q));
+    renderer.set_panel_route(std::move(route));
 }
 
 }  // namespace
@@ -196,6 +208,7 @@ CaptureRun::PreparedFrame CaptureRun::prepare_frame(const Scene& scene, bool wit
         cockpit_store_ = given;
         write_drawn_flight(cockpit_store_, flight, with_ui);
         store = &cockpit_store_;
+        place_panel_airport(renderer, app.scene, scene);
     }
     PreparedFrame frame{*store,
                         FrameRecord{.eye = scene.eye,

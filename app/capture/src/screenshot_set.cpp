@@ -479,7 +479,8 @@ Result<void> group_d(CaptureRun& run) {
     run.renderer.visibility = kRaptorVisibilityM;
     set_view_external(group->store, true);
     std::vector<DebugLine> plume;
-    push_exhaust_plume_sprites(plume, model.position, model.orientation, model.engine_count, 1.2f);
+    push_exhaust_plume_sprites(plume, model.position, model.orientation, run.renderer.aircraft_nozzles,
+                               model.engine_count, 1.2f);
     return run.still(kRaptorAfterburnerStill,
                      at(body_camera(posed(model, group->store), -23.0f, 13.5f, 5.2f, 0.4f), 15.2f, std::move(plume)),
                      fmt::format("FA-22A Mach {:.2f}, AB={}, G={:.1f}", model.mach, model.afterburner_lit,
@@ -512,7 +513,7 @@ Result<void> posed_group(CaptureRun& run, const PosedGroup& g) {
     std::vector<DebugLine> lines;
     if (g.overlay == PosedOverlay::Contrails) lines = contrail_lines();
     if (g.overlay == PosedOverlay::TwinPlume)
-        push_exhaust_plume_sprites(lines, pose.position, pose.orientation, 2, 0.7f);
+        push_exhaust_plume_sprites(lines, pose.position, pose.orientation, run.renderer.aircraft_nozzles, 2, 0.7f);
     return run.still(g.file, at(posed(pose, store), g.hour, std::move(lines)), g.note);
 }
 

@@ -162,14 +162,11 @@ void push_ils_gates(std::vector<DebugLine>& lines, const Vec3& threshold, const 
                     std::size_t count) {
     const Vec3 n = normalize_or_zero({approach_dir.x, 0.0f, approach_dir.z});
     if (count == 0 || n.x * n.x + n.z * n.z < 0.01f) return;
-    constexpr float kSpacing = 220.0f;
-    constexpr float kTan3Deg = 0.0524078f;
-    constexpr float kCrossingHeight = 14.0f;
     constexpr Rgba kStem{0.98f, 0.84f, 0.22f, 0.9f};
     for (std::size_t i = 1; i <= count; ++i) {
         const float fi = static_cast<float>(i);
-        const float out = kSpacing * fi;
-        const Vec3 c = threshold - Vec3{n.x, 0.0f, n.z} * out + Vec3{0.0f, out * kTan3Deg + kCrossingHeight, 0.0f};
+        const float out = kIlsGateSpacingM * fi;
+        const Vec3 c = threshold - Vec3{n.x, 0.0f, n.z} * out + Vec3{0.0f, ils_glide_path_height_m(out), 0.0f};
         const Vec3 s = Vec3{n.z, 0.0f, -n.x} * (26.0f + 3.0f * fi);
         const Vec3 v{0.0f, 15.0f + 1.8f * fi, 0.0f};
         const Rgba color = i % 2 == 1 ? Rgba{0.2f, 0.88f, 1.0f, 0.92f} : Rgba{0.14f, 0.96f, 0.56f, 0.92f};

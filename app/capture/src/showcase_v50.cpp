@@ -92,13 +92,13 @@ Scene wingflex_climb_scene(const ShowcasePose& spot, float f) {
 // Shot 4
 // ---------------------------------------------------------------------------
 
-Scene afterburner_roll_scene(float f) {
+Scene afterburner_roll_scene(std::span<const Vec3> nozzles, float f) {
     const Vec3 a{-420.0f + 280.0f * f, 520.0f + 90.0f * f, -1400.0f - 480.0f * f};
     const Quat r =
         quat_about_y(-0.48f) * quat_about_x(0.08f) * quat_about_z(2.0f * std::numbers::pi_v<float> * f);
     const Vec3 nose = normalize_or_zero(rotate(r, Vec3{0.0f, 0.0f, -1.0f}));
     Scene s = showcase_scene({a - 18.0f * nose + Vec3{10.0f, 4.5f, 8.0f}, a}, a, r, kRollHour);
-    push_exhaust_plume_sprites(s.lines, a, r, kF4Nozzles, 18.0f * f);
+    push_exhaust_plume_sprites(s.lines, a, r, nozzles, kF4Nozzles, 18.0f * f);
     return s;
 }
 
@@ -137,7 +137,7 @@ Result<void> run_showcase_v50(CaptureRun& run) {
     if (!load_aircraft_for(run, kShowcaseF4Path, {gif_file(kAfterburnerRollGif)})) return {};
     const DatarefMap phantom = outside_view_store();
     return run.gif(kAfterburnerRollGif, 85, [&](int, float f) {
-        Scene s = afterburner_roll_scene(f);
+        Scene s = afterburner_roll_scene(run.renderer.aircraft_nozzles, f);
         s.datarefs = &phantom;
         return GifFrame{std::move(s)};
     });

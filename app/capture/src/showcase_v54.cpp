@@ -75,7 +75,7 @@ EngineFireFrame engine_fire_frame(float f) {
         EngineFire{a + rotate(g_rot, Vec3{-11.9f, 0.0f, 2.0f}) + Vec3{0.0f, -1.6f, 0.0f}, kFireSpeedMps * g}};
 }
 
-CatapultLaunchFrame catapult_launch_frame(float f) {
+CatapultLaunchFrame catapult_launch_frame(std::span<const Vec3> nozzles, float f) {
     const float run_m = 185.0f * f * f;
     const float airborne = std::max(f - 0.68f, 0.0f);
     const Vec3 a{-4404.0f, 22.2f + 55.0f * airborne * airborne, 275.0f - run_m};
@@ -85,7 +85,7 @@ CatapultLaunchFrame catapult_launch_frame(float f) {
                        kCatapultHour),
         std::nullopt};
     if (f < kSteamUntilF) frame.steam_at = Vec3{-4404.0f, 20.2f, 265.0f - 0.7f * run_m};
-    push_exhaust_plume_sprites(frame.scene.lines, a, r, kF4Nozzles, 20.0f * f);
+    push_exhaust_plume_sprites(frame.scene.lines, a, r, nozzles, kF4Nozzles, 20.0f * f);
     push_carrier_lights(frame.scene.lines, a, kCatapultHour, 0.0f);
     return frame;
 }
@@ -124,7 +124,7 @@ Result<void> run_showcase_v54(CaptureRun& run) {
     const DatarefMap phantom = outside_view_store();
     run.renderer.particles.clear();
     return run.gif(kCatapultLaunchGif, 85, [&](int, float f) {
-        CatapultLaunchFrame frame = catapult_launch_frame(f);
+        CatapultLaunchFrame frame = catapult_launch_frame(run.renderer.aircraft_nozzles, f);
         frame.scene = scene_on_the_sea(std::move(frame.scene), field_m);
         if (frame.steam_at) emit_catapult_steam(run.renderer.particles, *frame.steam_at + sea_drop(field_m));
         update_particles(run.renderer.particles, kShowcaseParticleStepS);

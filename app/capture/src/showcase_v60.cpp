@@ -61,7 +61,7 @@ ReentryPlasmaFrame reentry_plasma_frame(float f) {
     return {showcase_scene({eye, p}, p, kOrbiterReentryRotation, kReentryHour), nose, kOrbiterNose};
 }
 
-RaptorContrailsStill raptor_contrails_still() {
+RaptorContrailsStill raptor_contrails_still(std::span<const Vec3> nozzles) {
     const Vec3 a{-750.0f, 1220.0f, -2100.0f};
     RaptorContrailsStill still{
         showcase_scene({{-747.4844f, 1216.475f, -2079.646f}, a}, a, kRaptorContrailsRotation, kRaptorHour), {}};
@@ -73,7 +73,7 @@ RaptorContrailsStill raptor_contrails_still() {
         still.vapour[at] = b - kRaptorRight68;
         still.vapour[at + 1] = b + kRaptorRight68;
     }
-    push_exhaust_plume_sprites(still.scene.lines, a, kRaptorContrailsRotation, kRaptorNozzles, kPlumeTimeS);
+    push_exhaust_plume_sprites(still.scene.lines, a, kRaptorContrailsRotation, nozzles, kRaptorNozzles, kPlumeTimeS);
     return still;
 }
 
@@ -133,7 +133,7 @@ Result<void> run_showcase_v60(CaptureRun& run) {
     if (!load_aircraft_for(run, kShowcaseF22Path, {kSupersonicContrailsStill})) return {};
     const DatarefMap raptor = outside_view_store();
     particles.clear();
-    RaptorContrailsStill still = raptor_contrails_still();
+    RaptorContrailsStill still = raptor_contrails_still(run.renderer.aircraft_nozzles);
     for (const Vec3& p : still.vapour) emit_wingtip_vapour(particles, p);
     update_particles(particles, kVapourAgeS);
     still.scene.datarefs = &raptor;

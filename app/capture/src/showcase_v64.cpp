@@ -50,11 +50,11 @@ JatoTakeoffFrame jato_takeoff_frame(float f) {
             {behind - 2.4f * axes.right, behind + 2.4f * axes.right}, axes.fwd};
 }
 
-PropStill vapour_cone_still() {
+PropStill vapour_cone_still(std::span<const Vec3> nozzles) {
     const Vec3 a{-1400.0f, 420.0f, -1800.0f};
     PropStill still{showcase_scene({{-1385.327f, 424.5f, -1781.87f}, a}, a, kViggenHeading, kViggenHour),
                     PropPlacement{a, -0.35f, {0.96f, 0.98f, 1.0f, 0.72f}, PropKind::VaporCone}};
-    push_exhaust_plume_sprites(still.scene.lines, a, kViggenHeading, kViggenNozzles, kViggenPlumeS);
+    push_exhaust_plume_sprites(still.scene.lines, a, kViggenHeading, nozzles, kViggenNozzles, kViggenPlumeS);
     return still;
 }
 
@@ -107,7 +107,7 @@ Result<void> run_showcase_v64(CaptureRun& run) {
     if (load_aircraft_for(run, kShowcaseViggen, {kVapourConeStill})) {
         const DatarefMap viggen = outside_view_store();
         particles.clear();
-        PropStill still = vapour_cone_still();
+        PropStill still = vapour_cone_still(run.renderer.aircraft_nozzles);
         run.renderer.set_props(std::span{&still.prop, 1});
         still.scene.datarefs = &viggen;
         if (auto done = run.still(kVapourConeStill, still.scene); !done) return done;

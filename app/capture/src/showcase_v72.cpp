@@ -59,7 +59,8 @@ Result<void> run_showcase_v72(CaptureRun& run) {
         const Quat q3{0.057673603f, -0.20393491f, -0.07953125f, 0.97404265f};
         Scene sr71{.eye = {9.1413765f, 28502.174f, -2472.214f}, .target = kSr71Position,
                    .aircraft_position = kSr71Position, .aircraft_rotation = q3, .datarefs = &map_c, .hour = 16.5f};
-        push_exhaust_plume_sprites(sr71.lines, kSr71Position, q3, kSr71Nozzles, kSr71PlumeTimeS);
+        push_exhaust_plume_sprites(sr71.lines, kSr71Position, q3, run.renderer.aircraft_nozzles, kSr71Nozzles,
+                                   kSr71PlumeTimeS);
         if (auto r = run.still(kSr71Still, sr71); !r) return r;
     }
 

@@ -74,7 +74,8 @@ Result<void> run_showcase_v74(CaptureRun& run) {
         Scene x15{.eye = {7.4685907f, 43997.613f, -1781.3242f}, .target = kX15Position,
                   .aircraft_position = kX15Position, .aircraft_rotation = kX15Rotation, .datarefs = &x15_store,
                   .hour = kHour};
-        push_exhaust_plume_sprites(x15.lines, kX15Position, kX15Rotation, 1, kX15PlumeTimeS);
+        push_exhaust_plume_sprites(x15.lines, kX15Position, kX15Rotation, run.renderer.aircraft_nozzles, 1,
+                                   kX15PlumeTimeS);
         if (auto r = run.still(kX15Still, x15); !r) return r;
     }
 

@@ -1,7 +1,8 @@
 // The v78 showcase: the airfoil polar and dataref windows over the Columbia
-// 400 in a turn, the Columbia on a straight-in approach through eight ILS
-// gates, the Bell 206 over the sound, and the Columbia descending through
-// the gates with the UI in every frame.
+// 400 in a turn, the Columbia on a straight-in approach to the first runway
+// (16L at the demo's KSEA) through eight ILS gates, the Bell 206 over the
+// sound, and the Columbia descending through the gates with the UI in every
+// frame.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -57,10 +58,14 @@ Result<void> run_showcase_v78(CaptureRun& run) {
     if (auto r = run.ui_still(kInspectorStill, inspectors); !r) return r;
     set_windows_shown(app, kInspectorWindows, false);
 
-    const std::vector<DebugLine> gates = ils_gate_lines();
-    const Scene approach{.eye = {14.0f, 69.5f, 542.0f}, .target = {0.0f, 14.0f, -400.0f},
-                         .aircraft_position = {0.0f, 62.0f, 520.0f},
-                         .aircraft_rotation = kGatesApproachRotation,
+    // The gates and both approaches follow the first runway's (16L at the
+    // demo's KSEA).
+    const RunwayFrame runway = runway_frame(app.scene);
+    const std::vector<DebugLine> gates = ils_gate_lines(runway);
+    const GatesApproachStill still = gates_approach_still(runway);
+    const Scene approach{.eye = still.eye, .target = still.target,
+                         .aircraft_position = still.position,
+                         .aircraft_rotation = still.rotation,
                          .datarefs = &store, .hour = kApproachHour, .lines = gates};
     if (auto r = run.still(kGatesStill, approach); !r) return r;
 
@@ -77,10 +82,10 @@ Result<void> run_showcase_v78(CaptureRun& run) {
 
     load_aircraft_for(run, kShowcaseColumbia400, {gif_file(kGatesGif)}, {.on_miss = AircraftMiss::KeepsModel});
     return run.gif(kGatesGif, kV78GifDelayMs, [&](int, float f) {
-        const GatesApproachFrame frame = gates_approach_gif_frame(f);
+        const GatesApproachFrame frame = gates_approach_gif_frame(runway, f);
         write_shown_flight(app.flight_model, frame.flight);
-        const Scene scene{.eye = frame.eye, .target = kGatesGifApproachTarget, .aircraft_position = frame.position,
-                          .aircraft_rotation = kGatesGifApproachRotation, .datarefs = &store, .hour = kApproachHour,
+        const Scene scene{.eye = frame.eye, .target = frame.target, .aircraft_position = frame.position,
+                          .aircraft_rotation = frame.rotation, .datarefs = &store, .hour = kApproachHour,
                           .lines = gates};
         return GifFrame{scene, GifFrameKind::WithUi};
     });

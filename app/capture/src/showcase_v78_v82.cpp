@@ -15,6 +15,18 @@ namespace corvane {
 
 namespace {
 
+// v78's approach down the first runway's glide path: the still 920 m before
+// the threshold, the GIF from 1220 m over 920 m at 52 m/s; the cameras'
+// offsets right of, over and behind the aircraft along the runway, and the
+// heights over the threshold they look at.
+constexpr float kGatesStillBeforeM = 920.0f;
+constexpr Vec3 kGatesStillEyeOffset{14.0f, 7.5f, 22.0f};
+constexpr float kGatesStillTargetHeightM = 12.0f;
+constexpr float kGatesGifStartBeforeM = 1220.0f;
+constexpr float kGatesGifTrackM = 920.0f;
+constexpr float kGatesGifSpeedMps = 52.0f;
+constexpr Vec3 kGatesGifEyeOffset{10.0f, 5.5f, 18.0f};
+constexpr float kGatesGifTargetHeightM = 8.0f;
 
 // The two turns; each pitch is held as its quaternion: 0.08 rad (F-4) and
 // 0.07 rad (Viggen) about x.
@@ -93,23 +105,35 @@ JetTurnFrame jet_turn_frame(const JetTurnShape& shape, float f) {
 // [SECTION] v78: inspectors and ILS gates
 // ---------------------------------------------------------------------------
 
-std::vector<DebugLine> ils_gate_lines() {
+std::vector<DebugLine> ils_gate_lines(const RunwayFrame& runway) {
     std::vector<DebugLine> lines;
-    push_ils_gates(lines, kIlsGateThreshold, kIlsApproachCourse, kIlsGateCount);
+    push_ils_gates(lines, runway.threshold, runway.along, kIlsGateCount);
     return lines;
 }
 
-GatesApproachFrame gates_approach_gif_frame(float f) {
-    const Vec3 p{0.0f, 16.0f + 80.0f * (1.0f - f), 820.0f - 920.0f * f};
-    return GatesApproachFrame{.position = p,
-                              .eye = Vec3{10.0f, p.y + 5.5f, p.z + 18.0f},
-                              .flight = ShownFlight{.position = p,
-                                          .velocity_mps = Vec3{0.0f, -3.2f, -52.0f},
-                                          .heading_deg = 162.0f,
-                                          .pitch_deg = -2.5f,
-                                          .roll_deg = 0.0f,
-                                          .mach = 0.15f,
-                                          .n1_pct = 54.0f}};
+GatesApproachStill gates_approach_still(const RunwayFrame& runway) {
+    const Vec3 p = runway.before(kGatesStillBeforeM, ils_glide_path_height_m(kGatesStillBeforeM));
+    return GatesApproachStill{.position = p,
+                              .rotation = runway.yaw * kGatesApproachRotation,
+                              .eye = p + rotate(runway.yaw, kGatesStillEyeOffset),
+                              .target = runway.before(0.0f, kGatesStillTargetHeightM)};
+}
+
+GatesApproachFrame gates_approach_gif_frame(const RunwayFrame& runway, float f) {
+    const float before_threshold_m = kGatesGifStartBeforeM - kGatesGifTrackM * f;
+    const Vec3 p = runway.before(before_threshold_m, ils_glide_path_height_m(before_threshold_m));
+    return GatesApproachFrame{
+        .position = p,
+        .rotation = runway.yaw * kGatesGifApproachRotation,
+        .eye = p + rotate(runway.yaw, kGatesGifEyeOffset),
+        .target = runway.before(0.0f, kGatesGifTargetHeightM),
+        .flight = ShownFlight{.position = p,
+                              .velocity_mps = kGatesGifSpeedMps * runway.along +
+                                              Vec3{0.0f, -kGatesGifSpeedMps * kIlsGlideSlopeTan, 0.0f},
+                              .pitch_deg = -2.5f,
+                              .roll_deg = 0.0f,
+                              .mach = 0.15f,
+                              .n1_pct = 54.0f}};
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 // The capture harness on the software GPU at 320 × 180: a test script of
 // stills, a UI still and GIFs over the demo airport, the stops of the
-// outputs, the dispatch of a mode not built yet, and the aircraft loading.
+// outputs, the dispatch of a mode not built yet, the aircraft loading and
+// the flight's airport on a cockpit frame's GNS nearest page.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,11 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "capture_gl_settings.hpp"
 #include "corvane/capture/capture_dispatch.hpp"
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/capture_scripts.hpp"
+#include "corvane/capture/showcase_terms.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/gpu/image.hpp"
+#include "corvane/panel/panel_gns.hpp"
+#include "corvane/panel/panel_repaint.hpp"
 #include "corvane/render/aircraft_part.hpp"
 #include "corvane/testing/gif_file.hpp"
 #include "corvane/testing/gl_device.hpp"
@@ -306,6 +314,74 @@ TEST_F(CaptureHarnessGl, AircraftLoadingKeepsTheModelOnEveryMiss) {
         EXPECT_NEAR(eyes->eye_offset.y, 0.9144f, 1e-5f);
         EXPECT_NEAR(eyes->eye_offset.z, -1.524f, 1e-5f);
         EXPECT_EQ(eyes->folder, root / "Aircraft/Test");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// GnsNearest
+// ---------------------------------------------------------------------------
+
+using GnsNearest = CaptureHarnessGl;
+
+// The trainer 1.8 nm north-west of KSEA (the scene's origin), 400 m up,
+// heading 045 with the airport off its right wing, level and in a climbing
+// turn: every GNS unit of its panel, on the nearest page, lists KSEA on 135
+// at 1.8 nm (2 on a unit too narrow for tenths), in a capture's cockpit
+// frame (its script gave no route) and in the window's panel route alike.
+TEST_F(GnsNearest, TheNearestPageListsTheFlightsAirportByBearingAndDistance) {
+    CaptureSettings settings = test::capture_test_settings();
+    settings.record_only = true;
+    auto run = CaptureRun::start(test::create_ok(test::demo_cli(CORVANE_DEMO_DIR)), *capture_row(92), dir / "out",
+                                 settings);
+    ASSERT_TRUE(run) << run.error().text;
+    ASSERT_EQ(run->app.scene.icao, "KSEA");
+    ASSERT_TRUE(run->load_aircraft(kTrainer));
+    ASSERT_TRUE(run->renderer.cockpit_panel);
+
+    const float out_m = 1.8f * kMetresPerNauticalMile / std::sqrt(2.0f);
+    const Vec3 position{-out_m, 400.0f, -out_m};
+    const float heading_rad = -45.0f * kRadiansPerDegree;
+    DatarefMap store;
+    set_view_external(store, false);
+    store.set("corvane/g430/page", 3.0f);
+    const struct {
+        const char* name;
+        Quat q;
+    } poses[] = {{"level", yaw_roll_pitch(heading_rad, 0.0f, 0.0f)},
+                 {"banked 35° and climbing", yaw_roll_pitch(heading_rad, -0.61f, 0.12f)}};
+    for (const auto& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        const Scene cockpit{.eye = position, .target = position + rotate(pose.q, Vec3{0.0f, 0.0f, -10.0f}),
+                            .aircraft_position = position, .aircraft_rotation = pose.q, .datarefs = &store};
+        ASSERT_TRUE(run->still("gns_nearest.png", cockpit));
+        // The store the panel was drawn with: the harness wrote the pose's heading.
+        const DatarefMap& drawn = run->records.back().frames.at(0).datarefs;
+
+        const PanelRoute window = build_panel_route(FmsRoute{}, run->app.scene, {}, position, aircraft_right(pose.q),
+                                                    aircraft_forward(pose.q), {});
+        const PanelComposite& panel = run->renderer.cockpit_panel->composite();
+        const struct {
+            const char* name;
+            const PanelRoute& route;
+        } sources[] = {{"capture", panel.route}, {"window", window}};
+        for (const auto& source : sources) {
+            SCOPED_TRACE(source.name);
+            int units = 0, in_tenths = 0;
+            for (const PanelInstrument& gns : panel.instruments) {
+                if (gns.kind != PanelInstrumentKind::GnsUnit && gns.kind != PanelInstrumentKind::GnsScreen) continue;
+                const GnsUnitNumber unit = units++ == 0 ? GnsUnitNumber::One : GnsUnitNumber::Two;
+                const GnsScreenInputs in = gns_unit_inputs(gns, unit, panel_readings(drawn), drawn, source.route);
+                ASSERT_EQ(in.page, 3u);
+                std::vector<std::string> texts;
+                for (const GnsScreenText& t : gns_screen_layout(in).texts) texts.push_back(t.text);
+                const bool tenths = std::find(texts.begin(), texts.end(), "KSEA 135  1.8NM") != texts.end();
+                const bool whole = std::find(texts.begin(), texts.end(), "KSEA 135  2N") != texts.end();
+                EXPECT_TRUE(tenths || whole) << testing::PrintToString(texts);
+                if (tenths) ++in_tenths;
+            }
+            EXPECT_EQ(units, 2);  // the trainer's 530 and 430
+            EXPECT_GT(in_tenths, 0);
+        }
     }
 }
 

@@ -516,29 +516,30 @@ TEST_F(ShowcaseV98Gl, WritesThreeCockpitsAndTheBaronGif) {
 }
 
 // The Cessna's panel holds the live route: its still is the one rendered
-// with the route handed over after the loading, not the one without it.
-// (A route handed over before a loading is dropped by it.) The still is
-// the run's first frame, so both re-renders start from the same clock.
+// again through the harness with the route handed over after the loading,
+// not the one without it. (A route handed over before a loading is dropped
+// by it.) The still is the run's first frame, so both re-renders start
+// from the same clock.
 TEST_F(ShowcaseV98Gl, TheCessnaStillShowsTheLiveRoute) {
     const fs::path root = demo_without({kShowcaseKingAir, kShowcaseBaron});
     auto run = run_mode(98, run_showcase_v98, demo_app(root), {{"gfx_v98_c172_turn_coord_garmin_live_route.png"}});
     ASSERT_TRUE(run);
-    const FrameRecord& shot = run->records.at(0).frames.at(0);
+    const FrameRecord shot = run->records.at(0).frames.at(0);  // a copy: the re-renders add records
     const Scene same{.eye = shot.eye, .target = shot.target, .aircraft_position = shot.aircraft_position,
                      .aircraft_rotation = shot.aircraft_rotation, .datarefs = &shot.datarefs, .hour = shot.hour};
-    const auto render = [&](bool with_route) {
+    const auto render = [&](bool with_route, std::string_view file) {
         EXPECT_TRUE(run->load_aircraft(kShowcaseCessna172));
         if (with_route) run->renderer.set_panel_route(showcase_live_route());
         run->renderer.time = 0.0f;
-        auto rgba = run->renderer.render_to_rgba(same.eye, same.target, same.aircraft_position, same.aircraft_rotation,
-                                                 shot.datarefs, same.hour, {});
-        EXPECT_TRUE(rgba);
-        return rgba ? *rgba : std::vector<std::uint8_t>{};
+        EXPECT_TRUE(run->still(file, same));
+        const auto png = load_image_rgba8(out / file);
+        EXPECT_TRUE(png);
+        return png ? png->pixels : std::vector<std::uint8_t>{};
     };
     const auto written = load_image_rgba8(out / "gfx_v98_c172_turn_coord_garmin_live_route.png");
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->pixels, render(true));
-    EXPECT_NE(written->pixels, render(false));
+    EXPECT_EQ(written->pixels, render(true, "with_route.png"));
+    EXPECT_NE(written->pixels, render(false, "without_route.png"));
 }
 
 TEST_F(ShowcaseV100Gl, WritesTheDualUnitCockpitsAndWorkflowGif) {

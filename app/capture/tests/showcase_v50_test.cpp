@@ -64,8 +64,8 @@ TEST(ShowcaseV50, TheWingflexClimbCapsItsPitchAndBanksFromMidGif) {
 }
 
 TEST(ShowcaseV50, TheRollTurnsOnceWithTheCameraFixedOnTheNose) {
-    const Scene first = afterburner_roll_scene(0.0f);
-    const Scene last = afterburner_roll_scene(1.0f);
+    const Scene first = afterburner_roll_scene({}, 0.0f);
+    const Scene last = afterburner_roll_scene({}, 1.0f);
     EXPECT_TRUE(same_rotation(first.aircraft_rotation, last.aircraft_rotation));
     EXPECT_TRUE(same_rotation(first.aircraft_rotation, Quat{0.038843f, -0.237512f, 0.009506f, 0.970561f}));
     EXPECT_TRUE(near(first.aircraft_position, {-420.0f, 520.0f, -1400.0f}, 1e-3f));
@@ -73,12 +73,12 @@ TEST(ShowcaseV50, TheRollTurnsOnceWithTheCameraFixedOnTheNose) {
     const Vec3 offset = first.eye - first.aircraft_position;
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
-        const Scene s = afterburner_roll_scene(gif_fraction(i));
+        const Scene s = afterburner_roll_scene({}, gif_fraction(i));
         EXPECT_TRUE(near(s.eye - s.aircraft_position, offset, 1e-3f));
         EXPECT_EQ(s.target, s.aircraft_position);
         EXPECT_EQ(s.lines.size(), 34u);  // two afterburner plumes
     }
-    EXPECT_EQ(afterburner_roll_scene(0.5f).hour, 18.4f);
+    EXPECT_EQ(afterburner_roll_scene({}, 0.5f).hour, 18.4f);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(ShowcaseV54, TheCatapultSteamsUntilFrame16AndLaunchesNoseUp) {
     for (int i = 0; i < kGifFrames; ++i) {
         SCOPED_TRACE(i);
         const float f = gif_fraction(i);
-        const CatapultLaunchFrame frame = catapult_launch_frame(f);
+        const CatapultLaunchFrame frame = catapult_launch_frame({}, f);
         const Vec3 a = frame.scene.aircraft_position;
         EXPECT_EQ(frame.steam_at.has_value(), i <= 16);
         if (i <= 15)
@@ -60,8 +60,8 @@ TEST(ShowcaseV54, TheCatapultSteamsUntilFrame16AndLaunchesNoseUp) {
         EXPECT_EQ(frame.scene.target, (Vec3{-4404.0f, a.y + 1.0f, a.z}));
         EXPECT_GT(frame.scene.lines.size(), 34u);  // both plumes, then the carrier's lights
     }
-    EXPECT_EQ(catapult_launch_frame(0.0f).steam_at, (Vec3{-4404.0f, 20.2f, 265.0f}));
-    const CatapultLaunchFrame last = catapult_launch_frame(1.0f);
+    EXPECT_EQ(catapult_launch_frame({}, 0.0f).steam_at, (Vec3{-4404.0f, 20.2f, 265.0f}));
+    const CatapultLaunchFrame last = catapult_launch_frame({}, 1.0f);
     EXPECT_NEAR(last.scene.aircraft_position.y, 27.832f, 1e-3f);
     EXPECT_EQ(last.scene.aircraft_position.z, 90.0f);
     EXPECT_TRUE(same_rotation(last.scene.aircraft_rotation, quat_about_x(0.147f)));

@@ -63,7 +63,7 @@ TEST(ShowcaseV60, TheOrbiterFliesAlongItsNoseWithPlasmaAhead) {
 }
 
 TEST(ShowcaseV60, TheRaptorTrailsVapourFromBothWingtips) {
-    const RaptorContrailsStill still = raptor_contrails_still();
+    const RaptorContrailsStill still = raptor_contrails_still({});
     const Vec3 a{-750.0f, 1220.0f, -2100.0f};
     const BodyVectors axes = body_vectors(raptor_contrails_rotation());
     ASSERT_EQ(still.vapour.size(), 32u);

@@ -55,7 +55,7 @@ TEST(ShowcaseV64, TheJatoClimbFiresTwoMirroredBottles) {
 }
 
 TEST(ShowcaseV64, TheStillsCarryTheirPropsAndLines) {
-    const PropStill cone = vapour_cone_still();
+    const PropStill cone = vapour_cone_still({});
     const Vec3 a{-1400.0f, 420.0f, -1800.0f};
     const BodyVectors axes = body_vectors(cone.scene.aircraft_rotation);
     EXPECT_TRUE(same_rotation(cone.scene.aircraft_rotation, quat_about_y(-0.35f)));

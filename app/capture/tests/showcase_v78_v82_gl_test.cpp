@@ -6,6 +6,7 @@
 // stills with a tool window (inspectors, local map, GNS 530). Runs without
 // a reference render without the shadow passes to keep the GPU time down.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
@@ -26,12 +27,14 @@
 #include "corvane/capture/showcase_v104_v110.hpp"
 #include "corvane/capture/showcase_v78_v82.hpp"
 #include "corvane/capture/showcase_v92_v102.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/gpu/image.hpp"
 #include "corvane/render/frame_render.hpp"
 #include "corvane/testing/gif_file.hpp"
 #include "corvane/testing/gl_device.hpp"
 #include "corvane/testing/golden.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include "recorded_capture.hpp"
 #include "showcase_gl_support.hpp"
 #include "showcase_test_support.hpp"
 
@@ -131,9 +134,14 @@ TEST_F(ShowcaseV78Gl, WritesTheInspectorsGatesBellAndApproach) {
 
     const CaptureRecord& gif = record_of(*run, "ui_v78_ils_gates_approach_live.gif");
     expect_every_frame(gif, 40, 0);
-    for (const FrameRecord& frame : gif.frames) EXPECT_TRUE(test::near(frame.target, kGatesGifApproachTarget, 0.0f));
-    EXPECT_TRUE(test::near(gif.frames.at(0).eye, {10.0f, 101.5f, 838.0f}, 1e-3f));
-    EXPECT_TRUE(test::near(gif.frames.at(23).aircraft_position, {0.0f, 16.0f, -100.0f}, 1e-3f));
+    const RunwayFrame runway = runway_frame(run->app.scene);
+    for (const int i : {0, 23}) {
+        const GatesApproachFrame frame = gates_approach_gif_frame(runway, gif_fraction(i));
+        const FrameRecord& drawn = gif.frames.at(static_cast<std::size_t>(i));
+        EXPECT_TRUE(test::near(drawn.aircraft_position, frame.position, 0.0f)) << i;
+        EXPECT_TRUE(test::near(drawn.eye, frame.eye, 0.0f)) << i;
+    }
+    for (const FrameRecord& frame : gif.frames) EXPECT_TRUE(test::near(frame.target, gif.frames[0].target, 0.0f));
 
     const App& app = run->app;
     EXPECT_FALSE(app.show_airfoil_inspector || app.show_dataref_inspector || app.show_hud || app.show_launcher);
@@ -173,6 +181,57 @@ TEST_F(ShowcaseV78Gl, WithoutTheColumbiaTheGifDrawsTheBell) {
                               "(ui_v78_ils_gates_approach_live.gif)",
                               kShowcaseColumbia400)}));
 }
+
+// v78 as the run draws it on the demo's KSEA: the gates still's Columbia
+// and every GIF frame's over 16L's approach (on its centreline, before its
+// threshold, no farther out than the outermost of the eight gates) on the 3°
+// path 14 m over the threshold; the last frames close in on the threshold
+// with the runway ahead.
+class ApproachGates : public test::RecordedCapture {};
+
+TEST_P(ApproachGates, TheColumbiaFliesDown16LsGlidePath) {
+    auto run = record();
+    ASSERT_TRUE(run) << run.error().text;
+    const SceneRunway* runway = nullptr;
+    for (const SceneRunway& r : run->app.scene.runways)
+        if (r.ident_1 == "16L") runway = &r;
+    ASSERT_NE(runway, nullptr);
+    const Vec3 along = normalize_or_zero(Vec3{runway->end_2.x - runway->end_1.x, 0.0f,
+                                              runway->end_2.z - runway->end_1.z});
+    const Vec3 right{-along.z, 0.0f, along.x};
+    const float heading_deg = runway->heading_rad * kDegreesPerRadian;
+    const auto before_threshold_m = [&](const FrameRecord& frame) {
+        return -dot(frame.aircraft_position - runway->end_1, along);
+    };
+    const auto expect_on_approach = [&](const FrameRecord& frame) {
+        const Vec3 d = frame.aircraft_position - runway->end_1;
+        const float before_m = -dot(d, along);
+        EXPECT_LE(std::abs(dot(d, right)), 0.5f * runway->width_m) << "over the centreline";
+        EXPECT_GT(before_m, 0.0f);
+        EXPECT_LE(before_m, 8.0f * 220.0f) << "inside the tunnel";
+        EXPECT_NEAR(d.y, 14.0f + before_m * std::tan(3.0f * kRadiansPerDegree), 0.5f) << "on the glide path";
+        EXPECT_NEAR(std::remainder(frame.flight.heading_deg - heading_deg, 360.0f), 0.0f, 0.2f);
+    };
+
+    const FrameRecord& still = record_of(*run, "gfx_v78_ksea_ils_3d_approach_gates.png").frames.at(0);
+    EXPECT_EQ(still.line_count, 40u);
+    expect_on_approach(still);
+    const CaptureRecord& gif = record_of(*run, "ui_v78_ils_gates_approach_live.gif");
+    ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(kGifFrames));
+    for (std::size_t i = 0; i < gif.frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        expect_on_approach(gif.frames[i]);
+        if (i > 0) {
+            EXPECT_LT(before_threshold_m(gif.frames[i]), before_threshold_m(gif.frames[i - 1]));
+        }
+    }
+    EXPECT_NEAR(before_threshold_m(gif.frames.back()), 300.0f, 0.5f) << "the last frame on short final";
+    // The camera looks down the runway over its threshold.
+    EXPECT_NEAR(dot(gif.frames.back().target - runway->end_1, along), 0.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(V78, ApproachGates, ::testing::Values(78),
+                         [](const ::testing::TestParamInfo<int>& mode) { return fmt::format("v{}", mode.param); });
 
 // ---------------------------------------------------------------------------
 // v80

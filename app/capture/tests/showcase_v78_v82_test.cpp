@@ -21,37 +21,81 @@ namespace {
 // v78
 // ---------------------------------------------------------------------------
 
-TEST(ShowcaseV78, EightGatesStandOutAlongTheCourse) {
-    const std::vector<DebugLine> gates = ils_gate_lines();
-    ASSERT_EQ(gates.size(), 40u);
-    // Out from the threshold against the course (−z): every gate south of it.
-    for (const DebugLine& line : gates) {
-        EXPECT_GT(line.start.z, kIlsGateThreshold.z);
-        EXPECT_GT(line.end.z, kIlsGateThreshold.z);
-    }
+// Where a point stands against a runway: metres past its threshold along
+// its course (negative before it), to the right of its centreline, and over
+// the threshold.
+struct OnRunway {
+    float past_m, right_m, up_m;
+};
+OnRunway on_runway(const SceneRunway& r, const Vec3& p) {
+    const Vec3 along = normalize_or_zero(Vec3{r.end_2.x - r.end_1.x, 0.0f, r.end_2.z - r.end_1.z});
+    const Vec3 right{-along.z, 0.0f, along.x};
+    const Vec3 d = p - r.end_1;
+    return {dot(d, along), dot(d, right), d.y};
 }
 
-TEST(ShowcaseV78, TheApproachDescendsTheCourseAndLeavesTheLoadFactor) {
-    struct Case {
-        int i;
-        Vec3 position;
-        Vec3 eye;
+// The tunnel and the Columbia's approaches on runways of two courses: the
+// gate centres every 220 m back from the threshold and every GIF point on
+// the centreline and on the 3° glide path 14 m over the threshold; the GIF
+// from 1220 m to 300 m before it at 52 m/s down the path, the nose and the
+// chase camera along the course, the camera looking 8 m over the threshold.
+TEST(ApproachGates, TheTunnelAndThePathFollowTheRunwaysApproach) {
+    const float sin_h = std::sin(163.0f * kRadiansPerDegree), cos_h = std::cos(163.0f * kRadiansPerDegree);
+    const SceneWorld worlds[] = {
+        test::one_runway_world({120.0f, 4.0f, -60.0f}, {120.0f + 3000.0f * sin_h, 4.0f, -60.0f - 3000.0f * cos_h}),
+        test::one_runway_world({-500.0f, 30.0f, 900.0f}, {-500.0f, 30.0f, -1100.0f}),
     };
-    const Case cases[] = {
-        {0, {0.0f, 96.0f, 820.0f}, {10.0f, 101.5f, 838.0f}},
-        {23, {0.0f, 16.0f, -100.0f}, {10.0f, 21.5f, -82.0f}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.i);
-        const GatesApproachFrame frame = gates_approach_gif_frame(gif_fraction(c.i));
-        EXPECT_TRUE(test::near(frame.position, c.position, 1e-3f));
-        EXPECT_TRUE(test::near(frame.eye, c.eye, 1e-3f));
-        ASSERT_TRUE(frame.flight.position);
-        EXPECT_TRUE(test::near(*frame.flight.position, c.position, 1e-3f));
-        EXPECT_EQ(frame.flight.heading_deg, 162.0f);
-        EXPECT_EQ(frame.flight.n1_pct, 54.0f);
-        // The inspectors' still set the load factor; the GIF keeps it.
-        EXPECT_FALSE(frame.flight.g_load);
+    for (const SceneWorld& world : worlds) {
+        const SceneRunway& r = world.runways.front();
+        SCOPED_TRACE(fmt::format("heading {:.0f}", r.heading_rad * kDegreesPerRadian));
+        const RunwayFrame runway = runway_frame(world);
+        const auto expect_on_glide_path = [&](const Vec3& p, float before_m) {
+            const OnRunway at = on_runway(r, p);
+            EXPECT_NEAR(at.past_m, -before_m, 1e-2f);
+            EXPECT_NEAR(at.right_m, 0.0f, 1e-2f);
+            EXPECT_NEAR(at.up_m, 14.0f + before_m * std::tan(3.0f * kRadiansPerDegree), 0.02f);
+        };
+
+        const std::vector<DebugLine> gates = ils_gate_lines(runway);
+        ASSERT_EQ(gates.size(), 40u);
+        for (int k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(fmt::format("gate {}", k));
+            // A gate's first and third lines start at opposite corners.
+            const auto first = static_cast<std::size_t>(5 * (k - 1));
+            expect_on_glide_path(0.5f * (gates[first].start + gates[first + 2].start), 220.0f * static_cast<float>(k));
+        }
+
+        const GatesApproachStill still = gates_approach_still(runway);
+        expect_on_glide_path(still.position, 920.0f);
+        EXPECT_TRUE(test::near(nose_axis(still.rotation), Vec3{runway.along.x * std::cos(0.04f), -std::sin(0.04f),
+                                                               runway.along.z * std::cos(0.04f)},
+                               1e-5f));
+
+        for (int i = 0; i < kGifFrames; ++i) {
+            SCOPED_TRACE(i);
+            const GatesApproachFrame frame = gates_approach_gif_frame(runway, gif_fraction(i));
+            expect_on_glide_path(frame.position, 1220.0f - 920.0f * gif_fraction(i));
+            ASSERT_TRUE(frame.flight.position && frame.flight.velocity_mps);
+            EXPECT_TRUE(test::near(*frame.flight.position, frame.position, 0.0f));
+            const Vec3 v = *frame.flight.velocity_mps;
+            EXPECT_NEAR(on_runway(r, r.end_1 + v).past_m, 52.0f, 1e-3f);
+            EXPECT_NEAR(on_runway(r, r.end_1 + v).right_m, 0.0f, 1e-3f);
+            EXPECT_NEAR(-v.y / 52.0f, std::tan(3.0f * kRadiansPerDegree), 1e-5f);
+            EXPECT_TRUE(test::near(nose_axis(frame.rotation), Vec3{runway.along.x * std::cos(0.045f),
+                                                                   -std::sin(0.045f), runway.along.z * std::cos(0.045f)},
+                                   1e-5f));
+            // The chase camera: right of the course, behind and over the aircraft.
+            const OnRunway eye = on_runway(r, frame.eye), at = on_runway(r, frame.position);
+            EXPECT_NEAR(eye.right_m - at.right_m, 10.0f, 1e-2f);
+            EXPECT_NEAR(at.past_m - eye.past_m, 18.0f, 1e-2f);
+            EXPECT_NEAR(eye.up_m - at.up_m, 5.5f, 1e-2f);
+            EXPECT_TRUE(test::near(frame.target, r.end_1 + Vec3{0.0f, 8.0f, 0.0f}, 1e-3f));
+            // The UI's heading follows the drawn nose; the inspectors' still
+            // set the load factor and the GIF keeps it.
+            EXPECT_FALSE(frame.flight.heading_deg);
+            EXPECT_FALSE(frame.flight.g_load);
+            EXPECT_EQ(frame.flight.n1_pct, 54.0f);
+        }
     }
 }
 

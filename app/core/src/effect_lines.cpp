@@ -30,9 +30,9 @@ constexpr float kRingRadiusM = 0.46f;
 constexpr float kWaistRadiusM = 0.299f;
 constexpr float kWaistAlongCore = 0.6f;
 constexpr int kPlumeSpokes = 8;
-constexpr Vec3 kSingleNozzle{0.0f, 0.15f, 5.2f};
-constexpr Vec3 kLeftNozzle{-0.72f, 0.22f, 5.1f};
-constexpr Vec3 kRightNozzle{0.72f, 0.22f, 5.1f};
+// A fighter's nozzles, for a plume without a drawn model's.
+constexpr Vec3 kSingleNozzle[] = {{0.0f, 0.15f, 5.2f}};
+constexpr Vec3 kTwinNozzles[] = {{-0.72f, 0.22f, 5.1f}, {0.72f, 0.22f, 5.1f}};
 constexpr Rgba kCoreColor{0.95f, 0.97f, 1.0f, 1.0f};
 constexpr Rgba kSpokeColor{0.28f, 0.65f, 1.0f, 1.0f};
 constexpr Rgba kTipColor{1.0f, 0.46f, 0.1f, 1.0f};
@@ -95,16 +95,13 @@ std::vector<DebugLine> force_vectors_to_lines(std::span<const ForceVector> force
 }
 
 void push_exhaust_plume_sprites(std::vector<DebugLine>& lines, const Vec3& position, const Quat& orientation,
-                                std::uint64_t engine_count, float time_s) {
+                                std::span<const Vec3> nozzles, std::uint64_t engine_count, float time_s) {
     const float flicker = 1.0f + kFlickerDepth * std::sin(kFlickerRate * time_s);
     const float core = kCoreLengthM * flicker;
     const float tip = kTipLengthM * flicker;
-    if (engine_count < 2) {
-        push_plume(lines, position, orientation, kSingleNozzle, core, tip);
-    } else {
-        push_plume(lines, position, orientation, kLeftNozzle, core, tip);
-        push_plume(lines, position, orientation, kRightNozzle, core, tip);
-    }
+    if (nozzles.empty())
+        nozzles = engine_count < 2 ? std::span<const Vec3>(kSingleNozzle) : std::span<const Vec3>(kTwinNozzles);
+    for (const Vec3& nozzle : nozzles) push_plume(lines, position, orientation, nozzle, core, tip);
 }
 
 void push_light_sprites(std::vector<DebugLine>& lines, const Vec3& position, const Quat& orientation,

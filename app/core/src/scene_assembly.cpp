@@ -274,9 +274,40 @@ bool fire_sound_triggers(const SoundSet& sounds, const DatarefMap& datarefs, Pre
     return any;
 }
 
+namespace {
+
+// The panel's heading-up frame: the aircraft's forward and right axes laid
+// level, so that a bank or a climb moves nothing on its maps and pages.
+// With the nose straight up or down the heading comes from the right axis.
+struct LevelAxes {
+    Vec3 right;
+    Vec3 forward;
+};
+LevelAxes level_axes(const Vec3& right, const Vec3& forward) {
+    Vec3 f = normalize_or_zero(Vec3{forward.x, 0.0f, forward.z});
+    if (f == Vec3{}) {
+        const Vec3 r = normalize_or_zero(Vec3{right.x, 0.0f, right.z});
+        f = Vec3{r.z, 0.0f, -r.x};
+    }
+    return LevelAxes{Vec3{-f.z, 0.0f, f.x}, f};
+}
+
+}  // namespace
+
+RouteFix panel_airport_fix(const SceneWorld& scene, const Vec3& position, const Vec3& right, const Vec3& forward) {
+    // The airport stands at the scene's origin.
+    const LevelAxes level = level_axes(right, forward);
+    const float dx = -position.x, dz = -position.z;
+    return RouteFix{(dx * level.right.x + dz * level.right.z) / kMetresPerNauticalMile,
+                    (dx * level.forward.x + dz * level.forward.z) / kMetresPerNauticalMile, scene.icao};
+}
+
 PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std::span<const Navaid> navaids,
-                             const Vec3& position, const Vec3& right, const Vec3& forward,
+                             const Vec3& position, const Vec3& body_right, const Vec3& body_forward,
                              std::span<const TrafficPlacement> placements) {
+    const LevelAxes level = level_axes(body_right, body_forward);
+    const Vec3& right = level.right;
+    const Vec3& forward = level.forward;
     const auto offsets = [&](std::span<const RouteWaypoint> waypoints) {
         return route_waypoint_offsets(waypoints, scene.origin_lat, scene.origin_lon, position.x, position.z, right,
                                       forward, kMetresPerNauticalMile);
@@ -296,10 +327,7 @@ PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std:
     route.traffic = tcas_targets(placements, position, right, forward, kMetresPerNauticalMile);
     route.range_nm = kDefaultPanelMapRangeNm;
 
-    // The airport stands at the scene's origin.
-    const float dx = -position.x, dz = -position.z;
-    route.airport = RouteFix{(dx * right.x + dz * right.z) / kMetresPerNauticalMile,
-                             (dx * forward.x + dz * forward.z) / kMetresPerNauticalMile, scene.icao};
+    route.airport = panel_airport_fix(scene, position, right, forward);
     route.leg_from = active > 0 && active <= waypoints.size() ? waypoints[active - 1].ident : scene.icao;
     if (const Navaid* vor = nearest_vor(navaids)) route.station = vor->ident;
     return route;
@@ -335,8 +363,10 @@ SceneAssembly assemble_scene(App& app, const CameraPose& camera, float light_tim
     // The aircraft's own lights and plume.
     push_light_sprites(lines, p, q, app.controls, fm.prop_angle_deg * kLightPhasePerPropDeg + app.orbit_angle);
     if (fm.afterburner_lit)
-        push_exhaust_plume_sprites(lines, p, q, fm.engine_count,
-                                   fm.prop_angle_deg * kPlumePhasePerPropDeg + app.orbit_angle);
+        push_exhaust_plume_sprites(lines, p, q,
+                                   app.renderer ? std::span<const Vec3>(app.renderer->aircraft_nozzles)
+                                                : std::span<const Vec3>(),
+                                   fm.engine_count, fm.prop_angle_deg * kPlumePhasePerPropDeg + app.orbit_angle);
 
     // Rain curtain and clouds around the camera, then the wingtip trail.
     push_rain_curtain(lines, camera.eye, weather.precipitation,

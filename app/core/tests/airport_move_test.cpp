@@ -298,9 +298,12 @@ TEST_F(AirportMove, ThePanelNamesTheNewAirportAndItsPlan) {
                 break;
             }
             case GnsPage::Nearest: {
+                // The airport's bearing from the aircraft and its distance.
                 const float d = std::hypot(route.airport.right_nm, route.airport.ahead_nm);
-                EXPECT_TRUE(shows(text_x, in.y + 16, fmt::format("{:<4} {:4.1f}NM", k.icao, d), c.green));
-                EXPECT_TRUE(shows(text_x, in.y + 27, std::string(11, ' '), c.white));  // no other airport
+                const float off_nose_deg = std::atan2(route.airport.right_nm, route.airport.ahead_nm) * 57.29578f;
+                const long bearing = (std::lround(std::fmod(in.heading_deg + off_nose_deg + 720.0f, 360.0f))) % 360;
+                EXPECT_TRUE(shows(text_x, in.y + 16, fmt::format("{:<4} {:03} {:4.1f}NM", k.icao, bearing, d), c.green));
+                EXPECT_TRUE(shows(text_x, in.y + 27, std::string(15, ' '), c.white));  // no other airport
                 break;
             }
             default:

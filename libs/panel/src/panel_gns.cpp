@@ -459,6 +459,13 @@ private:
         }
     }
 
+    // The course from the aircraft to a fix, whole degrees from north.
+    std::int32_t bearing_deg(const RouteFix& fix) const {
+        const float off_nose_deg = std::atan2(fix.right_nm, fix.ahead_nm) * 180.0f / std::numbers::pi_v<float>;
+        return panel::whole_degrees(in_.heading_deg + off_nose_deg);
+    }
+
+    // The nearest airports with their bearing and distance, the nearest first.
     void nearest_page() {
         if (in_.nearest_airports.empty()) {
             page_text(g_.text_x, g_.y + kEmptyRow, kNoAirport, kColor.white);
@@ -468,8 +475,9 @@ private:
         for (std::size_t k = 0; k < rows; ++k) {
             const RouteFix& airport = in_.nearest_airports[k];
             const i64 row = g_.y + kPlanFirstRow + kPlanRowStep * static_cast<i64>(k);
-            page_format_fitted(g_.text_x, row, k == 0 ? kColor.green : kColor.white, "{:<4} {:4.1f}NM",
-                               "{:<4}{:3.0f}N", airport.ident, std::min(fix_distance_nm(airport), kLongPlanCapNm));
+            page_format_fitted(g_.text_x, row, k == 0 ? kColor.green : kColor.white, "{:<4} {:03} {:4.1f}NM",
+                               "{:<4} {:03}{:3.0f}N", airport.ident, bearing_deg(airport),
+                               std::min(fix_distance_nm(airport), kLongPlanCapNm));
         }
     }
 
@@ -484,10 +492,8 @@ private:
         } else {
             const RouteFix& target = in_.route_fixes.back();
             page_format(g_.split + kDirectTextInset, g_.y + kDirectTextRow, kColor.dark, "WPT  {}", target.ident);
-            const float bearing_deg = std::atan2(target.right_nm, target.ahead_nm) * 180.0f / std::numbers::pi_v<float>;
             page_format_fitted(g_.text_x, g_.y + kDirectCourseRow, kColor.white, "DTK {:03} {:3.0f}NM",
-                               "DTK{:03} {:.0f}NM", panel::whole_degrees(in_.heading_deg + bearing_deg),
-                               std::min(fix_distance_nm(target), kMaxDirectNm));
+                               "DTK{:03} {:.0f}NM", bearing_deg(target), std::min(fix_distance_nm(target), kMaxDirectNm));
         }
         page_text(g_.text_x, g_.y + kDirectPromptRow, kDirectPrompt, kColor.yellow);
     }

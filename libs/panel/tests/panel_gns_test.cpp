@@ -243,7 +243,8 @@ TEST(GnsScreen, PagesNameTheFlightsPlanAndAirport) {
         {0, false, {{kTextX, 4, "NO ACTIVE LEG", C.magenta}, {kTextX, 47, "DIS ----", C.white}}},
         {2, true, {{kTextX, 16, ">HTR   5.0NM", C.magenta}, {kTextX, 27, " CVS  13.0NM", C.white}}},
         {2, false, {{kTextX, 16, "NO ACTIVE FPL", C.white}}},
-        {3, true, {{kTextX, 16, "EGLL  1.2NM", C.green}, {kTextX, 27, "           ", C.white}}},
+        // Heading 90: EGLL lies 1.2 nm behind, on 270.
+        {3, true, {{kTextX, 16, "EGLL 270  1.2NM", C.green}, {kTextX, 27, "               ", C.white}}},
         {3, false, {{kTextX, 16, "NO AIRPORT", C.white}}},
         // Heading 90: CVS lies 5 nm left and 12 nm behind, on a track of 293.
         {4, true, {{kSplit + 6, 17, "WPT  CVS", C.dark}, {kTextX, 30, "DTK 293  13NM", C.white}}},
@@ -275,7 +276,8 @@ TEST(GnsScreen, PageTextsAreCutToThePageWidth) {
     const std::int32_t split = kGnsX + 54;
     in.page = 3;
     in.nearest_airports = airports;
-    EXPECT_TRUE(shows_text(drawn(in), split + 4, kGnsY + 16, "KSEAXYZ  1.8NM", C.green));
+    // The airport's row takes its whole-mile form, which fits.
+    EXPECT_TRUE(shows_text(drawn(in), split + 4, kGnsY + 16, "KSEAXYZ 090  2N", C.green));
     in.page = 4;
     in.route_fixes = route;
     EXPECT_TRUE(shows_text(drawn(in), split + 6, kGnsY + 17, "WPT  ABCDEFGHIKLM ", C.dark));

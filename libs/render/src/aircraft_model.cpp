@@ -221,6 +221,25 @@ float aircraft_extent_m(const AcfAircraft& aircraft, const AircraftPlan& plan) {
     return length(corner);
 }
 
+std::vector<Vec3> engine_nozzles(const AcfAircraft& aircraft, const AircraftPlan& plan) {
+    const Vec3 cg = to_vec3(aircraft.cg);
+    std::vector<Vec3> nozzles;
+    nozzles.reserve(aircraft.engines.size());
+    for (const AcfEngine& engine : aircraft.engines) {
+        Vec3 nozzle = to_vec3(engine.position) - cg;
+        if (!is_finite(nozzle)) continue;
+        const float reach_m = std::max(engine.prop_radius_m, kNozzleReachM);
+        for (const AircraftPartPlan& part : plan.parts)
+            for (const ObjVertex& v : part.model.vertices) {
+                const Vec3 p = part.offset + Vec3{v.x, v.y, v.z};
+                const float dx = p.x - nozzle.x, dy = p.y - nozzle.y;
+                if (is_finite(p) && dx * dx + dy * dy <= reach_m * reach_m) nozzle.z = std::max(nozzle.z, p.z);
+            }
+        nozzles.push_back(nozzle);
+    }
+    return nozzles;
+}
+
 // ---------------------------------------------------------------------------
 // Upload
 // ---------------------------------------------------------------------------
@@ -229,6 +248,7 @@ void Renderer::load_aircraft(const AcfAircraft& aircraft, const fs::path& aircra
                              std::optional<std::string_view> livery) {
     AircraftPlan plan = plan_aircraft(aircraft, aircraft_dir, livery);
     invalidate_shadow_cache();
+    std::vector<Vec3> nozzles = engine_nozzles(aircraft, plan);
 
     // Each texture file is read and uploaded once for the whole aircraft,
     // and parts naming the same textures share one material.
@@ -269,6 +289,7 @@ void Renderer::load_aircraft(const AcfAircraft& aircraft, const fs::path& aircra
     cockpit_panel.reset();
     aircraft_parts = std::move(parts);
     cockpit_panel = std::move(panel);
+    aircraft_nozzles = std::move(nozzles);
 }
 
 void Renderer::load_aircraft_no_livery(const AcfAircraft& aircraft, const fs::path& aircraft_dir) {

@@ -331,7 +331,9 @@ private:
     // One frame's flight, the store it is drawn with and its record: with
     // the UI, the drawn flight is shown first (show_drawn_flight) and the
     // tap called. The store is the scene's, or for a cockpit frame a copy
-    // of it with the drawn flight written (held until the next frame).
+    // of it with the drawn flight written (held until the next frame); a
+    // cockpit frame's panel route gets the flight's airport as seen from
+    // the pose drawn.
     struct PreparedFrame {
         const DatarefMap& store;
         FrameRecord record;

@@ -53,7 +53,15 @@ void push_flight_path_ribbon(std::vector<DebugLine>& lines, std::span<const Ribb
 
 // `count` rectangular gates on a 3° path, 220 m apart, standing out from
 // `threshold` against the horizontal part of `approach_dir`: 5 segments each,
-// none when that direction has no horizontal part or is not finite.
+// none when that direction has no horizontal part or is not finite. Their
+// centres lie on the glide path: ils_glide_path_height_m over the threshold
+// at their distance before it.
+inline constexpr float kIlsGateSpacingM = 220.0f;
+inline constexpr float kIlsGlideSlopeTan = 0.0524078f;     // tan 3°
+inline constexpr float kIlsGateCrossingHeightM = 14.0f;   // over the threshold
+constexpr float ils_glide_path_height_m(float before_threshold_m) {
+    return kIlsGateCrossingHeightM + kIlsGlideSlopeTan * before_threshold_m;
+}
 void push_ils_gates(std::vector<DebugLine>& lines, const Vec3& threshold, const Vec3& approach_dir,
                     std::size_t count);
 

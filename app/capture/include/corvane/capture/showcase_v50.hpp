@@ -11,6 +11,8 @@
 //     with both afterburners lit.
 // A missing or unreadable aircraft skips only its shot. The frame
 // functions below are pure.
+#include <span>
+
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/panel/panel_route.hpp"
 
@@ -39,7 +41,8 @@ Scene wingflex_climb_scene(const ShowcasePose& spot, float f);
 
 // -- Shot 4 --------------------------------------------------------------------
 // One full roll, R = Ry(−0.48) · Rx(0.08) · Rz(2π F), the camera 18 m
-// behind the nose and offset by (10, 4.5, 8); two afterburner plumes.
-Scene afterburner_roll_scene(float f);
+// behind the nose and offset by (10, 4.5, 8); an afterburner plume at each
+// of `nozzles` (the drawn F-4's; none: a fighter's two).
+Scene afterburner_roll_scene(std::span<const Vec3> nozzles, float f);
 
 }  // namespace corvane

@@ -57,8 +57,9 @@ struct CatapultLaunchFrame {
 };
 // The catapult run u = 185 F² down the deck towards −z, leaving the deck
 // from F = 0.68 and raising the nose from F = 0.65; the afterburner plumes
-// and the carrier's lights; the camera abeam the deck at x −4379, y 34,
+// at `nozzles` (the drawn F-4's; none: a fighter's two) and the carrier's
+// lights; the camera abeam the deck at x −4379, y 34,
 // z 250 − 0.35 u, west of the island, so its whole path stays clear of it.
-CatapultLaunchFrame catapult_launch_frame(float f);
+CatapultLaunchFrame catapult_launch_frame(std::span<const Vec3> nozzles, float f);
 
 }  // namespace corvane

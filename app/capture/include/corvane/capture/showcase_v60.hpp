@@ -15,6 +15,7 @@
 // boxes and lights do; the script sets them on the scene's sea
 // (scene_on_the_sea, sea_drop).
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "corvane/capture/showcase_terms.hpp"
@@ -60,10 +61,11 @@ ReentryPlasmaFrame reentry_plasma_frame(float f);
 // -- Shot 4 --------------------------------------------------------------------
 inline constexpr int kVapourTrailPoints = 16;
 struct RaptorContrailsStill {
-    Scene scene;                                  // with both exhaust plumes
+    Scene scene;                                  // with an exhaust plume at each nozzle
     std::array<Vec3, 2 * kVapourTrailPoints> vapour;  // left, right wingtip per trail point, in order
 };
-RaptorContrailsStill raptor_contrails_still();
+// The plumes stand at `nozzles` (the drawn Raptor's; none: a fighter's two).
+RaptorContrailsStill raptor_contrails_still(std::span<const Vec3> nozzles);
 
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose

@@ -11,6 +11,7 @@
 // A missing or unreadable aircraft skips only its shot. The frame
 // functions below are pure.
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "corvane/capture/showcase_terms.hpp"
@@ -48,7 +49,9 @@ struct PropStill {
     Scene scene;  // with the plume (shot 3) or the sling (shot 4)
     PropPlacement prop;
 };
-PropStill vapour_cone_still();
+// The Viggen's plume stands at `nozzles` (the drawn Viggen's; none: a
+// fighter's one).
+PropStill vapour_cone_still(std::span<const Vec3> nozzles);
 PropStill sling_load_still();
 
 // -- Poses ---------------------------------------------------------------------

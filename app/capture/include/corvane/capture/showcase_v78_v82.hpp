@@ -81,27 +81,43 @@ JetTurnFrame jet_turn_frame(const JetTurnShape& shape, float f);
 // [SECTION] v78: inspectors and ILS gates
 // ---------------------------------------------------------------------------
 
-// The gates' threshold point, approach course and count; the lines serve
-// the gates still and every GIF frame.
-inline constexpr Vec3 kIlsGateThreshold{0.0f, 2.0f, -400.0f};
-inline constexpr Vec3 kIlsApproachCourse{0.0f, 0.0f, -1.0f};
+// The tunnel of gates on the approach of `runway` (the first runway, 16L
+// at the demo's KSEA): eight gates every 220 m back from its threshold on
+// the 3° glide path, along its course. The lines serve the gates still and
+// every GIF frame.
 inline constexpr std::size_t kIlsGateCount = 8;
-std::vector<DebugLine> ils_gate_lines();
+std::vector<DebugLine> ils_gate_lines(const RunwayFrame& runway);
 
-// The Columbia on the approach: −0.045 rad nose down, heading along −z.
+// The Columbia's pitch on the approach: −0.045 rad nose down in the GIF,
+// −0.04 rad in the still (kGatesApproachRotation); the runway's yaw turns
+// the nose down its course.
 inline constexpr PoseDeg kGatesGifApproachPose{0.00f, 0.00f, -2.58f};  // precomputed below
 inline constexpr Quat kGatesGifApproachRotation{-0.022498103f, 0.0f, 0.0f, 0.99974686f};
-inline constexpr Vec3 kGatesGifApproachTarget{0.0f, 10.0f, -400.0f};
 
-// Frame i of the approach GIF: straight down the course from 96 m at
-// z = 820 to 16 m at z = −100, chased from behind and to the right. The
-// shown flight leaves the load factor as the inspectors' still wrote it.
+// The gates still: the Columbia on the glide path 920 m before the
+// threshold, seen from 14 m right of it, 7.5 m up and 22 m back, looking
+// at a point 12 m over the threshold.
+struct GatesApproachStill {
+    Vec3 position;
+    Quat rotation;
+    Vec3 eye;
+    Vec3 target;
+};
+GatesApproachStill gates_approach_still(const RunwayFrame& runway);
+
+// Frame i of the approach GIF: down the glide path from 1220 m to 300 m
+// before the threshold at 52 m/s, chased from 10 m right, 5.5 m up and 18 m
+// back, looking at a point 8 m over the threshold. The shown flight leaves
+// the load factor as the inspectors' still wrote it, and the heading to
+// the drawn attitude.
 struct GatesApproachFrame {
     Vec3 position;
+    Quat rotation;
     Vec3 eye;
+    Vec3 target;
     ShownFlight flight;
 };
-GatesApproachFrame gates_approach_gif_frame(float f);
+GatesApproachFrame gates_approach_gif_frame(const RunwayFrame& runway, float f);
 
 // ---------------------------------------------------------------------------
 // [SECTION] v80: local map and blade-element vectors

@@ -121,7 +121,8 @@ bool fire_sound_triggers(const SoundSet& sounds, const DatarefMap& datarefs, Pre
                          std::uint64_t& fired);
 
 // What the cockpit panel shows of the flight, relative to the aircraft at
-// `position` with its `right` and `forward` axes, nautical miles: the plan
+// `position` with its `right` and `forward` axes laid level (the panel's
+// heading-up frame, whatever the bank and pitch), nautical miles: the plan
 // from its active waypoint (at most kPanelRouteMaxFixes, the destination
 // last) with where the active leg starts (the waypoint before, else the
 // airport), the traffic targets, the scene's airport and the nearest VOR of
@@ -129,6 +130,12 @@ bool fire_sound_triggers(const SoundSet& sounds, const DatarefMap& datarefs, Pre
 PanelRoute build_panel_route(const FmsRoute& plan, const SceneWorld& scene, std::span<const Navaid> navaids,
                              const Vec3& position, const Vec3& right, const Vec3& forward,
                              std::span<const TrafficPlacement> placements);
+
+// The scene's airport (at its origin, the first runway's first end) as the
+// panel sees it from the aircraft at `position` with its `right` and
+// `forward` axes laid level: nautical miles to the right and ahead, named
+// by the scene's ICAO code (no name without an airport).
+RouteFix panel_airport_fix(const SceneWorld& scene, const Vec3& position, const Vec3& right, const Vec3& forward);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Flight events: logbook, touchdown, particles, GPWS

@@ -95,7 +95,7 @@ inline constexpr GnsPalette kGnsPalette{
 // name places take them from the inputs: navigation (the leg from
 // `leg_from` to the first fix, its distance), MAP (the fixes on the map
 // with their legs and idents), FPL (the first four fixes), NRST (the first
-// four nearest airports), DIRECT TO (the last fix, its track and distance)
+// four nearest airports, each with its bearing and distance), DIRECT TO (the last fix, its track and distance)
 // and VNAV (the first fix); without them they show "NO ACTIVE LEG", nothing,
 // "NO ACTIVE FPL", "NO AIRPORT" and dashes. Keeps no state
 // and never fails: pixels outside the layer are skipped, and values that

@@ -109,4 +109,15 @@ Aabb aircraft_bounds(const AcfAircraft& aircraft, const AircraftPlan& plan);
 // holds the whole drawn aircraft, whatever its attitude.
 float aircraft_extent_m(const AcfAircraft& aircraft, const AircraftPlan& plan);
 
+// The engine nozzles of the aircraft as it is drawn, aircraft axes from the
+// centre of gravity (m; x right, y up, z aft), one per engine of the
+// aircraft file in its order. Across, each stands at its engine's place;
+// along, at the aft end of the planned parts near the engine's line (the
+// finite vertices within the engine's radius of it, at least
+// kNozzleReachM): the tail of its nacelle or fuselage. The engine's own
+// place counts when it lies farther aft, and alone when no part comes near.
+// An engine whose place is not finite has none.
+inline constexpr float kNozzleReachM = 1.0f;
+std::vector<Vec3> engine_nozzles(const AcfAircraft& aircraft, const AircraftPlan& plan);
+
 }  // namespace corvane

@@ -230,7 +230,8 @@ struct Renderer {
     // the textures of `livery` (a folder under "liveries"; none, empty or
     // "Default" mean the aircraft's own), and creates its cockpit panel.
     // Replaces `aircraft_parts` and `cockpit_panel` whole: after the call
-    // `aircraft_parts` is present, empty at worst. Logs "Loaded {} OBJ8
+    // `aircraft_parts` is present, empty at worst, and `aircraft_nozzles`
+    // holds the new model's nozzles. Logs "Loaded {} OBJ8
     // parts for {} (dynamic_panel={})" on "zph_render". Blocks while files
     // are read, decoded and uploaded (each texture file once).
     void load_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
@@ -394,6 +395,9 @@ struct Renderer {
     SurfaceConfig surface_config;
     std::optional<std::vector<AircraftPart>> aircraft_parts;  // the loaded aircraft model
     std::optional<CockpitPanel> cockpit_panel;  // only while aircraft_parts is present
+    // The loaded aircraft's engine nozzles (engine_nozzles), aircraft axes;
+    // empty before any aircraft is loaded.
+    std::vector<Vec3> aircraft_nozzles;
     std::optional<GpuMesh> route_ribbon_mesh;
     std::optional<GpuMesh> windsock_mesh;
     std::optional<GpuMesh> traffic_mesh;
