@@ -18,8 +18,11 @@
 #include "corvane/app/camera.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/attitude.hpp"
+#include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/fdm/engine_gauges.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
@@ -356,9 +359,11 @@ Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, 
     else
         renderer.load_aircraft_no_livery(loaded.aircraft, loaded.folder);
     aircraft_ = path;
-    drawn_aircraft_ = drawn_aircraft(loaded.aircraft);
+    // The flight model the aircraft flies with: what the pictures show of
+    // it (engines, gear, stance, fuel), and with `into_app` the App's.
+    FlightModel model(loaded.aircraft, app.sim_root, loaded.folder);
+    drawn_aircraft_ = drawn_aircraft(model);
     if (how.into_app) {
-        FlightModel model(loaded.aircraft, app.sim_root, loaded.folder);
         model.position = app.flight_model.position;
         model.orientation = app.flight_model.orientation;
         model.velocity = app.flight_model.velocity;
@@ -386,21 +391,27 @@ constexpr std::string_view kPanelVerticalSpeed = "sim/cockpit2/gauges/indicators
 // legs by: the gear shows down from half way.
 constexpr std::string_view kFirstGearDeploy = "sim/flightmodel2/gear/deploy_ratio[0]";
 constexpr float kGearShownDownFrom = 0.5f;
-// A drawn aircraft moves when the App's velocity is faster than this, and
-// is in the air when its drawn position stands higher than this over the
-// terrain: above the stance of every aircraft drawn on its gear (a 747's
-// reference point stands about 4 m up).
+// A drawn aircraft moves when the App's velocity is faster than this.
 constexpr float kMovingAboveMps = 0.5f;
-constexpr float kInTheAirAboveM = 15.0f;
+// How far over its stance on its gear a drawn aircraft still stands on the
+// ground (m): the captures set their aircraft on their wheels by the model
+// drawn, which may stand this much off its flight model's rest height (the
+// 747 touching down in v72 is drawn 0.8 m above it).
+constexpr float kOnTheGroundWithinM = 1.0f;
 
 }  // namespace
 
-DrawnAircraft drawn_aircraft(const AcfAircraft& aircraft) {
-    return DrawnAircraft{aircraft.engine_kind, aircraft.prop_rpm, aircraft.gear_retractable};
-}
-
 DrawnAircraft drawn_aircraft(const FlightModel& model) {
-    return DrawnAircraft{model.engine_kind, model.prop_max_rpm, model.gear_retractable};
+    DrawnAircraft a{.engine_kind = model.engine_kind,
+                    .prop_max_rpm = model.prop_max_rpm,
+                    .gear_retractable = model.gear_retractable,
+                    .engine_count = model.engines.size(),
+                    .stance_m = model.rest_height_m,
+                    .fuel_kg = model.fuel_kg,
+                    .fuel_capacity_kg = model.fuel_capacity_kg,
+                    .tanks = model.tanks};
+    if (!a.tanks.empty()) a.fuel_kg = bring_tanks_to_fuel(a.tanks, a.fuel_kg);
+    return a;
 }
 
 DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& store, const DrawnAircraft& aircraft) {
@@ -414,19 +425,28 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     FlightSnapshot at_pose;
     at_pose.position = scene.aircraft_position;
     d.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, at_pose);
-    d.tas_kt = length(fm.velocity) * kKnotsPerMps;
+    const float tas_mps = length(fm.velocity);
+    d.tas_kt = tas_mps * kKnotsPerMps;
     d.ias_kt = indicated_airspeed_kt(d.tas_kt, d.alt_msl_ft);
-    d.vs_fpm = fm.velocity.y * kFpmPerMps;
+    d.mach = mach_number(tas_mps, isa_atmosphere(d.alt_msl_ft * kMetresPerFoot));
+    const Vec3& p = scene.aircraft_position;
+    d.on_ground = p.y - app.scene.terrain_height(p.x, p.z) <= aircraft.stance_m + kOnTheGroundWithinM;
+    d.vs_fpm = d.on_ground ? 0.0f : fm.velocity.y * kFpmPerMps;
 
     d.n1_pct = fm.n1_avg_pct;
     d.engine_rpm = engine_rpm_for_n1(aircraft.engine_kind, aircraft.prop_max_rpm, d.n1_pct);
     d.throttle = power_setting_for_n1(aircraft.engine_kind, aircraft.prop_max_rpm, d.n1_pct);
 
     d.gear_down = !aircraft.gear_retractable || store.get(kFirstGearDeploy) >= kGearShownDownFrom;
-    const Vec3& p = scene.aircraft_position;
-    const bool in_the_air = p.y - app.scene.terrain_height(p.x, p.z) > kInTheAirAboveM;
-    const bool moving = length(fm.velocity) > kMovingAboveMps;
-    d.parking_brake = in_the_air || moving ? 0.0f : app.controls.parking_brake;
+    const bool moving = tas_mps > kMovingAboveMps;
+    d.parking_brake = d.on_ground && !moving ? app.controls.parking_brake : 0.0f;
+
+    d.fuel_kg = aircraft.fuel_kg;
+    d.fuel_capacity_kg = aircraft.fuel_capacity_kg;
+    d.tanks = aircraft.tanks;
+    d.engine_kind = aircraft.engine_kind;
+    d.engine_count = aircraft.engine_count;
+    d.fuel_pressure_psi = engine_fuel_pressure_psi(d.fuel_kg, fm.tank_selector, fm.engine_running, false);
     return d;
 }
 
@@ -438,14 +458,18 @@ void show_drawn_flight(App& app, const DrawnFlight& flight) {
     fm.roll_deg = flight.roll_deg;
     fm.tas_mps = length(fm.velocity);
     fm.ias_kt = flight.ias_kt;
+    fm.mach = flight.mach;
     fm.vs_fpm = flight.vs_fpm;
-    fm.vs_mps = fm.velocity.y;
+    fm.vs_mps = flight.on_ground ? 0.0f : fm.velocity.y;
     fm.n1_avg_pct = flight.n1_pct;
     fm.engine_rpm = flight.engine_rpm;
     for (EngineState& engine : fm.engines) {
         engine.n1_pct = flight.n1_pct;
         engine.rpm = flight.engine_rpm;
     }
+    fm.fuel_kg = flight.fuel_kg;
+    fm.fuel_capacity_kg = flight.fuel_capacity_kg;
+    fm.tanks = flight.tanks;
     ControlInputs& controls = app.controls;
     controls.throttle = flight.throttle;
     controls.gear_down = flight.gear_down;
@@ -457,6 +481,9 @@ void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_
     store.set(kPanelTheta, flight.pitch_deg);
     store.set(kPanelPhi, flight.roll_deg);
     store.set(kPanelAltitude, flight.alt_msl_ft);
+    DirectDatarefWriter fuel(store);
+    publish_fuel_gauges(fuel, flight.tanks, flight.fuel_kg, flight.engine_kind, flight.engine_count,
+                        [&](std::size_t) { return flight.fuel_pressure_psi; });
     if (!with_ui) return;
     store.set(kPanelAirspeed, flight.ias_kt);
     store.set(kPanelVerticalSpeed, flight.vs_fpm);

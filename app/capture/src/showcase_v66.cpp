@@ -34,9 +34,11 @@ Result<void> run_showcase_v66(CaptureRun& run) {
     load_aircraft_for(run, kShowcaseCessnaPath, {kMapStill, gif_file(kFlybyGif)}, kCessnaLoad);
     set_window_shown(app, showcase_window::kLocalMap, true);
     app.show_data_output_rows = true;
+    // The trainer flies its own cruise: nothing of the 737's carries over.
+    write_shown_flight(app.flight_model, local_map_cessna_flight());
     const Scene map{.eye = {-1636.0f, 465.5f, -684.0f}, .target = {-1678.0f, 454.0f, -708.0f},
-                    .aircraft_position = {-1650.0f, 460.0f, -700.0f},
-                    .aircraft_rotation = quat_about_y(0.85f) * quat_about_z(-0.16f),
+                    .aircraft_position = kLocalMapCessnaPosition,
+                    .aircraft_rotation = local_map_cessna_rotation(),
                     .datarefs = &outside, .hour = 15.4f};
     if (auto r = run.ui_still(kMapStill, map); !r) return r;
 

@@ -132,6 +132,14 @@ ShownFlight cruise_737_flight() {
                        .n1_pct = 88.4f};
 }
 
+Quat local_map_cessna_rotation() { return quat_about_y(0.85f) * quat_about_z(-0.16f); }
+
+ShownFlight local_map_cessna_flight() {
+    return ShownFlight{.position = kLocalMapCessnaPosition,
+                       .velocity_mps = Vec3{-42.0f, 2.0f, -37.0f},
+                       .n1_pct = 76.5f};
+}
+
 Scene flyby_frame(const FlybyLeg& leg, float f) {
     const float s = std::sin(kPi * f);
     const Vec3 p = leg.start + Vec3{-380.0f * f, leg.rise_m * s, -340.0f * f};

@@ -1,11 +1,13 @@
-// What the UI captures show of the aircraft they draw, read from runs that
+// What the captures show of the aircraft they draw, read from runs that
 // render nothing: every UI output's readers (flight strip, gauge row, data
-// rows, HUD values, a cockpit's panel store) against the state the script
-// wrote for the aircraft drawn, and v72's 747 landing on runway 16L.
+// rows, HUD values) and every cockpit panel's store against the state the
+// script wrote for the aircraft drawn and the fuel it carries, and v72's 747
+// landing on runway 16L, its readouts on the ground from touchdown.
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
+#include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/engine_gauges.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/units.hpp"
@@ -32,25 +35,34 @@ namespace fs = std::filesystem;
 struct Seen {
     StatusLineValues strip;
     GaugeRowValues gauges;
-    float rows_n1_pct = 0.0f;
+    DataOutputValues rows;
     float hud_vs_fpm = 0.0f;
-    Vec3 velocity_mps;        // as the script wrote it
-    float terrain_m = 0.0f;   // the terrain under the aircraft drawn
+    float fuel_kg = 0.0f;      // the fuel the HUD and the model hold
+    float tanks_kg = 0.0f;     // the sum of the tanks the weight and balance rows show
+    Vec3 velocity_mps;         // as the script wrote it
+    float terrain_m = 0.0f;    // the terrain under the aircraft drawn
     FrameRecord frame;
 };
 
-// The drawn aircraft's engines and gear, read from its file: what the
-// readers must agree with.
+// The drawn aircraft's engines, gear, speed limit and fuel, read from its
+// file: what the readers must agree with.
 struct AircraftFacts {
     EngineKind engine_kind;
     float prop_max_rpm;
     bool gear_retractable;
+    float vne_kt;
+    bool carries_fuel;
 };
+
+// The captures whose outputs show a flight: a flight strip, data rows, a
+// gauge row or a cockpit panel.
+constexpr int kCapturesWithReadouts[] = {66, 68, 70, 72, 74, 76, 78, 80, 82, 84, 86, 88,
+                                         90, 92, 94, 96, 98, 100, 102, 104, 106, 108, 110};
 
 class CaptureReadouts : public test::RecordedCapture {
 protected:
     // Every UI output of the mode in order: (file, frame index, what its
-    // readers showed).
+    // readers showed); `records` keeps the run's records.
     struct Output {
         std::string file;
         int i;
@@ -60,15 +72,18 @@ protected:
         std::vector<Seen> seen;
         auto run = record([&](const App& app, const FrameRecord& frame) {
             const UiPass pass = test::ui_pass_of(app);
+            float tanks_kg = 0.0f;
+            for (const FuelTank& t : app.flight_model.tanks) tanks_kg += t.fuel_kg;
             const Vec3& p = frame.aircraft_position;
-            seen.push_back(Seen{status_line_values(app), gauge_row_values(app, pass),
-                                data_output_values(app, pass).n1_pct, pass.flight.vs_fpm, app.flight_model.velocity,
+            seen.push_back(Seen{status_line_values(app), gauge_row_values(app, pass), data_output_values(app, pass),
+                                pass.flight.vs_fpm, pass.flight.fuel_kg, tanks_kg, app.flight_model.velocity,
                                 app.scene.terrain_height(p.x, p.z), frame});
         });
         EXPECT_TRUE(run) << (run ? "" : run.error().text);
         std::vector<Output> out;
         if (!run) return out;
         app_aircraft = facts(run->app.aircraft_path);
+        records = run->records;
         std::size_t next = 0;
         for (const CaptureRecord& record : run->records)
             for (std::size_t i = 0; i < record.frames.size(); ++i)
@@ -85,13 +100,16 @@ protected:
         if (added) {
             const auto acf = load_acf(path);
             EXPECT_TRUE(acf) << path;
-            if (acf) at->second = {acf->engine_kind, acf->prop_rpm, acf->gear_retractable};
+            if (acf)
+                at->second = {acf->engine_kind, acf->prop_rpm, acf->gear_retractable, acf->vne_kts,
+                              acf->max_fuel_kg > 0.0f};
         }
         return at->second;
     }
 
     AircraftFacts app_aircraft{};
     std::map<fs::path, AircraftFacts> known;
+    std::vector<CaptureRecord> records;
 };
 
 // The strips of a few outputs as they read, with the scripts' values.
@@ -104,8 +122,9 @@ struct StripCase {
 const StripCase kStripCases[] = {
     // The 737's cruise climb at 6 m/s, N1 88.4 %, gear up.
     {66, "ui_zp10_cockpit_menu_data_output.png", 0, {"VS +1181", "THR  85%", "GEAR UP", "BRK OFF"}},
-    // The trainer (fixed gear) under the local map, the same flight.
-    {66, "ui_local_map_ksea_live.png", 0, {"VS +1181", "GEAR DN", "BRK OFF"}},
+    // The trainer (fixed gear) under the local map on its own cruise,
+    // climbing at 2 m/s at N1 76.5 %: nothing of the 737's.
+    {66, "ui_local_map_ksea_live.png", 0, {"IAS 105kt", "VS  +394", "THR  67%", "GEAR DN", "BRK OFF"}},
     // The 737's climbing turn at 10 m/s, N1 86.5 % to 90.3 %.
     {70, "ui_v70_live_cockpit_flight_flow.gif", 0, {"VS +1969", "THR  83%", "GEAR UP", "BRK OFF"}},
     {70, "ui_v70_live_cockpit_flight_flow.gif", 23, {"VS +1969", "THR  88%", "GEAR UP", "BRK OFF"}},
@@ -118,25 +137,35 @@ const StripCase kStripCases[] = {
     {108, "ui_v108_zp10_weather_dialog_1to1.png", 0, {"GEAR UP", "BRK OFF"}},
 };
 
-// Every UI output: vertical speed from the written velocity; throttle, rpm
-// and N1 one engine setting of the aircraft drawn; the gear as the frame's
-// store and the aircraft's gear say; the parking brake off while moving or
-// in the air; a cockpit's panel showing the same vertical speed.
-TEST_P(CaptureReadouts, EveryUiOutputShowsTheFlightWrittenForTheAircraftDrawn) {
+// Every output that shows a flight shows the drawn aircraft's own:
+//  - UI outputs: the vertical speed of the written velocity (0 on the
+//    ground); throttle, rpm and N1 one engine setting of the aircraft
+//    drawn; the gear as the frame's store and the aircraft's gear say; the
+//    parking brake off while moving or in the air; the Mach number of the
+//    written true airspeed at the drawn altitude; an indicated airspeed the
+//    aircraft may fly (no other aircraft's cruise); its fuel aboard, the
+//    tanks holding it;
+//  - cockpit panels (with the UI or not): the fuel aboard in the tanks'
+//    gauges and the total, the engines' fuel pressure, an airspeed the
+//    aircraft may fly, and with the UI the same vertical speed.
+TEST_P(CaptureReadouts, EveryOutputShowsTheFlightAndFuelOfTheAircraftDrawn) {
     const std::vector<Output> shown = outputs();
-    ASSERT_FALSE(shown.empty());
     for (const Output& o : shown) {
         SCOPED_TRACE(fmt::format("{} frame {}", o.file, o.i));
         const Seen& s = o.seen;
-        const float vs_fpm = s.velocity_mps.y * kFpmPerMps;
+        const AircraftFacts drawn = facts(s.frame.aircraft);
+        const float vs_fpm = s.frame.flight.on_ground ? 0.0f : s.velocity_mps.y * kFpmPerMps;
         EXPECT_NEAR(s.strip.vs_fpm, vs_fpm, 0.5f);
         EXPECT_NEAR(s.gauges.vs_fpm, vs_fpm, 0.5f);
         EXPECT_NEAR(s.hud_vs_fpm, vs_fpm, 0.5f);
+        const float height_m = s.frame.aircraft_position.y - s.terrain_m;
+        if (height_m > 15.0f) {
+            EXPECT_FALSE(s.frame.flight.on_ground) << "on the ground " << height_m << " m up";
+        }
 
         // The rows' N1 with its engine speed, and the throttle the engines
         // settle at it with: idle or full at and past the ends.
-        const AircraftFacts drawn = facts(s.frame.aircraft);
-        const float n1 = s.rows_n1_pct;
+        const float n1 = s.rows.n1_pct;
         EXPECT_NEAR(s.gauges.engine_rpm, engine_rpm_for_n1(drawn.engine_kind, drawn.prop_max_rpm, n1), 0.5f);
         const float settled_n1 =
             settled_engine_gauges(drawn.engine_kind, drawn.prop_max_rpm, s.strip.throttle).n1_pct;
@@ -152,18 +181,59 @@ TEST_P(CaptureReadouts, EveryUiOutputShowsTheFlightWrittenForTheAircraftDrawn) {
                                s.frame.datarefs.get(showcase_ref::gear_deploy(0)) >= 0.5f;
         EXPECT_EQ(s.strip.gear_down, gear_down);
 
-        const Vec3& p = s.frame.aircraft_position;
-        if (length(s.velocity_mps) > 0.5f || p.y - s.terrain_m > 15.0f) {
+        if (length(s.velocity_mps) > 0.5f || height_m > 15.0f) {
             EXPECT_LE(s.strip.parking_brake, 0.1f) << "the brake is set in flight";
         }
+
+        // Mach of the written true airspeed in the standard atmosphere at
+        // the altitude the rows show.
+        const float tas_mps = length(s.velocity_mps);
+        const float sound_mps = isa_atmosphere(s.rows.alt_msl_ft * kMetresPerFoot).speed_of_sound_mps;
+        EXPECT_NEAR(s.rows.mach, tas_mps / sound_mps, 0.01f);
+        EXPECT_NEAR(s.rows.tas_kt, tas_mps * kKnotsPerMps, 0.1f);
+        EXPECT_LE(s.rows.ias_kt, drawn.vne_kt) << "faster than the aircraft drawn may fly";
+
+        if (drawn.carries_fuel) {
+            EXPECT_GT(s.fuel_kg, 0.0f);
+        }
+        EXPECT_NEAR(s.tanks_kg, s.fuel_kg, 0.01f) << "the tank rows hold the fuel aboard";
         if (store_shows_cockpit(s.frame.datarefs)) {
             EXPECT_NEAR(s.frame.datarefs.get(showcase_ref::kVerticalSpeed), vs_fpm, 0.5f);
+            EXPECT_NEAR(s.frame.datarefs.get("sim/flightmodel/weight/m_fuel_total"), s.fuel_kg, 0.01f);
         }
     }
 
-    int checked = 0;
+    // Every frame seen from the cockpit, with the UI or without.
+    int panels = 0;
+    for (const CaptureRecord& record : records) {
+        for (std::size_t i = 0; i < record.frames.size(); ++i) {
+            const FrameRecord& frame = record.frames[i];
+            if (!store_shows_cockpit(frame.datarefs)) continue;
+            SCOPED_TRACE(fmt::format("{} frame {}", record.file, i));
+            ++panels;
+            const DatarefMap& panel = frame.datarefs;
+            const AircraftFacts drawn = facts(frame.aircraft);
+            const float total_kg = test::stored_value(panel, "sim/flightmodel/weight/m_fuel_total");
+            float tanks_kg = 0.0f;
+            for (std::size_t t = 0; t < frame.flight.tanks.size(); ++t)
+                tanks_kg += test::stored_value(panel, fmt::format("sim/cockpit2/fuel/fuel_quantity[{}]", t));
+            EXPECT_NEAR(tanks_kg, total_kg, 0.01f);
+            if (drawn.carries_fuel) {
+                EXPECT_GT(total_kg, 0.0f);
+                EXPECT_GT(test::stored_value(panel, "corvane/fuel/total_quantity_gal"), 0.0f);
+                EXPECT_GT(test::stored_value(panel, "sim/cockpit2/engine/indicators/fuel_pressure_psi[0]"), 0.0f);
+            }
+            if (panel.contains(showcase_ref::kAirspeed)) {
+                EXPECT_LE(panel.get(showcase_ref::kAirspeed), drawn.vne_kt);
+            }
+        }
+    }
+    EXPECT_GT(shown.size() + static_cast<std::size_t>(panels), 0u) << "no output shows a flight";
+
+    int checked = 0, cases = 0;
     for (const StripCase& c : kStripCases) {
         if (c.version != GetParam()) continue;
+        ++cases;
         SCOPED_TRACE(fmt::format("{} frame {}", c.file, c.i));
         for (const Output& o : shown) {
             if (o.file != c.file || o.i != c.i) continue;
@@ -172,10 +242,10 @@ TEST_P(CaptureReadouts, EveryUiOutputShowsTheFlightWrittenForTheAircraftDrawn) {
             ++checked;
         }
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_EQ(checked, cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(UiCaptures, CaptureReadouts, ::testing::Values(66, 70, 72, 108),
+INSTANTIATE_TEST_SUITE_P(Captures, CaptureReadouts, ::testing::ValuesIn(kCapturesWithReadouts),
                          [](const ::testing::TestParamInfo<int>& mode) { return fmt::format("v{}", mode.param); });
 
 // ---------------------------------------------------------------------------
@@ -205,10 +275,14 @@ class CaptureOnRunway : public test::RecordedCapture {};
 // v72's landing as the run draws it on the demo's KSEA: every frame on
 // 16L's centreline heading down the runway, from the approach before the
 // threshold; the tyre smoke's contact points and the whole roll-out on the
-// pavement, the wheels on it from touchdown.
+// pavement, the wheels on it from touchdown; the strip sinking on the
+// approach, and on the pavement at one altitude with no vertical speed.
 TEST_P(CaptureOnRunway, The747TouchesDownAndRollsOutOn16L) {
-    auto run = record();
+    std::vector<StatusLineValues> strips;  // of every UI output; the GIF's are the last
+    auto run = record([&](const App& app, const FrameRecord&) { strips.push_back(status_line_values(app)); });
     ASSERT_TRUE(run) << run.error().text;
+    ASSERT_GE(strips.size(), static_cast<std::size_t>(kGifFrames));
+    const std::span<const StatusLineValues> gif_strips(strips.end() - kGifFrames, strips.end());
     const SceneRunway* runway = nullptr;
     for (const SceneRunway& r : run->app.scene.runways)
         if (r.ident_1 == "16L") runway = &r;
@@ -237,9 +311,16 @@ TEST_P(CaptureOnRunway, The747TouchesDownAndRollsOutOn16L) {
             EXPECT_TRUE(inside_ring(ring, landing.contact_point.x, landing.contact_point.z))
                 << test::text(landing.contact_point);
         }
+        const StatusLineValues& strip = gif_strips[static_cast<std::size_t>(i)];
         if (i >= 14) {
             EXPECT_TRUE(inside_ring(ring, p.x, p.z)) << test::text(p);
             EXPECT_NEAR(p.y - runway->end_1.y, 4.2f, 1e-4f) << "on its wheels";
+            EXPECT_TRUE(frame.flight.on_ground);
+            EXPECT_EQ(strip.vs_fpm, 0.0f);
+            EXPECT_NEAR(strip.alt_msl_ft, gif_strips[14].alt_msl_ft, 0.01f);
+        } else if (p.y - runway->end_1.y > 4.2f + 2.0f) {
+            EXPECT_FALSE(frame.flight.on_ground) << "flaring " << p.y - runway->end_1.y << " m up";
+            EXPECT_LT(strip.vs_fpm, -100.0f);
         }
     }
     EXPECT_LT(dot(gif.frames.front().aircraft_position - runway->end_1, along), 0.0f) << "the approach";

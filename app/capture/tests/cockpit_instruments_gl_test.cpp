@@ -24,6 +24,8 @@
 #include "corvane/capture/capture_rows.hpp"
 #include "corvane/capture/capture_scripts.hpp"
 #include "showcase_panel_internal.hpp"
+#include "corvane/fdm/dataref_slots.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/gpu/mat4.hpp"
@@ -254,8 +256,16 @@ TEST_P(ShotValueNames, EveryNameACockpitShotWritesIsRead) {
             auto reader = readers.find(frame.aircraft);
             if (reader == readers.end()) reader = readers.emplace(frame.aircraft, frame.aircraft).first;
             read.merge(reader->second.reads(frame.datarefs));
+            // The fuel gauges the harness writes whole for the aircraft
+            // drawn, as its flight model publishes them.
+            DatarefMap fuel;
+            DirectDatarefWriter fuel_writer(fuel);
+            const DrawnFlight& f = frame.flight;
+            publish_fuel_gauges(fuel_writer, f.tanks, f.fuel_kg, f.engine_kind, f.engine_count,
+                                [](std::size_t) { return 0.0f; });
             for (const DatarefEntry& e : frame.datarefs.iter())
-                if (!published.contains(e.name)) written.emplace(e.name, fmt::format("{} frame {}", record.file, i));
+                if (!published.contains(e.name) && !fuel.contains(e.name))
+                    written.emplace(e.name, fmt::format("{} frame {}", record.file, i));
         }
     ASSERT_FALSE(written.empty()) << "no cockpit frame";
     for (const auto& [name, where] : written)

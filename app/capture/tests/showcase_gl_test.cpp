@@ -616,7 +616,10 @@ TEST_F(ShowcaseV66Gl, V66AndV68WriteTheirFourFiles) {
     // The cockpit still from inside; the data rows stay on for the map.
     const FrameRecord& cockpit = record_of(*v66, "ui_zp10_cockpit_menu_data_output.png").frames.at(0);
     EXPECT_FALSE(cockpit.datarefs.contains(kViewIsExternalDataref));
-    EXPECT_EQ(cockpit.datarefs.size(), 11u);  // the 737's ten and the vertical speed the UI shows
+    // The 737's ten, the vertical speed the UI shows and the fuel gauges:
+    // two tanks in kilograms and gallons, the total in both, two engines'
+    // fuel pressure.
+    EXPECT_EQ(cockpit.datarefs.size(), 19u);
     EXPECT_EQ(record_of(*v66, "ui_local_map_ksea_live.png").frames.at(0).datarefs.get(kViewIsExternalDataref), 1.0f);
     EXPECT_TRUE(v66->app.show_map && v66->app.show_data_output_rows);
     EXPECT_FALSE(v66->app.show_launcher || v66->app.show_hud);

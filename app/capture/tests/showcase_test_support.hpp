@@ -11,6 +11,7 @@
 
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/showcase_terms.hpp"
+#include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/ui/ui_pass.hpp"
@@ -41,6 +42,14 @@ inline UiPass ui_pass_of(const App& app) {
     pass.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, pass.flight);
     pass.alt_agl_ft = height_agl_ft(pass.flight);
     return pass;
+}
+
+// The Mach number a capture's UI shows of the App's flight: the length of
+// its velocity over the speed of sound of the standard atmosphere at its
+// height above sea level.
+inline float shown_mach(const App& app) {
+    const FlightModel& fm = app.flight_model;
+    return length(fm.velocity) / isa_atmosphere(app.scene.field_elevation_m + fm.position.y).speed_of_sound_mps;
 }
 
 // A value the store holds; a name it lacks fails the test and reads as NaN.

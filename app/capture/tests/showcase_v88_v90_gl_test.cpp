@@ -155,7 +155,7 @@ TEST_F(ShowcaseV90Gl, WritesTheZephra10WindowsAndTheQuickFlightGifOverTheCessna)
     EXPECT_EQ(app.quickflight.time_preset, 3u);
     EXPECT_TRUE(app.show_data_output_rows && app.show_gauge_row);
     EXPECT_TRUE(test::near(app.flight_model.position, Vec3{-1360.0f, 415.0f, -840.0f}, 1e-3f));
-    EXPECT_EQ(app.flight_model.mach, 0.17f);
+    EXPECT_NEAR(app.flight_model.mach, test::shown_mach(app), 1e-4f);  // of the written velocity
 }
 
 }  // namespace

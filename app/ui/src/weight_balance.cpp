@@ -1,7 +1,8 @@
 // "Weight & Balance and Fuel": the CG on its envelope, payload, the fuel of
 // each tank and the total against the maximum take-off weight. Its sliders
 // write the flight model at once; while the window shows, it also writes the
-// loading's CG offset and the total mass every pass.
+// loading's CG offset, the tanks brought to the model's fuel, and the fuel
+// and the total mass they sum to, every pass.
 #include "corvane/ui/weight_balance.hpp"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "corvane/config/display_formulas.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
@@ -85,16 +87,13 @@ void paint_cg_envelope(float cg_offset_in) {
                   kBarLabel, UiFace::Mono);
 }
 
-// One slider per tank; true when any moved.
-bool ui_tank_sliders(FlightModel& fm) {
-    bool changed = false;
+// One slider per tank.
+void ui_tank_sliders(FlightModel& fm) {
     for (std::size_t i = 0; i < fm.tanks.size(); ++i) {
         FuelTank& tank = fm.tanks[i];
         const std::string label = fmt::format("Tank {} ({}) kg", i + 1, tank_side_name(tank.position.x));
-        changed = ui_slider(label.c_str(), tank.fuel_kg, 0.0f, std::max(tank.capacity_kg, kMinTankRangeKg), "%.1f") ||
-                  changed;
+        ui_slider(label.c_str(), tank.fuel_kg, 0.0f, std::max(tank.capacity_kg, kMinTankRangeKg), "%.1f");
     }
-    return changed;
 }
 
 }  // namespace
@@ -126,7 +125,12 @@ void ui_weight_balance(App& app, UiPass&) {
     ui_text(fmt::format("Empty + Pilot Weight: {:.0f} kg", fm.dry_mass_kg));
     ui_slider("Payload Weight (kg)", fm.payload_kg, 0.0f, std::max(mtow_kg - fm.dry_mass_kg, kMinPayloadRangeKg),
               "%.0f");
-    if (ui_tank_sliders(fm)) {
+    // The tank rows and the total read one fuel: the tanks show the model's
+    // fuel as the gauges do, and the total is theirs (also after a slider
+    // moved one). Without tanks the total takes the model's fuel.
+    bring_tanks_to_fuel(fm.tanks, fm.fuel_kg);
+    ui_tank_sliders(fm);
+    if (!fm.tanks.empty()) {
         float sum = 0.0f;
         for (const FuelTank& tank : fm.tanks) sum += tank.fuel_kg;
         fm.fuel_kg = sum;

@@ -1,11 +1,18 @@
 // "Weight & Balance and Fuel" driven through the UI pass and whole frames:
 // the tank sliders' sides and ranges, the payload range and the total
-// against the MTOW, the CG on its envelope and in flight, hostile typing.
+// against the MTOW as the sum of the rows shown, the CG on its envelope and
+// in flight, hostile typing.
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/ui/ui_probe.hpp"
 
 #include "corvane/ui/weight_balance.hpp"
 #include "trainer_ui_app.hpp"
@@ -161,7 +168,8 @@ TEST(WeightBalanceWindow, TypedNumbersAreClampedAndNonFiniteOnesKeepTheValue) {
     };
     TrainerUi t(&App::show_weight_balance);
     FlightModel& fm = t.app.flight_model;
-    fm.tanks = {tank(80.0f, -2.0f)};
+    fm.tanks = {tank(80.0f, -2.0f, 25.0f)};
+    fm.fuel_kg = 25.0f;  // the fuel the tank holds
     for (const Field& f : fields) {
         for (const std::string typed : {"nan", "inf", "1e39", "-1"}) {
             SCOPED_TRACE(std::string(f.label) + " <- " + typed);
@@ -172,6 +180,58 @@ TEST(WeightBalanceWindow, TypedNumbersAreClampedAndNonFiniteOnesKeepTheValue) {
         }
     }
     EXPECT_TRUE(std::isfinite(fm.mass_kg) && std::isfinite(fm.fuel_kg) && std::isfinite(fm.cg_offset_m));
+}
+
+// WeightBalanceSum: the total is the sum of the rows the window shows, and
+// the tank rows read what the fuel gauges read, whatever the tanks held
+// against the model's fuel before the window opened.
+TEST(WeightBalanceSum, TotalIsEmptyPilotPayloadAndTheTankRowsTheGaugesShow) {
+    struct Case {
+        const char* what;
+        std::vector<FuelTank> tanks;  // none: the trainer's as built
+        std::optional<float> fuel_kg;
+        float payload_kg;
+    };
+    const std::vector<Case> cases = {
+        // Built with its tanks at 3/4 and its fuel at half the capacity.
+        {"the trainer as built", {}, std::nullopt, 0.0f},
+        {"less fuel than the tanks hold (a loaded situation)", {}, 30.0f, 120.0f},
+        {"more fuel than the tanks may be scaled to", {tank(80.0f, -2.0f, 5.0f), tank(80.0f, 2.0f, 5.0f)}, 100.0f,
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrainerUi t(&App::show_weight_balance);
+        FlightModel& fm = t.app.flight_model;
+        if (!c.tanks.empty()) fm.tanks = c.tanks;
+        if (c.fuel_kg) fm.fuel_kg = *c.fuel_kg;
+        fm.payload_kg = c.payload_kg;
+        t.ui.passes(2);
+
+        // The rows as shown: the empty-plus-pilot text, the payload and each
+        // tank slider (one decimal).
+        float rows_kg = std::round(fm.dry_mass_kg) + fm.payload_kg;
+        float tanks_kg = 0.0f;
+        for (const FuelTank& tk : fm.tanks) {
+            rows_kg += std::round(tk.fuel_kg * 10.0f) / 10.0f;
+            tanks_kg += tk.fuel_kg;
+        }
+        std::string total;
+        for (const UiProbeItem& item : t.ui.probe().items())
+            if (item.window == kWeightWindow && item.label.starts_with("Total Weight: ")) total = item.label;
+        ASSERT_FALSE(total.empty());
+        EXPECT_NEAR(std::stof(total.substr(std::string_view("Total Weight: ").size())), rows_kg, 1.0f) << total;
+        EXPECT_NEAR(fm.fuel_kg, tanks_kg, 1e-3f);
+        EXPECT_NEAR(fm.mass_kg, fm.dry_mass_kg + fm.payload_kg + tanks_kg, 1e-2f);
+        EXPECT_GT(tanks_kg, 0.0f);
+
+        // The gauges read each row and their sum.
+        DatarefMap store;
+        fm.publish(store, t.app.controls);
+        for (std::size_t i = 0; i < fm.tanks.size(); ++i)
+            EXPECT_NEAR(store.get(fmt::format("sim/cockpit2/fuel/fuel_quantity[{}]", i)), fm.tanks[i].fuel_kg, 0.05f);
+        EXPECT_NEAR(store.get("sim/flightmodel/weight/m_fuel_total"), tanks_kg, 1e-3f);
+    }
 }
 
 TEST(WeightBalanceWindow, NineTanksNineSliders) {

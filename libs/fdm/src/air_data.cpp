@@ -15,7 +15,7 @@ void FlightModel::update_air_data(float origin_elevation_m) {
     // Air data follow the velocity over the ground: no wind is subtracted.
     const Vec3 air_body = rotate_inverse(orientation, velocity);
     tas_mps = length(air_body);
-    mach = tas_mps / std::max(atm.speed_of_sound_mps, 250.0f);
+    mach = mach_number(tas_mps, atm);
     if (!pitot_failed) ias_kt = std::sqrt(atm.density_kgm3 / kSeaLevelDensityKgm3) * tas_mps * kKnotsPerMps;
     aoa_deg = std::fabs(air_body.z) > 1.0f ? std::atan2(-air_body.y, -air_body.z) * kRadiansPerDegreeInverse : 0.0f;
     slip_deg =

@@ -26,4 +26,14 @@ Atmosphere isa_atmosphere(float altitude_m) {
     return a;
 }
 
+namespace {
+// The slowest speed of sound a Mach number is taken against (m/s), below the
+// coldest air of the standard atmosphere's layers.
+constexpr float kLeastSpeedOfSoundMps = 250.0f;
+}  // namespace
+
+float mach_number(float tas_mps, const Atmosphere& air) {
+    return tas_mps / std::max(air.speed_of_sound_mps, kLeastSpeedOfSoundMps);
+}
+
 }  // namespace corvane

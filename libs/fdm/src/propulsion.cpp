@@ -12,9 +12,6 @@ namespace corvane {
 namespace {
 
 constexpr float kLbfToN = 4.4482217f;
-// Fuel densities: 6.0 lb and 6.7 lb per US gallon.
-constexpr float kAvgasKgPerGal = 2.7216f;
-constexpr float kJetFuelKgPerGal = 3.0391f;
 
 bool is_jet_or_rocket(EngineKind k) { return k == EngineKind::Jet || k == EngineKind::Rocket; }
 
@@ -370,24 +367,12 @@ void propulsion_step(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     }
 }
 
-std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg) {
-    float sum = 0.0f;
-    for (const FuelTank& t : tanks) sum += t.fuel_kg;
-    if (sum > 0.1f && std::fabs(sum - fuel_kg) > 1.0f) return std::clamp(fuel_kg / sum, 0.0f, 2.0f);
-    return std::nullopt;
-}
-
-float fuel_kg_per_gal(EngineKind kind) {
-    return kind == EngineKind::Piston || kind == EngineKind::Electric ? kAvgasKgPerGal : kJetFuelKgPerGal;
-}
-
 void fuel_burn(FlightModel& m, const SubStep& sub) {
     const float burn = sub.fuel_flow_total_kgs * sub.length_s;
     m.fuel_flow_kgs = sub.fuel_flow_total_kgs;
     if (burn > 0.0f && !m.tanks.empty()) {
         // Bring the tanks to the model's fuel (also at the first burn).
-        if (const std::optional<float> scale = tank_rescale(m.tanks, m.fuel_kg))
-            for (FuelTank& t : m.tanks) t.fuel_kg = std::min(t.fuel_kg * *scale, t.capacity_kg);
+        bring_tanks_to_fuel(m.tanks, m.fuel_kg);
         std::size_t feeding = 0;
         for (const FuelTank& t : m.tanks) feeding += tank_feeds(t, m.tank_selector) ? 1 : 0;
         if (feeding > 0) {

@@ -7,11 +7,9 @@
 // All engines share one throttle, one mixture and one running state
 // (`FlightModel::engine_running`); each EngineState has its own spool,
 // temperatures, thrust and failure.
-#include <optional>
-#include <span>
-
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
 #include "substep_internal.hpp"
 
 namespace corvane {
@@ -44,16 +42,5 @@ void propulsion_step(FlightModel& model, SubStep& sub, const ControlInputs& copy
 // Burns the sub-step's fuel from the feeding tanks and sets `fuel_flow_kgs`,
 // `fuel_kg` and `mass_kg`.
 void fuel_burn(FlightModel& model, const SubStep& sub);
-
-// The factor that brings the tanks to the model's `fuel_kg` (each tank then
-// capped at its capacity): clamp(fuel / tank sum, 0, 2) when the tanks hold
-// more than 0.1 kg and differ from it by more than 1 kg, else none. The burn
-// applies it before it draws; the gauges show the tanks with it applied, so
-// they read the model's fuel from the first step on.
-std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg);
-
-// Kilograms in one US gallon of the aircraft's fuel: aviation gasoline for
-// piston and electric aircraft, jet fuel for the others.
-float fuel_kg_per_gal(EngineKind kind);
 
 }  // namespace corvane

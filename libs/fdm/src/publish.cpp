@@ -1,13 +1,12 @@
 // The flight model's public datarefs, in their fixed order.
 #include <algorithm>
-#include <optional>
 
 #include "corvane/fdm/dataref_slots.hpp"
 #include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/units.hpp"
 #include "fdm_math.hpp"
-#include "propulsion_internal.hpp"
 #include "systems_internal.hpp"
 
 namespace corvane {
@@ -133,18 +132,8 @@ void FlightModel::publish_to(Writer& s, const ControlInputs& c) const {
 
     // Fuel: each tank and the total, in kilograms and in the US gallons the
     // light aircraft's gauges show; each engine's fuel pressure.
-    const float kg_per_gal = fuel_kg_per_gal(engine_kind);
-    const std::optional<float> rescale = tank_rescale(tanks, fuel_kg);
-    for (std::size_t i = 0; i < tanks.size(); ++i) {
-        const FuelTank& t = tanks[i];
-        const float tank_kg = rescale ? std::min(t.fuel_kg * *rescale, t.capacity_kg) : t.fuel_kg;
-        s.set_indexed("sim/cockpit2/fuel/fuel_quantity", i, tank_kg);
-        s.set_indexed("corvane/fuel/tank_quantity_gal", i, tank_kg / kg_per_gal);
-    }
-    s.set("sim/flightmodel/weight/m_fuel_total", fuel_kg);
-    s.set("corvane/fuel/total_quantity_gal", fuel_kg / kg_per_gal);
-    for (std::size_t i = 0; i < std::min<std::size_t>(std::max<std::size_t>(engines.size(), 1), 8); ++i)
-        s.set_indexed("sim/cockpit2/engine/indicators/fuel_pressure_psi", i, fuel_pressure_psi(*this, c, i));
+    publish_fuel_gauges(s, tanks, fuel_kg, engine_kind, engines.size(),
+                        [&](std::size_t i) { return fuel_pressure_psi(*this, c, i); });
 
     // Electrical bus and the cockpit clock: local time and the time since
     // the flight began.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
 #include "fdm_math.hpp"
 
 namespace corvane {
@@ -26,11 +27,6 @@ constexpr float kRolloutMaxSteer = 0.5f;
 
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerDay = 86400.0;
-
-// Fuel pressures the pumps give, psi (the trainer's gauge reads 0 .. 8).
-constexpr float kEnginePumpPsi = 5.5f;
-constexpr float kElectricPumpPsi = 4.0f;
-constexpr float kDryTanksKg = 0.01f;
 
 }  // namespace
 
@@ -197,9 +193,8 @@ float local_time_s(const FlightModel& m) {
 }
 
 float fuel_pressure_psi(const FlightModel& m, const ControlInputs& copy, std::size_t engine) {
-    if (m.tank_selector == 0 || !(m.fuel_kg > kDryTanksKg)) return 0.0f;
-    if (engine < m.engines.size() && m.engines[engine].running) return kEnginePumpPsi;
-    return copy.fuel_pump && m.bus_volts >= kMinBusVolts ? kElectricPumpPsi : 0.0f;
+    const bool running = engine < m.engines.size() && m.engines[engine].running;
+    return engine_fuel_pressure_psi(m.fuel_kg, m.tank_selector, running, copy.fuel_pump && m.bus_volts >= kMinBusVolts);
 }
 
 }  // namespace corvane

@@ -57,6 +57,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_rows.hpp"
+#include "corvane/fdm/flight_model.hpp"
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
@@ -140,15 +141,23 @@ using GifFrameFn = std::function<GifFrame(int i, float f)>;
 // [SECTION] Records of the written files
 // ---------------------------------------------------------------------------
 
-// What the pictures show of the aircraft drawn beyond its pose: its engines
-// and whether its gear folds. The renderer's model's when one was loaded
-// (CaptureRun::load_aircraft), else the App's aircraft's.
+// What the pictures show of the aircraft drawn beyond its pose: its engines,
+// whether its gear folds, how it stands on its gear and the fuel it carries.
+// Read from a flight model of that aircraft: the one built from the file of
+// the renderer's model when one was loaded (CaptureRun::load_aircraft), else
+// the App's.
 struct DrawnAircraft {
     EngineKind engine_kind = EngineKind::Piston;
     float prop_max_rpm = 2550.0f;  // governed propeller speed at full power
     bool gear_retractable = false;
+    std::size_t engine_count = 1;
+    float stance_m = 1.0f;         // its reference point's height over the ground at rest on its gear
+    // The fuel aboard (kg), the tanks' capacity and the tanks, brought to
+    // the fuel aboard as every fuel display shows them (fuel_gauges.hpp).
+    float fuel_kg = 0.0f;
+    float fuel_capacity_kg = 0.0f;
+    std::vector<FuelTank> tanks{};
 };
-DrawnAircraft drawn_aircraft(const AcfAircraft& aircraft);
 DrawnAircraft drawn_aircraft(const FlightModel& model);
 
 // The flight a frame shows, made once from the frame and read by every
@@ -167,7 +176,13 @@ struct DrawnFlight {
     float alt_msl_ft = 0.0f;   // the aircraft's drawn position over the field's sea level
     float tas_kt = 0.0f;       // the length of the App's flight model velocity
     float ias_kt = 0.0f;       // derived from the true airspeed and the altitude as the data rows derive it
-    float vs_fpm = 0.0f;       // the up component of that velocity
+    // The true airspeed over the speed of sound of the standard atmosphere
+    // at the drawn altitude, as the flight model's air data take it.
+    float mach = 0.0f;
+    // On its gear: the drawn position no higher over the terrain than the
+    // drawn aircraft's stance and 1 m.
+    bool on_ground = false;
+    float vs_fpm = 0.0f;       // the up component of that velocity; 0 on the ground
     // The engines at the N1 the script wrote, as the drawn aircraft's show
     // it (engine_gauges.hpp): the engine speed of that N1, and the throttle
     // the engines settle at it with (idle or full at and past the ends).
@@ -175,9 +190,19 @@ struct DrawnFlight {
     float engine_rpm = 0.0f;
     float throttle = 0.0f;     // 0..1
     bool gear_down = true;     // fixed gear, or the store's first leg's deploy ratio at least 0.5
-    // 0 while the velocity moves the aircraft or it stands more than 15 m
-    // over the terrain (in the air), else the App's.
+    // 0 while the velocity moves the aircraft or it is in the air, else the App's.
     float parking_brake = 0.0f;
+    // The drawn aircraft's fuel (DrawnAircraft): the fuel aboard, the
+    // capacity and its tanks brought to that fuel; the gallons its gauges
+    // show are of its engines' fuel. Its engines' fuel pressure: the
+    // engine-driven pumps' while the App's engines run with fuel and the
+    // selector open (engine_fuel_pressure_psi).
+    float fuel_kg = 0.0f;
+    float fuel_capacity_kg = 0.0f;
+    std::vector<FuelTank> tanks{};
+    EngineKind engine_kind = EngineKind::Piston;
+    std::size_t engine_count = 1;
+    float fuel_pressure_psi = 0.0f;
 };
 
 // One rendered frame's arguments as they went to the renderer.
@@ -355,21 +380,24 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
 // The one rule for the flight values a capture's UI shows, applied by
 // `ui_still` and every UI frame of `gif` just before the UI is drawn, so
 // that every reader (data output rows, gauge row, flight strip, HUD, PFD,
-// inspector, menu bar) agrees with the picture and with the others: the
-// flight model's position is the aircraft's drawn position; its heading,
-// pitch, roll, true and indicated airspeed, vertical speed, N1 and engine
-// rpm (the summary and every engine's) are `flight`'s, and so are the
-// controls' throttle, gear handle and parking brake. Everything else the
-// script wrote (velocity, Mach, load factor) is left as it stands.
+// inspector, menu bar, weight and balance rows) agrees with the picture and
+// with the others: the flight model's position is the aircraft's drawn
+// position; its heading, pitch, roll, true and indicated airspeed, Mach
+// number, vertical speed, N1 and engine rpm (the summary and every
+// engine's), its fuel, fuel capacity and tanks are `flight`'s, and so are
+// the controls' throttle, gear handle and parking brake. Everything else
+// the script wrote (velocity, load factor) is left as it stands, and so is
+// the model's ground flag, which the traffic advisories and the HUD read.
 void show_drawn_flight(App& app, const DrawnFlight& flight);
 
 // Writes `flight` into a cockpit frame's store, as the harness does for
 // every frame drawn from the cockpit ("view_is_external" 0 or absent) just
 // before it is drawn: the heading, pitch, roll and altitude the panel reads,
-// and with `with_ui` (a frame whose UI readers show the App's flight) its
-// indicated airspeed and vertical speed too. The script's own values of
-// these names are replaced, so that the cockpit's instruments show the pose
-// they sit in.
+// the fuel gauges (each tank, the total and the engines' fuel pressure, as
+// the flight model publishes them), and with `with_ui` (a frame whose UI
+// readers show the App's flight) its indicated airspeed and vertical speed
+// too. The script's own values of these names are replaced, so that the
+// cockpit's instruments show the pose they sit in and the fuel aboard.
 void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_ui);
 // Whether a frame drawn with `store` is seen from the cockpit.
 bool store_shows_cockpit(const DatarefMap& store);

@@ -159,6 +159,13 @@ Result<void> cockpit_737_still(CaptureRun& run, std::string_view file);
 // The cruise values the 737 cockpit's data rows show (v66 step 4, v68 step 6).
 ShownFlight cruise_737_flight();
 
+// v66's local map still: the trainer banking over the water, and the
+// trainer's own cruise the rows, the map's station and the strip show
+// (about 109 kt along its nose, climbing at 2 m/s), not the 737's before it.
+inline constexpr Vec3 kLocalMapCessnaPosition{-1650.0f, 460.0f, -700.0f};
+Quat local_map_cessna_rotation();  // yaw 0.85, then roll −0.16
+ShownFlight local_map_cessna_flight();
+
 // A Cessna fly-over GIF frame: a 380 m × 340 m leg towards −x and −z with a
 // rise and fall of `rise_m`, yaw 0.72 rolling −0.22·sin(πF), chased from
 // behind and above.

@@ -15,4 +15,8 @@ struct Atmosphere {
 // as sea level.
 Atmosphere isa_atmosphere(float altitude_m);
 
+// The Mach number of a true airspeed `tas_mps` in `air`: over its speed of
+// sound, taken as at least 250 m/s.
+float mach_number(float tas_mps, const Atmosphere& air);
+
 }  // namespace corvane

@@ -1,0 +1,55 @@
+// The fuel aboard as the displays read it (fuel_gauges.hpp).
+#include "corvane/fdm/fuel_gauges.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+// Fuel densities: 6.0 lb and 6.7 lb per US gallon.
+constexpr float kAvgasKgPerGal = 2.7216f;
+constexpr float kJetFuelKgPerGal = 3.0391f;
+
+// Tanks holding no more than this are left as they are; tanks within this
+// of the total agree with it (kg).
+constexpr float kEmptyTanksKg = 0.1f;
+constexpr float kTanksAgreeWithinKg = 1.0f;
+constexpr float kMaxTankScale = 2.0f;
+
+// Fuel pressures the pumps give, psi (the trainer's gauge reads 0 .. 8).
+constexpr float kEnginePumpPsi = 5.5f;
+constexpr float kElectricPumpPsi = 4.0f;
+constexpr float kDryTanksKg = 0.01f;
+
+}  // namespace
+
+float fuel_kg_per_gal(EngineKind kind) {
+    return kind == EngineKind::Piston || kind == EngineKind::Electric ? kAvgasKgPerGal : kJetFuelKgPerGal;
+}
+
+std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg) {
+    float sum = 0.0f;
+    for (const FuelTank& t : tanks) sum += t.fuel_kg;
+    if (sum > kEmptyTanksKg && std::fabs(sum - fuel_kg) > kTanksAgreeWithinKg)
+        return std::clamp(fuel_kg / sum, 0.0f, kMaxTankScale);
+    return std::nullopt;
+}
+
+float bring_tanks_to_fuel(std::span<FuelTank> tanks, float fuel_kg) {
+    if (const std::optional<float> scale = tank_rescale(tanks, fuel_kg))
+        for (FuelTank& t : tanks) t.fuel_kg = std::min(t.fuel_kg * *scale, t.capacity_kg);
+    float sum = 0.0f;
+    for (const FuelTank& t : tanks) sum += t.fuel_kg;
+    return sum;
+}
+
+float engine_fuel_pressure_psi(float fuel_kg, std::uint8_t tank_selector, bool engine_running,
+                               bool electric_pump_powered) {
+    if (tank_selector == 0 || !(fuel_kg > kDryTanksKg)) return 0.0f;
+    if (engine_running) return kEnginePumpPsi;
+    return electric_pump_powered ? kElectricPumpPsi : 0.0f;
+}
+
+}  // namespace corvane
