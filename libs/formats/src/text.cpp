@@ -75,7 +75,8 @@ Result<OpenFile> open_regular(const std::filesystem::path& path) {
     if (f.fd < 0) return io_error(path, errno);
     struct ::stat st {};
     if (::fstat(f.fd, &st) != 0) return io_error(path, errno);
-    if (!S_ISREG(st.st_mode)) return refused(Error{ErrorKind::Io, fmt::format("{}: not a regular file", path.string())});
+    if (!S_ISREG(st.st_mode))
+        return refused(Error{ErrorKind::Io, fmt::format("{}: not a regular file", path.string())});
     f.size = static_cast<std::uint64_t>(st.st_size);
     return f;
 }
@@ -91,7 +92,8 @@ Result<Container> read_regular(const std::filesystem::path& path, std::size_t ma
     auto file = open_regular(path);
     if (!file) return tl::unexpected(file.error());
     const auto too_large = [&] {
-        return refused(Error{ErrorKind::Io, fmt::format("{}: larger than {}", path.string(), byte_count_text(max_bytes))});
+        return refused(
+            Error{ErrorKind::Io, fmt::format("{}: larger than {}", path.string(), byte_count_text(max_bytes))});
     };
     if (past == PastLimit::Refuse && file->size > max_bytes) return too_large();
     const std::size_t room = past == PastLimit::Refuse && max_bytes < SIZE_MAX ? max_bytes + 1 : max_bytes;
@@ -494,7 +496,6 @@ void FileLineReader::note_long_line(std::uint64_t line_offset) {
 }
 
 bool FileLineReader::next(std::string_view& line) {
-    if (mid_line_ && !finish_skipped_line()) return false;
     std::size_t scanned = 0;
     for (;;) {
         const char* start = buf_.data() + begin_;
@@ -502,11 +503,13 @@ bool FileLineReader::next(std::string_view& line) {
         const void* nl = avail > scanned ? std::memchr(start + scanned, '\n', avail - scanned) : nullptr;
         if (nl) {
             const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-            if (len > kLineMaxBytes) [[unlikely]] {
-                line = cut_long_line(start, consumed_);
-            } else {
+            // One test for the usual line, 1 to kLineMaxBytes bytes (an
+            // empty one wraps round); a CR before the LF dropped.
+            if (len - 1 < kLineMaxBytes) [[likely]] {
                 line = std::string_view(start, len);
-                if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+                if (start[len - 1] == '\r') line.remove_suffix(1);
+            } else {
+                line = len == 0 ? std::string_view(start, 0) : cut_long_line(start, consumed_);
             }
             begin_ += len + 1;
             consumed_ += len + 1;
@@ -520,6 +523,14 @@ bool FileLineReader::next(std::string_view& line) {
             skipped_from_ = consumed_;
             advance(avail);
             return true;
+        }
+        // The rest of a skipped line goes before the next line. It is met
+        // here, off the path of a line in view: a line is skipped only with
+        // the buffer used up.
+        if (mid_line_) {
+            if (!finish_skipped_line()) return false;
+            scanned = 0;
+            continue;
         }
         scanned = avail;
         if (!refill()) {

@@ -255,7 +255,9 @@ private:
     std::vector<char> buf_;
     std::size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
-    bool mid_line_ = false;         // inside a skipped line that continues after end_
+    // Inside a skipped line that continues after end_; between calls only
+    // with the buffer used up (begin_ == end_).
+    bool mid_line_ = false;
     std::uint64_t skipped_from_ = 0;  // where that line began in the file
     bool long_line_noted_ = false;
     std::uint64_t consumed_ = 0;
