@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <spdlog/logger.h>
@@ -79,31 +80,47 @@ std::string shown_folder(const fs::path& folder) {
     return fmt::format("\"{}\"", escape_control_bytes(folder.native()));
 }
 
-// The deepest folder of `folder`'s path that exists, the path walked from
-// its root part by part, symbolic links followed: every part that exists
-// must be a folder or a link to one. Error: why not (a dangling link, a
+// The folders of an output path: the deepest one that exists, the path
+// walked from its root part by part, symbolic links followed (every part
+// that exists must be a folder or a link to one), and below it those still
+// to be made, outermost first.
+struct FolderPath {
+    fs::path existing;
+    std::vector<fs::path> missing;
+};
+
+// `folder`'s FolderPath. Error: why it can't be used (a dangling link, a
 // file, the system's reason).
-tl::expected<fs::path, std::string> nearest_existing_folder(const fs::path& folder) {
+tl::expected<FolderPath, std::string> walk_folder_path(const fs::path& folder) {
     std::error_code ec;
     const fs::path whole = fs::absolute(folder, ec);
     if (ec) return tl::unexpected(ec.message());
-    fs::path at = whole.root_path();
+    FolderPath out{whole.root_path(), {}};
+    fs::path at = out.existing;
     for (const fs::path& part : whole.relative_path()) {
-        const fs::path next = at / part;
-        const fs::file_status link = fs::symlink_status(next, ec);
-        if (link.type() == fs::file_type::not_found) break;  // made by the set-up or the writers
+        if (part.empty()) continue;  // after a trailing separator
+        at /= part;
+        if (!out.missing.empty()) {
+            out.missing.push_back(at);
+            continue;
+        }
+        const fs::file_status link = fs::symlink_status(at, ec);
+        if (link.type() == fs::file_type::not_found) {
+            out.missing.push_back(at);
+            continue;
+        }
         if (ec) return tl::unexpected(ec.message());
-        const fs::file_status target = fs::status(next, ec);
+        const fs::file_status target = fs::status(at, ec);
         if (target.type() == fs::file_type::not_found && fs::is_symlink(link)) {
-            const fs::path to = fs::read_symlink(next, ec);
-            return tl::unexpected(fmt::format("{} is a symbolic link to {}, which does not exist", shown_folder(next),
+            const fs::path to = fs::read_symlink(at, ec);
+            return tl::unexpected(fmt::format("{} is a symbolic link to {}, which does not exist", shown_folder(at),
                                               shown_folder(to)));
         }
         if (ec) return tl::unexpected(ec.message());
         if (!fs::is_directory(target)) return tl::unexpected(std::make_error_code(std::errc::not_a_directory).message());
-        at = next;
+        out.existing = at;
     }
-    return at;
+    return out;
 }
 
 // The flight's airport where the cockpit panel's pages (nearest airports,
@@ -127,23 +144,30 @@ Result<void> prepare_output_folder(const CaptureRow& row, const fs::path& folder
     };
     // An empty name would put the outputs in the working folder.
     if (folder.empty()) return refuse("the folder name is empty");
-    const auto nearest = nearest_existing_folder(folder);
-    if (!nearest) return refuse(nearest.error());
-    // The folder that must take a file: `folder` itself, or for a row that
-    // leaves it to its writers the nearest folder of its path that exists
-    // (the writers create the rest below it).
-    fs::path dir = *nearest;
+    const auto path = walk_folder_path(folder);
+    if (!path) return refuse(path.error());
+    // The folder is made and must take a file. A row that leaves the folder
+    // to its writers has it made on trial only, so that a path the system
+    // cannot hold (a name or a path too long, a read-only disk) is refused
+    // before any render; the writers make it again when they write. What a
+    // refused or trial run made is taken away.
+    std::vector<fs::path> made;
+    const auto take_away_made = [&made] {
+        std::error_code ignored;
+        for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ignored);
+    };
     std::error_code ec;
-    if (row.folder != FolderPolicy::None) {
-        fs::create_directories(folder, ec);
-        if (ec) return refuse(ec.message(), ec.value());
-        dir = folder;
+    for (const fs::path& dir : path->missing) {
+        if (fs::create_directory(dir, ec)) made.push_back(dir);
+        if (ec) {
+            take_away_made();
+            return refuse(ec.message(), ec.value());
+        }
     }
-    if (!fs::is_directory(dir, ec)) {
-        const std::error_code not_dir = std::make_error_code(std::errc::not_a_directory);
-        return refuse(not_dir.message(), not_dir.value());
-    }
-    if (const std::error_code written = probe_write(dir)) return refuse(written.message(), written.value());
+    std::error_code written = probe_write(folder);
+    if (!written && !fs::is_directory(folder, ec)) written = std::make_error_code(std::errc::not_a_directory);
+    if (written || row.folder == FolderPolicy::None) take_away_made();
+    if (written) return refuse(written.message(), written.value());
     return {};
 }
 

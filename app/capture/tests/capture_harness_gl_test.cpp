@@ -296,7 +296,9 @@ TEST_F(CaptureHarnessGl, AircraftLoadingKeepsTheModelOnEveryMiss) {
         const auto loaded = run->load_aircraft(c.path, {.existence_test = c.existence_test});
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.error().kind, c.error);
-        const auto warnings = log.starting_with("warning|");
+        // One warning of the harness (a file the Files rule refuses, the
+        // folder read as a file, is also named by that rule).
+        const auto warnings = log.starting_with("warning|Aircraft ");
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].find(fmt::format("warning|Aircraft {}{}", c.path, c.why)), 0u) << warnings[0];
         EXPECT_TRUE(warnings[0].ends_with(": its outputs are skipped")) << warnings[0];

@@ -200,6 +200,27 @@ TEST(CaptureFolders, EveryOptionRefusesAFolderThatIsNoPlaceForItsOutputs) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / "gone")));
 }
 
+// A folder whose path the system cannot hold, a name of 5,000 characters or
+// a path of 5,000 in parts of 100: every mode stops before the GPU is asked,
+// the screenshot set too (it leaves the folder to its writers), and nothing
+// is left made.
+TEST(CaptureFolders, AFolderPathTooLongIsRefusedBeforeTheGpu) {
+    test::ScratchDir dir;
+    fs::path deep = dir.path;
+    while (deep.native().size() < 5000) deep /= std::string(99, 'd');
+    const fs::path folders[] = {dir.path / std::string(5000 - dir.path.native().size() - 1, 'n'), deep};
+    for (const CaptureRow& row : kCaptureRows)
+        for (const fs::path& folder : folders) {
+            SCOPED_TRACE(fmt::format("{} into {} characters", row.option(), folder.native().size()));
+            FailingFactory gpu;
+            auto run = CaptureRun::start(App(), row, folder, gpu.settings());
+            ASSERT_FALSE(run);
+            EXPECT_TRUE(gpu.calls.empty());
+            EXPECT_TRUE(run.error().text.ends_with(": File name too long")) << run.error().text;
+            EXPECT_TRUE(fs::is_empty(dir.path));
+        }
+}
+
 // A link to a folder is a folder: every mode goes on to the GPU with it, the
 // screenshot set also through a link on the path of a folder still to make.
 TEST(CaptureFolders, ALinkToAFolderIsTaken) {

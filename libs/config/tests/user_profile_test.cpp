@@ -254,13 +254,13 @@ TEST(UserProfile, CountersFlagsAndTexts) {
     for (const FlagCase& c : flags) EXPECT_EQ(UserProfile::parse(c.line).*c.field, c.expected) << c.line;
 
     const UserProfile p = UserProfile::parse(
-        "callsign = \"\"\"N42 \"\"\n"           // every outer quote goes
+        "callsign = \"\"\"N42 \"\"\n"           // the writer's pair of quotes goes
         "  profile_name   =   Plain words  \n"  // quotes are optional
         "vatsim_server = a=b\n"                 // split at the first "=" only
         "Callsign = ignored\n"                  // keys are case-sensitive
         "zephra_dir = \"/data/zephra\"\n"
         "no equals sign here\n");
-    EXPECT_EQ(p.callsign, "N42 ");
+    EXPECT_EQ(p.callsign, "\"\"N42 \"");
     EXPECT_EQ(p.profile_name, "Plain words");
     EXPECT_EQ(p.vatsim_server, "a=b");
     EXPECT_EQ(p.zephra_dir, fs::path("/data/zephra"));

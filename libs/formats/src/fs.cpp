@@ -134,9 +134,32 @@ int sync_fd(int fd) {
     return errno;
 }
 
+// Links followed to find where a write lands, at most (the system's own
+// bound on a chain of links).
+constexpr int kMaxLinkHops = 40;
+
+// The file that a write to `link_or_file` replaces: itself, or for a
+// symbolic link the end of its chain of links (each relative one read from
+// its own folder; the end need not exist yet).
+Result<fs::path> write_target(const fs::path& link_or_file) {
+    fs::path at = link_or_file;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) return fail(fmt::format("{}: {}", at.string(), ec.message()));
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return fail(fmt::format("{}: {}", link_or_file.string(), std::strerror(ELOOP)));
+}
+
 }  // namespace
 
-Result<void> write_file_atomic(const fs::path& path, std::span<const std::byte> bytes) {
+Result<void> write_file_atomic(const fs::path& link_or_file, std::span<const std::byte> bytes) {
+    // A link stays a link: its target is what gets replaced.
+    const auto target = write_target(link_or_file);
+    if (!target) return tl::unexpected(target.error());
+    const fs::path& path = *target;
     std::error_code ec;
     const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
     fs::create_directories(parent, ec);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include <spdlog/cfg/helpers.h>
 #include <spdlog/pattern_formatter.h>
@@ -80,6 +81,18 @@ spdlog::logger& logger_for(std::string_view target) {
     spdlog::initialize_logger(lg);  // registers it with the configured per-target level
     lg->set_formatter(std::make_unique<spdlog::pattern_formatter>(kPattern, spdlog::pattern_time_type::utc));
     return *lg;
+}
+
+void warn_about_file(std::string_view text) {
+    {
+        static std::mutex mutex;
+        static std::unordered_set<std::string> written;
+        std::lock_guard lock(mutex);
+        std::string key(text);
+        if (written.contains(key)) return;
+        if (written.size() < kFileWarningsRemembered) written.insert(std::move(key));
+    }
+    logger_for("corvane").warn("{}", text);
 }
 
 }  // namespace corvane

@@ -18,6 +18,7 @@
 #include <immintrin.h>
 #endif
 
+#include "corvane/formats/log.hpp"
 #include "text_internal.hpp"
 
 namespace corvane {
@@ -28,10 +29,19 @@ namespace corvane {
 
 namespace {
 
-// An Io error naming the file and the system's message.
+// A refusal of the Files rule: logged, then returned.
+tl::unexpected<Error> refused(Error e) {
+    warn_about_file(e.text);
+    return tl::unexpected(std::move(e));
+}
+
+// An Io error naming the file and the system's message; a refusal unless
+// there is simply no file there.
 tl::unexpected<Error> io_error(const std::filesystem::path& path, int code) {
     if (code == 0) code = EIO;
-    return fail(ErrorKind::Io, fmt::format("{}: {}", path.string(), std::strerror(code)), code);
+    Error e{ErrorKind::Io, fmt::format("{}: {}", path.string(), std::strerror(code)), code};
+    if (code == ENOENT || code == ENOTDIR) return tl::unexpected(std::move(e));
+    return refused(std::move(e));
 }
 
 // "1 MiB", "64 KiB", "1000 bytes".
@@ -65,7 +75,8 @@ Result<OpenFile> open_regular(const std::filesystem::path& path) {
     if (f.fd < 0) return io_error(path, errno);
     struct ::stat st {};
     if (::fstat(f.fd, &st) != 0) return io_error(path, errno);
-    if (!S_ISREG(st.st_mode)) return fail(ErrorKind::Io, fmt::format("{}: not a regular file", path.string()));
+    if (!S_ISREG(st.st_mode))
+        return refused(Error{ErrorKind::Io, fmt::format("{}: not a regular file", path.string())});
     f.size = static_cast<std::uint64_t>(st.st_size);
     return f;
 }
@@ -81,7 +92,8 @@ Result<Container> read_regular(const std::filesystem::path& path, std::size_t ma
     auto file = open_regular(path);
     if (!file) return tl::unexpected(file.error());
     const auto too_large = [&] {
-        return fail(ErrorKind::Io, fmt::format("{}: larger than {}", path.string(), byte_count_text(max_bytes)));
+        return refused(
+            Error{ErrorKind::Io, fmt::format("{}: larger than {}", path.string(), byte_count_text(max_bytes))});
     };
     if (past == PastLimit::Refuse && file->size > max_bytes) return too_large();
     const std::size_t room = past == PastLimit::Refuse && max_bytes < SIZE_MAX ? max_bytes + 1 : max_bytes;
@@ -377,6 +389,7 @@ Result<FileLineReader> FileLineReader::open(const std::filesystem::path& path, s
     r.file_ = ::fdopen(file->fd, "rb");
     if (!r.file_) return io_error(path, errno);
     file->release();
+    r.path_ = path;
     r.buf_.resize(buffer_bytes < kMinBufferBytes ? kMinBufferBytes : buffer_bytes);
     return r;
 }
@@ -388,11 +401,14 @@ FileLineReader& FileLineReader::operator=(FileLineReader&& o) noexcept {
         if (file_) std::fclose(file_);
         file_ = o.file_;
         o.file_ = nullptr;
+        path_ = std::move(o.path_);
         buf_ = std::move(o.buf_);
         begin_ = o.begin_;
         end_ = o.end_;
         eof_ = o.eof_;
         mid_line_ = o.mid_line_;
+        skipped_from_ = o.skipped_from_;
+        long_line_noted_ = o.long_line_noted_;
         consumed_ = o.consumed_;
         error_ = std::move(o.error_);
     }
@@ -405,19 +421,23 @@ FileLineReader::~FileLineReader() {
 
 bool FileLineReader::refill() {
     if (eof_ || !file_) return false;
-    // Move the unconsumed tail to the front; grow when a line fills the buffer.
+    // Move the unconsumed tail to the front; grow when a line fills the
+    // buffer. A full buffer holds a line that is not yet longer than
+    // kLineMaxBytes (next() cuts it before asking for more), so the buffer
+    // grows to kLineMaxBytes + 1 bytes at most.
     if (begin_ > 0) {
         std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+    if (end_ == buf_.size()) buf_.resize(std::max(buf_.size(), std::min(buf_.size() * 2, kLineMaxBytes + 1)));
     const std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
     end_ += n;
     if (n == 0) {
         if (std::ferror(file_)) {
             const int code = errno != 0 ? errno : EIO;
             error_ = Error{ErrorKind::Io, fmt::format("read failed: {}", std::strerror(code)), code};
+            warn_about_file(fmt::format("{}: {}", path_.string(), error_->text));
         }
         eof_ = true;
         return false;
@@ -430,14 +450,49 @@ bool FileLineReader::finish_skipped_line() {
         const char* start = buf_.data() + begin_;
         const void* nl = begin_ < end_ ? std::memchr(start, '\n', end_ - begin_) : nullptr;
         if (nl) {
-            advance(static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1);
+            const auto to_lf = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+            const std::uint64_t line_bytes = consumed_ + to_lf - skipped_from_;
+            advance(to_lf + 1);
             mid_line_ = false;
+            if (line_bytes > kLineMaxBytes) note_long_line(skipped_from_);
             return true;
         }
         advance(end_ - begin_);
-        if (!refill()) return false;
+        if (!refill()) {
+            if (consumed_ - skipped_from_ > kLineMaxBytes) note_long_line(skipped_from_);
+            return false;
+        }
     }
     return true;
+}
+
+std::string_view FileLineReader::cut_long_line(const char* start, std::uint64_t line_offset) {
+    note_long_line(line_offset);
+    // Back off the continuation bytes of a character the cut would split.
+    std::size_t n = kLineMaxBytes;
+    while (n > 0 && (static_cast<unsigned char>(start[n]) & 0xC0u) == 0x80u && kLineMaxBytes - n < 3) --n;
+    return {start, n};
+}
+
+void FileLineReader::note_long_line(std::uint64_t line_offset) {
+    if (long_line_noted_) return;
+    long_line_noted_ = true;
+    // The line's number, counted only now: the lines before it were passed
+    // over without counting. The file is read again up to the line, beside
+    // the stream's own position.
+    std::uint64_t number = 1;
+    char chunk[16384];
+    const int fd = ::fileno(file_);
+    for (std::uint64_t at = 0; at < line_offset;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, line_offset - at));
+        const ::ssize_t got = ::pread(fd, chunk, want, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        number += static_cast<std::uint64_t>(std::count(chunk, chunk + got, '\n'));
+        at += static_cast<std::uint64_t>(got);
+    }
+    warn_about_file(fmt::format("{}: line {} is longer than {}; the rest of it is skipped", path_.string(), number,
+                                byte_count_text(kLineMaxBytes)));
 }
 
 bool FileLineReader::next(std::string_view& line) {
@@ -448,11 +503,34 @@ bool FileLineReader::next(std::string_view& line) {
         const void* nl = avail > scanned ? std::memchr(start + scanned, '\n', avail - scanned) : nullptr;
         if (nl) {
             const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-            line = std::string_view(start, len);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            // One test for the usual line, 1 to kLineMaxBytes bytes (an
+            // empty one wraps round); a CR before the LF dropped.
+            if (len - 1 < kLineMaxBytes) [[likely]] {
+                line = std::string_view(start, len);
+                if (start[len - 1] == '\r') line.remove_suffix(1);
+            } else {
+                line = len == 0 ? std::string_view(start, 0) : cut_long_line(start, consumed_);
+            }
             begin_ += len + 1;
             consumed_ += len + 1;
             return true;
+        }
+        if (avail > kLineMaxBytes) [[unlikely]] {
+            // The line runs on past the limit: its head is handed out, and the
+            // rest is passed over at the next call, without being kept.
+            line = cut_long_line(start, consumed_);
+            mid_line_ = true;
+            skipped_from_ = consumed_;
+            advance(avail);
+            return true;
+        }
+        // The rest of a skipped line goes before the next line. It is met
+        // here, off the path of a line in view: a line is skipped only with
+        // the buffer used up.
+        if (mid_line_) {
+            if (!finish_skipped_line()) return false;
+            scanned = 0;
+            continue;
         }
         scanned = avail;
         if (!refill()) {

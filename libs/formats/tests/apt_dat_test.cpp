@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -442,7 +443,8 @@ TEST(AptDatFile, HeadersAtBufferEdges) {
             EXPECT_EQ(r->windsocks.size(), 1u);
             const auto lng = load_apt_dat(path, "KLNG", buf);
             ASSERT_TRUE(lng.has_value());
-            EXPECT_EQ(lng->name.size(), buf + 7);
+            // A header longer than kLineMaxBytes is cut there ("1 0 0 0 KLNG " first).
+            EXPECT_EQ(lng->name.size(), std::min(buf + 7, kLineMaxBytes - 13));
             EXPECT_EQ(lng->windsocks.size(), 1u);
             EXPECT_EQ(load_apt_dat(path, "KNONE", buf).error().kind, ErrorKind::NotFound);
         }

@@ -14,6 +14,7 @@
 
 #include "corvane/formats/text.hpp"
 #include "corvane/testing/gif_file.hpp"
+#include "corvane/testing/log_capture.hpp"
 #include "image_fixtures.hpp"
 
 namespace corvane {
@@ -127,6 +128,34 @@ TEST(ImageDecode, RefusesHeadersLargerThanTheirData) {
     const std::vector<std::uint8_t> row = {0, 1, 2, 3, 4};
     EXPECT_FALSE(decode_image(test::make_png(16000, 16000, 8, 6, row), ImageFileType::Png).has_value());
     EXPECT_FALSE(decode_image(test::make_png(kMaxImageSide + 1, 1, 8, 6, row), ImageFileType::Png).has_value());
+}
+
+TEST(PictureBudget, APictureOfMorePixelsIsRefusedFromItsHeader) {
+    // 16384 x 16384 grey in under 2 MB: within the file and side limits, but
+    // 1 GiB as RGBA. Refused from the header, in the decoders and by the
+    // file loader, which names the file; 4096 x 4096 decodes.
+    const auto huge = test::make_black_grey_png(16384);
+    ASSERT_LT(huge.size(), kImageFileMaxBytes);
+    const auto refused = decode_image(huge, ImageFileType::Png);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, "picture larger than 67108864 pixels");
+    EXPECT_FALSE(check_image_size(ImageSize{kMaxImageSide, kMaxImageSide}, huge.size(), ImageFileType::Dds));
+    EXPECT_TRUE(check_image_size(ImageSize{8192, 8192}, huge.size(), ImageFileType::Png));
+
+    TempDir dir;
+    test::write_file(dir / "huge.png", huge);
+    test::LogCapture log("corvane");
+    EXPECT_FALSE(load_image_rgba8(dir / "huge.png"));
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{(dir / "huge.png").string() + ": picture larger than 67108864 pixels"}));
+
+    test::write_file(dir / "large.png", test::make_black_grey_png(4096));
+    const auto large = load_image_rgba8(dir / "large.png");
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->width, 4096u);
+    EXPECT_EQ(large->height, 4096u);
+    EXPECT_EQ(large->pixels[4 * 4096 * 4096 - 1], 255);  // opaque black
+    EXPECT_EQ(log.count(), 1u);
 }
 
 TEST(ImageDecode, SurvivesTruncatedAndCorruptedFiles) {

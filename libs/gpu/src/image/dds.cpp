@@ -73,11 +73,12 @@ Result<DdsInfo> parse_dds_header(std::span<const std::byte> data) {
     } else {
         return fail(fmt::format("DDS: compression 0x{:08X} is not supported", code));
     }
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
-        return fail(fmt::format("DDS: size {}x{} out of range", width, height));
+    // The decoders' limits are check_image_size's; the header only needs
+    // a picture at all.
+    if (width == 0 || height == 0) return fail(fmt::format("DDS: size {}x{} out of range", width, height));
 
     const std::uint64_t block_bytes = info.format == DxtFormat::Dxt1 ? 8 : 16;
-    const std::uint64_t blocks = std::uint64_t{(width + 3) / 4} * ((height + 3) / 4);
+    const std::uint64_t blocks = ((std::uint64_t{width} + 3) / 4) * ((std::uint64_t{height} + 3) / 4);
     if (!c.fits(blocks, block_bytes)) return fail("DDS: pixel data truncated");
     info.width = width;
     info.height = height;
@@ -90,6 +91,8 @@ Result<DdsInfo> parse_dds_header(std::span<const std::byte> data) {
 Result<RgbaImage> decode_dds(std::span<const std::byte> data) {
     auto info = parse_dds_header(data);
     if (!info) return tl::unexpected(info.error());
+    if (auto taken = check_image_size(ImageSize{info->width, info->height}, data.size(), ImageFileType::Dds); !taken)
+        return tl::unexpected(taken.error());
     int flags = squish::kDxt1;
     if (info->format == DxtFormat::Dxt3) flags = squish::kDxt3;
     if (info->format == DxtFormat::Dxt5) flags = squish::kDxt5;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <stb_image.h>
 
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/gpu/image.hpp"
 
@@ -50,13 +51,9 @@ Result<RgbaImage> decode_stb(std::span<const std::byte> data, ImageFileType type
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(bytes, len, &w, &h, &comp))
         return fail(fmt::format("{}: unreadable header", type_name(type)));
-    if (w <= 0 || h <= 0 || static_cast<std::uint32_t>(w) > kMaxImageSide ||
-        static_cast<std::uint32_t>(h) > kMaxImageSide)
-        return fail(fmt::format("{}: size {}x{} out of range", type_name(type), w, h));
-    if (std::uint64_t{4} * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) >
-        kMaxExpansion * data.size())
-        return fail(fmt::format("{}: {}x{} is more than the file's {} bytes can hold", type_name(type), w, h,
-                                data.size()));
+    if (w <= 0 || h <= 0) return fail(fmt::format("{}: size {}x{} out of range", type_name(type), w, h));
+    const ImageSize size{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+    if (auto taken = check_image_size(size, data.size(), type); !taken) return tl::unexpected(taken.error());
     stbi_uc* px = stbi_load_from_memory(bytes, len, &w, &h, &comp, 4);
     if (!px) {
         const char* why = stbi_failure_reason();
@@ -79,6 +76,18 @@ std::optional<ImageFileType> image_file_type(const std::filesystem::path& path) 
     if (ext == ".gif") return ImageFileType::Gif;
     if (ext == ".dds") return ImageFileType::Dds;
     return std::nullopt;
+}
+
+Result<void> check_image_size(ImageSize size, std::size_t file_bytes, ImageFileType type) {
+    const std::uint32_t w = size.width, h = size.height;
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        return fail(fmt::format("{}: size {}x{} out of range", type_name(type), w, h));
+    const std::uint64_t pixels = std::uint64_t{w} * h;
+    if (pixels > kMaxImagePixels) return fail(fmt::format("picture larger than {} pixels", kMaxImagePixels));
+    if (4 * pixels > kMaxExpansion * file_bytes)
+        return fail(
+            fmt::format("{}: {}x{} is more than the file's {} bytes can hold", type_name(type), w, h, file_bytes));
+    return {};
 }
 
 Result<RgbaImage> decode_image(std::span<const std::byte> data, ImageFileType type) {
@@ -108,6 +117,13 @@ std::optional<RgbaImage> load_image_rgba8(const std::filesystem::path& path) {
     if (!type) return std::nullopt;
     auto bytes = read_file_bytes(path, kImageFileMaxBytes);
     if (!bytes) return std::nullopt;
+    // The header's size decides before a pixel is made.
+    if (const auto size = read_image_size(*bytes, *type)) {
+        if (auto taken = check_image_size(*size, bytes->size(), *type); !taken) {
+            warn_about_file(fmt::format("{}: {}", path.string(), taken.error().text));
+            return std::nullopt;
+        }
+    }
     auto image = decode_image(*bytes, *type);
     if (!image) return std::nullopt;
     return std::move(*image);

@@ -268,13 +268,16 @@ struct LoadedAircraft {
 
 // The output folder checked before any GPU work: an empty name is refused;
 // the path is walked from its root, and a part that exists must be a folder
-// or a link to one (a dangling link or a file is refused); then the folder
-// by the row's policy (an existing one is used as it is) and a probe that a
-// file can be written where the outputs go (see FolderPolicy). Error, naming
-// the option and the folder (quoted, control bytes escaped):
+// or a link to one (a dangling link or a file is refused); then the missing
+// folders are made (an existing one is used as it is) and a probe file is
+// written in it. A row that leaves the folder to its writers
+// (FolderPolicy::None) has it made on trial only: what was made is removed
+// again. Error, naming the option and the folder (quoted, control bytes
+// escaped):
 //   --capture-screenshots: output folder "": the folder name is empty
 //   --capture-showcase: output folder "/o/link": "/o/link" is a symbolic link to "gone", which does not exist
 //   create v62 showcase dir: --capture-showcase-v62: output folder "/o/file/v62": Not a directory
+//   --capture-screenshots: output folder "/o/aaaa…": File name too long
 // (the row's folder text, when it has one, in front).
 Result<void> prepare_output_folder(const CaptureRow& row, const std::filesystem::path& folder);
 

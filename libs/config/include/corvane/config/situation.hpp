@@ -10,9 +10,10 @@
 //   gear_down = true
 //   flaps = 0.000
 //
-// Loading starts from the defaults below; unknown keys, malformed lines and
-// unparsable numbers are skipped. Nothing is clamped or normalised, but a
-// number outside the range an aircraft's state can have (position, speed,
+// The airport text comes back as it was written (the pair of quotes around
+// it goes, quotes and blanks inside stay). Loading starts from the defaults
+// below; unknown keys, malformed lines and unparsable numbers are skipped.
+// Nothing is clamped or normalised, but a number outside the range an aircraft's state can have (position, speed,
 // orientation parts, fuel, hour, wind, flaps; not finite included) refuses
 // the whole snapshot, naming its line and key.
 #include <filesystem>

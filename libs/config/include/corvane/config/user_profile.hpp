@@ -16,6 +16,10 @@
 //   [quick_looks]
 //   quick_look_1 = "0.000,0.080,0.000,0.0,42.0"
 //
+// A text is written between double quotes as it is held (only CR and LF
+// dropped) and read back as it was written: the one pair of quotes around
+// it goes, any quote, "=", "#" or blank inside stays.
+//
 // Loading never fails: a missing file gives the defaults, a bad line is
 // skipped, a bad number keeps the field's previous value, and numbers are
 // brought into their ranges (see the field comments). A quick look, a

@@ -37,7 +37,9 @@ void walk_tree(const std::filesystem::path& root, const std::function<bool(const
 // a crash nor a power loss leaves an empty or half file. Temporary files of
 // the same target that a killed writer left behind are removed first; one a
 // live writer still holds is left alone. On failure the old file (if any) is
-// untouched and the temporary file is removed.
+// untouched and the temporary file is removed. A `path` that is a symbolic
+// link (a chain of them) stays one: the file at its end is replaced, through
+// a temporary file in that file's folder; a loop of links is an error.
 Result<void> write_file_atomic(const std::filesystem::path& path, std::span<const std::byte> bytes);
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view text);
 

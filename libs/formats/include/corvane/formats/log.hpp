@@ -6,6 +6,7 @@
 // (tests, tools) log at info level without colour.
 //
 // Callers include <spdlog/logger.h> in their .cpp to write records.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,14 @@ std::string_view log_record_text(std::string_view text, std::string& storage);
 
 // The logger of one target, created on first use.
 spdlog::logger& logger_for(std::string_view target);
+
+// A warning of the target "corvane" about one file the program refused or
+// could use only in part: `text` names the file and why ("<path>: not a
+// regular file", "<path>: picture larger than N pixels"). Each text is
+// written once per run, however often the same file is met again (a file
+// read by two loaders, or again at every airport move); past
+// kFileWarningsRemembered distinct texts, each is written every time.
+inline constexpr std::size_t kFileWarningsRemembered = 4096;
+void warn_about_file(std::string_view text);
 
 }  // namespace corvane

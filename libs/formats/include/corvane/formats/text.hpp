@@ -51,6 +51,16 @@ namespace corvane {
 //   "<path>: not a regular file"
 //   "<path>: larger than <limit>"  e.g. "larger than 4 MiB"; nothing past the
 //                                  limit is read
+// Every such refusal is also written to the log as a warning with that text
+// (warn_about_file: once per run), so a file the program passes over is named
+// even where its caller falls back without a word; only "no such file" (or a
+// path through something that is no folder) is no refusal, and goes
+// unlogged.
+//
+// A file read line by line (FileLineReader) has no size limit, but a line
+// has one, kLineMaxBytes: a line that runs past it is cut there and the rest
+// of it passed over without being kept, so the reader's memory stays within
+// its buffer whatever the file holds.
 
 // The limits, by kind of file (bytes).
 inline constexpr std::size_t kMiB = std::size_t{1} << 20;
@@ -71,6 +81,9 @@ inline constexpr std::size_t kObjFileMaxBytes = 256 * kMiB;       // OBJ8 object
 inline constexpr std::size_t kImageFileMaxBytes = 256 * kMiB;     // textures and panel bitmaps
 inline constexpr std::size_t kWavFileMaxBytes = 256 * kMiB;       // engine sounds
 inline constexpr std::size_t kDsfFileMaxBytes = 1024 * kMiB;      // scenery tiles, plain or 7z
+// One line of a file read line by line (apt.dat, earth_nav.dat, earth_fix.dat,
+// earth_awy.dat): hundreds of times their longest real row.
+inline constexpr std::size_t kLineMaxBytes = 64 * 1024;
 
 // The whole file, as text or bytes, when it holds at most `max_bytes`.
 Result<std::string> read_file_text(const std::filesystem::path& path, std::size_t max_bytes);
@@ -184,16 +197,21 @@ private:
 
 // Reads a file of any size through a fixed buffer and hands out one line at a
 // time (LF rule, CR before LF dropped). A line is a view into the buffer,
-// valid until the next call. Lines longer than the buffer are handed out
-// whole (the buffer grows).
+// valid until the next call. A line longer than the buffer is handed out
+// whole while it keeps within kLineMaxBytes (the buffer grows up to that);
+// a longer one is handed out cut to its first kLineMaxBytes (ending on a
+// whole UTF-8 character) and the rest of it is passed over, so the buffer
+// never holds more than max(buffer_bytes, kLineMaxBytes + 1) bytes. The
+// first line of a file that runs past the limit, handed out or passed over,
+// is logged once with the file and its line number (warn_about_file).
 class FileLineReader {
 public:
     static constexpr std::size_t kMinBufferBytes = 4096;
     static constexpr std::size_t kDefaultBufferBytes = std::size_t{1} << 20;
 
     // Opens the file by the rule of the Files section (Io error when it
-    // cannot be; a file read line by line has no size limit); the buffer
-    // holds `buffer_bytes`, at least kMinBufferBytes.
+    // cannot be; a file read line by line has no size limit, its lines
+    // have); the buffer holds `buffer_bytes`, at least kMinBufferBytes.
     static Result<FileLineReader> open(const std::filesystem::path& path,
                                        std::size_t buffer_bytes = kDefaultBufferBytes);
     FileLineReader(FileLineReader&&) noexcept;
@@ -225,12 +243,23 @@ private:
     // Passes over the rest of a skipped line that ran past the buffer; false
     // at the end of the file.
     bool finish_skipped_line();
+    // The line at `start` (in view, with more than kLineMaxBytes bytes) cut to
+    // kLineMaxBytes; the line began `line_offset` bytes into the file.
+    std::string_view cut_long_line(const char* start, std::uint64_t line_offset);
+    // Logs the first line of the file longer than kLineMaxBytes, which began
+    // `line_offset` bytes into it.
+    void note_long_line(std::uint64_t line_offset);
 
     std::FILE* file_ = nullptr;
+    std::filesystem::path path_;  // for the long-line note
     std::vector<char> buf_;
     std::size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
-    bool mid_line_ = false;  // inside a skipped line that continues after end_
+    // Inside a skipped line that continues after end_; between calls only
+    // with the buffer used up (begin_ == end_).
+    bool mid_line_ = false;
+    std::uint64_t skipped_from_ = 0;  // where that line began in the file
+    bool long_line_noted_ = false;
     std::uint64_t consumed_ = 0;
     std::optional<Error> error_;
 };
@@ -284,6 +313,11 @@ bool FileLineReader::next_candidate(std::string_view& line, const LineScan& scan
         // No wanted line begins in the buffer; unless it ends with a line
         // feed, its last line continues in the next fill.
         mid_line_ = buf_[end_ - 1] != '\n';
+        if (mid_line_) {
+            const char* view = buf_.data() + begin_;
+            const auto* last_lf = static_cast<const char*>(::memrchr(view, '\n', avail));
+            skipped_from_ = consumed_ + (last_lf ? static_cast<std::size_t>(last_lf - view) + 1 : 0);
+        }
         advance(avail);
         if (!refill()) return false;
     }

@@ -9,8 +9,9 @@
 //                   header naming BC1..BC3), top mip level only
 // and the content must be of that type (a PNG named .jpg does not decode).
 // Every picture becomes 8-bit RGBA rows, top to bottom. Pictures larger than
-// 16384 texels on a side, or larger than their file's data can encode, are
-// refused before anything is allocated for them.
+// 16384 texels on a side, of more than kMaxImagePixels pixels, or larger
+// than their file's data can encode, are refused from their header, before
+// anything is allocated for their pixels.
 //
 // Out: PNG stills and looping animated GIFs, each written through a temporary
 // file and a rename, so a failed write never leaves a file behind.
@@ -36,6 +37,11 @@ enum class ImageFileType : std::uint8_t { Png, Jpeg, Gif, Dds };
 
 // Largest side accepted by the decoders, texels.
 inline constexpr std::uint32_t kMaxImageSide = 16384;
+// Largest picture accepted by the decoders, pixels: an 8192 x 8192 texture,
+// 256 MiB as RGBA, four times the largest texture of the data tree. A
+// 16384 x 16384 picture would take 1 GiB, from a file of a few hundred
+// kilobytes.
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{8192} * 8192;
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -57,8 +63,17 @@ struct ImageSize {
 };
 Result<ImageSize> read_image_size(std::span<const std::byte> data, ImageFileType type);
 
+// Whether the decoders take a picture of `size` from a file of `file_bytes`
+// bytes: each side within kMaxImageSide, at most kMaxImagePixels pixels, and
+// no more pixels than the file's data can encode. Errors: "<type>: size WxH
+// out of range", "picture larger than <kMaxImagePixels> pixels", "<type>:
+// WxH is more than the file's N bytes can hold".
+Result<void> check_image_size(ImageSize size, std::size_t file_bytes, ImageFileType type);
+
 // Reads and decodes a file; none when it does not open, names no decoder or
-// does not decode. Logs nothing.
+// does not decode. A file the Files rule refuses, or a picture that
+// check_image_size refuses ("<path>: picture larger than N pixels"), is
+// logged once (warn_about_file); nothing else is logged.
 std::optional<RgbaImage> load_image_rgba8(const std::filesystem::path& path);
 
 enum class DxtFormat : std::uint8_t { Dxt1, Dxt3, Dxt5 };
