@@ -38,12 +38,14 @@ constexpr float kLowCourseCorrectionDeg = 2.0f;
 constexpr float kDecrabBelowFt = 20.0f;
 constexpr float kDecrabRudderPerDeg = 0.2f;
 constexpr float kDecrabRudderPerRadps = 1.0f;
-// Its roll-out: degrees of course per degree of localizer deviation;
-// nosewheel steering and rudder per degree of heading error, at most
-// kRolloutMaxSteer; aileron per degree of bank, so that a crosswind lifting
-// the upwind wing meets the aileron held into it.
+// Its roll-out: degrees of course per degree of localizer deviation (at
+// most kLowCourseCorrectionDeg); nosewheel steering and rudder per degree of
+// heading error, at most kRolloutMaxSteer, so that the nose stays down the
+// runway against a crosswind that turns it into the wind; aileron per degree
+// of bank, so that a crosswind lifting the upwind wing meets the aileron held
+// into it.
 constexpr float kRolloutLocalizerGain = 2.0f;
-constexpr float kRolloutSteerGain = 0.15f;
+constexpr float kRolloutSteerGain = 0.3f;
 constexpr float kRolloutMaxSteer = 1.0f;
 constexpr float kRolloutAileronPerDeg = 0.3f;
 
@@ -119,9 +121,11 @@ float decrab_rudder(const FlightModel& m) {
 
 // The roll-out after a coupled approach: idle, wings held level with the
 // aileron, the yoke centred and the nosewheel and rudder steering along the
-// localizer course.
+// localizer course, bent by the deviation as near the ground in the air.
 void approach_rollout(const FlightModel& m, ControlInputs& copy) {
-    const float course = std::fmod(m.ils_course_deg - kRolloutLocalizerGain * m.loc_dev + 360.0f, 360.0f);
+    const float correction =
+        std::clamp(kRolloutLocalizerGain * m.loc_dev, -kLowCourseCorrectionDeg, kLowCourseCorrectionDeg);
+    const float course = std::fmod(m.ils_course_deg - correction + 360.0f, 360.0f);
     copy.throttle = 0.0f;
     copy.yoke_roll = std::clamp(-kRolloutAileronPerDeg * m.roll_deg, -1.0f, 1.0f);
     copy.yoke_pitch = 0.0f;
