@@ -15,15 +15,40 @@ namespace {
 
 constexpr float kMinBusVolts = 18.0f;
 
-// The coupled approach levels the wings below this height above the ground,
-// banking at most this much per foot of height there.
+// The coupled approach's glide path: the vertical speed it asks for per dot
+// above the path, and the most it asks for (ft/min). The pitch law turns
+// the difference between the asked and the flown vertical speed into pitch,
+// so the aircraft flies as far above the path as it takes to ask for the
+// descent its pitch needs: at this gain a fraction of a dot, and within the
+// limit also for a light aircraft or in a tailwind.
+constexpr float kGlidePathFpmPerDot = 2000.0f;
+constexpr float kGlidePathMaxDescentFpm = 2000.0f;
+// The coupled approach steers by the track over the ground once the aircraft
+// moves over it faster than this, so that in a crosswind it holds the
+// localizer in a crab rather than as far off it as the crab angle asks.
+constexpr float kApproachTrackFromMps = 10.0f;
+// It levels the wings below this height above the ground, banking at most
+// this much per foot of height there and turning at most this far off the
+// course for the localizer.
 constexpr float kLevelWingsBelowFt = 100.0f;
 constexpr float kLowBankDegPerFt = 0.08f;
-// Its roll-out: degrees of course per degree of localizer deviation, and
-// nosewheel steering per degree of heading error, at most kRolloutMaxSteer.
+constexpr float kLowCourseCorrectionDeg = 2.0f;
+// Below this height it takes the crab out with the rudder: rudder per degree
+// of heading off the localizer course, and against the turn per rad/s, so
+// that the nose points down the runway when the wheels touch.
+constexpr float kDecrabBelowFt = 20.0f;
+constexpr float kDecrabRudderPerDeg = 0.2f;
+constexpr float kDecrabRudderPerRadps = 1.0f;
+// Its roll-out: degrees of course per degree of localizer deviation (at
+// most kLowCourseCorrectionDeg); nosewheel steering and rudder per degree of
+// heading error, at most kRolloutMaxSteer, so that the nose stays down the
+// runway against a crosswind that turns it into the wind; aileron per degree
+// of bank, so that a crosswind lifting the upwind wing meets the aileron held
+// into it.
 constexpr float kRolloutLocalizerGain = 2.0f;
-constexpr float kRolloutSteerGain = 0.05f;
-constexpr float kRolloutMaxSteer = 0.5f;
+constexpr float kRolloutSteerGain = 0.3f;
+constexpr float kRolloutMaxSteer = 1.0f;
+constexpr float kRolloutAileronPerDeg = 0.3f;
 
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerDay = 86400.0;
@@ -51,28 +76,54 @@ float heading_error_deg(float target_deg, float heading_deg) {
     return e;
 }
 
+// The direction the coupled approach steers by (degrees): the track over the
+// ground, or the heading while the aircraft hardly moves over the ground.
+float approach_track_deg(const FlightModel& m) {
+    const float ground_speed = std::hypot(m.velocity.x, m.velocity.z);
+    if (!(ground_speed > kApproachTrackFromMps)) return m.heading_deg;
+    return std::atan2(m.velocity.x, -m.velocity.z) * kRadiansPerDegreeInverse;
+}
+
 // The coupled approach's bank target (degrees) at `height_ft` above the
-// ground. Below kLevelWingsBelowFt the localizer law is cut in proportion to
-// the height and held within kLowBankDegPerFt of bank per foot, so that the
-// wings come level for the touchdown: over the runway the deviation, an
-// angle seen from the glide path's origin, grows steeply with every metre
-// off the centreline, and the full law would weave the aircraft from side
-// to side through the flare.
+// ground: toward the localizer course bent by the deviation, against the
+// track the aircraft makes (approach_track_deg). Below kLevelWingsBelowFt
+// the bend is held within kLowCourseCorrectionDeg and the law is cut in
+// proportion to the height and held within kLowBankDegPerFt of bank per
+// foot, so that the wings come level for the touchdown: over the runway the
+// deviation, an angle seen from the glide path's origin, grows steeply with
+// every metre off the centreline, and the full law would weave the aircraft
+// from side to side through the flare.
 float approach_bank_deg(const FlightModel& m, float height_ft) {
-    const float track = std::fmod(m.ils_course_deg - 10.0f * m.loc_dev + 360.0f, 360.0f);
-    const float bank = std::clamp(1.4f * heading_error_deg(track, m.heading_deg), -22.0f, 22.0f);
+    float correction = 10.0f * m.loc_dev;
+    if (height_ft < kLevelWingsBelowFt) {
+        correction = std::clamp(correction, -kLowCourseCorrectionDeg, kLowCourseCorrectionDeg);
+    }
+    const float track = std::fmod(m.ils_course_deg - correction + 360.0f, 360.0f);
+    const float bank = std::clamp(1.4f * heading_error_deg(track, approach_track_deg(m)), -22.0f, 22.0f);
     if (!(height_ft < kLevelWingsBelowFt)) return bank;
     const float low = std::max(height_ft, 0.0f);
     const float limit = kLowBankDegPerFt * low;
     return std::clamp(bank * low / kLevelWingsBelowFt, -limit, limit);
 }
 
-// The roll-out after a coupled approach: idle, wings level, the yoke
-// centred and the nosewheel steered along the localizer course.
+// The de-crab below kDecrabBelowFt: the rudder turns the nose onto the
+// localizer course while the bank target holds the track.
+float decrab_rudder(const FlightModel& m) {
+    // The heading turns against the yaw rate about body y.
+    const float rudder = kDecrabRudderPerDeg * heading_error_deg(m.ils_course_deg, m.heading_deg) +
+                         kDecrabRudderPerRadps * m.angular_rate.y;
+    return std::clamp(rudder, -1.0f, 1.0f);
+}
+
+// The roll-out after a coupled approach: idle, wings held level with the
+// aileron, the yoke centred and the nosewheel and rudder steering along the
+// localizer course, bent by the deviation as near the ground in the air.
 void approach_rollout(const FlightModel& m, ControlInputs& copy) {
-    const float course = std::fmod(m.ils_course_deg - kRolloutLocalizerGain * m.loc_dev + 360.0f, 360.0f);
+    const float correction =
+        std::clamp(kRolloutLocalizerGain * m.loc_dev, -kLowCourseCorrectionDeg, kLowCourseCorrectionDeg);
+    const float course = std::fmod(m.ils_course_deg - correction + 360.0f, 360.0f);
     copy.throttle = 0.0f;
-    copy.yoke_roll = 0.0f;
+    copy.yoke_roll = std::clamp(-kRolloutAileronPerDeg * m.roll_deg, -1.0f, 1.0f);
     copy.yoke_pitch = 0.0f;
     copy.yoke_heading = std::clamp(kRolloutSteerGain * heading_error_deg(course, m.heading_deg), -kRolloutMaxSteer,
                                    kRolloutMaxSteer);
@@ -92,6 +143,7 @@ void autopilot_step(FlightModel& m, ControlInputs& copy, float origin_elevation_
             m.ap_rollout_armed = true;
             const float height_ft = (m.position.y - m.ground_height) / kMetresPerFoot;
             copy.yoke_roll = std::clamp(0.04f * (approach_bank_deg(m, height_ft) - m.roll_deg), -0.5f, 0.5f);
+            if (height_ft < kDecrabBelowFt) copy.yoke_heading = decrab_rudder(m);
         } else if (m.ap_hdg_mode || m.ap_nav_mode) {
             const float target = m.ap_nav_mode ? m.desired_track_deg : m.ap_heading_deg;
             const float bank = std::clamp(1.4f * heading_error_deg(target, m.heading_deg), -25.0f, 25.0f);
@@ -102,7 +154,8 @@ void autopilot_step(FlightModel& m, ControlInputs& copy, float origin_elevation_
         float vs_target = 0.0f, base = 0.0f, lo = 0.0f, hi = 0.0f;
         if (m.ap_approach) {
             const bool high = m.position.y - m.ground_height >= 15.0f;
-            vs_target = high ? std::clamp(-280.0f * m.gs_dev - 550.0f, -1100.0f, 200.0f) : -120.0f;
+            vs_target = high ? std::clamp(-kGlidePathFpmPerDot * m.gs_dev - 550.0f, -kGlidePathMaxDescentFpm, 200.0f)
+                             : -120.0f;
             base = 1.5f, lo = -8.0f, hi = 10.0f;
         } else if (m.ap_vs_mode) {
             vs_target = m.ap_vs_fpm;

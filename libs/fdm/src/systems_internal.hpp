@@ -17,9 +17,10 @@ void electrical_bus(FlightModel& model);
 
 // Autopilot (lateral and vertical modes) and autothrottle, once per step
 // before the sub-steps, from the previous step's air data. Writes only the
-// step's input copy: yoke roll, yoke pitch and throttle, and on the ground
-// after a coupled approach the roll-out's idle and nosewheel steering (yoke
-// heading).
+// step's input copy: yoke roll, yoke pitch and throttle; in a coupled
+// approach near the ground the de-crab's rudder (yoke heading); on the
+// ground after a coupled approach the roll-out's idle, aileron and nosewheel
+// steering.
 void autopilot_step(FlightModel& model, ControlInputs& copy, float origin_elevation_m);
 
 // Heading error `target − heading` wrapped into −180..180 (degrees).

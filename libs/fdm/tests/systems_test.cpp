@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -153,6 +154,61 @@ TEST(Autopilot, ApproachLevelsTheWingsNearTheGround) {
     }
 }
 
+// In a crosswind the coupled approach holds the localizer course in a crab:
+// it steers by the track over the ground, and by the heading only while the
+// aircraft hardly moves over it. Below 100 ft the deviation bends the course
+// by at most 2°.
+TEST(CrosswindApproach, SteersByTheTrackOverTheGround) {
+    struct Case {
+        const char* what;
+        float ground_speed_mps, height_ft, loc_dev, bank_target_deg;
+    };
+    // Heading 150 on the course 160, the wind from the right: crabbed 10°.
+    const Case cases[] = {
+        {"crabbed along the course", 33.0f, 500.0f, 0.0f, 0.0f},
+        {"0.2 dot right of it", 33.0f, 500.0f, 0.2f, -2.8f},
+        {"standing: the heading counts", 0.0f, 500.0f, 0.0f, 14.0f},
+        {"near the ground, 2.5 dots right", 33.0f, 80.0f, 2.5f, -2.8f * 0.8f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = airborne();
+        m.ap_approach = true;
+        m.position.y = m.ground_height + c.height_ft * 0.3048f;
+        m.ils_course_deg = 160.0f;
+        m.heading_deg = 150.0f;
+        m.loc_dev = c.loc_dev;
+        const float track_rad = 160.0f * 0.017453292f;
+        m.velocity = {c.ground_speed_mps * std::sin(track_rad), -2.0f, -c.ground_speed_mps * std::cos(track_rad)};
+        ControlInputs copy;
+        autopilot_step(m, copy, 0.0f);
+        EXPECT_NEAR(copy.yoke_roll, std::clamp(0.04f * c.bank_target_deg, -0.5f, 0.5f), 1e-4f) << c.what;
+    }
+}
+
+// Below 20 ft the rudder turns the nose onto the course, against the yaw
+// rate; above, the rudder is the pilot's.
+TEST(CrosswindApproach, TakesTheCrabOutNearTheGround) {
+    struct Case {
+        float height_ft, heading_deg, yaw_rate_radps, rudder;
+    };
+    const Case cases[] = {
+        {30.0f, 158.0f, 0.0f, 0.3f},  {10.0f, 158.0f, 0.0f, 0.4f},  {10.0f, 158.0f, 0.1f, 0.5f},
+        {10.0f, 164.0f, 0.0f, -0.8f}, {10.0f, 140.0f, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = airborne();
+        m.ap_approach = true;
+        m.position.y = m.ground_height + c.height_ft * 0.3048f;
+        m.ils_course_deg = 160.0f;
+        m.heading_deg = c.heading_deg;
+        m.angular_rate = {0.0f, c.yaw_rate_radps, 0.0f};
+        ControlInputs copy;
+        copy.yoke_heading = 0.3f;
+        autopilot_step(m, copy, 0.0f);
+        EXPECT_NEAR(copy.yoke_heading, c.rudder, 1e-5f) << c.height_ft << " ft, heading " << c.heading_deg;
+    }
+}
+
 TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
     const auto step_on_ground = [](FlightModel& m) {
         m.on_ground = true;
@@ -177,6 +233,12 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
     EXPECT_FLOAT_EQ(rolling.throttle, 0.0f);
     EXPECT_FLOAT_EQ(rolling.yoke_roll, 0.0f);
     EXPECT_GT(rolling.yoke_heading, 0.0f);
+    // Leaning, the aileron works against the lean (0.3 per degree).
+    m.roll_deg = -2.0f;
+    EXPECT_FLOAT_EQ(step_on_ground(m).yoke_roll, 0.6f);
+    m.roll_deg = 10.0f;
+    EXPECT_FLOAT_EQ(step_on_ground(m).yoke_roll, -1.0f);
+    m.roll_deg = 0.0f;
 
     // The approach mode off, or the aircraft placed anew: the pilot's inputs.
     m.ap_approach = false;
@@ -203,7 +265,9 @@ TEST(Autopilot, VerticalModesAndAutothrottle) {
         // Approach at 10 m: −120 ft/min whatever the glide slope says.
         {"approach low", true, false, false, 10.0f, 2.5f, 0.0f, 0.0f, 1.5f - 0.96f},
         {"approach on the path", true, false, false, 100.0f, 0.0f, -550.0f, 0.0f, 1.5f},
-        {"approach far above", true, false, false, 100.0f, 2.5f, 0.0f, 0.0f, 1.5f - 8.8f},
+        // 0.2 dot above asks for 2000 ft/min more per dot: −950 ft/min.
+        {"approach above", true, false, false, 100.0f, 0.2f, -550.0f, 0.0f, 1.5f - 3.2f},
+        {"approach far above, clamped", true, false, false, 100.0f, 2.5f, -1500.0f, 0.0f, 1.5f - 4.0f},
         {"approach, pitch limit", true, false, false, 100.0f, 2.5f, 500.0f, 0.0f, -8.0f},
         {"vertical speed mode", false, true, true, 1000.0f, 0.0f, 500.0f, 0.0f, 2.0f + 0.008f * 500.0f},
     };

@@ -3,13 +3,14 @@
 // nose-wheel steering at taxi speeds; flown as the frame flies it (terrain
 // from the scene world, 60 Hz, the keys' eased controls) on the ground:
 // steering and throttle at every taxi speed, idle taxi speeds, a crosswind
-// take-off roll, a heavy lean, and random key presses from the runway and in
-// the air.
+// take-off roll, a heavy lean, tipped onto a wingtip or the nose, and random
+// key presses from the runway and in the air.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/dataref_map.hpp"
@@ -324,6 +325,99 @@ TEST(TrainerOnTheGround, HeavyLeanEndsOnAWingtipAndRightsItself) {
             SCOPED_TRACE(::testing::Message() << "side " << side << ", " << rate << " rad/s");
             EXPECT_GT(tip, 0.0f);
             EXPECT_LT(max_bank, 40.0f);
+            EXPECT_TRUE(f.on_its_wheels());
+            EXPECT_LT(std::fabs(m.roll_deg), 3.0f);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Ground settles
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// An airframe point and the two gear legs the trainer tips over to reach
+// it: a wingtip over the nose leg and that side's main leg, the nose over
+// the main legs.
+struct TipCase {
+    const char* what;
+    std::size_t point, leg_a, leg_b;
+};
+constexpr TipCase kTips[] = {{"left wingtip", 0, 0, 1}, {"right wingtip", 1, 0, 2}, {"nose", 3, 1, 2}};
+
+constexpr float kKnotsToMps = 0.514444f;
+// Calm, and the trainer's demonstrated crosswind from either side: knots,
+// and degrees off the runway heading the wind blows from.
+constexpr std::pair<float, float> kCalmAndCrosswinds[] = {{0.0f, 0.0f}, {15.0f, 90.0f}, {15.0f, -90.0f}};
+constexpr int kSettleFrames = 10 * kLegFramesPerS;
+// How far the two legs it leans on are pressed in: about what they carry.
+constexpr float kLeanLegLoadM = 0.06f;
+
+// The trainer of `f` tipped over its two legs until the airframe point
+// touches the ground, resting on the three, in a wind of `wind_kt` from
+// `from_deg` off the runway heading.
+void lean_onto(test::FrameFlight& f, const TipCase& c, float wind_kt, float from_deg) {
+    FlightModel& m = f.model;
+    m.weather.wind_speed_mps = wind_kt * kKnotsToMps;
+    m.weather.wind_from_deg = std::fmod(f.runway_heading_deg + from_deg + 360.0f, 360.0f);
+    const Vec3 a = m.gear_legs[c.leg_a].contact;
+    const Vec3 axis = normalize_or_zero(m.gear_legs[c.leg_b].contact - a);
+    const Vec3 point = m.airframe_contacts[c.point].point;
+    const Quat level = m.orientation;
+    const auto tipped = [&](float rad) {
+        return level * Quat{axis.x * std::sin(rad / 2.0f), axis.y * std::sin(rad / 2.0f), axis.z * std::sin(rad / 2.0f),
+                            std::cos(rad / 2.0f)};
+    };
+    // The way that lowers the point, then as far as it reaches the legs'
+    // height.
+    const float way = rotate(tipped(0.01f), point - a).y < rotate(level, point - a).y ? 1.0f : -1.0f;
+    float rad = 0.0f;
+    while (rad < 1.5f && rotate(tipped(way * rad), point - a).y > 0.0f) rad += 0.001f;
+    m.orientation = tipped(way * rad);
+    m.position.y = m.ground_height - rotate(m.orientation, a).y - kLeanLegLoadM;
+    m.velocity = {};
+    m.angular_rate = {};
+    m.update_air_data(0.0f);
+}
+
+}  // namespace
+
+// Tipped onto a wingtip or its nose and let go, calm or in the trainer's
+// demonstrated crosswind from either side: its weight brings it back onto
+// its wheels.
+TEST(GroundSettles, TippedOntoAnAirframePointItComesBackOntoItsWheels) {
+    for (const TipCase& c : kTips) {
+        for (const auto& [wind_kt, from_deg] : kCalmAndCrosswinds) {
+            test::FrameFlight f;
+            lean_onto(f, c, wind_kt, from_deg);
+            SCOPED_TRACE(::testing::Message() << c.what << ", " << wind_kt << " kt from " << from_deg << "°");
+            const Vec3 point = f.model.position + rotate(f.model.orientation, f.model.airframe_contacts[c.point].point);
+            ASSERT_NEAR(point.y, f.model.ground_height - kLeanLegLoadM, 0.01f) << "leaning on the point";
+            for (int i = 0; i < kSettleFrames; ++i) f.frame({});
+            EXPECT_TRUE(f.on_its_wheels());
+            EXPECT_LT(std::fabs(f.model.roll_deg), 3.0f);
+            EXPECT_LT(std::fabs(f.model.pitch_deg), 3.0f);
+        }
+    }
+}
+
+// Where a coupled landing left it tipped onto a wingtip or its nose, in the
+// trainer's demonstrated wind from any quarter (from behind the raised wing
+// the wind alone would hold it there), the roll-out's aileron held against
+// the lean brings it back onto its wheels.
+TEST(GroundSettles, AfterACoupledLandingTheRollOutBringsItBackOntoItsWheels) {
+    for (const TipCase& c : kTips) {
+        for (float from_deg = 0.0f; from_deg < 360.0f; from_deg += 45.0f) {
+            test::FrameFlight f;
+            FlightModel& m = f.model;
+            m.ap_master = true;
+            m.ap_approach = true;
+            m.ap_rollout_armed = true;
+            lean_onto(f, c, 15.0f, from_deg);
+            ASSERT_TRUE(m.approach_rollout_active());
+            SCOPED_TRACE(::testing::Message() << c.what << ", wind from " << from_deg << "°");
+            for (int i = 0; i < kSettleFrames; ++i) f.frame({});
             EXPECT_TRUE(f.on_its_wheels());
             EXPECT_LT(std::fabs(m.roll_deg), 3.0f);
         }
