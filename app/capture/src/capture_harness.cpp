@@ -208,7 +208,7 @@ CaptureRun::CaptureRun(App&& moved_app, Renderer&& moved_renderer, const Capture
     // aircraft's outside-only objects show and its cabin does not. Scripts
     // that shoot from the pilot's seat hand in a store that says so.
     datarefs.set(kViewIsExternalDataref, 1.0f);
-    drawn_aircraft_ = drawn_aircraft(app.flight_model);
+    drawn_aircraft_ = drawn_aircraft(app.flight_model, app.aircraft.name);
 }
 
 CaptureRun::CaptureRun(CaptureRun&&) noexcept = default;
@@ -386,7 +386,8 @@ Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, 
     // The flight model the aircraft flies with: what the pictures show of
     // it (engines, gear, stance, fuel), and with `into_app` the App's.
     FlightModel model(loaded.aircraft, app.sim_root, loaded.folder);
-    drawn_aircraft_ = drawn_aircraft(model);
+    const std::string_view shown_name = how.shown_name.empty() ? loaded.aircraft.name : how.shown_name;
+    drawn_aircraft_ = drawn_aircraft(model, std::string(shown_name));
     if (how.into_app) {
         model.position = app.flight_model.position;
         model.orientation = app.flight_model.orientation;
@@ -425,7 +426,7 @@ constexpr float kOnTheGroundWithinM = 1.0f;
 
 }  // namespace
 
-DrawnAircraft drawn_aircraft(const FlightModel& model) {
+DrawnAircraft drawn_aircraft(const FlightModel& model, std::string name) {
     DrawnAircraft a{.engine_kind = model.engine_kind,
                     .prop_max_rpm = model.prop_max_rpm,
                     .gear_retractable = model.gear_retractable,
@@ -433,7 +434,8 @@ DrawnAircraft drawn_aircraft(const FlightModel& model) {
                     .stance_m = model.rest_height_m,
                     .fuel_kg = model.fuel_kg,
                     .fuel_capacity_kg = model.fuel_capacity_kg,
-                    .tanks = model.tanks};
+                    .tanks = model.tanks,
+                    .name = std::move(name)};
     if (!a.tanks.empty()) a.fuel_kg = bring_tanks_to_fuel(a.tanks, a.fuel_kg);
     return a;
 }
@@ -442,6 +444,7 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     const FlightModel& fm = app.flight_model;
     const AttitudeDeg attitude = attitude_deg(scene.aircraft_rotation);
     DrawnFlight d;
+    d.aircraft_name = aircraft.name;
     d.position = scene.aircraft_position;
     d.heading_deg = attitude.heading_deg;
     d.pitch_deg = attitude.pitch_deg;
@@ -475,6 +478,7 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
 }
 
 void show_drawn_flight(App& app, const DrawnFlight& flight) {
+    app.aircraft.name = flight.aircraft_name;
     FlightModel& fm = app.flight_model;
     fm.position = flight.position;
     fm.heading_deg = flight.heading_deg;

@@ -21,9 +21,9 @@ void show_flight_rows(App& app, bool shown) {
 
 bool load_renamed_aircraft(CaptureRun& run, std::string_view relative_path, std::string_view shown_name,
                            std::initializer_list<std::string_view> outputs) {
-    if (!load_aircraft_for(run, relative_path, outputs, {.on_miss = AircraftMiss::KeepsModel})) return false;
-    run.app.aircraft.name = std::string(shown_name);
-    return true;
+    return load_aircraft_for(run, relative_path, outputs,
+                             {.on_miss = AircraftMiss::KeepsModel, .shown_name = shown_name})
+        .has_value();
 }
 
 }  // namespace corvane

@@ -57,8 +57,7 @@ Result<void> run_showcase_v92(CaptureRun& run) {
     const SeatPose pose{kGnsPagesPosition, pose_rotation(kGnsPagesPose)};
 
     const auto cessna = load_aircraft_for(run, kShowcaseCessna172, shot_files(kGnsPagesCessnaStills, kGnsPagesGif),
-                                          {.on_miss = AircraftMiss::KeepsModel});
-    if (cessna) run.app.aircraft.name = std::string(kCessna172DisplayName);
+                                          {.on_miss = AircraftMiss::KeepsModel, .shown_name = kCessna172DisplayName});
     const Vec3 cessna_eye = eye_offset_or(cessna, kCessna172DefaultEyeOffset);
 
     for (const GnsPagesStill& still : kGnsPagesCessnaStills) {

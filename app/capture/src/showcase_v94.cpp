@@ -53,8 +53,7 @@ Result<void> run_showcase_v94(CaptureRun& run) {
     const SeatPose pose{kAutopilotCockpitPosition, pose_rotation(kAutopilotCockpitPose)};
 
     const auto king_air = load_aircraft_for(run, kShowcaseKingAir, shot_files(kAutopilotKingAirStills, kAutopilotGif),
-                                            {.on_miss = AircraftMiss::KeepsModel});
-    if (king_air) run.app.aircraft.name = std::string(kKingAirDisplayName);
+                                            {.on_miss = AircraftMiss::KeepsModel, .shown_name = kKingAirDisplayName});
     const Vec3 king_air_eye = eye_offset_or(king_air, kKingAirDefaultEyeOffset);
 
     for (const AutopilotCockpitStill& still : kAutopilotKingAirStills) {

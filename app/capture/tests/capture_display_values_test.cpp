@@ -23,7 +23,7 @@ int sign(float v, float dead_zone) { return v > dead_zone ? 1 : (v < -dead_zone 
 // The harness's display rule for a frame drawn with an empty store and the
 // App's own aircraft.
 void show(App& app, const Scene& scene) {
-    show_drawn_flight(app, drawn_flight(app, scene, DatarefMap{}, drawn_aircraft(app.flight_model)));
+    show_drawn_flight(app, drawn_flight(app, scene, DatarefMap{}, drawn_aircraft(app.flight_model, app.aircraft.name)));
 }
 
 class CaptureDisplayValues : public ::testing::Test {
@@ -195,7 +195,7 @@ TEST_F(CaptureDisplayValues, TheFlightDrawnReplacesAnEarlierLegs) {
     DatarefMap store;
     store.set("sim/flightmodel/position/phi", 25.0f);  // a script's value of the other sign
     ASSERT_TRUE(store_shows_cockpit(store));
-    write_drawn_flight(store, drawn_flight(app, drawn, store, drawn_aircraft(fm)), true);
+    write_drawn_flight(store, drawn_flight(app, drawn, store, drawn_aircraft(fm, app.aircraft.name)), true);
     EXPECT_NEAR(store.get("sim/flightmodel/position/phi"), pass.flight.roll_deg, 1e-4f);
     EXPECT_GT(store.get("sim/flightmodel/position/phi"), 0.0f) << "right wing down";
     EXPECT_NEAR(store.get("sim/flightmodel/position/theta"), pass.flight.pitch_deg, 1e-4f);
@@ -206,7 +206,7 @@ TEST_F(CaptureDisplayValues, TheFlightDrawnReplacesAnEarlierLegs) {
     // Without the UI the script's airspeed stays; an outside view is no cockpit.
     DatarefMap plain;
     plain.set("sim/flightmodel/position/indicated_airspeed", 105.0f);
-    write_drawn_flight(plain, drawn_flight(app, drawn, plain, drawn_aircraft(fm)), false);
+    write_drawn_flight(plain, drawn_flight(app, drawn, plain, drawn_aircraft(fm, app.aircraft.name)), false);
     EXPECT_EQ(plain.get("sim/flightmodel/position/indicated_airspeed"), 105.0f);
     plain.set("sim/graphics/view/view_is_external", 1.0f);
     EXPECT_FALSE(store_shows_cockpit(plain));

@@ -3,6 +3,7 @@
 // rows, HUD values) and every cockpit panel's store against the state the
 // script wrote for the aircraft drawn and the fuel it carries, and v72's 747
 // landing on runway 16L, its readouts on the ground from touchdown.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -17,6 +18,8 @@
 
 #include "corvane/capture/showcase_terms.hpp"
 #include "corvane/capture/showcase_v66_v76.hpp"
+#include "corvane/capture/showcase_v88_v90.hpp"
+#include "corvane/capture/showcase_v92_v102.hpp"
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/engine_gauges.hpp"
 #include "corvane/formats/acf.hpp"
@@ -33,6 +36,7 @@ namespace fs = std::filesystem;
 
 // What one UI output's readers showed, with the App's state they came from.
 struct Seen {
+    std::string aircraft_name;  // as the menu bar and the HUD name it
     StatusLineValues strip;
     GaugeRowValues gauges;
     DataOutputValues rows;
@@ -44,14 +48,22 @@ struct Seen {
     FrameRecord frame;
 };
 
-// The drawn aircraft's engines, gear, speed limit and fuel, read from its
-// file: what the readers must agree with.
+// The drawn aircraft's names, engines, gear, speed limit and fuel, read
+// from its file: what the readers must agree with.
 struct AircraftFacts {
+    std::vector<std::string> names;  // its file's, and those the scripts show it by
     EngineKind engine_kind;
     float prop_max_rpm;
     bool gear_retractable;
     float vne_kt;
     bool carries_fuel;
+};
+
+// The names scripts show aircraft by in place of their files', by file.
+const std::map<fs::path, std::vector<std::string_view>> kShownNames{
+    {fs::path(kShowcase747Path), {kClimbOutJumboName}},
+    {fs::path(kShowcaseCessnaPath), {kQuickFlightCessnaName, kCessna172DisplayName}},
+    {fs::path(kShowcaseKingAir), {kKingAirDisplayName}},
 };
 
 // The captures whose outputs show a flight: a flight strip, data rows, a
@@ -75,7 +87,8 @@ protected:
             float tanks_kg = 0.0f;
             for (const FuelTank& t : app.flight_model.tanks) tanks_kg += t.fuel_kg;
             const Vec3& p = frame.aircraft_position;
-            seen.push_back(Seen{status_line_values(app), gauge_row_values(app, pass), data_output_values(app, pass),
+            seen.push_back(Seen{app.aircraft.name, status_line_values(app), gauge_row_values(app, pass),
+                                data_output_values(app, pass),
                                 pass.flight.vs_fpm, pass.flight.fuel_kg, tanks_kg, app.flight_model.velocity,
                                 app.scene.terrain_height(p.x, p.z), frame});
         });
@@ -100,9 +113,13 @@ protected:
         if (added) {
             const auto acf = load_acf(path);
             EXPECT_TRUE(acf) << path;
-            if (acf)
-                at->second = {acf->engine_kind, acf->prop_rpm, acf->gear_retractable, acf->vne_kts,
+            if (acf) {
+                std::vector<std::string> names{acf->name};
+                for (const auto& [file, shown] : kShownNames)
+                    if (path.native().ends_with(file.native())) names.insert(names.end(), shown.begin(), shown.end());
+                at->second = {std::move(names), acf->engine_kind, acf->prop_rpm, acf->gear_retractable, acf->vne_kts,
                               acf->max_fuel_kg > 0.0f};
+            }
         }
         return at->second;
     }
@@ -138,7 +155,7 @@ const StripCase kStripCases[] = {
 };
 
 // Every output that shows a flight shows the drawn aircraft's own:
-//  - UI outputs: the vertical speed of the written velocity (0 on the
+//  - UI outputs: the drawn aircraft's name; the vertical speed of the written velocity (0 on the
 //    ground); throttle, rpm and N1 one engine setting of the aircraft
 //    drawn; the gear as the frame's store and the aircraft's gear say; the
 //    parking brake off while moving or in the air; the Mach number of the
@@ -154,6 +171,8 @@ TEST_P(CaptureReadouts, EveryOutputShowsTheFlightAndFuelOfTheAircraftDrawn) {
         SCOPED_TRACE(fmt::format("{} frame {}", o.file, o.i));
         const Seen& s = o.seen;
         const AircraftFacts drawn = facts(s.frame.aircraft);
+        EXPECT_NE(std::find(drawn.names.begin(), drawn.names.end(), s.aircraft_name), drawn.names.end())
+            << s.aircraft_name << " names another aircraft";
         const float vs_fpm = s.frame.flight.on_ground ? 0.0f : s.velocity_mps.y * kFpmPerMps;
         EXPECT_NEAR(s.strip.vs_fpm, vs_fpm, 0.5f);
         EXPECT_NEAR(s.gauges.vs_fpm, vs_fpm, 0.5f);

@@ -155,7 +155,8 @@ TEST(ShowcaseV92, GifBankFollowsOneCurveInModelStoreAndUi) {
         App app;
         set_ui_flight_values(app, frame.seat, kGnsPagesUiValues);
         const Scene seat{.aircraft_position = frame.seat.pose.position, .aircraft_rotation = frame.seat.pose.rotation};
-        show_drawn_flight(app, drawn_flight(app, seat, DatarefMap{}, drawn_aircraft(app.flight_model)));
+        const DrawnAircraft aircraft = drawn_aircraft(app.flight_model, app.aircraft.name);
+        show_drawn_flight(app, drawn_flight(app, seat, DatarefMap{}, aircraft));
         EXPECT_NEAR(app.flight_model.roll_deg, -frame.seat.flight.roll_deg, 0.1f);
     }
     // Frame 6 is the largest bank and frame 17 the smallest.

@@ -157,8 +157,9 @@ struct DrawnAircraft {
     float fuel_kg = 0.0f;
     float fuel_capacity_kg = 0.0f;
     std::vector<FuelTank> tanks{};
+    std::string name{};            // as the menu bar and the windows name it
 };
-DrawnAircraft drawn_aircraft(const FlightModel& model);
+DrawnAircraft drawn_aircraft(const FlightModel& model, std::string name);
 
 // The flight a frame shows, made once from the frame and read by every
 // display of it: the UI's readers through the App's flight model and
@@ -169,6 +170,7 @@ DrawnAircraft drawn_aircraft(const FlightModel& model);
 // flight model's: nose up and right wing down positive; heading 0 … 360
 // from north towards east.
 struct DrawnFlight {
+    std::string aircraft_name;  // the drawn aircraft's (DrawnAircraft)
     Vec3 position{};           // the aircraft's drawn position
     float heading_deg = 0.0f;  // of the pose drawn
     float pitch_deg = 0.0f;
@@ -252,6 +254,9 @@ struct AircraftLoad {
     // (placed where the old one stood), so that the windows the capture
     // draws (weight and balance, systems, …) read the aircraft it shows.
     bool into_app = false;
+    // The name the displays give it (menu bar, HUD, windows); none: the
+    // name its file gives.
+    std::string_view shown_name = {};
 };
 
 // A loaded aircraft; its model is in the renderer.
