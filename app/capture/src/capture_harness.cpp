@@ -444,7 +444,7 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     const FlightModel& fm = app.flight_model;
     const AttitudeDeg attitude = attitude_deg(scene.aircraft_rotation);
     DrawnFlight d;
-    d.aircraft_name = aircraft.name;
+    d.aircraft = aircraft;
     d.position = scene.aircraft_position;
     d.heading_deg = attitude.heading_deg;
     d.pitch_deg = attitude.pitch_deg;
@@ -468,17 +468,13 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     const bool moving = tas_mps > kMovingAboveMps;
     d.parking_brake = d.on_ground && !moving ? app.controls.parking_brake : 0.0f;
 
-    d.fuel_kg = aircraft.fuel_kg;
-    d.fuel_capacity_kg = aircraft.fuel_capacity_kg;
-    d.tanks = aircraft.tanks;
-    d.engine_kind = aircraft.engine_kind;
-    d.engine_count = aircraft.engine_count;
-    d.fuel_pressure_psi = engine_fuel_pressure_psi(d.fuel_kg, fm.tank_selector, fm.engine_running, false);
+    d.fuel_pressure_psi = engine_fuel_pressure_psi(aircraft.fuel_kg, fm.tank_selector, fm.engine_running, false);
     return d;
 }
 
 void show_drawn_flight(App& app, const DrawnFlight& flight) {
-    app.aircraft.name = flight.aircraft_name;
+    const DrawnAircraft& aircraft = flight.aircraft;
+    app.aircraft.name = aircraft.name;
     FlightModel& fm = app.flight_model;
     fm.position = flight.position;
     fm.heading_deg = flight.heading_deg;
@@ -495,9 +491,9 @@ void show_drawn_flight(App& app, const DrawnFlight& flight) {
         engine.n1_pct = flight.n1_pct;
         engine.rpm = flight.engine_rpm;
     }
-    fm.fuel_kg = flight.fuel_kg;
-    fm.fuel_capacity_kg = flight.fuel_capacity_kg;
-    fm.tanks = flight.tanks;
+    fm.fuel_kg = aircraft.fuel_kg;
+    fm.fuel_capacity_kg = aircraft.fuel_capacity_kg;
+    fm.tanks = aircraft.tanks;
     ControlInputs& controls = app.controls;
     controls.throttle = flight.throttle;
     controls.gear_down = flight.gear_down;
@@ -510,7 +506,8 @@ void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_
     store.set(kPanelPhi, flight.roll_deg);
     store.set(kPanelAltitude, flight.alt_msl_ft);
     DirectDatarefWriter fuel(store);
-    publish_fuel_gauges(fuel, flight.tanks, flight.fuel_kg, flight.engine_kind, flight.engine_count,
+    const DrawnAircraft& aircraft = flight.aircraft;
+    publish_fuel_gauges(fuel, aircraft.tanks, aircraft.fuel_kg, aircraft.engine_kind, aircraft.engine_count,
                         [&](std::size_t) { return flight.fuel_pressure_psi; });
     if (!with_ui) return;
     store.set(kPanelAirspeed, flight.ias_kt);

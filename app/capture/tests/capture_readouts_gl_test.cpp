@@ -234,7 +234,7 @@ TEST_P(CaptureReadouts, EveryOutputShowsTheFlightAndFuelOfTheAircraftDrawn) {
             const AircraftFacts drawn = facts(frame.aircraft);
             const float total_kg = test::stored_value(panel, "sim/flightmodel/weight/m_fuel_total");
             float tanks_kg = 0.0f;
-            for (std::size_t t = 0; t < frame.flight.tanks.size(); ++t)
+            for (std::size_t t = 0; t < frame.flight.aircraft.tanks.size(); ++t)
                 tanks_kg += test::stored_value(panel, fmt::format("sim/cockpit2/fuel/fuel_quantity[{}]", t));
             EXPECT_NEAR(tanks_kg, total_kg, 0.01f);
             if (drawn.carries_fuel) {

@@ -260,8 +260,8 @@ TEST_P(ShotValueNames, EveryNameACockpitShotWritesIsRead) {
             // drawn, as its flight model publishes them.
             DatarefMap fuel;
             DirectDatarefWriter fuel_writer(fuel);
-            const DrawnFlight& f = frame.flight;
-            publish_fuel_gauges(fuel_writer, f.tanks, f.fuel_kg, f.engine_kind, f.engine_count,
+            const DrawnAircraft& a = frame.flight.aircraft;
+            publish_fuel_gauges(fuel_writer, a.tanks, a.fuel_kg, a.engine_kind, a.engine_count,
                                 [](std::size_t) { return 0.0f; });
             for (const DatarefEntry& e : frame.datarefs.iter())
                 if (!published.contains(e.name) && !fuel.contains(e.name))

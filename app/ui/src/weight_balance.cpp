@@ -130,11 +130,7 @@ void ui_weight_balance(App& app, UiPass&) {
     // moved one). Without tanks the total takes the model's fuel.
     bring_tanks_to_fuel(fm.tanks, fm.fuel_kg);
     ui_tank_sliders(fm);
-    if (!fm.tanks.empty()) {
-        float sum = 0.0f;
-        for (const FuelTank& tank : fm.tanks) sum += tank.fuel_kg;
-        fm.fuel_kg = sum;
-    }
+    if (!fm.tanks.empty()) fm.fuel_kg = tanks_fuel_kg(fm.tanks);
     const float total_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
     fm.mass_kg = total_kg;
     ImGui::Separator();

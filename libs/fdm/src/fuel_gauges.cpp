@@ -29,9 +29,14 @@ float fuel_kg_per_gal(EngineKind kind) {
     return kind == EngineKind::Piston || kind == EngineKind::Electric ? kAvgasKgPerGal : kJetFuelKgPerGal;
 }
 
-std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg) {
+float tanks_fuel_kg(std::span<const FuelTank> tanks) {
     float sum = 0.0f;
     for (const FuelTank& t : tanks) sum += t.fuel_kg;
+    return sum;
+}
+
+std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg) {
+    const float sum = tanks_fuel_kg(tanks);
     if (sum > kEmptyTanksKg && std::fabs(sum - fuel_kg) > kTanksAgreeWithinKg)
         return std::clamp(fuel_kg / sum, 0.0f, kMaxTankScale);
     return std::nullopt;
@@ -39,10 +44,8 @@ std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg
 
 float bring_tanks_to_fuel(std::span<FuelTank> tanks, float fuel_kg) {
     if (const std::optional<float> scale = tank_rescale(tanks, fuel_kg))
-        for (FuelTank& t : tanks) t.fuel_kg = std::min(t.fuel_kg * *scale, t.capacity_kg);
-    float sum = 0.0f;
-    for (const FuelTank& t : tanks) sum += t.fuel_kg;
-    return sum;
+        for (FuelTank& t : tanks) t.fuel_kg = rescaled_tank_kg(t, *scale);
+    return tanks_fuel_kg(tanks);
 }
 
 float engine_fuel_pressure_psi(float fuel_kg, std::uint8_t tank_selector, bool engine_running,

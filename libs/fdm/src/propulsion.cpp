@@ -381,9 +381,7 @@ void fuel_burn(FlightModel& m, const SubStep& sub) {
                 if (tank_feeds(t, m.tank_selector)) t.fuel_kg = std::max(t.fuel_kg - share, 0.0f);
             }
         }
-        float total = 0.0f;
-        for (const FuelTank& t : m.tanks) total += t.fuel_kg;
-        m.fuel_kg = total;
+        m.fuel_kg = tanks_fuel_kg(m.tanks);
     } else if (burn > 0.0f) {
         m.fuel_kg = std::max(m.fuel_kg - burn, 0.0f);
     }

@@ -170,7 +170,10 @@ DrawnAircraft drawn_aircraft(const FlightModel& model, std::string name);
 // flight model's: nose up and right wing down positive; heading 0 … 360
 // from north towards east.
 struct DrawnFlight {
-    std::string aircraft_name;  // the drawn aircraft's (DrawnAircraft)
+    // The aircraft drawn: its name, and the fuel it carries (the fuel
+    // aboard, the capacity and its tanks brought to that fuel; the gallons
+    // its gauges show are of its engines' fuel).
+    DrawnAircraft aircraft{};
     Vec3 position{};           // the aircraft's drawn position
     float heading_deg = 0.0f;  // of the pose drawn
     float pitch_deg = 0.0f;
@@ -194,16 +197,9 @@ struct DrawnFlight {
     bool gear_down = true;     // fixed gear, or the store's first leg's deploy ratio at least 0.5
     // 0 while the velocity moves the aircraft or it is in the air, else the App's.
     float parking_brake = 0.0f;
-    // The drawn aircraft's fuel (DrawnAircraft): the fuel aboard, the
-    // capacity and its tanks brought to that fuel; the gallons its gauges
-    // show are of its engines' fuel. Its engines' fuel pressure: the
-    // engine-driven pumps' while the App's engines run with fuel and the
-    // selector open (engine_fuel_pressure_psi).
-    float fuel_kg = 0.0f;
-    float fuel_capacity_kg = 0.0f;
-    std::vector<FuelTank> tanks{};
-    EngineKind engine_kind = EngineKind::Piston;
-    std::size_t engine_count = 1;
+    // The drawn aircraft's engines' fuel pressure: the engine-driven pumps'
+    // while the App's engines run with fuel and the selector open
+    // (engine_fuel_pressure_psi).
     float fuel_pressure_psi = 0.0f;
 };
 

@@ -27,10 +27,19 @@ namespace corvane {
 // piston and electric aircraft, jet fuel for the others.
 float fuel_kg_per_gal(EngineKind kind);
 
+// The fuel the tanks hold together (kg).
+float tanks_fuel_kg(std::span<const FuelTank> tanks);
+
 // The factor that brings `tanks` to the total `fuel_kg` (each tank then
 // capped at its capacity); none when they already agree within 1 kg or hold
 // nothing.
 std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg);
+
+// A tank's fuel brought to the total by tank_rescale's `scale` (kg): capped
+// at its capacity.
+inline float rescaled_tank_kg(const FuelTank& tank, float scale) {
+    return std::min(tank.fuel_kg * scale, tank.capacity_kg);
+}
 
 // Applies tank_rescale's factor to `tanks`. Returns the tanks' sum after it
 // (kg), which the caller makes the total where the tanks are what it shows.
@@ -53,7 +62,7 @@ void publish_fuel_gauges(Writer& s, std::span<const FuelTank> tanks, float fuel_
     const std::optional<float> rescale = tank_rescale(tanks, fuel_kg);
     for (std::size_t i = 0; i < tanks.size(); ++i) {
         const FuelTank& t = tanks[i];
-        const float tank_kg = rescale ? std::min(t.fuel_kg * *rescale, t.capacity_kg) : t.fuel_kg;
+        const float tank_kg = rescale ? rescaled_tank_kg(t, *rescale) : t.fuel_kg;
         s.set_indexed("sim/cockpit2/fuel/fuel_quantity", i, tank_kg);
         s.set_indexed("corvane/fuel/tank_quantity_gal", i, tank_kg / kg_per_gal);
     }
