@@ -17,15 +17,7 @@ namespace {
 // closes the menu in the next.
 constexpr int kEscapePasses = 8;
 
-class MenuKeys : public test::UiWindowTest {
-protected:
-    // Passes of the loop, at most `n`: fewer when a handler ended it.
-    int passes_run(int n) {
-        const int before = passes;
-        EXPECT_TRUE(run_event_loop_for(*loop, *app, static_cast<std::size_t>(n)).has_value());
-        return passes - before;
-    }
-};
+class MenuKeys : public test::UiWindowTest {};
 
 TEST_F(MenuKeys, EscapeAndAFlightKeyGoToAnOpenMenuOrListElseToTheFlight) {
     open_demo_window(false);

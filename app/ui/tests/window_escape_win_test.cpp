@@ -21,12 +21,6 @@ const ImVec2 kOverTheFlight{1180.0f, 420.0f};
 
 class WindowEscape : public test::UiWindowTest {
 protected:
-    // Passes of the loop, at most `n`: fewer when a handler ended it.
-    int passes_run(int n) {
-        const int before = passes;
-        EXPECT_TRUE(run_event_loop_for(*loop, *app, static_cast<std::size_t>(n)).has_value());
-        return passes - before;
-    }
     const UiProbeItem* window_record(const std::string& title) const {
         for (const UiProbeItem& item : probe.items())
             if (item.kind == UiProbeKind::Window && item.label == title) return &item;

@@ -89,6 +89,13 @@ protected:
             ASSERT_TRUE(run_event_loop_for(*loop, *app, 1).has_value());
         }
     }
+    // Passes of the loop, at most `n`: fewer when a handler ended it (the
+    // clock stands still).
+    int passes_run(int n) {
+        const int before = passes;
+        EXPECT_TRUE(run_event_loop_for(*loop, *app, static_cast<std::size_t>(n)).has_value());
+        return passes - before;
+    }
     // Passes until two in a row drew `label` (a new window or menu lays out
     // in its first pass and shows from its second); its item, or null.
     const UiProbeItem* wait_for(std::string_view label) {
