@@ -46,7 +46,7 @@ inline float rescaled_tank_kg(const FuelTank& tank, float scale) {
 float bring_tanks_to_fuel(std::span<FuelTank> tanks, float fuel_kg);
 
 // Fills `tanks` with `fuel_kg` held to 0 … their total capacity, each
-// tank its share by capacity (a fuel that is not a number fills nothing).
+// tank its share by capacity (a fuel that is not a number empties them).
 // Returns the fuel they then hold together (kg, the held value, which the
 // tanks' sum meets within rounding), which the caller makes the total.
 float fill_tanks(std::span<FuelTank> tanks, float fuel_kg);
