@@ -41,7 +41,9 @@ constexpr AirfoilSection kTransportWing{"Corvane transport wing section, cambere
 // [SECTION] Files of one aircraft
 // ---------------------------------------------------------------------------
 
-std::vector<std::uint8_t> paint_png(const Paint& paint) {
+}  // namespace
+
+std::vector<std::uint8_t> paint_png(const capture_craft::Paint& paint) {
     std::vector<std::uint8_t> rgba(std::size_t{4} * kPaintWidth * kPaintHeight);
     for (std::uint32_t y = 0; y < kPaintHeight; ++y)
         for (std::uint32_t x = 0; x < kPaintWidth; ++x) {
@@ -54,6 +56,8 @@ std::vector<std::uint8_t> paint_png(const Paint& paint) {
         }
     return encode_png_rgba(rgba, kPaintWidth, kPaintHeight);
 }
+
+namespace {
 
 // The icon: the airframe seen from the right on a sky and grass
 // background, each triangle in its patch's colour, far ones first.
@@ -89,7 +93,9 @@ Rgb patch_colour(const Paint& paint, float s, float t) {
     return paint[static_cast<std::size_t>(row * 4 + col)];
 }
 
-std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> objects, const Paint& paint) {
+}  // namespace
+
+std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> objects, const capture_craft::Paint& paint) {
     std::vector<std::uint8_t> rgba(std::size_t{4} * kIconWidth * kIconHeight);
     for (std::uint32_t y = 0; y < kIconHeight; ++y) {
         const bool grass = y >= kIconHeight - kGrassRows;
@@ -143,6 +149,8 @@ std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> obje
     }
     return encode_png_rgba(rgba, kIconWidth, kIconHeight);
 }
+
+namespace {
 
 // All files of one aircraft, names relative to the demo root.
 void emit(const std::string& folder, std::string_view acf_file, const Craft& c, std::vector<NamedBytes>& out) {

@@ -41,10 +41,13 @@
 // Coordinates of the objects are body axes in metres about the aircraft's
 // reference point (x right, y up, z aft); the aircraft file gives the
 // same points in feet.
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "demo_capture_craft.hpp"
 #include "dsf_seeds.hpp"
 
 namespace corvane::tools {
@@ -59,5 +62,13 @@ std::vector<std::string> demo_capture_aircraft_paths();
 // Every file of the capture aircraft and their shared airfoil, names
 // relative to the demo root. The same bytes on every run.
 std::vector<NamedBytes> demo_capture_aircraft_files();
+
+// The PNG files every aircraft the demo tools draw carries: its paint
+// texture (the patches of `paint`, objects/<code>_paint.png), and its icon
+// (<stem>_icon11.png: the triangles of `objects` seen from the right on sky
+// and grass, each in its patch's colour).
+std::vector<std::uint8_t> paint_png(const capture_craft::Paint& paint);
+std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> objects,
+                                   const capture_craft::Paint& paint);
 
 }  // namespace corvane::tools

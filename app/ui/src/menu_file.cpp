@@ -1,5 +1,6 @@
 // The File menu and its actions: launcher, runway reset, replay, recorder
 // export, situation snapshot save and load, logbook, quit.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -9,9 +10,13 @@
 
 #include "corvane/app/data_series.hpp"
 #include "corvane/app/flight_actions.hpp"
+#include "corvane/app/frame.hpp"
 #include "corvane/app/presentation.hpp"
 #include "corvane/config/fdr_export.hpp"
 #include "corvane/config/situation.hpp"
+#include "corvane/fdm/attitude.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/ui/menus.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
@@ -46,6 +51,32 @@ std::optional<Quat> unit_orientation(const Situation& s) {
 std::optional<std::string> refusal(const Situation& s) {
     if (!unit_orientation(s)) return std::string("the orientation has length zero");
     return std::nullopt;
+}
+
+// A snapshot without its ground line was written on the ground when it
+// stands no higher over the terrain than an aircraft's CG on its gear and
+// neither climbs nor sinks.
+constexpr float kTallestStanceM = 8.0f;
+constexpr float kStandingVsMaxMps = 0.5f;
+
+// Every gear leg and airframe point of `fm` above the ground at `ground_y`
+// with its CG at `position` and the attitude `orientation`: the aircraft
+// fits there in the air.
+bool clear_of_ground(const FlightModel& fm, const Vec3& position, const Quat& orientation, float ground_y) {
+    const auto above = [&](const Vec3& point) { return position.y + rotate(orientation, point).y > ground_y; };
+    return std::all_of(fm.gear_legs.begin(), fm.gear_legs.end(), [&](const GearLeg& g) { return above(g.contact); }) &&
+           std::all_of(fm.airframe_contacts.begin(), fm.airframe_contacts.end(),
+                       [&](const AirframeContact& a) { return above(a.point); });
+}
+
+// Whether the snapshot sets the current aircraft on its own gear rather
+// than in the air as written: it was written on the ground (a file without
+// that line: see above), or the current aircraft would stand in the ground
+// there, as a taller one does at a smaller one's height.
+bool sets_on_gear(const Situation& s, const FlightModel& fm, const Quat& orientation, float ground_y) {
+    if (!clear_of_ground(fm, Vec3{s.pos_x, s.pos_y, s.pos_z}, orientation, ground_y)) return true;
+    if (s.on_ground) return *s.on_ground;
+    return s.pos_y - ground_y <= kTallestStanceM && std::fabs(s.vel_y) <= kStandingVsMaxMps;
 }
 
 fs::path next_to_profile(const App& app, const char* extension) {
@@ -93,6 +124,7 @@ void save_situation(App& app) {
     s.wind_from_deg = fm.weather.wind_from_deg;
     s.gear_down = app.controls.gear_down;
     s.flaps = app.controls.flap_request;
+    s.on_ground = fm.on_ground || fm.on_water;
     const fs::path path = situation_path(app);
     if (auto saved = s.save(path); !saved) {
         app.status_text = fmt::format("Save .sit failed: {}", saved.error().text);
@@ -120,16 +152,30 @@ void load_situation(App& app) {
             return;
         }
     }
+    // The snapshot may come from another aircraft: on the ground the current
+    // one stands on its own gear (its own height and attitude) at the
+    // snapshot's place and heading, rolling as the snapshot rolled; in the
+    // air it takes the written state. Its tanks take the fuel they hold.
     FlightModel& fm = app.flight_model;
-    fm.position = Vec3{s.pos_x, s.pos_y, s.pos_z};
-    fm.orientation = *unit_orientation(s);
-    fm.velocity = Vec3{s.vel_x, s.vel_y, s.vel_z};
-    fm.fuel_kg = s.fuel_kg;
+    const Quat orientation = *unit_orientation(s);
+    const float ground_y = ground_height_at(app.scene, s.pos_x, s.pos_z);
+    if (sets_on_gear(s, fm, orientation, ground_y)) {
+        fm.place_on_ground(Vec3{s.pos_x, s.pos_y, s.pos_z}, attitude_deg(orientation).heading_deg * kRadiansPerDegree,
+                           ground_y);
+        fm.velocity = Vec3{s.vel_x, 0.0f, s.vel_z};
+    } else {
+        fm.position = Vec3{s.pos_x, s.pos_y, s.pos_z};
+        fm.orientation = orientation;
+        fm.velocity = Vec3{s.vel_x, s.vel_y, s.vel_z};
+    }
+    fm.fuel_kg = fm.tanks.empty() ? std::clamp(s.fuel_kg, 0.0f, fm.fuel_capacity_kg) : fill_tanks(fm.tanks, s.fuel_kg);
+    fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
     fm.weather.time_of_day_hours = s.time_of_day_hours;
     fm.weather.wind_speed_mps = s.wind_speed_mps;
     fm.weather.wind_from_deg = s.wind_from_deg;
     app.controls.gear_down = s.gear_down;
     app.controls.flap_request = s.flaps;
+    fm.update_air_data(app.scene.field_elevation_m);
     app.status_text = fmt::format("Loaded Situation ({})", s.airport_icao);
 }
 

@@ -117,6 +117,7 @@ TEST_F(FileMenu, SituationRoundTrip) {
     fm.weather.time_of_day_hours = 18.25f;
     fm.weather.wind_speed_mps = 7.0f;
     fm.weather.wind_from_deg = 270.0f;
+    fm.on_ground = false;
     app.controls.gear_down = false;
     app.controls.flap_request = 0.5f;
     choose("Save Situation (.sit)");
@@ -146,7 +147,7 @@ TEST_F(FileMenu, SituationRoundTrip) {
 }
 
 TEST_F(FileMenu, AnOrientationOfLengthTwoLoadsAsItsUnitRotation) {
-    write_sit("airport_icao = \"KSEA\"\nquat_x = 1\nquat_y = 1\nquat_z = 1\nquat_w = 1\n");
+    write_sit("airport_icao = \"KSEA\"\npos_y = 500\nquat_x = 1\nquat_y = 1\nquat_z = 1\nquat_w = 1\n");
     load_situation(app);
     EXPECT_EQ(app.status_text, "Loaded Situation (KSEA)");
     for (const float c : {app.flight_model.orientation.x, app.flight_model.orientation.y,
@@ -164,7 +165,7 @@ TEST_F(FileMenu, RefusedSnapshotsChangeNothingButTheStatus) {
         // Of an airport the tree lacks: the move to it fails.
         {"airport_icao = \"ZZZZ\"\npos_x = 5\n", "Load .sit failed: airport 'ZZZZ' not found in apt.dat"},
         {"quat_x = 0\nquat_y = 0\nquat_z = 0\nquat_w = 0\n", "Load .sit failed: the orientation has length zero"},
-        {"quat_w = 0\nquat_x = 1e-30\n", nullptr},  // tiny, but a rotation
+        {"pos_y = 500\nquat_w = 0\nquat_x = 1e-30\n", nullptr},  // tiny, but a rotation
         {std::string("pos_x = 5\n\xff\xfe\n", 13), nullptr},  // not text: the reader's error
     };
     for (const Case& c : cases) {

@@ -66,6 +66,8 @@ Result<Situation> Situation::parse(std::string_view text) {
             s.airport_icao = std::string(kv->value);
         } else if (kv->key == "gear_down") {
             s.gear_down = kv->value == "true";
+        } else if (kv->key == "on_ground") {
+            s.on_ground = kv->value == "true";
         } else {
             for (const FloatKey& f : kFloatKeys) {
                 if (kv->key != f.key) continue;
@@ -104,6 +106,7 @@ std::string Situation::to_text() const {
     fmt::format_to(out, "wind_from_deg = {:.1f}\n", wind_from_deg);
     fmt::format_to(out, "gear_down = {}\n", gear_down ? "true" : "false");
     fmt::format_to(out, "flaps = {:.3f}\n", flaps);
+    if (on_ground) fmt::format_to(out, "on_ground = {}\n", *on_ground ? "true" : "false");
     return fmt::to_string(b);
 }
 

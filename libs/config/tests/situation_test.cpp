@@ -28,6 +28,7 @@ void expect_defaults(const Situation& s) {
     EXPECT_EQ(s.wind_from_deg, 210.0f);
     EXPECT_TRUE(s.gear_down);
     EXPECT_EQ(s.flaps, 0.0f);
+    EXPECT_FALSE(s.on_ground.has_value());
 }
 
 TEST(Situation, WritesTheGoldenText) {
@@ -68,6 +69,26 @@ TEST(Situation, WritesTheGoldenText) {
               "wind_from_deg = 275.2\n"
               "gear_down = false\n"
               "flaps = 0.333\n");
+}
+
+// Whether the aircraft stood on the ground: a last line written only when
+// known, so a file of the old eighteen lines reads as not saying.
+TEST(Situation, OnGroundLineIsOptional) {
+    Situation s;
+    const std::string eighteen = s.to_text();
+    for (const bool ground : {true, false}) {
+        s.on_ground = ground;
+        EXPECT_EQ(s.to_text(), eighteen + (ground ? "on_ground = true\n" : "on_ground = false\n"));
+        const auto back = Situation::parse(s.to_text());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->on_ground, ground);
+    }
+    const auto old = Situation::parse(eighteen);
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->on_ground.has_value());
+    const auto odd = Situation::parse("on_ground = yes\n");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->on_ground, false);
 }
 
 Situation parsed(std::string_view text) {

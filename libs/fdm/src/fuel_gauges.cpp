@@ -48,6 +48,15 @@ float bring_tanks_to_fuel(std::span<FuelTank> tanks, float fuel_kg) {
     return tanks_fuel_kg(tanks);
 }
 
+float fill_tanks(std::span<FuelTank> tanks, float fuel_kg) {
+    float capacity = 0.0f;
+    for (const FuelTank& t : tanks) capacity += std::max(t.capacity_kg, 0.0f);
+    const float fuel = std::isfinite(fuel_kg) ? std::clamp(fuel_kg, 0.0f, capacity) : 0.0f;
+    const float share = capacity > 0.0f ? fuel / capacity : 0.0f;
+    for (FuelTank& t : tanks) t.fuel_kg = std::max(t.capacity_kg, 0.0f) * share;
+    return capacity > 0.0f ? fuel : 0.0f;
+}
+
 float engine_fuel_pressure_psi(float fuel_kg, std::uint8_t tank_selector, bool engine_running,
                                bool electric_pump_powered) {
     if (tank_selector == 0 || !(fuel_kg > kDryTanksKg)) return 0.0f;

@@ -61,14 +61,26 @@ void hold_mass_and_inertia(FlightModel& m) {
                  at_least(m.inertia.z, kMinInertiaKgm2.z)};
 }
 
+// The hard floor under the CG: half a metre above the terrain, or half the
+// CG's height at rest for an aircraft that stands lower (a glider on its
+// main wheel). It stops an aircraft that its legs and airframe points did
+// not hold; one standing on its gear never reaches it, so the ground's whole
+// push goes through the legs, where the load factor counts it.
+constexpr float kHardFloorM = 0.5f;
+constexpr float kHardFloorOfRestHeight = 0.5f;
+
+float hard_floor_m(const FlightModel& m) {
+    return std::clamp(finite_or(kHardFloorOfRestHeight * m.rest_height_m, kHardFloorM), 0.0f, kHardFloorM);
+}
+
 void integrate(FlightModel& m, const SubStep& sub) {
     const float h = sub.length_s;
     // Linear motion, semi-implicit: the new velocity moves the position.
     m.velocity += sub.force_world_n * (h / m.mass_kg);
     m.position += m.velocity * h;
-    // Hard floor half a metre above the terrain.
-    if (m.position.y < m.ground_height + 0.5f) {
-        m.position.y = m.ground_height + 0.5f;
+    const float floor_y = m.ground_height + hard_floor_m(m);
+    if (m.position.y < floor_y) {
+        m.position.y = floor_y;
         if (m.velocity.y < 0.0f) m.velocity.y = 0.0f;
     }
     // Angular motion about each body axis, no coupling between the axes.

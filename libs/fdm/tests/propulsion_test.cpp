@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "corvane/fdm/fuel_gauges.hpp"
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
@@ -253,6 +255,33 @@ TEST(Fuel, FirstBurnBringsTanksToModelFuel) {
     run(m, rich(1.0f), 10);
     EXPECT_GE(m.fuel_kg, 0.0f);
     EXPECT_FALSE(engines_can_run(m, 1.0f));
+}
+
+// Filling the tanks with a given fuel: held to their capacity, each tank
+// its share by capacity, so a tank of twice the size holds twice the fuel.
+TEST(Fuel, FillTanksHoldsTheFuelToTheirCapacity) {
+    const auto tanks = [] {
+        std::vector<FuelTank> t(2);
+        t[0].capacity_kg = 100.0f;
+        t[1].capacity_kg = 200.0f;
+        return t;
+    };
+    struct Case {
+        float fuel_kg, held_kg;
+    };
+    const Case cases[] = {{150.0f, 150.0f}, {0.0f, 0.0f}, {-5.0f, 0.0f}, {1.0e6f, 300.0f}, {std::nanf(""), 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fuel_kg);
+        auto t = tanks();
+        EXPECT_FLOAT_EQ(fill_tanks(t, c.fuel_kg), c.held_kg);
+        EXPECT_FLOAT_EQ(t[0].fuel_kg, c.held_kg / 3.0f);
+        EXPECT_FLOAT_EQ(t[1].fuel_kg, 2.0f * c.held_kg / 3.0f);
+        EXPECT_NEAR(tanks_fuel_kg(t), c.held_kg, 1e-3f);
+    }
+    // Tanks with no room hold nothing.
+    std::vector<FuelTank> none(2);
+    EXPECT_EQ(fill_tanks(none, 50.0f), 0.0f);
+    EXPECT_EQ(none[0].fuel_kg, 0.0f);
 }
 
 TEST(Propulsion, UnpoweredGliderNeverBurns) {

@@ -2,7 +2,9 @@
 // step length, wind and robustness against any control values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <random>
@@ -192,6 +194,34 @@ TEST(Step, TouchdownSpeedOfAStepThatComesDown) {
         // The next step rolls on: no new touchdown.
         m.step(kFrame, start_controls(), kFieldElevation, store);
         EXPECT_FALSE(m.touchdown_vs_fpm) << c.what;
+    }
+}
+
+// The hard floor stops a CG that the legs let through (here pushed deep
+// under the ground, coming down fast): half a metre over the terrain, or
+// half its height at rest for an aircraft standing lower, which the floor
+// then never carries while it stands.
+TEST(Step, HardFloorUnderTheCg) {
+    const std::filesystem::path glider_dir = std::filesystem::path(CORVANE_DEMO_DIR) / "Aircraft/Gliders/ASK21";
+    const auto glider_acf = load_acf(glider_dir / "ASK21.acf");
+    ASSERT_TRUE(glider_acf);
+    struct Case {
+        const char* name;
+        FlightModel model;
+    };
+    Case cases[] = {{"trainer", trainer_on_runway()}, {"glider", FlightModel(*glider_acf, CORVANE_DEMO_DIR, glider_dir)}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlightModel& m = c.model;
+        m.place_on_ground({0.0f, 0.0f, 0.0f}, 0.0f, 0.0f);
+        const float floor_m = std::min(0.5f, 0.5f * m.rest_height_m);
+        m.position.y = m.ground_height - 2.0f;
+        m.velocity = {0.0f, -20.0f, 0.0f};
+        DatarefMap store;
+        m.step(kFrame, start_controls(), kFieldElevation, store);
+        EXPECT_GE(m.position.y - m.ground_height, floor_m - 1e-4f);
+        EXPECT_LT(m.position.y - m.ground_height, m.rest_height_m);
+        EXPECT_GE(m.velocity.y, 0.0f);
     }
 }
 

@@ -61,11 +61,16 @@ std::filesystem::path situation_path(const App& app);
 // File: "Export Flight Data Recorder (.fdr)"; the status text says
 // "Exported {} frames to {}" or "FDR export failed: {}".
 void export_flight_recorder(App& app);
-// File: "Save Situation (.sit)"; "Saved Situation to {}" or "Save .sit
-// failed: {}".
+// File: "Save Situation (.sit)", with whether the aircraft stands on the
+// ground or the water; "Saved Situation to {}" or "Save .sit failed: {}".
 void save_situation(App& app);
 // File: "Load Situation (.sit)": position, unit orientation, velocity, fuel,
-// time of day, wind, gear and flap handles; "Loaded Situation ({})". A file
+// time of day, wind, gear and flap handles; "Loaded Situation ({})". The
+// snapshot may come from another aircraft: written on the ground (or where
+// the current aircraft would stand in the ground) it sets the current one
+// on its own gear at the snapshot's place and heading, moving as the
+// snapshot moved along the ground; in the air the state is taken as
+// written. The fuel is held to the aircraft's tanks, which take it. A file
 // that can't be read, a snapshot of another airport and one with a number
 // that is not finite or an orientation of length zero change nothing but the
 // status text, "Load .sit failed: {}" saying why.

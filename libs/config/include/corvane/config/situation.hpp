@@ -9,14 +9,17 @@
 //   ...
 //   gear_down = true
 //   flaps = 0.000
+//   on_ground = true
 //
 // The airport text comes back as it was written (the pair of quotes around
 // it goes, quotes and blanks inside stay). Loading starts from the defaults
 // below; unknown keys, malformed lines and unparsable numbers are skipped.
 // Nothing is clamped or normalised, but a number outside the range an aircraft's state can have (position, speed,
 // orientation parts, fuel, hour, wind, flaps; not finite included) refuses
-// the whole snapshot, naming its line and key.
+// the whole snapshot, naming its line and key. Files written before the
+// last line was added load without it (on_ground stays none).
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +38,9 @@ struct Situation {
     float wind_from_deg = 210.0f;
     bool gear_down = true;  // gear handle down
     float flaps = 0.0f;     // flap handle ratio
+    // The aircraft stood or rolled on its gear or on the water; none for a
+    // file without the line. "true" reads as true, any other value as false.
+    std::optional<bool> on_ground;
 
     // Reads a snapshot file; the error is the file-system error of reading
     // it (a missing file is an error, not the defaults) or parse's.
@@ -43,7 +49,8 @@ struct Situation {
     // is outside {lo}..{hi}" for the first number out of its range.
     static Result<Situation> parse(std::string_view text);
 
-    // The whole file. The airport text loses CR and LF.
+    // The whole file. The airport text loses CR and LF; the last line is
+    // written only with `on_ground` set.
     std::string to_text() const;
     // Writes the file through a temporary file and a rename, creating
     // missing folders; the old file stays whole when the write fails.

@@ -45,6 +45,12 @@ inline float rescaled_tank_kg(const FuelTank& tank, float scale) {
 // (kg), which the caller makes the total where the tanks are what it shows.
 float bring_tanks_to_fuel(std::span<FuelTank> tanks, float fuel_kg);
 
+// Fills `tanks` with `fuel_kg` held to 0 … their total capacity, each
+// tank its share by capacity (a fuel that is not a number empties them).
+// Returns the fuel they then hold together (kg, the held value, which the
+// tanks' sum meets within rounding), which the caller makes the total.
+float fill_tanks(std::span<FuelTank> tanks, float fuel_kg);
+
 // The fuel pressure an engine's gauge reads (psi), from the fuel aboard
 // (kg), the tank selector (0 off), whether the engine runs and whether the
 // electric pump is on with the bus powered.
