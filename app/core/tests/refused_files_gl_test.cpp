@@ -188,7 +188,7 @@ const NamedFile kNamedFiles[] = {
 // 4 KiB of a fixed random sequence: no format's signature, and NUL bytes
 // among them, as in any binary file.
 std::vector<std::byte> random_bytes() {
-    std::mt19937 gen(112);
+    std::mt19937 gen(20931);
     std::vector<std::byte> out(4096);
     for (std::byte& b : out) b = static_cast<std::byte>(gen() & 0xFF);
     return out;
