@@ -109,15 +109,17 @@ inline std::string rref_datagram(std::int32_t frequency, std::int32_t index, std
     return d;
 }
 
-// Collects the records of the "corvane" logger as "<level>|<message>" while it lives.
+// Collects the records of one logger ("corvane" unless named) as
+// "<level>|<message>" while it lives.
 class LogCapture {
 public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)) {
+    explicit LogCapture(std::string_view target = "corvane")
+        : target_(target), sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)) {
         sink_->set_formatter(std::make_unique<spdlog::pattern_formatter>("%l|%v", spdlog::pattern_time_type::utc, ""));
-        logger_for("corvane").sinks().push_back(sink_);
+        logger_for(target_).sinks().push_back(sink_);
     }
     ~LogCapture() {
-        auto& sinks = logger_for("corvane").sinks();
+        auto& sinks = logger_for(target_).sinks();
         sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
     }
     LogCapture(const LogCapture&) = delete;
@@ -133,6 +135,7 @@ public:
     }
 
 private:
+    std::string target_;
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
 };
 

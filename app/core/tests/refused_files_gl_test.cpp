@@ -1,7 +1,8 @@
 // The start-up over a copy of the demo tree in which a file of every kind
-// the program reads is one it must refuse (too large, a pipe, a folder, a
-// picture of too many pixels): the program starts with its fallbacks, and
-// the log names each refused file once, with the reason.
+// the program reads is one it must refuse (too large, a pipe, a link to a
+// device, a folder, random bytes, a picture of too many pixels) or a
+// picture under another format's name: the program starts with its
+// fallbacks, and the log names each such file once, with the reason.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,11 +86,54 @@ void make_bad(const fs::path& path, const RefusedFile& f) {
     }
 }
 
-class RefusedFilesLogged : public ::testing::Test {
+// What stands in a file's place in one start-up of the table below.
+enum class Stand { Pipe, DeviceLink, Folder, RandomBytes, HeaderBomb, JpegBytes, GifBytes, DdsBytes };
+
+struct StandIn {
+    Stand stand;
+    const char* id;  // the table row's test name
+    const char* name;
+    bool pictures_only;
+};
+
+const StandIn kStandIns[] = {
+    {Stand::Pipe, "Pipe", "a named pipe", false},
+    {Stand::DeviceLink, "DeviceLink", "a link to /dev/zero", false},
+    {Stand::Folder, "Folder", "a folder", false},
+    {Stand::RandomBytes, "RandomBytes", "random bytes", false},
+    {Stand::HeaderBomb, "HeaderBomb", "a PNG whose header says 60000 x 60000", true},
+    {Stand::JpegBytes, "JpegBytes", "JPEG bytes", true},
+    {Stand::GifBytes, "GifBytes", "GIF bytes", true},
+    {Stand::DdsBytes, "DdsBytes", "DDS bytes", true},
+};
+
+// One fixture for the fixed start-up and the table, whose rows are
+// start-ups of their own.
+class RefusedFilesLogged : public ::testing::TestWithParam<StandIn> {
 protected:
     void SetUp() override { ASSERT_NE(test::test_gpu_device(), nullptr); }
     void TearDown() override { test::test_gpu_device(); }
 };
+
+// The start-up as the window runs it: the App, the renderer with its
+// world, scenery and aircraft (with its cockpit panel), and the engine
+// sounds.
+App start_up(const fs::path& root) {
+    App app = test::create_ok(test::demo_cli(root));
+    auto device = test::adopt_test_device();
+    EXPECT_TRUE(device);
+    if (!device) return app;
+    auto renderer = Renderer::new_offscreen(std::move(*device), 160, 90);
+    EXPECT_TRUE(renderer);
+    if (!renderer) return app;
+    renderer->build_airport_world(app.scene, app.sim_root);
+    renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
+    load_aircraft_model(app, *renderer);
+    test::FakeLog sounds;
+    AudioEngine audio = AudioEngine::create_with(std::make_unique<test::FakeOutput>(sounds), false);
+    audio.load_engine_sounds(root / kTrainer);
+    return app;
+}
 
 TEST_F(RefusedFilesLogged, TheStartUpNamesEveryRefusedFileOnce) {
     test::ScratchDir dir;
@@ -100,20 +145,9 @@ TEST_F(RefusedFilesLogged, TheStartUpNamesEveryRefusedFileOnce) {
         if (HasFatalFailure()) return;
     }
 
-    // The start-up as the window runs it: the App, the renderer with its
-    // world, scenery and aircraft, and the engine sounds.
     test::LogCapture log;
-    App app = test::create_ok(test::demo_cli(root));
-    auto device = test::adopt_test_device();
-    ASSERT_TRUE(device);
-    auto renderer = Renderer::new_offscreen(std::move(*device), 160, 90);
-    ASSERT_TRUE(renderer);
-    renderer->build_airport_world(app.scene, app.sim_root);
-    renderer->load_scenery(app.scene, app.sim_root, app.scenery_library, kSceneryRadiusM, kSceneryInstanceLimit);
-    load_aircraft_model(app, *renderer);
-    test::FakeLog sounds;
-    AudioEngine audio = AudioEngine::create_with(std::make_unique<test::FakeOutput>(sounds), false);
-    audio.load_engine_sounds(root / kTrainer);
+    const App app = start_up(root);
+    if (HasFatalFailure()) return;
 
     const std::vector<std::string> records = log.records();
     for (const RefusedFile& f : kRefused) {
@@ -126,6 +160,133 @@ TEST_F(RefusedFilesLogged, TheStartUpNamesEveryRefusedFileOnce) {
     EXPECT_TRUE(app.scenery_packs.empty());
     EXPECT_FALSE(app.aircraft.name.empty());
 }
+
+
+// ---------------------------------------------------------------------------
+// Every kind read by name, whatever stands in its place
+// ---------------------------------------------------------------------------
+
+enum class Kind { Picture, Obj, Dsf, Script, Sound };
+
+struct NamedFile {
+    const char* what;
+    fs::path rel;  // under the root
+    Kind kind;
+};
+
+const NamedFile kNamedFiles[] = {
+    {"aircraft texture", kTrainer / "objects/CRV_trainer_body.png", Kind::Picture},
+    {"panel background", kTrainer / "cockpit_3d/-PANELS-/Panel.png", Kind::Picture},
+    {"attached OBJ part", kTrainer / "objects/CRV_trainer_prop_cockpit_out.obj", Kind::Obj},
+    {"cockpit OBJ part", kTrainer / "CRV_trainer_cockpit.obj", Kind::Obj},
+    {"terrain DSF tile", "Global Scenery/Corvane Demo Terrain/Earth nav data/+40-130/+47-123.dsf", Kind::Dsf},
+    {"overlay DSF tile", "Custom Scenery/Corvane Seattle Park/Earth nav data/+40-130/+47-123.dsf", Kind::Dsf},
+    {"ZephLua script", kTrainer / "plugins/zephlua/scripts/trainer_systems.lua", Kind::Script},
+    {"engine sound", kTrainer / "sounds/engine/engn_trainer.wav", Kind::Sound},
+};
+
+// 4 KiB of a fixed random sequence: no format's signature, and NUL bytes
+// among them, as in any binary file.
+std::vector<std::byte> random_bytes() {
+    std::mt19937 gen(20931);
+    std::vector<std::byte> out(4096);
+    for (std::byte& b : out) b = static_cast<std::byte>(gen() & 0xFF);
+    return out;
+}
+
+std::vector<std::byte> stand_in_bytes(Stand stand) {
+    const std::vector<std::uint8_t> grey(4 * 8 * 8, 128);
+    const std::uint8_t palette[] = {0, 0, 0, 255, 255, 255};
+    const std::uint8_t indices[64] = {};
+    switch (stand) {
+    case Stand::RandomBytes: return random_bytes();
+    case Stand::HeaderBomb: return test::make_png(60000, 60000, 8, 6, std::vector<std::uint8_t>(5, 0));
+    case Stand::JpegBytes: return test::make_jpeg(8, 8, grey);
+    case Stand::GifBytes: return test::make_gif(8, 8, palette, indices);
+    case Stand::DdsBytes: return test::make_dds(8, 8, grey, DxtFormat::Dxt1);
+    default: return {};
+    }
+}
+
+void plant(const fs::path& path, Stand stand) {
+    fs::remove(path);
+    switch (stand) {
+    case Stand::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; break;
+    case Stand::DeviceLink: fs::create_symlink("/dev/zero", path); break;
+    case Stand::Folder: fs::create_directory(path); break;
+    default: test::write_file(path, stand_in_bytes(stand)); break;
+    }
+}
+
+// The one warning the start-up gives about `path`.
+std::string expected_warning(const fs::path& path, Kind kind, Stand stand) {
+    const std::string p = path.string();
+    switch (stand) {
+    case Stand::Pipe:
+    case Stand::DeviceLink:
+    case Stand::Folder: return fmt::format("warning|{}: not a regular file", p);
+    case Stand::HeaderBomb: return fmt::format("warning|{}: PNG: size 60000x60000 out of range", p);
+    case Stand::JpegBytes: return fmt::format("warning|{}: a JPEG picture named .png; read as JPEG", p);
+    case Stand::GifBytes: return fmt::format("warning|{}: a GIF picture named .png; read as GIF", p);
+    case Stand::DdsBytes: return fmt::format("warning|{}: a DDS picture named .png; read as DDS", p);
+    case Stand::RandomBytes: break;
+    }
+    switch (kind) {
+    case Kind::Picture: return fmt::format("warning|{}: not a PNG, JPEG, GIF or DDS picture", p);
+    case Kind::Obj: return fmt::format("warning|Failed to parse OBJ8 {}", p);
+    case Kind::Dsf: return fmt::format("warning|{}: not a DSF file", p);
+    case Kind::Script: return fmt::format("warning|{}: not a text file", p);
+    case Kind::Sound: return fmt::format("warning|{}: WAV: not a RIFF WAVE file", p);
+    }
+    return {};
+}
+
+// The warnings of every target that name `path`.
+std::vector<std::string> warnings_naming(const std::vector<std::string>& records, const fs::path& path) {
+    std::vector<std::string> out;
+    for (const std::string& r : records)
+        if (r.starts_with("warning|") && r.find(path.string()) != std::string::npos) out.push_back(r);
+    return out;
+}
+
+TEST_P(RefusedFilesLogged, EveryFileReadByNameIsNamedWhateverStandsInItsPlace) {
+    const std::vector<std::byte> noise = random_bytes();
+    ASSERT_NE(std::find(noise.begin(), noise.end(), std::byte{0}), noise.end());
+    // The stand-in planted in place of every kind it applies to; the
+    // start-up must end (no read may wait on a pipe) and name each planted
+    // file once.
+    const StandIn& in = GetParam();
+    SCOPED_TRACE(in.name);
+    test::ScratchDir dir;
+    const fs::path root = test::copy_demo(dir);
+    std::vector<const NamedFile*> planted;
+    for (const NamedFile& f : kNamedFiles) {
+        if (in.pictures_only && f.kind != Kind::Picture) continue;
+        ASSERT_TRUE(fs::exists(root / f.rel)) << "the demo tree no longer has " << f.rel;
+        plant(root / f.rel, in.stand);
+        if (HasFatalFailure()) return;
+        planted.push_back(&f);
+    }
+
+    test::LogCapture corvane, render("zph_render"), panel("zph_render::panel"), audio("zph_audio");
+    const App app = start_up(root);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(app.aircraft.name.empty());
+
+    std::vector<std::string> records;
+    for (const test::LogCapture* log : {&corvane, &render, &panel, &audio}) {
+        const std::vector<std::string> r = log->records();
+        records.insert(records.end(), r.begin(), r.end());
+    }
+    for (const NamedFile* f : planted) {
+        SCOPED_TRACE(f->what);
+        EXPECT_EQ(warnings_naming(records, root / f->rel),
+                  std::vector<std::string>{expected_warning(root / f->rel, f->kind, in.stand)});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StandIns, RefusedFilesLogged, ::testing::ValuesIn(kStandIns),
+                         [](const ::testing::TestParamInfo<StandIn>& row) { return std::string(row.param.id); });
 
 }  // namespace
 }  // namespace corvane

@@ -101,7 +101,10 @@ std::optional<LoopingSink> loop_from_samples(AudioOutput& output, std::vector<fl
 
 std::optional<LoopingSink> loop_from_file(AudioOutput& output, const std::filesystem::path& file) {
     const auto sound = load_wav(file);
-    if (!sound) return std::nullopt;
+    if (!sound) {
+        warn_about_refusal(sound.error());
+        return std::nullopt;
+    }
     const auto voice = output.start_loop(*sound);
     if (!voice) return std::nullopt;
     return LoopingSink(output, *voice);

@@ -8,6 +8,7 @@
 #include "corvane/audio/audio_engine.hpp"
 #include "corvane/audio/synth.hpp"
 #include "corvane/testing/fake_audio_output.hpp"
+#include "corvane/testing/log_capture.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "wav_writer.hpp"
 
@@ -368,15 +369,21 @@ TEST(AudioEngine, OwnEngineFileEndsTheSearch) {
     EXPECT_EQ(loop_rate(engine, log, SoundLoop::Propeller), 16000);
 }
 
-TEST(AudioEngine, BrokenWavGivesNoLoop) {
+TEST(AudioEngine, BrokenWavGivesNoLoopAndIsNamed) {
     test::ScratchDir dir;
-    dir.write("plane/sounds/engine/engn.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
+    const auto broken = dir.write("plane/sounds/engine/engn.wav", std::string_view("RIFF\x10\0\0\0WAVEjunkjunk", 20));
     dir.write("plane/sounds/engine/prop.wav", wav_at(11025));
     FakeLog log;
+    test::LogCapture warnings("corvane");
     auto engine = AudioEngine::create_with(fake_output(log), false);
     engine.load_engine_sounds(dir.path / "plane");
     EXPECT_EQ(engine.loop(SoundLoop::Engine), nullptr);
     EXPECT_EQ(loop_rate(engine, log, SoundLoop::Propeller), 11025);
+    // Named once, with the decoder's reason, however often it is met.
+    engine.load_engine_sounds(dir.path / "plane");
+    const std::vector<std::string> messages = warnings.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with(broken.string() + ": WAV: ")) << messages[0];
 }
 
 TEST(AudioEngine, SilentEngineAcceptsEveryCall) {

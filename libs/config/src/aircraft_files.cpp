@@ -36,8 +36,7 @@ std::optional<fs::path> find_aircraft_icon(const fs::path& acf_path) {
 
     for (const char* suffix : {"_icon11.png", "_icon11_thumb.png", "_icon.png"}) {
         const fs::path candidate = dir / (stem + suffix);
-        std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        if (is_file_to_read(candidate)) return candidate;
     }
     if (dir.empty()) return std::nullopt;
     for (const DirEntry& e : list_dir_sorted(dir)) {

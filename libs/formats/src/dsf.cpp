@@ -595,7 +595,9 @@ std::optional<float> DsfTile::height_at(double lat, double lon) const {
 Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes) {
     auto bytes = read_file_bytes(path, kDsfFileMaxBytes);
     if (!bytes) return tl::unexpected(std::move(bytes.error()));
-    return parse_dsf(*bytes, kDsfMaxEmittedPoints, max_unpacked_bytes);
+    auto tile = parse_dsf(*bytes, kDsfMaxEmittedPoints, max_unpacked_bytes);
+    if (!tile) return fail(fmt::format("{}: {}", path.string(), tile.error().text));
+    return tile;
 }
 
 }  // namespace corvane

@@ -16,9 +16,16 @@ namespace corvane {
 
 namespace {
 
-bool is_file_at(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
+// A regular file there; anything else there (a folder, a pipe, a device)
+// is refused with a warning.
+bool is_file_at(const fs::path& p) { return is_file_to_read(p); }
+
+// A tile the reader refused for what it holds is named; one the Files rule
+// refused has been named already.
+Result<DsfTile> load_tile(const fs::path& p) {
+    auto tile = load_dsf(p, kDsfMaxUnpackedBytes);
+    if (!tile) warn_about_refusal(tile.error());
+    return tile;
 }
 
 // Size of a file, or nothing when it cannot be read.
@@ -73,7 +80,7 @@ std::optional<std::pair<fs::path, DsfTile>> load_dsf_tile(const fs::path& root, 
                      [](const Candidate& a, const Candidate& b) { return a.size > b.size; });
 
     for (Candidate& c : candidates) {
-        auto tile = load_dsf(c.path, kDsfMaxUnpackedBytes);
+        auto tile = load_tile(c.path);
         if (tile && tile->raster) return std::make_pair(std::move(c.path), std::move(*tile));
     }
     return std::nullopt;
@@ -93,7 +100,7 @@ std::vector<std::pair<fs::path, DsfTile>> load_overlay_dsf_tiles(const fs::path&
         const fs::path file = pack / relative;
         if (!is_file_at(file)) continue;
         if (const auto size = size_of_file(file); size && *size > kOverlayDsfMaxBytes) continue;
-        auto tile = load_dsf(file, kDsfMaxUnpackedBytes);
+        auto tile = load_tile(file);
         if (tile && !tile->objects.empty()) out.emplace_back(std::move(pack), std::move(*tile));
     }
     return out;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 
 namespace fs = std::filesystem;
@@ -257,6 +258,16 @@ std::optional<fs::path> confine_asset_path(const fs::path& root, const fs::path&
     const auto real_joined = resolved(*abs_joined);
     if (!real_root || !real_joined || !within(*real_root, *real_joined)) return std::nullopt;
     return joined;
+}
+
+std::optional<fs::path> find_asset_file(const fs::path& root, const fs::path& base, const fs::path& name) {
+    // A NUL would make the system look at another path than the one named.
+    if (name.native().find('\0') != std::string::npos) return std::nullopt;
+    const fs::path named = (base / name).lexically_normal();
+    if (!is_file_to_read(named)) return std::nullopt;
+    auto confined = confine_asset_path(root, base, name);
+    if (!confined) warn_about_file(fmt::format("{}: outside the installation folder", named.string()));
+    return confined;
 }
 
 }  // namespace corvane

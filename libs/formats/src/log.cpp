@@ -83,7 +83,7 @@ spdlog::logger& logger_for(std::string_view target) {
     return *lg;
 }
 
-void warn_about_file(std::string_view text) {
+void warn_about_file(std::string_view text, std::string_view target) {
     {
         static std::mutex mutex;
         static std::unordered_set<std::string> written;
@@ -92,7 +92,7 @@ void warn_about_file(std::string_view text) {
         if (written.contains(key)) return;
         if (written.size() < kFileWarningsRemembered) written.insert(std::move(key));
     }
-    logger_for("corvane").warn("{}", text);
+    logger_for(target).warn("{}", text);
 }
 
 }  // namespace corvane

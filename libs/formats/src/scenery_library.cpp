@@ -12,10 +12,8 @@ namespace corvane {
 
 namespace {
 
-bool is_existing_file(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
+// A regular file there; anything else there is refused with a warning.
+bool is_existing_file(const fs::path& p) { return is_file_to_read(p); }
 
 // Packs are taken in path order, each path component compared byte for byte.
 void read_packs_in(SceneryLibrary& library, const fs::path& folder) {

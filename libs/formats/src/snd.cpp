@@ -22,9 +22,11 @@ std::optional<fs::path> find_snd_file(const fs::path& aircraft_folder, std::stri
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return std::nullopt;
     const fs::path named = folder / fmt::format("{}.snd", stem);
-    if (fs::is_regular_file(named, ec)) return named;
+    if (is_file_to_read(named)) return named;
     for (const DirEntry& e : list_dir_sorted(folder)) {
-        if (e.is_file && e.path.extension() == ".snd") return e.path;
+        if (e.path.extension() != ".snd") continue;
+        if (e.is_file) return e.path;
+        static_cast<void>(is_file_to_read(e.path));  // refused, and named
     }
     return std::nullopt;
 }
@@ -198,8 +200,7 @@ Result<SoundSet> load_snd(const fs::path& path) {
     if (!bytes) return tl::unexpected(bytes.error());
     SoundSet set = parse_snd(utf8_lossy(as_text(*bytes)));
     const fs::path guids = path.parent_path() / "GUIDs.txt";
-    std::error_code ec;
-    if (fs::is_regular_file(guids, ec)) set.guids = load_guids_txt(guids);
+    if (is_file_to_read(guids)) set.guids = load_guids_txt(guids);
     return set;
 }
 

@@ -83,12 +83,33 @@ Result<OpenFile> open_regular(const std::filesystem::path& path) {
 
 enum class PastLimit { Refuse, Cut };
 
+// Appends what `fd` holds to `out` until it holds `room` bytes or the file
+// ends; 0, or the errno of a failed read.
+template <class Container>
+int read_into(int fd, Container& out, std::size_t room) {
+    char chunk[65536];
+    while (out.size() < room) {
+        const std::size_t want = std::min(sizeof chunk, room - out.size());
+        const ::ssize_t n = ::read(fd, chunk, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        const auto* p = reinterpret_cast<const typename Container::value_type*>(chunk);
+        out.insert(out.end(), p, p + n);
+    }
+    return 0;
+}
+
 // Reads a regular file up to `max_bytes`: a longer one is refused, or with
 // PastLimit::Cut its head is the result. A size that fstat already shows
 // too large is refused before anything is read; a file that grows while it
-// is read is caught by reading one byte past the limit at most.
+// is read is caught by reading one byte past the limit at most. With a
+// `check`, the first `head_bytes` are read and judged before the rest.
 template <class Container>
-Result<Container> read_regular(const std::filesystem::path& path, std::size_t max_bytes, PastLimit past) {
+Result<Container> read_regular(const std::filesystem::path& path, std::size_t max_bytes, PastLimit past,
+                               std::size_t head_bytes = 0, const FileHeadCheck* check = nullptr) {
     auto file = open_regular(path);
     if (!file) return tl::unexpected(file.error());
     const auto too_large = [&] {
@@ -99,18 +120,13 @@ Result<Container> read_regular(const std::filesystem::path& path, std::size_t ma
     const std::size_t room = past == PastLimit::Refuse && max_bytes < SIZE_MAX ? max_bytes + 1 : max_bytes;
     Container out;
     out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(room, file->size)));
-    char chunk[65536];
-    while (out.size() < room) {
-        const std::size_t want = std::min(sizeof chunk, room - out.size());
-        const ::ssize_t n = ::read(file->fd, chunk, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return io_error(path, errno);
-        }
-        if (n == 0) break;
-        const auto* p = reinterpret_cast<const typename Container::value_type*>(chunk);
-        out.insert(out.end(), p, p + n);
+    if (check) {
+        if (const int err = read_into(file->fd, out, std::min(head_bytes, room)); err != 0) return io_error(path, err);
+        const auto* head = reinterpret_cast<const std::byte*>(out.data());
+        if (auto taken = (*check)(std::span(head, std::min(out.size(), max_bytes)), file->size); !taken)
+            return tl::unexpected(std::move(taken.error()));
     }
+    if (const int err = read_into(file->fd, out, room); err != 0) return io_error(path, err);
     if (out.size() > max_bytes) return too_large();
     return out;
 }
@@ -127,6 +143,26 @@ Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path
 
 Result<std::string> read_file_head(const std::filesystem::path& path, std::size_t max_bytes) {
     return read_regular<std::string>(path, max_bytes, PastLimit::Cut);
+}
+
+Result<std::vector<std::byte>> read_file_bytes_checked(const std::filesystem::path& path, std::size_t max_bytes,
+                                                       std::size_t head_bytes, const FileHeadCheck& check) {
+    return read_regular<std::vector<std::byte>>(path, max_bytes, PastLimit::Refuse, head_bytes, &check);
+}
+
+bool is_file_to_read(const std::filesystem::path& path) {
+    struct ::stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        static_cast<void>(io_error(path, errno));  // logged unless there is no file
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    static_cast<void>(refused(Error{ErrorKind::Io, fmt::format("{}: not a regular file", path.string())}));
+    return false;
+}
+
+void warn_about_refusal(const Error& error) {
+    if (error.kind != ErrorKind::Io) warn_about_file(error.text);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "corvane/formats/dsf_search.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -9,7 +10,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "corvane/testing/log_capture.hpp"
 #include "corvane/testing/scratch_dir.hpp"
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "demo_dsf.hpp"
@@ -175,19 +178,21 @@ TEST(DsfReadFile, PlainAndSevenZipGiveTheSameTile) {
 TEST(DsfReadFile, Failures) {
     // A file that cannot be read is an Io error; the rest are told apart by
     // their texts: the DSF reader's refusal, or the unpacker's (libarchive's
-    // own text where it gives one, which is never the DSF reader's).
+    // own text where it gives one, which is never the DSF reader's). A file's
+    // text begins with its path.
     constexpr std::string_view kNotDsf = "not a DSF file";
     const auto text_of = [](const Result<DsfTile>& r) { return r ? std::string("(read)") : r.error().text; };
     TempTree tree;
     const auto missing = load_dsf(tree.root() / "missing.dsf");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().kind, ErrorKind::Io);
-    EXPECT_EQ(text_of(load_dsf(tree.write("short.dsf", Bytes(27)))), kNotDsf);
+    const fs::path short_file = tree.write("short.dsf", Bytes(27));
+    EXPECT_EQ(text_of(load_dsf(short_file)), fmt::format("{}: {}", short_file.string(), kNotDsf));
 
     const Bytes only_folders = seven_zip({{"a", true, {}}, {"a/b", true, {}}});
     ASSERT_FALSE(only_folders.empty());
-    const auto folders = load_dsf(tree.write("folders.dsf", only_folders));
-    EXPECT_EQ(text_of(folders), "no file entry in 7z archive");
+    const fs::path folders_file = tree.write("folders.dsf", only_folders);
+    EXPECT_EQ(text_of(load_dsf(folders_file)), folders_file.string() + ": no file entry in 7z archive");
 
     // A 7z signature followed by rubbish, and a good archive cut short.
     Bytes rubbish = {std::byte{0x37}, std::byte{0x7A}, std::byte{0xBC}, std::byte{0xAF}, std::byte{0x27}, std::byte{0x1C}};
@@ -195,8 +200,10 @@ TEST(DsfReadFile, Failures) {
     const auto unpacker_refused = [&](const Result<DsfTile>& r) {
         return !r && r.error().kind == ErrorKind::Other && !r.error().text.empty() && r.error().text != kNotDsf;
     };
-    const auto rubbish_read = load_dsf(tree.write("rubbish.dsf", rubbish));
+    const fs::path rubbish_file = tree.write("rubbish.dsf", rubbish);
+    const auto rubbish_read = parse_dsf(rubbish);
     EXPECT_TRUE(unpacker_refused(rubbish_read)) << text_of(rubbish_read);
+    EXPECT_EQ(text_of(load_dsf(rubbish_file)), rubbish_file.string() + ": " + text_of(rubbish_read));
     const Bytes good = seven_zip({{"t.dsf", false, terrain_tile(1)}});
     for (std::size_t keep : {std::size_t{6}, std::size_t{32}, good.size() / 2, good.size() - 1}) {
         const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
@@ -362,6 +369,37 @@ TEST(DsfOverlaySearch, PackedTilesUnpackingPastTheCapArePassedOver) {
     const auto found = load_overlay_dsf_tiles(tree.root(), 47.45, -122.31);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].second.objects.at(0).name, "s.obj");
+}
+
+TEST(DsfSearch, EveryTilePassedOverAsRefusedIsNamedOnce) {
+    // Both searches meet the same refused tiles; a tile that reads but
+    // serves neither search (no raster, no objects) is no refusal.
+    TempTree tree;
+    const auto tile = [&](const char* pack) { return tree.root() / TempTree::tile("Custom Scenery", pack); };
+    tree.write(TempTree::tile("Custom Scenery", "a broken"), Bytes(100, std::byte{1}));
+    fs::create_directories(tile("b folder"));
+    fs::create_directories(tile("c pipe").parent_path());
+    ASSERT_EQ(::mkfifo(tile("c pipe").c_str(), 0600), 0);
+    fs::create_directories(tile("d device").parent_path());
+    fs::create_symlink("/dev/zero", tile("d device"));
+    tree.write(TempTree::tile("Custom Scenery", "e past cap"),
+               seven_zip({{"e.dsf", false, zero_padded(overlay_tile("e.obj"), kDsfMaxUnpackedBytes + 1)}}));
+    tree.write(TempTree::tile("Custom Scenery", "f polygons"), overlay_tile("f.fac", false));
+    tree.write(TempTree::tile("Global Scenery", "terrain"), terrain_tile(3));
+
+    test::LogCapture log("corvane");
+    EXPECT_EQ(found_height(load_dsf_tile(tree.root(), 47.45, -122.31)), 3.0f);
+    EXPECT_TRUE(load_overlay_dsf_tiles(tree.root(), 47.45, -122.31).empty());
+    EXPECT_EQ(found_height(load_dsf_tile(tree.root(), 47.45, -122.31)), 3.0f);
+    std::vector<std::string> messages = log.messages();
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            tile("a broken").string() + ": not a DSF file",
+                            tile("b folder").string() + ": not a regular file",
+                            tile("c pipe").string() + ": not a regular file",
+                            tile("d device").string() + ": not a regular file",
+                            tile("e past cap").string() + ": 7z entry larger than the unpack limit",
+                        }));
 }
 
 // ---------------------------------------------------------------------------

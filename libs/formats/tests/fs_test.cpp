@@ -12,9 +12,12 @@
 #include <string>
 #include <thread>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "corvane/formats/fs.hpp"
+#include "corvane/testing/log_capture.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/formats/text.hpp"
 
@@ -117,6 +120,59 @@ TEST(Fs, AssetPathsDoNotFollowLinksOutOfTheRoot) {
     fs::create_directory_symlink(root, t.path / "root_link");
     EXPECT_TRUE(confine_asset_path(t.path / "root_link", t.path / "root_link/Aircraft/A", "file_in.png"));
     EXPECT_FALSE(confine_asset_path(t.path / "root_link", t.path / "root_link/Aircraft/A", "file_out.png"));
+}
+
+TEST(Fs, AnAssetFileFoundByNameIsReadOrRefusedAndNamed) {
+    // What can stand where a data file names an asset: the finder returns
+    // only a regular file inside the root, passes over the rest, and names
+    // each refused thing once, with the reason. Nothing there is no refusal.
+    TempDir t;
+    const fs::path root = t.path / "root";
+    const fs::path aircraft = root / "Aircraft/A";
+    fs::create_directories(aircraft / "folder.png");
+    std::ofstream(aircraft / "paint.png") << "x";
+    std::ofstream(t.path / "secret.png") << "x";
+    ASSERT_EQ(::mkfifo((aircraft / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", aircraft / "zero.png");
+    fs::create_symlink(t.path / "secret.png", aircraft / "out.png");
+    fs::create_symlink(aircraft / "paint.png", aircraft / "in.png");
+    fs::create_symlink(aircraft / "nowhere.png", aircraft / "dangling.png");
+
+    const struct {
+        const char* name;
+        bool found;
+        const char* why;  // the warning after "<path>: "; none for no refusal
+    } cases[] = {
+        {"paint.png", true, nullptr},
+        {"in.png", true, nullptr},
+        {"missing.png", false, nullptr},
+        {"dangling.png", false, nullptr},
+        {"paint.png/below.png", false, nullptr},  // through a file: no such file
+        {"folder.png", false, "not a regular file"},
+        {"pipe.png", false, "not a regular file"},
+        {"zero.png", false, "not a regular file"},
+        {"out.png", false, "outside the installation folder"},
+        {"../../../secret.png", false, "outside the installation folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log("corvane");
+        for (int twice = 0; twice < 2; ++twice) {
+            const auto path = find_asset_file(root, aircraft, c.name);
+            EXPECT_EQ(path.has_value(), c.found);
+            if (path) {
+                EXPECT_EQ(*path, aircraft / c.name);
+            }
+        }
+        std::vector<std::string> want;
+        if (c.why) want.push_back(fmt::format("{}: {}", (aircraft / c.name).lexically_normal().string(), c.why));
+        EXPECT_EQ(log.messages(), want);
+        // The bare test agrees on what is no regular file.
+        if (c.why && std::string_view(c.why) == "not a regular file") {
+            EXPECT_FALSE(is_file_to_read(aircraft / c.name));
+        }
+    }
+    EXPECT_TRUE(is_file_to_read(aircraft / "paint.png"));
 }
 
 TEST(Fs, AtomicWriteReplacesWholeAndCreatesFolders) {

@@ -136,6 +136,54 @@ TEST(ReadWholeFile, ReadsOnlyRegularFilesUpToTheLimit) {
     }
 }
 
+TEST(ReadWholeFile, AHeadCheckJudgesTheFileBeforeTheRestIsRead) {
+    test::ScratchDir dir;
+    std::string text(200000, 'x');
+    text.replace(0, 4, "HEAD");
+    const auto file = dir.write("data.bin", text);
+    struct Seen {
+        std::size_t head = 0;
+        std::uint64_t size = 0;
+    };
+    // Accepted: the check saw the head and the size, and the whole file
+    // comes back; a short file's head is all of it.
+    Seen seen;
+    const auto taken = read_file_bytes_checked(file, kMiB, 16, [&](std::span<const std::byte> head, std::uint64_t size) {
+        seen = {head.size(), size};
+        EXPECT_EQ(as_text(head).substr(0, 4), "HEAD");
+        return Result<void>{};
+    });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->size(), text.size());
+    EXPECT_EQ(seen.head, 16u);
+    EXPECT_EQ(seen.size, text.size());
+    const auto small = dir.write("small.bin", std::string("abc"));
+    ASSERT_TRUE(read_file_bytes_checked(small, kMiB, 16, [&](std::span<const std::byte> head, std::uint64_t) {
+        seen.head = head.size();
+        return Result<void>{};
+    }));
+    EXPECT_EQ(seen.head, 3u);
+
+    // Refused: the check's error as it is, and the rule's own refusals
+    // before any check.
+    const auto refused = read_file_bytes_checked(file, kMiB, 16, [](std::span<const std::byte>, std::uint64_t) {
+        return Result<void>(fail("no thanks"));
+    });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, "no thanks");
+    EXPECT_EQ(refused.error().kind, ErrorKind::Other);
+    bool checked = false;
+    const auto never = [&](std::span<const std::byte>, std::uint64_t) {
+        checked = true;
+        return Result<void>{};
+    };
+    EXPECT_EQ(read_file_bytes_checked(file, 1000, 16, never).error().text, file.string() + ": larger than 1000 bytes");
+    ASSERT_EQ(::mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
+    EXPECT_EQ(read_file_bytes_checked(dir / "pipe.bin", kMiB, 16, never).error().text,
+              (dir / "pipe.bin").string() + ": not a regular file");
+    EXPECT_FALSE(checked);
+}
+
 TEST(FileLineReader, SkipHookAgreesWithFilteringEveryLine) {
     // The test passes over lines that do not begin with "#", judging them by
     // their first byte only; every buffer edge must give the same lines as

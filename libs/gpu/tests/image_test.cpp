@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <fmt/format.h>
@@ -101,25 +102,183 @@ TEST(ImageDecode, DecodesEveryTypeByExtension) {
     }
 }
 
-TEST(ImageDecode, GivesNoneForWhatItCannotRead) {
+TEST(ImageDecode, GivesNoneForWhatItCannotReadAndNamesTheFile) {
     TempDir dir;
     const auto png = test::make_png(1, 1, 8, 6, std::vector<std::uint8_t>{0, 1, 2, 3, 4});
-    test::write_file(dir / "empty.png", {});
-    test::write_file(dir / "empty.dds", {});
-    test::write_file(dir / "picture.tga", png);   // no decoder for the extension
-    test::write_file(dir / "noextension", png);
-    test::write_file(dir / "png_inside.jpg", png);  // the extension names the decoder
     auto truncated = png;
     truncated.resize(truncated.size() / 2);
-    test::write_file(dir / "truncated.png", truncated);
-    for (const char* name :
-         {"empty.png", "empty.dds", "picture.tga", "noextension", "png_inside.jpg", "truncated.png", "missing.png"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(load_image_rgba8(dir / name).has_value());
+    const std::string_view text = "no picture here\n";
+    const std::vector<std::byte> text_bytes(reinterpret_cast<const std::byte*>(text.data()),
+                                            reinterpret_cast<const std::byte*>(text.data()) + text.size());
+    struct Case {
+        const char* name;
+        std::vector<std::byte> bytes;
+        std::string why;  // after "<path>: "; empty: no file, nothing logged
+    };
+    const Case cases[] = {
+        {"empty.png", {}, "not a PNG, JPEG, GIF or DDS picture"},
+        {"empty.dds", {}, "not a PNG, JPEG, GIF or DDS picture"},
+        {"text.png", text_bytes, "not a PNG, JPEG, GIF or DDS picture"},
+        {"picture.tga", png, "not named as a picture (.png, .jpg, .jpeg, .gif, .dds)"},
+        {"noextension", png, "not named as a picture (.png, .jpg, .jpeg, .gif, .dds)"},
+        {"truncated.png", truncated, "PNG: does not decode"},
+        {"missing.png", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.why.empty()) test::write_file(dir / c.name, c.bytes);
+        test::LogCapture log("corvane");
+        const auto image = read_image_file(dir / c.name);
+        ASSERT_FALSE(image);
+        EXPECT_FALSE(load_image_rgba8(dir / c.name));
+        if (c.why.empty()) {
+            EXPECT_EQ(log.count(), 0u);
+            continue;
+        }
+        const std::string want = fmt::format("{}: {}", (dir / c.name).string(), c.why);
+        EXPECT_EQ(image.error().text, want);
+        EXPECT_EQ(log.messages(), std::vector<std::string>{want});  // once, for both reads
     }
-    // The same bytes named .png decode.
+    // The same bytes named .png decode, without a word.
     test::write_file(dir / "ok.png", png);
+    test::LogCapture log("corvane");
     EXPECT_TRUE(load_image_rgba8(dir / "ok.png").has_value());
+    EXPECT_EQ(log.count(), 0u);
+}
+
+TEST(ImageDecode, APictureUnderAnotherFormatsNameDecodesByItsContent) {
+    // Each type's bytes under another type's name decode as what they are;
+    // the log names the file and what it holds, once.
+    const std::uint8_t palette[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    const std::uint8_t indices[] = {0, 1, 2, 3};
+    const std::vector<std::uint8_t> rgba_row = {0, 255, 0, 0, 255, 0, 255, 0, 255};
+    struct Case {
+        const char* name;
+        std::vector<std::byte> bytes;
+        const char* held;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"png_inside.jpg", test::make_png(2, 1, 8, 6, rgba_row), "PNG", 2, 1},
+        {"jpeg_inside.png", test::make_jpeg(16, 8, solid(16, 8, 200, 120, 40)), "JPEG", 16, 8},
+        {"gif_inside.PNG", test::make_gif(2, 2, palette, indices), "GIF", 2, 2},
+        {"dds_inside.gif", test::make_dds(8, 4, two_tone(8, 4, 0, 255), DxtFormat::Dxt5), "DDS", 8, 4},
+        {"jpeg_inside.jpeg", test::make_jpeg(8, 8, solid(8, 8, 1, 2, 3)), nullptr, 8, 8},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::write_file(dir / c.name, c.bytes);
+        test::LogCapture log("corvane");
+        for (int twice = 0; twice < 2; ++twice) {
+            const auto image = load_image_rgba8(dir / c.name);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->width, c.width);
+            EXPECT_EQ(image->height, c.height);
+        }
+        std::vector<std::string> want;
+        if (c.held)
+            want.push_back(fmt::format("{}: a {} picture named {}; read as {}", (dir / c.name).string(), c.held,
+                                       (dir / c.name).extension().string(), c.held));
+        EXPECT_EQ(log.messages(), want);
+    }
+}
+
+// The bytes this process has read through read() and its kin so far.
+std::uint64_t bytes_read_by_process() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+TEST(PictureBudget, ASizeIsRefusedFromTheHeaderBeforeTheFileIsReadWhole) {
+    // A 16384 x 16384 DXT1 DDS holds all its 128 MiB of blocks (sparse on
+    // disk), under its own name and under a PNG's; a PNG whose header says
+    // 60000 x 60000. Each is refused from the first bytes of its file.
+    TempDir dir;
+    auto header = test::make_dds(4, 4, solid(4, 4, 0, 0, 0), DxtFormat::Dxt1);
+    header.resize(128);
+    const std::uint32_t side = 16384;
+    std::memcpy(header.data() + 12, &side, 4);
+    std::memcpy(header.data() + 16, &side, 4);
+    const std::uint64_t dds_bytes = 128 + std::uint64_t{side / 4} * (side / 4) * 8;
+    for (const char* name : {"bomb.dds", "bomb_dds.png"}) {
+        test::write_file(dir / name, header);
+        std::filesystem::resize_file(dir / name, dds_bytes);
+    }
+    test::write_file(dir / "bomb.png", test::make_png(60000, 60000, 8, 6, std::vector<std::uint8_t>(5, 0)));
+
+    struct Case {
+        const char* name;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"bomb.dds", "picture larger than 67108864 pixels"},
+        {"bomb_dds.png", "picture larger than 67108864 pixels"},
+        {"bomb.png", "PNG: size 60000x60000 out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log("corvane");
+        const std::uint64_t before = bytes_read_by_process();
+        const auto image = read_image_file(dir / c.name);
+        const std::uint64_t read = bytes_read_by_process() - before;
+        ASSERT_FALSE(image);
+        const std::string want = fmt::format("{}: {}", (dir / c.name).string(), c.why);
+        EXPECT_EQ(image.error().text, want);
+        EXPECT_EQ(log.messages(), std::vector<std::string>{want});
+        EXPECT_LE(read, kImageHeadBytes + 4096);  // and the look at /proc
+    }
+    // The caller's own budget is judged there too, and its refusal named.
+    test::write_file(dir / "large.png", test::make_black_grey_png(4096));
+    test::LogCapture log("corvane");
+    const auto refused = read_image_file(dir / "large.png", [](ImageSize size) -> Result<void> {
+        if (size.width > 1024) return fail(fmt::format("{} pixels wide, more than 1024", size.width));
+        return {};
+    });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{(dir / "large.png").string() + ": 4096 pixels wide, more than 1024"});
+}
+
+TEST(PictureBudget, AJpegWhoseFrameHeaderLiesPastTheHeadIsJudgedWhenReadWhole) {
+    // Metadata segments (APP1) fill more than the head before the frame
+    // header: the picture is judged once the whole file is in, and decodes
+    // when it passes. The same picture with its frame header saying
+    // 16384 x 16384 is refused.
+    const auto jpeg = test::make_jpeg(8, 8, solid(8, 8, 90, 90, 90));
+    std::vector<std::byte> padded(jpeg.begin(), jpeg.begin() + 2);  // SOI
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t len = 40000;  // the length field counts itself
+        padded.insert(padded.end(), {std::byte{0xFF}, std::byte{0xE1}, std::byte(len >> 8), std::byte(len & 0xFF)});
+        padded.insert(padded.end(), len - 2, std::byte{'x'});
+    }
+    padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
+    ASSERT_GT(padded.size(), kImageHeadBytes);
+
+    TempDir dir;
+    test::write_file(dir / "padded.jpg", padded);
+    const auto image = load_image_rgba8(dir / "padded.jpg");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 8u);
+
+    // The frame header (SOF0: FF C0, length, precision, height, width).
+    auto bomb = padded;
+    const std::byte sof[] = {std::byte{0xFF}, std::byte{0xC0}};
+    const auto at = std::search(bomb.begin() + 2 * 40000, bomb.end(), std::begin(sof), std::end(sof));
+    ASSERT_NE(at, bomb.end());
+    for (const std::size_t offset : {5u, 7u}) {
+        at[static_cast<std::ptrdiff_t>(offset)] = std::byte{0x40};
+        at[static_cast<std::ptrdiff_t>(offset) + 1] = std::byte{0x00};
+    }
+    test::write_file(dir / "bomb.jpg", bomb);
+    test::LogCapture log("corvane");
+    EXPECT_FALSE(load_image_rgba8(dir / "bomb.jpg"));
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{(dir / "bomb.jpg").string() + ": picture larger than 67108864 pixels"});
 }
 
 TEST(ImageDecode, RefusesHeadersLargerThanTheirData) {

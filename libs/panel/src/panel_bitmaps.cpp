@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include <spdlog/logger.h>
+#include <fmt/format.h>
 
 #include "corvane/formats/fs.hpp"
-#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "panel_pixels.hpp"
 
@@ -15,8 +14,6 @@ namespace fs = std::filesystem;
 namespace corvane {
 
 namespace {
-
-constexpr std::string_view kLogTarget = "zph_render::panel";
 
 // The folder of full-panel backgrounds; its images are no instruments.
 constexpr std::string_view kPanelsFolder = "-PANELS-";
@@ -42,12 +39,13 @@ void scan(const fs::path& dir, BitmapIndex& index, const fs::path& root, int dep
             if (file_name != kPanelsFolder && depth < kMaxBitmapScanDepth) scan(e.path, index, root, depth + 1);
             continue;
         }
-        // Symlinked folders, sockets, pipes and dangling links are no bitmaps.
-        if (!e.is_file) continue;
         const std::string ext = e.path.extension().string();
         const std::string stem = e.path.stem().string();
         if (!iequals_ascii(ext, kPngExtension) || !is_valid_utf8(stem)) continue;
-        if (!confine_asset_path(root, dir, e.path.filename())) continue;  // a link leading out
+        // Symlinked folders, sockets, pipes and devices named as bitmaps are
+        // refused, and so is a file a link leads to out of the root; a
+        // dangling link is no file at all.
+        if (!find_asset_file(root, dir, e.path.filename())) continue;
         index.insert_or_assign(to_lower_ascii(stem), e.path);
     }
 }
@@ -59,20 +57,15 @@ struct Loaded {
 };
 
 Loaded load_checked(const fs::path& path) {
-    const std::optional<ImageFileType> type = image_file_type(path);
-    if (!type) return {};
-    const auto bytes = read_file_bytes(path, kImageFileMaxBytes);
-    if (!bytes) return {};
-    // The header's size decides before a pixel is decoded.
-    const auto size = read_image_size(*bytes, *type);
-    if (!size) return {};
-    if (std::uint64_t{size->width} * size->height > kMaxPanelImagePixels) {
-        logger_for(kLogTarget).warn("Panel image {} is {}x{} pixels, more than the panel's budget of {} pixels; not loaded",
-                                    path.string(), size->width, size->height, kMaxPanelImagePixels);
-        return {std::nullopt, true};
-    }
-    auto image = decode_image(*bytes, *type);
-    if (!image) return {};
+    // The budget is judged from the header, before the file is read whole.
+    bool too_large = false;
+    auto image = read_image_file(path, [&too_large](ImageSize size) -> Result<void> {
+        if (std::uint64_t{size.width} * size.height <= kMaxPanelImagePixels) return {};
+        too_large = true;
+        return fail(fmt::format("{}x{} pixels, more than the panel's budget of {} pixels", size.width, size.height,
+                                kMaxPanelImagePixels));
+    });
+    if (!image) return {std::nullopt, too_large};
     return {std::move(*image), false};
 }
 

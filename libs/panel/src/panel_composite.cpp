@@ -180,9 +180,14 @@ bool baked_strip(const PanelBitmap& b) {
 // ---------------------------------------------------------------------------
 // Background
 // ---------------------------------------------------------------------------
+// Something there that is no folder; a folder there is refused by name
+// (is_file_to_read) and passed over.
 bool is_file_candidate(const fs::path& p) {
     std::error_code ec;
-    return fs::exists(p, ec) && !fs::is_directory(p, ec);
+    if (!fs::exists(p, ec)) return false;
+    if (!fs::is_directory(p, ec)) return true;
+    static_cast<void>(is_file_to_read(p));
+    return false;
 }
 
 struct Background {
@@ -451,14 +456,14 @@ std::optional<PanelComposite> compose_panel(const AcfAircraft& aircraft, const f
     // Background.
     const std::optional<Background> background = pick_background(aircraft, aircraft_dir);
     if (!background) return std::nullopt;
-    // A background reached through a link that leads out of the root is
-    // none at all.
-    if (!confine_asset_path(root, background->path.parent_path(), background->path.filename())) return std::nullopt;
+    // A background that is no regular file (a pipe, a device), or that a
+    // link leads to out of the root, is none at all, with a warning.
+    if (!find_asset_file(root, background->path.parent_path(), background->path.filename())) return std::nullopt;
     std::optional<PanelBitmap> picture = load_panel_image(background->path);
     if (!picture) return std::nullopt;
     if (picture->width > max_side || picture->height > max_side) {
-        logger_for(kLogTarget).warn("Cockpit panel {} is {}x{}, larger than the GPU's largest texture ({}); no panel",
-                                    background->path.string(), picture->width, picture->height, max_side);
+        warn_about_file(fmt::format("{}: {}x{} pixels, larger than the GPU's largest texture ({}); no panel",
+                                    background->path.string(), picture->width, picture->height, max_side));
         return std::nullopt;
     }
 

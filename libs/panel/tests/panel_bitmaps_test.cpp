@@ -1,13 +1,16 @@
 #include "corvane/panel/panel_bitmaps.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "corvane/formats/text.hpp"
+#include "corvane/testing/log_capture.hpp"
 #include "image_fixtures.hpp"
 
 namespace corvane {
@@ -162,6 +165,42 @@ TEST(PanelBitmaps, OversizedBitmapIsRefused) {
     EXPECT_FALSE(load_panel_bitmap(index, cache, "huge").has_value());
     BitmapCache next_load;
     EXPECT_TRUE(load_panel_bitmap(index, next_load, "huge").has_value());
+}
+
+TEST(PanelBitmaps, EveryRefusedBitmapIsNamedOnce) {
+    // What can stand under a bitmap's name: the scan passes over what is no
+    // regular file, the load over what does not decode or is too large,
+    // each named once with the reason; a JPEG named .png is read as one.
+    ScratchDir dir;
+    const std::vector<std::uint8_t> grey(4 * 4 * 4, 128);
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.png");
+    dir.write("folder/inside.png", png(1, 1, {1, 1, 1, 255}));
+    fs::create_directory_symlink(dir / "folder", dir / "linked.png");
+    dir.write("noise.png", std::string("\x01\x02\x00\x7f noise", 10));
+    test::write_file(dir / "bomb.png", test::make_png(60000, 60000, 8, 6, std::vector<std::uint8_t>(5, 0)));
+    test::write_file(dir / "budget.png", test::make_png(4097, 4096, 1, 0, std::vector<std::uint8_t>(4096 * 514, 0)));
+    test::write_file(dir / "photo.png", test::make_jpeg(4, 4, grey));
+
+    test::LogCapture log("corvane");
+    BitmapIndex index;
+    scan_bitmap_dir(dir.path, index, dir.path);
+    BitmapCache cache;
+    for (int twice = 0; twice < 2; ++twice)
+        for (const char* name : {"pipe", "zero", "linked", "noise", "bomb", "budget", "photo"})
+            EXPECT_EQ(load_panel_bitmap(index, cache, name).has_value(), std::string_view(name) == "photo") << name;
+    const auto at = [&](const char* name) { return (dir / name).string(); };
+    std::vector<std::string> messages = log.messages();
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            at("bomb.png") + ": PNG: size 60000x60000 out of range",
+                            at("budget.png") + ": 4097x4096 pixels, more than the panel's budget of 16777216 pixels",
+                            at("linked.png") + ": not a regular file",
+                            at("noise.png") + ": not a PNG, JPEG, GIF or DDS picture",
+                            at("photo.png") + ": a JPEG picture named .png; read as JPEG",
+                            at("pipe.png") + ": not a regular file",
+                            at("zero.png") + ": not a regular file",
+                        }));
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include <fmt/format.h>
 #include <spdlog/logger.h>
 
 #include "corvane/formats/acf.hpp"
@@ -138,11 +139,8 @@ AircraftPlan plan_aircraft(const AcfAircraft& aircraft, const fs::path& aircraft
         const fs::path homes[] = {objects_dir, aircraft_dir};
         auto file = find_file_in_folders(homes, written, root);
         if (!file) continue;
-        auto model = load_obj8(*file);
-        if (!model) {
-            logger_for("zph_render").warn("Failed to parse OBJ8 {}", file->string());
-            continue;
-        }
+        auto model = load_drawn_obj8(*file);
+        if (!model) continue;
         const std::string key = to_lower_ascii(object.file);
         if (contains_any(key, kSkippedObjectWords)) continue;
 
@@ -172,9 +170,10 @@ AircraftPlan plan_aircraft(const AcfAircraft& aircraft, const fs::path& aircraft
     // objects folder (never in a livery).
     const fs::path cockpit_folders[] = {aircraft_dir, objects_dir};
     for (fs::path& file : filter_cockpit_objects(aircraft_dir)) {
-        // A link among them that leads out of the root is passed over.
-        if (!confine_asset_path(root, aircraft_dir, file.filename())) continue;
-        auto model = load_obj8(file);
+        // What is no regular file, or a link among them that leads out of the
+        // root, is passed over with a warning.
+        if (!find_asset_file(root, aircraft_dir, file.filename())) continue;
+        auto model = load_drawn_obj8(file);
         if (!model) continue;
         AircraftPartPlan part;
         part.name = file.filename().string();
@@ -189,6 +188,13 @@ AircraftPlan plan_aircraft(const AcfAircraft& aircraft, const fs::path& aircraft
         plan.parts.push_back(std::move(part));
     }
     return plan;
+}
+
+std::optional<ObjModel> load_drawn_obj8(const fs::path& file) {
+    auto model = load_obj8(file);
+    if (model) return std::move(*model);
+    if (model.error().kind != ErrorKind::Io) warn_about_file(fmt::format("Failed to parse OBJ8 {}", file.string()), "zph_render");
+    return std::nullopt;
 }
 
 std::vector<Vertex> part_vertices(const ObjModel& model, float alpha) {

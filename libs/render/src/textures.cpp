@@ -42,11 +42,8 @@ std::uint32_t device_texture_limit(const GpuDevice& device) {
 std::optional<fs::path> find_file_in_folders(std::span<const fs::path> folders, std::span<const fs::path> names,
                                              const fs::path& root) {
     for (const fs::path& folder : folders)
-        for (const fs::path& name : names) {
-            const auto path = confine_asset_path(root, folder, name);
-            std::error_code ec;
-            if (path && fs::is_regular_file(*path, ec)) return path;
-        }
+        for (const fs::path& name : names)
+            if (auto path = find_asset_file(root, folder, name)) return path;
     return std::nullopt;
 }
 

@@ -128,7 +128,8 @@ TEST_F(AircraftModelGl, LoadsPartsWithMaterialsAndReplacesTheModelWhole) {
     EXPECT_EQ(parts[3].cockpit_kind, 2);
 
     // A second load replaces the first whole; unreadable or out-of-root
-    // textures give the default material.
+    // textures give the default material, and a JPEG named .png is read as
+    // the JPEG it is.
     test::ScratchDir t2;
     const test::FixtureAircraft h = test::make_hostile_aircraft(t2);
     renderer->load_aircraft_no_livery(h.acf, h.dir);
@@ -136,7 +137,8 @@ TEST_F(AircraftModelGl, LoadsPartsWithMaterialsAndReplacesTheModelWhole) {
     std::vector<std::string> names;
     for (const AircraftPart& p : *renderer->aircraft_parts) {
         names.push_back(p.name);
-        EXPECT_EQ(p.mesh.material == renderer->default_material, p.name != "inside.obj") << p.name;
+        EXPECT_EQ(p.mesh.material == renderer->default_material, p.name != "inside.obj" && p.name != "jpeg_png.obj")
+            << p.name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"escape.obj", "inside.obj", "empty_png.obj", "truncated_dds.obj",
                                                "jpeg_png.obj"}));

@@ -123,14 +123,19 @@ TEST(MaterialImages, UnreadableDiffuseGivesNoMaterial) {
     t.write("empty.png");                                                  // 0 bytes
     const auto dds = test::make_dds(8, 8, opaque, DxtFormat::Dxt1);
     test::write_file(t / "truncated.dds", std::span(dds).first(dds.size() - 9));
-    test::write_file(t / "photo.png", test::make_jpeg(8, 8, opaque));      // JPEG bytes named .png
-    for (const char* name : {"empty.png", "truncated.dds", "photo.png", "missing.png", "noext"})
+    for (const char* name : {"empty.png", "truncated.dds", "missing.png", "noext"})
         EXPECT_FALSE(read_material_images(t / name, std::nullopt, std::nullopt, false, 4096).has_value()) << name;
     // The same bytes as lit or normal images are left out.
     write_flat_png(t / "ok.png", 1, 1, {9, 9, 9, 255});
-    const auto images = read_material_images(t / "ok.png", t / "truncated.dds", t / "photo.png", false, 4096);
+    const auto images = read_material_images(t / "ok.png", t / "truncated.dds", t / "empty.png", false, 4096);
     ASSERT_TRUE(images.has_value());
     EXPECT_FALSE(images->lit || images->normal);
+
+    // A JPEG named .png is read as the JPEG it is.
+    test::write_file(t / "photo.png", test::make_jpeg(8, 8, opaque));
+    const auto photo = read_material_images(t / "photo.png", std::nullopt, std::nullopt, false, 4096);
+    ASSERT_TRUE(photo.has_value());
+    EXPECT_EQ(photo->diffuse.width, 8u);
 }
 
 TEST(TextureSize, FitsTheDeviceLimitKeepingTheAspect) {

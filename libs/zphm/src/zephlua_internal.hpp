@@ -24,8 +24,11 @@ namespace corvane {
 // ---------------------------------------------------------------------------
 
 // Loads every file with the extension "lua" (any case) under `folder`,
-// recursively, in sorted path order. Unlistable folders and unreadable files
-// are skipped silently; symlinked folders are not entered.
+// recursively, in sorted path order. Unlistable folders are skipped
+// silently; symlinked folders are not entered. A script that is refused is
+// skipped with a warning naming it: no regular file (a pipe, a device, a
+// folder named so, which is still walked as a folder), beyond the Files
+// rule's limit, or no text (it holds a NUL byte: "<path>: not a text file").
 void load_zephlua_dir(ZephLuaHost& host, const std::filesystem::path& folder, DatarefMap& store);
 
 // ---------------------------------------------------------------------------

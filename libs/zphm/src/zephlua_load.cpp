@@ -5,7 +5,10 @@
 #include <limits>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "corvane/formats/fs.hpp"
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/zphm/zephlua.hpp"
 #include "zephlua_internal.hpp"
@@ -142,13 +145,24 @@ void load_zephlua_dir(ZephLuaHost& host, const std::filesystem::path& folder, Da
     walk_tree(
         folder,
         [&](const DirEntry& entry) {
-            // Only regular files (or links to them) are read: a pipe or a
-            // device named like a script would block or never end.
-            if (!entry.is_file) return true;
             const std::string extension = entry.path.extension().native();
             if (extension.size() != 4 || !iequals_ascii(extension, ".lua")) return true;
+            // Only regular files (or links to them) are read: a pipe or a
+            // device named like a script would block or never end. Anything
+            // else named so is refused with a warning (a folder so named is
+            // still walked as a folder).
+            if (!entry.is_file) {
+                static_cast<void>(is_file_to_read(entry.path));
+                return true;
+            }
             const Result<std::string> bytes = read_file_text(entry.path, kScriptFileMaxBytes);
             if (!bytes) return true;
+            // A script is text: a NUL byte marks a compiled chunk or some
+            // other binary file, which no line of it could be read from.
+            if (bytes->find('\0') != std::string::npos) {
+                warn_about_file(fmt::format("{}: not a text file", entry.path.string()));
+                return true;
+            }
             const std::string file_name = entry.path.filename().native();
             std::string name = is_valid_utf8(file_name) && !file_name.empty() ? file_name : "script.lua";
             load_zephlua_script(host, std::move(name), utf8_lossy(*bytes), store);

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "corvane/testing/log_capture.hpp"
 
 #include "corvane/zphm/zephlua.hpp"
 #include "zephlua_support.hpp"
@@ -225,6 +228,33 @@ TEST(ZephLuaLoad, InvalidUtf8AndSymlinkLoops) {
     const ZephLuaScript& s = host.scripts[0];
     EXPECT_FALSE(s.locals.contains("x"));  // "1\uFFFD\uFFFD" is no number
     EXPECT_EQ(s.functions.at("f"), (Body{"y\uFFFD = 2"}));
+}
+
+TEST(ZephLuaLoad, RefusedScriptsAreSkippedAndNamed) {
+    // What can stand under a script's name besides a script: each is passed
+    // over, and named once with the reason; a folder so named is still
+    // walked. A script with bytes that are no UTF-8 is still text.
+    test::TempDir dir;
+    dir.write("a_binary.lua", std::string("\x1bLua\x54\x00\x19\x93\r\n", 10));
+    dir.write("b_folder.lua/inside.lua", "x = 1\n");
+    ASSERT_EQ(::mkfifo((dir.path / "c_pipe.lua").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path / "d_zero.lua");
+    dir.write("e_latin1.lua", "-- caf\xe9\ny = 2\n");
+
+    test::LogCapture log("corvane");
+    DatarefMap store;
+    ZephLuaHost host;
+    load_zephlua_dir(host, dir.path, store);
+    std::vector<std::string> names;
+    for (const ZephLuaScript& s : host.scripts) names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"inside.lua", "e_latin1.lua"}));
+    const auto path = [&](const char* name) { return (dir.path / name).string(); };
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{
+                                  path("a_binary.lua") + ": not a text file",
+                                  path("b_folder.lua") + ": not a regular file",
+                                  path("c_pipe.lua") + ": not a regular file",
+                                  path("d_zero.lua") + ": not a regular file",
+                              }));
 }
 
 }  // namespace

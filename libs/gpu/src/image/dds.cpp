@@ -41,7 +41,7 @@ std::optional<DxtFormat> dxgi_format(std::uint32_t dxgi) {
 
 }  // namespace
 
-Result<DdsInfo> parse_dds_header(std::span<const std::byte> data) {
+Result<DdsInfo> parse_dds_header(std::span<const std::byte> data, DdsExtent extent) {
     ByteCursor c(data);
     const auto magic = c.u32();
     if (!magic || *magic != fourcc('D', 'D', 'S', ' ')) return fail("DDS: not a DDS file");
@@ -79,7 +79,7 @@ Result<DdsInfo> parse_dds_header(std::span<const std::byte> data) {
 
     const std::uint64_t block_bytes = info.format == DxtFormat::Dxt1 ? 8 : 16;
     const std::uint64_t blocks = ((std::uint64_t{width} + 3) / 4) * ((std::uint64_t{height} + 3) / 4);
-    if (!c.fits(blocks, block_bytes)) return fail("DDS: pixel data truncated");
+    if (extent == DdsExtent::TopLevel && !c.fits(blocks, block_bytes)) return fail("DDS: pixel data truncated");
     info.width = width;
     info.height = height;
     info.mip_count = std::max<std::uint32_t>(mips, 1);

@@ -1,5 +1,8 @@
-// Image input: the decoder is the one the extension names; PNG, JPEG and GIF
-// go through stb_image, DDS through our header parser and libsquish.
+// Image input: a picture by its extension, decoded by its content; PNG,
+// JPEG and GIF go through stb_image, DDS through our header parser and
+// libsquish. Sizes come from our own header readers (stb's PNG reader
+// refuses a large header without saying its size), JPEG's from stb.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -24,9 +27,11 @@ bool starts_with(std::span<const std::byte> data, std::string_view sig) {
     return data.size() >= sig.size() && std::memcmp(data.data(), sig.data(), sig.size()) == 0;
 }
 
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+
 bool has_signature(std::span<const std::byte> data, ImageFileType type) {
     switch (type) {
-        case ImageFileType::Png: return starts_with(data, "\x89PNG\r\n\x1a\n");
+        case ImageFileType::Png: return starts_with(data, kPngSignature);
         case ImageFileType::Jpeg: return starts_with(data, "\xff\xd8\xff");
         case ImageFileType::Gif: return starts_with(data, "GIF87a") || starts_with(data, "GIF89a");
         case ImageFileType::Dds: return starts_with(data, "DDS ");
@@ -44,20 +49,62 @@ const char* type_name(ImageFileType type) {
     return "image";
 }
 
+std::uint32_t big_endian_u32(const std::byte* p) {
+    return std::uint32_t{std::to_integer<std::uint8_t>(p[0])} << 24 |
+           std::uint32_t{std::to_integer<std::uint8_t>(p[1])} << 16 |
+           std::uint32_t{std::to_integer<std::uint8_t>(p[2])} << 8 | std::to_integer<std::uint8_t>(p[3]);
+}
+
+std::uint32_t little_endian_u16(const std::byte* p) {
+    return std::uint32_t{std::to_integer<std::uint8_t>(p[0])} | std::uint32_t{std::to_integer<std::uint8_t>(p[1])} << 8;
+}
+
+// PNG: the signature, then the IHDR chunk (length 13) with the width and
+// height big-endian at bytes 16 and 20.
+constexpr std::size_t kPngIhdrEnd = 24;
+constexpr std::uint32_t kPngIhdrLength = 13;
+// GIF: the signature, then the logical screen's width and height,
+// little-endian, at bytes 6 and 8.
+constexpr std::size_t kGifScreenEnd = 10;
+
+Result<ImageSize> header_size(std::span<const std::byte> data, ImageFileType type) {
+    switch (type) {
+        case ImageFileType::Png:
+            if (data.size() < kPngIhdrEnd || big_endian_u32(data.data() + 8) != kPngIhdrLength ||
+                !starts_with(data.subspan(12), "IHDR"))
+                break;
+            return ImageSize{big_endian_u32(data.data() + 16), big_endian_u32(data.data() + 20)};
+        case ImageFileType::Gif:
+            if (data.size() < kGifScreenEnd) break;
+            return ImageSize{little_endian_u16(data.data() + 6), little_endian_u16(data.data() + 8)};
+        case ImageFileType::Dds: {
+            const auto info = parse_dds_header(data, DdsExtent::Header);
+            if (!info) return fail(info.error().text);
+            return ImageSize{info->width, info->height};
+        }
+        case ImageFileType::Jpeg: {
+            if (data.size() > static_cast<std::size_t>(INT_MAX)) break;
+            int w = 0, h = 0, comp = 0;
+            if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()),
+                                       &w, &h, &comp))
+                break;
+            return ImageSize{static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
+        }
+    }
+    return fail(fmt::format("{}: unreadable header", type_name(type)));
+}
+
 Result<RgbaImage> decode_stb(std::span<const std::byte> data, ImageFileType type) {
     if (data.size() > static_cast<std::size_t>(INT_MAX)) return fail(fmt::format("{}: file too large", type_name(type)));
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(data.data());
-    const int len = static_cast<int>(data.size());
+    const auto size = read_image_size(data, type);
+    if (!size) return tl::unexpected(size.error());
+    if (auto taken = check_image_size(*size, data.size(), type); !taken) return tl::unexpected(taken.error());
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes, len, &w, &h, &comp))
-        return fail(fmt::format("{}: unreadable header", type_name(type)));
-    if (w <= 0 || h <= 0) return fail(fmt::format("{}: size {}x{} out of range", type_name(type), w, h));
-    const ImageSize size{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
-    if (auto taken = check_image_size(size, data.size(), type); !taken) return tl::unexpected(taken.error());
-    stbi_uc* px = stbi_load_from_memory(bytes, len, &w, &h, &comp, 4);
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()),
+                                        &w, &h, &comp, 4);
     if (!px) {
         const char* why = stbi_failure_reason();
-        return fail(fmt::format("{}: {}", type_name(type), why ? why : "decode failed"));
+        return fail(fmt::format("{}: {}", type_name(type), why && *why ? why : "does not decode"));
     }
     RgbaImage image;
     image.width = static_cast<std::uint32_t>(w);
@@ -66,6 +113,32 @@ Result<RgbaImage> decode_stb(std::span<const std::byte> data, ImageFileType type
     stbi_image_free(px);
     return image;
 }
+
+// A picture file judged from its head: its type by content, once known, and
+// whether its header's size has been checked (a JPEG's may lie past the
+// head, and is checked once the whole file is in).
+struct PictureJudge {
+    std::optional<ImageFileType> named;
+    const ImageSizeCheck& accept;
+    std::optional<ImageFileType> content;
+    bool size_checked = false;
+
+    Result<void> operator()(std::span<const std::byte> data, std::uint64_t file_bytes, bool whole) {
+        if (!named) return fail("not named as a picture (.png, .jpg, .jpeg, .gif, .dds)");
+        content = image_content_type(data);
+        if (!content) return fail("not a PNG, JPEG, GIF or DDS picture");
+        const auto size = read_image_size(data, *content);
+        if (!size) {
+            if (*content == ImageFileType::Jpeg && !whole) return {};
+            return tl::unexpected(size.error());
+        }
+        size_checked = true;
+        const auto bytes = static_cast<std::size_t>(std::min<std::uint64_t>(file_bytes, SIZE_MAX));
+        if (auto taken = check_image_size(*size, bytes, *content); !taken) return taken;
+        if (accept) return accept(*size);
+        return {};
+    }
+};
 
 }  // namespace
 
@@ -78,9 +151,15 @@ std::optional<ImageFileType> image_file_type(const std::filesystem::path& path) 
     return std::nullopt;
 }
 
+std::optional<ImageFileType> image_content_type(std::span<const std::byte> data) {
+    for (const ImageFileType type : {ImageFileType::Png, ImageFileType::Jpeg, ImageFileType::Gif, ImageFileType::Dds})
+        if (has_signature(data, type)) return type;
+    return std::nullopt;
+}
+
 Result<void> check_image_size(ImageSize size, std::size_t file_bytes, ImageFileType type) {
     const std::uint32_t w = size.width, h = size.height;
-    if (w > kMaxImageSide || h > kMaxImageSide)
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
         return fail(fmt::format("{}: size {}x{} out of range", type_name(type), w, h));
     const std::uint64_t pixels = std::uint64_t{w} * h;
     if (pixels > kMaxImagePixels) return fail(fmt::format("picture larger than {} pixels", kMaxImagePixels));
@@ -98,33 +177,37 @@ Result<RgbaImage> decode_image(std::span<const std::byte> data, ImageFileType ty
 
 Result<ImageSize> read_image_size(std::span<const std::byte> data, ImageFileType type) {
     if (!has_signature(data, type)) return fail(fmt::format("not a {} file", type_name(type)));
-    if (type == ImageFileType::Dds) {
-        const auto info = parse_dds_header(data);
-        if (!info) return fail(info.error().text);
-        return ImageSize{info->width, info->height};
+    return header_size(data, type);
+}
+
+Result<RgbaImage> read_image_file(const std::filesystem::path& path, const ImageSizeCheck& accept) {
+    PictureJudge judge{image_file_type(path), accept, std::nullopt, false};
+    const auto refused = [&](const Error& e) {
+        Error named{e.kind, fmt::format("{}: {}", path.string(), e.text), e.os_code};
+        warn_about_file(named.text);
+        return tl::unexpected(std::move(named));
+    };
+    auto bytes = read_file_bytes_checked(path, kImageFileMaxBytes, kImageHeadBytes,
+                                         [&](std::span<const std::byte> head, std::uint64_t file_bytes) {
+                                             return judge(head, file_bytes, false);
+                                         });
+    if (!bytes) {
+        // The Files rule has named its own refusals.
+        if (bytes.error().kind == ErrorKind::Io) return tl::unexpected(std::move(bytes.error()));
+        return refused(bytes.error());
     }
-    if (data.size() > static_cast<std::size_t>(INT_MAX)) return fail(fmt::format("{}: file too large", type_name(type)));
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(data.data()), static_cast<int>(data.size()), &w, &h,
-                               &comp) ||
-        w <= 0 || h <= 0)
-        return fail(fmt::format("{}: unreadable header", type_name(type)));
-    return ImageSize{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+    if (!judge.size_checked)
+        if (auto taken = judge(*bytes, bytes->size(), true); !taken) return refused(taken.error());
+    if (*judge.content != *judge.named)
+        warn_about_file(fmt::format("{}: a {} picture named {}; read as {}", path.string(), type_name(*judge.content),
+                                    path.extension().string(), type_name(*judge.content)));
+    auto image = decode_image(*bytes, *judge.content);
+    if (!image) return refused(image.error());
+    return image;
 }
 
 std::optional<RgbaImage> load_image_rgba8(const std::filesystem::path& path) {
-    const auto type = image_file_type(path);
-    if (!type) return std::nullopt;
-    auto bytes = read_file_bytes(path, kImageFileMaxBytes);
-    if (!bytes) return std::nullopt;
-    // The header's size decides before a pixel is made.
-    if (const auto size = read_image_size(*bytes, *type)) {
-        if (auto taken = check_image_size(*size, bytes->size(), *type); !taken) {
-            warn_about_file(fmt::format("{}: {}", path.string(), taken.error().text));
-            return std::nullopt;
-        }
-    }
-    auto image = decode_image(*bytes, *type);
+    auto image = read_image_file(path);
     if (!image) return std::nullopt;
     return std::move(*image);
 }

@@ -208,7 +208,7 @@ std::optional<fs::path> resolve_scenery_asset(const fs::path& root, const Scener
                                               std::string_view name, const fs::path& pack_dir) {
     if (!confine_asset_path(root, pack_dir, fs::path(normalize_library_path(name)))) return std::nullopt;
     auto file = resolve_asset_path(library, name, pack_dir);
-    if (!file || !file->has_filename() || !confine_asset_path(root, file->parent_path(), file->filename()))
+    if (!file || !file->has_filename() || !find_asset_file(root, file->parent_path(), file->filename()))
         return std::nullopt;
     return file;
 }
@@ -216,7 +216,7 @@ std::optional<fs::path> resolve_scenery_asset(const fs::path& root, const Scener
 // An object file as a mesh: none when it does not parse or has no
 // triangles. Its textures are looked for beside it, then in the pack.
 std::optional<SceneryObjectMesh> load_object_mesh(const fs::path& root, const fs::path& pack_dir, const fs::path& file) {
-    auto model = load_obj8(file);
+    auto model = load_drawn_obj8(file);
     if (!model || model->vertices.empty() || model->indices.empty()) return std::nullopt;
     const fs::path parent = file.parent_path();
     const fs::path folders[] = {parent.empty() ? pack_dir : parent, pack_dir};

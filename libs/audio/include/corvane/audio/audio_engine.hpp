@@ -94,7 +94,9 @@ private:
 // at volume 0. Nothing when the output refuses a voice.
 std::optional<LoopingSink> loop_from_samples(AudioOutput& output, std::vector<float> samples);
 // Decodes the WAV file once and loops it from memory at volume 0. Nothing
-// when the file cannot be read or decoded or no voice is free; never reports.
+// when the file cannot be read or decoded or no voice is free; a file that
+// is refused (no regular file, too large, no WAV) is named once in the log
+// with the reason, and nothing else is reported.
 std::optional<LoopingSink> loop_from_file(AudioOutput& output, const std::filesystem::path& file);
 
 // ---------------------------------------------------------------------------

@@ -125,7 +125,8 @@ inline constexpr std::size_t kDsfMaxUnpackedBytes = 32'000'000;
 Result<DsfTile> parse_dsf(std::span<const std::byte> bytes, std::size_t max_points = kDsfMaxEmittedPoints,
                           std::size_t max_unpacked_bytes = kDsfMaxUnpackedBytes);
 // Reads a tile file (Io error with the reader's text when it cannot be read)
-// and parses it.
+// and parses it; a parse error's text is prefixed with the path ("<path>:
+// not a DSF file").
 Result<DsfTile> load_dsf(const std::filesystem::path& path, std::size_t max_unpacked_bytes = kDsfMaxUnpackedBytes);
 
 }  // namespace corvane

@@ -34,6 +34,10 @@ DsfTileCoord dsf_tile_coord(double lat, double lon);
 // zero-padded to 2 latitude and 3 longitude digits.
 std::string dsf_tile_relative_path(double lat, double lon);
 
+// Both searches name, once per run, every tile file they pass over because
+// it is refused: no regular file (a folder, a pipe, a device), not a DSF,
+// an archive that does not unpack (warn_about_file).
+//
 // Terrain search: candidates from every pack of "Custom Scenery", then of
 // "Global Scenery" (each in name order), tried largest file first (stable);
 // the first tile that has an elevation raster wins.

@@ -62,4 +62,15 @@ std::optional<std::filesystem::path> confine_asset_path(const std::filesystem::p
                                                         const std::filesystem::path& base,
                                                         const std::filesystem::path& name);
 
+// The file a name read from a data file leads to, for reading: the path
+// confine_asset_path gives, when a regular file (or a link to one) is there.
+// None when nothing is there, without a word; none, and a warning naming
+// the file (warn_about_file), when what is there is refused: anything but a
+// regular file ("<path>: not a regular file", is_file_to_read), or a file
+// that a link or ".." leads out of `root` ("<path>: outside the
+// installation folder").
+std::optional<std::filesystem::path> find_asset_file(const std::filesystem::path& root,
+                                                     const std::filesystem::path& base,
+                                                     const std::filesystem::path& name);
+
 }  // namespace corvane

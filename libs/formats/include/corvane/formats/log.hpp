@@ -35,13 +35,14 @@ std::string_view log_record_text(std::string_view text, std::string& storage);
 // The logger of one target, created on first use.
 spdlog::logger& logger_for(std::string_view target);
 
-// A warning of the target "corvane" about one file the program refused or
-// could use only in part: `text` names the file and why ("<path>: not a
-// regular file", "<path>: picture larger than N pixels"). Each text is
-// written once per run, however often the same file is met again (a file
-// read by two loaders, or again at every airport move); past
+// A warning about one file the program refused or could use only in part:
+// `text` names the file and why ("<path>: not a regular file", "<path>:
+// picture larger than N pixels"), written by `target` (the reader's, where
+// its message is its own: "Failed to parse OBJ8 <path>" of "zph_render").
+// Each text is written once per run, however often the same file is met
+// again (a file read by two loaders, or again at every airport move); past
 // kFileWarningsRemembered distinct texts, each is written every time.
 inline constexpr std::size_t kFileWarningsRemembered = 4096;
-void warn_about_file(std::string_view text);
+void warn_about_file(std::string_view text, std::string_view target = "corvane");
 
 }  // namespace corvane

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,7 +56,10 @@ namespace corvane {
 // (warn_about_file: once per run), so a file the program passes over is named
 // even where its caller falls back without a word; only "no such file" (or a
 // path through something that is no folder) is no refusal, and goes
-// unlogged.
+// unlogged. The same holds where a file is looked for by name before it is
+// read (is_file_to_read, find_asset_file) and where a reader refuses what a
+// file holds (warn_about_refusal): each refused file gets one warning, with
+// its path and the reason.
 //
 // A file read line by line (FileLineReader) has no size limit, but a line
 // has one, kLineMaxBytes: a line that runs past it is cut there and the rest
@@ -92,6 +96,29 @@ Result<std::vector<std::byte>> read_file_bytes(const std::filesystem::path& path
 // The first `max_bytes` of a file (all of a shorter one): enough to tell
 // what a file is without reading it.
 Result<std::string> read_file_head(const std::filesystem::path& path, std::size_t max_bytes);
+
+// The whole file as read_file_bytes reads it, judged from its head first:
+// `check` gets the first `head_bytes` (all of a shorter file) and the
+// file's size before anything more is read, so a file refused from its
+// header (a picture too large to decode) costs one short read. A refusal
+// of `check` is returned as it is and not logged: the caller names it.
+using FileHeadCheck = std::function<Result<void>(std::span<const std::byte> head, std::uint64_t file_bytes)>;
+Result<std::vector<std::byte>> read_file_bytes_checked(const std::filesystem::path& path, std::size_t max_bytes,
+                                                       std::size_t head_bytes, const FileHeadCheck& check);
+
+// Whether `path` names a file to read, for finders that choose among names:
+// true for a regular file (or a link to one). Anything else that stands
+// there (a folder, a pipe, a device, a socket, a link to one of them) is
+// refused by the rule above and logged ("<path>: not a regular file"), as
+// is a path the system cannot look at ("<path>: <system message>"); false
+// either way. No such file, or a dangling link, is false without a word.
+bool is_file_to_read(const std::filesystem::path& path);
+
+// Logs a reader's refusal of a file it has read or tried to read, whose
+// error text begins with the file's path (warn_about_file). An Io error is
+// passed over: the rule above has logged it where it arose, or there was
+// no file to refuse.
+void warn_about_refusal(const Error& error);
 
 inline std::span<const std::byte> as_bytes(std::string_view s) {
     return {reinterpret_cast<const std::byte*>(s.data()), s.size()};

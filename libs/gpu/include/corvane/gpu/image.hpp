@@ -1,23 +1,26 @@
 #pragma once
 // Image files in and out, with no GPU.
 //
-// In: the decoder is chosen by the file's extension, ASCII case ignored:
+// In: a file is a picture by its extension, ASCII case ignored:
 //   .png            PNG (any bit depth, palette, grey, alpha)
 //   .jpg, .jpeg     JPEG (baseline and progressive)
 //   .gif            GIF (the first frame)
 //   .dds            DDS with DXT1, DXT3 or DXT5 blocks (FourCC, or a DX10
 //                   header naming BC1..BC3), top mip level only
-// and the content must be of that type (a PNG named .jpg does not decode).
+// and a picture file is decoded by what it holds: a JPEG named .png decodes
+// as the JPEG it is (named in the log, so its author can mend the name).
 // Every picture becomes 8-bit RGBA rows, top to bottom. Pictures larger than
 // 16384 texels on a side, of more than kMaxImagePixels pixels, or larger
 // than their file's data can encode, are refused from their header, before
-// anything is allocated for their pixels.
+// the rest of the file is read and before anything is allocated for their
+// pixels.
 //
 // Out: PNG stills and looping animated GIFs, each written through a temporary
 // file and a rename, so a failed write never leaves a file behind.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -47,20 +50,27 @@ inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{8192} * 8192;
 // Reading
 // ---------------------------------------------------------------------------
 
-// The decoder named by the path's last extension, case ignored; none for a
+// The type named by the path's last extension, case ignored; none for a
 // path without one or with one we do not decode.
 std::optional<ImageFileType> image_file_type(const std::filesystem::path& path);
+
+// The type file contents are, by their signature; none for anything else.
+std::optional<ImageFileType> image_content_type(std::span<const std::byte> data);
 
 // Decodes file contents of the given type. Error text names what failed.
 Result<RgbaImage> decode_image(std::span<const std::byte> data, ImageFileType type);
 
 // The picture size file contents of the given type declare, read from the
 // header alone (nothing is decoded), so a caller can refuse a picture
-// before paying for its pixels. Error text names what failed.
+// before paying for its pixels. The header of a PNG, GIF or DDS lies in
+// the first kImageHeadBytes of its file; a JPEG's lies there unless
+// metadata before it fills them. `data` may be the file's head alone.
+// Error text names what failed.
 struct ImageSize {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
+inline constexpr std::size_t kImageHeadBytes = 64 * 1024;
 Result<ImageSize> read_image_size(std::span<const std::byte> data, ImageFileType type);
 
 // Whether the decoders take a picture of `size` from a file of `file_bytes`
@@ -70,10 +80,23 @@ Result<ImageSize> read_image_size(std::span<const std::byte> data, ImageFileType
 // WxH is more than the file's N bytes can hold".
 Result<void> check_image_size(ImageSize size, std::size_t file_bytes, ImageFileType type);
 
-// Reads and decodes a file; none when it does not open, names no decoder or
-// does not decode. A file the Files rule refuses, or a picture that
-// check_image_size refuses ("<path>: picture larger than N pixels"), is
-// logged once (warn_about_file); nothing else is logged.
+// Reads and decodes a picture file, judging it from its head first: its
+// extension must name a picture, its content must be one, and the size its
+// header declares must pass check_image_size and `accept` (when given),
+// before the rest of the file is read. Errors, "<path>: <why>":
+//   the Files rule's (read_file_bytes_checked)
+//   "not named as a picture (.png, .jpg, .jpeg, .gif, .dds)"
+//   "not a PNG, JPEG, GIF or DDS picture"
+//   check_image_size's and `accept`'s refusals ("picture larger than N pixels")
+//   the decoder's ("PNG: unreadable header", "DDS: pixel data truncated")
+// Every error but "no such file" is logged once (warn_about_file), and so
+// is a picture decoded as another type than its name says ("<path>: a JPEG
+// picture named .png; read as JPEG").
+using ImageSizeCheck = std::function<Result<void>(ImageSize)>;
+Result<RgbaImage> read_image_file(const std::filesystem::path& path, const ImageSizeCheck& accept = {});
+
+// read_image_file without a check of its own, for callers that only tell a
+// picture from none.
 std::optional<RgbaImage> load_image_rgba8(const std::filesystem::path& path);
 
 enum class DxtFormat : std::uint8_t { Dxt1, Dxt3, Dxt5 };
@@ -89,8 +112,11 @@ struct DdsInfo {
 };
 
 // Parses "DDS " + the 124-byte header (+ the 20-byte DX10 header when the
-// FourCC is "DX10") and checks that the top level's blocks are all present.
-Result<DdsInfo> parse_dds_header(std::span<const std::byte> data);
+// FourCC is "DX10") and, with DdsExtent::TopLevel, checks that the top
+// level's blocks are all present; with DdsExtent::Header `data` may be the
+// file's head alone.
+enum class DdsExtent : std::uint8_t { Header, TopLevel };
+Result<DdsInfo> parse_dds_header(std::span<const std::byte> data, DdsExtent extent = DdsExtent::TopLevel);
 Result<RgbaImage> decode_dds(std::span<const std::byte> data);
 
 // ---------------------------------------------------------------------------

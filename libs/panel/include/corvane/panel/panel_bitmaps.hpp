@@ -38,8 +38,9 @@ inline constexpr int kMaxBitmapScanDepth = 64;
 // any depth, and so are symlinked folders, so a folder link that loops back
 // cannot keep the scan going. A file that a link on its way (the file
 // itself, or `dir` or a folder above it) leads out of the installation
-// `root` is passed over too (confine_asset_path). A folder that cannot be
-// listed adds nothing.
+// `root` is passed over too, and so is anything named .png that is no
+// regular file (a pipe, a device, a linked folder), each with a warning
+// (find_asset_file). A folder that cannot be listed adds nothing.
 void scan_bitmap_dir(const std::filesystem::path& dir, BitmapIndex& index, const std::filesystem::path& root);
 
 // The most pixels a panel background or bitmap may hold: a larger picture
@@ -47,9 +48,10 @@ void scan_bitmap_dir(const std::filesystem::path& dir, BitmapIndex& index, const
 // times over by the panel) is refused before it is decoded.
 inline constexpr std::uint64_t kMaxPanelImagePixels = 4096ull * 4096ull;
 
-// Reads and decodes a panel picture (the background or a bitmap) to RGBA8.
-// None when the file does not open or decode, and, with a warning naming the
-// file and its size, when it holds more than kMaxPanelImagePixels pixels.
+// Reads and decodes a panel picture (the background or a bitmap) to RGBA8
+// (read_image_file). None when the file does not open or decode, or when its
+// header declares more than kMaxPanelImagePixels pixels (refused before the
+// file is read whole); every refusal is logged with the file's path and why.
 std::optional<PanelBitmap> load_panel_image(const std::filesystem::path& path);
 
 // The bitmap indexed under `name` (looked up unchanged; callers pass lower

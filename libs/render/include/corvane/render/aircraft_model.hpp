@@ -88,11 +88,16 @@ struct AircraftPlan {
 };
 
 // Reads and parses every part of the model and finds its textures. Missing
-// objects are skipped silently, an attached OBJ8 file that does not parse
-// with the warning "Failed to parse OBJ8 {path}" (target "zph_render"), a
-// cockpit file that does not parse silently. Never fails.
+// objects are skipped silently; a part file that is refused, or that does
+// not parse, is skipped with one warning (load_drawn_obj8). Never fails.
 AircraftPlan plan_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
                            std::optional<std::string_view> livery);
+
+// An OBJ8 file read to be drawn (an aircraft part or a scenery object), or
+// none. A file that does not parse is named with the warning "Failed to
+// parse OBJ8 {path}" (target "zph_render", once per run); one the Files
+// rule refuses (a pipe, a folder, too large) has been named by that rule.
+std::optional<ObjModel> load_drawn_obj8(const std::filesystem::path& file);
 
 // The vertices of a part's mesh: position, normal and uv of each OBJ8
 // vertex unchanged, colour (1, 1, 1, alpha).

@@ -34,8 +34,10 @@ class GpuDevice;
 
 // The first existing regular file (a folder is no hit) among folder / name
 // for each folder in order and, within a folder, each name in order. Every
-// path is confined to `root` (confine_asset_path): an absolute name or one
-// that leads outside the root is found nowhere.
+// path is confined to `root` (find_asset_file): an absolute name or one
+// that leads outside the root is found nowhere. What the search passes over
+// that stands there but is refused (a folder, a pipe, a device, a file
+// outside the root) is named in the log.
 std::optional<std::filesystem::path> find_file_in_folders(std::span<const std::filesystem::path> folders,
                                                           std::span<const std::filesystem::path> names,
                                                           const std::filesystem::path& root);
