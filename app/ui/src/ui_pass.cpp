@@ -286,7 +286,7 @@ void close_popup_on_escape() {
 }
 
 // Whether Escape closes the window of row `w` (UiEscape).
-bool escape_closes(const App& app, const UiWindow& w) {
+bool closes_on_escape(const App& app, const UiWindow& w) {
     switch (w.escape) {
     case UiEscape::Closes: return true;
     case UiEscape::Stays: return false;
@@ -481,7 +481,7 @@ void show_ui_window(App& app, UiPass& pass, const UiWindow& w) {
     const std::string title = ui_window_title(app, w);
     set_next_window_options(w);
     const bool menu_open = menu_is_open();
-    const bool tool = escape_closes(app, w);
+    const bool tool = closes_on_escape(app, w);
     if (tool && !menu_open && app.focus_after_menu == w.flag) {
         ImGui::SetNextWindowFocus();
         app.focus_after_menu = nullptr;
