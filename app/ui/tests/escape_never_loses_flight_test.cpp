@@ -6,7 +6,7 @@
 // close; Flight Configuration opened in flight closes too. With no tool
 // window open Escape ends the program.
 #include <algorithm>
-#include <cfloat>
+#include <cstddef>
 #include <iterator>
 #include <string>
 #include <string_view>
