@@ -326,8 +326,12 @@ public:
         }
         prop.tris(prop.end(r));
         prop.cmd("ANIM_end");
+        // From the seat a spinning propeller or rotor hides nothing of the
+        // world ahead: the disc shows from outside only (a nose propeller's
+        // would fill the windscreen).
         prop.cmd("ANIM_begin");
         prop.cmd("ANIM_show 0.5 1 sim/flightmodel2/engines/prop_is_disc[{}]", i);
+        prop.cmd("ANIM_show 0.5 1 sim/graphics/view/view_is_external");
         prop.uv_rect(patch_uv(kBlade));
         prop.tris(prop.disc({}, a, radius, 0.01f, 12));
         prop.cmd("ANIM_end");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -388,6 +389,7 @@ Result<LoadedAircraft> CaptureRun::load_aircraft(const fs::path& relative_path, 
     FlightModel model(loaded.aircraft, app.sim_root, loaded.folder);
     const std::string_view shown_name = how.shown_name.empty() ? loaded.aircraft.name : how.shown_name;
     drawn_aircraft_ = drawn_aircraft(model, std::string(shown_name));
+    drawn_aircraft_.file = std::make_shared<const DrawnAircraftFile>(DrawnAircraftFile{path, loaded.aircraft, model});
     if (how.into_app) {
         model.position = app.flight_model.position;
         model.orientation = app.flight_model.orientation;
@@ -472,8 +474,58 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     return d;
 }
 
+namespace {
+
+// The App takes the drawn aircraft's file and what its flight model builds
+// from the file (the members FlightModel's constructor sets but the
+// position and the fuel aboard, which the drawn flight gives); the flight
+// state stays the App's.
+void take_drawn_aircraft(App& app, const DrawnAircraftFile& drawn, float fuel_kg) {
+    app.aircraft = drawn.aircraft;
+    app.aircraft_path = drawn.path;
+    FlightModel& fm = app.flight_model;
+    const FlightModel& m = drawn.model;
+    fm.cg = m.cg;
+    fm.airfoils = m.airfoils;
+    fm.wing_elements = m.wing_elements;
+    fm.dry_mass_kg = m.dry_mass_kg;
+    fm.fuel_capacity_kg = m.fuel_capacity_kg;
+    fm.mass_kg = std::max(m.dry_mass_kg + fm.payload_kg + fuel_kg, FlightModel::kMinMassKg);
+    fm.inertia = m.inertia;
+    fm.gear_legs = m.gear_legs;
+    fm.gear_depth = m.gear_depth;
+    fm.tip_over_g = m.tip_over_g;
+    fm.rest_attitude = m.rest_attitude;
+    fm.rest_height_m = m.rest_height_m;
+    fm.span_m = m.span_m;
+    fm.aspect_ratio = m.aspect_ratio;
+    fm.engine_kind = m.engine_kind;
+    fm.engines = m.engines;
+    fm.airframe_contacts = m.airframe_contacts;
+    fm.tanks = m.tanks;
+    fm.aircraft_name = m.aircraft_name;
+    fm.vne_kt = m.vne_kt;
+    fm.vfe_kt = m.vfe_kt;
+    fm.mmo = m.mmo;
+    fm.max_power_w = m.max_power_w;
+    fm.max_thrust_lbf = m.max_thrust_lbf;
+    fm.reverse_ratio = m.reverse_ratio;
+    fm.prop_max_rpm = m.prop_max_rpm;
+    fm.gear_retractable = m.gear_retractable;
+    fm.afterburner = m.afterburner;
+    fm.vectored_thrust = m.vectored_thrust;
+    fm.seaplane = m.seaplane;
+    fm.unpowered = m.unpowered;
+    fm.rotorcraft = m.rotorcraft;
+    fm.engine_count = m.engine_count;
+}
+
+}  // namespace
+
 void show_drawn_flight(App& app, const DrawnFlight& flight) {
     const DrawnAircraft& aircraft = flight.aircraft;
+    if (aircraft.file && app.aircraft_path != aircraft.file->path)
+        take_drawn_aircraft(app, *aircraft.file, aircraft.fuel_kg);
     app.aircraft.name = aircraft.name;
     FlightModel& fm = app.flight_model;
     fm.position = flight.position;

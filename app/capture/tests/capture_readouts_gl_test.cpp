@@ -1,7 +1,8 @@
 // What the captures show of the aircraft they draw, read from runs that
 // render nothing: every UI output's readers (flight strip, gauge row, data
-// rows, HUD values) and every cockpit panel's store against the state the
-// script wrote for the aircraft drawn and the fuel it carries, and v72's 747
+// rows, HUD values, the windows' aircraft: its file, engines, masses and
+// limits) and every cockpit panel's store against the state the script
+// wrote for the aircraft drawn and the fuel it carries, and v72's 747
 // landing on runway 16L, its readouts on the ground from touchdown.
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,15 @@ struct Seen {
     Vec3 velocity_mps;         // as the script wrote it
     float terrain_m = 0.0f;    // the terrain under the aircraft drawn
     FrameRecord frame;
+    // The aircraft the windows read (aircraft systems, weight and balance,
+    // failures, gauge row): the App's file and flight model.
+    std::vector<float> engine_n1;  // one per engine row of the aircraft systems window
+    float prop_max_rpm = 0.0f;
+    float dry_mass_kg = 0.0f;
+    float max_mass_kg = 0.0f;
+    float vne_kt = 0.0f;
+    bool gear_retractable = false;
+    bool aircraft_systems_shown = false;
 };
 
 // The drawn aircraft's names, engines, gear, speed limit and fuel, read
@@ -57,6 +67,10 @@ struct AircraftFacts {
     bool gear_retractable;
     float vne_kt;
     bool carries_fuel;
+    // What its flight model builds from the file.
+    std::size_t engines = 0;
+    float dry_mass_kg = 0.0f;
+    float max_mass_kg = 0.0f;
 };
 
 // The names scripts show aircraft by in place of their files', by file.
@@ -84,18 +98,22 @@ protected:
         std::vector<Seen> seen;
         auto run = record([&](const App& app, const FrameRecord& frame) {
             const UiPass pass = test::ui_pass_of(app);
+            const FlightModel& fm = app.flight_model;
             float tanks_kg = 0.0f;
-            for (const FuelTank& t : app.flight_model.tanks) tanks_kg += t.fuel_kg;
+            for (const FuelTank& t : fm.tanks) tanks_kg += t.fuel_kg;
             const Vec3& p = frame.aircraft_position;
+            std::vector<float> engine_n1;
+            for (const EngineState& e : fm.engines) engine_n1.push_back(e.n1_pct);
             seen.push_back(Seen{app.aircraft.name, status_line_values(app), gauge_row_values(app, pass),
-                                data_output_values(app, pass),
-                                pass.flight.vs_fpm, pass.flight.fuel_kg, tanks_kg, app.flight_model.velocity,
-                                app.scene.terrain_height(p.x, p.z), frame});
+                                data_output_values(app, pass), pass.flight.vs_fpm, pass.flight.fuel_kg, tanks_kg,
+                                fm.velocity, app.scene.terrain_height(p.x, p.z), frame, std::move(engine_n1),
+                                fm.prop_max_rpm, fm.dry_mass_kg, app.aircraft.max_mass_kg, fm.vne_kt,
+                                fm.gear_retractable, app.show_aircraft_systems});
         });
         EXPECT_TRUE(run) << (run ? "" : run.error().text);
         std::vector<Output> out;
         if (!run) return out;
-        app_aircraft = facts(run->app.aircraft_path);
+        app_aircraft = facts(app_aircraft_path);
         records = run->records;
         std::size_t next = 0;
         for (const CaptureRecord& record : run->records)
@@ -117,8 +135,9 @@ protected:
                 std::vector<std::string> names{acf->name};
                 for (const auto& [file, shown] : kShownNames)
                     if (path.native().ends_with(file.native())) names.insert(names.end(), shown.begin(), shown.end());
+                const FlightModel model(*acf, CORVANE_DEMO_DIR, path.parent_path());
                 at->second = {std::move(names), acf->engine_kind, acf->prop_rpm, acf->gear_retractable, acf->vne_kts,
-                              acf->max_fuel_kg > 0.0f};
+                              acf->max_fuel_kg > 0.0f, model.engines.size(), model.dry_mass_kg, acf->max_mass_kg};
             }
         }
         return at->second;
@@ -154,8 +173,22 @@ const StripCase kStripCases[] = {
     {108, "ui_v108_zp10_weather_dialog_1to1.png", 0, {"GEAR UP", "BRK OFF"}},
 };
 
+// The engine rows of the aircraft systems window in a UI output: one per
+// engine of the aircraft drawn, at the N1 the script wrote.
+struct EngineRowsCase {
+    int version;
+    std::string_view file;
+    std::size_t engines;
+    float n1_pct;
+};
+const EngineRowsCase kEngineRowsCases[] = {
+    // The twin Baron at N1 82 %, not the App's single-engine trainer.
+    {74, "ui_v74_vatsim_aircraft_systems.png", 2, 82.0f},
+};
+
 // Every output that shows a flight shows the drawn aircraft's own:
-//  - UI outputs: the drawn aircraft's name; the vertical speed of the written velocity (0 on the
+//  - UI outputs: the drawn aircraft's name, engines, masses, limits and
+//    gear in the windows; the vertical speed of the written velocity (0 on the
 //    ground); throttle, rpm and N1 one engine setting of the aircraft
 //    drawn; the gear as the frame's store and the aircraft's gear say; the
 //    parking brake off while moving or in the air; the Mach number of the
@@ -216,6 +249,17 @@ TEST_P(CaptureReadouts, EveryOutputShowsTheFlightAndFuelOfTheAircraftDrawn) {
             EXPECT_GT(s.fuel_kg, 0.0f);
         }
         EXPECT_NEAR(s.tanks_kg, s.fuel_kg, 0.01f) << "the tank rows hold the fuel aboard";
+
+        // The windows read the aircraft drawn: its engines (a row each in
+        // the aircraft systems window, at the N1 the data rows show), its
+        // masses, limits and gear.
+        EXPECT_EQ(s.engine_n1.size(), drawn.engines) << "the windows read another aircraft's engines";
+        for (const float engine_n1 : s.engine_n1) EXPECT_NEAR(engine_n1, n1, 0.05f);
+        EXPECT_EQ(s.prop_max_rpm, drawn.prop_max_rpm);
+        EXPECT_EQ(s.dry_mass_kg, drawn.dry_mass_kg);
+        EXPECT_EQ(s.max_mass_kg, drawn.max_mass_kg);
+        EXPECT_EQ(s.vne_kt, drawn.vne_kt);
+        EXPECT_EQ(s.gear_retractable, drawn.gear_retractable);
         if (store_shows_cockpit(s.frame.datarefs)) {
             EXPECT_NEAR(s.frame.datarefs.get(showcase_ref::kVerticalSpeed), vs_fpm, 0.5f);
             EXPECT_NEAR(s.frame.datarefs.get("sim/flightmodel/weight/m_fuel_total"), s.fuel_kg, 0.01f);
@@ -258,6 +302,20 @@ TEST_P(CaptureReadouts, EveryOutputShowsTheFlightAndFuelOfTheAircraftDrawn) {
             if (o.file != c.file || o.i != c.i) continue;
             const std::string strip = status_line_text(o.seen.strip);
             for (const std::string_view part : c.parts) EXPECT_NE(strip.find(part), std::string::npos) << strip;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, cases);
+
+    checked = cases = 0;
+    for (const EngineRowsCase& c : kEngineRowsCases) {
+        if (c.version != GetParam()) continue;
+        ++cases;
+        SCOPED_TRACE(c.file);
+        for (const Output& o : shown) {
+            if (o.file != c.file) continue;
+            EXPECT_TRUE(o.seen.aircraft_systems_shown);
+            EXPECT_EQ(o.seen.engine_n1, std::vector<float>(c.engines, c.n1_pct));
             ++checked;
         }
     }

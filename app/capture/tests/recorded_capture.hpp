@@ -4,6 +4,7 @@
 // shot's records on the test program's shared device, no pictures. The test
 // parameter is the mode's row index (capture_row); a mode whose script is
 // not built is skipped.
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -35,7 +36,9 @@ protected:
         CaptureSettings settings = capture_test_settings();
         settings.record_only = true;
         settings.ui_frame_tap = std::move(ui_tap);
-        auto run = CaptureRun::start(create_ok(demo_cli(CORVANE_DEMO_DIR)), *row, dir / "out", settings);
+        App app = create_ok(demo_cli(CORVANE_DEMO_DIR));
+        app_aircraft_path = app.aircraft_path;
+        auto run = CaptureRun::start(std::move(app), *row, dir / "out", settings);
         if (!run) return run;
         if (auto done = script(*run); !done) return tl::make_unexpected(done.error());
         return run;
@@ -43,6 +46,9 @@ protected:
 
     const CaptureRow* row = nullptr;
     CaptureScript script = nullptr;
+    // The aircraft file the App flew when the run started (the run gives it
+    // the aircraft its UI outputs draw).
+    std::filesystem::path app_aircraft_path;
     ScratchDir dir;
 };
 

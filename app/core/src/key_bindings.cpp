@@ -211,14 +211,31 @@ void quick_look_recall(App& app, int slot) {
     app.status_text = fmt::format("Quick-Look #{}", slot);
 }
 
-// Escape: the tool window the last UI pass offered it (App::escape_closes)
-// closes and the flight goes on; with none open the program ends.
+// Escape: the tool window the last UI pass offered it (App::escape_closes),
+// else the one opened last of those still open, closes and the flight goes
+// on; with none open the program ends. (Two presses before the next pass
+// close two windows.)
 void close_tool_window_or_quit(App& app, EventLoopControl& loop) {
-    if (app.escape_closes && app.*(app.escape_closes)) {
-        app.*(app.escape_closes) = false;
+    bool App::*target = app.escape_closes;
+    if (!target || !(app.*target)) {
+        const auto& opened = app.tool_windows_opened;
+        const auto open = std::find_if(opened.rbegin(), opened.rend(), [&](bool App::*flag) { return app.*flag; });
+        target = open == opened.rend() ? nullptr : *open;
+    }
+    if (target) {
+        app.*target = false;
         return;
     }
     loop.exit();
+}
+
+// A tool window's key: shows or hides it. A window it shows is the one
+// opened last until the next UI pass, so that Escape pressed before that
+// pass closes it.
+void toggle_tool_window(App& app, bool App::*flag) {
+    app.*flag = !(app.*flag);
+    auto& opened = app.tool_windows_opened;
+    if (app.*flag && std::find(opened.begin(), opened.end(), flag) == opened.end()) opened.push_back(flag);
 }
 
 void set_view(App& app, ViewMode mode, std::string_view status) {
@@ -248,8 +265,8 @@ void run_press_action(App& app, EventLoopControl& loop, KeyCode key, KeyAction a
     case NextView: app.view_mode = next_view_mode(app.view_mode); break;
     case QuickLookRecall: quick_look_recall(app, keypad_digit(key)); break;
     case QuickLookSave: quick_look_store(app, keypad_digit(key)); break;
-    case LocalMap: app.show_map = !app.show_map; break;
-    case RadioWindow: app.show_radios = !app.show_radios; break;
+    case LocalMap: toggle_tool_window(app, &App::show_map); break;
+    case RadioWindow: toggle_tool_window(app, &App::show_radios); break;
     case Yoke: {
         const float hidden = current(app, kHideYoke) > kHalf ? 0.0f : 1.0f;
         app.datarefs.set(kHideYoke, hidden);

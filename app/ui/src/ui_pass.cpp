@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -44,11 +46,11 @@ constexpr std::size_t kKeyReferenceRow = 23;
 constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Corvane — Flight Configuration", .flag = &App::show_launcher, .body = ui_flight_config,
      .place = UiPlace::Centred, .size = UiSize::DefaultWidth, .w = 860, .collapsible = false, .stays_behind = true,
-     .escape_closes = false},
+     .escape = UiEscape::ClosesInFlight},
     {.title = "Cockpit Switches 1:1 ({})", .flag = &App::show_cockpit_switches, .body = ui_cockpit_switches,
      .x = 420, .y = 42, .resizable = true, .title_arg = UiTitleArg::ManipulatorCount},
     {.title = "Corvane HUD", .flag = &App::show_hud, .body = ui_hud, .x = 12, .y = 148, .keeps_width = true,
-     .escape_closes = false},
+     .escape = UiEscape::Stays},
     {.title = "Systems: Autopilot / Weather / Nav", .flag = &App::show_systems, .body = ui_systems,
      .x = 930, .y = 36},
     {.title = "Local Map (IFR Low Enroute / IOS) — {}", .flag = &App::show_map, .body = ui_local_map,
@@ -106,7 +108,7 @@ constexpr std::array<UiWindow, kUiWindowCount> kWindowTable{{
     {.title = "Interactive Flight Checklists", .flag = &App::show_checklists, .body = ui_checklists,
      .x = 24, .y = 156, .close = UiClose::Close},
     {.title = "Flight Controls", .flag = &App::show_hud, .body = ui_flight_controls_help, .place = UiPlace::Below,
-     .x = 12, .y = 440, .starts_collapsed = true, .below = "Corvane HUD", .escape_closes = false},
+     .x = 12, .y = 440, .starts_collapsed = true, .below = "Corvane HUD", .escape = UiEscape::Stays},
 }};
 // clang-format on
 
@@ -186,12 +188,14 @@ void set_next_window_options(const UiWindow& w) {
     if (w.starts_collapsed) ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
 }
 
-ImGuiWindowFlags window_flags(const UiWindow& w) {
+bool menu_is_open() { return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel); }
+
+ImGuiWindowFlags window_flags(const UiWindow& w, bool menu_open) {
     ImGuiWindowFlags flags = ImGuiWindowFlags_None;
     // A window that a menu's check box opens must not take the focus from
-    // the open menu, which would close it.
-    if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
-        flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    // the open menu, which would close it: it takes it once the menu has
+    // closed (App::focus_after_menu).
+    if (menu_open) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     if (!w.resizable || w.size == UiSize::Fixed) flags |= ImGuiWindowFlags_NoResize;
     if (fits_contents(w)) flags |= ImGuiWindowFlags_AlwaysAutoResize;
     if (!w.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
@@ -281,18 +285,44 @@ void close_popup_on_escape() {
     ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
 }
 
-// The current window, a tool window of the row with `flag`: the pass's
-// Escape target when it has the keyboard focus or the pointer (its child
-// windows, such as scroll areas, included).
-void note_tool_window(UiPass& pass, bool App::*flag) {
+// Whether Escape closes the window of row `w` (UiEscape).
+bool closes_on_escape(const App& app, const UiWindow& w) {
+    switch (w.escape) {
+    case UiEscape::Closes: return true;
+    case UiEscape::Stays: return false;
+    case UiEscape::ClosesInFlight: return app.flight_started;
+    }
+    return false;
+}
+
+// The current window, a tool window of the row with `flag`, shown in this
+// pass: the pass's Escape target when it has the keyboard focus or the
+// pointer (its child windows, such as scroll areas, included). Appearing
+// while a menu is open, it takes the focus once the menu has closed.
+void note_tool_window(App& app, UiPass& pass, bool App::*flag, bool menu_open) {
     if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) pass.focused_tool = flag;
     if (ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows)) pass.hovered_tool = flag;
+    if (menu_open && ImGui::IsWindowAppearing()) app.focus_after_menu = flag;
+    if (pass.shown_tool_count < pass.shown_tools.size()) pass.shown_tools[pass.shown_tool_count++] = flag;
 }
 
 // What Escape closes after this pass: the focused tool window, else the one
-// under the pointer, else none (Escape quits). A window closed in the pass
-// itself is no target.
+// under the pointer (App::escape_closes), else the one opened last
+// (App::tool_windows_opened, which keeps the windows this pass showed, those
+// it showed first after the others). A window closed in the pass itself is
+// no target.
 void set_escape_target(App& app, const UiPass& pass) {
+    using Flag = bool App::*;
+    const std::span<const Flag> shown(pass.shown_tools.data(), pass.shown_tool_count);
+    const auto listed = [](std::span<const Flag> list, Flag flag) {
+        return std::find(list.begin(), list.end(), flag) != list.end();
+    };
+    std::vector<Flag>& opened = app.tool_windows_opened;
+    std::erase_if(opened, [&](Flag flag) { return !listed(shown, flag); });
+    for (const Flag flag : shown)
+        if (!listed(opened, flag)) opened.push_back(flag);
+    if (app.focus_after_menu && !(app.*(app.focus_after_menu))) app.focus_after_menu = nullptr;
+
     app.escape_closes = nullptr;
     for (bool App::*flag : {pass.focused_tool, pass.hovered_tool}) {
         if (flag && app.*flag) {
@@ -450,10 +480,17 @@ void show_ui_window(App& app, UiPass& pass, const UiWindow& w) {
     bool& flag = app.*(w.flag);
     const std::string title = ui_window_title(app, w);
     set_next_window_options(w);
+    const bool menu_open = menu_is_open();
+    const bool tool = closes_on_escape(app, w);
+    if (tool && !menu_open && app.focus_after_menu == w.flag) {
+        ImGui::SetNextWindowFocus();
+        app.focus_after_menu = nullptr;
+    }
     pass.open = true;
     pass.done = false;
-    const bool expanded = ImGui::Begin(title.c_str(), w.close == UiClose::None ? nullptr : &pass.open, window_flags(w));
-    if (w.escape_closes) note_tool_window(pass, w.flag);
+    const bool expanded =
+        ImGui::Begin(title.c_str(), w.close == UiClose::None ? nullptr : &pass.open, window_flags(w, menu_open));
+    if (tool) note_tool_window(app, pass, w.flag, menu_open);
     ui_probe_window(title);
     if (expanded && w.body) w.body(app, pass);
     ui_probe_window_end();
@@ -489,6 +526,7 @@ UiRequests ui_pass_with(App& app, std::span<const UiWindow, kUiWindowCount> rows
         set_escape_target(app, pass);
         return requests;
     }
+    app.flight_started = true;
     show_top_overlays(app, pass);
     show_first_tool_rows(app, pass, rows);
     show_flight_banners(app, pass);

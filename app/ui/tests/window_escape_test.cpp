@@ -1,7 +1,8 @@
 // Escape over the windows of the table, through the UI pass and the key
 // handler without a window: a tool window focused or under the pointer
-// closes and the flight goes on; the launcher, the HUD and its key help are
-// no tool windows, and with nothing of them the program ends.
+// closes and the flight goes on; the HUD and its key help are no tool
+// windows, nor is the launcher at start-up (the first row, before any pass
+// has shown the flight), and with nothing but them the program ends.
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,9 @@ TEST(WindowEscape, ClosesTheToolWindowFocusedOrUnderThePointerElseQuits) {
         const std::string_view title = row.title;
         SCOPED_TRACE(title);
         const bool tool = is_tool_window(title);
+        if (row.flag == &App::show_launcher) {
+            EXPECT_FALSE(app.flight_started);
+        }
         for (const Claim claim : {Claim::Focus, Claim::Pointer}) {
             SCOPED_TRACE(claim == Claim::Focus ? "focused" : "under the pointer");
             const Outcome o = escape_over(app, ui, row, claim);

@@ -1,7 +1,8 @@
 // Escape in the program's window on a copy of the demo tree worked by
-// xdotool: a tool window with the keyboard focus, or one the key M opened
-// with the pointer over it, closes while the flight goes on; with no tool
-// window open Escape ends the program.
+// xdotool: a tool window with the keyboard focus, one the key M opened with
+// the pointer over it, one a menu's check box opened with the pointer moved
+// off, and Flight Configuration opened in flight close while the flight
+// goes on; with no tool window open Escape ends the program.
 #include <functional>
 #include <string>
 
@@ -21,6 +22,13 @@ const ImVec2 kOverTheFlight{1180.0f, 420.0f};
 
 class WindowEscape : public test::UiWindowTest {
 protected:
+    bool menu_open() const {
+        ImGuiContext* const previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(app->ui_ctx.get());
+        const bool open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+        ImGui::SetCurrentContext(previous);
+        return open;
+    }
     const UiProbeItem* window_record(const std::string& title) const {
         for (const UiProbeItem& item : probe.items())
             if (item.kind == UiProbeKind::Window && item.label == title) return &item;
@@ -58,6 +66,27 @@ TEST_F(WindowEscape, ClosesTheFocusedOrPointedToolWindowElseEndsTheProgram) {
              run(2);
          },
          "Local Map (IFR Low Enroute / IOS) — KSEA"},
+        {"Equipment Failures from its menu, the pointer moved off",
+         [&] {
+             choose("Aircraft", "Equipment Failures...");
+             ASSERT_NE(wait_for("Equipment Failures"), nullptr);
+             move_to(kOverTheFlight);
+             run(2);
+             // A menu still open takes the first press, which closes it.
+             if (menu_open()) {
+                 xdotool("key Escape");
+                 ASSERT_TRUE(run_until([&] { return !menu_open(); }));
+                 run(2);
+             }
+         },
+         "Equipment Failures"},
+        {"Flight Configuration opened in flight from the File menu",
+         [&] {
+             choose("File", "Corvane Launcher");
+             ASSERT_NE(wait_for("Corvane — Flight Configuration"), nullptr);
+             move_to(kOverTheFlight);
+         },
+         "Corvane — Flight Configuration"},
         {"nothing", [&] { move_to(kOverTheFlight); }, ""},
     };
     for (const Case& c : cases) {

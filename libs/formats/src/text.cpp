@@ -667,6 +667,18 @@ std::string_view cut_text_view(std::string_view text, std::string& storage, std:
 
 namespace {
 
+// Whether the character of `len` bytes at s[i] (valid UTF-8, not ASCII) is
+// one escape_control_bytes escapes: a C1 control, U+0080..U+009F (C2 80 ..
+// C2 9F), or a bidirectional embedding, override or isolate that reorders
+// the text after it, U+202A..U+202E (E2 80 AA .. E2 80 AE) and U+2066..U+2069
+// (E2 81 A6 .. E2 81 A9).
+bool is_escaped_character(std::string_view s, std::size_t i, std::size_t len) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    if (len == 2) return at(0) == 0xC2 && at(1) < 0xA0;
+    if (len != 3 || at(0) != 0xE2) return false;
+    return (at(1) == 0x80 && at(2) >= 0xAA && at(2) <= 0xAE) || (at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9);
+}
+
 // The length of the run at s[i] that escape_control_bytes keeps as it is
 // (0: s[i] is escaped).
 std::size_t escape_kept_run(std::string_view s, std::size_t i) {
@@ -674,9 +686,16 @@ std::size_t escape_kept_run(std::string_view s, std::size_t i) {
     if (c < 0x80) return c >= 0x20 && c != 0x7F ? 1 : 0;
     std::size_t bad = 0;
     const std::size_t len = utf8_seq(s, i, bad);
-    // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
-    if (len == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return 0;
-    return len;
+    return len > 0 && is_escaped_character(s, i, len) ? 0 : len;
+}
+
+// The bytes at s[i] that escape_control_bytes escapes together, s[i] being
+// escaped: a whole character (C1 control, bidirectional control), else the
+// one byte (ASCII control, a byte of no valid sequence).
+std::size_t escaped_unit(std::string_view s, std::size_t i) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) return 1;
+    std::size_t bad = 0;
+    return std::max<std::size_t>(utf8_seq(s, i, bad), 1);
 }
 
 bool needs_control_escape(std::string_view s) {
@@ -701,11 +720,9 @@ std::string escape_control_bytes(std::string_view text, std::size_t max_bytes) {
             out.append(text.substr(i, len));
             i += len;
         } else {
-            // A C1 control's two bytes are escaped together; an invalid
-            // sequence byte by byte.
-            const bool c1 = static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
-                            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80;
-            for (const std::size_t end = i + (c1 ? 2 : 1); i < end; ++i) {
+            // An escaped character's bytes are escaped together, so that a
+            // cut never splits it; an invalid sequence byte by byte.
+            for (const std::size_t end = i + escaped_unit(text, i); i < end; ++i) {
                 const auto b = static_cast<unsigned char>(text[i]);
                 out.append("\\x").push_back(kHex[b >> 4]);
                 out.push_back(kHex[b & 0xF]);

@@ -1,6 +1,8 @@
 // The log's one rule for every record: control bytes escaped, long texts cut.
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -54,6 +56,54 @@ TEST(HostileFiles, EveryTargetWritesItsRecordsEscaped) {
         EXPECT_NE(out.find(fmt::format("{}: Airport error: K\\x01\\x1b[2JSEA\n", target)), std::string::npos) << out;
         EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
         EXPECT_EQ(out.find('\x01'), std::string::npos) << out;
+    }
+}
+
+// The bidirectional embeddings, overrides and isolates, which would
+// reorder the record as a terminal shows it (a right-to-left override makes
+// "K<RLO>SEA not found" read "K dnuof ton AES"), are written as their three
+// bytes in hex, like control bytes, in every record of every target; the
+// characters next to them in Unicode, and the plain marks, are kept; a cut
+// never splits one.
+TEST(LogEscapes, BidirectionalControlsAreWrittenInHex) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    std::vector<Case> cases;
+    for (const char* bidi : {"\u202a", "\u202b", "\u202c", "\u202d", "\u202e", "\u2066", "\u2067", "\u2068",
+                             "\u2069"}) {
+        const std::string_view bytes(bidi);
+        std::string hex;
+        for (const char b : bytes) hex += fmt::format("\\x{:02x}", static_cast<unsigned char>(b));
+        cases.push_back({fmt::format("Airport error: K{}SEA not found", bytes),
+                         fmt::format("Airport error: K{}SEA not found", hex)});
+    }
+    const Case kept[] = {
+        {"\u2029\u202f\u2065\u206a", "\u2029\u202f\u2065\u206a"},  // the neighbours of both ranges
+        {"\u200e\u200f\u061c", "\u200e\u200f\u061c"},                  // the marks, which reorder nothing
+        {"\xe2\x80", "\\xe2\\x80"},                                    // a cut sequence, byte by byte
+        {"\xe2\x80\xae\x1b", "\\xe2\\x80\\xae\\x1b"},
+    };
+    cases.insert(cases.end(), std::begin(kept), std::end(kept));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string storage;
+        EXPECT_EQ(log_record_text(c.text, storage), c.shown);
+        EXPECT_EQ(escape_control_bytes(c.text), c.shown);
+    }
+    // A bound cuts before the whole escape or after it.
+    EXPECT_EQ(escape_control_bytes("ab\u202e", 14), "ab\\xe2\\x80\\xae");
+    EXPECT_EQ(escape_control_bytes("ab\u202e", 13), "ab\u2026");
+    EXPECT_EQ(escape_control_bytes("ab\u202ecd", 16), "ab\\xe2\\x80\\xaecd");  // fits exactly
+
+    for (const char* target : {"corvane", "zph_render"}) {
+        testing::internal::CaptureStderr();
+        logger_for(target).warn("Airport error: {}", "K\u202eSEA");
+        logger_for(target).flush();
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find(fmt::format("{}: Airport error: K\\xe2\\x80\\xaeSEA\n", target)), std::string::npos) << out;
+        EXPECT_EQ(out.find("\u202e"), std::string::npos) << out;
     }
 }
 

@@ -45,6 +45,7 @@ public:
     bool button_down = false;
     std::string typed;                   // UTF-8, handed over and emptied by the next pass
     bool enter = false;                  // Enter held during the next pass
+    bool escape = false;                 // Escape held while set
     bool ctrl = false;                   // Ctrl held while set
 
     UiScreen screen() const override { return screen_size; }
@@ -55,12 +56,15 @@ public:
         typed.clear();
         io.KeyMap[ImGuiKey_Enter] = kEnterKey;
         io.KeysDown[kEnterKey] = enter;
+        io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+        io.KeysDown[kEscapeKey] = escape;
         io.KeyCtrl = ctrl;
     }
     void apply_output(ImGuiIO&, CockpitCursor) override {}
 
 private:
     static constexpr int kEnterKey = 13;
+    static constexpr int kEscapeKey = 27;
 };
 
 // Every window and overlay flag of `app` off, the launcher closed, the menu

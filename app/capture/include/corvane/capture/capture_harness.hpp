@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -141,6 +142,15 @@ using GifFrameFn = std::function<GifFrame(int i, float f)>;
 // [SECTION] Records of the written files
 // ---------------------------------------------------------------------------
 
+// An aircraft file a script loaded (CaptureRun::load_aircraft) and the
+// flight model built from it: what a capture's windows read of the aircraft
+// it draws once show_drawn_flight has given it to the App.
+struct DrawnAircraftFile {
+    std::filesystem::path path;  // the installation root joined with the path given
+    AcfAircraft aircraft;
+    FlightModel model;
+};
+
 // What the pictures show of the aircraft drawn beyond its pose: its engines,
 // whether its gear folds, how it stands on its gear and the fuel it carries.
 // Read from a flight model of that aircraft: the one built from the file of
@@ -158,6 +168,9 @@ struct DrawnAircraft {
     float fuel_capacity_kg = 0.0f;
     std::vector<FuelTank> tanks{};
     std::string name{};            // as the menu bar and the windows name it
+    // The loaded file and its flight model; none when the App's own aircraft
+    // is drawn. Shared by every frame drawn with it.
+    std::shared_ptr<const DrawnAircraftFile> file{};
 };
 DrawnAircraft drawn_aircraft(const FlightModel& model, std::string name);
 
@@ -384,9 +397,14 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
 // The one rule for the flight values a capture's UI shows, applied by
 // `ui_still` and every UI frame of `gif` just before the UI is drawn, so
 // that every reader (data output rows, gauge row, flight strip, HUD, PFD,
-// inspector, menu bar, weight and balance rows) agrees with the picture and
-// with the others: the flight model's position is the aircraft's drawn
-// position; its heading, pitch, roll, true and indicated airspeed, Mach
+// inspector, menu bar, weight and balance rows, systems windows) agrees
+// with the picture and with the others. The App flies the aircraft drawn:
+// when a script loaded it (DrawnAircraft::file) and the App holds another,
+// the App takes its file (App::aircraft and aircraft_path) and all that its
+// flight model builds from the file (engines, tanks, masses, limits, gear,
+// wings and the flags of its kind), keeping the flight state the script
+// wrote (pose, motion, systems, autopilot, failures, weather, payload). Then
+// the flight model's position is the aircraft's drawn position; its heading, pitch, roll, true and indicated airspeed, Mach
 // number, vertical speed, N1 and engine rpm (the summary and every
 // engine's), its fuel, fuel capacity and tanks are `flight`'s, and so are
 // the controls' throttle, gear handle and parking brake. Everything else

@@ -501,11 +501,22 @@ struct App {
     bool show_logbook = false;
     bool show_ground_services = false;
     bool show_checklists = false;
-    // The flag of the tool window Escape closes in place of quitting: the one
-    // the UI pass last found focused, else under the pointer; none when no
-    // tool window was (the launcher and the HUD with its key help are no
-    // tool windows). Set by every UI pass.
+    // Escape closes a tool window in place of quitting while one is open:
+    // the one the last UI pass found focused, else under the pointer
+    // (`escape_closes`; none when none was), else the one opened last that is
+    // still open. The HUD and its key help are no tool windows, nor is the
+    // launcher before the flight has shown. Set by every UI pass.
     bool App::*escape_closes = nullptr;
+    // The tool windows the last UI pass showed, in the order they opened
+    // (the last opened last), and those a key opened since.
+    std::vector<bool App::*> tool_windows_opened;
+    // A tool window that opened while a menu was open, which keeps the
+    // keyboard focus from it: the UI pass gives it the focus once no menu is
+    // open.
+    bool App::*focus_after_menu = nullptr;
+    // Set by the first UI pass drawn without the launcher: the flight has
+    // shown, and the launcher opened from then on is a window Escape closes.
+    bool flight_started = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -71,7 +71,7 @@ enum class KeyAction : std::uint8_t {
     Replay,
     ResetToRunway,
     Mute,
-    Quit,  // closes the tool window the UI offers first (App::escape_closes)
+    Quit,  // closes a tool window while one is open (App::escape_closes), else quits
 };
 
 struct KeyBinding {

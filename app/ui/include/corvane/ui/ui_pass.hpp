@@ -66,6 +66,9 @@ float altitude_msl_ft(float field_elevation_m, const FlightSnapshot& s);
 // Height above ground in feet: max(height − ground height, 0) / 0.3048.
 float height_agl_ft(const FlightSnapshot& s);
 
+// The rows of the window table (below).
+inline constexpr std::size_t kUiWindowCount = 30;
+
 // One cockpit switch change of the "Cockpit Switches" window, applied by the
 // pass right after that window: dataref name and value.
 using SwitchChange = std::pair<std::string, float>;
@@ -90,10 +93,12 @@ struct UiPass {
     bool open = true;
     bool done = false;
     // The flags of the tool windows shown focused and under the pointer in
-    // this pass (see UiWindow::escape_closes); the App's Escape target
-    // afterwards.
+    // this pass, and of every tool window it showed, in the order shown (see
+    // UiWindow::escape): the App's Escape targets afterwards.
     bool App::*focused_tool = nullptr;
     bool App::*hovered_tool = nullptr;
+    std::array<bool App::*, kUiWindowCount> shown_tools{};
+    std::size_t shown_tool_count = 0;
 };
 
 // A window body, menu body or overlay body.
@@ -136,6 +141,18 @@ enum class UiClose : std::uint8_t {
     Close,    // close button: the flag becomes the open state
     CloseAndDone,  // and the body's done value also clears it
 };
+// What Escape does to a window. While a window that Escape closes is open,
+// Escape closes one such window a press and never quits: the focused one,
+// else the one under the pointer, else the one opened last
+// (App::escape_closes, App::tool_windows_opened). With none open it quits.
+enum class UiEscape : std::uint8_t {
+    Closes,          // a tool window
+    Stays,           // the flight's own screen (the HUD and its key help)
+    // The launcher: the program's first screen until the flight has shown
+    // (App::flight_started), where Escape quits; opened in flight, a window
+    // Escape closes, and the flight goes on.
+    ClosesInFlight,
+};
 // The title's placeholder "{}", when it has one.
 enum class UiTitleArg : std::uint8_t { None, ManipulatorCount, SceneIcao };
 
@@ -165,13 +182,8 @@ struct UiWindow {
     // does not bring it to the front (the launcher, under the windows its
     // footer opens).
     bool stays_behind = false;
-    // A tool window: Escape with it focused or under the pointer closes it
-    // (App::escape_closes). The launcher and the HUD with its key help are
-    // the flight's own screen, not tools: Escape over them quits.
-    bool escape_closes = true;
+    UiEscape escape = UiEscape::Closes;
 };
-
-inline constexpr std::size_t kUiWindowCount = 30;
 
 // The 30 windows in the order the pass shows them (rows 1 to 30).
 std::span<const UiWindow, kUiWindowCount> ui_window_table();

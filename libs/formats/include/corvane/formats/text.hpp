@@ -381,14 +381,17 @@ std::string cut_text(std::string_view text, std::size_t max_bytes = kDisplayText
 std::string_view cut_text_view(std::string_view text, std::string& storage,
                                std::size_t max_bytes = kDisplayTextMaxBytes);
 
-// `text` with every byte a terminal could take as a command written as
-// "\x" and two lower-case hex digits: the C0 controls (0x00-0x1F, line
-// breaks and tabs included), DEL, the two bytes of each C1 control
-// (U+0080-U+009F) and every byte that is not part of valid UTF-8. Other
-// characters, the backslash included, stay as they are. For texts from
-// files, peers and the command line written where a terminal shows them
-// (log records, fatal stops). A result longer than `max_bytes` is cut as
-// cut_text cuts, never inside a character or an escape.
+// `text` with every byte a terminal could take as a command, or that would
+// reorder what a reader sees, written as "\x" and two lower-case hex digits:
+// the C0 controls (0x00-0x1F, line breaks and tabs included), DEL, the two
+// bytes of each C1 control (U+0080-U+009F), the three bytes of each
+// bidirectional embedding, override and isolate (U+202A-U+202E,
+// U+2066-U+2069; "\xe2\x80\xae" for the right-to-left override) and every
+// byte that is not part of valid UTF-8. Other characters, the backslash
+// included, stay as they are. For texts from files, peers and the command
+// line written where a terminal shows them (log records, fatal stops). A
+// result longer than `max_bytes` is cut as cut_text cuts, never inside a
+// character or an escape.
 // `escaped_text_view`: `text` itself when it has nothing to escape and
 // fits, else the result kept in `storage`.
 std::string escape_control_bytes(std::string_view text, std::size_t max_bytes = std::string_view::npos);
