@@ -8,6 +8,11 @@
 
 namespace corvane {
 
+float airframe_stall_angle_deg(const FlightModel& m, float flap_request) {
+    const bool jet = m.engine_kind == EngineKind::Jet;
+    return (jet && !m.afterburner) ? 16.5f + 4.5f * std::clamp(flap_request, 0.0f, 1.0f) : 16.5f;
+}
+
 float ground_effect_factor(float height_m, float span_m) {
     const float g = 16.0f * std::clamp(std::max(height_m, 0.2f) / std::max(span_m, 6.0f), 0.015f, 2.0f);
     return g * g / (g * g + 1.0f);
@@ -181,8 +186,7 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     M.x -= 1400.0f * k * d * w.x;
     M.y -= 1600.0f * k * d * w.y;
     // Stall buffet and wing drop.
-    const float stall_deg =
-        (jet && !m.afterburner) ? 16.5f + 4.5f * std::clamp(copy.flap_request, 0.0f, 1.0f) : 16.5f;
+    const float stall_deg = airframe_stall_angle_deg(m, copy.flap_request);
     if (!m.on_ground && !m.rotorcraft && aw > 15.0f && m.aoa_deg > stall_deg) {
         const float s = std::clamp((m.aoa_deg - stall_deg) / 10.0f, 0.0f, 1.5f);
         M.z += (280.0f * cos_at(38.36f, t) + (m.slip_deg >= 0.0f ? 540.0f : -540.0f)) * s * k;
