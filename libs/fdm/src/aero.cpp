@@ -18,6 +18,27 @@ float ground_effect_factor(float height_m, float span_m) {
     return g * g / (g * g + 1.0f);
 }
 
+namespace {
+
+// Degrees of angle of attack a flapped element gains per unit of flap.
+constexpr float kFlapDegPerRatio = 12.0f;
+
+// The element's polar at `alpha_deg`: the root airfoil's, blended toward the
+// tip airfoil's along the span.
+AirfoilCoefficients element_coefficients(const FlightModel& m, const WingElement& el, float alpha_deg) {
+    AirfoilCoefficients c = m.airfoils[el.root_airfoil].coefficients(alpha_deg);
+    if (el.tip_airfoil != el.root_airfoil) {
+        const AirfoilCoefficients tip = m.airfoils[el.tip_airfoil].coefficients(alpha_deg);
+        const float t = el.span_fraction;
+        c.lift = c.lift + t * (tip.lift - c.lift);
+        c.drag = c.drag + t * (tip.drag - c.drag);
+        c.moment = c.moment + t * (tip.moment - c.moment);
+    }
+    return c;
+}
+
+}  // namespace
+
 void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     const Vec3& air_body = sub.air_velocity_body_mps;
     const Vec3& w = m.angular_rate;
@@ -39,14 +60,17 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         if (q2 < 0.05f) continue;
         const float speed = std::sqrt(q2);
 
-        // Angle of attack with control deflections.
+        // Angle of attack with control deflections; `plain` leaves out the
+        // flap's.
         float alpha = std::atan2(-f, std::max(e, 0.1f)) * kRadiansPerDegreeInverse + el.incidence_deg;
         float flap_drag = 0.0f;
         if (el.aileron) alpha -= el.side * 14.0f * roll_cmd;
         if (el.elevator) alpha -= 16.0f * sub.pitch_command;
         if (el.rudder) alpha -= signum(n.x) * 18.0f * yaw_cmd;
+        float plain = alpha;
+        const bool flapped = el.flap && flap != 0.0f;
         if (el.flap) {
-            alpha += 12.0f * flap;
+            alpha += kFlapDegPerRatio * flap;
             flap_drag = 0.05f * flap;
         }
 
@@ -56,16 +80,21 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
             const float eps =
                 std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * 0.35f, -2.5f, 3.5f);
             alpha -= eps;
+            plain -= eps;
         }
 
         // Polar, root blended with tip.
-        AirfoilCoefficients c = m.airfoils[el.root_airfoil].coefficients(alpha);
-        if (el.tip_airfoil != el.root_airfoil) {
-            const AirfoilCoefficients tip = m.airfoils[el.tip_airfoil].coefficients(alpha);
-            const float t = el.span_fraction;
-            c.lift = c.lift + t * (tip.lift - c.lift);
-            c.drag = c.drag + t * (tip.drag - c.drag);
-            c.moment = c.moment + t * (tip.moment - c.moment);
+        AirfoilCoefficients c = element_coefficients(m, el, alpha);
+        // A flap adds camber: the flapped section lifts as the plain one
+        // does plus the lift of the flap's deflection, so it stalls at the
+        // plain section's angle with more lift, rather than at an angle the
+        // deflection lower with none more (which would raise the stall
+        // speed as the flaps go down). Below the stall this is the polar
+        // read at the deflected angle; drag and moment stay there.
+        if (flapped) {
+            const float deflection = kFlapDegPerRatio * flap;
+            c.lift = element_coefficients(m, el, plain).lift + (element_coefficients(m, el, deflection).lift -
+                                                                 element_coefficients(m, el, 0.0f).lift);
         }
 
         // Compressibility.
