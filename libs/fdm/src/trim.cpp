@@ -481,10 +481,12 @@ void apply_trim(FlightModel& model, ControlInputs& controls, const Trim& trim, f
     model.update_air_data(origin_elevation_m);
 }
 
-Result<Trim> approach_trim(const FlightModel& model, float floor_mps, float flight_path_deg, float origin_elevation_m) {
+Result<Trim> approach_trim(const FlightModel& model, float floor_mps, float flight_path_deg, float origin_elevation_m,
+                           float mixture) {
     const Result<float> approach = approach_speed_mps(model, origin_elevation_m);
     if (!approach) return tl::unexpected(approach.error());
     TrimRequest r;
+    r.mixture = mixture;
     r.airspeed_mps = std::max(*approach, finite_or(floor_mps, 0.0f));
     r.flight_path_deg = flight_path_deg;
     r.flap_ratio = approach_flap_ratio(model);
@@ -497,10 +499,11 @@ Result<Trim> approach_trim(const FlightModel& model, float floor_mps, float flig
     return t;
 }
 
-Result<Trim> cruise_trim(const FlightModel& model, float floor_mps, float origin_elevation_m) {
+Result<Trim> cruise_trim(const FlightModel& model, float floor_mps, float origin_elevation_m, float mixture) {
     const Result<float> cruise = cruise_speed_mps(model, origin_elevation_m);
     if (!cruise) return tl::unexpected(cruise.error());
     TrimRequest r;
+    r.mixture = mixture;
     r.airspeed_mps = std::max(*cruise, finite_or(floor_mps, 0.0f));
     if (Result<Trim> t = trim_flight(model, r, origin_elevation_m)) return t;
     r.airspeed_mps = *cruise;

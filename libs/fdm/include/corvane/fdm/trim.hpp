@@ -74,16 +74,18 @@ void apply_trim(FlightModel& model, ControlInputs& controls, const Trim& trim, f
 
 // The trim a placement on an approach flies: gear down, approach flaps
 // (approach_flap_ratio), at the approach speed (approach_speed_mps, at least
-// `floor_mps`), on `flight_path_deg`. When the throttle cannot hold that path
-// (too much drag for full power, or too little for idle) the glide at idle
-// at that speed stands in for it, so an aircraft with failed engines is
-// still placed gliding. An error only when neither trims.
-Result<Trim> approach_trim(const FlightModel& model, float floor_mps, float flight_path_deg, float origin_elevation_m);
+// `floor_mps`), on `flight_path_deg`, with the pilot's `mixture`. When the
+// throttle cannot hold that path (too much drag for full power, too little
+// for idle, or engines that do not run) the glide at idle at that speed
+// stands in for it, so an aircraft with failed engines is still placed
+// gliding. An error only when neither trims.
+Result<Trim> approach_trim(const FlightModel& model, float floor_mps, float flight_path_deg, float origin_elevation_m,
+                           float mixture = 1.0f);
 
 // The trim a placement in cruise flies: level at the cruise speed
 // (cruise_speed_mps, at least `floor_mps` where the throttle still holds
-// it), flaps and a retractable gear up.
-Result<Trim> cruise_trim(const FlightModel& model, float floor_mps, float origin_elevation_m);
+// it), flaps and a retractable gear up, with the pilot's `mixture`.
+Result<Trim> cruise_trim(const FlightModel& model, float floor_mps, float origin_elevation_m, float mixture = 1.0f);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Reference speeds
