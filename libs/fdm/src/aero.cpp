@@ -22,19 +22,37 @@ namespace {
 
 // Degrees of angle of attack a flapped element gains per unit of flap.
 constexpr float kFlapDegPerRatio = 12.0f;
+// Where a flapped element's polar, read at its deflected angle, bends away
+// from its airfoil's lift line by more than the first lift coefficient
+// (toward its stall), the camber law takes over from it, fully at the
+// second: below, the two agree and the polar read at the deflected angle
+// stands, with no second look-up.
+constexpr float kFlapBendFrom = 0.02f;
+constexpr float kFlapBendFull = 0.06f;
 
-// The element's polar at `alpha_deg`: the root airfoil's, blended toward the
-// tip airfoil's along the span.
-AirfoilCoefficients element_coefficients(const FlightModel& m, const WingElement& el, float alpha_deg) {
-    AirfoilCoefficients c = m.airfoils[el.root_airfoil].coefficients(alpha_deg);
+// The element's lift coefficient at `alpha_deg`: the root airfoil's,
+// blended toward the tip airfoil's along the span.
+float element_lift(const FlightModel& m, const WingElement& el, float alpha_deg) {
+    const float root = m.airfoils[el.root_airfoil].coefficients(alpha_deg).lift;
+    if (el.tip_airfoil == el.root_airfoil) return root;
+    return root + el.span_fraction * (m.airfoils[el.tip_airfoil].coefficients(alpha_deg).lift - root);
+}
+
+// The lift line of airfoil `i` (worked out here for an airfoil added after
+// the model was built).
+AirfoilLiftLine lift_line(const FlightModel& m, std::size_t i) {
+    return i < m.airfoil_lift_lines.size() ? m.airfoil_lift_lines[i] : airfoil_lift_line(m.airfoils[i]);
+}
+
+// The element's lift line: the root airfoil's, blended toward the tip's.
+AirfoilLiftLine element_lift_line(const FlightModel& m, const WingElement& el) {
+    AirfoilLiftLine line = lift_line(m, el.root_airfoil);
     if (el.tip_airfoil != el.root_airfoil) {
-        const AirfoilCoefficients tip = m.airfoils[el.tip_airfoil].coefficients(alpha_deg);
-        const float t = el.span_fraction;
-        c.lift = c.lift + t * (tip.lift - c.lift);
-        c.drag = c.drag + t * (tip.drag - c.drag);
-        c.moment = c.moment + t * (tip.moment - c.moment);
+        const AirfoilLiftLine tip = lift_line(m, el.tip_airfoil);
+        line.at_zero += el.span_fraction * (tip.at_zero - line.at_zero);
+        line.per_deg += el.span_fraction * (tip.per_deg - line.per_deg);
     }
-    return c;
+    return line;
 }
 
 }  // namespace
@@ -60,15 +78,12 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         if (q2 < 0.05f) continue;
         const float speed = std::sqrt(q2);
 
-        // Angle of attack with control deflections; `plain` leaves out the
-        // flap's.
+        // Angle of attack with control deflections.
         float alpha = std::atan2(-f, std::max(e, 0.1f)) * kRadiansPerDegreeInverse + el.incidence_deg;
         float flap_drag = 0.0f;
         if (el.aileron) alpha -= el.side * 14.0f * roll_cmd;
         if (el.elevator) alpha -= 16.0f * sub.pitch_command;
         if (el.rudder) alpha -= signum(n.x) * 18.0f * yaw_cmd;
-        float plain = alpha;
-        const bool flapped = el.flap && flap != 0.0f;
         if (el.flap) {
             alpha += kFlapDegPerRatio * flap;
             flap_drag = 0.05f * flap;
@@ -80,21 +95,34 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
             const float eps =
                 std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * 0.35f, -2.5f, 3.5f);
             alpha -= eps;
-            plain -= eps;
         }
 
         // Polar, root blended with tip.
-        AirfoilCoefficients c = element_coefficients(m, el, alpha);
+        AirfoilCoefficients c = m.airfoils[el.root_airfoil].coefficients(alpha);
+        if (el.tip_airfoil != el.root_airfoil) {
+            const AirfoilCoefficients tip = m.airfoils[el.tip_airfoil].coefficients(alpha);
+            const float t = el.span_fraction;
+            c.lift = c.lift + t * (tip.lift - c.lift);
+            c.drag = c.drag + t * (tip.drag - c.drag);
+            c.moment = c.moment + t * (tip.moment - c.moment);
+        }
         // A flap adds camber: the flapped section lifts as the plain one
         // does plus the lift of the flap's deflection, so it stalls at the
         // plain section's angle with more lift, rather than at an angle the
         // deflection lower with none more (which would raise the stall
-        // speed as the flaps go down). Below the stall this is the polar
-        // read at the deflected angle; drag and moment stay there.
-        if (flapped) {
-            const float deflection = kFlapDegPerRatio * flap;
-            c.lift = element_coefficients(m, el, plain).lift + (element_coefficients(m, el, deflection).lift -
-                                                                 element_coefficients(m, el, 0.0f).lift);
+        // speed as the flaps go down). Where the polar runs straight that
+        // is the polar read at the deflected angle, which stands; toward
+        // the stall the camber law takes over. Drag and moment stay at the
+        // deflected angle.
+        if (el.flap && flap != 0.0f) {
+            const AirfoilLiftLine line = element_lift_line(m, el);
+            const float bend = std::fabs(c.lift - (line.at_zero + line.per_deg * alpha));
+            if (bend > kFlapBendFrom) {
+                const float share = std::min((bend - kFlapBendFrom) / (kFlapBendFull - kFlapBendFrom), 1.0f);
+                const float deflection = kFlapDegPerRatio * flap;
+                const float cambered = element_lift(m, el, alpha - deflection) + line.per_deg * deflection;
+                c.lift += share * (cambered - c.lift);
+            }
         }
 
         // Compressibility.
