@@ -6,9 +6,11 @@
 // step, which sizes the store); each step includes the publication of its
 // datarefs and the recorder frame.
 //
-// And the trim of a placement on a final (approach_trim: the stall speed
-// with approach flaps, then the trim on the 3° path at 1.3 times it) for
-// the trainer and the demo 747-400, reported as milliseconds per trim.
+// And the trim of a placement, for the trainer and the demo 747-400,
+// reported as milliseconds per trim: on a final (approach_trim: the stall
+// speed with approach flaps, then the trim on the 3° path at 1.3 times it)
+// and in cruise (cruise_trim: the search for the cruise speed, a trim at
+// each speed it tries).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -214,7 +216,7 @@ void BM_StepTrainerApproach(benchmark::State& state) {
     });
 }
 
-void placement_trim(benchmark::State& state, const char* file) {
+void placement_trim(benchmark::State& state, const char* file, bool cruise) {
     const std::optional<FlightModel> m = demo_aircraft_aloft(file);
     if (!m) {
         state.SkipWithError("demo aircraft missing");
@@ -222,7 +224,7 @@ void placement_trim(benchmark::State& state, const char* file) {
     }
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        auto trim = approach_trim(*m, 36.0f, -3.0f, 132.0f);
+        auto trim = cruise ? cruise_trim(*m, 58.0f, 132.0f) : approach_trim(*m, 36.0f, -3.0f, 132.0f);
         benchmark::DoNotOptimize(trim);
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
@@ -230,8 +232,10 @@ void placement_trim(benchmark::State& state, const char* file) {
         benchmark::Counter(elapsed.count() / std::max(static_cast<double>(state.iterations()), 1.0));
 }
 
-void BM_PlacementTrimTrainer(benchmark::State& state) { placement_trim(state, kTrainerFile); }
-void BM_PlacementTrimJumbo(benchmark::State& state) { placement_trim(state, kJumboFile); }
+void BM_PlacementTrimTrainer(benchmark::State& state) { placement_trim(state, kTrainerFile, false); }
+void BM_PlacementTrimJumbo(benchmark::State& state) { placement_trim(state, kJumboFile, false); }
+void BM_CruisePlacementTrimTrainer(benchmark::State& state) { placement_trim(state, kTrainerFile, true); }
+void BM_CruisePlacementTrimJumbo(benchmark::State& state) { placement_trim(state, kJumboFile, true); }
 
 }  // namespace
 
@@ -240,4 +244,6 @@ BENCHMARK(BM_StepTrainerApproach);
 BENCHMARK(BM_StepFourEngineJet);
 BENCHMARK(BM_PlacementTrimTrainer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlacementTrimJumbo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CruisePlacementTrimTrainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CruisePlacementTrimJumbo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
