@@ -727,9 +727,7 @@ Craft ask21() {
     Craft c("ask21", paint({248, 248, 246}, {220, 60, 50}, {200, 200, 200}, {220, 60, 50}));
     c.basics({"Alvin S-21 Sailplane", "Two-seat training glider with long wings and a T-tail; demo data of our own.", 790,
               1320, 0, 150, 29, 90, 0.25f});
-    // The CG a quarter of the wing's mean chord behind its leading edge,
-    // just behind the main wheel.
-    c.cg(0.0f, -0.45f);
+    c.cg(0.0f, 0.2f);
     c.eye({0.0f, 0.38f, -1.9f});
     c.engines({0, "RCP_CARB", 0, 0, 0, 2400, 2});
     c.canopy_until(-1.3f);
@@ -739,7 +737,12 @@ Craft ask21() {
                 {1.5f, 0.25f, 0.14f, 0.2f},
                 {5.2f, 0.35f, 0.08f, 0.1f}},
                10);
-    const V3 tip = c.wing({{0.3f, 0.25f, -0.7f}, 8.5f, 1.35f, 0.5f, 0, 4, kBody, Role::Main, true, 0.07f});
+    // The sailplane's CG lies behind its wing's chord: the wing lifts a
+    // third of its mean chord behind the leading edge, ahead of the CG's
+    // reach.
+    Wing wing{{0.3f, 0.25f, -0.7f}, 8.5f, 1.35f, 0.5f, 0, 4, kBody, Role::Main, true, 0.07f};
+    wing.lift_aft_m = 0.3f;
+    const V3 tip = c.wing(wing);
     c.wing({{0, 0.4f, 4.3f}, 1.45f, 0.95f, 0.9f, 30, 90, kBody, Role::Fin, false, 0.07f});
     const float fin_top = 0.4f + 1.45f;
     c.wing({{0.05f, fin_top, 5.0f}, 1.6f, 0.7f, 0.45f, 5, 0, kTrim, Role::Tail, true, 0.06f});  // T-tail
@@ -821,8 +824,7 @@ Craft cl415() {
     c.basics({"Nordwater W-415 Scooper", "Amphibious water bomber with a boat hull, wing floats and two turboprops; demo "
                                          "data of our own.",
               28000, 43850, 10000, 200, 70, 150, 0.45f});
-    // The CG a quarter of the wing's mean chord behind its leading edge.
-    c.cg(0.5f, -1.7f);
+    c.cg(0.5f, -0.3f);
     c.eye({-0.5f, 1.8f, -7.3f});
     c.engines({2, "TRB_FREE", 2380, 0, 0, 1200, 4});
     c.canopy_until(-6.7f);
@@ -835,7 +837,11 @@ Craft cl415() {
                 {10.5f, 2.3f, 0.3f, 0.3f}},
                10, true);
     c.box({-1.45f, -1.25f, -7.0f}, {1.45f, -0.9f, 1.5f}, kTrim);  // keel stripe
-    const V3 tip = c.wing({{1.3f, 2.5f, -2.5f}, 13.0f, 3.8f, 2.4f, 0, 0, kBody});
+    // The hull's CG lies back on the wing's chord: the wing lifts a quarter
+    // of its chord behind the leading edge, ahead of the CG's reach.
+    Wing wing{{1.3f, 2.5f, -2.5f}, 13.0f, 3.8f, 2.4f, 0, 0, kBody};
+    wing.lift_aft_m = 0.8f;
+    const V3 tip = c.wing(wing);
     c.wing({{0.3f, 5.4f, 8.0f}, 4.6f, 2.3f, 1.3f, 12, 0, kBody, Role::Tail});
     c.wing({{0, 2.2f, 6.6f}, 3.4f, 3.4f, 2.2f, 25, 90, kTrim, Role::Fin, false, 0.08f});
     // Floats under the wing tips.
@@ -1036,14 +1042,13 @@ Craft columbia() {
     return c;
 }
 
+constexpr float kL5LiftAftM = 0.5f;
+
 Craft stinson() {
     Craft c("l5", paint({110, 120, 80}, {235, 235, 230}, {110, 120, 80}, {240, 210, 60}));
     c.basics({"Corvane Liaison L-5", "Two-seat high-wing liaison taildragger; demo data of our own.", 1550, 2050, 220,
               150, 39, 90, 0.25f});
-    // The CG two fifths of the wing's chord behind its leading edge, ahead
-    // of the tailplane's reach (the aircraft is stable in pitch) and 0.8 m
-    // behind the main wheels (it runs straight on them at take-off).
-    c.cg(0.0f, -0.2f);
+    c.cg(0.0f, 0.3f);
     c.eye({0.0f, 1.0f, -0.4f});
     c.engines({1, "RCP_CARB", 185, 0, 0, 2300, 2});
     c.canopy_until(0.2f);
@@ -1055,6 +1060,10 @@ Craft stinson() {
                8, true);
     Wing wing{{0.2f, 1.2f, -0.8f}, 5.0f, 1.6f, 1.4f, 0, 1, kBody};
     wing.rig_deg = 0.045f;
+    // Its CG lies far back on the chord (the tail wheel carries little):
+    // the wing lifts a third of its chord behind the leading edge, where
+    // the tailplane holds it ahead of the CG's reach.
+    wing.lift_aft_m = kL5LiftAftM;
     const V3 tip = c.wing(wing);
     c.beam({-0.45f, -0.1f, 0.0f}, {-2.6f, 1.2f, -0.2f}, 0.03f, kMetal);
     c.beam({0.45f, -0.1f, 0.0f}, {2.6f, 1.2f, -0.2f}, 0.03f, kMetal);

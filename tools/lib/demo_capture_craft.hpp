@@ -98,6 +98,11 @@ struct Wing {
     // wing or a delta, 0 for the rest unless set (a tailplane set nose
     // down carries the download a nose-heavy aircraft trims with).
     std::optional<float> incidence_deg = std::nullopt;
+    // How far behind the drawn leading edge the segments are written (m):
+    // the flight model's blade elements lift where the segment lies, so a
+    // wing whose lift should act nearer its quarter chord is written that
+    // far back. The drawn wing stays where `root` puts it.
+    float lift_aft_m = 0.0f;
 };
 
 struct Gear {
@@ -556,7 +561,7 @@ private:
         set(fmt::format("_part/{}/_part_specs_eq", n), "1");
         set(fmt::format("_part/{}/_part_x", n), ft(w.root.x * side));
         set(fmt::format("_part/{}/_part_y", n), ft(w.root.y));
-        set(fmt::format("_part/{}/_part_z", n), ft(w.root.z));
+        set(fmt::format("_part/{}/_part_z", n), ft(w.root.z + w.lift_aft_m));
         set(fmt::format("_wing/{}/_semilen_SEG", n), ft(w.semi));
         set(fmt::format("_wing/{}/_els", n), "4");
         set(fmt::format("_wing/{}/_Croot", n), ft(w.croot));
