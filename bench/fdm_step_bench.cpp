@@ -1,19 +1,28 @@
 // FlightModel::step at 60 steps per simulated second: the demo trainer on
-// its take-off run and in the climb, and a four-engine jet built in code
-// (four engines, 2 × 8 wing elements, tail and fin, six gear legs) cruising.
-// Reported as microseconds per step and heap allocations per step (after
-// the first step, which sizes the store); each step includes the
-// publication of its datarefs and the recorder frame.
+// its take-off run and in the climb, the trainer on a trimmed approach with
+// its flaps half out, and a four-engine jet built in code (four engines,
+// 2 × 8 wing elements, tail and fin, six gear legs) cruising. Reported as
+// microseconds per step and heap allocations per step (after the first
+// step, which sizes the store); each step includes the publication of its
+// datarefs and the recorder frame.
+//
+// And the trim of a placement, for the trainer and the demo 747-400,
+// reported as milliseconds per trim: on a final (approach_trim: the stall
+// speed with approach flaps, then the trim on the 3° path at 1.3 times it)
+// and in cruise (cruise_trim: the search for the cruise speed, a trim at
+// each speed it tries).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
 #include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/trim.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
 
@@ -165,8 +174,76 @@ void BM_StepFourEngineJet(benchmark::State& state) {
     run(state, [&] { m.step(kFrame, c, 0.0f, store); });
 }
 
+// A demo aircraft built from its file in the demo tree, 300 m over the
+// field; none when the file is missing.
+std::optional<FlightModel> demo_aircraft_aloft(const std::filesystem::path& file) {
+    const std::filesystem::path path = std::filesystem::path(CORVANE_DEMO_DIR) / file;
+    const auto acf = load_acf(path);
+    if (!acf) return std::nullopt;
+    FlightModel m(*acf, CORVANE_DEMO_DIR, path.parent_path());
+    m.place_on_ground({}, 0.0f, 0.0f);
+    m.position.y = 300.0f;
+    m.on_ground = false;
+    return m;
+}
+
+constexpr const char* kTrainerFile = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
+constexpr const char* kJumboFile = "Aircraft/Heavy Metal/B747-400 United/747-400 United.acf";
+
+void BM_StepTrainerApproach(benchmark::State& state) {
+    std::optional<FlightModel> m = demo_aircraft_aloft(kTrainerFile);
+    if (!m) {
+        state.SkipWithError("demo trainer missing");
+        return;
+    }
+    const auto trim = approach_trim(*m, 36.0f, -3.0f, 132.0f);
+    if (!trim) {
+        state.SkipWithError(trim.error().text.c_str());
+        return;
+    }
+    ControlInputs c;
+    c.mixture = 1.0f;
+    apply_trim(*m, c, *trim, 0.0f, 132.0f);
+    const FlightModel start = *m;
+    DatarefMap store;
+    int n = 0;
+    run(state, [&] {
+        m->step(kFrame, c, 132.0f, store);
+        if (++n == 60 * 30) {  // every 30 s back to the start of the approach
+            *m = start;
+            n = 0;
+        }
+    });
+}
+
+void placement_trim(benchmark::State& state, const char* file, bool cruise) {
+    const std::optional<FlightModel> m = demo_aircraft_aloft(file);
+    if (!m) {
+        state.SkipWithError("demo aircraft missing");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        auto trim = cruise ? cruise_trim(*m, 58.0f, 132.0f) : approach_trim(*m, 36.0f, -3.0f, 132.0f);
+        benchmark::DoNotOptimize(trim);
+    }
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    state.counters["ms_per_trim"] =
+        benchmark::Counter(elapsed.count() / std::max(static_cast<double>(state.iterations()), 1.0));
+}
+
+void BM_PlacementTrimTrainer(benchmark::State& state) { placement_trim(state, kTrainerFile, false); }
+void BM_PlacementTrimJumbo(benchmark::State& state) { placement_trim(state, kJumboFile, false); }
+void BM_CruisePlacementTrimTrainer(benchmark::State& state) { placement_trim(state, kTrainerFile, true); }
+void BM_CruisePlacementTrimJumbo(benchmark::State& state) { placement_trim(state, kJumboFile, true); }
+
 }  // namespace
 
 BENCHMARK(BM_StepDemoTrainer);
+BENCHMARK(BM_StepTrainerApproach);
 BENCHMARK(BM_StepFourEngineJet);
+BENCHMARK(BM_PlacementTrimTrainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlacementTrimJumbo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CruisePlacementTrimTrainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CruisePlacementTrimJumbo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -36,7 +36,7 @@ double lift(const AirfoilSection& s, double deg) {
 
 double drag(const AirfoilSection& s, double deg, double cl) {
     const double a = deg * M_PI / 180.0;
-    const double attached = s.cd0 + 0.0065 * (cl - s.cl0) * (cl - s.cl0);
+    const double attached = s.cd0 + s.drag_per_cl2 * (cl - s.cl0) * (cl - s.cl0);
     if (deg >= s.stall_neg && deg <= s.stall_pos) return attached;
     return std::max(attached, flat_plate_drag(a));
 }

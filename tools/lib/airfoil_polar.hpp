@@ -15,6 +15,9 @@ struct AirfoilSection {
     double stall_neg;  // degrees (negative)
     double cm0;        // attached-flow moment
     double cd0;        // minimum drag
+    // Drag that grows with the square of the lift away from cl0, the
+    // attached section's drag at high lift.
+    double drag_per_cl2 = 0.0065;
 };
 
 // The section's .afl file text. The same bytes on every run.

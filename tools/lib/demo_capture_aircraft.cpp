@@ -32,10 +32,13 @@ using namespace capture_craft;
 
 // The airliners' wing section, one file under the installation's "Airfoils"
 // for all of them: cambered (zero lift near −3.5°) and stalling near 16°,
-// so that with their flaps out they lift off near their rotation speeds.
+// so that with their flaps out they lift off near their rotation speeds;
+// its drag rises steeply at high lift, as a transport wing's does with its
+// flaps and slats out, so that on an approach at idle they come down the
+// glide path rather than float along it.
 constexpr std::string_view kTransportWingAfl = "CRV_transport_wing.afl";
 constexpr AirfoilSection kTransportWing{"Corvane transport wing section, cambered", 0.35, 0.1, 16.0, -12.0, -0.03,
-                                        0.008};
+                                        0.008, 0.025};
 
 // ---------------------------------------------------------------------------
 // [SECTION] Files of one aircraft
@@ -264,7 +267,7 @@ void airliner_lights(Craft& c, V3 tip, float tail_z, float top_y, float bottom_y
 Craft b738() {
     Craft c("b738", paint({244, 245, 247}, {30, 70, 150}, {200, 204, 210}, {220, 60, 40}));
     c.basics({"Torvik 737-800X", "Twin-jet narrow-body airliner of Torvik's own design; demo data of our own.", 91300,
-              174200, 46000, 340, 110, 250, 0.82f});
+              174200, 46000, 340, 92, 250, 0.82f});
     c.cg(0.0f, -1.0f);
     c.eye({-0.55f, 0.95f, -16.6f});
     c.main_wing_airfoil(kTransportWingAfl);
@@ -329,6 +332,11 @@ Craft b738() {
     return c;
 }
 
+// The jumbos' tailplane is set nose down: with their CG well ahead of the
+// wing it carries the download they trim with at approach speeds, the
+// elevator trim then covering approach and cruise.
+constexpr float kJumboTailIncidenceDeg = -5.0f;
+
 // The two jumbos share their airframe; `hump_end` is where the upper deck
 // ends, `flexing` turns the outer wings with the wing flex.
 Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_end, bool flexing, V3 eye) {
@@ -352,6 +360,10 @@ Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_e
     const Wing inner{{2.8f, -2.0f, -8.0f}, 12.0f, 14.5f, 8.2f, 38, 6, kMetal, Role::Main};
     const V3 mid = c.wing(inner);
     const Wing outer{mid, 17.5f, 8.2f, 3.2f, 38, 6, kMetal, Role::Plain};
+    // The outer wing lifts as a main wing's outer panel does.
+    Wing outer_lift = outer;
+    outer_lift.role = Role::Main;
+    c.wing_segments(outer_lift);
     for (const float side : {-1.0f, 1.0f}) {
         const V3 at{mid.x * side, mid.y, mid.z};
         if (flexing) {
@@ -375,7 +387,9 @@ Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_e
     }
     const V3 tip = mid + V3{std::cos(6 * kDegToRad) * outer.semi, std::sin(6 * kDegToRad) * outer.semi,
                             outer.semi * std::tan(38 * kDegToRad)};
-    c.wing({{0.6f, 1.0f, 27.0f}, 10.5f, 7.5f, 2.5f, 35, 7, kBody, Role::Tail});
+    Wing tail{{0.6f, 1.0f, 27.0f}, 10.5f, 7.5f, 2.5f, 35, 7, kBody, Role::Tail};
+    tail.incidence_deg = kJumboTailIncidenceDeg;
+    c.wing(tail);
     c.wing({{0, 3.2f, 23.0f}, 10.5f, 11.0f, 3.8f, 42, 90, kTrim, Role::Fin, false});
     const std::array<float, 4> xs{-21.0f, -12.0f, 12.0f, 21.0f};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -423,7 +437,7 @@ Craft b741() {
 Craft c130() {
     Craft c("c130", paint({120, 130, 110}, {90, 100, 84}, {110, 118, 100}, {40, 40, 40}));
     c.basics({"Ostrand H-30 Lifter", "High-wing four-turboprop transport; demo data of our own.", 75000, 155000, 45000,
-              320, 100, 190, 0.6f});
+              320, 90, 190, 0.6f});
     c.cg(0.0f, -0.5f);
     c.eye({-0.6f, 1.5f, -12.3f});
     c.engines({4, "TRB_FREE", 4590, 0, 0, 1020, 4});
@@ -442,7 +456,7 @@ Craft c130() {
     const std::array<float, 4> xs{-10.0f, -4.8f, 4.8f, 10.0f};
     for (std::size_t i = 0; i < 4; ++i) {
         c.nacelle({xs[i], 2.4f, -5.0f}, 5.4f, 0.6f);
-        c.engine_at(i, {xs[i], 2.4f, -5.3f}, 2.05f);
+        c.engine_at(i, {xs[i], 2.4f, -5.3f}, 2.05f, xs[i] < 0.0f ? 1.0f : -1.0f);
         c.propeller(i, {xs[i], 2.4f, -5.4f}, {0, 0, -1}, 2.05f);
     }
     c.gear({{0, -1.0f, -11.0f}, 0.9f, 0.45f, true, 50, false});
@@ -456,7 +470,7 @@ Craft b52() {
     Craft c("b52", paint({215, 218, 222}, {40, 50, 120}, {170, 174, 180}, {200, 60, 40}));
     c.basics({"Ostrand B-8 Stratohauler", "Eight-jet bomber-sized research carrier with four twin pods; demo data of our "
                                           "own.",
-              185000, 488000, 300000, 390, 130, 200, 0.86f});
+              185000, 488000, 300000, 390, 109, 200, 0.86f});
     c.cg(0.0f, 0.0f);
     c.eye({-0.5f, 1.6f, -20.0f});
     c.engines({8, "JET_LOBYPASS", 0, 13750, 0, 2400, 2});
@@ -493,7 +507,7 @@ Craft b52() {
 Craft sr71() {
     Craft c("sr71", paint({30, 32, 38}, {60, 64, 72}, {45, 48, 56}, {200, 40, 40}));
     c.basics({"Kestrel SR-7 Nightblade", "Chined high-speed reconnaissance jet with two nacelles; demo data of our own.",
-              67500, 152000, 80000, 600, 160, 250, 3.2f});
+              67500, 152000, 80000, 600, 102, 250, 3.2f});
     c.cg(0.0f, 0.0f);
     c.eye({0.0f, 0.75f, -11.8f});
     c.engines({2, "JET_LOB", 0, 32500, 0, 2400, 2});
@@ -521,7 +535,7 @@ Craft sr71() {
 Craft x15() {
     Craft c("x15", paint({24, 24, 28}, {230, 232, 236}, {60, 60, 66}, {240, 200, 40}));
     c.basics({"Kestrel X-5 Rocketplane", "Rocket research aircraft with stub wings and wedge fins; demo data of our own.",
-              14600, 34000, 18000, 700, 170, 200, 6.7f});
+              14600, 34000, 18000, 700, 147, 200, 6.7f});
     c.cg(0.0f, 1.0f);
     c.eye({0.0f, 0.64f, -4.9f});
     c.engines({1, "ROC", 0, 57000, 0, 2400, 2});
@@ -545,7 +559,7 @@ Craft x15() {
 Craft orbiter() {
     Craft c("orbiter", paint({238, 238, 236}, {30, 30, 34}, {70, 70, 76}, {200, 50, 40}));
     c.basics({"Corvane Vesper Orbiter", "Double-delta winged orbiter returning as a glider; demo data of our own.",
-              172000, 230000, 20000, 400, 190, 300, 25.0f});
+              172000, 230000, 20000, 400, 209, 300, 25.0f});
     c.cg(0.0f, 2.5f);
     c.eye({-0.7f, 3.2f, -13.8f});
     c.engines({3, "ROC", 0, 418000, 0, 2400, 2});
@@ -559,7 +573,7 @@ Craft orbiter() {
     c.box({-2.6f, -2.25f, -17.0f}, {2.6f, -2.05f, 15.0f}, kTrim);  // dark heat-shield belly
     // Double delta: the steep strake ahead of the main delta.
     c.wing({{2.4f, -1.6f, -9.0f}, 2.4f, 18.0f, 11.5f, 81, 3, kBody, Role::Plain, true, 0.03f});
-    const V3 tip = c.wing({{4.8f, -1.5f, 1.0f}, 7.2f, 11.5f, 2.6f, 45, 3, kBody, Role::Main, true, 0.05f});
+    const V3 tip = c.wing({{4.8f, -1.5f, 1.0f}, 7.2f, 11.5f, 2.6f, 45, 3, kBody, Role::Delta, true, 0.05f});
     c.wing({{0, 3.2f, 9.0f}, 7.5f, 7.5f, 3.5f, 45, 90, kBody, Role::Fin, false, 0.06f});
     std::size_t engine = 0;
     for (const V3 e : {V3{0, 1.6f, 16.5f}, V3{-1.3f, -0.4f, 16.5f}, V3{1.3f, -0.4f, 16.5f}}) {
@@ -593,7 +607,7 @@ PanelSheet fighter_sheet(bool glass) {
 Craft f4() {
     Craft c("f4", paint({150, 156, 150}, {90, 96, 90}, {70, 74, 72}, {220, 200, 60}));
     c.basics({"Halvard F-40 Warden", "Two-seat twin-jet fighter with a drooped tailplane; demo data of our own.", 30300,
-              61800, 13000, 750, 140, 250, 2.2f});
+              61800, 13000, 750, 120, 250, 2.2f});
     c.cg(0.0f, -0.3f);
     c.eye({0.0f, 0.55f, -6.3f});
     c.engines({2, "JET_LOB", 0, 17900, 0, 2400, 2});
@@ -652,7 +666,7 @@ Craft fa22() {
 Craft viggen() {
     Craft c("viggen", paint({96, 112, 88}, {140, 120, 80}, {70, 74, 72}, {230, 200, 50}));
     c.basics({"Norrvik J-37 Canard", "Single-jet canard delta fighter; demo data of our own.", 26900, 45200, 11000, 730,
-              130, 250, 2.1f});
+              109, 250, 2.1f});
     c.cg(0.0f, 1.0f);
     c.eye({0.0f, 0.7f, -4.7f});
     c.engines({1, "JET_LOB", 0, 28100, 0, 2400, 2});
@@ -682,7 +696,7 @@ Craft av8b() {
     Craft c("av8b", paint({118, 126, 128}, {90, 98, 100}, {80, 84, 86}, {230, 200, 50}));
     c.basics({"Halvard AV-9 Hoverjet", "Single-jet vertical take-off aircraft with four swivelling nozzles; demo data "
                                        "of our own.",
-              13900, 31000, 7700, 585, 0, 250, 0.95f});
+              13900, 31000, 7700, 585, 105, 250, 0.95f});
     c.cg(0.0f, 0.5f);
     c.eye({0.0f, 1.05f, -3.9f});
     c.engines({1, "JET_HIBYPASS", 0, 23800, 0, 2400, 2});
@@ -720,7 +734,7 @@ Craft av8b() {
 Craft ask21() {
     Craft c("ask21", paint({248, 248, 246}, {220, 60, 50}, {200, 200, 200}, {220, 60, 50}));
     c.basics({"Alvin S-21 Sailplane", "Two-seat training glider with long wings and a T-tail; demo data of our own.", 790,
-              1320, 0, 150, 35, 90, 0.25f});
+              1320, 0, 150, 29, 90, 0.25f});
     c.cg(0.0f, 0.2f);
     c.eye({0.0f, 0.38f, -1.9f});
     c.engines({0, "RCP_CARB", 0, 0, 0, 2400, 2});
@@ -731,7 +745,12 @@ Craft ask21() {
                 {1.5f, 0.25f, 0.14f, 0.2f},
                 {5.2f, 0.35f, 0.08f, 0.1f}},
                10);
-    const V3 tip = c.wing({{0.3f, 0.25f, -0.7f}, 8.5f, 1.35f, 0.5f, 0, 4, kBody, Role::Main, true, 0.07f});
+    // The sailplane's CG lies behind its wing's chord: the wing lifts a
+    // third of its mean chord behind the leading edge, ahead of the CG's
+    // reach.
+    Wing wing{{0.3f, 0.25f, -0.7f}, 8.5f, 1.35f, 0.5f, 0, 4, kBody, Role::Main, true, 0.07f};
+    wing.lift_aft_m = 0.3f;
+    const V3 tip = c.wing(wing);
     c.wing({{0, 0.4f, 4.3f}, 1.45f, 0.95f, 0.9f, 30, 90, kBody, Role::Fin, false, 0.07f});
     const float fin_top = 0.4f + 1.45f;
     c.wing({{0.05f, fin_top, 5.0f}, 1.6f, 0.7f, 0.45f, 5, 0, kTrim, Role::Tail, true, 0.06f});  // T-tail
@@ -826,7 +845,11 @@ Craft cl415() {
                 {10.5f, 2.3f, 0.3f, 0.3f}},
                10, true);
     c.box({-1.45f, -1.25f, -7.0f}, {1.45f, -0.9f, 1.5f}, kTrim);  // keel stripe
-    const V3 tip = c.wing({{1.3f, 2.5f, -2.5f}, 13.0f, 3.8f, 2.4f, 0, 0, kBody});
+    // The hull's CG lies back on the wing's chord: the wing lifts a quarter
+    // of its chord behind the leading edge, ahead of the CG's reach.
+    Wing wing{{1.3f, 2.5f, -2.5f}, 13.0f, 3.8f, 2.4f, 0, 0, kBody};
+    wing.lift_aft_m = 0.8f;
+    const V3 tip = c.wing(wing);
     c.wing({{0.3f, 5.4f, 8.0f}, 4.6f, 2.3f, 1.3f, 12, 0, kBody, Role::Tail});
     c.wing({{0, 2.2f, 6.6f}, 3.4f, 3.4f, 2.2f, 25, 90, kTrim, Role::Fin, false, 0.08f});
     // Floats under the wing tips.
@@ -837,7 +860,7 @@ Craft cl415() {
     }
     for (const float x : {-4.6f, 4.6f}) {
         c.nacelle({x, 2.3f, -5.4f}, 5.0f, 0.6f);
-        c.engine_at(x < 0 ? 0 : 1, {x, 2.3f, -5.6f}, 2.0f);
+        c.engine_at(x < 0 ? 0 : 1, {x, 2.3f, -5.6f}, 2.0f, x < 0 ? 1.0f : -1.0f);
         c.propeller(x < 0 ? 0 : 1, {x, 2.3f, -5.7f}, {0, 0, -1}, 2.0f);
     }
     c.gear({{0, -0.8f, -7.0f}, 0.7f, 0.35f, true, 45, false});
@@ -857,7 +880,7 @@ std::vector<Instrument> basic_six() {
 Craft kingair() {
     Craft c("kingair", paint({244, 244, 242}, {120, 20, 30}, {236, 236, 236}, {200, 160, 60}));
     c.basics({"Ostrand K-90 Twin Crown", "Seven-seat twin turboprop business aircraft; demo data of our own.", 6800,
-              10100, 2570, 226, 78, 148, 0.52f});
+              10100, 2570, 226, 65, 148, 0.52f});
     // The CG a fifth of the wing's mean chord behind its mean leading edge,
     // as an aircraft of its kind is loaded; the main legs 0.6 m behind it.
     c.cg(0.0f, -0.7f);
@@ -876,7 +899,7 @@ Craft kingair() {
     c.wing({{0, 0.7f, 3.4f}, 2.1f, 2.0f, 1.0f, 35, 90, kTrim, Role::Fin, false, 0.08f});
     for (const float x : {-2.6f, 2.6f}) {
         c.nacelle({x, -0.1f, -3.3f}, 3.6f, 0.42f);
-        c.engine_at(x < 0 ? 0 : 1, {x, -0.1f, -3.4f}, 1.15f);
+        c.engine_at(x < 0 ? 0 : 1, {x, -0.1f, -3.4f}, 1.15f, x < 0 ? 1.0f : -1.0f);
         c.propeller(x < 0 ? 0 : 1, {x, -0.1f, -3.45f}, {0, 0, -1}, 1.15f);
     }
     c.gear({{0, -0.45f, -4.2f}, 0.65f, 0.22f, true, 45, false});
@@ -895,7 +918,7 @@ Craft kingair() {
 
 Craft baron() {
     Craft c("baron", paint({246, 246, 240}, {30, 90, 60}, {240, 240, 236}, {200, 160, 60}));
-    c.basics({"Ostrand B-58 Courier", "Six-seat light piston twin; demo data of our own.", 3500, 5500, 1150, 223, 74,
+    c.basics({"Ostrand B-58 Courier", "Six-seat light piston twin; demo data of our own.", 3500, 5500, 1150, 223, 58,
               152, 0.4f});
     c.cg(0.0f, -0.9f);
     c.eye({-0.4f, 0.75f, -2.1f});
@@ -912,7 +935,7 @@ Craft baron() {
     c.wing({{0, 0.5f, 2.8f}, 1.7f, 1.7f, 0.8f, 30, 90, kTrim, Role::Fin, false, 0.08f});
     for (const float x : {-2.0f, 2.0f}) {
         c.nacelle({x, -0.15f, -2.4f}, 2.6f, 0.35f);
-        c.engine_at(x < 0 ? 0 : 1, {x, -0.15f, -2.5f}, 0.98f);
+        c.engine_at(x < 0 ? 0 : 1, {x, -0.15f, -2.5f}, 0.98f, x < 0 ? 1.0f : -1.0f);
         c.propeller(x < 0 ? 0 : 1, {x, -0.15f, -2.55f}, {0, 0, -1}, 0.98f);
     }
     c.gear({{0, -0.35f, -3.4f}, 0.6f, 0.2f, true, 40, false});
@@ -931,7 +954,7 @@ Craft baron() {
 Craft avanti() {
     Craft c("avanti", paint({200, 30, 30}, {250, 220, 40}, {200, 30, 30}, {250, 250, 250}));
     c.basics({"Avanza P-18 Pusher", "Canard three-surface business twin with pusher propellers; demo data of our own.",
-              7500, 12100, 2800, 260, 90, 180, 0.7f});
+              7500, 12100, 2800, 260, 84, 180, 0.7f});
     c.cg(0.0f, 0.5f);
     c.eye({-0.45f, 0.9f, -4.5f});
     c.engines({2, "TRB_FREE", 850, 0, 0, 2000, 5});
@@ -994,7 +1017,7 @@ Craft cirrus_jet() {
 Craft columbia() {
     Craft c("c400", paint({250, 250, 250}, {30, 40, 110}, {250, 250, 250}, {190, 30, 40}));
     c.basics({"Corvane Swift 400", "Four-seat low-wing single with a turbocharged engine; demo data of our own.", 2600,
-              3600, 600, 230, 59, 120, 0.38f});
+              3600, 600, 230, 53, 120, 0.38f});
     // The CG a quarter of the wing's mean chord behind its leading edge, as
     // an aircraft of its kind is loaded; the main legs 0.4 m behind it.
     c.cg(0.0f, -0.1f);
@@ -1007,7 +1030,9 @@ Craft columbia() {
                 {1.0f, 0.25f, 0.5f, 0.6f},
                 {4.4f, 0.4f, 0.12f, 0.15f}},
                10);
-    const V3 tip = c.wing({{0.55f, -0.3f, -0.4f}, 5.3f, 1.6f, 0.9f, 0, 6, kBody});
+    Wing wing{{0.55f, -0.3f, -0.4f}, 5.3f, 1.6f, 0.9f, 0, 6, kBody};
+    wing.rig_deg = 0.08f;
+    const V3 tip = c.wing(wing);
     c.wing({{0.15f, 0.3f, 3.4f}, 1.8f, 1.0f, 0.65f, 5, 0, kBody, Role::Tail});
     c.wing({{0, 0.45f, 2.9f}, 1.6f, 1.4f, 0.7f, 30, 90, kTrim, Role::Fin, false, 0.08f});
     c.engine_at(0, {0, 0.05f, -3.45f}, 0.97f);
@@ -1025,10 +1050,12 @@ Craft columbia() {
     return c;
 }
 
+constexpr float kL5LiftAftM = 0.5f;
+
 Craft stinson() {
     Craft c("l5", paint({110, 120, 80}, {235, 235, 230}, {110, 120, 80}, {240, 210, 60}));
     c.basics({"Corvane Liaison L-5", "Two-seat high-wing liaison taildragger; demo data of our own.", 1550, 2050, 220,
-              150, 45, 90, 0.25f});
+              150, 39, 90, 0.25f});
     c.cg(0.0f, 0.3f);
     c.eye({0.0f, 1.0f, -0.4f});
     c.engines({1, "RCP_CARB", 185, 0, 0, 2300, 2});
@@ -1039,7 +1066,13 @@ Craft stinson() {
                 {1.8f, 0.4f, 0.3f, 0.45f},
                 {5.2f, 0.55f, 0.08f, 0.1f}},
                8, true);
-    const V3 tip = c.wing({{0.2f, 1.2f, -0.8f}, 5.0f, 1.6f, 1.4f, 0, 1, kBody});
+    Wing wing{{0.2f, 1.2f, -0.8f}, 5.0f, 1.6f, 1.4f, 0, 1, kBody};
+    wing.rig_deg = 0.045f;
+    // Its CG lies far back on the chord (the tail wheel carries little):
+    // the wing lifts a third of its chord behind the leading edge, where
+    // the tailplane holds it ahead of the CG's reach.
+    wing.lift_aft_m = kL5LiftAftM;
+    const V3 tip = c.wing(wing);
     c.beam({-0.45f, -0.1f, 0.0f}, {-2.6f, 1.2f, -0.2f}, 0.03f, kMetal);
     c.beam({0.45f, -0.1f, 0.0f}, {2.6f, 1.2f, -0.2f}, 0.03f, kMetal);
     c.wing({{0.1f, 0.55f, 4.4f}, 1.7f, 1.0f, 0.7f, 5, 0, kBody, Role::Tail});

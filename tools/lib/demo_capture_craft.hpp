@@ -73,7 +73,11 @@ inline Bytes to_bytes(const std::vector<std::uint8_t>& data) {
 // [SECTION] Parts
 // ---------------------------------------------------------------------------
 
-enum class Role { Main, Tail, Fin, Plain };
+// What a wing is to the flight model: a main wing (flaps inboard, ailerons
+// outboard), a tailplane (elevators), a fin (rudder), a tailless delta
+// (elevons outboard: elevator and aileron), or drawn only (no segment
+// written).
+enum class Role { Main, Tail, Fin, Delta, Plain };
 
 struct Wing {
     V3 root;              // leading edge at the right root; the left mirrors it in x
@@ -85,6 +89,20 @@ struct Wing {
     Role role = Role::Main;
     bool pair = true;      // false: one panel in the middle (a single fin)
     float thick = 0.06f;   // half thickness as a share of the chord
+    // A main wing's rig against the engine's torque: the left wing's
+    // aileron elements sit this many degrees higher in incidence than the
+    // right's, so that hands off the wings stay level under the torque of a
+    // propeller turning clockwise seen from behind.
+    float rig_deg = 0.0f;
+    // Incidence of the segments (degrees, nose up positive): 2 for a main
+    // wing or a delta, 0 for the rest unless set (a tailplane set nose
+    // down carries the download a nose-heavy aircraft trims with).
+    std::optional<float> incidence_deg = std::nullopt;
+    // How far behind the drawn leading edge the segments are written (m):
+    // the flight model's blade elements lift where the segment lies, so a
+    // wing whose lift should act nearer its quarter chord is written that
+    // far back. The drawn wing stays where `root` puts it.
+    float lift_aft_m = 0.0f;
 };
 
 struct Gear {
@@ -299,6 +317,14 @@ public:
             write_segment(w, 1.0f);
         }
         return tip;
+    }
+
+    // Writes the segments of a wing drawn by other means (as a part that
+    // moves), without drawing it.
+    void wing_segments(const Wing& w) {
+        if (w.role == Role::Plain) return;
+        if (w.pair) write_segment(w, -1.0f);
+        write_segment(w, 1.0f);
     }
 
     // A propeller (or rotor) of engine `i` about `hub`, turning about `axis`.
@@ -539,7 +565,7 @@ private:
         set(fmt::format("_part/{}/_part_specs_eq", n), "1");
         set(fmt::format("_part/{}/_part_x", n), ft(w.root.x * side));
         set(fmt::format("_part/{}/_part_y", n), ft(w.root.y));
-        set(fmt::format("_part/{}/_part_z", n), ft(w.root.z));
+        set(fmt::format("_part/{}/_part_z", n), ft(w.root.z + w.lift_aft_m));
         set(fmt::format("_wing/{}/_semilen_SEG", n), ft(w.semi));
         set(fmt::format("_wing/{}/_els", n), "4");
         set(fmt::format("_wing/{}/_Croot", n), ft(w.croot));
@@ -547,8 +573,13 @@ private:
         set(fmt::format("_wing/{}/_dihed_design", n), num(w.dihedral_deg));
         set(fmt::format("_wing/{}/_sweep_design", n), num(w.sweep_deg));
         set(fmt::format("_wing/{}/_is_right_mult", n), num(side));
-        set(fmt::format("_wing/{}/_incid_el/0", n), w.role == Role::Main ? "2" : "0");
-        if (w.role == Role::Main && !main_airfoil_.empty()) {
+        const bool main = w.role == Role::Main || w.role == Role::Delta;
+        const float incidence = w.incidence_deg.value_or(main ? 2.0f : 0.0f);
+        set(fmt::format("_wing/{}/_incid_el/0", n), num(incidence));
+        if (w.role == Role::Main && w.rig_deg != 0.0f && side < 0.0f) {
+            for (int e = 2; e <= 3; ++e) set(fmt::format("_wing/{}/_incid_el/{}", n, e), num(incidence + w.rig_deg));
+        }
+        if (main && !main_airfoil_.empty()) {
             set(fmt::format("_wing/{}/_afl_file_R0", n), std::string(main_airfoil_));
             set(fmt::format("_wing/{}/_afl_file_T0", n), std::string(main_airfoil_));
         }
@@ -559,6 +590,7 @@ private:
             case Role::Main: flags("_flap1", 0, 1); flags("_ailn1", 2, 3); break;
             case Role::Tail: flags("_elev1", 0, 3); break;
             case Role::Fin: flags("_rudd1", 0, 3); break;
+            case Role::Delta: flags("_elev1", 2, 3); flags("_ailn1", 2, 3); break;
             case Role::Plain: break;
         }
     }

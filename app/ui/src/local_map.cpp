@@ -19,6 +19,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
+#include "corvane/fdm/trim.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
@@ -76,7 +77,9 @@ constexpr UiColor kTraffic = ui_rgb(251, 191, 36);
 constexpr UiColor kMapOwnAircraft = ui_rgb(74, 222, 128);
 constexpr float kHeadingLineLengthPt = 28.0f;
 
+constexpr float kGlidePathDeg = 3.0f;
 constexpr float kGlidePathTan = 0.052407779f;  // tan 3°
+// The finals' speeds: the least a placement flies them at.
 constexpr float kJetApproachSpeedMps = 78.0f;
 constexpr float kPropApproachSpeedMps = 36.0f;
 constexpr float kApproachThrottle = 0.45f;
@@ -418,9 +421,19 @@ bool place_on_final(FlightModel& model, ControlInputs& controls, const SceneWorl
     const float h = paint::finite_or_zero(rw.heading_rad);
     model.position = Vec3{rw.end_1.x - ux * distance_m, rw.end_1.y + distance_m * kGlidePathTan,
                           rw.end_1.z - uz * distance_m};
+    // The ground under the final point, for the trim's ground effect until
+    // the frame takes it from the terrain.
+    model.ground_height = paint::finite_or_zero(world.terrain_height(model.position.x, model.position.z));
+    const float floor = engine == EngineKind::Jet ? kJetApproachSpeedMps : kPropApproachSpeedMps;
+    const float elevation = paint::finite_or_zero(world.field_elevation_m);
+    if (const Result<Trim> trim = approach_trim(model, floor, -kGlidePathDeg, elevation, controls.mixture)) {
+        apply_trim(model, controls, *trim, h, elevation);
+        return true;
+    }
+    // An aircraft the trim cannot fly (no wing, a rotorcraft): level at the
+    // floor speed with the approach's levers.
     model.orientation = Quat{0.0f, std::sin(-h / 2.0f), 0.0f, std::cos(-h / 2.0f)};
-    const float v = engine == EngineKind::Jet ? kJetApproachSpeedMps : kPropApproachSpeedMps;
-    model.velocity = Vec3{ux * v, 0.0f, uz * v};
+    model.velocity = Vec3{ux * floor, 0.0f, uz * floor};
     model.on_ground = false;
     controls.throttle = kApproachThrottle;
     controls.flap_request = kApproachFlaps;

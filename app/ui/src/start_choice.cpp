@@ -10,6 +10,7 @@
 #include "corvane/app/camera.hpp"
 #include "corvane/app/presentation.hpp"
 #include "corvane/config/aircraft_files.hpp"
+#include "corvane/fdm/trim.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/windows.hpp"
 
@@ -18,9 +19,14 @@ namespace corvane {
 namespace {
 
 // One airborne start: where, how high and how fast, and the controls.
+// The speeds are the least the start flies at; the aircraft flies its own
+// approach or cruise speed above them, trimmed. The throttle, N1, flaps and
+// gear are those of an aircraft the trim cannot fly.
 struct AirStart {
     float back_m;            // before the runway start point, against the runway heading
     float height_m;          // above the field
+    float path_deg;          // flight path: 0 level, negative descending
+    bool approach;           // an approach (gear down, approach flaps), else cruise (clean)
     float speed_mps;         // along the runway heading, other engines
     float jet_speed_mps;     // the same for a jet
     float n1_pct;
@@ -33,13 +39,11 @@ struct AirStart {
 
 // 3 NM out on a 3° glide path (5556 m × tan 3°), and 5,000 ft over the field.
 constexpr AirStart kFinalApproach{
-    5556.0f, 291.17764f, 36.0f, 72.0f, 58.0f, 0.45f, 0.5f, true, true, [](std::string_view icao, float kt) {
-        return fmt::format("Final Approach 3 NM to {} ({:.0f} kt, 3° GS)", icao, kt);
-    }};
+    5556.0f, 291.17764f, -3.0f, true, 36.0f, 72.0f, 58.0f, 0.45f, 0.5f, true, true,
+    [](std::string_view icao, float kt) { return fmt::format("Final Approach 3 NM to {} ({:.0f} kt, 3° GS)", icao, kt); }};
 constexpr AirStart kCruise{
-    0.0f, 1524.0f, 58.0f, 128.0f, 78.0f, 0.72f, 0.0f, false, false, [](std::string_view icao, float kt) {
-        return fmt::format("Airborne Cruise 5,000 ft over {} ({:.0f} kt)", icao, kt);
-    }};
+    0.0f, 1524.0f, 0.0f, false, 58.0f, 128.0f, 78.0f, 0.72f, 0.0f, false, false,
+    [](std::string_view icao, float kt) { return fmt::format("Airborne Cruise 5,000 ft over {} ({:.0f} kt)", icao, kt); }};
 
 // The unit vector of flight along `heading_rad` (local x east, z south);
 // zero when it can't be normalised.
@@ -54,23 +58,34 @@ Vec3 along_heading(float heading_rad) {
 void start_in_the_air(App& app, const AirStart& s) {
     const StartPoint start = runway_start_point(app.scene.runways);
     const Vec3 u = along_heading(start.heading_rad);
-    const float speed = app.aircraft.engine_kind == EngineKind::Jet ? s.jet_speed_mps : s.speed_mps;
+    const float floor = app.aircraft.engine_kind == EngineKind::Jet ? s.jet_speed_mps : s.speed_mps;
     const Vec3 q{start.x - s.back_m * u.x, 0.0f, start.z - s.back_m * u.z};
 
     FlightModel& fm = app.flight_model;
+    ControlInputs& c = app.controls;
     fm.place_on_ground(q, start.heading_rad, s.height_m);
     fm.position.y = s.height_m;
-    fm.orientation = quat_about_y(-start.heading_rad);  // in the air wings and nose level, not as parked
-    fm.velocity = Vec3{u.x * speed, 0.0f, u.z * speed};
-    fm.on_ground = false;
-    fm.n1_avg_pct = s.n1_pct;
+    // The ground under the start, for the trim's ground effect until the
+    // frame takes it from the terrain.
+    fm.ground_height = app.scene.terrain_height(q.x, q.z);
+    const float elevation = app.scene.field_elevation_m;
+    const Result<Trim> trim = s.approach ? approach_trim(fm, floor, s.path_deg, elevation, c.mixture)
+                                         : cruise_trim(fm, floor, elevation, c.mixture);
+    float speed = floor;
+    if (trim) {
+        apply_trim(fm, c, *trim, start.heading_rad, elevation);
+        speed = trim->request.airspeed_mps;
+    } else {
+        fm.orientation = quat_about_y(-start.heading_rad);  // in the air wings and nose level, not as parked
+        fm.velocity = Vec3{u.x * floor, 0.0f, u.z * floor};
+        fm.on_ground = false;
+        fm.n1_avg_pct = s.n1_pct;
+        c.throttle = s.throttle;
+        c.flap_request = s.flap_handle;
+        c.gear_down = s.gear_down;
+        c.parking_brake = 0.0f;
+    }
     if (s.autopilot_off) fm.ap_master = false;
-
-    ControlInputs& c = app.controls;
-    c.throttle = s.throttle;
-    c.flap_request = s.flap_handle;
-    c.gear_down = s.gear_down;
-    c.parking_brake = 0.0f;
 
     app.view_mode = ViewMode::Cockpit;
     app.show_launcher = false;

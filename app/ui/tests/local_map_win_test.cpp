@@ -25,7 +25,11 @@ TEST_F(WindowWin, LocalMapOpensWithMAndThreeMileFinalIsClicked) {
     ASSERT_TRUE(run_until([&] { return app->show_map; }));
     click("✈ 3 NM Final (ILS 16L)");
     ASSERT_TRUE(run_until([&] { return !app->flight_model.on_ground; }));
-    EXPECT_EQ(app->controls.throttle, 0.45f);
+    // Trimmed for the approach: the throttle and flaps of the trainer's
+    // own approach trim.
+    EXPECT_GT(app->controls.throttle, 0.0f);
+    EXPECT_LT(app->controls.throttle, 1.0f);
+    EXPECT_EQ(app->controls.flap_request, 0.5f);
     EXPECT_TRUE(app->controls.gear_down);
     EXPECT_GT(app->flight_model.position.y - app->scene.runways[0].end_1.y, 200.0f);
 }

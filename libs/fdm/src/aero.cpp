@@ -8,10 +8,54 @@
 
 namespace corvane {
 
+float airframe_stall_angle_deg(const FlightModel& m, float flap_request) {
+    const bool jet = m.engine_kind == EngineKind::Jet;
+    return (jet && !m.afterburner) ? 16.5f + 4.5f * std::clamp(flap_request, 0.0f, 1.0f) : 16.5f;
+}
+
 float ground_effect_factor(float height_m, float span_m) {
     const float g = 16.0f * std::clamp(std::max(height_m, 0.2f) / std::max(span_m, 6.0f), 0.015f, 2.0f);
     return g * g / (g * g + 1.0f);
 }
+
+namespace {
+
+// Degrees of angle of attack a flapped element gains per unit of flap.
+constexpr float kFlapDegPerRatio = 12.0f;
+// Where a flapped element's polar, read at its deflected angle, bends away
+// from its airfoil's lift line by more than the first lift coefficient
+// (toward its stall), the camber law takes over from it, fully at the
+// second: below, the two agree and the polar read at the deflected angle
+// stands, with no second look-up.
+constexpr float kFlapBendFrom = 0.02f;
+constexpr float kFlapBendFull = 0.06f;
+
+// The element's lift coefficient at `alpha_deg`: the root airfoil's,
+// blended toward the tip airfoil's along the span.
+float element_lift(const FlightModel& m, const WingElement& el, float alpha_deg) {
+    const float root = m.airfoils[el.root_airfoil].coefficients(alpha_deg).lift;
+    if (el.tip_airfoil == el.root_airfoil) return root;
+    return root + el.span_fraction * (m.airfoils[el.tip_airfoil].coefficients(alpha_deg).lift - root);
+}
+
+// The lift line of airfoil `i` (worked out here for an airfoil added after
+// the model was built).
+AirfoilLiftLine lift_line(const FlightModel& m, std::size_t i) {
+    return i < m.airfoil_lift_lines.size() ? m.airfoil_lift_lines[i] : airfoil_lift_line(m.airfoils[i]);
+}
+
+// The element's lift line: the root airfoil's, blended toward the tip's.
+AirfoilLiftLine element_lift_line(const FlightModel& m, const WingElement& el) {
+    AirfoilLiftLine line = lift_line(m, el.root_airfoil);
+    if (el.tip_airfoil != el.root_airfoil) {
+        const AirfoilLiftLine tip = lift_line(m, el.tip_airfoil);
+        line.at_zero += el.span_fraction * (tip.at_zero - line.at_zero);
+        line.per_deg += el.span_fraction * (tip.per_deg - line.per_deg);
+    }
+    return line;
+}
+
+}  // namespace
 
 void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     const Vec3& air_body = sub.air_velocity_body_mps;
@@ -41,7 +85,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         if (el.elevator) alpha -= 16.0f * sub.pitch_command;
         if (el.rudder) alpha -= signum(n.x) * 18.0f * yaw_cmd;
         if (el.flap) {
-            alpha += 12.0f * flap;
+            alpha += kFlapDegPerRatio * flap;
             flap_drag = 0.05f * flap;
         }
 
@@ -61,6 +105,24 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
             c.lift = c.lift + t * (tip.lift - c.lift);
             c.drag = c.drag + t * (tip.drag - c.drag);
             c.moment = c.moment + t * (tip.moment - c.moment);
+        }
+        // A flap adds camber: the flapped section lifts as the plain one
+        // does plus the lift of the flap's deflection, so it stalls at the
+        // plain section's angle with more lift, rather than at an angle the
+        // deflection lower with none more (which would raise the stall
+        // speed as the flaps go down). Where the polar runs straight that
+        // is the polar read at the deflected angle, which stands; toward
+        // the stall the camber law takes over. Drag and moment stay at the
+        // deflected angle.
+        if (el.flap && flap != 0.0f) {
+            const AirfoilLiftLine line = element_lift_line(m, el);
+            const float bend = std::fabs(c.lift - (line.at_zero + line.per_deg * alpha));
+            if (bend > kFlapBendFrom) {
+                const float share = std::min((bend - kFlapBendFrom) / (kFlapBendFull - kFlapBendFrom), 1.0f);
+                const float deflection = kFlapDegPerRatio * flap;
+                const float cambered = element_lift(m, el, alpha - deflection) + line.per_deg * deflection;
+                c.lift += share * (cambered - c.lift);
+            }
         }
 
         // Compressibility.
@@ -181,8 +243,7 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     M.x -= 1400.0f * k * d * w.x;
     M.y -= 1600.0f * k * d * w.y;
     // Stall buffet and wing drop.
-    const float stall_deg =
-        (jet && !m.afterburner) ? 16.5f + 4.5f * std::clamp(copy.flap_request, 0.0f, 1.0f) : 16.5f;
+    const float stall_deg = airframe_stall_angle_deg(m, copy.flap_request);
     if (!m.on_ground && !m.rotorcraft && aw > 15.0f && m.aoa_deg > stall_deg) {
         const float s = std::clamp((m.aoa_deg - stall_deg) / 10.0f, 0.0f, 1.5f);
         M.z += (280.0f * cos_at(38.36f, t) + (m.slip_deg >= 0.0f ? 540.0f : -540.0f)) * s * k;

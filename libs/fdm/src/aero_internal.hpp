@@ -22,6 +22,11 @@ void aero_blade_elements(FlightModel& model, SubStep& sub, const ControlInputs& 
 // `cg_offset_m`) and `cg_lateral_m`.
 void aero_airframe(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
+// Angle of attack (degrees, of the air data) past which the airframe
+// buffets and drops a wing: 16.5, raised by up to 4.5 with the flaps for a
+// jet without afterburner.
+float airframe_stall_angle_deg(const FlightModel& model, float flap_request);
+
 // Ground-effect factor G of an element `height_m` above the ground on a span
 // of `span_m`: near 0 on the ground, 1 far from it.
 float ground_effect_factor(float height_m, float span_m);

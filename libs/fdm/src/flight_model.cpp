@@ -279,6 +279,13 @@ std::size_t AirfoilCache::index_of(const std::string& name) {
     return index;
 }
 
+AirfoilLiftLine airfoil_lift_line(const AirfoilTable& airfoil) {
+    constexpr float kAboutZeroDeg = 2.0f;
+    const float below = airfoil.coefficients(-kAboutZeroDeg).lift;
+    const float above = airfoil.coefficients(kAboutZeroDeg).lift;
+    return {airfoil.coefficients(0.0f).lift, (above - below) / (2.0f * kAboutZeroDeg)};
+}
+
 std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mass_kg, const Vec3& cg) {
     const float k = std::max(mass_kg * kStandardGravityMps2 * 3.8f, 18000.0f);
     const float c = std::max(2.0f * 0.75f * std::sqrt(mass_kg / 3.0f * k), 2500.0f);
@@ -426,12 +433,15 @@ FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem
     const AcfAircraft acf = screened(file_aircraft);
     cg = to_vec(acf.cg);
 
-    // Wing elements, segment by segment.
+    // Wing elements, segment by segment, and the lift lines of their
+    // airfoils.
     WingSums sums;
     {
         AirfoilCache cache(sim_root, aircraft_dir, airfoils);
         for (const AcfWingSegment& seg : acf.wings) build_segment(seg, cache, cg, wing_elements, sums);
     }
+    airfoil_lift_lines.reserve(airfoils.size());
+    for (const AirfoilTable& a : airfoils) airfoil_lift_lines.push_back(airfoil_lift_line(a));
 
     // Mass.
     const float dry = at_least(acf.empty_mass_kg + 85.0f, kMinMassKg);

@@ -367,6 +367,39 @@ void propulsion_step(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     }
 }
 
+void settle_engine_state(FlightModel& m, float throttle, float mixture, float airspeed_mps) {
+    const bool can_run = engines_can_run(m, mixture);
+    const float power =
+        can_run ? std::clamp(throttle, 0.0f, 1.0f) * (0.35f + 0.65f * std::clamp(mixture, 0.0f, 1.0f)) : 0.0f;
+    const bool fan = m.engine_kind == EngineKind::Jet || m.engine_kind == EngineKind::Rocket;
+    float rpm_sum = 0.0f, n1_sum = 0.0f;
+    for (std::size_t i = 0; i < m.engines.size(); ++i) {
+        EngineState& e = m.engines[i];
+        const bool runs = can_run && !engine_has_failed(m, i) && !m.unpowered;
+        if (runs) {
+            const EngineGauges g = settled_engine_gauges(m.engine_kind, m.prop_max_rpm, power);
+            e.n1_pct = g.n1_pct;
+            e.rpm = g.rpm;
+        } else if (fan) {
+            e.n1_pct = 0.0f;
+            e.rpm = 0.0f;
+        } else {
+            e.rpm = e.feathered ? 0.0f : std::min(14.0f * std::max(airspeed_mps, 0.0f), 0.45f * m.prop_max_rpm);
+            e.n1_pct = propeller_n1_pct(e.rpm, m.prop_max_rpm);
+        }
+        e.n2_pct = fan ? (runs ? 58.0f + 41.0f * power : 0.0f) : e.n1_pct;
+        e.throttle = runs ? power : 0.0f;
+        e.running = runs;
+        rpm_sum += e.rpm;
+        n1_sum += e.n1_pct;
+    }
+    const float n = static_cast<float>(std::max<std::size_t>(m.engines.size(), 1));
+    if (!m.rotorcraft) {
+        m.engine_rpm = m.unpowered ? 0.0f : rpm_sum / n;
+        m.n1_avg_pct = m.unpowered ? 0.0f : n1_sum / n;
+    }
+}
+
 void fuel_burn(FlightModel& m, const SubStep& sub) {
     const float burn = sub.fuel_flow_total_kgs * sub.length_s;
     m.fuel_flow_kgs = sub.fuel_flow_total_kgs;

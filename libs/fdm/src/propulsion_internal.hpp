@@ -39,6 +39,14 @@ bool engine_has_failed(const FlightModel& model, std::size_t i);
 // thrust exceeds 1 N.
 void propulsion_step(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
+// Sets the engines to the steady state they settle at with the pilot's
+// `throttle` and `mixture` at `airspeed_mps`: each running fan or propeller
+// at the speed the propulsion spools it to (engine_gauges.hpp), a stopped
+// fan at rest, a stopped propeller windmilling (or still when feathered);
+// the running flags, effective throttles and the summary `engine_rpm` and
+// `n1_avg_pct` with them. The trim weighs the thrust there.
+void settle_engine_state(FlightModel& model, float throttle, float mixture, float airspeed_mps);
+
 // Burns the sub-step's fuel from the feeding tanks and sets `fuel_flow_kgs`,
 // `fuel_kg` and `mass_kg`.
 void fuel_burn(FlightModel& model, const SubStep& sub);

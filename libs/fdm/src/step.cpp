@@ -8,6 +8,7 @@
 #include "corvane/fdm/flight_model.hpp"
 #include "ground_contact_internal.hpp"
 #include "propulsion_internal.hpp"
+#include "substep_internal.hpp"
 #include "systems_internal.hpp"
 #include "fdm_math.hpp"
 
@@ -102,6 +103,13 @@ void integrate(FlightModel& m, const SubStep& sub) {
 
 }  // namespace
 
+void aero_and_propulsion(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
+    sub.propwash_mps = propwash_speed(m, copy);
+    aero_blade_elements(m, sub, copy);
+    aero_airframe(m, sub, copy);
+    propulsion_step(m, sub, copy);
+}
+
 // Order of the work, written once:
 //  - the bus comes first: the start sequence, autopilot, icing and anti-ice
 //    all ask whether it carries 18 V;
@@ -168,12 +176,9 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         sub.mach = sub.airspeed_mps / sub.speed_of_sound_mps;
         sub.pitch_command = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
 
-        // Body forces: propwash before the wing elements that feel it, the
-        // airframe, then the engines, cabin, JATO and hook, and the fuel burnt.
-        sub.propwash_mps = propwash_speed(*this, copy);
-        aero_blade_elements(*this, sub, copy);
-        aero_airframe(*this, sub, copy);
-        propulsion_step(*this, sub, copy);
+        // Body forces: the air and the engines, then the cabin, JATO and
+        // hook, and the fuel burnt.
+        aero_and_propulsion(*this, sub, copy);
         cabin_step(*this, sub, origin_elevation_m);
         jato_and_hook(*this, sub, copy);
         fuel_burn(*this, sub);

@@ -11,6 +11,9 @@
 
 namespace corvane {
 
+struct ControlInputs;
+struct FlightModel;
+
 struct SubStep {
     float length_s = 0.0f;              // the step's dt over its sub-step count
     bool records_force_vectors = false; // the step's last sub-step fills the force display
@@ -29,5 +32,14 @@ struct SubStep {
     float thrust_total_n = 0.0f;
     float fuel_flow_total_kgs = 0.0f;
 };
+
+// The body forces and moments of the air and the engines in one sub-step,
+// in the step's order: the propwash (before the wing elements that feel
+// it), the blade elements, the airframe, then the engines (after the
+// airframe, which reads the previous sub-step's fuel and CG). The sub-step's
+// atmosphere, air-relative velocity, airspeed, Mach number and pitch command
+// must be set. The step runs it in every sub-step; the trim runs it at a
+// frozen state to weigh the forces without moving the aircraft.
+void aero_and_propulsion(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
 }  // namespace corvane

@@ -37,6 +37,7 @@ FlightModel one_element(const WingElement& e, const AirfoilTable& polar, bool un
     FlightModel m(acf, {}, {});
     m.wing_elements = {e};
     m.airfoils = {polar};
+    m.airfoil_lift_lines = {airfoil_lift_line(polar)};
     m.position = {0.0f, 0.0f, 0.0f};
     m.ground_height = -1000.0f;
     m.on_ground = false;
@@ -136,6 +137,38 @@ TEST(BladeElements, ControlDeflections) {
         if (c.flags.flap) {
             EXPECT_NEAR(r.drag_n / dynamic_pressure(m, 50.0f), 0.05f * 0.5f * (1.0f - 0.24f * (1.0f - g)), 1e-4f);
         }
+    }
+}
+
+// Half flaps on the built-in symmetric polar (straight at 2π per radian up
+// to 1.3, then a stall): while the deflected angle stays on the straight
+// part the flapped element lifts as the polar read there; past the polar's
+// bend it lifts as the plain section plus the flap's 6° of lift, so the
+// flaps raise the most it lifts instead of stalling it 6° early.
+TEST(BladeElements, FlapsAddCamberUpToThePlainSectionsStall) {
+    WingElement e = element({0, 0, 0}, {0, 1, 0});
+    e.flap = true;
+    FlightModel m = one_element(e, AirfoilTable::default_symmetric());
+    ControlInputs half;
+    half.flap_request = 0.5f;
+    const float g = ground_effect_factor(1000.0f, m.span_m);
+    const float per_deg = airfoil_lift_line(m.airfoils[0]).per_deg;
+    const struct {
+        float plain_deg, cl;
+    } cases[] = {
+        {3.0f, m.airfoils[0].coefficients(9.0f).lift},                     // the polar read at 9°
+        {-8.0f, m.airfoils[0].coefficients(-2.0f).lift},                   // and at −2°
+        {9.0f, m.airfoils[0].coefficients(9.0f).lift + 6.0f * per_deg},    // 15° is past the bend
+        {12.0f, m.airfoils[0].coefficients(12.0f).lift + 6.0f * per_deg},  // 18° is past the stall
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain_deg);
+        const float a = c.plain_deg * kRadiansPerDegree;
+        m.velocity = {0.0f, -50.0f * std::sin(a), -50.0f * std::cos(a)};
+        const ElementResult r = run_elements(m, half);
+        const float cl = r.lift_n / dynamic_pressure(m, 50.0f) / (1.0f + 0.16f * (1.0f - g)) /
+                         (1.0f / std::sqrt(1.0f - std::pow(0.85f * 50.0f / 340.294f, 2.0f)));
+        EXPECT_NEAR(cl, std::fabs(c.cl), 2e-3f);
     }
 }
 

@@ -65,10 +65,15 @@ std::string pilot_map_label(std::string_view callsign, float altitude_ft);
 // The range the map draws with: 2..30 NM, not a number reads 2.
 float local_map_range_nm(float range_nm);
 
-// Puts the aircraft on a final of `distance_m` to the first runway (3°
-// glide path, level, nose along the runway) flying the approach speed (78 m/s
-// for a jet, else 36), throttle 0.45, flaps half, gear down, the parking
-// brake released. False, and nothing changed, when the world has no runway.
+// Puts the aircraft on a final of `distance_m` to the first runway, on the
+// 3° glide path, wings level and nose along the runway, trimmed for the
+// path at its own approach speed (approach_trim: 1.3 × its stall speed with
+// approach flaps, at least 78 m/s for a jet `engine`, else 36): attitude,
+// throttle and elevator trim from the trim of its own model, gear down,
+// approach flaps where it has them, the parking brake released (apply_trim).
+// An aircraft the trim cannot fly is placed level at that least speed with
+// throttle 0.45, flaps half and the gear down. False, and nothing changed,
+// when the world has no runway.
 inline constexpr float kFinal3NmDistanceM = 5556.0f;
 inline constexpr float kFinal10NmDistanceM = 18520.0f;
 bool place_on_final(FlightModel& model, ControlInputs& controls, const SceneWorld& world, EngineKind engine,

@@ -40,6 +40,13 @@ namespace corvane {
 // [SECTION] Records of the model's parts
 // ---------------------------------------------------------------------------
 
+// The straight part of an airfoil's lift curve about 0°: the lift
+// coefficient there and its rise per degree.
+struct AirfoilLiftLine {
+    float at_zero = 0.0f;
+    float per_deg = 0.0f;
+};
+
 // One engine. All engines share one throttle, mixture and running state;
 // each has its own spool, temperatures, thrust and failure.
 struct EngineState {
@@ -477,6 +484,11 @@ struct FlightModel {
     std::vector<EngineState> engines;       // 1..8
     std::vector<FuelTank> tanks;
     std::vector<AirfoilTable> airfoils;
+    // The lift line of each of `airfoils` (same order), made with them (a
+    // caller that replaces an airfoil replaces its line too): what a flapped
+    // blade element's polar is held against (the camber law of the flaps in
+    // the blade elements).
+    std::vector<AirfoilLiftLine> airfoil_lift_lines;
     std::vector<WingElement> wing_elements;
     std::vector<GearLeg> gear_legs;
     // Left wingtip, right wingtip, tail and nose.
@@ -531,6 +543,10 @@ private:
     std::filesystem::path aircraft_dir_;
     std::vector<AirfoilTable>& airfoils_;
 };
+
+// The airfoil's lift at 0° and its slope there, from its polar 2° either
+// side.
+AirfoilLiftLine airfoil_lift_line(const AirfoilTable& airfoil);
 
 // Gear legs from the file's legs for a model of `mass_kg` with the file's CG.
 // The file's own spring and damping numbers are not used.

@@ -1,0 +1,177 @@
+// The demo fleet's own flight models trimmed and flown hands-off: every
+// aircraft of the demo tree with a wing stalls in its landing configuration
+// within a tenth of its file's Vso, trims level at its cruise speed and on
+// the 3° glide path at its approach speed with its levers in their ranges
+// (the glider glides, at idle), holds that trim in the step itself, and
+// hands off in calm air keeps its attitude and speed for a minute. The
+// helicopter's rotor has no wing to trim and is no row here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/trim.hpp"
+#include "corvane/formats/acf.hpp"
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
+#include "corvane/testing/demo_fleet.hpp"
+#include "fdm_fixtures.hpp"
+
+using namespace corvane;
+
+namespace {
+
+constexpr float kFleetElevationM = test::kDemoFieldElevationM;
+// Trims and hands-off flights are flown this high above the ground (m): out
+// of its effect, and clear of it after a minute down the glide path.
+constexpr float kFleetHeightM = 1500.0f;
+constexpr float kFleetHandsOffS = 60.0f;
+constexpr float kFleetStepS = 1.0f / 20.0f;  // the window's slowest frame
+
+struct Fleet : ::testing::TestWithParam<test::FleetAircraft> {
+    // The aircraft's model in calm air, kFleetHeightM over flat ground, as built
+    // from its file.
+    FlightModel model() const {
+        const auto acf = load_acf(GetParam().path());
+        EXPECT_TRUE(acf) << GetParam().file;
+        FlightModel m(acf ? *acf : AcfAircraft{}, CORVANE_DEMO_DIR, GetParam().path().parent_path());
+        m.place_on_ground({}, 0.0f, 0.0f);
+        m.position.y = kFleetHeightM;
+        m.on_ground = false;
+        m.weather.wind_speed_mps = 0.0f;
+        return m;
+    }
+    bool glides() const { return GetParam().kind == test::FleetKind::Glider; }
+
+    // The approach and cruise trims the fleet is held to: on the 3° path
+    // at the approach speed with approach flaps and the gear down, and level
+    // at the cruise speed, clean. The glider glides in both.
+    Result<Trim> approach(const FlightModel& m) const {
+        const Result<float> speed = approach_speed_mps(m, kFleetElevationM);
+        if (!speed) return tl::unexpected(speed.error());
+        TrimRequest r;
+        r.airspeed_mps = *speed;
+        r.flight_path_deg = -3.0f;
+        r.flap_ratio = approach_flap_ratio(m);
+        r.gear_down = true;
+        r.glide = glides();
+        return trim_flight(m, r, kFleetElevationM);
+    }
+    Result<Trim> cruise(const FlightModel& m) const {
+        const Result<float> speed = cruise_speed_mps(m, kFleetElevationM);
+        if (!speed) return tl::unexpected(speed.error());
+        TrimRequest r;
+        r.airspeed_mps = *speed;
+        r.glide = glides();
+        return trim_flight(m, r, kFleetElevationM);
+    }
+};
+
+using FleetTrim = Fleet;
+using FleetHandsOff = Fleet;
+
+void expect_levers_in_range(const Trim& t) {
+    EXPECT_GE(t.throttle, 0.0f);
+    EXPECT_LE(t.throttle, 1.0f);
+    EXPECT_GE(t.elevator_trim, -0.5f);
+    EXPECT_LE(t.elevator_trim, 0.5f);
+}
+
+// The step itself holds the trim: a second of flight from it moves the
+// airspeed by under 0.1 m/s and the pitch by under 0.1°. (The trim is
+// longitudinal: a single's torque, held by its aileron rig, leaves a slow
+// roll that the hands-off flight bounds.)
+void expect_the_step_holds(FlightModel m, const Trim& t) {
+    ControlInputs c = test::start_controls();
+    apply_trim(m, c, t, 0.0f, kFleetElevationM);
+    DatarefMap store;
+    const float pitch = m.pitch_deg;
+    for (int i = 0; i < 20; ++i) m.step(kFleetStepS, c, kFleetElevationM, store);
+    EXPECT_NEAR(m.tas_mps, t.request.airspeed_mps, 0.1f);
+    EXPECT_NEAR(m.pitch_deg, pitch, 0.1f);
+    EXPECT_NEAR(m.roll_deg, 0.0f, 0.5f);
+}
+
+}  // namespace
+
+TEST_P(FleetTrim, StallsInItsLandingConfigurationNearItsFilesVso) {
+    const FlightModel m = model();
+    const auto acf = load_acf(GetParam().path());
+    ASSERT_TRUE(acf);
+    const Result<float> stall = stall_speed_mps(m, 1.0f, true, kFleetElevationM);
+    ASSERT_TRUE(stall) << stall.error().text;
+    const Atmosphere air = isa_atmosphere(m.position.y + kFleetElevationM);
+    const float ias_kt = *stall * std::sqrt(air.density_kgm3 / 1.225f) * kKnotsPerMps;
+    EXPECT_NEAR(ias_kt / acf->vso_kts, 1.0f, 0.1f) << ias_kt << " kt";
+    // The flaps lower it: clean it is faster still.
+    const Result<float> clean = stall_speed_mps(m, 0.0f, false, kFleetElevationM);
+    ASSERT_TRUE(clean);
+    EXPECT_GE(*clean, *stall);
+}
+
+TEST_P(FleetTrim, TrimsLevelAtItsCruiseSpeed) {
+    const FlightModel m = model();
+    const Result<Trim> t = cruise(m);
+    ASSERT_TRUE(t) << t.error().text;
+    expect_levers_in_range(*t);
+    if (glides()) {
+        EXPECT_LT(t->flight_path_deg, 0.0f);
+    } else {
+        EXPECT_EQ(t->flight_path_deg, 0.0f);
+    }
+    expect_the_step_holds(m, *t);
+}
+
+TEST_P(FleetTrim, TrimsOnTheGlidePathAtItsApproachSpeed) {
+    const FlightModel m = model();
+    const Result<float> stall = stall_speed_mps(m, approach_flap_ratio(m), true, kFleetElevationM);
+    ASSERT_TRUE(stall);
+    const Result<Trim> t = approach(m);
+    ASSERT_TRUE(t) << t.error().text;
+    EXPECT_NEAR(t->request.airspeed_mps, 1.3f * *stall, 0.01f);
+    expect_levers_in_range(*t);
+    if (glides()) {
+        EXPECT_LT(t->flight_path_deg, 0.0f);
+        EXPECT_EQ(t->throttle, 0.0f);
+    } else {
+        EXPECT_EQ(t->flight_path_deg, -3.0f);
+    }
+    expect_the_step_holds(m, *t);
+}
+
+// Hands off from its trim in calm air for a minute at the window's 20 Hz:
+// pitch within 5° and bank within 10° of the start, airspeed within 15 %.
+TEST_P(FleetHandsOff, HoldsItsAttitudeAndSpeedForAMinute) {
+    const FlightModel start = model();
+    const Result<Trim> approach_trim = approach(start);
+    const Result<Trim> cruise_trim = cruise(start);
+    ASSERT_TRUE(approach_trim) << approach_trim.error().text;
+    ASSERT_TRUE(cruise_trim) << cruise_trim.error().text;
+    for (const Trim& t : {*approach_trim, *cruise_trim}) {
+        SCOPED_TRACE(t.request.gear_down ? "approach" : "cruise");
+        FlightModel m = start;
+        ControlInputs c = test::start_controls();
+        apply_trim(m, c, t, 0.0f, kFleetElevationM);
+        DatarefMap store;
+        const float pitch = m.pitch_deg, speed = t.request.airspeed_mps;
+        float worst_pitch = 0.0f, worst_bank = 0.0f, slowest = speed, fastest = speed;
+        for (float s = 0.0f; s < kFleetHandsOffS; s += kFleetStepS) {
+            m.step(kFleetStepS, c, kFleetElevationM, store);
+            worst_pitch = std::max(worst_pitch, std::fabs(m.pitch_deg - pitch));
+            worst_bank = std::max(worst_bank, std::fabs(m.roll_deg));
+            slowest = std::min(slowest, m.tas_mps);
+            fastest = std::max(fastest, m.tas_mps);
+        }
+        EXPECT_LE(worst_pitch, 5.0f);
+        EXPECT_LE(worst_bank, 10.0f);
+        EXPECT_GE(slowest, 0.85f * speed);
+        EXPECT_LE(fastest, 1.15f * speed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoFleet, FleetTrim, ::testing::ValuesIn(test::demo_fixed_wing_fleet()),
+                         [](const auto& p) { return test::fleet_test_name(p.param); });
+INSTANTIATE_TEST_SUITE_P(DemoFleet, FleetHandsOff, ::testing::ValuesIn(test::demo_fixed_wing_fleet()),
+                         [](const auto& p) { return test::fleet_test_name(p.param); });
