@@ -186,4 +186,46 @@ SubStep sub_step_for(const FlightModel& m, const ControlInputs& copy, float h_s,
     return s;
 }
 
+DemoGroundFlight::DemoGroundFlight(const std::filesystem::path& file, const Vec3& point, float heading_rad) {
+    auto parsed = load_acf(file);
+    EXPECT_TRUE(parsed.has_value()) << file;
+    if (parsed) acf = *parsed;
+    model = FlightModel(acf, CORVANE_DEMO_DIR, file.parent_path());
+    model.weather.wind_speed_mps = 0.0f;
+    model.place_on_ground(point, heading_rad, demo_scene().terrain_height(point.x, point.z));
+    controls = start_controls();
+}
+
+void DemoGroundFlight::step(float dt_s) {
+    const SceneWorld& scene = demo_scene();
+    model.ground_height = scene.terrain_height(model.position.x, model.position.z);
+    model.step(dt_s, controls, scene.field_elevation_m, store);
+}
+
+float DemoGroundFlight::speed_mps() const { return std::hypot(model.velocity.x, model.velocity.z); }
+
+float DemoGroundFlight::forward_mps() const { return -rotate_inverse(model.orientation, model.velocity).z; }
+
+bool DemoGroundFlight::on_its_wheels() const {
+    const bool legs = std::any_of(model.gear_legs.begin(), model.gear_legs.end(),
+                                  [](const GearLeg& g) { return g.compression_m > 0.0f; });
+    const bool airframe = std::any_of(model.airframe_contacts.begin(), model.airframe_contacts.end(),
+                                      [](const AirframeContact& a) { return a.compression_m > 0.0f; });
+    return model.on_ground && legs && !airframe;
+}
+
+GroundPlace runway_start_place() {
+    const SceneWorld& scene = demo_scene();
+    if (scene.runways.empty()) return {"runway", {}, 0.0f};
+    const SceneRunway& r = scene.runways.front();
+    return {"runway", r.end_1 + normalize_or_zero(r.end_2 - r.end_1) * kStartAlongRunwayM, r.heading_rad};
+}
+
+GroundPlace first_gate_place() {
+    const SceneWorld& scene = demo_scene();
+    if (scene.start_locations.empty()) return {"gate", {}, 0.0f};
+    const SceneStartLocation& g = scene.start_locations.front();
+    return {"gate", g.position, g.heading_rad};
+}
+
 }  // namespace corvane::test

@@ -66,6 +66,36 @@ struct FrameFlight {
     float runway_heading_deg = 0.0f;
 };
 
+// One aircraft file of the demo tree placed at rest on the demo field at
+// `point` on `heading_rad`, in calm air with the start controls, flown as the
+// frame flies it: the ground height from the demo scene under the aircraft,
+// the field's elevation.
+struct DemoGroundFlight {
+    DemoGroundFlight(const std::filesystem::path& file, const Vec3& point, float heading_rad);
+    void step(float dt_s);
+    // Ground speed, m/s, and its part along the nose.
+    float speed_mps() const;
+    float forward_mps() const;
+    // On the ground on its wheels: a leg loaded and no airframe point
+    // touching.
+    bool on_its_wheels() const;
+
+    AcfAircraft acf;
+    FlightModel model;
+    ControlInputs controls;
+    DatarefMap store;
+};
+
+// The start point 35 m down the first runway on its heading, and the first
+// gate, of the demo scene (the origin when it has none).
+struct GroundPlace {
+    const char* name;
+    Vec3 point;
+    float heading_rad = 0.0f;
+};
+GroundPlace runway_start_place();
+GroundPlace first_gate_place();
+
 // A plain aircraft built in code: one wing pair, a tailplane and a fin, three
 // gear legs; the engine kind and count as given.
 AcfAircraft simple_aircraft(EngineKind kind = EngineKind::Piston, std::size_t engines = 1);

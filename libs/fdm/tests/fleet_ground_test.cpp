@@ -2,9 +2,8 @@
 // frame flies it (terrain from the scene world under the aircraft, the
 // field's elevation, calm air, the start controls): standing on its wheels
 // it reads a load factor of 1, and every aircraft with engines starts to
-// roll at a taxi throttle. The table is built from the aircraft files found
-// in the tree's two aircraft folders (any letter case of ".acf"), so an
-// aircraft added to the tree is covered without a line here.
+// roll at a taxi throttle. The table is the demo fleet's, which a test here
+// holds to every aircraft file of the tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/testing/demo_fleet.hpp"
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
@@ -24,91 +24,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> demo_aircraft_list() {
+// Every aircraft file in the tree's two aircraft folders (any letter case of
+// ".acf"), relative to the tree, sorted.
+std::vector<fs::path> aircraft_files_in_tree() {
+    const fs::path root = CORVANE_DEMO_DIR;
     std::vector<fs::path> files;
     for (const char* folder : {"Aircraft", "Extra Aircraft"}) {
-        for (const auto& e : fs::recursive_directory_iterator(fs::path(CORVANE_DEMO_DIR) / folder)) {
+        for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
             std::string ext = e.path().extension().string();
             std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (e.is_regular_file() && ext == ".acf") files.push_back(e.path());
+            if (e.is_regular_file() && ext == ".acf") files.push_back(e.path().lexically_relative(root));
         }
     }
     std::sort(files.begin(), files.end());
     return files;
 }
 
-std::string fleet_test_name(const fs::path& file) {
-    std::string name = file.stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
+std::vector<test::GroundPlace> places() { return {test::runway_start_place(), test::first_gate_place()}; }
 
-struct Place {
-    const char* name;
-    Vec3 point;
-    float heading_rad = 0.0f;
-};
-
-// 35 m down the first runway on its heading, and the first gate.
-std::vector<Place> places() {
-    const SceneWorld& scene = test::demo_scene();
-    std::vector<Place> out;
-    if (!scene.runways.empty()) {
-        const SceneRunway& r = scene.runways.front();
-        out.push_back({"runway", r.end_1 + normalize_or_zero(r.end_2 - r.end_1) * test::kStartAlongRunwayM,
-                       r.heading_rad});
-    }
-    if (!scene.start_locations.empty()) {
-        const SceneStartLocation& g = scene.start_locations.front();
-        out.push_back({"gate", g.position, g.heading_rad});
-    }
-    return out;
-}
-
-// One aircraft placed at rest on the ground in calm air with the start
-// controls, stepped as the frame steps it.
-struct Parked {
-    Parked(const fs::path& file, const Place& place) {
-        auto parsed = load_acf(file);
-        EXPECT_TRUE(parsed.has_value()) << file;
-        if (parsed) acf = *parsed;
-        model = FlightModel(acf, CORVANE_DEMO_DIR, file.parent_path());
-        model.weather.wind_speed_mps = 0.0f;
-        const SceneWorld& scene = test::demo_scene();
-        model.place_on_ground(place.point, place.heading_rad, scene.terrain_height(place.point.x, place.point.z));
-        controls = test::start_controls();
+// Parked as the start leaves it, throttle closed.
+struct Parked : test::DemoGroundFlight {
+    Parked(const test::FleetAircraft& a, const test::GroundPlace& place)
+        : DemoGroundFlight(a.path(), place.point, place.heading_rad) {
         controls.throttle = 0.0f;
     }
-    void step(float dt_s) {
-        const SceneWorld& scene = test::demo_scene();
-        model.ground_height = scene.terrain_height(model.position.x, model.position.z);
-        model.step(dt_s, controls, scene.field_elevation_m, store);
-    }
-    // Ground speed along the nose, m/s.
-    float forward_mps() const {
-        const Vec3 v = rotate_inverse(model.orientation, model.velocity);
-        return -v.z;
-    }
-    bool on_its_wheels() const {
-        const bool legs = std::any_of(model.gear_legs.begin(), model.gear_legs.end(),
-                                      [](const GearLeg& g) { return g.compression_m > 0.0f; });
-        const bool airframe = std::any_of(model.airframe_contacts.begin(), model.airframe_contacts.end(),
-                                          [](const AirframeContact& a) { return a.compression_m > 0.0f; });
-        return model.on_ground && legs && !airframe;
-    }
-
-    AcfAircraft acf;
-    FlightModel model;
-    ControlInputs controls;
-    DatarefMap store;
 };
 
 // The frame's step at 60 Hz and at the lowest rate it runs (20 Hz).
 constexpr float kStepsS[] = {1.0f / 60.0f, 1.0f / 20.0f};
 
-class DemoAircraft : public ::testing::TestWithParam<fs::path> {};
+class DemoAircraft : public ::testing::TestWithParam<test::FleetAircraft> {};
 using RestLoadFactor = DemoAircraft;
 using FleetTaxi = DemoAircraft;
 
@@ -124,7 +69,7 @@ TEST_P(RestLoadFactor, OnItsWheels) {
     constexpr float kSettleS = 3.0f, kWatchS = 5.0f;
     for (const float dt : kStepsS) {
         SCOPED_TRACE(::testing::Message() << "step " << dt << " s");
-        Parked p(GetParam(), places().front());
+        Parked p(GetParam(), test::runway_start_place());
         for (float t = 0.0f; t < kSettleS; t += dt) p.step(dt);
         float least = 10.0f, most = -10.0f, worst_from_attitude = 0.0f;
         bool wheels = true;
@@ -150,7 +95,7 @@ TEST_P(RestLoadFactor, OnItsWheels) {
 // than pushes, and a glider has no engine: neither is asked to.
 TEST_P(FleetTaxi, RollsWithinTenSecondsAtFortyPercent) {
     constexpr float kTaxiThrottle = 0.4f, kWithinS = 10.0f, kRollingMps = 0.5f, kStepS = 1.0f / 20.0f;
-    for (const Place& place : places()) {
+    for (const test::GroundPlace& place : places()) {
         SCOPED_TRACE(place.name);
         Parked p(GetParam(), place);
         if (p.model.unpowered) GTEST_SKIP() << "no engine";
@@ -167,7 +112,16 @@ TEST_P(FleetTaxi, RollsWithinTenSecondsAtFortyPercent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoTree, RestLoadFactor, ::testing::ValuesIn(demo_aircraft_list()),
-                         [](const ::testing::TestParamInfo<fs::path>& p) { return fleet_test_name(p.param); });
-INSTANTIATE_TEST_SUITE_P(DemoTree, FleetTaxi, ::testing::ValuesIn(demo_aircraft_list()),
-                         [](const ::testing::TestParamInfo<fs::path>& p) { return fleet_test_name(p.param); });
+// The fleet table the fleet's tests run over holds every aircraft of the
+// tree, so an aircraft added to the tree cannot go untested.
+TEST(DemoFleet, ListsEveryAircraftFileOfTheTree) {
+    std::vector<fs::path> listed;
+    for (const test::FleetAircraft& a : test::demo_fleet()) listed.emplace_back(a.file);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, aircraft_files_in_tree());
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoTree, RestLoadFactor, ::testing::ValuesIn(test::demo_fleet()),
+                         [](const ::testing::TestParamInfo<test::FleetAircraft>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(DemoTree, FleetTaxi, ::testing::ValuesIn(test::demo_fleet()),
+                         [](const ::testing::TestParamInfo<test::FleetAircraft>& p) { return p.param.name; });

@@ -2,8 +2,7 @@
 // flies it (terrain from the scene world under the aircraft, 60 Hz, the
 // field's elevation): parked with the brake set it stands still, and on a
 // hands-off take-off roll at full throttle it keeps to the runway. The table
-// is built from the files found in the tree, so an aircraft added to it is
-// covered without a line here.
+// is the demo fleet's, which lists every aircraft file of the tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/testing/demo_fleet.hpp"
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
@@ -24,60 +24,14 @@ namespace {
 constexpr int kHandlingFramesPerS = 60;
 constexpr float kFrameS = 1.0f / kHandlingFramesPerS;
 
-std::vector<std::filesystem::path> demo_aircraft_files() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(CORVANE_DEMO_DIR) /
-                                                                        "Aircraft")) {
-        if (e.is_regular_file() && e.path().extension() == ".acf") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string test_name(const std::filesystem::path& file) {
-    std::string name = file.stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
-
-struct Start {
-    Vec3 point;
-    float heading_rad = 0.0f;
-};
-
-Start runway_start() {
-    const SceneWorld& scene = test::demo_scene();
-    if (scene.runways.empty()) return {};
-    const SceneRunway& r = scene.runways.front();
-    return {r.end_1 + normalize_or_zero(r.end_2 - r.end_1) * test::kStartAlongRunwayM, r.heading_rad};
-}
-
-Start first_gate() {
-    const SceneWorld& scene = test::demo_scene();
-    if (scene.start_locations.empty()) return {};
-    return {scene.start_locations.front().position, scene.start_locations.front().heading_rad};
-}
+using test::GroundPlace;
 
 // One aircraft of the tree, placed at `start` in calm air with the start
 // controls (engines running at idle), stepped frame by frame.
-struct GroundFlight {
-    GroundFlight(const std::filesystem::path& file, const Start& s) : start(s) {
-        auto parsed = load_acf(file);
-        EXPECT_TRUE(parsed.has_value()) << file;
-        if (parsed) acf = *parsed;
-        model = FlightModel(acf, CORVANE_DEMO_DIR, file.parent_path());
-        model.weather.wind_speed_mps = 0.0f;
-        const SceneWorld& scene = test::demo_scene();
-        model.place_on_ground(start.point, start.heading_rad, scene.terrain_height(start.point.x, start.point.z));
-        controls = test::start_controls();
-    }
-    void frame(float dt_s = kFrameS) {
-        const SceneWorld& scene = test::demo_scene();
-        model.ground_height = scene.terrain_height(model.position.x, model.position.z);
-        model.step(dt_s, controls, scene.field_elevation_m, store);
-    }
+struct GroundFlight : test::DemoGroundFlight {
+    GroundFlight(const std::filesystem::path& file, const GroundPlace& s)
+        : DemoGroundFlight(file, s.point, s.heading_rad), start(s) {}
+    void frame(float dt_s = kFrameS) { step(dt_s); }
     // Metres right of the line through the start point along its heading.
     float offset_m() const {
         const Vec3 d = model.position - start.point;
@@ -86,21 +40,16 @@ struct GroundFlight {
     float heading_change_deg() const {
         return std::remainder(model.heading_deg - start.heading_rad * 57.29578f, 360.0f);
     }
-    float speed_mps() const { return std::hypot(model.velocity.x, model.velocity.z); }
     bool finite() const {
         return is_finite(model.position) && is_finite(model.velocity) && is_finite(model.angular_rate) &&
                is_finite(model.orientation) && std::isfinite(model.roll_deg) && std::isfinite(model.pitch_deg) &&
                std::isfinite(model.heading_deg);
     }
 
-    Start start;
-    AcfAircraft acf;
-    FlightModel model;
-    ControlInputs controls;
-    DatarefMap store;
+    GroundPlace start;
 };
 
-class EveryAircraft : public ::testing::TestWithParam<std::filesystem::path> {};
+class EveryAircraft : public ::testing::TestWithParam<test::FleetAircraft> {};
 
 }  // namespace
 
@@ -112,12 +61,12 @@ class EveryAircraft : public ::testing::TestWithParam<std::filesystem::path> {};
 TEST_P(EveryAircraft, GroundRest) {
     const struct {
         const char* where;
-        Start start;
+        GroundPlace start;
         float brake;
-    } places[] = {{"runway", runway_start(), 0.5f}, {"gate", first_gate(), 1.0f}};
+    } places[] = {{"runway", test::runway_start_place(), 0.5f}, {"gate", test::first_gate_place(), 1.0f}};
     for (const auto& place : places) {
         SCOPED_TRACE(place.where);
-        GroundFlight f(GetParam(), place.start);
+        GroundFlight f(GetParam().path(), place.start);
         f.controls.parking_brake = place.brake;
         f.controls.throttle = 0.0f;
         bool airborne = false, finite = true;
@@ -153,7 +102,7 @@ TEST_P(EveryAircraft, GroundRest) {
 // height within 1° and 5 cm, never in the air.
 TEST_P(EveryAircraft, ParkedAtTheLowestFrameRate) {
     const auto parked = [&](float dt_s) {
-        GroundFlight f(GetParam(), runway_start());
+        GroundFlight f(GetParam().path(), test::runway_start_place());
         f.controls.throttle = 0.0f;
         bool airborne = false;
         const SceneWorld& scene = test::demo_scene();
@@ -183,7 +132,7 @@ struct TakeoffRun {
 };
 
 TakeoffRun takeoff_roll(const std::filesystem::path& file) {
-    GroundFlight f(file, runway_start());
+    GroundFlight f(file, test::runway_start_place());
     TakeoffRun run;
     if (f.acf.unpowered) return run;
     run.ran = true;
@@ -200,7 +149,7 @@ TakeoffRun takeoff_roll(const std::filesystem::path& file) {
 
 // It turns no more than 5° on the way: a swing the rudder would hold.
 TEST_P(EveryAircraft, TakeoffRollHoldsItsHeading) {
-    const TakeoffRun run = takeoff_roll(GetParam());
+    const TakeoffRun run = takeoff_roll(GetParam().path());
     if (!run.ran) GTEST_SKIP() << "no engine";
     EXPECT_TRUE(run.finite);
     EXPECT_LE(run.worst_heading_deg, 5.0f);
@@ -211,7 +160,7 @@ TEST_P(EveryAircraft, TakeoffRollHoldsItsHeading) {
 // wheel lifted, or running free at take-off speeds), so one that ran long
 // that way before lifting off would leave the runway.
 TEST_P(EveryAircraft, TakeoffRollKeepsToTheCentreLine) {
-    const TakeoffRun run = takeoff_roll(GetParam());
+    const TakeoffRun run = takeoff_roll(GetParam().path());
     if (!run.ran) GTEST_SKIP() << "no engine";
     EXPECT_LE(run.worst_offset_m, 15.0f);
 }
@@ -227,7 +176,7 @@ TEST(GroundContact, TakeoffRollIsTheSameAtEveryFrameRate) {
         float offset_m = 0.0f, heading_deg = 0.0f, worst_offset_m = 0.0f;
     };
     const auto roll = [](float dt_s, float wind_mps, float wind_from_deg) {
-        GroundFlight f(test::demo_trainer_dir() / "Cessna_172SP.acf", runway_start());
+        GroundFlight f(test::demo_trainer_dir() / "Cessna_172SP.acf", test::runway_start_place());
         f.model.weather.wind_speed_mps = wind_mps;
         f.model.weather.wind_from_deg = wind_from_deg;
         f.controls.parking_brake = 0.0f;
@@ -260,6 +209,6 @@ TEST(GroundContact, TakeoffRollIsTheSameAtEveryFrameRate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoTree, EveryAircraft, ::testing::ValuesIn(demo_aircraft_files()),
-                         [](const ::testing::TestParamInfo<std::filesystem::path>& p) { return test_name(p.param); });
+INSTANTIATE_TEST_SUITE_P(DemoTree, EveryAircraft, ::testing::ValuesIn(test::demo_fleet()),
+                         [](const ::testing::TestParamInfo<test::FleetAircraft>& p) { return p.param.name; });
 
