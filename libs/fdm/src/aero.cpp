@@ -194,7 +194,7 @@ ControlPower control_power(const FlightModel& m, const ControlInputs& copy, floa
     // summed over the elements: the elevators' pitching moment, the pitch
     // stiffness (nose-down moment per degree of the whole aircraft's angle),
     // the lift, the ailerons' rolling moment and the roll damping (per rad/s).
-    double elevator = 0.0, stiffness = 0.0, lift = 0.0, aileron = 0.0, damping = 0.0;
+    float elevator = 0.0f, stiffness = 0.0f, lift = 0.0f, aileron = 0.0f, damping = 0.0f;
     for (const WingElement& el : m.wing_elements) {
         const Vec3& r = el.position;
         const Vec3& n = el.normal;
@@ -218,40 +218,39 @@ ControlPower control_power(const FlightModel& m, const ControlInputs& copy, floa
             lift_slope += el.span_fraction * (0.5f * (tip_up.lift - tip_down.lift) - lift_slope);
             moment_slope += el.span_fraction * (0.5f * (tip_up.moment - tip_down.moment) - moment_slope);
         }
-        const double q = 0.5 * static_cast<double>(density_kgm3) * q2 * el.area_m2;
-        const double lift_per_deg = lift_slope * q;
+        const float q = 0.5f * density_kgm3 * q2 * el.area_m2;
+        const float lift_per_deg = lift_slope * q;
         // The airfoil's own moment acts on mostly horizontal surfaces.
-        const double airfoil_moment_per_deg = std::fabs(n.y) > 0.5f ? moment_slope * q * el.chord_m : 0.0;
+        const float airfoil_moment_per_deg = std::fabs(n.y) > 0.5f ? moment_slope * q * el.chord_m : 0.0f;
         // A lift rise aft of the CG pitches the nose down.
-        const double nose_down_per_deg = lift_per_deg * r.z * n.y - airfoil_moment_per_deg;
+        const float nose_down_per_deg = lift_per_deg * r.z * n.y - airfoil_moment_per_deg;
         // The wing's downwash takes part of a powered aircraft's tail's
         // angle away as the aircraft's angle grows.
-        double felt = 1.0;
+        float felt = 1.0f;
         if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
-            felt = 1.0 - 0.095 * 2.0 / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * 0.35;
+            felt = 1.0f - 0.095f * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * 0.35f;
         }
         if (el.elevator) elevator += kElevatorDegPerPitch * nose_down_per_deg;
-        stiffness += nose_down_per_deg * felt - 0.15 * m.cg_shift_m * lift_per_deg * n.y;
+        stiffness += nose_down_per_deg * felt - 0.15f * m.cg_shift_m * lift_per_deg * n.y;
         lift += lift_per_deg * n.y;
-        const double roll_arm = r.x * n.y - r.y * n.x;
+        const float roll_arm = r.x * n.y - r.y * n.x;
         if (el.aileron) aileron += kAileronDegPerRoll * lift_per_deg * el.side * roll_arm;
         damping += lift_per_deg * kRadiansPerDegreeInverse / std::max(e, 1.0f) * roll_arm * roll_arm;
     }
     // The airframe's roll damping (aero_airframe).
     const float d = std::min(aw / 50.0f, 2.0f) + 0.25f;
-    damping += 1200.0 * std::clamp(m.mass_kg / 1050.0f, 0.5f, 250.0f) * d;
+    damping += 1200.0f * std::clamp(m.mass_kg / 1050.0f, 0.5f, 250.0f) * d;
     if (m.afterburner && aw > kFbwFromMps && !m.on_ground) {
-        const double ix = m.inertia.x, iz = m.inertia.z;
+        const float ix = m.inertia.x, iz = m.inertia.z;
         elevator = kFbwAeroShare * elevator + kFbwPitchStiffness * ix * kFbwAoaPerPitchDeg * kRadiansPerDegree;
         stiffness = kFbwAeroShare * stiffness + kFbwPitchStiffness * ix * kRadiansPerDegree;
         aileron = std::fabs(aileron) + kFbwRollDamping * kFbwRollCommandPerDamping * iz;
         damping += kFbwRollDamping * iz;
     }
     ControlPower p;
-    p.aoa_deg_per_pitch = stiffness > 0.0 ? static_cast<float>(elevator / stiffness)
-                                          : std::numeric_limits<float>::infinity();
-    p.load_per_aoa_deg = static_cast<float>(lift / (std::max(m.mass_kg, 1.0f) * kStandardGravityMps2));
-    p.roll_radps_per_roll = static_cast<float>(std::fabs(aileron) / damping);
+    p.aoa_deg_per_pitch = stiffness > 0.0f ? elevator / stiffness : std::numeric_limits<float>::infinity();
+    p.load_per_aoa_deg = lift / (std::max(m.mass_kg, 1.0f) * kStandardGravityMps2);
+    p.roll_radps_per_roll = std::fabs(aileron) / damping;
     return p;
 }
 
