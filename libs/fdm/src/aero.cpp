@@ -34,6 +34,15 @@ constexpr float kFbwRollDamping = 10.0f;
 constexpr float kFbwRollCommandPerDamping = 1.4f;
 constexpr float kFbwFromMps = 40.0f;
 
+// The wing's downwash on a powered aircraft's tail: the wing's lift
+// coefficient per degree of the aircraft's angle of attack it is taken from,
+// and the share of the induced angle the tail feels.
+constexpr float kDownwashLiftPerDeg = 0.095f;
+constexpr float kDownwashShare = 0.35f;
+// The fuel's CG shift pitches the aircraft by this share of its arm times
+// the body's vertical force.
+constexpr float kCgShiftMomentShare = 0.15f;
+
 // Degrees an aileron and an elevator turn their element's angle of attack
 // per unit of roll and pitch command.
 constexpr float kAileronDegPerRoll = 14.0f;
@@ -110,9 +119,9 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
 
         // Downwash of the wing on a powered aircraft's tail.
         if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
-            const float cw = std::clamp(0.095f * std::clamp(m.aoa_deg, -10.0f, 14.0f), -0.6f, 1.4f);
+            const float cw = std::clamp(kDownwashLiftPerDeg * std::clamp(m.aoa_deg, -10.0f, 14.0f), -0.6f, 1.4f);
             const float eps =
-                std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * 0.35f, -2.5f, 3.5f);
+                std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * kDownwashShare, -2.5f, 3.5f);
             alpha -= eps;
         }
 
@@ -189,7 +198,6 @@ ControlPower control_power(const FlightModel& m, const ControlInputs& copy, floa
     const Vec3 air_body = rotate_inverse(m.orientation, m.velocity);
     const float aw = length(air_body);
     const float propwash = propwash_speed(m, copy);
-    const float pitch_command = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
     // Moments (N m) and lift (N) per degree of an element's angle of attack,
     // summed over the elements: the elevators' pitching moment, the pitch
     // stiffness (nose-down moment per degree of the whole aircraft's angle),
@@ -203,35 +211,19 @@ ControlPower control_power(const FlightModel& m, const ControlInputs& copy, floa
         if (propwash > 0.1f && std::fabs(r.x) < 2.4f && r.z > -1.0f) e += propwash;
         const float q2 = f * f + e * e;
         if (q2 < 0.05f) continue;
-        float alpha = std::atan2(-f, std::max(e, 0.1f)) * kRadiansPerDegreeInverse + el.incidence_deg;
-        if (el.aileron) alpha -= el.side * kAileronDegPerRoll * copy.yoke_roll;
-        if (el.elevator) alpha -= kElevatorDegPerPitch * pitch_command;
-        if (el.flap) alpha += kFlapDegPerRatio * copy.flap_request;
-        // The polar's slopes a degree either side, root blended with tip.
-        const AirfoilCoefficients up = m.airfoils[el.root_airfoil].coefficients(alpha + 1.0f);
-        const AirfoilCoefficients down = m.airfoils[el.root_airfoil].coefficients(alpha - 1.0f);
-        float lift_slope = 0.5f * (up.lift - down.lift);
-        float moment_slope = 0.5f * (up.moment - down.moment);
-        if (el.tip_airfoil != el.root_airfoil) {
-            const AirfoilCoefficients tip_up = m.airfoils[el.tip_airfoil].coefficients(alpha + 1.0f);
-            const AirfoilCoefficients tip_down = m.airfoils[el.tip_airfoil].coefficients(alpha - 1.0f);
-            lift_slope += el.span_fraction * (0.5f * (tip_up.lift - tip_down.lift) - lift_slope);
-            moment_slope += el.span_fraction * (0.5f * (tip_up.moment - tip_down.moment) - moment_slope);
-        }
         const float q = 0.5f * density_kgm3 * q2 * el.area_m2;
-        const float lift_per_deg = lift_slope * q;
-        // The airfoil's own moment acts on mostly horizontal surfaces.
-        const float airfoil_moment_per_deg = std::fabs(n.y) > 0.5f ? moment_slope * q * el.chord_m : 0.0f;
+        const float lift_per_deg = element_lift_line(m, el).per_deg * q;
         // A lift rise aft of the CG pitches the nose down.
-        const float nose_down_per_deg = lift_per_deg * r.z * n.y - airfoil_moment_per_deg;
+        const float nose_down_per_deg = lift_per_deg * r.z * n.y;
         // The wing's downwash takes part of a powered aircraft's tail's
         // angle away as the aircraft's angle grows.
         float felt = 1.0f;
         if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
-            felt = 1.0f - 0.095f * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * 0.35f;
+            felt = 1.0f - kDownwashLiftPerDeg * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse *
+                              kDownwashShare;
         }
         if (el.elevator) elevator += kElevatorDegPerPitch * nose_down_per_deg;
-        stiffness += nose_down_per_deg * felt - 0.15f * m.cg_shift_m * lift_per_deg * n.y;
+        stiffness += nose_down_per_deg * felt - kCgShiftMomentShare * m.cg_shift_m * lift_per_deg * n.y;
         lift += lift_per_deg * n.y;
         const float roll_arm = r.x * n.y - r.y * n.x;
         if (el.aileron) aileron += kAileronDegPerRoll * lift_per_deg * el.side * roll_arm;
@@ -309,7 +301,7 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         fuel_x += tank.fuel_kg * tank.position.x;
     }
     m.cg_lateral_m = fuel_sum > 1.0f ? std::clamp(fuel_x / std::max(m.mass_kg, 200.0f), -1.2f, 1.2f) : 0.0f;
-    M.x += 0.15f * m.cg_shift_m * F.y;
+    M.x += kCgShiftMomentShare * m.cg_shift_m * F.y;
     M.z -= 0.65f * m.cg_lateral_m * F.y;
     // Overspeed and flap limit, in the air only.
     if (!m.on_ground) {

@@ -27,12 +27,14 @@ void aero_airframe(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 // jet without afterburner.
 float airframe_stall_angle_deg(const FlightModel& model, float flap_request);
 
-// How strongly the yokes move the aircraft as it flies now, weighed on its
-// own blade elements and airframe laws at the air data of the last step,
-// with the engines' propwash and the controls of `copy` in the air of
-// `density_kgm3`. Each is a ratio of moments or forces, so it depends on the
-// speed only where the speed changes the balance (the propwash, the
-// airframe's share of the roll damping, the fly-by-wire law).
+// How strongly the yokes move the aircraft as it flies now, weighed on the
+// lift lines of its blade elements (the straight part of their polars) and
+// its airframe laws at the air data of the last step, with the propwash of
+// `copy`'s throttle in the air of `density_kgm3`: a few sums over the
+// elements, cheap enough for every step. Each is a ratio of moments or
+// forces, so it depends on the speed only where the speed changes the
+// balance (the propwash, the airframe's share of the roll damping, the
+// fly-by-wire law).
 struct ControlPower {
     // Angle of attack (degrees) that a unit of pitch command holds against
     // the pitch stiffness; infinite when the aircraft has no pitch stiffness.

@@ -185,8 +185,12 @@ bool FlightModel::approach_rollout_active() const {
     return ap_rollout_armed && ap_master && ap_approach && on_ground && bus_volts >= kMinBusVolts;
 }
 
+namespace {
+
 // A positive `value` held to lo..hi; not a number reads lo.
 float held(float value, float lo, float hi) { return value > lo ? std::min(value, hi) : lo; }
+
+}  // namespace
 
 AutopilotGains autopilot_gains(const FlightModel& m, const ControlInputs& copy, float origin_elevation_m) {
     AutopilotGains g;
