@@ -677,8 +677,10 @@ Craft viggen() {
                 {5.0f, 0.1f, 0.95f, 0.9f},
                 {7.4f, 0.1f, 0.65f, 0.65f}},
                10);
-    c.wing({{0.9f, 0.8f, -4.2f}, 2.4f, 3.0f, 1.1f, 50, 0, kBody, Role::Tail, true, 0.04f});  // canard
-    const V3 tip = c.wing({{0.9f, -0.2f, 0.0f}, 4.4f, 6.6f, 1.6f, 60, -2, kBody, Role::Main, true, 0.035f});
+    // The canard lifts ahead of the CG and the delta's elevons pitch it: a
+    // canard that moved as an elevator would pitch the nose down for a pull.
+    c.wing({{0.9f, 0.8f, -4.2f}, 2.4f, 3.0f, 1.1f, 50, 0, kBody, Role::Canard, true, 0.04f});
+    const V3 tip = c.wing({{0.9f, -0.2f, 0.0f}, 4.4f, 6.6f, 1.6f, 60, -2, kBody, Role::CanardDelta, true, 0.035f});
     c.wing({{0, 0.9f, 2.6f}, 3.2f, 4.6f, 1.3f, 55, 90, kTrim, Role::Fin, false, 0.05f});
     c.box({-0.55f, -0.45f, 7.4f}, {0.55f, 0.65f, 7.8f}, kDark);
     c.engine_at(0, {0, 0.1f, 7.5f});

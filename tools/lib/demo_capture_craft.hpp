@@ -75,9 +75,10 @@ inline Bytes to_bytes(const std::vector<std::uint8_t>& data) {
 
 // What a wing is to the flight model: a main wing (flaps inboard, ailerons
 // outboard), a tailplane (elevators), a fin (rudder), a tailless delta
-// (elevons outboard: elevator and aileron), or drawn only (no segment
-// written).
-enum class Role { Main, Tail, Fin, Delta, Plain };
+// (elevons outboard: elevator and aileron), the delta behind a canard
+// (flaps inboard, elevons outboard), a fixed foreplane (it lifts, no
+// control), or drawn only (no segment written).
+enum class Role { Main, Tail, Fin, Delta, CanardDelta, Canard, Plain };
 
 struct Wing {
     V3 root;              // leading edge at the right root; the left mirrors it in x
@@ -573,7 +574,7 @@ private:
         set(fmt::format("_wing/{}/_dihed_design", n), num(w.dihedral_deg));
         set(fmt::format("_wing/{}/_sweep_design", n), num(w.sweep_deg));
         set(fmt::format("_wing/{}/_is_right_mult", n), num(side));
-        const bool main = w.role == Role::Main || w.role == Role::Delta;
+        const bool main = w.role == Role::Main || w.role == Role::Delta || w.role == Role::CanardDelta;
         const float incidence = w.incidence_deg.value_or(main ? 2.0f : 0.0f);
         set(fmt::format("_wing/{}/_incid_el/0", n), num(incidence));
         if (w.role == Role::Main && w.rig_deg != 0.0f && side < 0.0f) {
@@ -591,6 +592,12 @@ private:
             case Role::Tail: flags("_elev1", 0, 3); break;
             case Role::Fin: flags("_rudd1", 0, 3); break;
             case Role::Delta: flags("_elev1", 2, 3); flags("_ailn1", 2, 3); break;
+            case Role::CanardDelta:
+                flags("_flap1", 0, 1);
+                flags("_elev1", 2, 3);
+                flags("_ailn1", 2, 3);
+                break;
+            case Role::Canard: break;
             case Role::Plain: break;
         }
     }

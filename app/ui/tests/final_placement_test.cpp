@@ -20,6 +20,7 @@
 #include "corvane/ui/local_map.hpp"
 #include "corvane/ui/ui_pass.hpp"
 #include "corvane/ui/windows.hpp"
+#include "coupled_landing.hpp"
 #include "ui_test_app.hpp"
 
 namespace corvane {
@@ -45,19 +46,6 @@ constexpr Placement kPlacements[] = {
 
 class FinalPlacementTrimmed : public ::testing::TestWithParam<test::FleetAircraft> {};
 
-// The demo App flying `aircraft` in calm air, as an aircraft switch leaves
-// it: its file, its model, the start controls.
-App demo_app_with(const test::FleetAircraft& aircraft) {
-    App app = test::demo_ui_test_app();
-    const auto acf = load_acf(aircraft.path());
-    EXPECT_TRUE(acf) << aircraft.file;
-    if (acf) app.aircraft = *acf;
-    app.flight_model = FlightModel(app.aircraft, CORVANE_DEMO_DIR, aircraft.path().parent_path());
-    app.flight_model.weather.wind_speed_mps = 0.0f;
-    app.controls.parking_brake = 0.5f;
-    return app;
-}
-
 void place(App& app, const Placement& p) {
     if (!p.launcher) {
         ASSERT_TRUE(place_on_final(app.flight_model, app.controls, app.scene, app.aircraft.engine_kind, p.distance_m));
@@ -77,7 +65,7 @@ TEST_P(FinalPlacementTrimmed, FliesItsOwnTrimFromEveryAirborneStart) {
     const bool jet = acf->engine_kind == EngineKind::Jet;
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(p.name);
-        App app = demo_app_with(aircraft);
+        App app = test::demo_app_with(aircraft);
         ASSERT_FALSE(app.scene.runways.empty());
         const SceneRunway rw = app.scene.runways.front();
         place(app, p);

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "fdm_math.hpp"
+#include "propulsion_internal.hpp"
 
 namespace corvane {
 
@@ -19,6 +21,32 @@ float ground_effect_factor(float height_m, float span_m) {
 }
 
 namespace {
+
+// The fly-by-wire law of afterburning aircraft above kFbwFromMps: the share
+// of the aerodynamic pitching moment it keeps, the angle of attack it flies
+// per unit of pitch command, its pitch stiffness (× the pitch inertia, per
+// radian of angle of attack), its roll damping (× the roll inertia, per
+// rad/s) and the roll rate it flies per unit of roll command.
+constexpr float kFbwAeroShare = 0.15f;
+constexpr float kFbwAoaPerPitchDeg = 12.0f;
+constexpr float kFbwPitchStiffness = 48.0f;
+constexpr float kFbwRollDamping = 10.0f;
+constexpr float kFbwRollCommandPerDamping = 1.4f;
+constexpr float kFbwFromMps = 40.0f;
+
+// The wing's downwash on a powered aircraft's tail: the wing's lift
+// coefficient per degree of the aircraft's angle of attack it is taken from,
+// and the share of the induced angle the tail feels.
+constexpr float kDownwashLiftPerDeg = 0.095f;
+constexpr float kDownwashShare = 0.35f;
+// The fuel's CG shift pitches the aircraft by this share of its arm times
+// the body's vertical force.
+constexpr float kCgShiftMomentShare = 0.15f;
+
+// Degrees an aileron and an elevator turn their element's angle of attack
+// per unit of roll and pitch command.
+constexpr float kAileronDegPerRoll = 14.0f;
+constexpr float kElevatorDegPerPitch = 16.0f;
 
 // Degrees of angle of attack a flapped element gains per unit of flap.
 constexpr float kFlapDegPerRatio = 12.0f;
@@ -81,8 +109,8 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         // Angle of attack with control deflections.
         float alpha = std::atan2(-f, std::max(e, 0.1f)) * kRadiansPerDegreeInverse + el.incidence_deg;
         float flap_drag = 0.0f;
-        if (el.aileron) alpha -= el.side * 14.0f * roll_cmd;
-        if (el.elevator) alpha -= 16.0f * sub.pitch_command;
+        if (el.aileron) alpha -= el.side * kAileronDegPerRoll * roll_cmd;
+        if (el.elevator) alpha -= kElevatorDegPerPitch * sub.pitch_command;
         if (el.rudder) alpha -= signum(n.x) * 18.0f * yaw_cmd;
         if (el.flap) {
             alpha += kFlapDegPerRatio * flap;
@@ -91,9 +119,9 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
 
         // Downwash of the wing on a powered aircraft's tail.
         if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
-            const float cw = std::clamp(0.095f * std::clamp(m.aoa_deg, -10.0f, 14.0f), -0.6f, 1.4f);
+            const float cw = std::clamp(kDownwashLiftPerDeg * std::clamp(m.aoa_deg, -10.0f, 14.0f), -0.6f, 1.4f);
             const float eps =
-                std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * 0.35f, -2.5f, 3.5f);
+                std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * kDownwashShare, -2.5f, 3.5f);
             alpha -= eps;
         }
 
@@ -166,6 +194,58 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
     }
 }
 
+ControlPower control_power(const FlightModel& m, const ControlInputs& copy, float density_kgm3) {
+    const Vec3 air_body = rotate_inverse(m.orientation, m.velocity);
+    const float aw = length(air_body);
+    const float propwash = propwash_speed(m, copy);
+    // Moments (N m) and lift (N) per degree of an element's angle of attack,
+    // summed over the elements: the elevators' pitching moment, the pitch
+    // stiffness (nose-down moment per degree of the whole aircraft's angle),
+    // the lift, the ailerons' rolling moment and the roll damping (per rad/s).
+    float elevator = 0.0f, stiffness = 0.0f, lift = 0.0f, aileron = 0.0f, damping = 0.0f;
+    for (const WingElement& el : m.wing_elements) {
+        const Vec3& r = el.position;
+        const Vec3& n = el.normal;
+        const float f = dot(air_body, n);
+        float e = -air_body.z;
+        if (propwash > 0.1f && std::fabs(r.x) < 2.4f && r.z > -1.0f) e += propwash;
+        const float q2 = f * f + e * e;
+        if (q2 < 0.05f) continue;
+        const float q = 0.5f * density_kgm3 * q2 * el.area_m2;
+        const float lift_per_deg = element_lift_line(m, el).per_deg * q;
+        // A lift rise aft of the CG pitches the nose down.
+        const float nose_down_per_deg = lift_per_deg * r.z * n.y;
+        // The wing's downwash takes part of a powered aircraft's tail's
+        // angle away as the aircraft's angle grows.
+        float felt = 1.0f;
+        if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
+            felt = 1.0f - kDownwashLiftPerDeg * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse *
+                              kDownwashShare;
+        }
+        if (el.elevator) elevator += kElevatorDegPerPitch * nose_down_per_deg;
+        stiffness += nose_down_per_deg * felt - kCgShiftMomentShare * m.cg_shift_m * lift_per_deg * n.y;
+        lift += lift_per_deg * n.y;
+        const float roll_arm = r.x * n.y - r.y * n.x;
+        if (el.aileron) aileron += kAileronDegPerRoll * lift_per_deg * el.side * roll_arm;
+        damping += lift_per_deg * kRadiansPerDegreeInverse / std::max(e, 1.0f) * roll_arm * roll_arm;
+    }
+    // The airframe's roll damping (aero_airframe).
+    const float d = std::min(aw / 50.0f, 2.0f) + 0.25f;
+    damping += 1200.0f * std::clamp(m.mass_kg / 1050.0f, 0.5f, 250.0f) * d;
+    if (m.afterburner && aw > kFbwFromMps && !m.on_ground) {
+        const float ix = m.inertia.x, iz = m.inertia.z;
+        elevator = kFbwAeroShare * elevator + kFbwPitchStiffness * ix * kFbwAoaPerPitchDeg * kRadiansPerDegree;
+        stiffness = kFbwAeroShare * stiffness + kFbwPitchStiffness * ix * kRadiansPerDegree;
+        aileron = std::fabs(aileron) + kFbwRollDamping * kFbwRollCommandPerDamping * iz;
+        damping += kFbwRollDamping * iz;
+    }
+    ControlPower p;
+    p.aoa_deg_per_pitch = stiffness > 0.0f ? elevator / stiffness : std::numeric_limits<float>::infinity();
+    p.load_per_aoa_deg = lift / (std::max(m.mass_kg, 1.0f) * kStandardGravityMps2);
+    p.roll_radps_per_roll = std::fabs(aileron) / damping;
+    return p;
+}
+
 void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     const Vec3& air_body = sub.air_velocity_body_mps;
     const Vec3& w = m.angular_rate;
@@ -221,7 +301,7 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         fuel_x += tank.fuel_kg * tank.position.x;
     }
     m.cg_lateral_m = fuel_sum > 1.0f ? std::clamp(fuel_x / std::max(m.mass_kg, 200.0f), -1.2f, 1.2f) : 0.0f;
-    M.x += 0.15f * m.cg_shift_m * F.y;
+    M.x += kCgShiftMomentShare * m.cg_shift_m * F.y;
     M.z -= 0.65f * m.cg_lateral_m * F.y;
     // Overspeed and flap limit, in the air only.
     if (!m.on_ground) {
@@ -253,13 +333,14 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     if (!m.on_ground && jet && !m.afterburner && mach > 0.82f) {
         const float g = std::clamp((mach - 0.82f) / 0.12f, 0.0f, 1.5f);
         M.x -= q0 * aw * aw * size * (2.5f * g * sin_at(36.0f, t) + 14.0f * g);
-    } else if (m.afterburner && aw > 40.0f && !m.on_ground) {
+    } else if (m.afterburner && aw > kFbwFromMps && !m.on_ground) {
         const Vec3& I = m.inertia;
         const float alpha_b = std::atan2(-air_body.y, std::max(-air_body.z, 10.0f));
         const float beta_b = std::asin(std::clamp(air_body.x / aw, -1.0f, 1.0f));
-        M.x = 0.15f * M.x - 14.0f * I.x * w.x + 48.0f * I.x * (12.0f * sub.pitch_command * kPi / 180.0f - alpha_b);
+        M.x = kFbwAeroShare * M.x - 14.0f * I.x * w.x +
+              kFbwPitchStiffness * I.x * (kFbwAoaPerPitchDeg * sub.pitch_command * kPi / 180.0f - alpha_b);
         M.y -= 12.0f * I.y * w.y + 32.0f * I.y * beta_b;
-        M.z -= 10.0f * I.z * (1.4f * copy.yoke_roll + w.z);
+        M.z -= kFbwRollDamping * I.z * (kFbwRollCommandPerDamping * copy.yoke_roll + w.z);
     }
 }
 

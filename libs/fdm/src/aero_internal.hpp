@@ -27,6 +27,26 @@ void aero_airframe(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 // jet without afterburner.
 float airframe_stall_angle_deg(const FlightModel& model, float flap_request);
 
+// How strongly the yokes move the aircraft as it flies now, weighed on the
+// lift lines of its blade elements (the straight part of their polars) and
+// its airframe laws at the air data of the last step, with the propwash of
+// `copy`'s throttle in the air of `density_kgm3`: a few sums over the
+// elements, cheap enough for every step. Each is a ratio of moments or
+// forces, so it depends on the speed only where the speed changes the
+// balance (the propwash, the airframe's share of the roll damping, the
+// fly-by-wire law).
+struct ControlPower {
+    // Angle of attack (degrees) that a unit of pitch command holds against
+    // the pitch stiffness; infinite when the aircraft has no pitch stiffness.
+    float aoa_deg_per_pitch = 0.0f;
+    // Load factor (g) that a degree of angle of attack adds.
+    float load_per_aoa_deg = 0.0f;
+    // Roll rate (rad/s) that a unit of roll command holds against the roll
+    // damping.
+    float roll_radps_per_roll = 0.0f;
+};
+ControlPower control_power(const FlightModel& model, const ControlInputs& copy, float density_kgm3);
+
 // Ground-effect factor G of an element `height_m` above the ground on a span
 // of `span_m`: near 0 on the ground, 1 far from it.
 float ground_effect_factor(float height_m, float span_m);

@@ -65,6 +65,7 @@ void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float gr
     on_water = false;
     touchdown_vs_fpm.reset();  // a placement is no landing
     ap_rollout_armed = false;
+    ap_pitch_trim = 0.0f;
     ground_height = ground;
     update_air_data(0.0f);
 }

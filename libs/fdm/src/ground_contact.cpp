@@ -38,6 +38,10 @@ constexpr float kCorneringPerMps = 25.0f;
 // steady yaw) where it is instead of creeping across. The bend eases off
 // over this much rolling distance (m), as a tyre's footprint renews itself.
 constexpr float kSideRelaxationM = 30.0f;
+// The autobrake setting the roll-out of a coupled landing brakes with when
+// the pilot has set none: high enough to stop a jumbo down the runway it
+// landed on.
+constexpr std::uint8_t kRolloutAutobrake = 4;
 // Contact forces act within a sub-step as springs and dampers on the mass
 // the contact point carries (the aircraft's mass and inertia seen at that
 // point, which for a leg far from the CG of a heavy aircraft is a small
@@ -66,6 +70,11 @@ float steer_limit_deg(const GearLeg& leg, float speed_mps, float tip_over_g) {
     const float limit = std::atan2(accel * leg.wheelbase_m, speed_mps * speed_mps) * kRadiansPerDegreeInverse;
     return std::min(leg.max_steer_deg, limit);
 }
+
+// The way a steering leg turns for a pedal pushed to the right: a nose
+// wheel turns right, a tail wheel behind the CG turns left, so that both
+// turn the nose to the right.
+float steer_direction(const GearLeg& leg) { return leg.contact.z > 0.0f ? -1.0f : 1.0f; }
 
 float autobrake_demand(std::uint8_t setting, float demand, float rolling_speed) {
     switch (setting) {
@@ -187,6 +196,8 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     const float demand_left = std::max(copy.parking_brake, copy.left_brake);
     const float demand_right = std::max(copy.parking_brake, copy.right_brake);
     const float demand_centre = copy.parking_brake;
+    const std::uint8_t autobrake =
+        m.autobrake != 0 ? m.autobrake : (m.approach_rollout_active() ? kRolloutAutobrake : std::uint8_t{0});
     std::optional<float> forward_mps;  // speed along the nose, once a steering leg touches
     bool touched = false;
     const float share = 1.0f / static_cast<float>(std::max<std::size_t>(m.gear_legs.size(), 1));
@@ -199,7 +210,7 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         // when the step ends) leaves the leg free, never loaded with it.
         const float y_w = m.position.y + rotate(m.orientation, r).y;
         if (!(y_w < m.ground_height)) {
-            leg.steer_deg = steers ? copy.yoke_heading * leg.max_steer_deg : 0.0f;
+            leg.steer_deg = steers ? steer_direction(leg) * copy.yoke_heading * leg.max_steer_deg : 0.0f;
             leg.compression_m = 0.0f;
             leg.grip_offset_m = {};
             leg.side_deflection_m = 0.0f;
@@ -209,7 +220,8 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         touched = true;
         // Steering on the ground, with less authority at speed.
         if (steers && !forward_mps) forward_mps = -rotate_inverse(m.orientation, m.velocity).z;
-        const float steer_deg = steers ? copy.yoke_heading * steer_limit_deg(leg, *forward_mps, m.tip_over_g) : 0.0f;
+        const float steer_deg =
+            steers ? steer_direction(leg) * copy.yoke_heading * steer_limit_deg(leg, *forward_mps, m.tip_over_g) : 0.0f;
         leg.steer_deg = steer_deg;
         // Compression and contact velocity.
         const float d = std::min(m.ground_height - y_w, 0.6f);
@@ -264,8 +276,8 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const float f_side = std::clamp(-side_gain * v_side + side_hold + side_bend, -side_limit, side_limit);
         // Brake demand with the autobrake.
         float demand = r.x < -0.15f ? demand_left : (r.x > 0.15f ? demand_right : demand_centre);
-        if (std::fabs(v_roll) > 2.0f && m.autobrake != 0 && copy.throttle < 0.15f) {
-            demand = autobrake_demand(m.autobrake, demand, v_roll);
+        if (std::fabs(v_roll) > 2.0f && autobrake != 0 && copy.throttle < 0.15f) {
+            demand = autobrake_demand(autobrake, demand, v_roll);
         }
         // Rolling and braking friction; hot brakes fade.
         const float fade =

@@ -19,7 +19,11 @@ void jato_and_hook(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 // forces to `sub.force_world_n` and body moments; sets `on_ground` (a leg or
 // an airframe point touches), `on_water`, each leg's compression, steering
 // and wheel angle and each airframe point's compression, and heats the
-// brakes. Reads `tip_over_g` for the steering at speed.
+// brakes. Reads `tip_over_g` for the steering at speed; a tail wheel steers
+// the other way round from a nose wheel, so the pedals turn the nose the
+// same way on both. The roll-out of a coupled landing
+// (FlightModel::approach_rollout_active) brakes as the autobrake's setting 4
+// when the pilot has set no autobrake.
 void surface_contact(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
 // Brakes cool toward the outside air, faster with airflow.

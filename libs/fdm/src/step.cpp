@@ -140,7 +140,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
     engine_start_sequence(*this, dt, copy.throttle, copy.mixture);
 
     // Autopilot and autothrottle, on the copy only.
-    autopilot_step(*this, copy, origin_elevation_m);
+    autopilot_step(*this, copy, dt, origin_elevation_m);
 
     // Flap jam: jammed flaps hold where they were.
     if (flaps_jammed) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "aero_internal.hpp"
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/fuel_gauges.hpp"
 #include "fdm_math.hpp"
@@ -15,14 +17,55 @@ namespace {
 
 constexpr float kMinBusVolts = 18.0f;
 
+// The yokes' gains, scaled by how the aircraft answers them (control_power),
+// so that the laws fly every aircraft alike. The pitch law asks for
+// kAoaPerPitchErrorDeg of angle of attack per degree of pitch error (a fixed
+// 0.05 of yoke per degree asks the trainer, whose unit of pitch command
+// holds about 10°, for half of it, and a nearly neutral aircraft for several
+// degrees, which it overshoots); the roll laws' gains are for an aircraft
+// that rolls at kReferenceRollRadps per unit of roll command (the
+// trainer's), scaled by its inverse for others (a fighter at its cruise
+// speed rolls ten times faster). Each aircraft's answer is held to a range;
+// below kGainsFromMps it is not weighed and the fixed gains stand
+// (kFixedPitchYokePerDeg and the roll laws' own).
+constexpr float kAoaPerPitchErrorDeg = 1.0f;
+constexpr float kMinAoaPerPitchDeg = 2.0f;
+constexpr float kMaxAoaPerPitchDeg = 500.0f;
+constexpr float kFixedPitchYokePerDeg = 0.05f;
+constexpr float kReferenceRollRadps = 1.0f;
+constexpr float kMinRollRadps = 0.25f;
+constexpr float kMaxRollRadps = 20.0f;
+constexpr float kGainsFromMps = 10.0f;
+// The pitch law's vertical speed term: degrees of pitch per ft/min up to
+// kPitchPerFpmUpToMps, above it in proportion to the inverse of the speed,
+// so that a vertical speed error asks every aircraft for the same change of
+// flight path (at the fixed gain a fighter at 350 m/s asked for ten times
+// the path change it needed, and oscillated).
+constexpr float kPitchPerFpm = 0.008f;
+constexpr float kPitchPerFpmUpToMps = 36.0f;
+constexpr float kMaxYokePitch = 0.5f;
+// The pitch trim the autopilot learns (FlightModel::ap_pitch_trim): a
+// steady yoke of its pitch law becomes trim over this time, so that the law
+// holds its target also where the pilot's elevator trim is not the one the
+// speed needs (a climb at the cruise throttle, a heavy aircraft's glide
+// path).
+constexpr float kPitchTrimTimeS = 5.0f;
+constexpr float kMaxPitchTrim = 0.5f;
+// The angle of attack of steady flight is taken as the present one less
+// what the load factor shows it holds beyond it, at most this much.
+constexpr float kMaxAoaExcessDeg = 5.0f;
 // The coupled approach's glide path: the vertical speed it asks for per dot
-// above the path, and the most it asks for (ft/min). The pitch law turns
-// the difference between the asked and the flown vertical speed into pitch,
-// so the aircraft flies as far above the path as it takes to ask for the
-// descent its pitch needs: at this gain a fraction of a dot, and within the
-// limit also for a light aircraft or in a tailwind.
+// above the path beyond the path's own descent at the ground speed, and the
+// most it asks for (ft/min).
 constexpr float kGlidePathFpmPerDot = 2000.0f;
 constexpr float kGlidePathMaxDescentFpm = 2000.0f;
+constexpr float kGlidePathMaxClimbFpm = 200.0f;
+constexpr float kGlidePathTan = 0.052407779f;  // tan 3°
+// The flare: once the wheels are this low the throttle goes to idle and the
+// descent asked for shrinks with the wheels' height, from the glide path's
+// down to kTouchdownSinkFpm.
+constexpr float kFlareWheelsM = 15.0f;
+constexpr float kTouchdownSinkFpm = 200.0f;
 // The coupled approach steers by the track over the ground once the aircraft
 // moves over it faster than this, so that in a crosswind it holds the
 // localizer in a crab rather than as far off it as the crab angle asks.
@@ -49,6 +92,10 @@ constexpr float kRolloutLocalizerGain = 2.0f;
 constexpr float kRolloutSteerGain = 0.3f;
 constexpr float kRolloutMaxSteer = 1.0f;
 constexpr float kRolloutAileronPerDeg = 0.3f;
+// It pushes the nose down toward the attitude the aircraft stands in, at
+// this much yoke per degree above it, never pulling: a nose wheel comes down
+// and stays down to steer, a tail wheel comes down as the speed goes.
+constexpr float kRolloutPushPerDeg = 0.1f;
 
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerDay = 86400.0;
@@ -115,16 +162,21 @@ float decrab_rudder(const FlightModel& m) {
     return std::clamp(rudder, -1.0f, 1.0f);
 }
 
-// The roll-out after a coupled approach: idle, wings held level with the
-// aileron, the yoke centred and the nosewheel and rudder steering along the
-// localizer course, bent by the deviation as near the ground in the air.
+// The roll-out after a coupled approach: idle, the spoilers out, wings held
+// level with the aileron, the nose pushed down to the attitude the aircraft
+// stands in and the nosewheel and rudder steering along the localizer
+// course, bent by the deviation as near the ground in the air. The wheel
+// brakes act as an autobrake (gear_contact).
 void approach_rollout(const FlightModel& m, ControlInputs& copy) {
     const float correction =
         std::clamp(kRolloutLocalizerGain * m.loc_dev, -kLowCourseCorrectionDeg, kLowCourseCorrectionDeg);
     const float course = std::fmod(m.ils_course_deg - correction + 360.0f, 360.0f);
     copy.throttle = 0.0f;
     copy.yoke_roll = std::clamp(-kRolloutAileronPerDeg * m.roll_deg, -1.0f, 1.0f);
-    copy.yoke_pitch = 0.0f;
+    const Vec3 rest_nose = rotate(m.rest_attitude, Vec3{0.0f, 0.0f, -1.0f});
+    const float rest_pitch_deg = std::asin(std::clamp(rest_nose.y, -1.0f, 1.0f)) * kRadiansPerDegreeInverse;
+    copy.yoke_pitch = std::clamp(kRolloutPushPerDeg * (rest_pitch_deg - m.pitch_deg), -1.0f, 0.0f);
+    copy.speedbrake = 1.0f;
     copy.yoke_heading = std::clamp(kRolloutSteerGain * heading_error_deg(course, m.heading_deg), -kRolloutMaxSteer,
                                    kRolloutMaxSteer);
 }
@@ -133,49 +185,116 @@ bool FlightModel::approach_rollout_active() const {
     return ap_rollout_armed && ap_master && ap_approach && on_ground && bus_volts >= kMinBusVolts;
 }
 
-void autopilot_step(FlightModel& m, ControlInputs& copy, float origin_elevation_m) {
+namespace {
+
+// A positive `value` held to lo..hi; not a number reads lo.
+float held(float value, float lo, float hi) { return value > lo ? std::min(value, hi) : lo; }
+
+}  // namespace
+
+AutopilotGains autopilot_gains(const FlightModel& m, const ControlInputs& copy, float origin_elevation_m) {
+    AutopilotGains g;
+    g.pitch_yoke_per_deg = kFixedPitchYokePerDeg;
+    if (!(m.tas_mps >= kGainsFromMps)) return g;
+    const float density = isa_atmosphere(m.position.y + origin_elevation_m).density_kgm3;
+    const ControlPower power = control_power(m, copy, density);
+    g.pitch_yoke_per_deg =
+        kAoaPerPitchErrorDeg / held(power.aoa_deg_per_pitch, kMinAoaPerPitchDeg, kMaxAoaPerPitchDeg);
+    g.roll_scale = kReferenceRollRadps / held(power.roll_radps_per_roll, kMinRollRadps, kMaxRollRadps);
+    g.load_per_aoa_deg = finite_or(std::max(power.load_per_aoa_deg, 0.0f), 0.0f);
+    return g;
+}
+
+std::optional<VerticalTarget> vertical_target(const FlightModel& m, float origin_elevation_m) {
+    VerticalTarget t;
+    if (m.ap_approach) {
+        const float ground_speed = std::hypot(m.velocity.x, m.velocity.z);
+        const float path_fpm = ground_speed * kGlidePathTan * kFpmPerMps;
+        const float wheels_m = m.position.y - m.ground_height - m.rest_height_m;
+        if (wheels_m >= kFlareWheelsM) {
+            t.vs_fpm = std::clamp(-kGlidePathFpmPerDot * m.gs_dev - path_fpm, -kGlidePathMaxDescentFpm,
+                                  kGlidePathMaxClimbFpm);
+        } else {
+            t.vs_fpm = -std::max(path_fpm * std::max(wheels_m, 0.0f) / kFlareWheelsM, kTouchdownSinkFpm);
+            t.idle = true;
+        }
+        t.lo_deg = -8.0f, t.hi_deg = 10.0f;
+    } else if (m.ap_vs_mode) {
+        t.vs_fpm = m.ap_vs_fpm;
+        t.lo_deg = -10.0f, t.hi_deg = 14.0f;
+    } else if (m.ap_alt_mode) {
+        const float altitude_ft = (m.position.y + origin_elevation_m) / kMetresPerFoot;
+        t.vs_fpm = std::clamp(2.5f * (m.ap_altitude_ft - altitude_ft), -700.0f, 700.0f);
+        t.lo_deg = -8.0f, t.hi_deg = 12.0f;
+    } else {
+        return std::nullopt;
+    }
+    return t;
+}
+
+float path_pitch_deg(const FlightModel& m, float vs_fpm, float load_per_aoa_deg) {
+    const float speed = std::max(m.tas_mps, 1.0f);
+    const float path_deg = std::asin(std::clamp(vs_fpm / kFpmPerMps / speed, -1.0f, 1.0f)) * kRadiansPerDegreeInverse;
+    const float cos_bank = std::max(std::cos(m.roll_deg * kRadiansPerDegree), 0.5f);
+    const float excess = load_per_aoa_deg > 0.0f ? std::clamp((m.g_load - 1.0f / cos_bank) / load_per_aoa_deg,
+                                                              -kMaxAoaExcessDeg, kMaxAoaExcessDeg)
+                                                 : 0.0f;
+    return path_deg + (m.aoa_deg - excess) * cos_bank;
+}
+
+namespace {
+
+// The yoke pitch that flies `target`, and the autopilot's pitch trim
+// learnt on the way (it grows only while the yoke is not held at its limit).
+float pitch_yoke(FlightModel& m, const VerticalTarget& target, const AutopilotGains& gains, float dt_s) {
+    const float per_fpm = kPitchPerFpm * std::min(kPitchPerFpmUpToMps / std::max(m.tas_mps, 1.0f), 1.0f);
+    const float base = path_pitch_deg(m, target.vs_fpm, gains.load_per_aoa_deg);
+    const float pitch_target = std::clamp(base + per_fpm * (target.vs_fpm - m.vs_fpm), target.lo_deg, target.hi_deg);
+    const float yoke = gains.pitch_yoke_per_deg * (pitch_target - m.pitch_deg);
+    const float trim = std::clamp(m.ap_pitch_trim + yoke * dt_s / kPitchTrimTimeS, -kMaxPitchTrim, kMaxPitchTrim);
+    if (std::fabs(yoke + trim) < kMaxYokePitch || std::fabs(trim) < std::fabs(m.ap_pitch_trim)) {
+        m.ap_pitch_trim = finite_or(trim, 0.0f);
+    }
+    return std::clamp(yoke + m.ap_pitch_trim, -kMaxYokePitch, kMaxYokePitch);
+}
+
+}  // namespace
+
+void autopilot_step(FlightModel& m, ControlInputs& copy, float dt_s, float origin_elevation_m) {
     const bool powered = m.bus_volts >= kMinBusVolts;
     if (!m.ap_master || !m.ap_approach) m.ap_rollout_armed = false;
     if (m.approach_rollout_active()) approach_rollout(m, copy);
+    bool idle = false;
     if (powered && m.ap_master && !m.on_ground) {
+        const AutopilotGains gains = autopilot_gains(m, copy, origin_elevation_m);
         // Lateral.
         if (m.ap_approach) {
             m.ap_rollout_armed = true;
             const float height_ft = (m.position.y - m.ground_height) / kMetresPerFoot;
-            copy.yoke_roll = std::clamp(0.04f * (approach_bank_deg(m, height_ft) - m.roll_deg), -0.5f, 0.5f);
+            copy.yoke_roll = std::clamp(gains.roll_scale * 0.04f * (approach_bank_deg(m, height_ft) - m.roll_deg),
+                                        -0.5f, 0.5f);
             if (height_ft < kDecrabBelowFt) copy.yoke_heading = decrab_rudder(m);
         } else if (m.ap_hdg_mode || m.ap_nav_mode) {
             const float target = m.ap_nav_mode ? m.desired_track_deg : m.ap_heading_deg;
             const float bank = std::clamp(1.4f * heading_error_deg(target, m.heading_deg), -25.0f, 25.0f);
-            copy.yoke_roll = std::clamp(0.035f * (bank - m.roll_deg), -0.6f, 0.6f);
+            copy.yoke_roll = std::clamp(gains.roll_scale * 0.035f * (bank - m.roll_deg), -0.6f, 0.6f);
         }
-        // Vertical: a vertical-speed target, a base pitch and pitch limits.
-        bool vertical = true;
-        float vs_target = 0.0f, base = 0.0f, lo = 0.0f, hi = 0.0f;
-        if (m.ap_approach) {
-            const bool high = m.position.y - m.ground_height >= 15.0f;
-            vs_target = high ? std::clamp(-kGlidePathFpmPerDot * m.gs_dev - 550.0f, -kGlidePathMaxDescentFpm, 200.0f)
-                             : -120.0f;
-            base = 1.5f, lo = -8.0f, hi = 10.0f;
-        } else if (m.ap_vs_mode) {
-            vs_target = m.ap_vs_fpm;
-            base = 2.0f, lo = -10.0f, hi = 14.0f;
-        } else if (m.ap_alt_mode) {
-            const float altitude_ft = (m.position.y + origin_elevation_m) / kMetresPerFoot;
-            vs_target = std::clamp(2.5f * (m.ap_altitude_ft - altitude_ft), -700.0f, 700.0f);
-            base = 2.5f, lo = -8.0f, hi = 12.0f;
+        // Vertical.
+        if (const std::optional<VerticalTarget> target = vertical_target(m, origin_elevation_m)) {
+            copy.yoke_pitch = pitch_yoke(m, *target, gains, dt_s);
+            idle = target->idle;
         } else {
-            vertical = false;
+            m.ap_pitch_trim = 0.0f;
         }
-        if (vertical) {
-            const float pitch_target = std::clamp(0.008f * (vs_target - m.vs_fpm) + base, lo, hi);
-            copy.yoke_pitch = std::clamp(0.05f * (pitch_target - m.pitch_deg), -0.5f, 0.5f);
-        }
+    } else {
+        m.ap_pitch_trim = 0.0f;
     }
     if (powered && m.autothrottle && !m.on_ground) {
         const float error = m.at_mach_mode ? 550.0f * (m.ap_mach - m.mach) : m.ap_ias_kt - m.ias_kt;
         copy.throttle = std::clamp(0.55f + 0.018f * error, 0.05f, 1.0f);
     }
+    // The flare closes the throttle, also against the autothrottle.
+    if (idle) copy.throttle = 0.0f;
 }
 
 void cabin_step(FlightModel& m, const SubStep& sub, float origin_elevation_m) {

@@ -4,6 +4,8 @@
 // flight-director cue, cabin pressurisation with hypoxia and blackout, wing
 // flex and skin temperature. Anything that needs power asks for a bus of at
 // least 18 V.
+#include <optional>
+
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "substep_internal.hpp"
@@ -16,12 +18,43 @@ namespace corvane {
 void electrical_bus(FlightModel& model);
 
 // Autopilot (lateral and vertical modes) and autothrottle, once per step
-// before the sub-steps, from the previous step's air data. Writes only the
-// step's input copy: yoke roll, yoke pitch and throttle; in a coupled
-// approach near the ground the de-crab's rudder (yoke heading); on the
-// ground after a coupled approach the roll-out's idle, aileron and nosewheel
-// steering.
-void autopilot_step(FlightModel& model, ControlInputs& copy, float origin_elevation_m);
+// (`dt_s`) before the sub-steps, from the previous step's air data. Writes
+// the step's input copy: yoke roll, yoke pitch and throttle; in a coupled
+// approach near the ground the de-crab's rudder (yoke heading) and in the
+// flare the idle throttle; on the ground after a coupled approach the
+// roll-out's idle, spoilers, yoke and nosewheel steering. Of the model it
+// writes only its own state: `ap_pitch_trim` and `ap_rollout_armed`.
+void autopilot_step(FlightModel& model, ControlInputs& copy, float dt_s, float origin_elevation_m);
+
+// The autopilot's gains for the aircraft as it flies now (control_power at
+// the air data of the last step and `copy`'s controls): the yoke pitch per
+// degree of pitch error (0.05 where not weighed), the factor on the roll
+// laws' fixed gains (1 where not weighed), and the load factor a degree of
+// angle of attack adds (0 where not weighed).
+struct AutopilotGains {
+    float pitch_yoke_per_deg = 0.0f;
+    float roll_scale = 1.0f;
+    float load_per_aoa_deg = 0.0f;
+};
+AutopilotGains autopilot_gains(const FlightModel& model, const ControlInputs& copy, float origin_elevation_m);
+
+// What a vertical mode asks for: a vertical speed (ft/min), the pitch limits
+// (degrees) and, in the flare of a coupled approach, the throttle at idle.
+// None when no vertical mode is on (the pitch is the pilot's).
+struct VerticalTarget {
+    float vs_fpm = 0.0f;
+    float lo_deg = 0.0f;
+    float hi_deg = 0.0f;
+    bool idle = false;
+};
+std::optional<VerticalTarget> vertical_target(const FlightModel& model, float origin_elevation_m);
+
+// The pitch (degrees) at which the aircraft flies a path of `vs_fpm` at its
+// present speed and bank: the path's angle plus the angle of attack of that
+// steady flight, taken as the present one less what the load factor beyond
+// the bank's shows it holds beyond it (`load_per_aoa_deg` g per degree; 0
+// takes the present angle as it is).
+float path_pitch_deg(const FlightModel& model, float vs_fpm, float load_per_aoa_deg);
 
 // Heading error `target − heading` wrapped into −180..180 (degrees).
 float heading_error_deg(float target_deg, float heading_deg);

@@ -456,6 +456,7 @@ void apply_trim(FlightModel& model, ControlInputs& controls, const Trim& trim, f
     model.on_water = false;
     model.touchdown_vs_fpm.reset();
     model.ap_rollout_armed = false;
+    model.ap_pitch_trim = 0.0f;
     model.gear_ratio = (trim.request.gear_down || !model.gear_retractable) ? 1.0f : 0.0f;
     if (!model.flaps_jammed) model.flap_hold = trim.flap_ratio;
     for (GearLeg& g : model.gear_legs) {

@@ -7,6 +7,7 @@
 #include "substep_internal.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/testing/demo_fleet.hpp"
 
 namespace corvane::test {
 
@@ -25,6 +26,11 @@ std::filesystem::path demo_trainer_dir();
 AcfAircraft demo_trainer_acf();
 // The demo trainer built with the demo tree as installation root.
 FlightModel demo_trainer();
+
+// The demo fleet's `aircraft` built from its file with the demo tree as
+// installation root, in calm air `height_m` over flat ground at the local
+// origin, in the air, unplaced otherwise (follow with a trim).
+FlightModel demo_fleet_model_aloft(const FleetAircraft& aircraft, float height_m);
 
 // The demo airport with its terrain tile, built once: the world the frame
 // takes the ground height from.

@@ -33,16 +33,7 @@ constexpr float kFleetStepS = 1.0f / 20.0f;  // the window's slowest frame
 struct Fleet : ::testing::TestWithParam<test::FleetAircraft> {
     // The aircraft's model in calm air, kFleetHeightM over flat ground, as built
     // from its file.
-    FlightModel model() const {
-        const auto acf = load_acf(GetParam().path());
-        EXPECT_TRUE(acf) << GetParam().file;
-        FlightModel m(acf ? *acf : AcfAircraft{}, CORVANE_DEMO_DIR, GetParam().path().parent_path());
-        m.place_on_ground({}, 0.0f, 0.0f);
-        m.position.y = kFleetHeightM;
-        m.on_ground = false;
-        m.weather.wind_speed_mps = 0.0f;
-        return m;
-    }
+    FlightModel model() const { return test::demo_fleet_model_aloft(GetParam(), kFleetHeightM); }
     bool glides() const { return GetParam().kind == test::FleetKind::Glider; }
 
     // The approach and cruise trims the fleet is held to: on the 3° path

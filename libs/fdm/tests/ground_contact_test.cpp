@@ -224,6 +224,50 @@ TEST(GearLeg, BrakesAndAutobrake) {
     EXPECT_NEAR(contact(nose, park).force_world_n.z, 0.025f * normal_force(0.1f, 20000.0f), 0.5f);
 }
 
+// After a coupled landing the roll-out brakes every braked leg, also one on
+// the centre line that the pedals do not reach, as the autobrake's setting 4
+// (0.68) while the pilot has set none; the pilot's setting stands.
+TEST(GearLeg, CoupledRolloutBrakesAsTheAutobrake) {
+    struct Case {
+        const char* what;
+        bool rollout;
+        std::uint8_t autobrake;
+        float demand;
+    };
+    const Case cases[] = {
+        {"rolling out", true, 0, 0.68f},
+        {"rolling out, the pilot's low setting", true, 2, 0.28f},
+        {"not rolling out", false, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = one_leg(0.1f, 20.0f, 0.0f);
+        m.bus_volts = 28.0f;
+        m.ap_master = true;
+        m.ap_approach = true;
+        m.ap_rollout_armed = c.rollout;
+        m.autobrake = c.autobrake;
+        m.on_ground = true;
+        const SubStep s = contact(m, {});
+        EXPECT_NEAR(s.force_world_n.z, (0.55f * c.demand + 0.025f) * normal_force(0.1f, 20000.0f), 1.0f) << c.what;
+    }
+}
+
+// The pedals turn the nose the same way on a nose wheel and on a tail wheel:
+// the tail wheel, behind the CG, turns the other way round.
+TEST(GearLeg, TailWheelSteersTheNoseWithThePedals) {
+    for (const float z : {-2.0f, 2.0f}) {
+        FlightModel m = one_leg(0.1f, 5.0f, 0.0f, false, 20.0f);
+        m.gear_legs[0].contact.z = z;
+        ControlInputs right;
+        right.yoke_heading = 0.5f;
+        const SubStep s = contact(m, right);
+        EXPECT_FLOAT_EQ(m.gear_legs[0].steer_deg, z < 0.0f ? 10.0f : -10.0f) << z;
+        // Nose to the right: a clockwise turn seen from above, negative
+        // about body y.
+        EXPECT_LT(s.moment_body_nm.y, -1.0f) << z;
+    }
+}
+
 TEST(GearLeg, BrakeHeatFadeAndCooling) {
     // Heating follows w |v_r F_r| / max(4.5 m, 8000) h and stops at 950 °C.
     FlightModel m = one_leg(0.1f, 30.0f, -1.0f);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "corvane/formats/dataref_map.hpp"
 #include "fdm_fixtures.hpp"
@@ -14,6 +15,8 @@
 using namespace corvane;
 
 namespace {
+
+constexpr float kAutopilotStepS = 1.0f / 20.0f;
 
 FlightModel airborne() {
     FlightModel m(test::simple_aircraft(), {}, {});
@@ -116,7 +119,7 @@ TEST(Autopilot, LateralModes) {
         m.roll_deg = c.roll_deg;
         ControlInputs copy;
         copy.yoke_roll = -0.3f;
-        autopilot_step(m, copy, 0.0f);
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_roll, c.yoke_roll, 1e-5f) << c.what;
     }
     // The localiser deviation bends the approach track: 1 dot right of the
@@ -127,7 +130,7 @@ TEST(Autopilot, LateralModes) {
     m.ils_course_deg = 130.0f;
     m.loc_dev = 1.0f;
     ControlInputs copy;
-    autopilot_step(m, copy, 0.0f);
+    autopilot_step(m, copy, kAutopilotStepS, 0.0f);
     EXPECT_NEAR(copy.yoke_roll, 0.0f, 1e-6f);
 }
 
@@ -149,7 +152,7 @@ TEST(Autopilot, ApproachLevelsTheWingsNearTheGround) {
         m.heading_deg = 130.0f - c.heading_error_deg;
         m.roll_deg = 10.0f;
         ControlInputs copy;
-        autopilot_step(m, copy, 0.0f);
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_roll, 0.04f * (c.bank_target_deg - 10.0f), 1e-4f) << c.height_ft;
     }
 }
@@ -180,7 +183,7 @@ TEST(CrosswindApproach, SteersByTheTrackOverTheGround) {
         const float track_rad = 160.0f * 0.017453292f;
         m.velocity = {c.ground_speed_mps * std::sin(track_rad), -2.0f, -c.ground_speed_mps * std::cos(track_rad)};
         ControlInputs copy;
-        autopilot_step(m, copy, 0.0f);
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_roll, std::clamp(0.04f * c.bank_target_deg, -0.5f, 0.5f), 1e-4f) << c.what;
     }
 }
@@ -204,7 +207,7 @@ TEST(CrosswindApproach, TakesTheCrabOutNearTheGround) {
         m.angular_rate = {0.0f, c.yaw_rate_radps, 0.0f};
         ControlInputs copy;
         copy.yoke_heading = 0.3f;
-        autopilot_step(m, copy, 0.0f);
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_heading, c.rudder, 1e-5f) << c.height_ft << " ft, heading " << c.heading_deg;
     }
 }
@@ -214,7 +217,7 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
         m.on_ground = true;
         ControlInputs copy;
         copy.throttle = 0.8f;
-        autopilot_step(m, copy, 0.0f);
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
         return copy;
     };
     FlightModel m = airborne();
@@ -228,7 +231,7 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
     // Flown down to the runway: idle, and the nosewheel turns to the course.
     m.on_ground = false;
     ControlInputs copy;
-    autopilot_step(m, copy, 0.0f);
+    autopilot_step(m, copy, kAutopilotStepS, 0.0f);
     const ControlInputs rolling = step_on_ground(m);
     EXPECT_FLOAT_EQ(rolling.throttle, 0.0f);
     EXPECT_FLOAT_EQ(rolling.yoke_roll, 0.0f);
@@ -239,6 +242,15 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
     m.roll_deg = 10.0f;
     EXPECT_FLOAT_EQ(step_on_ground(m).yoke_roll, -1.0f);
     m.roll_deg = 0.0f;
+    // Spoilers out; the nose pushed down to the attitude the aircraft stands
+    // in (0.1 per degree above it), never pulled up to it.
+    EXPECT_FLOAT_EQ(rolling.speedbrake, 1.0f);
+    const Vec3 rest_nose = rotate(m.rest_attitude, Vec3{0.0f, 0.0f, -1.0f});
+    const float rest_pitch_deg = std::asin(rest_nose.y) * 57.29578f;
+    m.pitch_deg = rest_pitch_deg + 4.0f;
+    EXPECT_NEAR(step_on_ground(m).yoke_pitch, -0.4f, 1e-4f);
+    m.pitch_deg = rest_pitch_deg - 4.0f;
+    EXPECT_FLOAT_EQ(step_on_ground(m).yoke_pitch, 0.0f);
 
     // The approach mode off, or the aircraft placed anew: the pilot's inputs.
     m.ap_approach = false;
@@ -246,48 +258,160 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
     m.ap_approach = true;
     EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
     m.on_ground = false;
-    autopilot_step(m, copy, 0.0f);
+    autopilot_step(m, copy, kAutopilotStepS, 0.0f);
     m.place_on_ground({}, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
 }
 
-TEST(Autopilot, VerticalModesAndAutothrottle) {
+TEST(Autopilot, VerticalTargets) {
     struct Case {
         const char* what;
         bool approach, vs, alt;
-        float height_m, gs_dev, vs_fpm, altitude_below_ft;
-        float pitch_target_deg;
+        float wheels_m, gs_dev, altitude_below_ft;
+        float vs_fpm, lo_deg, hi_deg;
+        bool idle;
     };
+    // Over the ground at 40 m/s the 3° path descends at 412.6 ft/min.
+    const float path = 40.0f * 0.052407779f * 196.8504f;
     const Case cases[] = {
-        // 400 ft below the target asks for +700 ft/min (clamped from 1000): 8.1°.
-        {"altitude hold below", false, false, true, 1000.0f, 0.0f, 0.0f, 400.0f, 8.1f},
-        {"altitude hold above, clamped", false, false, true, 1000.0f, 0.0f, 0.0f, -1000.0f, -3.1f},
-        // Approach at 10 m: −120 ft/min whatever the glide slope says.
-        {"approach low", true, false, false, 10.0f, 2.5f, 0.0f, 0.0f, 1.5f - 0.96f},
-        {"approach on the path", true, false, false, 100.0f, 0.0f, -550.0f, 0.0f, 1.5f},
-        // 0.2 dot above asks for 2000 ft/min more per dot: −950 ft/min.
-        {"approach above", true, false, false, 100.0f, 0.2f, -550.0f, 0.0f, 1.5f - 3.2f},
-        {"approach far above, clamped", true, false, false, 100.0f, 2.5f, -1500.0f, 0.0f, 1.5f - 4.0f},
-        {"approach, pitch limit", true, false, false, 100.0f, 2.5f, 500.0f, 0.0f, -8.0f},
-        {"vertical speed mode", false, true, true, 1000.0f, 0.0f, 500.0f, 0.0f, 2.0f + 0.008f * 500.0f},
+        // 400 ft below the target asks for +700 ft/min (clamped from 1000).
+        {"altitude hold below", false, false, true, 1000.0f, 0.0f, 400.0f, 700.0f, -8.0f, 12.0f, false},
+        {"altitude hold above, clamped", false, false, true, 1000.0f, 0.0f, -1000.0f, -700.0f, -8.0f, 12.0f, false},
+        {"vertical speed mode", false, true, true, 1000.0f, 0.0f, 400.0f, 1000.0f, -10.0f, 14.0f, false},
+        {"approach on the path", true, false, false, 100.0f, 0.0f, 0.0f, -path, -8.0f, 10.0f, false},
+        // 0.2 dot above asks for 2000 ft/min more per dot.
+        {"approach above", true, false, false, 100.0f, 0.2f, 0.0f, -path - 400.0f, -8.0f, 10.0f, false},
+        {"approach far above, clamped", true, false, false, 100.0f, 2.5f, 0.0f, -2000.0f, -8.0f, 10.0f, false},
+        {"approach far below, clamped", true, false, false, 100.0f, -2.5f, 0.0f, 200.0f, -8.0f, 10.0f, false},
+        {"approach, wheels at the flare", true, false, false, 15.0f, 0.2f, 0.0f, -path - 400.0f, -8.0f, 10.0f, false},
+        // Below 15 m of the wheels the descent shrinks with their height,
+        // whatever the glide path says, and the throttle goes to idle.
+        {"flare, half way down", true, false, false, 7.5f, 2.5f, 0.0f, -0.5f * path, -8.0f, 10.0f, true},
+        {"flare, near the runway", true, false, false, 3.0f, -1.0f, 0.0f, -200.0f, -8.0f, 10.0f, true},
+        {"flare, wheels below the runway", true, false, false, -1.0f, 0.0f, 0.0f, -200.0f, -8.0f, 10.0f, true},
     };
+    const float origin = 50.0f;
     for (const Case& c : cases) {
         FlightModel m = airborne();
         m.ap_approach = c.approach;
         m.ap_vs_mode = c.vs;
         m.ap_alt_mode = c.alt;
-        m.position.y = c.height_m;
+        m.rest_height_m = 1.2f;
+        m.position.y = m.ground_height + m.rest_height_m + c.wheels_m;
+        m.velocity = {0.0f, -2.0f, -40.0f};
         m.gs_dev = c.gs_dev;
-        m.vs_fpm = c.vs_fpm;
         m.ap_vs_fpm = 1000.0f;
-        const float origin = 50.0f;
-        m.ap_altitude_ft = (c.height_m + origin) / 0.3048f + c.altitude_below_ft;
-        m.pitch_deg = 0.0f;
-        ControlInputs copy;
-        autopilot_step(m, copy, origin);
-        EXPECT_NEAR(copy.yoke_pitch, std::clamp(0.05f * c.pitch_target_deg, -0.5f, 0.5f), 1e-4f) << c.what;
+        m.ap_altitude_ft = (m.position.y + origin) / 0.3048f + c.altitude_below_ft;
+        const std::optional<VerticalTarget> t = vertical_target(m, origin);
+        ASSERT_TRUE(t) << c.what;
+        EXPECT_NEAR(t->vs_fpm, c.vs_fpm, 0.01f) << c.what;
+        EXPECT_EQ(t->lo_deg, c.lo_deg) << c.what;
+        EXPECT_EQ(t->hi_deg, c.hi_deg) << c.what;
+        EXPECT_EQ(t->idle, c.idle) << c.what;
     }
+    FlightModel m = airborne();
+    m.ap_alt_mode = false;
+    EXPECT_FALSE(vertical_target(m, origin)) << "no vertical mode: the pitch is the pilot's";
+}
 
+// The pitch that flies a path at the present speed: the path's angle plus
+// the angle of attack of steady flight, the present one less what the load
+// factor beyond the bank's shows it holds beyond it.
+TEST(Autopilot, PathPitchIsThePathPlusTheSteadyAngleOfAttack) {
+    struct Case {
+        const char* what;
+        float vs_fpm, aoa_deg, g_load, roll_deg, load_per_aoa_deg;
+        float pitch_deg;
+    };
+    const float climb = std::asin(700.0f / 196.8504f / 40.0f) * 57.29578f;
+    const Case cases[] = {
+        {"level", 0.0f, 4.0f, 1.0f, 0.0f, 0.1f, 4.0f},
+        {"climbing", 700.0f, 4.0f, 1.0f, 0.0f, 0.1f, 4.0f + climb},
+        {"descending", -700.0f, 4.0f, 1.0f, 0.0f, 0.1f, 4.0f - climb},
+        // Pulled to 1.3 g the angle of attack is 3° more than steady flight's.
+        {"pulled", 0.0f, 7.0f, 1.3f, 0.0f, 0.1f, 4.0f},
+        {"pushed", 0.0f, 1.0f, 0.7f, 0.0f, 0.1f, 4.0f},
+        {"far too hard, held to 5°", 0.0f, 12.0f, 2.0f, 0.0f, 0.1f, 7.0f},
+        {"not weighed: the present angle", 0.0f, 7.0f, 1.3f, 0.0f, 0.0f, 7.0f},
+        // A steady 60° turn holds 2 g, and the nose rises by half the angle.
+        {"level turn", 0.0f, 8.0f, 2.0f, 60.0f, 0.1f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = airborne();
+        m.tas_mps = 40.0f;
+        m.aoa_deg = c.aoa_deg;
+        m.g_load = c.g_load;
+        m.roll_deg = c.roll_deg;
+        EXPECT_NEAR(path_pitch_deg(m, c.vs_fpm, c.load_per_aoa_deg), c.pitch_deg, 1e-3f) << c.what;
+    }
+}
+
+// The pitch law: yoke per degree of pitch error toward the path pitch plus
+// the vertical speed term, within the mode's limits, and a trim it learns
+// from its own steady yoke while the yoke is not at its limit.
+TEST(Autopilot, PitchLawLearnsItsOwnTrim) {
+    // Not weighed (no airspeed): 0.05 of yoke per degree. Altitude hold on
+    // the target altitude, level, with 2° of angle of attack and the nose
+    // level: 2° below the path pitch.
+    FlightModel m = airborne();
+    m.aoa_deg = 2.0f;
+    const float origin = 0.0f;
+    m.ap_altitude_ft = m.position.y / 0.3048f;
+    ControlInputs copy;
+    autopilot_step(m, copy, kAutopilotStepS, origin);
+    EXPECT_NEAR(m.ap_pitch_trim, 0.1f * kAutopilotStepS / 5.0f, 1e-6f);
+    EXPECT_NEAR(copy.yoke_pitch, 0.1f + m.ap_pitch_trim, 1e-6f);
+    // Held there for 5 s, the trim has grown by the yoke the law asked.
+    for (int i = 1; i < 100; ++i) autopilot_step(m, copy, kAutopilotStepS, origin);
+    EXPECT_NEAR(m.ap_pitch_trim, 0.1f, 1e-4f);
+    EXPECT_NEAR(copy.yoke_pitch, 0.2f, 1e-4f);
+
+    // Far below its target the yoke stands at its limit and the trim does
+    // not wind up; it unwinds against an error the other way.
+    m.ap_pitch_trim = 0.0f;
+    m.pitch_deg = -20.0f;
+    autopilot_step(m, copy, kAutopilotStepS, origin);
+    EXPECT_FLOAT_EQ(copy.yoke_pitch, 0.5f);
+    EXPECT_FLOAT_EQ(m.ap_pitch_trim, 0.0f);
+    m.ap_pitch_trim = 0.3f;
+    m.pitch_deg = 10.0f;
+    autopilot_step(m, copy, kAutopilotStepS, origin);
+    EXPECT_LT(m.ap_pitch_trim, 0.3f);
+
+    // The autopilot off, on the ground or without a vertical mode, the trim
+    // is forgotten.
+    for (int variant = 0; variant < 3; ++variant) {
+        FlightModel n = m;
+        n.ap_pitch_trim = 0.3f;
+        if (variant == 0) n.ap_master = false;
+        if (variant == 1) n.on_ground = true;
+        if (variant == 2) n.ap_alt_mode = false;
+        ControlInputs c;
+        autopilot_step(n, c, kAutopilotStepS, origin);
+        EXPECT_EQ(n.ap_pitch_trim, 0.0f) << variant;
+    }
+}
+
+// In the flare the coupled approach closes the throttle, also against the
+// autothrottle; above it the throttle is the pilot's or the autothrottle's.
+TEST(Autopilot, FlareClosesTheThrottle) {
+    for (const bool autothrottle : {false, true}) {
+        for (const float wheels_m : {20.0f, 10.0f}) {
+            FlightModel m = airborne();
+            m.ap_approach = true;
+            m.autothrottle = autothrottle;
+            m.ias_kt = m.ap_ias_kt;
+            m.position.y = m.ground_height + m.rest_height_m + wheels_m;
+            ControlInputs copy;
+            copy.throttle = 0.4f;
+            autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+            const float above = autothrottle ? 0.55f : 0.4f;
+            EXPECT_FLOAT_EQ(copy.throttle, wheels_m < 15.0f ? 0.0f : above) << autothrottle << " " << wheels_m;
+        }
+    }
+}
+
+TEST(Autopilot, Autothrottle) {
     struct AtCase {
         bool mach_mode;
         float error;  // kt (or Mach) below the target
@@ -303,7 +427,7 @@ TEST(Autopilot, VerticalModesAndAutothrottle) {
         m.mach = m.ap_mach - c.error;
         ControlInputs copy;
         copy.throttle = 0.4f;
-        autopilot_step(m, copy, 0.0f);
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
         EXPECT_NEAR(copy.throttle, c.throttle, 1e-4f) << c.error;
     }
 }
@@ -324,7 +448,7 @@ TEST(Autopilot, LeavesInputsAloneOnTheGroundOrUnpowered) {
         copy.yoke_pitch = 0.1f;
         copy.yoke_roll = 0.2f;
         copy.throttle = 0.3f;
-        autopilot_step(m, copy, 0.0f);
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
         EXPECT_FLOAT_EQ(copy.yoke_pitch, 0.1f) << variant;
         EXPECT_FLOAT_EQ(copy.yoke_roll, 0.2f) << variant;
         EXPECT_FLOAT_EQ(copy.throttle, 0.3f) << variant;

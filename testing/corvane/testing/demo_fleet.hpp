@@ -61,6 +61,15 @@ inline std::vector<FleetAircraft> demo_fixed_wing_fleet() {
     return out;
 }
 
+// The powered fixed-wing aircraft: engines with a throttle, flown by the
+// autopilot and landed by the coupled approach.
+inline std::vector<FleetAircraft> demo_powered_fleet() {
+    std::vector<FleetAircraft> out;
+    for (const FleetAircraft& a : demo_fleet())
+        if (a.kind == FleetKind::Powered) out.push_back(a);
+    return out;
+}
+
 inline std::string fleet_test_name(const FleetAircraft& a) { return a.name; }
 
 }  // namespace corvane::test

@@ -432,6 +432,11 @@ struct FlightModel {
     // until the master or the approach mode goes off or the aircraft is
     // placed anew.
     bool ap_rollout_armed = false;
+    // The autopilot's own pitch trim (yoke, −0.5..0.5): what its pitch law
+    // has learnt the aircraft needs beyond the pilot's elevator trim to hold
+    // its target. Zero while the autopilot does not fly the pitch, on the
+    // ground, and after a placement.
+    float ap_pitch_trim = 0.0f;
     bool autothrottle = false;
     bool at_mach_mode = false;
     bool ap_vs_mode = false;

@@ -1,0 +1,86 @@
+// The coupled approach lands every powered aircraft of the demo fleet from
+// the local map's 3 NM final, with the throttle the placement trimmed (no
+// autothrottle; idle in the flare), at the window's 20 Hz: calm for all of
+// them, and in 10 kt of crosswind for the trainer, a twin, the 737, a heavy
+// and a fighter (from either side). Each holds the glide path within a dot
+// from 1,000 ft to the flare, touches down 150–900 m past the threshold on
+// the runway, aligned within 5° and sinking under 600 ft/min, and stops on
+// the runway.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corvane/formats/units.hpp"
+#include "corvane/testing/demo_fleet.hpp"
+#include "coupled_landing.hpp"
+
+namespace corvane {
+namespace {
+
+constexpr float kLandingStepS = 1.0f / 20.0f;  // the window's slowest frame
+// A jumbo rolls out for up to 40 s; the watch ends with the aircraft standing.
+constexpr float kLandingRolloutWatchS = 90.0f;
+constexpr float kTouchdownFromM = 150.0f;
+constexpr float kTouchdownToM = 900.0f;
+constexpr float kLandingAlignedDeg = 5.0f;
+constexpr float kMaxSinkFpm = 600.0f;
+
+struct FleetLanding {
+    test::FleetAircraft aircraft;
+    float crosswind_kt;  // from the right of the final course; negative from the left
+};
+
+std::vector<FleetLanding> fleet_landings() {
+    std::vector<FleetLanding> out;
+    for (const test::FleetAircraft& a : test::demo_powered_fleet()) out.push_back({a, 0.0f});
+    // The crosswind cases: the trainer, a twin, the 737, a heavy and a fighter.
+    const struct {
+        const char* name;
+        float crosswind_kt;
+    } crosswinds[] = {{"Trainer", 10.0f}, {"Baron", -10.0f}, {"B737", 10.0f}, {"B747_400", -10.0f}, {"F22", 10.0f}};
+    for (const auto& c : crosswinds) {
+        for (const test::FleetAircraft& a : test::demo_powered_fleet()) {
+            if (std::string(a.name) == c.name) out.push_back({a, c.crosswind_kt});
+        }
+    }
+    return out;
+}
+
+std::string landing_name(const FleetLanding& l) {
+    if (l.crosswind_kt == 0.0f) return std::string(l.aircraft.name) + "Calm";
+    return std::string(l.aircraft.name) + (l.crosswind_kt > 0.0f ? "Right" : "Left") + "10Kt";
+}
+
+class FleetCoupledLanding : public ::testing::TestWithParam<FleetLanding> {};
+
+TEST_P(FleetCoupledLanding, HoldsThePathTouchesDownInTheZoneAndStopsOnTheRunway) {
+    App app = test::demo_app_with(GetParam().aircraft);
+    ASSERT_FALSE(app.scene.runways.empty());
+    const SceneRunway rw = app.scene.runways.front();
+    const test::Landing l =
+        test::fly_coupled_approach(app, kLandingStepS, GetParam().crosswind_kt, kLandingRolloutWatchS);
+
+    EXPECT_LT(l.max_glide_path_dots, 1.0f);
+    EXPECT_LT(l.max_localizer_dots, 1.0f);
+    ASSERT_TRUE(l.touchdown) << "no touchdown";
+    const test::RunwayPlace touchdown = test::runway_place(rw, *l.touchdown);
+    EXPECT_GT(touchdown.along_m, kTouchdownFromM);
+    EXPECT_LT(touchdown.along_m, kTouchdownToM);
+    EXPECT_LT(std::fabs(touchdown.across_m), 0.5f * rw.width_m);
+    EXPECT_LT(std::fabs(std::remainder(l.touchdown_heading_deg - rw.heading_rad * kDegreesPerRadian, 360.0f)),
+              kLandingAlignedDeg);
+    EXPECT_GT(l.touchdown_vs_fpm, -kMaxSinkFpm);
+    EXPECT_EQ(l.max_throttle_rolling, 0.0f);
+    EXPECT_TRUE(l.stopped) << "still rolling at " << length(app.flight_model.velocity) << " m/s";
+    const test::RunwayPlace end = test::runway_place(rw, l.end);
+    EXPECT_LT(std::fabs(end.across_m), 0.5f * rw.width_m);
+    EXPECT_LT(end.along_m, rw.length_m);
+}
+
+INSTANTIATE_TEST_SUITE_P(Final16L, FleetCoupledLanding, ::testing::ValuesIn(fleet_landings()),
+                         [](const auto& p) { return landing_name(p.param); });
+
+}  // namespace
+}  // namespace corvane
