@@ -1,5 +1,6 @@
 // Air data, ILS deviations and placement of the flight model.
 #include <cmath>
+#include <limits>
 
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/attitude.hpp"
@@ -66,6 +67,7 @@ void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float gr
     touchdown_vs_fpm.reset();  // a placement is no landing
     ap_rollout_armed = false;
     ap_pitch_trim = 0.0f;
+    ap_gains_age_s = std::numeric_limits<float>::infinity();
     ground_height = ground;
     update_air_data(0.0f);
 }

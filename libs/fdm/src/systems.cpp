@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "aero_internal.hpp"
@@ -36,6 +37,9 @@ constexpr float kReferenceRollRadps = 1.0f;
 constexpr float kMinRollRadps = 0.25f;
 constexpr float kMaxRollRadps = 20.0f;
 constexpr float kGainsFromMps = 10.0f;
+// The answer changes with the speed, the flaps and the throttle's propwash,
+// slowly beside the laws: it is weighed again this often.
+constexpr float kGainsWeighEveryS = 0.25f;
 // The pitch law's vertical speed term: degrees of pitch per ft/min up to
 // kPitchPerFpmUpToMps, above it in proportion to the inverse of the speed,
 // so that a vertical speed error asks every aircraft for the same change of
@@ -266,7 +270,12 @@ void autopilot_step(FlightModel& m, ControlInputs& copy, float dt_s, float origi
     if (m.approach_rollout_active()) approach_rollout(m, copy);
     bool idle = false;
     if (powered && m.ap_master && !m.on_ground) {
-        const AutopilotGains gains = autopilot_gains(m, copy, origin_elevation_m);
+        m.ap_gains_age_s += dt_s;
+        if (!(m.ap_gains_age_s < kGainsWeighEveryS)) {
+            m.ap_gains = autopilot_gains(m, copy, origin_elevation_m);
+            m.ap_gains_age_s = 0.0f;
+        }
+        const AutopilotGains& gains = m.ap_gains;
         // Lateral.
         if (m.ap_approach) {
             m.ap_rollout_armed = true;
@@ -288,6 +297,7 @@ void autopilot_step(FlightModel& m, ControlInputs& copy, float dt_s, float origi
         }
     } else {
         m.ap_pitch_trim = 0.0f;
+        m.ap_gains_age_s = std::numeric_limits<float>::infinity();
     }
     if (powered && m.autothrottle && !m.on_ground) {
         const float error = m.at_mach_mode ? 550.0f * (m.ap_mach - m.mach) : m.ap_ias_kt - m.ias_kt;

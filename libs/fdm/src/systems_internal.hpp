@@ -23,19 +23,13 @@ void electrical_bus(FlightModel& model);
 // approach near the ground the de-crab's rudder (yoke heading) and in the
 // flare the idle throttle; on the ground after a coupled approach the
 // roll-out's idle, spoilers, yoke and nosewheel steering. Of the model it
-// writes only its own state: `ap_pitch_trim` and `ap_rollout_armed`.
+// writes only its own state: `ap_pitch_trim`, `ap_rollout_armed` and its
+// gains (`ap_gains`, `ap_gains_age_s`).
 void autopilot_step(FlightModel& model, ControlInputs& copy, float dt_s, float origin_elevation_m);
 
 // The autopilot's gains for the aircraft as it flies now (control_power at
-// the air data of the last step and `copy`'s controls): the yoke pitch per
-// degree of pitch error (0.05 where not weighed), the factor on the roll
-// laws' fixed gains (1 where not weighed), and the load factor a degree of
-// angle of attack adds (0 where not weighed).
-struct AutopilotGains {
-    float pitch_yoke_per_deg = 0.0f;
-    float roll_scale = 1.0f;
-    float load_per_aoa_deg = 0.0f;
-};
+// the air data of the last step and `copy`'s controls); the struct is
+// FlightModel's, which keeps the last weighing.
 AutopilotGains autopilot_gains(const FlightModel& model, const ControlInputs& copy, float origin_elevation_m);
 
 // What a vertical mode asks for: a vertical speed (ft/min), the pitch limits

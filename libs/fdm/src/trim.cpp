@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -457,6 +458,7 @@ void apply_trim(FlightModel& model, ControlInputs& controls, const Trim& trim, f
     model.touchdown_vs_fpm.reset();
     model.ap_rollout_armed = false;
     model.ap_pitch_trim = 0.0f;
+    model.ap_gains_age_s = std::numeric_limits<float>::infinity();
     model.gear_ratio = (trim.request.gear_down || !model.gear_retractable) ? 1.0f : 0.0f;
     if (!model.flaps_jammed) model.flap_hold = trim.flap_ratio;
     for (GearLeg& g : model.gear_legs) {

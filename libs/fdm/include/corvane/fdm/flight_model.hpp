@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -160,6 +161,16 @@ struct ForceVector {
     Vec3 origin;   // m, local frame
     Vec3 vector;   // N, world axes
     std::uint8_t kind = Lift;
+};
+
+// The autopilot's gains, scaled by how the aircraft answers its yokes: the
+// yoke pitch per degree of pitch error (0.05 where not weighed), the factor
+// on the roll laws' fixed gains (1 where not weighed), and the load factor a
+// degree of angle of attack adds (0 where not weighed).
+struct AutopilotGains {
+    float pitch_yoke_per_deg = 0.0f;
+    float roll_scale = 1.0f;
+    float load_per_aoa_deg = 0.0f;
 };
 
 // ---------------------------------------------------------------------------
@@ -437,6 +448,12 @@ struct FlightModel {
     // its target. Zero while the autopilot does not fly the pitch, on the
     // ground, and after a placement.
     float ap_pitch_trim = 0.0f;
+    // The autopilot's gains as it last weighed them on the aircraft's
+    // blade elements, and the seconds since: it weighs them again every
+    // quarter second while it flies, and at once after a placement or when
+    // it takes over.
+    AutopilotGains ap_gains;
+    float ap_gains_age_s = std::numeric_limits<float>::infinity();
     bool autothrottle = false;
     bool at_mach_mode = false;
     bool ap_vs_mode = false;
