@@ -44,9 +44,7 @@ constexpr AirfoilSection kTransportWing{"Corvane transport wing section, cambere
 // [SECTION] Files of one aircraft
 // ---------------------------------------------------------------------------
 
-}  // namespace
-
-std::vector<std::uint8_t> paint_png(const capture_craft::Paint& paint) {
+std::vector<std::uint8_t> paint_png(const Paint& paint) {
     std::vector<std::uint8_t> rgba(std::size_t{4} * kPaintWidth * kPaintHeight);
     for (std::uint32_t y = 0; y < kPaintHeight; ++y)
         for (std::uint32_t x = 0; x < kPaintWidth; ++x) {
@@ -59,8 +57,6 @@ std::vector<std::uint8_t> paint_png(const capture_craft::Paint& paint) {
         }
     return encode_png_rgba(rgba, kPaintWidth, kPaintHeight);
 }
-
-namespace {
 
 // The icon: the airframe seen from the right on a sky and grass
 // background, each triangle in its patch's colour, far ones first.
@@ -96,9 +92,7 @@ Rgb patch_colour(const Paint& paint, float s, float t) {
     return paint[static_cast<std::size_t>(row * 4 + col)];
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> objects, const capture_craft::Paint& paint) {
+std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> objects, const Paint& paint) {
     std::vector<std::uint8_t> rgba(std::size_t{4} * kIconWidth * kIconHeight);
     for (std::uint32_t y = 0; y < kIconHeight; ++y) {
         const bool grass = y >= kIconHeight - kGrassRows;
@@ -153,14 +147,11 @@ std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> obje
     return encode_png_rgba(rgba, kIconWidth, kIconHeight);
 }
 
-namespace {
+}  // namespace
 
-// All files of one aircraft, names relative to the demo root.
-void emit(const std::string& folder, std::string_view acf_file, const Craft& c, std::vector<NamedBytes>& out) {
-    const std::string dir = "Aircraft/" + folder + "/";
+void emit_model_files(const std::string& dir, std::string_view acf_file, const Craft& c, std::vector<NamedBytes>& out) {
     const std::string code(c.code());
     const std::string stem(acf_file.substr(0, acf_file.rfind('.')));
-    out.push_back({dir + std::string(acf_file), to_bytes(c.acf_text())});
     out.push_back({dir + stem + "_icon11.png", to_bytes(icon_png({&c.body, &c.window}, c.paint()))});
     out.push_back({dir + "objects/" + code + "_body.obj",
                    to_bytes(c.body.text(fmt::format("{}: airframe, gear and lights", code), ObjBuilder::Numbers::Short))});
@@ -171,6 +162,16 @@ void emit(const std::string& folder, std::string_view acf_file, const Craft& c, 
         out.push_back({dir + "objects/" + code + "_prop.obj",
                        to_bytes(c.prop.text(fmt::format("{}: propellers", code), ObjBuilder::Numbers::Short))});
     out.push_back({dir + "objects/" + code + "_paint.png", to_bytes(paint_png(c.paint()))});
+}
+
+namespace {
+
+// All files of one aircraft, names relative to the demo root.
+void emit(const std::string& folder, std::string_view acf_file, const Craft& c, std::vector<NamedBytes>& out) {
+    const std::string dir = "Aircraft/" + folder + "/";
+    const std::string code(c.code());
+    out.push_back({dir + std::string(acf_file), to_bytes(c.acf_text())});
+    emit_model_files(dir, acf_file, c, out);
     if (c.has_cockpit()) {
         out.push_back({dir + code + "_cockpit.obj",
                        to_bytes(c.cockpit.text(fmt::format("{}: panel faces, board and glare shield", code),

@@ -41,8 +41,6 @@
 // Coordinates of the objects are body axes in metres about the aircraft's
 // reference point (x right, y up, z aft); the aircraft file gives the
 // same points in feet.
-#include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,12 +61,13 @@ std::vector<std::string> demo_capture_aircraft_paths();
 // relative to the demo root. The same bytes on every run.
 std::vector<NamedBytes> demo_capture_aircraft_files();
 
-// The PNG files every aircraft the demo tools draw carries: its paint
-// texture (the patches of `paint`, objects/<code>_paint.png), and its icon
-// (<stem>_icon11.png: the triangles of `objects` seen from the right on sky
-// and grass, each in its patch's colour).
-std::vector<std::uint8_t> paint_png(const capture_craft::Paint& paint);
-std::vector<std::uint8_t> icon_png(std::initializer_list<const ObjBuilder*> objects,
-                                   const capture_craft::Paint& paint);
+// The model files every aircraft the demo tools draw carries, appended to
+// `out` under `dir` (the aircraft's folder, relative to the demo root, with
+// its trailing slash): its icon (<stem of acf_file>_icon11.png: the body
+// and window seen from the right on sky and grass, each triangle in its
+// patch's colour), objects/<code>_body.obj, the window and propeller
+// objects where it has them, and its paint texture (objects/<code>_paint.png).
+void emit_model_files(const std::string& dir, std::string_view acf_file, const capture_craft::Craft& c,
+                      std::vector<NamedBytes>& out);
 
 }  // namespace corvane::tools

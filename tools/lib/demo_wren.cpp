@@ -7,8 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/acf.hpp"
 #include "demo_capture_aircraft.hpp"
@@ -157,18 +155,8 @@ Result<std::vector<NamedBytes>> demo_wren_model_files(const std::filesystem::pat
     const FlightModel fm(*acf, demo_root, folder);
     const Craft c = draw_wren(*acf, fm);
 
-    const std::string dir = std::string(kWrenFolder) + "/";
-    const std::string objects = dir + "objects/" + std::string(kCode);
-    const std::string stem(kWrenAcfFile.substr(0, kWrenAcfFile.rfind('.')));
     std::vector<NamedBytes> out;
-    out.push_back({dir + stem + "_icon11.png", to_bytes(icon_png({&c.body, &c.window}, c.paint()))});
-    out.push_back({objects + "_body.obj",
-                   to_bytes(c.body.text(fmt::format("{}: airframe, gear and lights", kCode), ObjBuilder::Numbers::Short))});
-    out.push_back({dir + "objects/" + c.window_file(),
-                   to_bytes(c.window.text(fmt::format("{}: canopy glass", kCode), ObjBuilder::Numbers::Short))});
-    out.push_back({objects + "_prop.obj",
-                   to_bytes(c.prop.text(fmt::format("{}: propeller", kCode), ObjBuilder::Numbers::Short))});
-    out.push_back({objects + "_paint.png", to_bytes(paint_png(c.paint()))});
+    emit_model_files(std::string(kWrenFolder) + "/", kWrenAcfFile, c, out);
     return out;
 }
 

@@ -477,47 +477,14 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
 namespace {
 
 // The App takes the drawn aircraft's file and what its flight model builds
-// from the file (the members FlightModel's constructor sets but the
-// position and the fuel aboard, which the drawn flight gives); the flight
-// state stays the App's.
+// from the file (FlightModel::take_airframe; the fuel aboard is the drawn
+// flight's); the flight state stays the App's.
 void take_drawn_aircraft(App& app, const DrawnAircraftFile& drawn, float fuel_kg) {
     app.aircraft = drawn.aircraft;
     app.aircraft_path = drawn.path;
     FlightModel& fm = app.flight_model;
-    const FlightModel& m = drawn.model;
-    fm.cg = m.cg;
-    fm.airfoils = m.airfoils;
-    fm.wing_elements = m.wing_elements;
-    fm.dry_mass_kg = m.dry_mass_kg;
-    fm.fuel_capacity_kg = m.fuel_capacity_kg;
-    fm.mass_kg = std::max(m.dry_mass_kg + fm.payload_kg + fuel_kg, FlightModel::kMinMassKg);
-    fm.inertia = m.inertia;
-    fm.gear_legs = m.gear_legs;
-    fm.gear_depth = m.gear_depth;
-    fm.tip_over_g = m.tip_over_g;
-    fm.rest_attitude = m.rest_attitude;
-    fm.rest_height_m = m.rest_height_m;
-    fm.span_m = m.span_m;
-    fm.aspect_ratio = m.aspect_ratio;
-    fm.engine_kind = m.engine_kind;
-    fm.engines = m.engines;
-    fm.airframe_contacts = m.airframe_contacts;
-    fm.tanks = m.tanks;
-    fm.aircraft_name = m.aircraft_name;
-    fm.vne_kt = m.vne_kt;
-    fm.vfe_kt = m.vfe_kt;
-    fm.mmo = m.mmo;
-    fm.max_power_w = m.max_power_w;
-    fm.max_thrust_lbf = m.max_thrust_lbf;
-    fm.reverse_ratio = m.reverse_ratio;
-    fm.prop_max_rpm = m.prop_max_rpm;
-    fm.gear_retractable = m.gear_retractable;
-    fm.afterburner = m.afterburner;
-    fm.vectored_thrust = m.vectored_thrust;
-    fm.seaplane = m.seaplane;
-    fm.unpowered = m.unpowered;
-    fm.rotorcraft = m.rotorcraft;
-    fm.engine_count = m.engine_count;
+    fm.take_airframe(drawn.model);
+    fm.mass_kg = std::max(fm.dry_mass_kg + fm.payload_kg + fuel_kg, FlightModel::kMinMassKg);
 }
 
 }  // namespace

@@ -432,7 +432,7 @@ bool place_on_final(FlightModel& model, ControlInputs& controls, const SceneWorl
     }
     // An aircraft the trim cannot fly (no wing, a rotorcraft): level at the
     // floor speed with the approach's levers.
-    model.orientation = Quat{0.0f, std::sin(-h / 2.0f), 0.0f, std::cos(-h / 2.0f)};
+    model.orientation = quat_about_y(-h);
     model.velocity = Vec3{ux * floor, 0.0f, uz * floor};
     model.on_ground = false;
     controls.throttle = kApproachThrottle;

@@ -72,6 +72,16 @@ AirfoilLiftLine lift_line(const FlightModel& m, std::size_t i) {
     return i < m.airfoil_lift_lines.size() ? m.airfoil_lift_lines[i] : airfoil_lift_line(m.airfoils[i]);
 }
 
+// Whether the propeller's slipstream reaches the element: near the axis and
+// not far ahead of the propeller.
+bool in_propwash(const WingElement& el) { return std::fabs(el.position.x) < 2.4f && el.position.z > -1.0f; }
+
+// Whether the element is a powered aircraft's tailplane in the wing's
+// downwash at `e` m/s of flow along it.
+bool in_tail_downwash(const FlightModel& m, const WingElement& el, float e) {
+    return el.normal.y > 0.5f && el.position.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered;
+}
+
 // The element's lift line: the root airfoil's, blended toward the tip's.
 AirfoilLiftLine element_lift_line(const FlightModel& m, const WingElement& el) {
     AirfoilLiftLine line = lift_line(m, el.root_airfoil);
@@ -101,7 +111,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         const Vec3 u = air_body + cross(w, r);
         const float f = dot(u, n);
         float e = -u.z;
-        if (sub.propwash_mps > 0.1f && std::fabs(r.x) < 2.4f && r.z > -1.0f) e += sub.propwash_mps;
+        if (sub.propwash_mps > 0.1f && in_propwash(el)) e += sub.propwash_mps;
         const float q2 = f * f + e * e;
         if (q2 < 0.05f) continue;
         const float speed = std::sqrt(q2);
@@ -118,7 +128,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         }
 
         // Downwash of the wing on a powered aircraft's tail.
-        if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
+        if (in_tail_downwash(m, el, e)) {
             const float cw = std::clamp(kDownwashLiftPerDeg * std::clamp(m.aoa_deg, -10.0f, 14.0f), -0.6f, 1.4f);
             const float eps =
                 std::clamp(cw * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse * kDownwashShare, -2.5f, 3.5f);
@@ -208,7 +218,7 @@ ControlPower control_power(const FlightModel& m, const ControlInputs& copy, floa
         const Vec3& n = el.normal;
         const float f = dot(air_body, n);
         float e = -air_body.z;
-        if (propwash > 0.1f && std::fabs(r.x) < 2.4f && r.z > -1.0f) e += propwash;
+        if (propwash > 0.1f && in_propwash(el)) e += propwash;
         const float q2 = f * f + e * e;
         if (q2 < 0.05f) continue;
         const float q = 0.5f * density_kgm3 * q2 * el.area_m2;
@@ -218,7 +228,7 @@ ControlPower control_power(const FlightModel& m, const ControlInputs& copy, floa
         // The wing's downwash takes part of a powered aircraft's tail's
         // angle away as the aircraft's angle grows.
         float felt = 1.0f;
-        if (n.y > 0.5f && r.z > 1.5f && e > 25.0f && el.elevator && !m.unpowered) {
+        if (in_tail_downwash(m, el, e)) {
             felt = 1.0f - kDownwashLiftPerDeg * 2.0f / (m.aspect_ratio * kPi) * kRadiansPerDegreeInverse *
                               kDownwashShare;
         }

@@ -52,24 +52,28 @@ void FlightModel::update_ils(const Vec3& thr, const Vec3& far) {
 
 void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float ground) {
     position = {point.x, ground + rest_height_m, point.z};
-    const Quat heading{0.0f, std::sin(-heading_rad / 2.0f), 0.0f, std::cos(-heading_rad / 2.0f)};
-    orientation = heading * rest_attitude;
+    orientation = quat_about_y(-heading_rad) * rest_attitude;
     velocity = {};
+    clear_for_placement();
+    engine_rpm = 750.0f;
+    on_ground = true;
+    ground_height = ground;
+    update_air_data(0.0f);
+}
+
+void FlightModel::clear_for_placement() {
     angular_rate = {};
     for (GearLeg& g : gear_legs) {
         g.compression_m = 0.0f;
         g.grip_offset_m = {};
+        g.side_deflection_m = 0.0f;
     }
     for (AirframeContact& a : airframe_contacts) a.compression_m = 0.0f;
-    engine_rpm = 750.0f;
-    on_ground = true;
     on_water = false;
     touchdown_vs_fpm.reset();  // a placement is no landing
     ap_rollout_armed = false;
     ap_pitch_trim = 0.0f;
     ap_gains_age_s = std::numeric_limits<float>::infinity();
-    ground_height = ground;
-    update_air_data(0.0f);
 }
 
 void FlightModel::winch_launch() {

@@ -18,13 +18,17 @@ void update_icing(FlightModel& m, float h) {
     }
 }
 
+Vec3 steady_wind_mps(const WeatherState& wx) {
+    const float speed = wx.wind_speed_mps;
+    const float towards = (wx.wind_from_deg + 180.0f) * kRadiansPerDegree;
+    return {speed * std::sin(towards), 0.0f, -speed * std::cos(towards)};
+}
+
 // Steady wind plus turbulence, thermal and windshear (world axes, m/s).
 Vec3 wind_velocity(FlightModel& m) {
     const WeatherState& wx = m.weather;
     const double t = m.sim_time;
-    const float speed = wx.wind_speed_mps;
-    const float towards = (wx.wind_from_deg + 180.0f) * kRadiansPerDegree;
-    Vec3 wind{speed * std::sin(towards), 0.0f, -speed * std::cos(towards)};
+    Vec3 wind = steady_wind_mps(wx);
     const float a = std::clamp(wx.turbulence, 0.0f, 1.0f);
     if (!m.on_ground && a > 0.01f) {
         wind += Vec3{6.5f * a * sin_at(2.3f, t) * cos_at(5.7f, t), 4.5f * a * sin_at(7.1f, t) * cos_at(3.1f, t),

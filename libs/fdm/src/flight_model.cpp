@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "fdm_math.hpp"
@@ -510,6 +511,43 @@ FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem
     position = {0.0f, gear_depth + 0.05f, 0.0f};
     force_vectors.reserve(64);
     screen_outside_values();
+}
+
+void FlightModel::take_airframe(const FlightModel& built) {
+    cg = built.cg;
+    airfoils = built.airfoils;
+    airfoil_lift_lines = built.airfoil_lift_lines;
+    wing_elements = built.wing_elements;
+    dry_mass_kg = built.dry_mass_kg;
+    fuel_capacity_kg = built.fuel_capacity_kg;
+    inertia = built.inertia;
+    gear_legs = built.gear_legs;
+    gear_depth = built.gear_depth;
+    tip_over_g = built.tip_over_g;
+    rest_attitude = built.rest_attitude;
+    rest_height_m = built.rest_height_m;
+    span_m = built.span_m;
+    aspect_ratio = built.aspect_ratio;
+    engine_kind = built.engine_kind;
+    engines = built.engines;
+    airframe_contacts = built.airframe_contacts;
+    tanks = built.tanks;
+    aircraft_name = built.aircraft_name;
+    vne_kt = built.vne_kt;
+    vfe_kt = built.vfe_kt;
+    mmo = built.mmo;
+    max_power_w = built.max_power_w;
+    max_thrust_lbf = built.max_thrust_lbf;
+    reverse_ratio = built.reverse_ratio;
+    prop_max_rpm = built.prop_max_rpm;
+    gear_retractable = built.gear_retractable;
+    afterburner = built.afterburner;
+    vectored_thrust = built.vectored_thrust;
+    seaplane = built.seaplane;
+    unpowered = built.unpowered;
+    rotorcraft = built.rotorcraft;
+    engine_count = built.engine_count;
+    ap_gains_age_s = std::numeric_limits<float>::infinity();  // weighed anew on these wings
 }
 
 // ---------------------------------------------------------------------------

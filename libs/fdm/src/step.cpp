@@ -103,6 +103,20 @@ void integrate(FlightModel& m, const SubStep& sub) {
 
 }  // namespace
 
+void set_substep_atmosphere(FlightModel& m, SubStep& sub, float origin_elevation_m) {
+    sub.atmosphere = isa_atmosphere(m.position.y + origin_elevation_m);
+    m.oat_c = sub.atmosphere.temperature_k - kZeroCelsiusK;
+    sub.density_ratio = sub.atmosphere.density_kgm3 / kSeaLevelDensityKgm3;
+    sub.speed_of_sound_mps = std::max(sub.atmosphere.speed_of_sound_mps, 250.0f);
+}
+
+void set_substep_airflow(const FlightModel& m, SubStep& sub, const Vec3& wind_world_mps, float pitch_command) {
+    sub.air_velocity_body_mps = rotate_inverse(m.orientation, m.velocity - wind_world_mps);
+    sub.airspeed_mps = length(sub.air_velocity_body_mps);
+    sub.mach = sub.airspeed_mps / sub.speed_of_sound_mps;
+    sub.pitch_command = std::clamp(pitch_command, -1.0f, 1.0f);
+}
+
 void aero_and_propulsion(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     sub.propwash_mps = propwash_speed(m, copy);
     aero_blade_elements(m, sub, copy);
@@ -162,19 +176,13 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         sub.records_force_vectors = k == sub_steps - 1;
 
         // Air around the aircraft: atmosphere, icing, wind field.
-        sub.atmosphere = isa_atmosphere(position.y + origin_elevation_m);
-        oat_c = sub.atmosphere.temperature_k - kZeroCelsiusK;
-        sub.density_ratio = sub.atmosphere.density_kgm3 / kSeaLevelDensityKgm3;
-        sub.speed_of_sound_mps = std::max(sub.atmosphere.speed_of_sound_mps, 250.0f);
+        set_substep_atmosphere(*this, sub, origin_elevation_m);
         update_icing(*this, h);
         sim_time += static_cast<double>(h);
         sub.wind_world_mps = wind_velocity(*this);
         sub.moment_body_nm = turbulence_moment(*this);
         if (sub.records_force_vectors) force_vectors.clear();
-        sub.air_velocity_body_mps = rotate_inverse(orientation, velocity - sub.wind_world_mps);
-        sub.airspeed_mps = length(sub.air_velocity_body_mps);
-        sub.mach = sub.airspeed_mps / sub.speed_of_sound_mps;
-        sub.pitch_command = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
+        set_substep_airflow(*this, sub, sub.wind_world_mps, copy.yoke_pitch + copy.elevator_trim);
 
         // Body forces: the air and the engines, then the cabin, JATO and
         // hook, and the fuel burnt.

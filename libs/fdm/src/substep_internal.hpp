@@ -33,6 +33,17 @@ struct SubStep {
     float fuel_flow_total_kgs = 0.0f;
 };
 
+// The sub-step's air at the model's height: the atmosphere (and with it
+// the model's outside air temperature), the density ratio and the speed of
+// sound.
+void set_substep_atmosphere(FlightModel& model, SubStep& sub, float origin_elevation_m);
+
+// The flow over the airframe in the sub-step: the air's velocity in body
+// axes (the model's velocity less `wind_world_mps`), the airspeed and the
+// Mach number (after set_substep_atmosphere); and the pitch command (yoke
+// plus elevator trim), held to −1..1.
+void set_substep_airflow(const FlightModel& model, SubStep& sub, const Vec3& wind_world_mps, float pitch_command);
+
 // The body forces and moments of the air and the engines in one sub-step,
 // in the step's order: the propwash (before the wing elements that feel
 // it), the blade elements, the airframe, then the engines (after the

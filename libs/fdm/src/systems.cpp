@@ -9,6 +9,7 @@
 
 #include "aero_internal.hpp"
 #include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/attitude.hpp"
 #include "corvane/fdm/fuel_gauges.hpp"
 #include "fdm_math.hpp"
 
@@ -177,8 +178,7 @@ void approach_rollout(const FlightModel& m, ControlInputs& copy) {
     const float course = std::fmod(m.ils_course_deg - correction + 360.0f, 360.0f);
     copy.throttle = 0.0f;
     copy.yoke_roll = std::clamp(-kRolloutAileronPerDeg * m.roll_deg, -1.0f, 1.0f);
-    const Vec3 rest_nose = rotate(m.rest_attitude, Vec3{0.0f, 0.0f, -1.0f});
-    const float rest_pitch_deg = std::asin(std::clamp(rest_nose.y, -1.0f, 1.0f)) * kRadiansPerDegreeInverse;
+    const float rest_pitch_deg = attitude_deg(m.rest_attitude).pitch_deg;
     copy.yoke_pitch = std::clamp(kRolloutPushPerDeg * (rest_pitch_deg - m.pitch_deg), -1.0f, 0.0f);
     copy.speedbrake = 1.0f;
     copy.yoke_heading = std::clamp(kRolloutSteerGain * heading_error_deg(course, m.heading_deg), -kRolloutMaxSteer,

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -12,6 +11,7 @@
 #include "aero_internal.hpp"
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/engine_gauges.hpp"
+#include "environment_internal.hpp"
 #include "fdm_math.hpp"
 #include "propulsion_internal.hpp"
 #include "substep_internal.hpp"
@@ -88,10 +88,7 @@ struct Residual {
     float roll_radps2 = 0.0f;
 };
 
-Quat nose_up(float pitch_deg) {
-    const float h = 0.5f * pitch_deg * kRadiansPerDegree;
-    return Quat{std::sin(h), 0.0f, 0.0f, std::cos(h)};
-}
+Quat nose_up(float pitch_deg) { return quat_about_x(pitch_deg * kRadiansPerDegree); }
 
 // Direction of a path `path_deg` above the horizon, nose north, and the
 // upward normal to it in the same vertical plane.
@@ -145,14 +142,8 @@ public:
 
         SubStep sub;
         sub.length_s = FlightModel::kMaxSubStepS;
-        sub.atmosphere = isa_atmosphere(m_.position.y + origin_elevation_m_);
-        m_.oat_c = sub.atmosphere.temperature_k - kZeroCelsiusK;
-        sub.density_ratio = sub.atmosphere.density_kgm3 / kSeaLevelDensityKgm3;
-        sub.speed_of_sound_mps = std::max(sub.atmosphere.speed_of_sound_mps, 250.0f);
-        sub.air_velocity_body_mps = rotate_inverse(m_.orientation, m_.velocity);
-        sub.airspeed_mps = length(sub.air_velocity_body_mps);
-        sub.mach = sub.airspeed_mps / sub.speed_of_sound_mps;
-        sub.pitch_command = std::clamp(s.pitch_command, -1.0f, 1.0f);
+        set_substep_atmosphere(m_, sub, origin_elevation_m_);
+        set_substep_airflow(m_, sub, Vec3{}, s.pitch_command);  // through air at rest
         aero_and_propulsion(m_, sub, controls_);
 
         const Vec3 weight{0.0f, -m_.mass_kg * kStandardGravityMps2, 0.0f};
@@ -444,29 +435,16 @@ Result<Trim> trim_flight(const FlightModel& model, const TrimRequest& request, f
 void apply_trim(FlightModel& model, ControlInputs& controls, const Trim& trim, float heading_rad,
                 float origin_elevation_m) {
     const float heading = finite_or(heading_rad, 0.0f);
-    const Quat turn{0.0f, std::sin(-heading / 2.0f), 0.0f, std::cos(-heading / 2.0f)};
+    const Quat turn = quat_about_y(-heading);
     const float v = trim.request.airspeed_mps;
-    const WeatherState& wx = model.weather;
-    const float towards = (wx.wind_from_deg + 180.0f) * kRadiansPerDegree;
-    const Vec3 wind{wx.wind_speed_mps * std::sin(towards), 0.0f, -wx.wind_speed_mps * std::cos(towards)};
+    const Vec3 wind = steady_wind_mps(model.weather);
 
     model.orientation = turn * nose_up(trim.pitch_deg);
     model.velocity = rotate(turn, path_direction(trim.flight_path_deg)) * v + wind;
-    model.angular_rate = {};
+    model.clear_for_placement();
     model.on_ground = false;
-    model.on_water = false;
-    model.touchdown_vs_fpm.reset();
-    model.ap_rollout_armed = false;
-    model.ap_pitch_trim = 0.0f;
-    model.ap_gains_age_s = std::numeric_limits<float>::infinity();
     model.gear_ratio = (trim.request.gear_down || !model.gear_retractable) ? 1.0f : 0.0f;
     if (!model.flaps_jammed) model.flap_hold = trim.flap_ratio;
-    for (GearLeg& g : model.gear_legs) {
-        g.compression_m = 0.0f;
-        g.grip_offset_m = {};
-        g.side_deflection_m = 0.0f;
-    }
-    for (AirframeContact& a : model.airframe_contacts) a.compression_m = 0.0f;
     settle_engine_state(model, trim.throttle, trim.request.mixture, v);
 
     controls.throttle = trim.throttle;

@@ -31,8 +31,7 @@ constexpr float kPowerHeightM = 1500.0f;
 // its body turned `pitch_up_deg` nose up about the flight path, rolling at
 // `roll_radps`, with `copy` and `extra_pitch` more pitch command.
 SubStep weigh(FlightModel m, ControlInputs copy, float pitch_up_deg, float extra_pitch, float roll_radps) {
-    const float h = 0.5f * pitch_up_deg * kRadiansPerDegree;
-    m.orientation = m.orientation * Quat{std::sin(h), 0.0f, 0.0f, std::cos(h)};
+    m.orientation = m.orientation * quat_about_x(pitch_up_deg * kRadiansPerDegree);
     m.angular_rate = {0.0f, 0.0f, roll_radps};
     m.update_air_data(kPowerElevationM);
     copy.elevator_trim += extra_pitch;
@@ -41,6 +40,14 @@ SubStep weigh(FlightModel m, ControlInputs copy, float pitch_up_deg, float extra
     s.pitch_command = std::clamp(copy.yoke_pitch + copy.elevator_trim, -1.0f, 1.0f);
     aero_and_propulsion(m, s, copy);
     return s;
+}
+
+// The demo aircraft `name` of the fleet table.
+const test::FleetAircraft& fleet_aircraft(std::string_view name) {
+    for (const test::FleetAircraft& a : test::demo_fleet())
+        if (std::string_view(a.name) == name) return a;
+    ADD_FAILURE() << name << " is not in the fleet";
+    return test::demo_fleet().front();
 }
 
 struct PowerCase {
@@ -52,11 +59,7 @@ class ControlPowerOfTheFleet : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(ControlPowerOfTheFleet, AgreesWithTheStepsOwnMoments) {
     const PowerCase& c = GetParam();
-    const test::FleetAircraft* aircraft = nullptr;
-    for (const test::FleetAircraft& a : test::demo_fleet())
-        if (std::string_view(a.name) == c.aircraft) aircraft = &a;
-    ASSERT_TRUE(aircraft);
-    FlightModel m = test::demo_fleet_model_aloft(*aircraft, kPowerHeightM);
+    FlightModel m = test::demo_fleet_model_aloft(fleet_aircraft(c.aircraft), kPowerHeightM);
     const Result<Trim> trim =
         c.approach ? approach_trim(m, 0.0f, -3.0f, kPowerElevationM) : cruise_trim(m, 0.0f, kPowerElevationM);
     ASSERT_TRUE(trim) << trim.error().text;
@@ -98,6 +101,32 @@ TEST_P(ControlPowerOfTheFleet, AgreesWithTheStepsOwnMoments) {
     ASSERT_LT(moment_per_radps, 0.0f) << "damped in roll";
     const float roll_per_roll = std::fabs(moment_per_roll / moment_per_radps);
     EXPECT_NEAR(power.roll_radps_per_roll, roll_per_roll, 0.1f * roll_per_roll);
+}
+
+// A model that takes another aircraft's airframe, as a capture's App takes
+// the aircraft it draws, weighs its control power on that aircraft's wings,
+// airfoils and their lift lines: the trainer, given the jumbo's airframe and
+// the jumbo's trimmed cruise, weighs as the jumbo.
+TEST(ControlPower, AModelThatTakesAnAirframeWeighsOnItsLiftLines) {
+    FlightModel jumbo = test::demo_fleet_model_aloft(fleet_aircraft("B747_400"), kPowerHeightM);
+    const Result<Trim> trim = cruise_trim(jumbo, 0.0f, kPowerElevationM);
+    ASSERT_TRUE(trim) << trim.error().text;
+    ControlInputs copy = test::start_controls();
+    apply_trim(jumbo, copy, *trim, 0.0f, kPowerElevationM);
+
+    FlightModel taken = test::demo_fleet_model_aloft(fleet_aircraft("Trainer"), kPowerHeightM);
+    taken.take_airframe(jumbo);
+    taken.position = jumbo.position;
+    taken.orientation = jumbo.orientation;
+    taken.velocity = jumbo.velocity;
+    taken.mass_kg = jumbo.mass_kg;
+    taken.cg_shift_m = jumbo.cg_shift_m;
+    const float density = isa_atmosphere(jumbo.position.y + kPowerElevationM).density_kgm3;
+    const ControlPower want = control_power(jumbo, copy, density);
+    const ControlPower got = control_power(taken, copy, density);
+    EXPECT_EQ(got.aoa_deg_per_pitch, want.aoa_deg_per_pitch);
+    EXPECT_EQ(got.load_per_aoa_deg, want.load_per_aoa_deg);
+    EXPECT_EQ(got.roll_radps_per_roll, want.roll_radps_per_roll);
 }
 
 constexpr PowerCase kPowerCases[] = {

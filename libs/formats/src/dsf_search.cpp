@@ -16,10 +16,6 @@ namespace corvane {
 
 namespace {
 
-// A regular file there; anything else there (a folder, a pipe, a device)
-// is refused with a warning.
-bool is_file_at(const fs::path& p) { return is_file_to_read(p); }
-
 // A tile the reader refused for what it holds is named; one the Files rule
 // refused has been named already.
 Result<DsfTile> load_tile(const fs::path& p) {
@@ -70,7 +66,7 @@ std::optional<std::pair<fs::path, DsfTile>> load_dsf_tile(const fs::path& root, 
     for (const char* folder : {"Custom Scenery", "Global Scenery"}) {
         for (const DirEntry& pack : list_dir_sorted(root / folder)) {
             fs::path file = pack.path / relative;
-            if (!is_file_at(file)) continue;
+            if (!is_file_to_read(file)) continue;
             const std::uintmax_t size = size_of_file(file).value_or(0);
             candidates.push_back(Candidate{std::move(file), size});
         }
@@ -98,7 +94,7 @@ std::vector<std::pair<fs::path, DsfTile>> load_overlay_dsf_tiles(const fs::path&
     std::vector<std::pair<fs::path, DsfTile>> out;
     for (fs::path& pack : packs) {
         const fs::path file = pack / relative;
-        if (!is_file_at(file)) continue;
+        if (!is_file_to_read(file)) continue;
         if (const auto size = size_of_file(file); size && *size > kOverlayDsfMaxBytes) continue;
         auto tile = load_tile(file);
         if (tile && !tile->objects.empty()) out.emplace_back(std::move(pack), std::move(*tile));

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <stb_image.h>
 
+#include "corvane/formats/binary.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/gpu/image.hpp"
@@ -55,17 +56,13 @@ std::uint32_t big_endian_u32(const std::byte* p) {
            std::uint32_t{std::to_integer<std::uint8_t>(p[2])} << 8 | std::to_integer<std::uint8_t>(p[3]);
 }
 
-std::uint32_t little_endian_u16(const std::byte* p) {
-    return std::uint32_t{std::to_integer<std::uint8_t>(p[0])} | std::uint32_t{std::to_integer<std::uint8_t>(p[1])} << 8;
-}
-
 // PNG: the signature, then the IHDR chunk (length 13) with the width and
 // height big-endian at bytes 16 and 20.
 constexpr std::size_t kPngIhdrEnd = 24;
 constexpr std::uint32_t kPngIhdrLength = 13;
 // GIF: the signature, then the logical screen's width and height,
-// little-endian, at bytes 6 and 8.
-constexpr std::size_t kGifScreenEnd = 10;
+// little-endian, from byte 6.
+constexpr std::size_t kGifScreenAt = 6;
 
 Result<ImageSize> header_size(std::span<const std::byte> data, ImageFileType type) {
     switch (type) {
@@ -74,9 +71,14 @@ Result<ImageSize> header_size(std::span<const std::byte> data, ImageFileType typ
                 !starts_with(data.subspan(12), "IHDR"))
                 break;
             return ImageSize{big_endian_u32(data.data() + 16), big_endian_u32(data.data() + 20)};
-        case ImageFileType::Gif:
-            if (data.size() < kGifScreenEnd) break;
-            return ImageSize{little_endian_u16(data.data() + 6), little_endian_u16(data.data() + 8)};
+        case ImageFileType::Gif: {
+            ByteCursor c(data);
+            if (!c.seek(kGifScreenAt)) break;
+            const auto w = c.u16();
+            const auto h = c.u16();
+            if (!w || !h) break;
+            return ImageSize{*w, *h};
+        }
         case ImageFileType::Dds: {
             const auto info = parse_dds_header(data, DdsExtent::Header);
             if (!info) return fail(info.error().text);

@@ -48,21 +48,6 @@ inline constexpr float kHeadPitchMaxDeg = 55.0f;
 inline constexpr float kHeadEaseRate = 10.0f;             // per second
 inline constexpr float kOrbitRateRadPerS = 0.35f;
 
-// Rotations by `angle_rad` about the local +x, +y and +z axes (Qx, Qy, Qz).
-// Attitudes given as yaw, pitch and roll compose as Qy ⊗ Qx ⊗ Qz.
-inline Quat quat_about_x(float angle_rad) {
-    const float h = 0.5f * angle_rad;
-    return Quat{std::sin(h), 0.0f, 0.0f, std::cos(h)};
-}
-inline Quat quat_about_y(float angle_rad) {
-    const float h = 0.5f * angle_rad;
-    return Quat{0.0f, std::sin(h), 0.0f, std::cos(h)};
-}
-inline Quat quat_about_z(float angle_rad) {
-    const float h = 0.5f * angle_rad;
-    return Quat{0.0f, 0.0f, std::sin(h), std::cos(h)};
-}
-
 // 35 m along the first runway from its first end (y 0, the runway's heading);
 // a runway whose ends coincide gives its first end; no runway gives the
 // origin with heading 0.

@@ -259,6 +259,14 @@ struct FlightModel {
     // The model of a default aircraft file (no wings, default gear and tanks).
     FlightModel();
 
+    // Takes all that the constructor built from `built`'s aircraft file:
+    // wings, airfoils and their lift lines, dry mass, fuel capacity,
+    // inertia, gear, airframe points, engines, tanks, name, limits and the
+    // flags of its kind. This model's flight state stays (pose, motion,
+    // fuel aboard, payload, systems, autopilot, failures, weather), and so
+    // does `mass_kg`, which the caller sets for the fuel it flies with.
+    void take_airframe(const FlightModel& built);
+
     // --- Operations ---------------------------------------------------------
 
     // Advances the model by `dt_s` (clamped to 0.0001..0.05) with the pilot's
@@ -302,6 +310,12 @@ struct FlightModel {
     // terrain at local height `ground`: the attitude and height the gear
     // gives it at rest, no motion, and nothing left in the legs from before.
     void place_on_ground(const Vec3& point, float heading_rad, float ground);
+
+    // What every placement clears of the flight before it: the rotation,
+    // what the gear legs and airframe points held (compression, grip,
+    // side bend), on the water, the last touchdown, and the autopilot's
+    // armed roll-out, learnt pitch trim and weighed gains.
+    void clear_for_placement();
 
     // Glider winch launch: 300 m above the ground, 34 m/s along the nose,
     // climbing at 2.5 m/s.

@@ -68,6 +68,22 @@ inline bool is_finite(const Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
+// Rotations by `angle_rad` about the local +x, +y and +z axes (Qx, Qy, Qz).
+// Attitudes given as yaw, pitch and roll compose as Qy ⊗ Qx ⊗ Qz; a nose on
+// the heading h (clockwise from north) is Qy(−h).
+inline Quat quat_about_x(float angle_rad) {
+    const float h = 0.5f * angle_rad;
+    return Quat{std::sin(h), 0.0f, 0.0f, std::cos(h)};
+}
+inline Quat quat_about_y(float angle_rad) {
+    const float h = 0.5f * angle_rad;
+    return Quat{0.0f, std::sin(h), 0.0f, std::cos(h)};
+}
+inline Quat quat_about_z(float angle_rad) {
+    const float h = 0.5f * angle_rad;
+    return Quat{0.0f, 0.0f, std::sin(h), std::cos(h)};
+}
+
 // Body vector `v` in world axes.
 constexpr Vec3 rotate(const Quat& q, const Vec3& v) {
     const Vec3 u{q.x, q.y, q.z};
