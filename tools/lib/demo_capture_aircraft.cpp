@@ -999,7 +999,7 @@ Craft cirrus_jet() {
                 {4.6f, 0.5f, 0.15f, 0.2f}},
                10);
     const V3 tip = c.wing({{0.6f, -0.3f, -0.8f}, 5.3f, 1.7f, 0.8f, 3, 5, kBody});
-    c.wing({{0.2f, 0.5f, 3.4f}, 2.0f, 1.3f, 0.7f, 25, 38, kTrim, Role::Tail});  // V-tail
+    c.wing({{0.2f, 0.5f, 3.4f}, 2.0f, 1.3f, 0.7f, 25, 38, kTrim, Role::VTail});
     c.nacelle({0, 1.25f, 0.2f}, 2.8f, 0.38f);
     c.beam({0, 0.75f, 1.2f}, {0, 1.05f, 1.4f}, 0.08f, kBody);
     c.engine_at(0, {0, 1.25f, 1.5f});

@@ -74,11 +74,12 @@ inline Bytes to_bytes(const std::vector<std::uint8_t>& data) {
 // ---------------------------------------------------------------------------
 
 // What a wing is to the flight model: a main wing (flaps inboard, ailerons
-// outboard), a tailplane (elevators), a fin (rudder), a tailless delta
+// outboard), a tailplane (elevators), a V-tail (ruddervators: elevator and
+// rudder), a fin (rudder), a tailless delta
 // (elevons outboard: elevator and aileron), the delta behind a canard
 // (flaps inboard, elevons outboard), a fixed foreplane (it lifts, no
 // control), or drawn only (no segment written).
-enum class Role { Main, Tail, Fin, Delta, CanardDelta, Canard, Plain };
+enum class Role { Main, Tail, VTail, Fin, Delta, CanardDelta, Canard, Plain };
 
 struct Wing {
     V3 root;              // leading edge at the right root; the left mirrors it in x
@@ -590,6 +591,10 @@ private:
         switch (w.role) {
             case Role::Main: flags("_flap1", 0, 1); flags("_ailn1", 2, 3); break;
             case Role::Tail: flags("_elev1", 0, 3); break;
+            case Role::VTail:
+                flags("_elev1", 0, 3);
+                flags("_rudd1", 0, 3);
+                break;
             case Role::Fin: flags("_rudd1", 0, 3); break;
             case Role::Delta: flags("_elev1", 2, 3); flags("_ailn1", 2, 3); break;
             case Role::CanardDelta:
