@@ -60,6 +60,7 @@ struct Landing {
     float max_bank_low_deg = 0.0f;       // airborne below 50 ft
     float max_throttle_rolling = 0.0f;   // the throttle of each step after the touchdown
     float max_airframe_rolling_m = 0.0f; // a wingtip, the tail or the nose pressed into the ground
+    float max_wheel_across_rolling_m = 0.0f;  // the farthest any wheel came off the centreline
     bool stopped = false;                // standing before the watch ended
     Vec3 end;
 };
@@ -102,6 +103,10 @@ inline Landing fly_coupled_approach(App& app, float step_s, float crosswind_kt, 
             l.max_throttle_rolling = std::max(l.max_throttle_rolling, fm.recorder.back().throttle);
             for (const AirframeContact& a : fm.airframe_contacts) {
                 l.max_airframe_rolling_m = std::max(l.max_airframe_rolling_m, a.compression_m);
+            }
+            for (const GearLeg& g : fm.gear_legs) {
+                const float across_m = runway_place(rw, fm.position + rotate(fm.orientation, g.contact)).across_m;
+                l.max_wheel_across_rolling_m = std::max(l.max_wheel_across_rolling_m, std::fabs(across_m));
             }
             rolled_s += step_s;
             if (length(fm.velocity) < kStandingMps) {

@@ -1,15 +1,17 @@
 // The coupled approach lands every powered aircraft of the demo fleet from
 // the local map's 3 NM final, with the throttle the placement trimmed (no
 // autothrottle; idle in the flare), at the window's 20 Hz: calm for all of
-// them, and in 10 kt of crosswind for the trainer, a twin, the 737, a heavy
-// and a fighter (from either side). Each holds the glide path within a dot
-// from 1,000 ft to the flare, touches down 150–900 m past the threshold on
-// the runway, aligned within 5° and sinking under 600 ft/min, and stops on
-// the runway.
+// them, and in 10 and 15 kt of crosswind from either side for the Vjet, the
+// trainer, a twin, the 737, a heavy and a fighter. Each holds the glide
+// path within a dot from 1,000 ft to the flare, touches down 150–900 m past
+// the threshold on the runway, aligned within 5° and sinking under
+// 600 ft/min, rolls out with every wheel on the pavement and stops on the
+// runway within a quarter of its half width of the centreline.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "corvane/formats/units.hpp"
@@ -26,6 +28,9 @@ constexpr float kTouchdownFromM = 150.0f;
 constexpr float kTouchdownToM = 900.0f;
 constexpr float kLandingAlignedDeg = 5.0f;
 constexpr float kMaxSinkFpm = 600.0f;
+// The roll-out stops this share of the runway's half width from the
+// centreline at most.
+constexpr float kStopWithinHalfWidthShare = 0.25f;
 
 struct FleetLanding {
     test::FleetAircraft aircraft;
@@ -35,14 +40,14 @@ struct FleetLanding {
 std::vector<FleetLanding> fleet_landings() {
     std::vector<FleetLanding> out;
     for (const test::FleetAircraft& a : test::demo_powered_fleet()) out.push_back({a, 0.0f});
-    // The crosswind cases: the trainer, a twin, the 737, a heavy and a fighter.
-    const struct {
-        const char* name;
-        float crosswind_kt;
-    } crosswinds[] = {{"Trainer", 10.0f}, {"Baron", -10.0f}, {"B737", 10.0f}, {"B747_400", -10.0f}, {"F22", 10.0f}};
-    for (const auto& c : crosswinds) {
+    // The crosswind cases: the V-tailed jet, a single, a twin, a jet
+    // airliner, a heavy and a fighter, each from either side.
+    const char* const crosswind_aircraft[] = {"Vjet", "Trainer", "Baron", "B737", "B747_400", "F22"};
+    const float crosswinds_kt[] = {10.0f, -10.0f, 15.0f, -15.0f};
+    for (const char* name : crosswind_aircraft) {
         for (const test::FleetAircraft& a : test::demo_powered_fleet()) {
-            if (std::string(a.name) == c.name) out.push_back({a, c.crosswind_kt});
+            if (std::string(a.name) != name) continue;
+            for (const float kt : crosswinds_kt) out.push_back({a, kt});
         }
     }
     return out;
@@ -50,7 +55,8 @@ std::vector<FleetLanding> fleet_landings() {
 
 std::string landing_name(const FleetLanding& l) {
     if (l.crosswind_kt == 0.0f) return std::string(l.aircraft.name) + "Calm";
-    return std::string(l.aircraft.name) + (l.crosswind_kt > 0.0f ? "Right" : "Left") + "10Kt";
+    return fmt::format("{}{}{:.0f}Kt", l.aircraft.name, l.crosswind_kt > 0.0f ? "Right" : "Left",
+                       std::fabs(l.crosswind_kt));
 }
 
 class FleetCoupledLanding : public ::testing::TestWithParam<FleetLanding> {};
@@ -74,8 +80,9 @@ TEST_P(FleetCoupledLanding, HoldsThePathTouchesDownInTheZoneAndStopsOnTheRunway)
     EXPECT_GT(l.touchdown_vs_fpm, -kMaxSinkFpm);
     EXPECT_EQ(l.max_throttle_rolling, 0.0f);
     EXPECT_TRUE(l.stopped) << "still rolling at " << length(app.flight_model.velocity) << " m/s";
+    EXPECT_LT(l.max_wheel_across_rolling_m, 0.5f * rw.width_m);
     const test::RunwayPlace end = test::runway_place(rw, l.end);
-    EXPECT_LT(std::fabs(end.across_m), 0.5f * rw.width_m);
+    EXPECT_LT(std::fabs(end.across_m), kStopWithinHalfWidthShare * 0.5f * rw.width_m);
     EXPECT_LT(end.along_m, rw.length_m);
 }
 

@@ -46,6 +46,7 @@ void FlightModel::update_ils(const Vec3& thr, const Vec3& far) {
     const float rz = position.z - gz;
     const float dist = std::max(-(ex * rx + ez * rz), 20.0f);
     const float cross_track = rz * ex - rx * ez;  // positive right of the inbound course
+    centreline_offset_m = cross_track;
     loc_dev = std::clamp(std::atan(cross_track / dist) * kRadiansPerDegreeInverse, -2.5f, 2.5f);
     gs_dev = std::clamp((std::atan(std::max(h, 0.0f) / dist) * kRadiansPerDegreeInverse - 3.0f) / 0.28f, -2.5f, 2.5f);
 }

@@ -98,6 +98,7 @@ void FlightModel::screen_outside_values() {
     hold(ap_vs_fpm, -kMaxTargetFpm, kMaxTargetFpm);
     hold(loc_dev, -kMaxDeviationDots, kMaxDeviationDots);
     hold(gs_dev, -kMaxDeviationDots, kMaxDeviationDots);
+    hold(centreline_offset_m, -kMaxPositionM, kMaxPositionM);
     hold(cabin_alt_limit_ft, -kMaxAltitudeFt, kMaxAltitudeFt);
     hold(payload_kg, 0.0f, kMaxPayloadKg);
     hold(fuel_kg, 0.0f, fuel_capacity_kg);

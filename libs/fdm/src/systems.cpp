@@ -87,14 +87,25 @@ constexpr float kLowCourseCorrectionDeg = 2.0f;
 constexpr float kDecrabBelowFt = 20.0f;
 constexpr float kDecrabRudderPerDeg = 0.2f;
 constexpr float kDecrabRudderPerRadps = 1.0f;
-// Its roll-out: degrees of course per degree of localizer deviation (at
-// most kLowCourseCorrectionDeg); nosewheel steering and rudder per degree of
-// heading error, at most kRolloutMaxSteer, so that the nose stays down the
-// runway against a crosswind that turns it into the wind; aileron per degree
-// of bank, so that a crosswind lifting the upwind wing meets the aileron held
-// into it.
-constexpr float kRolloutLocalizerGain = 2.0f;
+// Its roll-out steers for the runway's centreline by the distance across
+// it: toward the centreline at the point it rolls over in kRolloutAheadS,
+// at least kRolloutMinAheadM ahead, so that it closes on the centreline
+// over the same few seconds at any speed, and at most
+// kRolloutMaxCorrectionDeg off the course. Nosewheel steering and rudder
+// per degree of heading error, at most kRolloutMaxSteer, and against the
+// nose's turn per degree per second, so that the nose comes onto the course
+// without swinging past it (a tail-dragger's swings grow); the turn's share
+// falls with the inverse of the speed above kRolloutDampingUpToMps, where
+// the rudder answers within a step (at the taxi speeds' share a jumbo's
+// rudder swung its nose from side to side step by step). Aileron per degree
+// of bank, so that a crosswind lifting the upwind wing meets the aileron
+// held into it.
+constexpr float kRolloutAheadS = 3.0f;
+constexpr float kRolloutMinAheadM = 30.0f;
+constexpr float kRolloutMaxCorrectionDeg = 10.0f;
 constexpr float kRolloutSteerGain = 0.3f;
+constexpr float kRolloutSteerPerDegps = 0.04f;
+constexpr float kRolloutDampingUpToMps = 30.0f;
 constexpr float kRolloutMaxSteer = 1.0f;
 constexpr float kRolloutAileronPerDeg = 0.3f;
 // It pushes the nose down toward the attitude the aircraft stands in, at
@@ -169,20 +180,25 @@ float decrab_rudder(const FlightModel& m) {
 
 // The roll-out after a coupled approach: idle, the spoilers out, wings held
 // level with the aileron, the nose pushed down to the attitude the aircraft
-// stands in and the nosewheel and rudder steering along the localizer
-// course, bent by the deviation as near the ground in the air. The wheel
-// brakes act as an autobrake (gear_contact).
+// stands in and the nosewheel and rudder steering for the centreline. The
+// wheel brakes act as an autobrake (gear_contact).
 void approach_rollout(const FlightModel& m, ControlInputs& copy) {
-    const float correction =
-        std::clamp(kRolloutLocalizerGain * m.loc_dev, -kLowCourseCorrectionDeg, kLowCourseCorrectionDeg);
+    const float ground_speed = std::hypot(m.velocity.x, m.velocity.z);
+    const float ahead_m = std::max(kRolloutAheadS * ground_speed, kRolloutMinAheadM);
+    const float correction = std::clamp(std::atan2(m.centreline_offset_m, ahead_m) * kRadiansPerDegreeInverse,
+                                        -kRolloutMaxCorrectionDeg, kRolloutMaxCorrectionDeg);
     const float course = std::fmod(m.ils_course_deg - correction + 360.0f, 360.0f);
+    // The heading turns against the yaw rate about body y.
+    const float turn_degps = -m.angular_rate.y * kRadiansPerDegreeInverse;
     copy.throttle = 0.0f;
     copy.yoke_roll = std::clamp(-kRolloutAileronPerDeg * m.roll_deg, -1.0f, 1.0f);
     const float rest_pitch_deg = attitude_deg(m.rest_attitude).pitch_deg;
     copy.yoke_pitch = std::clamp(kRolloutPushPerDeg * (rest_pitch_deg - m.pitch_deg), -1.0f, 0.0f);
     copy.speedbrake = 1.0f;
-    copy.yoke_heading = std::clamp(kRolloutSteerGain * heading_error_deg(course, m.heading_deg), -kRolloutMaxSteer,
-                                   kRolloutMaxSteer);
+    const float steer =
+        kRolloutSteerGain * heading_error_deg(course, m.heading_deg) -
+        kRolloutSteerPerDegps * std::min(kRolloutDampingUpToMps / std::max(ground_speed, 1.0f), 1.0f) * turn_degps;
+    copy.yoke_heading = std::clamp(steer, -kRolloutMaxSteer, kRolloutMaxSteer);
 }
 
 bool FlightModel::approach_rollout_active() const {

@@ -100,20 +100,23 @@ TEST(AirData, IlsDeviations) {
     const Vec3 thr{0.0f, 0.0f, 0.0f}, far{0.0f, 0.0f, -3000.0f};
     struct Case {
         Vec3 pos;
-        float loc, gs;
+        float loc, gs, across_m;
     };
-    // G lies 300 m beyond the threshold, at z −300.
+    // G lies 300 m beyond the threshold, at z −300. The distance across the
+    // centreline is the same wherever along it.
     const Case cases[] = {
-        {{5.0f, 0.0f, 700.0f}, 0.2865f, -2.5f},       // 1000 m before G, 5 m right
-        {{0.0f, 104.8f, 1700.0f}, 0.0f, 0.0f},        // 2000 m before G on a 3° path
-        {{0.0f, 500.0f, -1000.0f}, 0.0f, 2.5f},       // beyond G: D = 20 m
-        {{0.0f, -50.0f, 1700.0f}, 0.0f, -2.5f},       // below the threshold counts as 0
-        {{-50.0f, 52.4f, 700.0f}, -2.5f, -0.0f},      // far left: clamped
+        {{5.0f, 0.0f, 700.0f}, 0.2865f, -2.5f, 5.0f},      // 1000 m before G, 5 m right
+        {{0.0f, 104.8f, 1700.0f}, 0.0f, 0.0f, 0.0f},       // 2000 m before G on a 3° path
+        {{0.0f, 500.0f, -1000.0f}, 0.0f, 2.5f, 0.0f},      // beyond G: D = 20 m
+        {{1.4f, 0.0f, -1000.0f}, 2.5f, -2.5f, 1.4f},       // rolling out 1.4 m right: full scale
+        {{0.0f, -50.0f, 1700.0f}, 0.0f, -2.5f, 0.0f},      // below the threshold counts as 0
+        {{-50.0f, 52.4f, 700.0f}, -2.5f, -0.0f, -50.0f},   // far left: clamped
     };
     for (const Case& c : cases) {
         m.position = c.pos;
         m.update_ils(thr, far);
         EXPECT_NEAR(m.loc_dev, c.loc, 2e-3f) << c.pos.x << "," << c.pos.z;
+        EXPECT_NEAR(m.centreline_offset_m, c.across_m, 1e-3f) << c.pos.x << "," << c.pos.z;
         EXPECT_NEAR(m.gs_dev, c.gs, 0.02f) << c.pos.x << "," << c.pos.z;
         EXPECT_NEAR(m.ils_course_deg, 0.0f, 1e-3f);
     }

@@ -271,6 +271,7 @@ TEST(OutsideValues, WrittenBetweenStepsThroughThePublicMembers) {
              m.ap_approach = true;
              m.loc_dev = v;
              m.gs_dev = v;
+             m.centreline_offset_m = v;
          }},
         {"payload", [](FlightModel& m, float v) { m.payload_kg = v; }},
         {"fuel", [](FlightModel& m, float v) { m.fuel_kg = v; }},

@@ -263,6 +263,43 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
     EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
 }
 
+// The roll-out steers for the centreline by the distance across it, toward
+// the point it rolls over in 3 s (30 m at least), at most 10° off the
+// course, and against the nose's turn: a metre or two off the centreline
+// asks for a gentle turn at any speed, where the localizer reads full scale.
+TEST(Autopilot, RollsOutForTheCentrelineByTheDistanceAcrossIt) {
+    struct Case {
+        const char* what;
+        float offset_m, ground_speed_mps, heading_deg, turn_degps, rudder;
+    };
+    // The course 160; positive offsets right of the centreline.
+    const Case cases[] = {
+        {"on the centreline and the course", 0.0f, 40.0f, 160.0f, 0.0f, 0.0f},
+        {"1.4 m right at 40 m/s", 1.4f, 40.0f, 160.0f, 0.0f, -0.3f * 0.66841f},
+        {"1.4 m right at 40 m/s, already turning back", 1.4f, 40.0f, 159.3316f, -0.5f, 0.04f * 0.75f * 0.5f},
+        {"20 m right at 40 m/s", 20.0f, 40.0f, 160.0f, 0.0f, -1.0f},
+        {"1 m left at 5 m/s", -1.0f, 5.0f, 160.0f, 0.0f, 0.3f * 1.90915f},
+        {"100 m left at 10 m/s: 10° at most", -100.0f, 10.0f, 170.0f, 0.0f, 0.0f},
+        {"turning right at taxi speed", 0.0f, 20.0f, 160.0f, 5.0f, -0.04f * 5.0f},
+        {"turning right at 60 m/s", 0.0f, 60.0f, 160.0f, 5.0f, -0.04f * 0.5f * 5.0f},
+    };
+    for (const Case& c : cases) {
+        FlightModel m = airborne();
+        m.ap_approach = true;
+        m.ils_course_deg = 160.0f;
+        m.heading_deg = c.heading_deg;
+        const float track_rad = 160.0f * 0.017453292f;
+        m.velocity = {c.ground_speed_mps * std::sin(track_rad), 0.0f, -c.ground_speed_mps * std::cos(track_rad)};
+        ControlInputs copy;
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);  // flown down to the runway
+        m.on_ground = true;
+        m.centreline_offset_m = c.offset_m;
+        m.angular_rate = {0.0f, -c.turn_degps * 0.017453292f, 0.0f};  // the heading turns against it
+        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        EXPECT_NEAR(copy.yoke_heading, c.rudder, 1e-4f) << c.what;
+    }
+}
+
 TEST(Autopilot, VerticalTargets) {
     struct Case {
         const char* what;

@@ -442,6 +442,10 @@ struct FlightModel {
     float loc_dev = 0.0f;              // dots, written by update_ils
     float gs_dev = 0.0f;
     float ils_course_deg = 160.0f;
+    // Metres right of the ILS runway's centreline and its extension, written
+    // by update_ils: what the coupled roll-out steers on, where the
+    // localizer's angle reads full scale a metre or two off the centreline.
+    float centreline_offset_m = 0.0f;
     float ap_ias_kt = 220.0f;
     float ap_mach = 0.8f;
     float ap_vs_fpm = 1000.0f;
@@ -548,7 +552,7 @@ private:
         Quat orientation;
         Vec3 position;
         Vec3 velocity;
-        std::array<float, 21> values{};
+        std::array<float, 22> values{};
     };
     LastFinite last_finite_;
 
