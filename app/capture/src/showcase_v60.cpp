@@ -3,6 +3,7 @@
 #include "corvane/capture/showcase_v60.hpp"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "corvane/app/effect_lines.hpp"
@@ -26,6 +27,10 @@ constexpr std::uint64_t kRaptorNozzles = 2;
 // The orbiter's nose axis v and 34 times its right axis.
 constexpr Vec3 kOrbiterNose{0.3971623f, 0.4077605f, -0.8221883f};
 constexpr Vec3 kOrbiterRight34{31.19329f, -6.774944f, 11.70807f};
+// Without a drawn model the plasma's nose is 14 m along the nose axis (held
+// as 14·v); the plasma gathers this far below the nose.
+constexpr Vec3 kOrbiterNoseAhead14{5.560272f, 5.708647f, -11.51064f};
+constexpr Vec3 kPlasmaBelowNose{0.0f, 1.5f, 0.0f};
 // The F-22's nose axis and 6.8 times its right axis.
 constexpr Vec3 kRaptorNose{0.5175733f, 0.1395431f, -0.8441834f};
 constexpr Vec3 kRaptorRight68{5.495568f, -2.745643f, 2.915508f};
@@ -54,9 +59,10 @@ RigLandingFrame rig_landing_frame(int i, float f) {
             kRotorDegPerFrame * static_cast<float>(i), f > kDownwashAfterF};
 }
 
-ReentryPlasmaFrame reentry_plasma_frame(float f) {
+ReentryPlasmaFrame reentry_plasma_frame(float f, std::optional<Vec3> nose_body) {
     const Vec3 p = 480.0f * f * kOrbiterNose + Vec3{0.0f, 42000.0f - 220.0f * f, 0.0f};
-    const Vec3 nose = p + Vec3{5.560272f, 5.708647f - 1.5f, -11.51064f};
+    const Vec3 ahead = nose_body ? rotate(kOrbiterReentryRotation, *nose_body) : kOrbiterNoseAhead14;
+    const Vec3 nose = p + ahead - kPlasmaBelowNose;
     const Vec3 eye = p + Vec3{12.70919f + 31.19329f, 13.04834f - 6.774944f + 8.0f, -26.31003f + 11.70807f};
     return {showcase_scene({eye, p}, p, kOrbiterReentryRotation, kReentryHour), nose, kOrbiterNose};
 }
@@ -121,7 +127,7 @@ Result<void> run_showcase_v60(CaptureRun& run) {
         const DatarefMap orbiter = outside_view_store();
         particles.clear();
         auto done = run.gif(kReentryPlasmaGif, 85, [&](int, float f) {
-            ReentryPlasmaFrame frame = reentry_plasma_frame(f);
+            ReentryPlasmaFrame frame = reentry_plasma_frame(f, run.renderer.aircraft_nose);
             emit_reentry_plasma(particles, frame.nose, frame.heading);
             update_particles(particles, kShowcaseParticleStepS);
             frame.scene.datarefs = &orbiter;

@@ -920,6 +920,28 @@ TEST_F(ShowcaseV60Gl, WithoutTheJetRangerTheFlareIsNeverLit) {
     EXPECT_EQ(first.line_count, 0u);
 }
 
+// The re-entry plasma gathers at the drawn orbiter's own nose, 21 m ahead
+// of its centre of gravity (a fixed 14 m lay mid-fuselage): the last
+// chevron, taken back over its one update, starts within 7 m of the nose
+// as the last frame's pose turns it, its tip 1.5 m below it.
+TEST_F(ShowcaseV60Gl, ThePlasmaGathersAtTheDrawnOrbitersNose) {
+    settings.record_only = true;
+    auto run = CaptureRun::start(demo_app(demo_without({kShowcaseBell206Path, kShowcaseF22Path})), *capture_row(60),
+                                 out, settings);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(run_showcase_v60(*run));
+    const std::optional<Vec3> nose = run->renderer.aircraft_nose;  // the orbiter is the last model loaded
+    ASSERT_TRUE(nose);
+    EXPECT_NEAR(nose->z, -21.0f, 0.01f);
+    const FrameRecord& last = record_of(*run, "shuttle_reentry_plasma.gif").frames.at(23);
+    const Vec3 drawn_nose = last.aircraft_position + rotate(last.aircraft_rotation, *nose);
+    const std::vector<Particle>& plasma = run->renderer.particles;
+    ASSERT_GE(plasma.size(), 5u);
+    const auto start_of = [](const Particle& p) { return p.position - p.age * p.velocity; };
+    for (auto p = plasma.end() - 5; p != plasma.end(); ++p) EXPECT_LT(length(start_of(*p) - drawn_nose), 7.0f);
+    EXPECT_TRUE(test::near(start_of(plasma.end()[-3]), drawn_nose - Vec3{0.0f, 1.5f, 0.0f}, 0.01f));
+}
+
 TEST_F(ShowcaseV62Gl, WithoutTheKingAirAndTheC130TheWeatherStaysOff) {
     const auto run = run_mode(62, run_showcase_v62, demo_app(demo_without({kShowcaseKingAir, kShowcaseC130Path})),
                               {{"b52_nasa_8engine_climb.gif", 8}, {"shuttle_sca_747_separation.gif", 8}});

@@ -1,5 +1,7 @@
 // Showcase v60 without a GPU: the constant orientations, the helideck
 // landing, the orbiter's path and the F-22's vapour trail.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "corvane/capture/showcase_v60.hpp"
@@ -51,11 +53,14 @@ TEST(ShowcaseV60, TheJetRangerSettlesOntoTheHelideck) {
 
 TEST(ShowcaseV60, TheOrbiterFliesAlongItsNoseWithPlasmaAhead) {
     const Vec3 v{0.3971623f, 0.4077605f, -0.8221883f};
-    const ReentryPlasmaFrame first = reentry_plasma_frame(0.0f);
-    const ReentryPlasmaFrame last = reentry_plasma_frame(1.0f);
+    const ReentryPlasmaFrame first = reentry_plasma_frame(0.0f, std::nullopt);
+    const ReentryPlasmaFrame last = reentry_plasma_frame(1.0f, std::nullopt);
     EXPECT_EQ(first.scene.aircraft_position, (Vec3{0.0f, 42000.0f, 0.0f}));
     EXPECT_TRUE(near(last.scene.aircraft_position, 480.0f * v + Vec3{0.0f, 41780.0f, 0.0f}, 5e-3f));
     EXPECT_TRUE(near(last.nose, last.scene.aircraft_position + 14.0f * v - Vec3{0.0f, 1.5f, 0.0f}, 5e-3f));
+    // Without a drawn model the nose is 14 m along the nose axis, where a
+    // model's nose turned by the pose would put it.
+    EXPECT_TRUE(near(reentry_plasma_frame(1.0f, Vec3{0.0f, 0.0f, -14.0f}).nose, last.nose, 5e-3f));
     EXPECT_EQ(last.heading, v);
     EXPECT_EQ(last.scene.target, last.scene.aircraft_position);
     const Vec3 w34{31.19329f, -6.774944f, 11.70807f};

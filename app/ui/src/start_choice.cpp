@@ -11,7 +11,6 @@
 #include "corvane/app/presentation.hpp"
 #include "corvane/config/aircraft_files.hpp"
 #include "corvane/fdm/trim.hpp"
-#include "corvane/formats/units.hpp"
 #include "corvane/ui/windows.hpp"
 
 namespace corvane {
@@ -21,7 +20,8 @@ namespace {
 // One airborne start: where, how high and how fast, and the controls.
 // The speeds are the least the start flies at; the aircraft flies its own
 // approach or cruise speed above them, trimmed. The throttle, N1, flaps and
-// gear are those of an aircraft the trim cannot fly.
+// gear are those of an aircraft the trim cannot fly. The message gives the
+// indicated airspeed, as the airspeed indicator shows it.
 struct AirStart {
     float back_m;            // before the runway start point, against the runway heading
     float height_m;          // above the field
@@ -34,7 +34,7 @@ struct AirStart {
     float flap_handle;
     bool gear_down;
     bool autopilot_off;
-    std::string (*message)(std::string_view icao, float speed_kt);
+    std::string (*message)(std::string_view icao, float ias_kt);
 };
 
 // 3 NM out on a 3° glide path (5556 m × tan 3°), and 5,000 ft over the field.
@@ -71,10 +71,8 @@ void start_in_the_air(App& app, const AirStart& s) {
     const float elevation = app.scene.field_elevation_m;
     const Result<Trim> trim = s.approach ? approach_trim(fm, floor, s.path_deg, elevation, c.mixture)
                                          : cruise_trim(fm, floor, elevation, c.mixture);
-    float speed = floor;
     if (trim) {
         apply_trim(fm, c, *trim, start.heading_rad, elevation);
-        speed = trim->request.airspeed_mps;
     } else {
         fm.orientation = quat_about_y(-start.heading_rad);  // in the air wings and nose level, not as parked
         fm.velocity = Vec3{u.x * floor, 0.0f, u.z * floor};
@@ -84,12 +82,13 @@ void start_in_the_air(App& app, const AirStart& s) {
         c.flap_request = s.flap_handle;
         c.gear_down = s.gear_down;
         c.parking_brake = 0.0f;
+        fm.update_air_data(elevation);  // as apply_trim leaves them: the instruments read the placed flight
     }
     if (s.autopilot_off) fm.ap_master = false;
 
     app.view_mode = ViewMode::Cockpit;
     app.show_launcher = false;
-    app.status_text = s.message(app.scene.icao, speed * kKnotsPerMps);
+    app.status_text = s.message(app.scene.icao, fm.ias_kt);
 }
 
 }  // namespace

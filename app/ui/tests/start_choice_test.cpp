@@ -1,19 +1,35 @@
 // What the pass carries out after the launcher: the final approach and
-// cruise starts from the first runway, the livery change (which wins the
-// status text when both come in one pass), and the demo's QuickFlight tile.
+// cruise starts from the first runway with the indicated airspeed they
+// report, the livery change (which wins the status text when both come in
+// one pass), and the demo's QuickFlight tile.
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/launcher.hpp"
+#include "corvane/ui/overlay_layout.hpp"
+#include "corvane/ui/overlays.hpp"
 #include "corvane/ui/windows.hpp"
+#include "coupled_landing.hpp"
 #include "launcher_test_support.hpp"
 
 namespace corvane {
 namespace {
 
+// The airspeed dial of the gauge row as the next pass draws it from `app`'s
+// flight model.
+std::string airspeed_dial_text(const App& app) {
+    UiPass pass;
+    pass.flight = take_flight_snapshot(app.flight_model);
+    return gauge_row_dials(gauge_row_values(app, pass))[0].value;
+}
+
+// An aircraft the trim cannot fly (no wing) starts at the start's own speed,
+// and reports it as the airspeed indicator reads it at the start's height.
 TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
     struct Case {
         const char* button;
@@ -25,13 +41,13 @@ TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
     };
     const Case cases[] = {
         {"Final ILS (3 NM)", EngineKind::Piston, -35.0f + 5556.0f, 291.17764f, 36.0f, 58.0f, 0.45f, 0.5f, true, false,
-         "Final Approach 3 NM to KSEA (70 kt, 3° GS)"},
+         "Final Approach 3 NM to KSEA (69 kt, 3° GS)"},
         {"Final ILS (3 NM)", EngineKind::Jet, -35.0f + 5556.0f, 291.17764f, 72.0f, 58.0f, 0.45f, 0.5f, true, false,
-         "Final Approach 3 NM to KSEA (140 kt, 3° GS)"},
+         "Final Approach 3 NM to KSEA (138 kt, 3° GS)"},
         {"Cruise 5,000 ft", EngineKind::Piston, -35.0f, 1524.0f, 58.0f, 78.0f, 0.72f, 0.0f, false, true,
-         "Airborne Cruise 5,000 ft over KSEA (113 kt)"},
+         "Airborne Cruise 5,000 ft over KSEA (105 kt)"},
         {"Cruise 5,000 ft", EngineKind::Jet, -35.0f, 1524.0f, 128.0f, 78.0f, 0.72f, 0.0f, false, true,
-         "Airborne Cruise 5,000 ft over KSEA (249 kt)"},
+         "Airborne Cruise 5,000 ft over KSEA (231 kt)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -64,6 +80,43 @@ TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
         EXPECT_EQ(app.view_mode, ViewMode::Cockpit);
         EXPECT_FALSE(app.show_launcher);
         EXPECT_EQ(app.status_text, c.message);
+        EXPECT_NE(app.status_text.find(fmt::format("({}", airspeed_dial_text(app))), std::string::npos);
+    }
+}
+
+// Trimmed demo aircraft in the start-up wind (3 m/s from 210°, a light
+// headwind on the first runway): the message gives the indicated airspeed
+// the instruments show right after the placement, as the dial rounds it,
+// not the true airspeed the trim flies (96, 172 and 651 kt for the King
+// Air's final, the 747's final and the F-4's cruise).
+TEST(StartChoice, AirStartsReportTheIndicatedAirspeedTheInstrumentsShow) {
+    struct Case {
+        std::string_view aircraft;
+        PendingStart start;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"KingAir", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (90 kt, 3° GS)"},
+        {"KingAir", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (123 kt)"},
+        {"B747_400", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (165 kt, 3° GS)"},
+        {"B747_400", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (289 kt)"},
+        {"F4", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (171 kt, 3° GS)"},
+        {"F4", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (597 kt)"},
+    };
+    const auto& fleet = test::demo_fleet();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto aircraft =
+            std::find_if(fleet.begin(), fleet.end(), [&](const auto& a) { return a.name == c.aircraft; });
+        ASSERT_NE(aircraft, fleet.end());
+        App app = test::demo_app_with(*aircraft);
+        app.flight_model.weather.wind_speed_mps = WeatherState{}.wind_speed_mps;
+        app.pending_start = c.start;
+        UiPass pass;
+        apply_start_choice(app, pass);
+        EXPECT_EQ(app.status_text, c.message);
+        const std::string shown = airspeed_dial_text(app);
+        EXPECT_NE(app.status_text.find(fmt::format("({}", shown)), std::string::npos) << shown;
     }
 }
 

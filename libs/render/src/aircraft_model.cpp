@@ -246,6 +246,22 @@ std::vector<Vec3> engine_nozzles(const AcfAircraft& aircraft, const AircraftPlan
     return nozzles;
 }
 
+std::optional<Vec3> aircraft_nose(const AircraftPlan& plan) {
+    const auto each_point = [&](auto&& take) {
+        for (const AircraftPartPlan& part : plan.parts)
+            for (const ObjVertex& v : part.model.vertices)
+                if (const Vec3 p = part.offset + Vec3{v.x, v.y, v.z}; is_finite(p)) take(p);
+    };
+    std::optional<float> front_z;
+    each_point([&](const Vec3& p) { front_z = std::min(front_z.value_or(p.z), p.z); });
+    if (!front_z) return std::nullopt;
+    std::optional<Aabb> tip;
+    each_point([&](const Vec3& p) {
+        if (p.z <= *front_z + kNoseDepthM) tip = tip ? merge_bounds(*tip, Aabb{p, p}) : Aabb{p, p};
+    });
+    return Vec3{0.5f * (tip->min.x + tip->max.x), 0.5f * (tip->min.y + tip->max.y), *front_z};
+}
+
 // ---------------------------------------------------------------------------
 // Upload
 // ---------------------------------------------------------------------------
@@ -255,6 +271,7 @@ void Renderer::load_aircraft(const AcfAircraft& aircraft, const fs::path& aircra
     AircraftPlan plan = plan_aircraft(aircraft, aircraft_dir, livery);
     invalidate_shadow_cache();
     std::vector<Vec3> nozzles = engine_nozzles(aircraft, plan);
+    const std::optional<Vec3> nose = corvane::aircraft_nose(plan);  // the free function, not the member
 
     // Each texture file is read and uploaded once for the whole aircraft,
     // and parts naming the same textures share one material.
@@ -296,6 +313,7 @@ void Renderer::load_aircraft(const AcfAircraft& aircraft, const fs::path& aircra
     aircraft_parts = std::move(parts);
     cockpit_panel = std::move(panel);
     aircraft_nozzles = std::move(nozzles);
+    aircraft_nose = nose;
 }
 
 void Renderer::load_aircraft_no_livery(const AcfAircraft& aircraft, const fs::path& aircraft_dir) {

@@ -201,6 +201,26 @@ TEST(AircraftPlan, DemoTrainer) {
     EXPECT_EQ(plan_aircraft(*acf, dir, "Club Blue").parts[0].diffuse, plan.parts[0].diffuse);  // no texture of its own
 }
 
+// The nose: the forward-most point of the parts at their offsets, at the
+// middle of the rim there; a vertex farther aft or not finite is left out.
+TEST(AircraftNose, TheTipOfTheForwardMostPartAtItsOffset) {
+    EXPECT_EQ(aircraft_nose(AircraftPlan{}), std::nullopt);
+    const float nan = std::nanf("");
+    AircraftPlan plan;
+    AircraftPartPlan body;
+    body.offset = {0.0f, 0.5f, -2.5f};
+    // A blunt nose: a rim of 0.4 m round (0.2, −0.1) at z −18.5, a shoulder
+    // just behind it and the tail.
+    body.model.vertices = {{0.6f, -0.1f, -18.5f},  {-0.2f, -0.1f, -18.5f}, {0.2f, 0.3f, -18.5f},
+                           {0.2f, -0.5f, -18.49f}, {1.5f, 0.0f, -18.3f},   {3.0f, 1.0f, 20.0f}};
+    AircraftPartPlan window;
+    window.model.vertices = {{0.0f, 1.0f, -15.0f}, {nan, 0.0f, -50.0f}};
+    plan.parts = {std::move(window), std::move(body)};
+    const std::optional<Vec3> nose = aircraft_nose(plan);
+    ASSERT_TRUE(nose);
+    expect_near(*nose, {0.2f, 0.4f, -21.0f}, "nose");
+}
+
 TEST(PartVertices, CopiesTheObjVertexAndSetsTheAlpha) {
     ObjModel m;
     m.vertices = {{1, 2, 3, 0, 1, 0, 0.25f, 0.75f}};

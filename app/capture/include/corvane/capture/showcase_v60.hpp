@@ -6,7 +6,7 @@
 //  2. "bell206_oil_rig_landing.gif", 90 ms: the JetRanger settling onto
 //     the helideck (the rig lights of shot 1, not rebuilt);
 //  3. "shuttle_reentry_plasma.gif", 85 ms: the orbiter 42 km up with plasma
-//     at its nose;
+//     at the drawn model's nose;
 //  4. "fa22_supersonic_contrails_clouds.png": the F-22 in a banked turn with
 //     wingtip vapour and two exhaust plumes.
 // A missing or unreadable aircraft skips only its shots. The frame
@@ -15,6 +15,7 @@
 // boxes and lights do; the script sets them on the scene's sea
 // (scene_on_the_sea, sea_drop).
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -56,7 +57,10 @@ struct ReentryPlasmaFrame {
     Vec3 nose;  // emit_reentry_plasma here along `heading`
     Vec3 heading;
 };
-ReentryPlasmaFrame reentry_plasma_frame(float f);
+// The plasma 1.5 m below the orbiter's nose: the drawn model's `nose`
+// (aircraft axes, Renderer::aircraft_nose) as the pose turns it; without a
+// model, 14 m along the nose axis.
+ReentryPlasmaFrame reentry_plasma_frame(float f, std::optional<Vec3> nose);
 
 // -- Shot 4 --------------------------------------------------------------------
 inline constexpr int kVapourTrailPoints = 16;

@@ -125,4 +125,13 @@ float aircraft_extent_m(const AcfAircraft& aircraft, const AircraftPlan& plan);
 inline constexpr float kNozzleReachM = 1.0f;
 std::vector<Vec3> engine_nozzles(const AcfAircraft& aircraft, const AircraftPlan& plan);
 
+// The nose of the aircraft as it is drawn, aircraft axes from the centre of
+// gravity (m; nose towards −z): z of the forward-most finite vertex of the
+// planned parts, x and y the middle of the box of the vertices up to
+// kNoseDepthM behind it, so a blunt or rounded nose gives the centre of its
+// tip rather than one point of its rim. None when no part has a finite
+// vertex.
+inline constexpr float kNoseDepthM = 0.05f;
+std::optional<Vec3> aircraft_nose(const AircraftPlan& plan);
+
 }  // namespace corvane

@@ -231,9 +231,10 @@ struct Renderer {
     // "Default" mean the aircraft's own), and creates its cockpit panel.
     // Replaces `aircraft_parts` and `cockpit_panel` whole: after the call
     // `aircraft_parts` is present, empty at worst, and `aircraft_nozzles`
-    // holds the new model's nozzles. Logs "Loaded {} OBJ8
-    // parts for {} (dynamic_panel={})" on "zph_render". Blocks while files
-    // are read, decoded and uploaded (each texture file once).
+    // and `aircraft_nose` hold the new model's nozzles and nose. Logs
+    // "Loaded {} OBJ8 parts for {} (dynamic_panel={})" on "zph_render".
+    // Blocks while files are read, decoded and uploaded (each texture file
+    // once).
     void load_aircraft(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir,
                        std::optional<std::string_view> livery);
     void load_aircraft_no_livery(const AcfAircraft& aircraft, const std::filesystem::path& aircraft_dir);
@@ -398,6 +399,9 @@ struct Renderer {
     // The loaded aircraft's engine nozzles (engine_nozzles), aircraft axes;
     // empty before any aircraft is loaded.
     std::vector<Vec3> aircraft_nozzles;
+    // The loaded aircraft's nose (aircraft_nose), aircraft axes; none before
+    // any aircraft is loaded or for a model without a vertex.
+    std::optional<Vec3> aircraft_nose;
     std::optional<GpuMesh> route_ribbon_mesh;
     std::optional<GpuMesh> windsock_mesh;
     std::optional<GpuMesh> traffic_mesh;
