@@ -1,8 +1,9 @@
 // The start-up over a copy of the demo tree in which a file of every kind
 // the program reads is one it must refuse (too large, a pipe, a link to a
-// device, a folder, random bytes, a picture of too many pixels) or a
-// picture under another format's name: the program starts with its
-// fallbacks, and the log names each such file once, with the reason.
+// device or out of the tree, a folder, random bytes, a picture of too many
+// pixels, a terrain tile cut short) or a picture under another format's
+// name: the program starts with its fallbacks, and the log names each such
+// file once, with the reason.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 namespace corvane {
 namespace {
 
-enum class Bad { Oversize, Pipe, Folder, HugePicture };
+enum class Bad { Oversize, Pipe, DeviceLink, Folder, HugePicture };
 
 struct RefusedFile {
     const char* kind;
@@ -56,6 +57,7 @@ const RefusedFile kRefused[] = {
     {"DSF", "Global Scenery/Corvane Demo Terrain/Earth nav data/+40-130/+47-123.dsf", Bad::Oversize,
      kDsfFileMaxBytes},
     {"forest", "Resources/default scenery/1000 forests/broad_cld_wet.for", Bad::Oversize, kForestFileMaxBytes},
+    {"scenery object", "Custom Scenery/Corvane Seattle Park/objects/shed.obj", Bad::DeviceLink, 0},
 };
 
 // The reason the log gives after the path.
@@ -63,6 +65,7 @@ std::string reason(const RefusedFile& f) {
     switch (f.bad) {
     case Bad::Oversize: return fmt::format("larger than {} MiB", f.limit / kMiB);
     case Bad::Pipe:
+    case Bad::DeviceLink:
     case Bad::Folder: return "not a regular file";
     case Bad::HugePicture: return "picture larger than 67108864 pixels";
     }
@@ -81,30 +84,49 @@ void make_bad(const fs::path& path, const RefusedFile& f) {
         break;
     }
     case Bad::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; break;
+    case Bad::DeviceLink: fs::create_symlink("/dev/zero", path); break;
     case Bad::Folder: fs::create_directory(path); break;
     case Bad::HugePicture: test::write_file(path, test::make_black_grey_png(16384)); break;
     }
 }
 
 // What stands in a file's place in one start-up of the table below.
-enum class Stand { Pipe, DeviceLink, Folder, RandomBytes, HeaderBomb, JpegBytes, GifBytes, DdsBytes };
+enum class Stand {
+    Pipe,
+    DeviceLink,
+    OutsideLink,
+    Folder,
+    RandomBytes,
+    FirstHalf,
+    HeaderBomb,
+    JpegBytes,
+    GifBytes,
+    DdsBytes
+};
+
+// The files of the table below a stand-in takes the place of: every one,
+// those whose name a data file gives (kept inside the tree), the terrain
+// tile, the pictures.
+enum class Takes { Every, NamedInData, TerrainTile, Pictures };
 
 struct StandIn {
     Stand stand;
     const char* id;  // the table row's test name
     const char* name;
-    bool pictures_only;
+    Takes takes;
 };
 
 const StandIn kStandIns[] = {
-    {Stand::Pipe, "Pipe", "a named pipe", false},
-    {Stand::DeviceLink, "DeviceLink", "a link to /dev/zero", false},
-    {Stand::Folder, "Folder", "a folder", false},
-    {Stand::RandomBytes, "RandomBytes", "random bytes", false},
-    {Stand::HeaderBomb, "HeaderBomb", "a PNG whose header says 60000 x 60000", true},
-    {Stand::JpegBytes, "JpegBytes", "JPEG bytes", true},
-    {Stand::GifBytes, "GifBytes", "GIF bytes", true},
-    {Stand::DdsBytes, "DdsBytes", "DDS bytes", true},
+    {Stand::Pipe, "Pipe", "a named pipe", Takes::Every},
+    {Stand::DeviceLink, "DeviceLink", "a link to /dev/zero", Takes::Every},
+    {Stand::OutsideLink, "OutsideLink", "a link to its copy outside the tree", Takes::NamedInData},
+    {Stand::Folder, "Folder", "a folder", Takes::Every},
+    {Stand::RandomBytes, "RandomBytes", "random bytes", Takes::Every},
+    {Stand::FirstHalf, "FirstHalf", "the first half of it", Takes::TerrainTile},
+    {Stand::HeaderBomb, "HeaderBomb", "a PNG whose header says 60000 x 60000", Takes::Pictures},
+    {Stand::JpegBytes, "JpegBytes", "JPEG bytes", Takes::Pictures},
+    {Stand::GifBytes, "GifBytes", "GIF bytes", Takes::Pictures},
+    {Stand::DdsBytes, "DdsBytes", "DDS bytes", Takes::Pictures},
 };
 
 // One fixture for the fixed start-up and the table, whose rows are
@@ -166,24 +188,51 @@ TEST_F(RefusedFilesLogged, TheStartUpNamesEveryRefusedFileOnce) {
 // Every kind read by name, whatever stands in its place
 // ---------------------------------------------------------------------------
 
-enum class Kind { Picture, Obj, Dsf, Script, Sound };
+enum class Kind { Picture, Obj, TerrainTile, OverlayTile, Script, Sound };
 
 struct NamedFile {
     const char* what;
     fs::path rel;  // under the root
     Kind kind;
+    bool named_in_data;  // its name comes from a data file, and is kept inside the tree
+    fs::path through;    // the table's file it is read through, if any
 };
 
+const fs::path kOverlayTile = "Custom Scenery/Corvane Seattle Park/Earth nav data/+40-130/+47-123.dsf";
+
 const NamedFile kNamedFiles[] = {
-    {"aircraft texture", kTrainer / "objects/CRV_trainer_body.png", Kind::Picture},
-    {"panel background", kTrainer / "cockpit_3d/-PANELS-/Panel.png", Kind::Picture},
-    {"attached OBJ part", kTrainer / "objects/CRV_trainer_prop_cockpit_out.obj", Kind::Obj},
-    {"cockpit OBJ part", kTrainer / "CRV_trainer_cockpit.obj", Kind::Obj},
-    {"terrain DSF tile", "Global Scenery/Corvane Demo Terrain/Earth nav data/+40-130/+47-123.dsf", Kind::Dsf},
-    {"overlay DSF tile", "Custom Scenery/Corvane Seattle Park/Earth nav data/+40-130/+47-123.dsf", Kind::Dsf},
-    {"ZephLua script", kTrainer / "plugins/zephlua/scripts/trainer_systems.lua", Kind::Script},
-    {"engine sound", kTrainer / "sounds/engine/engn_trainer.wav", Kind::Sound},
+    {"aircraft texture", kTrainer / "objects/CRV_trainer_body.png", Kind::Picture, true, {}},
+    {"panel background", kTrainer / "cockpit_3d/-PANELS-/Panel.png", Kind::Picture, true, {}},
+    {"attached OBJ part", kTrainer / "objects/CRV_trainer_prop_cockpit_out.obj", Kind::Obj, true, {}},
+    {"cockpit OBJ part", kTrainer / "CRV_trainer_cockpit.obj", Kind::Obj, true, {}},
+    {"terrain DSF tile", "Global Scenery/Corvane Demo Terrain/Earth nav data/+40-130/+47-123.dsf", Kind::TerrainTile,
+     false, {}},
+    {"overlay DSF tile", kOverlayTile, Kind::OverlayTile, false, {}},
+    {"ZephLua script", kTrainer / "plugins/zephlua/scripts/trainer_systems.lua", Kind::Script, false, {}},
+    {"engine sound", kTrainer / "sounds/engine/engn_trainer.wav", Kind::Sound, false, {}},
+    {"scenery object", "Custom Scenery/Corvane Seattle Park/objects/tank.obj", Kind::Obj, true, kOverlayTile},
+    {"forest texture", "Resources/default scenery/1000 forests/broad_cld_wet.png", Kind::Picture, true, {}},
 };
+
+bool takes(const StandIn& in, const NamedFile& f) {
+    switch (in.takes) {
+    case Takes::Every: return true;
+    case Takes::NamedInData: return f.named_in_data;
+    case Takes::TerrainTile: return f.kind == Kind::TerrainTile;
+    case Takes::Pictures: return f.kind == Kind::Picture;
+    }
+    return false;
+}
+
+// Whether a start-up plants `in` in place of `f`: not where it takes the
+// place of the file `f` is read through too (the overlay tile that places
+// a scenery object), for `f` would then never be read.
+bool plants(const StandIn& in, const NamedFile& f) {
+    if (!takes(in, f)) return false;
+    if (f.through.empty()) return true;
+    return std::none_of(std::begin(kNamedFiles), std::end(kNamedFiles),
+                        [&](const NamedFile& g) { return g.rel == f.through && takes(in, g); });
+}
 
 // 4 KiB of a fixed random sequence: no format's signature, and NUL bytes
 // among them, as in any binary file.
@@ -208,12 +257,26 @@ std::vector<std::byte> stand_in_bytes(Stand stand) {
     }
 }
 
-void plant(const fs::path& path, Stand stand) {
+// Plants the stand-in at `path`; a copy of the file it links to goes to
+// `outside`, a folder beside the tree.
+void plant(const fs::path& path, Stand stand, const fs::path& outside) {
+    std::vector<std::byte> first_half;
+    if (stand == Stand::FirstHalf) {
+        auto whole = read_file_bytes(path, kDsfFileMaxBytes);
+        ASSERT_TRUE(whole) << path;
+        first_half.assign(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(whole->size() / 2));
+    }
+    if (stand == Stand::OutsideLink) {
+        fs::create_directories(outside);
+        fs::copy_file(path, outside / path.filename());
+    }
     fs::remove(path);
     switch (stand) {
     case Stand::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; break;
     case Stand::DeviceLink: fs::create_symlink("/dev/zero", path); break;
+    case Stand::OutsideLink: fs::create_symlink(outside / path.filename(), path); break;
     case Stand::Folder: fs::create_directory(path); break;
+    case Stand::FirstHalf: test::write_file(path, first_half); break;
     default: test::write_file(path, stand_in_bytes(stand)); break;
     }
 }
@@ -225,6 +288,8 @@ std::string expected_warning(const fs::path& path, Kind kind, Stand stand) {
     case Stand::Pipe:
     case Stand::DeviceLink:
     case Stand::Folder: return fmt::format("warning|{}: not a regular file", p);
+    case Stand::OutsideLink: return fmt::format("warning|{}: outside the installation folder", p);
+    case Stand::FirstHalf: return fmt::format("warning|{}: no elevation raster", p);
     case Stand::HeaderBomb: return fmt::format("warning|{}: PNG: size 60000x60000 out of range", p);
     case Stand::JpegBytes: return fmt::format("warning|{}: a JPEG picture named .png; read as JPEG", p);
     case Stand::GifBytes: return fmt::format("warning|{}: a GIF picture named .png; read as GIF", p);
@@ -234,7 +299,8 @@ std::string expected_warning(const fs::path& path, Kind kind, Stand stand) {
     switch (kind) {
     case Kind::Picture: return fmt::format("warning|{}: not a PNG, JPEG, GIF or DDS picture", p);
     case Kind::Obj: return fmt::format("warning|Failed to parse OBJ8 {}", p);
-    case Kind::Dsf: return fmt::format("warning|{}: not a DSF file", p);
+    case Kind::TerrainTile:
+    case Kind::OverlayTile: return fmt::format("warning|{}: not a DSF file", p);
     case Kind::Script: return fmt::format("warning|{}: not a text file", p);
     case Kind::Sound: return fmt::format("warning|{}: WAV: not a RIFF WAVE file", p);
     }
@@ -261,9 +327,9 @@ TEST_P(RefusedFilesLogged, EveryFileReadByNameIsNamedWhateverStandsInItsPlace) {
     const fs::path root = test::copy_demo(dir);
     std::vector<const NamedFile*> planted;
     for (const NamedFile& f : kNamedFiles) {
-        if (in.pictures_only && f.kind != Kind::Picture) continue;
+        if (!plants(in, f)) continue;
         ASSERT_TRUE(fs::exists(root / f.rel)) << "the demo tree no longer has " << f.rel;
-        plant(root / f.rel, in.stand);
+        plant(root / f.rel, in.stand, dir / "outside");
         if (HasFatalFailure()) return;
         planted.push_back(&f);
     }
@@ -282,6 +348,12 @@ TEST_P(RefusedFilesLogged, EveryFileReadByNameIsNamedWhateverStandsInItsPlace) {
         SCOPED_TRACE(f->what);
         EXPECT_EQ(warnings_naming(records, root / f->rel),
                   std::vector<std::string>{expected_warning(root / f->rel, f->kind, in.stand)});
+    }
+    // A file left as it is, read or not, is named nowhere: the overlay tile
+    // the terrain search reads after a tile cut short has no raster either.
+    for (const NamedFile& f : kNamedFiles) {
+        if (std::find(planted.begin(), planted.end(), &f) != planted.end()) continue;
+        EXPECT_EQ(warnings_naming(records, root / f.rel), std::vector<std::string>{}) << f.what;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "corvane/formats/fs.hpp"
+#include "corvane/formats/log.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/text.hpp"
 
@@ -22,6 +23,13 @@ Result<DsfTile> load_tile(const fs::path& p) {
     auto tile = load_dsf(p, kDsfMaxUnpackedBytes);
     if (!tile) warn_about_refusal(tile.error());
     return tile;
+}
+
+// Whether a tile says it is an overlay ("sim/overlay" 1): one that places
+// things on another tile's terrain, and has no raster of its own.
+bool is_overlay_tile(const DsfTile& tile) {
+    const auto overlay = tile.properties.find("sim/overlay");
+    return overlay != tile.properties.end() && trim(overlay->second) == "1";
 }
 
 // Size of a file, or nothing when it cannot be read.
@@ -77,7 +85,11 @@ std::optional<std::pair<fs::path, DsfTile>> load_dsf_tile(const fs::path& root, 
 
     for (Candidate& c : candidates) {
         auto tile = load_tile(c.path);
-        if (tile && tile->raster) return std::make_pair(std::move(c.path), std::move(*tile));
+        if (!tile) continue;
+        if (tile->raster) return std::make_pair(std::move(c.path), std::move(*tile));
+        // A terrain tile without its raster (one cut short keeps its head
+        // and loses the rest) is named; an overlay has none to lose.
+        if (!is_overlay_tile(*tile)) warn_about_file(fmt::format("{}: no elevation raster", c.path.string()));
     }
     return std::nullopt;
 }

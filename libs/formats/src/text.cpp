@@ -668,15 +668,21 @@ std::string_view cut_text_view(std::string_view text, std::string& storage, std:
 namespace {
 
 // Whether the character of `len` bytes at s[i] (valid UTF-8, not ASCII) is
-// one escape_control_bytes escapes: a C1 control, U+0080..U+009F (C2 80 ..
-// C2 9F), or a bidirectional embedding, override or isolate that reorders
-// the text after it, U+202A..U+202E (E2 80 AA .. E2 80 AE) and U+2066..U+2069
-// (E2 81 A6 .. E2 81 A9).
+// one escape_control_bytes escapes:
+//  - a C1 control, U+0080..U+009F (C2 80 .. C2 9F);
+//  - a bidirectional control, which reorders the text around it as a
+//    terminal shows it: the Arabic letter mark U+061C (D8 9C), the
+//    left-to-right and right-to-left marks U+200E and U+200F (E2 80 8E,
+//    E2 80 8F), the embeddings and overrides U+202A..U+202E (E2 80 AA ..
+//    E2 80 AE) and the isolates U+2066..U+2069 (E2 81 A6 .. E2 81 A9);
+//  - the line and paragraph separators U+2028 and U+2029 (E2 80 A8,
+//    E2 80 A9), which a viewer may take for a line break.
 bool is_escaped_character(std::string_view s, std::size_t i, std::size_t len) {
     const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    if (len == 2) return at(0) == 0xC2 && at(1) < 0xA0;
+    if (len == 2) return (at(0) == 0xC2 && at(1) < 0xA0) || (at(0) == 0xD8 && at(1) == 0x9C);
     if (len != 3 || at(0) != 0xE2) return false;
-    return (at(1) == 0x80 && at(2) >= 0xAA && at(2) <= 0xAE) || (at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9);
+    if (at(1) == 0x80) return at(2) == 0x8E || at(2) == 0x8F || (at(2) >= 0xA8 && at(2) <= 0xAE);
+    return at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9;
 }
 
 // The length of the run at s[i] that escape_control_bytes keeps as it is
@@ -690,8 +696,9 @@ std::size_t escape_kept_run(std::string_view s, std::size_t i) {
 }
 
 // The bytes at s[i] that escape_control_bytes escapes together, s[i] being
-// escaped: a whole character (C1 control, bidirectional control), else the
-// one byte (ASCII control, a byte of no valid sequence).
+// escaped: a whole character (C1 control, bidirectional control, line or
+// paragraph separator), else the one byte (ASCII control, a byte of no
+// valid sequence).
 std::size_t escaped_unit(std::string_view s, std::size_t i) {
     if (static_cast<unsigned char>(s[i]) < 0x80) return 1;
     std::size_t bad = 0;

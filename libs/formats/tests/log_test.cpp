@@ -59,11 +59,12 @@ TEST(HostileFiles, EveryTargetWritesItsRecordsEscaped) {
     }
 }
 
-// The bidirectional embeddings, overrides and isolates, which would
-// reorder the record as a terminal shows it (a right-to-left override makes
-// "K<RLO>SEA not found" read "K dnuof ton AES"), are written as their three
-// bytes in hex, like control bytes, in every record of every target; the
-// characters next to them in Unicode, and the plain marks, are kept; a cut
+// The bidirectional controls, which would reorder the record as a terminal
+// shows it (a right-to-left override makes "K<RLO>SEA not found" read
+// "K dnuof ton AES", a right-to-left mark moves the text around it), and the
+// line and paragraph separators, which a viewer may break the line at, are
+// written as their bytes in hex, like control bytes, in every record of
+// every target; the characters next to them in Unicode are kept; a cut
 // never splits one.
 TEST(LogEscapes, BidirectionalControlsAreWrittenInHex) {
     struct Case {
@@ -79,12 +80,20 @@ TEST(LogEscapes, BidirectionalControlsAreWrittenInHex) {
         cases.push_back({fmt::format("Airport error: K{}SEA not found", bytes),
                          fmt::format("Airport error: K{}SEA not found", hex)});
     }
+    const Case marks_and_separators[] = {
+        {"K\u200eSEA", "K\\xe2\\x80\\x8eSEA"},  // left-to-right mark
+        {"K\u200fSEA", "K\\xe2\\x80\\x8fSEA"},  // right-to-left mark
+        {"K\u061cSEA", "K\\xd8\\x9cSEA"},       // Arabic letter mark
+        {"K\u2028SEA", "K\\xe2\\x80\\xa8SEA"},  // line separator
+        {"K\u2029SEA", "K\\xe2\\x80\\xa9SEA"},  // paragraph separator
+    };
     const Case kept[] = {
-        {"\u2029\u202f\u2065\u206a", "\u2029\u202f\u2065\u206a"},  // the neighbours of both ranges
-        {"\u200e\u200f\u061c", "\u200e\u200f\u061c"},                  // the marks, which reorder nothing
+        {"\u2027\u202f\u2065\u206a", "\u2027\u202f\u2065\u206a"},  // the neighbours of the ranges
+        {"\u200d\u2010\u061b\u061d", "\u200d\u2010\u061b\u061d"},  // and of the marks
         {"\xe2\x80", "\\xe2\\x80"},                                    // a cut sequence, byte by byte
         {"\xe2\x80\xae\x1b", "\\xe2\\x80\\xae\\x1b"},
     };
+    cases.insert(cases.end(), std::begin(marks_and_separators), std::end(marks_and_separators));
     cases.insert(cases.end(), std::begin(kept), std::end(kept));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -96,6 +105,7 @@ TEST(LogEscapes, BidirectionalControlsAreWrittenInHex) {
     EXPECT_EQ(escape_control_bytes("ab\u202e", 14), "ab\\xe2\\x80\\xae");
     EXPECT_EQ(escape_control_bytes("ab\u202e", 13), "ab\u2026");
     EXPECT_EQ(escape_control_bytes("ab\u202ecd", 16), "ab\\xe2\\x80\\xaecd");  // fits exactly
+    EXPECT_EQ(escape_control_bytes("ab\u061c", 9), "ab\u2026");                // a two-byte mark too
 
     for (const char* target : {"corvane", "zph_render"}) {
         testing::internal::CaptureStderr();

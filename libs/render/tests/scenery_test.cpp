@@ -588,6 +588,8 @@ TEST(SceneryPlan, WithoutOverlaysTheProceduralSceneryStillComesAndRepeatsExactly
     const fs::path root = t.mkdir("root");
     t.write("root/Resources/default scenery/1000 forests/broad_cld_wet.for",
             "A\n800\nFOREST\nTEXTURE trees.png\nSCALE_X 256\nSCALE_Y 256\nTREE 0 0 128 256 64 1 10 20 2\n");
+    // The texture is looked for, not read, while planning.
+    t.write("root/Resources/default scenery/1000 forests/trees.png", "not read");
     const SceneWorld w = level_world(20.0f);
     const SceneryLibrary library;
     const SceneryPlan a = plan_scenery(w, root, library, {}, kSceneryRadiusM, kSceneryInstanceLimit);

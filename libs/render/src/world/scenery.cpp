@@ -203,11 +203,16 @@ Vec3 local_point(const SceneWorld& world, const DsfPoint& p) {
 }
 
 // An asset name resolved in the pack, then the library; none when the name
-// or the file found leads outside the installation root.
+// or the file found leads outside the installation root. A file refused on
+// the way is named (find_asset_file): the pack's own that is no regular
+// file or that a link leads out of the root, and the library's.
 std::optional<fs::path> resolve_scenery_asset(const fs::path& root, const SceneryLibrary& library,
                                               std::string_view name, const fs::path& pack_dir) {
-    if (!confine_asset_path(root, pack_dir, fs::path(normalize_library_path(name)))) return std::nullopt;
-    auto file = resolve_asset_path(library, name, pack_dir);
+    const fs::path relative(normalize_library_path(name));
+    if (auto own = find_asset_file(root, pack_dir, relative)) return own;
+    // A name that leads out of the root is not looked up in the library.
+    if (!confine_asset_path(root, pack_dir, relative)) return std::nullopt;
+    auto file = resolve_asset_path(library, name, std::nullopt);
     if (!file || !file->has_filename() || !find_asset_file(root, file->parent_path(), file->filename()))
         return std::nullopt;
     return file;
@@ -304,7 +309,9 @@ void plan_forest(SceneryPlan& plan, const SceneWorld& world, const fs::path& roo
     const fs::path file = root / kForestFile;
     const auto forest = load_forest(file);
     if (!forest || forest->trees.empty() || !forest->texture) return;
-    auto texture = confine_asset_path(root, file.parent_path(), fs::path(*forest->texture));
+    // A texture that is no regular file, or that a link leads out of the
+    // root, is named (find_asset_file); the forest is not planted.
+    auto texture = find_asset_file(root, file.parent_path(), fs::path(*forest->texture));
     if (!texture) return;
     MeshBuilder trees = build_forest(world, *forest);
     if (trees.vertices.empty()) return;

@@ -5,8 +5,9 @@
 //   <root>/Global Scenery/<pack>/Earth nav data/+40-130/+47-123.dsf
 //
 // A tile file is either a plain DSF or a 7z archive whose first file entry is
-// one. The searches read files only, keep nothing between calls and pass
-// over every file they cannot use without a message.
+// one. The searches read files only and keep nothing between calls; a file
+// they cannot use is passed over, and named in the log when it is refused
+// (below).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -40,7 +41,9 @@ std::string dsf_tile_relative_path(double lat, double lon);
 //
 // Terrain search: candidates from every pack of "Custom Scenery", then of
 // "Global Scenery" (each in name order), tried largest file first (stable);
-// the first tile that has an elevation raster wins.
+// the first tile that has an elevation raster wins. A tile read before it
+// that has none is named too ("<path>: no elevation raster"), unless it is
+// an overlay (property "sim/overlay" 1), which never has one.
 // Result: the file's path and its tile, or nothing.
 std::optional<std::pair<std::filesystem::path, DsfTile>> load_dsf_tile(const std::filesystem::path& root,
                                                                         double lat, double lon);

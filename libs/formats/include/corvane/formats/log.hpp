@@ -25,10 +25,10 @@ void configure_logging(std::string_view directives, LogStyle style);
 // Parses "always", "never", "auto" (anything else is auto).
 LogStyle parse_log_style(std::string_view text);
 
-// The text a record shows for the message `text`: control bytes and the
-// bidirectional controls escaped (escape_control_bytes: ESC as "\x1b", a
-// line feed as "\x0a", the right-to-left override as "\xe2\x80\xae") and
-// cut to kLogTextMaxBytes. The one rule of every record of every target, applied
+// The text a record shows for the message `text`: control bytes, the
+// bidirectional controls and the line and paragraph separators escaped
+// (escape_control_bytes: ESC as "\x1b", a line feed as "\x0a", the
+// right-to-left override as "\xe2\x80\xae") and cut to kLogTextMaxBytes. The one rule of every record of every target, applied
 // by the targets' sink. `text` itself when it needs neither; otherwise the
 // text kept in `storage`.
 std::string_view log_record_text(std::string_view text, std::string& storage);

@@ -384,10 +384,11 @@ std::string_view cut_text_view(std::string_view text, std::string& storage,
 // `text` with every byte a terminal could take as a command, or that would
 // reorder what a reader sees, written as "\x" and two lower-case hex digits:
 // the C0 controls (0x00-0x1F, line breaks and tabs included), DEL, the two
-// bytes of each C1 control (U+0080-U+009F), the three bytes of each
-// bidirectional embedding, override and isolate (U+202A-U+202E,
-// U+2066-U+2069; "\xe2\x80\xae" for the right-to-left override) and every
-// byte that is not part of valid UTF-8. Other characters, the backslash
+// bytes of each C1 control (U+0080-U+009F), the bytes of each bidirectional
+// mark, embedding, override and isolate (U+061C, U+200E, U+200F,
+// U+202A-U+202E, U+2066-U+2069; "\xe2\x80\xae" for the right-to-left
+// override), of the line and paragraph separators (U+2028, U+2029) and
+// every byte that is not part of valid UTF-8. Other characters, the backslash
 // included, stay as they are. For texts from files, peers and the command
 // line written where a terminal shows them (log records, fatal stops). A
 // result longer than `max_bytes` is cut as cut_text cuts, never inside a

@@ -209,7 +209,9 @@ struct SceneryPlan {
 // roads (the world's terrain tiles, then the overlays, then the built-in
 // roads), autogen and forest. Asset names are resolved in the pack
 // folder, then `library`; a name or a library file that leads outside
-// `root` is skipped. Reads files, never fails.
+// `root` is skipped. An object file or the forest's texture that is
+// refused there (no regular file, or a link out of `root`) is named once in
+// the log (find_asset_file). Reads files, never fails.
 SceneryPlan plan_scenery(const SceneWorld& world, const std::filesystem::path& root, const SceneryLibrary& library,
                          std::span<const OverlayTile> overlays, float radius_m, std::uint32_t limit);
 
