@@ -132,6 +132,13 @@ void electrical_bus(FlightModel& m) {
     }
 }
 
+namespace {
+
+// The speed over the ground, horizontal (m/s).
+float ground_speed_mps(const FlightModel& m) { return std::hypot(m.velocity.x, m.velocity.z); }
+
+}  // namespace
+
 float heading_error_deg(float target_deg, float heading_deg) {
     float e = target_deg - heading_deg;
     if (e > 180.0f) e -= 360.0f;
@@ -142,7 +149,7 @@ float heading_error_deg(float target_deg, float heading_deg) {
 // The direction the coupled approach steers by (degrees): the track over the
 // ground, or the heading while the aircraft hardly moves over the ground.
 float approach_track_deg(const FlightModel& m) {
-    const float ground_speed = std::hypot(m.velocity.x, m.velocity.z);
+    const float ground_speed = ground_speed_mps(m);
     if (!(ground_speed > kApproachTrackFromMps)) return m.heading_deg;
     return std::atan2(m.velocity.x, -m.velocity.z) * kRadiansPerDegreeInverse;
 }
@@ -183,7 +190,7 @@ float decrab_rudder(const FlightModel& m) {
 // stands in and the nosewheel and rudder steering for the centreline. The
 // wheel brakes act as an autobrake (gear_contact).
 void approach_rollout(const FlightModel& m, ControlInputs& copy) {
-    const float ground_speed = std::hypot(m.velocity.x, m.velocity.z);
+    const float ground_speed = ground_speed_mps(m);
     const float ahead_m = std::max(kRolloutAheadS * ground_speed, kRolloutMinAheadM);
     const float correction = std::clamp(std::atan2(m.centreline_offset_m, ahead_m) * kRadiansPerDegreeInverse,
                                         -kRolloutMaxCorrectionDeg, kRolloutMaxCorrectionDeg);
@@ -228,7 +235,7 @@ AutopilotGains autopilot_gains(const FlightModel& m, const ControlInputs& copy, 
 std::optional<VerticalTarget> vertical_target(const FlightModel& m, float origin_elevation_m) {
     VerticalTarget t;
     if (m.ap_approach) {
-        const float ground_speed = std::hypot(m.velocity.x, m.velocity.z);
+        const float ground_speed = ground_speed_mps(m);
         const float path_fpm = ground_speed * kGlidePathTan * kFpmPerMps;
         const float wheels_m = m.position.y - m.ground_height - m.rest_height_m;
         if (wheels_m >= kFlareWheelsM) {
