@@ -170,8 +170,10 @@ TEST(OnlineNetworkWindow, FailedConnectionsLeaveNoClient) {
     }
 }
 
-// The server ends the stream: the client says so in its log, which the
-// window shows (newest first, eight lines), and the window carries on.
+// The server ends the stream while the client is still held (until the
+// frame's network step drops it, see FsdServerGone, as after a window's own
+// action that finds the link gone): the client says so in its log, which
+// the window shows (newest first, eight lines), and the window carries on.
 TEST(OnlineNetworkWindow, ServerClosingTheStreamShowsInTheLog) {
     Online o;
     ASSERT_TRUE(o.accepted());
