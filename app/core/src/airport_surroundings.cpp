@@ -113,8 +113,8 @@ void settle_at_airport(App& app, SceneWorld scene) {
     auto in_range = load_navaids_near(app.sim_root / kEarthNavPath, s.origin_lat, s.origin_lon, kNavaidRangeNm,
                                       std::numeric_limits<std::size_t>::max());
     app.nav_stations = in_range ? std::move(*in_range) : std::vector<Navaid>{};
-    app.navaids.assign(app.nav_stations.begin(),
-                       app.nav_stations.begin() + static_cast<std::ptrdiff_t>(std::min(app.nav_stations.size(), kNavaidMax)));
+    const std::size_t listed = std::min(app.nav_stations.size(), kNavaidMax);
+    app.navaids.assign(app.nav_stations.begin(), app.nav_stations.begin() + static_cast<std::ptrdiff_t>(listed));
     auto fixes = load_fixes_near(app.sim_root / kEarthFixPath, s.origin_lat, s.origin_lon, kFixRangeNm, kFixMax);
     app.fixes = fixes ? std::move(*fixes) : std::vector<Fix>{};
     set_plugin_nav_aids(to_plugin_nav_aids(app.navaids));
