@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,11 @@ constexpr std::size_t kDmeRows = 1'230'000;
 constexpr std::size_t kFixRows = 1'900'000;
 constexpr std::size_t kOlderFixRows = 3'600'000;
 
-// The start-up query: around KSEA, navaids within 30 nm (at most 12), fixes
-// within 25 nm (at most 24).
+// The start-up query: around KSEA, every navaid within 30 nm (the NAV
+// receivers' stations, of which the lists show the nearest 12), fixes within
+// 25 nm (at most 24).
 constexpr double kQueryLat = 47.449, kQueryLon = -122.309;
+constexpr std::size_t kEveryNavaid = std::numeric_limits<std::size_t>::max();
 
 void warm(const fs::path& p) {
     std::vector<char> buf(1 << 20);
@@ -116,8 +119,8 @@ void report(benchmark::State& state, const NavFile& f) {
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(f.rows) * it, benchmark::Counter::kIsRate);
 }
 
-void scan_navaids(const NavFile& f) {
-    auto list = load_navaids_near(f.path, kQueryLat, kQueryLon, 30.0f, 12);
+void scan_navaids(const NavFile& f, std::size_t max_count = kEveryNavaid) {
+    auto list = load_navaids_near(f.path, kQueryLat, kQueryLon, 30.0f, max_count);
     benchmark::DoNotOptimize(list->size());
 }
 
@@ -132,6 +135,15 @@ void BM_NavaidsNearKsea(benchmark::State& state) {
     report(state, f);
 }
 BENCHMARK(BM_NavaidsNearKsea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scan keeping only the nearest 12 (the lists' share): beside
+// BM_NavaidsNearKsea, what holding every navaid in range costs.
+void BM_NearestTwelveNavaidsNearKsea(benchmark::State& state) {
+    const NavFile& f = nav_file();
+    for (auto _ : state) scan_navaids(f, 12);
+    report(state, f);
+}
+BENCHMARK(BM_NearestTwelveNavaidsNearKsea)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FixesNearKsea(benchmark::State& state) {
     const NavFile& f = fix_file();

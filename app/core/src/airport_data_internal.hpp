@@ -11,6 +11,8 @@ inline constexpr std::string_view kAptDatPath = "Resources/default scenery/defau
 inline constexpr std::string_view kEarthNavPath = "Resources/default data/earth_nav.dat";
 inline constexpr std::string_view kEarthFixPath = "Resources/default data/earth_fix.dat";
 
+// Navaids within kNavaidRangeNm are held for the NAV receivers, all of them;
+// the lists show the nearest kNavaidMax.
 inline constexpr float kNavaidRangeNm = 30.0f;
 inline constexpr std::size_t kNavaidMax = 12;
 inline constexpr float kFixRangeNm = 25.0f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -107,9 +109,12 @@ void settle_at_airport(App& app, SceneWorld scene) {
     app.scene = std::move(scene);
     const SceneWorld& s = app.scene;
 
-    auto navaids =
-        load_navaids_near(app.sim_root / kEarthNavPath, s.origin_lat, s.origin_lon, kNavaidRangeNm, kNavaidMax);
-    app.navaids = navaids ? std::move(*navaids) : std::vector<Navaid>{};
+    // One scan keeps every navaid in range; the lists take the nearest.
+    auto in_range = load_navaids_near(app.sim_root / kEarthNavPath, s.origin_lat, s.origin_lon, kNavaidRangeNm,
+                                      std::numeric_limits<std::size_t>::max());
+    app.nav_stations = in_range ? std::move(*in_range) : std::vector<Navaid>{};
+    const std::size_t listed = std::min(app.nav_stations.size(), kNavaidMax);
+    app.navaids.assign(app.nav_stations.begin(), app.nav_stations.begin() + static_cast<std::ptrdiff_t>(listed));
     auto fixes = load_fixes_near(app.sim_root / kEarthFixPath, s.origin_lat, s.origin_lon, kFixRangeNm, kFixMax);
     app.fixes = fixes ? std::move(*fixes) : std::vector<Fix>{};
     set_plugin_nav_aids(to_plugin_nav_aids(app.navaids));
@@ -119,7 +124,7 @@ void settle_at_airport(App& app, SceneWorld scene) {
     const bool traffic_on = app.traffic.enabled;
     app.traffic = airport_traffic(s);
     app.traffic.enabled = traffic_on;
-    if (!app.route_is_users) app.fms_route = default_route(s, app.navaids);
+    if (!app.route_is_users) app.fms_route = default_route(s, app.nav_stations);
 
     app.airport_icao = s.icao;
     // The fallback field is no choice of the user's: the profile keeps the

@@ -71,6 +71,16 @@ void follow_runway_ils(App& app) {
         app.flight_model.update_ils(app.scene.runways.front().end_1, app.scene.runways.front().end_2);
 }
 
+// Every display asks whether the App holds an online client, so a client
+// whose link has ended (the server closed it, or it failed after opening)
+// goes: the status text gives the reason its log gave, once, and the window
+// offers Connect again. Nothing else of the flight changes.
+void drop_ended_online_client(App& app) {
+    if (!app.fsd_client || app.fsd_client->connected()) return;
+    app.status_text = app.fsd_client->disconnect_message();
+    app.fsd_client.reset();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -189,6 +199,7 @@ void exchange_network(App& app) {
     if (app.fsd_client) {
         app.fsd_client->send_position_at(FsdClock::now(), fsd_position_report(app, false));
         app.fsd_client->poll();
+        drop_ended_online_client(app);
     }
     if (app.udp) {
         // The EFB sentence's position and ground speed.

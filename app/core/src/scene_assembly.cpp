@@ -381,7 +381,7 @@ SceneAssembly assemble_scene(App& app, const CameraPose& camera, float light_tim
                                              app.sound_events_fired) &&
         app.audio)
         app.audio->play_click();
-    scene.route = build_panel_route(app.fms_route, app.scene, app.navaids, p, right, forward, scene.placements);
+    scene.route = build_panel_route(app.fms_route, app.scene, app.nav_stations, p, right, forward, scene.placements);
     return scene;
 }
 

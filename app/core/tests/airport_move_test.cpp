@@ -77,6 +77,8 @@ std::string airport_world_text(const App& app) {
     for (const TileKey& k : s.handled_tiles) out << " " << k.lat << "/" << k.lon;
     out << "\nnavaids";
     for (const Navaid& n : app.navaids) out << " " << n.ident;
+    out << "\nstations";
+    for (const Navaid& n : app.nav_stations) out << " " << n.ident;
     out << "\nfixes";
     for (const Fix& f : app.fixes) out << " " << f.ident;
     out << "\natc " << app.atc.station << " " << app.atc.runway << " " << app.atc.callsign;
@@ -92,7 +94,7 @@ std::string airport_world_text(const App& app) {
     out << "\ngps";
     for (const std::string& ident : gns_direct_to_idents(app)) out << " " << ident;
     const FlightModel& flight = app.flight_model;
-    const PanelRoute panel = build_panel_route(app.fms_route, app.scene, app.navaids, flight.position,
+    const PanelRoute panel = build_panel_route(app.fms_route, app.scene, app.nav_stations, flight.position,
                                                aircraft_right(flight.orientation), aircraft_forward(flight.orientation),
                                                {});
     out << "\npanel " << panel.airport.ident << "@" << panel.airport.right_nm << "," << panel.airport.ahead_nm << " from "

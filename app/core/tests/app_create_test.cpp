@@ -351,6 +351,7 @@ TEST(AppCreate, MalformedInputs) {
     EXPECT_EQ(app.airport_icao, "KSEA");
     EXPECT_EQ(app.scene.name, "Corvane S\xef\xbf\xbd\x61ttle Intl");
     EXPECT_EQ(app.scene.runways.size(), 3u);
+    EXPECT_TRUE(app.nav_stations.empty());
     EXPECT_TRUE(app.navaids.empty());
     EXPECT_TRUE(app.fixes.empty());
     EXPECT_TRUE(plugin_host().with_state([](const PluginHostState& host) { EXPECT_TRUE(host.nav_aids.empty()); }));

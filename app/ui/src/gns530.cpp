@@ -66,9 +66,9 @@ GnsRouteLabels gns530_route_labels(const App& app) {
     const std::vector<RouteWaypoint>& route = app.fms_route.waypoints();
     if (!route.empty()) {
         labels[1] = route[0].ident;
-        const auto navaid = std::find_if(app.navaids.begin(), app.navaids.end(),
+        const auto navaid = std::find_if(app.nav_stations.begin(), app.nav_stations.end(),
                                          [&](const Navaid& n) { return n.ident == route[0].ident; });
-        if (navaid != app.navaids.end()) labels[1] += fmt::format(" {:.1f}", navaid->frequency);
+        if (navaid != app.nav_stations.end()) labels[1] += fmt::format(" {:.1f}", navaid->frequency);
     }
     if (route.size() > 1) labels[2] = route[1].ident;
     return labels;

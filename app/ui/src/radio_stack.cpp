@@ -100,13 +100,14 @@ void ui_panel_backlight(App& app) {
         set_dataref(app, kInstrumentBrightnessDataref, shown);
 }
 
-// The station received on NAV1, read from where the aircraft is now.
+// The station received on NAV1, read from where the aircraft is now: any
+// navaid in range, not only those the airport's list shows.
 void ui_nav1_receiver(App& app, const UiPass& pass) {
     const AptPoint here = app.scene.local_to_geo(pass.flight.position.x, pass.flight.position.z);
-    const std::optional<Nav1Reading> nav1 =
-        read_nav1(app.navaids, app.radio_values.nav1_mhz, app.radio_values.nav1_course_deg, here.lat, here.lon);
+    const std::optional<Nav1Reading> nav1 = read_nav1(app.nav_stations, app.radio_values.nav1_mhz,
+                                                      app.radio_values.nav1_course_deg, here.lat, here.lon);
     if (!nav1) {
-        ui_text(nav1_no_station_text(app.navaids), UiTextStyle::Small);
+        ui_text(nav1_no_station_text(app.nav_stations), UiTextStyle::Small);
         return;
     }
     app.datarefs.set(kNav1DeflectionDataref, nav1->cdi.dots);

@@ -50,7 +50,7 @@ TEST(Gns530Window, TheMapNamesTheGpsPlan) {
     Navaid vor;
     vor.ident = "HTR";
     vor.frequency = 113.3f;
-    app.navaids = {vor};
+    app.nav_stations = {vor};
     app.fms_route.set_waypoints({{"HTR", 51.5, -0.5, 3000.0f}, {"CVS", 51.3, -0.4, 5000.0f}});
     EXPECT_EQ(gns530_route_labels(app), (GnsRouteLabels{"EGLL", "HTR 113.3", "CVS"}));
     const PaintShapes shapes = gns530_screen_shapes(kGnsMin, kGnsMax, {}, gns530_route_labels(app));

@@ -3,8 +3,10 @@
 // octal digits, the backlight written only when moved, the ILS switch the
 // flight model then flies, the ATC phases and their log, and typed values
 // that are not numbers.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,9 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "corvane/app/app.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "corvane/fdm/vec.hpp"
+#include "corvane/testing/scratch_dir.hpp"
 #include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/gns530.hpp"
 #include "corvane/ui/radio_systems.hpp"
+#include "launcher_test_support.hpp"
 #include "ui_test_app.hpp"
 
 namespace corvane {
@@ -125,6 +131,62 @@ TEST(RadioStackWindow, Nav1LocksTheNearestStationOnTheFrequency) {
     EXPECT_EQ(app.datarefs.get("sim/cockpit/radios/nav1_dme_dist_m"), 42.0f);
 }
 
+// Around a busy field its ILS parts are the nearest navaids. The fixture
+// (tests/data/nav_receivers, around the demo's KSEA, whose first runway's end
+// is the centre) puts fourteen localizers, glide slopes and DMEs within two
+// miles, a VOR 3 nm out on 116.80, an NDB at 4 nm, a VOR at 29 nm and one
+// at 31 nm. The receiver hears every station in range whatever crowds the
+// nearest twelve; the list shows those twelve; the hint, the default route
+// and the heading display name the VORs in range.
+TEST(RadioStackWindow, NavReceiversInRange) {
+    test::ScratchDir dir;
+    const std::filesystem::path root = test::copy_demo_tree(dir);
+    std::filesystem::copy_file(std::filesystem::path(CORVANE_TEST_DATA_DIR) / "nav_receivers/earth_nav.dat",
+                               root / "Resources/default data/earth_nav.dat",
+                               std::filesystem::copy_options::overwrite_existing);
+    App app = test::created_ui_test_app(root, false);
+    test::hide_all_ui(app);
+    app.show_radios = app.show_systems = true;
+
+    // Held: the stations in range, not the one beyond it.
+    ASSERT_EQ(app.nav_stations.size(), 17u);
+    EXPECT_EQ(std::count_if(app.nav_stations.begin(), app.nav_stations.end(),
+                            [](const Navaid& n) { return n.ident == "FAR"; }),
+              0);
+    ASSERT_EQ(app.navaids.size(), 12u);
+    for (const Navaid& n : app.navaids) EXPECT_TRUE(n.ident.starts_with("IKS")) << n.ident;
+
+    test::UiDriver ui(app);
+    ui.passes(2);
+    EXPECT_NE(ui.text_starting_with("Nearby Navaids (12)"), "");
+
+    struct Case {
+        float tuned_mhz;
+        const char* shown;  // the start of the NAV1 line
+    };
+    const Case cases[] = {
+        {116.80f, "NAV1 LOCK: CRV (VOR) | DME 3.0 nm"},
+        {114.20f, "NAV1 LOCK: QUL (VOR) | DME 29.0 nm"},
+        {362.0f, "NAV1 LOCK: TN (NDB) | DME 4.0 nm"},
+        {110.55f, "NAV1 LOCK: IKSE (ILS) | DME 1.9 nm"},  // the thirteenth nearest
+        {110.30f, "NAV1 LOCK: IKSA (GS) | DME 0.3 nm"},   // among the twelve: its nearest part
+        {113.60f, "NAV1: No station in range on tuned frequency (try 116.80 CRV VOR)"},  // FAR, 31 nm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tuned_mhz);
+        app.radio_values.nav1_mhz = c.tuned_mhz;
+        ui.pass();
+        EXPECT_NE(ui.text_starting_with(c.shown), "") << ui.text_starting_with("NAV1");
+    }
+
+    app.radio_values.nav1_mhz = 116.80f;
+    ui.pass();
+    EXPECT_NEAR(app.datarefs.get("sim/cockpit/radios/nav1_dme_dist_m"), 3.0f, 0.05f);
+    EXPECT_EQ(app.fms_route.waypoints().size(), 2u);
+    EXPECT_EQ(gns530_route_labels(app), (GnsRouteLabels{"KSEA", "CRV 116.8", "QUL"}));
+    EXPECT_EQ(assemble_scene(app, CameraPose{}, 0.0f).route.station, "CRV");
+}
+
 // The distance, bearing and deflection follow the aircraft (they are not the
 // values stored when the list was loaded).
 TEST(RadioStackWindow, Nav1ReadingFollowsTheAircraft) {
@@ -138,7 +200,7 @@ TEST(RadioStackWindow, Nav1ReadingFollowsTheAircraft) {
     station.lon = origin.lon;
     station.distance_nm = 99.0f;  // as loaded, from elsewhere
     station.bearing_deg = 123.0f;
-    app.navaids = {station};
+    app.nav_stations = {station};
     app.radio_values.nav1_mhz = 113.0f;
     app.radio_values.nav1_course_deg = 0.0f;  // course north
     test::UiDriver ui(app);
@@ -296,6 +358,7 @@ TEST(RadioStackWindow, AtcLogShowsTheNewestEightNewestFirst) {
 
 TEST(RadioStackWindow, TypedValuesThatAreNotNumbersOrOutOfRange) {
     App app = radio_app();
+    app.nav_stations.clear();
     app.navaids.clear();
     app.scene.runways.clear();
     app.scene.start_locations.clear();

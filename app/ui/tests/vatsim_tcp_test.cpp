@@ -170,8 +170,10 @@ TEST(OnlineNetworkWindow, FailedConnectionsLeaveNoClient) {
     }
 }
 
-// The server ends the stream: the client says so in its log, which the
-// window shows (newest first, eight lines), and the window carries on.
+// The server ends the stream while the client is still held (until the
+// frame's network step drops it, see FsdServerGone, as after a window's own
+// action that finds the link gone): the client says so in its log, which
+// the window shows (newest first, eight lines), and the window carries on.
 TEST(OnlineNetworkWindow, ServerClosingTheStreamShowsInTheLog) {
     Online o;
     ASSERT_TRUE(o.accepted());
@@ -191,6 +193,60 @@ TEST(OnlineNetworkWindow, ServerClosingTheStreamShowsInTheLog) {
     o.ui.click("Transmit");
     o.ui.click("Disconnect");
     EXPECT_FALSE(o.app.fsd_client);
+}
+
+// The server ends the link after the logon, in order or with a reset: the
+// frame's network step drops the client; the strip's dot goes, the status
+// line gives the log's reason once, the window offers Connect again, and
+// nothing else of the flight changes. A second Connect logs on again.
+TEST(OnlineNetworkWindow, FsdServerGone) {
+    struct Case {
+        const char* how;
+        void (test::FakeFsdServer::*end)();
+        const char* reason;  // the start of the status text
+    };
+    for (const Case& c : {Case{"closed", &test::FakeFsdServer::close_client,
+                               "Disconnected from FSD server: the server closed the connection"},
+                          Case{"reset", &test::FakeFsdServer::reset_client,
+                               "Disconnected from FSD server: connection failed ("}}) {
+        SCOPED_TRACE(c.how);
+        Online o;
+        o.app.show_flight_strip = true;
+        ASSERT_TRUE(o.accepted());
+        EXPECT_EQ(o.next_line(), "#APN172SP:SERVER:1000000::1:9:1:Default Pilot\r\n");
+        exchange_network(o.app);
+        // Read, so that closing the socket ends the stream in order (a
+        // socket closed with bytes unread sends a reset).
+        EXPECT_TRUE(o.next_line().starts_with("@N:N172SP:1200:1:"));
+        o.ui.passes(2);
+        EXPECT_NE(o.ui.probe().find("VATSIM ●"), nullptr);
+        const Vec3 position = o.app.flight_model.position;
+
+        (o.server.*c.end)();
+        ASSERT_TRUE(test::eventually([&] { return !o.app.fsd_client; }, [&] { exchange_network(o.app); }));
+        const std::string reason = o.app.status_text.str();
+        EXPECT_TRUE(reason.starts_with(c.reason)) << reason;
+        o.ui.passes(2);
+        EXPECT_EQ(o.ui.probe().find("VATSIM ●"), nullptr);
+        EXPECT_NE(o.ui.probe().find("VATSIM"), nullptr);
+        EXPECT_NE(o.ui.probe().find("Connect to FSD"), nullptr);
+        EXPECT_EQ(o.ui.probe().find("Transmit"), nullptr);
+        EXPECT_EQ(o.ui.text_starting_with("Online Nearby:"), "");
+        // Said once: later frames leave the status text to the next action.
+        o.app.status_text = "next";
+        exchange_network(o.app);
+        EXPECT_EQ(o.app.status_text, "next");
+        EXPECT_EQ(o.app.flight_model.position, position);
+        EXPECT_FALSE(o.app.paused);
+
+        o.ui.click("Connect to FSD");
+        ASSERT_TRUE(o.accepted()) << o.app.status_text;
+        EXPECT_EQ(o.next_line(), "#APN172SP:SERVER:1000000::1:9:1:Default Pilot\r\n");
+        EXPECT_EQ(o.app.status_text, fmt::format("Connected to FSD {}", o.server.address()));
+        o.ui.pass();
+        EXPECT_NE(o.ui.probe().find("VATSIM ●"), nullptr);
+        EXPECT_NE(o.ui.probe().find("Disconnect"), nullptr);
+    }
 }
 
 }  // namespace

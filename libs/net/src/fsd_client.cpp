@@ -397,7 +397,8 @@ void FsdClient::disconnect(std::string reason) {
     s_.front_sent = 0;
     s_.queued_bytes = 0;
     s_.traffic.drop_partial_line();
-    push_log(fmt::format("Disconnected from FSD server: {}", reason));
+    s_.disconnect_message = fmt::format("Disconnected from FSD server: {}", reason);
+    push_log(s_.disconnect_message);
 }
 
 void FsdClient::send_position_at(Clock::time_point now, const FsdPosition& position) {

@@ -60,6 +60,7 @@ const std::string kIdent = "@Y:N123AB:1200:1:47.44900:-122.30930:3500:120:1024:0
 TEST(FsdClientTcp, LoginAndReportsOncePerSecond) {
     Session s;
     ASSERT_TRUE(s.client->connected());
+    EXPECT_EQ(s.client->disconnect_message(), "");
     for (const std::string& line : s.client->message_log()) EXPECT_EQ(line.find("s3cret"), std::string::npos);
     EXPECT_EQ(s.client->message_log().front(), "Connected to FSD " + s.server.address() + " as N123AB");
 
@@ -134,6 +135,8 @@ TEST(FsdClientTcp, ServerClosesMidLine) {
     EXPECT_EQ(c.traffic().buffered_bytes(), 0u);
     const std::size_t log_size = c.message_log().size();
     EXPECT_EQ(log_size, 2u);  // connected, then disconnected
+    EXPECT_EQ(c.disconnect_message(), "Disconnected from FSD server: the server closed the connection");
+    EXPECT_EQ(c.message_log().back(), c.disconnect_message());
 
     // Everything afterwards is harmless and sends nothing.
     c.send_position_at(FsdClock::now() + 10s, position(true));
@@ -143,6 +146,7 @@ TEST(FsdClientTcp, ServerClosesMidLine) {
     EXPECT_FALSE(c.connected());
     EXPECT_EQ(c.queued_bytes(), 0u);
     EXPECT_EQ(c.message_log().size(), log_size + 1);  // the text is logged as ever
+    EXPECT_EQ(c.disconnect_message(), "Disconnected from FSD server: the server closed the connection");
 }
 
 TEST(FsdClientTcp, ServerGoneWhileSending) {
@@ -153,6 +157,8 @@ TEST(FsdClientTcp, ServerGoneWhileSending) {
     s.server.reset_client();
     ASSERT_TRUE(eventually([&] { return !c.connected(); }, [&] { c.send_text(122.8f, "hello?"); }));
     EXPECT_EQ(c.queued_bytes(), 0u);
+    EXPECT_TRUE(c.disconnect_message().starts_with("Disconnected from FSD server: connection failed ("))
+        << c.disconnect_message();
 }
 
 TEST(FsdClientTcp, EndlessLineWithoutLineFeed) {

@@ -54,16 +54,19 @@ AiTraffic airport_traffic(const SceneWorld& scene);
 // empty when no VOR is near. The first waypoint is active.
 FmsRoute default_route(const SceneWorld& scene, std::span<const Navaid> navaids);
 
-// The nearest VOR of an airport's navaids (nearest first): the station the
-// NAV1 hint suggests and the heading display names. None without a VOR.
+// The nearest VOR of an airport's navaids (nearest first; the App's
+// nav_stations): the station the NAV1 hint suggests and the heading display
+// names. None without a VOR.
 const Navaid* nearest_vor(std::span<const Navaid> navaids);
 
 // Makes `scene` the App's airport and rebuilds everything that belongs to
-// it, in this order: the scene; navaids (30 nm, at most 12) and fixes
-// (25 nm, at most 24) around its origin, an unreadable file giving none;
-// the plug-in host's nav aids and position; ATC with the profile's
-// callsign; the traffic (its on/off switch kept); the default route unless
-// the route is the user's (`App::route_is_users`); the ICAO field, and the
+// it, in this order: the scene; every navaid within 30 nm of its origin
+// (the NAV receivers' stations) with the nearest 12 of them as the navaid
+// list, and the fixes (25 nm, at most 24), an unreadable file giving none;
+// the plug-in host's nav aids (the list) and position; ATC with the
+// profile's callsign; the traffic (its on/off switch kept); the default
+// route from the VORs in range unless the route is the user's
+// (`App::route_is_users`); the ICAO field, and the
 // profile's last airport unless the scene is the fallback field; the
 // aircraft at the runway start point (throttle 0, parking brake 0.5), the
 // recorder emptied and replay left, the wingtip trail and the touchdown and

@@ -342,7 +342,10 @@ struct App {
     // was not found; a save of the profile keeps its own last airport then.
     bool scene_is_fallback = false;
     std::string airport_icao;               // the launcher's and the HUD's ICAO field, see kAirportIcaoMaxBytes
-    std::vector<Navaid> navaids;             // within 30 nm, at most 12
+    // Every navaid within 30 nm, nearest first: what the NAV receivers can
+    // pick up, whatever kind crowds the nearest ones.
+    std::vector<Navaid> nav_stations;
+    std::vector<Navaid> navaids;             // the nearest 12 of them: the lists and the plug-in host
     std::vector<Fix> fixes;                  // within 25 nm, at most 24
     std::vector<SceneryPackEntry> scenery_packs;
     SceneryLibrary scenery_library;

@@ -154,7 +154,10 @@ float ground_height_at(const SceneWorld& scene, float x, float z);
 void run_plugins_and_scripts(App& app, float dt_s);
 
 // Peers, the online client, the UDP exchange (writes to the store and the
-// controls, commands to the scripts), subscriptions and EFB sentences.
+// controls, commands to the scripts), subscriptions and EFB sentences. An
+// online client whose link has ended (the server closed it, or it failed
+// after opening, here or in a window's action since the last frame) is
+// dropped, and the status text takes the disconnect line of its log.
 void exchange_network(App& app);
 
 // The aircraft's report to the online client, as the network phase sends it

@@ -27,7 +27,7 @@ struct GnsCdiLabel {
 GnsCdiLabel gns_cdi_label(bool cdi_gps);
 // The names on the map's three route points, from the GPS plan: the
 // airport's ICAO, the route's first waypoint (with its frequency, one
-// decimal, when it is a navaid of the airport's list) and its second; ""
+// decimal, when it is a navaid in range of the airport) and its second; ""
 // where the route has no such waypoint.
 using GnsRouteLabels = std::array<std::string, 3>;
 GnsRouteLabels gns530_route_labels(const App& app);

@@ -49,13 +49,16 @@ inline constexpr float kNav1CaptureMhz = 0.03f;
 inline constexpr float kCdiDotsPerDegree = 0.25f;
 inline constexpr float kCdiFullScaleDots = 2.5f;
 
+// The receiver searches every navaid in range of the airport (the App's
+// nav_stations, nearest first), whatever kind crowds the nearest ones.
+
 // The first navaid of the list (nearest first) received on `nav1_mhz`; null
 // when none is.
 const Navaid* nav1_station(std::span<const Navaid> navaids, float nav1_mhz);
 
 // What NAV1 shows with no station on its frequency: "NAV1: No station in
 // range on tuned frequency", with "(try {:.2f} {} VOR)" for the nearest VOR
-// of the airport's list when it has one.
+// in range when there is one.
 std::string nav1_no_station_text(std::span<const Navaid> navaids);
 
 // The course deviation indicator for a station at `bearing_deg` from the

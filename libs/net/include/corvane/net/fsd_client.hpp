@@ -252,6 +252,10 @@ public:
     // False once the server closed the stream or it failed; nothing is sent
     // or read after that, and the message log says why.
     bool connected() const { return s_.stream.is_open(); }
+    // The message log's line that said why the link ended ("Disconnected
+    // from FSD server: the server closed the connection"); empty while the
+    // link is up and after a log-off of the client's own.
+    const std::string& disconnect_message() const { return s_.disconnect_message; }
     const std::string& callsign() const { return s_.callsign; }
     const std::map<std::string, FsdPilot>& pilots() const { return s_.traffic.pilots(); }
     const std::map<std::string, FsdAtcStation>& atc_stations() const { return s_.traffic.atc_stations(); }
@@ -286,6 +290,7 @@ private:
         std::size_t dropped_lines = 0;
         bool stall_reported = false;
         bool logged_off = false;
+        std::string disconnect_message;
     };
     State s_;
 };
