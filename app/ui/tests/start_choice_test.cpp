@@ -174,57 +174,53 @@ void expect_held(const HandsOff& h) {
 // loaded situation or the fuel sliders leave them): the start trims it (the
 // status adds nothing to the start's message), with a fixed gear's handle
 // down, and hands off in calm air it holds its attitude and speed for a
-// minute.
+// minute. One row per aircraft, its six starts flown from one App.
 struct FuelStart {
-    test::FleetAircraft aircraft;
     PendingStart start;
     float fuel_ratio;  // of the tanks' capacity; negative: as built
+    const char* name;
+};
+constexpr FuelStart kFuelStarts[] = {
+    {PendingStart::FinalApproach, 0.1f, "final, a tenth of the tanks"},
+    {PendingStart::FinalApproach, -1.0f, "final, the fuel as built"},
+    {PendingStart::FinalApproach, 1.0f, "final, full tanks"},
+    {PendingStart::Cruise, 0.1f, "cruise, a tenth of the tanks"},
+    {PendingStart::Cruise, -1.0f, "cruise, the fuel as built"},
+    {PendingStart::Cruise, 1.0f, "cruise, full tanks"},
 };
 
-std::vector<FuelStart> fuel_starts() {
-    std::vector<FuelStart> out;
-    for (const test::FleetAircraft& a : test::demo_powered_fleet()) {
-        for (const PendingStart start : {PendingStart::FinalApproach, PendingStart::Cruise}) {
-            for (const float fuel : {0.1f, -1.0f, 1.0f}) out.push_back({a, start, fuel});
-        }
+// Fills `fm`'s tanks to `fuel_ratio` of their capacity (negative: leaves
+// them as built), its mass the fuel's.
+void fuel_to(FlightModel& fm, float fuel_ratio) {
+    if (fuel_ratio < 0.0f) return;
+    const float fuel_kg = fuel_ratio * fm.fuel_capacity_kg;
+    fm.fuel_kg = fm.tanks.empty() ? fuel_kg : fill_tanks(fm.tanks, fuel_kg);
+    fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
+}
+
+class StartChoiceFuel : public ::testing::TestWithParam<test::FleetAircraft> {};
+
+TEST_P(StartChoiceFuel, TrimsAtAnyFuelAndHoldsHandsOffForAMinute) {
+    App app = test::demo_app_with(GetParam());
+    const FlightModel built = app.flight_model;
+    const ControlInputs controls = app.controls;
+    for (const FuelStart& s : kFuelStarts) {
+        SCOPED_TRACE(s.name);
+        app.flight_model = built;
+        app.controls = controls;
+        fuel_to(app.flight_model, s.fuel_ratio);
+        app.pending_start = s.start;
+        UiPass pass;
+        apply_start_choice(app, pass);
+        EXPECT_EQ(std::string_view(app.status_text).find(';'), std::string::npos) << app.status_text;
+        EXPECT_FALSE(app.flight_model.on_ground);
+        EXPECT_TRUE(app.controls.gear_down || app.flight_model.gear_retractable);
+        expect_held(fly_hands_off(app));
     }
-    return out;
 }
 
-std::string fuel_start_name(const FuelStart& s) {
-    const char* fuel = s.fuel_ratio < 0.0f ? "BuiltFuel" : (s.fuel_ratio < 0.5f ? "TenthTanks" : "FullTanks");
-    return fmt::format("{}{}{}", s.aircraft.name, s.start == PendingStart::Cruise ? "Cruise" : "Final", fuel);
-}
-
-// The demo App flying `aircraft` with `fuel_ratio` of its tanks (negative:
-// as built), its mass the fuel's.
-App fuelled_app(const test::FleetAircraft& aircraft, float fuel_ratio) {
-    App app = test::demo_app_with(aircraft);
-    FlightModel& fm = app.flight_model;
-    if (fuel_ratio >= 0.0f) {
-        const float fuel_kg = fuel_ratio * fm.fuel_capacity_kg;
-        fm.fuel_kg = fm.tanks.empty() ? fuel_kg : fill_tanks(fm.tanks, fuel_kg);
-        fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
-    }
-    return app;
-}
-
-class StartChoiceFuel : public ::testing::TestWithParam<FuelStart> {};
-
-TEST_P(StartChoiceFuel, TrimsAndHoldsHandsOffForAMinute) {
-    const FuelStart& p = GetParam();
-    App app = fuelled_app(p.aircraft, p.fuel_ratio);
-    app.pending_start = p.start;
-    UiPass pass;
-    apply_start_choice(app, pass);
-    EXPECT_EQ(std::string_view(app.status_text).find(';'), std::string::npos) << app.status_text;
-    EXPECT_FALSE(app.flight_model.on_ground);
-    EXPECT_TRUE(app.controls.gear_down || app.flight_model.gear_retractable);
-    expect_held(fly_hands_off(app));
-}
-
-INSTANTIATE_TEST_SUITE_P(DemoFleet, StartChoiceFuel, ::testing::ValuesIn(fuel_starts()),
-                         [](const auto& p) { return fuel_start_name(p.param); });
+INSTANTIATE_TEST_SUITE_P(DemoFleet, StartChoiceFuel, ::testing::ValuesIn(test::demo_powered_fleet()),
+                         [](const auto& p) { return test::fleet_test_name(p.param); });
 
 // A P-18 loaded a third over its built mass: level flight takes more than
 // full throttle at every speed its wing holds. The cruise start says so and
@@ -234,8 +230,9 @@ TEST(StartChoice, ACruiseNoThrottleHoldsGlidesAtIdleAndSaysSo) {
     const auto& fleet = test::demo_fleet();
     const auto p18 = std::find_if(fleet.begin(), fleet.end(), [](const auto& a) { return a.name == std::string_view("P180"); });
     ASSERT_NE(p18, fleet.end());
-    App app = fuelled_app(*p18, 1.0f);
+    App app = test::demo_app_with(*p18);
     FlightModel& fm = app.flight_model;
+    fuel_to(fm, 1.0f);
     fm.payload_kg = fm.mass_kg / 3.0f;
     fm.mass_kg += fm.payload_kg;
     app.pending_start = PendingStart::Cruise;
