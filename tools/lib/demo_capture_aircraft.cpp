@@ -683,10 +683,10 @@ Craft viggen() {
     c.wing({{0.9f, 0.8f, -4.2f}, 2.4f, 3.0f, 1.1f, 50, 0, kBody, Role::Canard, true, 0.04f});
     const V3 tip = c.wing({{0.9f, -0.2f, 0.0f}, 4.4f, 6.6f, 1.6f, 60, -2, kBody, Role::CanardDelta, true, 0.035f});
     // The fin's side force acts a quarter of its mean chord (3.3 m) behind
-    // the leading edge. Written at the leading edge, its short arm to the
-    // CG asked the rudder for so much side force, high on the tall fin, to
-    // take a crosswind's crab out that the bank it rolled into turned the
-    // nose back into the wind, and the wheels touched down crabbed.
+    // its leading edge. At the leading edge its arm to the CG would be so
+    // short that taking a crosswind's crab out in the flare asks the rudder
+    // for a side force, high on the tall fin, whose roll turns the nose back
+    // into the wind: the wheels would touch down crabbed.
     Wing fin{{0, 0.9f, 2.6f}, 3.2f, 4.6f, 1.3f, 55, 90, kTrim, Role::Fin, false, 0.05f};
     fin.lift_aft_m = 0.8f;
     c.wing(fin);

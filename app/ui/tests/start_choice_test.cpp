@@ -228,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(DemoFleet, StartChoiceFuel, ::testing::ValuesIn(test::d
 // (a dive): hands off its attitude and speed hold, nose never far down.
 TEST(StartChoice, ACruiseNoThrottleHoldsGlidesAtIdleAndSaysSo) {
     const auto& fleet = test::demo_fleet();
-    const auto p18 = std::find_if(fleet.begin(), fleet.end(), [](const auto& a) { return a.name == std::string_view("P180"); });
+    const auto p18 =
+        std::find_if(fleet.begin(), fleet.end(), [](const auto& a) { return a.name == std::string_view("P180"); });
     ASSERT_NE(p18, fleet.end());
     App app = test::demo_app_with(*p18);
     FlightModel& fm = app.flight_model;

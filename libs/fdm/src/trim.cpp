@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -574,9 +575,8 @@ Result<float> cruise_speed_mps(const FlightModel& model, float origin_elevation_
     const std::optional<float> fast = throttle_at(hi);
     if (fast && *fast <= kCruiseThrottle) return hi;
     float above = hi;
-    std::optional<float> least_throttle_speed;
-    float least_throttle = fast ? *fast : 2.0f;
-    if (fast) least_throttle_speed = hi;
+    std::optional<float> least_throttle_speed = fast ? std::optional<float>(hi) : std::nullopt;
+    float least_throttle = fast ? *fast : std::numeric_limits<float>::infinity();
     for (int k = 1; k <= kCruiseScanSteps; ++k) {
         const float v = hi - (hi - lo) * static_cast<float>(k) / static_cast<float>(kCruiseScanSteps);
         const std::optional<float> t = throttle_at(v);
