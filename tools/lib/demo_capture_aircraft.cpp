@@ -682,7 +682,14 @@ Craft viggen() {
     // canard that moved as an elevator would pitch the nose down for a pull.
     c.wing({{0.9f, 0.8f, -4.2f}, 2.4f, 3.0f, 1.1f, 50, 0, kBody, Role::Canard, true, 0.04f});
     const V3 tip = c.wing({{0.9f, -0.2f, 0.0f}, 4.4f, 6.6f, 1.6f, 60, -2, kBody, Role::CanardDelta, true, 0.035f});
-    c.wing({{0, 0.9f, 2.6f}, 3.2f, 4.6f, 1.3f, 55, 90, kTrim, Role::Fin, false, 0.05f});
+    // The fin's side force acts a quarter of its mean chord (3.3 m) behind
+    // its leading edge. At the leading edge its arm to the CG would be so
+    // short that taking a crosswind's crab out in the flare asks the rudder
+    // for a side force, high on the tall fin, whose roll turns the nose back
+    // into the wind: the wheels would touch down crabbed.
+    Wing fin{{0, 0.9f, 2.6f}, 3.2f, 4.6f, 1.3f, 55, 90, kTrim, Role::Fin, false, 0.05f};
+    fin.lift_aft_m = 0.8f;
+    c.wing(fin);
     c.box({-0.55f, -0.45f, 7.4f}, {0.55f, 0.65f, 7.8f}, kDark);
     c.engine_at(0, {0, 0.1f, 7.5f});
     c.gear({{0, -0.8f, -4.5f}, 1.0f, 0.28f, true, 45, false});

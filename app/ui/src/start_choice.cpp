@@ -1,9 +1,11 @@
 // What the pass carries out right after the launcher: the airborne start
 // that the launcher's location section chose, then the livery that its
 // livery list picked (windows.hpp).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -20,8 +22,9 @@ namespace {
 // One airborne start: where, how high and how fast, and the controls.
 // The speeds are the least the start flies at; the aircraft flies its own
 // approach or cruise speed above them, trimmed. The throttle, N1, flaps and
-// gear are those of an aircraft the trim cannot fly. The message gives the
-// indicated airspeed, as the airspeed indicator shows it.
+// gear are those of an aircraft the trim cannot fly (a fixed gear's handle
+// stays down). The message gives the indicated airspeed, as the airspeed
+// indicator shows it; the status adds why a start is not the trimmed one.
 struct AirStart {
     float back_m;            // before the runway start point, against the runway heading
     float height_m;          // above the field
@@ -36,6 +39,9 @@ struct AirStart {
     bool autopilot_off;
     std::string (*message)(std::string_view icao, float ias_kt);
 };
+
+// A glide that stands in for a cruise flies this much above the stall speed.
+constexpr float kGlideOverStall = 1.3f;
 
 // 3 NM out on a 3° glide path (5556 m × tan 3°), and 5,000 ft over the field.
 constexpr AirStart kFinalApproach{
@@ -55,6 +61,19 @@ Vec3 along_heading(float heading_rad) {
     return Vec3{x / length, 0.0f, z / length};
 }
 
+// The glide at idle that stands in for a cruise the throttle cannot hold
+// (an aircraft too heavy for level flight at any speed): flaps and a
+// retractable gear up, at 1.3 × the clean stall speed, at least `floor_mps`.
+Result<Trim> idle_glide(const FlightModel& fm, float floor_mps, float elevation_m, float mixture) {
+    const Result<float> stall = stall_speed_mps(fm, 0.0f, false, elevation_m);
+    if (!stall) return tl::unexpected(stall.error());
+    TrimRequest r;
+    r.airspeed_mps = std::max(kGlideOverStall * *stall, floor_mps);
+    r.glide = true;
+    r.mixture = mixture;
+    return trim_flight(fm, r, elevation_m);
+}
+
 void start_in_the_air(App& app, const AirStart& s) {
     const StartPoint start = runway_start_point(app.scene.runways);
     const Vec3 u = along_heading(start.heading_rad);
@@ -69,18 +88,28 @@ void start_in_the_air(App& app, const AirStart& s) {
     // frame takes it from the terrain.
     fm.ground_height = app.scene.terrain_height(q.x, q.z);
     const float elevation = app.scene.field_elevation_m;
-    const Result<Trim> trim = s.approach ? approach_trim(fm, floor, s.path_deg, elevation, c.mixture)
-                                         : cruise_trim(fm, floor, elevation, c.mixture);
+    Result<Trim> trim = s.approach ? approach_trim(fm, floor, s.path_deg, elevation, c.mixture)
+                                   : cruise_trim(fm, floor, elevation, c.mixture);
+    // What the status adds when the start is not the trimmed one it asked
+    // for: why, and what flies instead.
+    std::string unlike;
+    if (!trim && !s.approach) {
+        if (Result<Trim> glide = idle_glide(fm, floor, elevation, c.mixture)) {
+            unlike = fmt::format("; gliding at idle ({})", trim.error().text);
+            trim = std::move(glide);
+        }
+    }
     if (trim) {
         apply_trim(fm, c, *trim, start.heading_rad, elevation);
     } else {
+        unlike = fmt::format("; not trimmed ({})", trim.error().text);
         fm.orientation = quat_about_y(-start.heading_rad);  // in the air wings and nose level, not as parked
         fm.velocity = Vec3{u.x * floor, 0.0f, u.z * floor};
         fm.on_ground = false;
         fm.n1_avg_pct = s.n1_pct;
         c.throttle = s.throttle;
         c.flap_request = s.flap_handle;
-        c.gear_down = s.gear_down;
+        c.gear_down = s.gear_down || !fm.gear_retractable;  // a fixed gear's handle stays down
         c.parking_brake = 0.0f;
         fm.update_air_data(elevation);  // as apply_trim leaves them: the instruments read the placed flight
     }
@@ -88,7 +117,7 @@ void start_in_the_air(App& app, const AirStart& s) {
 
     app.view_mode = ViewMode::Cockpit;
     app.show_launcher = false;
-    app.status_text = s.message(app.scene.icao, fm.ias_kt);
+    app.status_text = s.message(app.scene.icao, fm.ias_kt) + unlike;
 }
 
 }  // namespace

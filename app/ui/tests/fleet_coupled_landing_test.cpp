@@ -2,11 +2,11 @@
 // the local map's 3 NM final, with the throttle the placement trimmed (no
 // autothrottle; idle in the flare), at the window's 20 Hz: calm for all of
 // them, and in 10 and 15 kt of crosswind from either side for the Vjet, the
-// trainer, a twin, the 737, a heavy and a fighter. Each holds the glide
-// path within a dot from 1,000 ft to the flare, touches down 150–900 m past
-// the threshold on the runway, aligned within 5° and sinking under
-// 600 ft/min, rolls out with every wheel on the pavement and stops on the
-// runway within a quarter of its half width of the centreline.
+// trainer, a twin, the 737, a heavy, a fighter and the canard delta. Each
+// holds the glide path within a dot from 1,000 ft to the flare, touches
+// down 150–900 m past the threshold on the runway, aligned within 5° and
+// sinking under 600 ft/min, rolls out with every wheel on the pavement and
+// stops on the runway within a quarter of its half width of the centreline.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -41,8 +41,9 @@ std::vector<FleetLanding> fleet_landings() {
     std::vector<FleetLanding> out;
     for (const test::FleetAircraft& a : test::demo_powered_fleet()) out.push_back({a, 0.0f});
     // The crosswind cases: the V-tailed jet, a single, a twin, a jet
-    // airliner, a heavy and a fighter, each from either side.
-    const char* const crosswind_aircraft[] = {"Vjet", "Trainer", "Baron", "B737", "B747_400", "F22"};
+    // airliner, a heavy, a fighter and the canard delta, each from either
+    // side.
+    const char* const crosswind_aircraft[] = {"Vjet", "Trainer", "Baron", "B737", "B747_400", "F22", "Viggen"};
     const float crosswinds_kt[] = {10.0f, -10.0f, 15.0f, -15.0f};
     for (const char* name : crosswind_aircraft) {
         for (const test::FleetAircraft& a : test::demo_powered_fleet()) {

@@ -1,14 +1,20 @@
 // What the pass carries out after the launcher: the final approach and
 // cruise starts from the first runway with the indicated airspeed they
-// report, the livery change (which wins the status text when both come in
-// one pass), and the demo's QuickFlight tile.
+// report, trimmed for every powered aircraft of the demo fleet at any fuel,
+// the livery change (which wins the status text when both come in one
+// pass), and the demo's QuickFlight tile.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "corvane/fdm/fuel_gauges.hpp"
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/testing/demo_fleet.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/launcher.hpp"
 #include "corvane/ui/overlay_layout.hpp"
@@ -28,8 +34,10 @@ std::string airspeed_dial_text(const App& app) {
     return gauge_row_dials(gauge_row_values(app, pass))[0].value;
 }
 
-// An aircraft the trim cannot fly (no wing) starts at the start's own speed,
-// and reports it as the airspeed indicator reads it at the start's height.
+// An aircraft the trim cannot fly (no wing, a fixed gear) starts at the
+// start's own speed, its gear handle down, and reports the speed as the
+// airspeed indicator reads it at the start's height, and that it is not
+// trimmed.
 TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
     struct Case {
         const char* button;
@@ -41,13 +49,13 @@ TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
     };
     const Case cases[] = {
         {"Final ILS (3 NM)", EngineKind::Piston, -35.0f + 5556.0f, 291.17764f, 36.0f, 58.0f, 0.45f, 0.5f, true, false,
-         "Final Approach 3 NM to KSEA (69 kt, 3° GS)"},
+         "Final Approach 3 NM to KSEA (69 kt, 3° GS); not trimmed (Stall speed: the aircraft has no lifting surface)"},
         {"Final ILS (3 NM)", EngineKind::Jet, -35.0f + 5556.0f, 291.17764f, 72.0f, 58.0f, 0.45f, 0.5f, true, false,
-         "Final Approach 3 NM to KSEA (138 kt, 3° GS)"},
-        {"Cruise 5,000 ft", EngineKind::Piston, -35.0f, 1524.0f, 58.0f, 78.0f, 0.72f, 0.0f, false, true,
-         "Airborne Cruise 5,000 ft over KSEA (105 kt)"},
-        {"Cruise 5,000 ft", EngineKind::Jet, -35.0f, 1524.0f, 128.0f, 78.0f, 0.72f, 0.0f, false, true,
-         "Airborne Cruise 5,000 ft over KSEA (231 kt)"},
+         "Final Approach 3 NM to KSEA (138 kt, 3° GS); not trimmed (Stall speed: the aircraft has no lifting surface)"},
+        {"Cruise 5,000 ft", EngineKind::Piston, -35.0f, 1524.0f, 58.0f, 78.0f, 0.72f, 0.0f, true, true,
+         "Airborne Cruise 5,000 ft over KSEA (105 kt); not trimmed (Stall speed: the aircraft has no lifting surface)"},
+        {"Cruise 5,000 ft", EngineKind::Jet, -35.0f, 1524.0f, 128.0f, 78.0f, 0.72f, 0.0f, true, true,
+         "Airborne Cruise 5,000 ft over KSEA (231 kt); not trimmed (Stall speed: the aircraft has no lifting surface)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -118,6 +126,126 @@ TEST(StartChoice, AirStartsReportTheIndicatedAirspeedTheInstrumentsShow) {
         const std::string shown = airspeed_dial_text(app);
         EXPECT_NE(app.status_text.find(fmt::format("({}", shown)), std::string::npos) << shown;
     }
+}
+
+// How a start flew for a minute hands off at the window's 20 Hz: the most
+// its pitch and bank moved from the start's, and its slowest and fastest
+// airspeed. The ground is taken far below: a minute down the glide path
+// would reach the runway.
+struct HandsOff {
+    float pitch_deg = 0.0f, bank_deg = 0.0f;
+    float start_mps = 0.0f, slowest_mps = 0.0f, fastest_mps = 0.0f;
+    float lowest_pitch_deg = 0.0f;
+};
+
+constexpr float kHandsOffS = 60.0f;
+constexpr float kHandsOffStepS = 1.0f / 20.0f;
+constexpr float kGroundBelowM = 2000.0f;
+
+HandsOff fly_hands_off(App& app) {
+    FlightModel& fm = app.flight_model;
+    fm.ground_height = fm.position.y - kGroundBelowM;
+    DatarefMap store;
+    HandsOff h;
+    const float pitch = fm.pitch_deg;
+    h.start_mps = h.slowest_mps = h.fastest_mps = fm.tas_mps;
+    h.lowest_pitch_deg = pitch;
+    for (float t = 0.0f; t < kHandsOffS; t += kHandsOffStepS) {
+        fm.step(kHandsOffStepS, app.controls, app.scene.field_elevation_m, store);
+        h.pitch_deg = std::max(h.pitch_deg, std::fabs(fm.pitch_deg - pitch));
+        h.bank_deg = std::max(h.bank_deg, std::fabs(fm.roll_deg));
+        h.slowest_mps = std::min(h.slowest_mps, fm.tas_mps);
+        h.fastest_mps = std::max(h.fastest_mps, fm.tas_mps);
+        h.lowest_pitch_deg = std::min(h.lowest_pitch_deg, fm.pitch_deg);
+    }
+    return h;
+}
+
+// Pitch within 5° of the start, bank within 10°, airspeed within 15 %.
+void expect_held(const HandsOff& h) {
+    EXPECT_LE(h.pitch_deg, 5.0f);
+    EXPECT_LE(h.bank_deg, 10.0f);
+    EXPECT_GE(h.slowest_mps, 0.85f * h.start_mps);
+    EXPECT_LE(h.fastest_mps, 1.15f * h.start_mps);
+}
+
+// Every powered aircraft of the demo fleet, on the final and in cruise, with
+// a tenth of its tanks, the fuel it is built with and full tanks (as a
+// loaded situation or the fuel sliders leave them): the start trims it (the
+// status adds nothing to the start's message), with a fixed gear's handle
+// down, and hands off in calm air it holds its attitude and speed for a
+// minute. One row per aircraft, its six starts flown from one App.
+struct FuelStart {
+    PendingStart start;
+    float fuel_ratio;  // of the tanks' capacity; negative: as built
+    const char* name;
+};
+constexpr FuelStart kFuelStarts[] = {
+    {PendingStart::FinalApproach, 0.1f, "final, a tenth of the tanks"},
+    {PendingStart::FinalApproach, -1.0f, "final, the fuel as built"},
+    {PendingStart::FinalApproach, 1.0f, "final, full tanks"},
+    {PendingStart::Cruise, 0.1f, "cruise, a tenth of the tanks"},
+    {PendingStart::Cruise, -1.0f, "cruise, the fuel as built"},
+    {PendingStart::Cruise, 1.0f, "cruise, full tanks"},
+};
+
+// Fills `fm`'s tanks to `fuel_ratio` of their capacity (negative: leaves
+// them as built), its mass the fuel's.
+void fuel_to(FlightModel& fm, float fuel_ratio) {
+    if (fuel_ratio < 0.0f) return;
+    const float fuel_kg = fuel_ratio * fm.fuel_capacity_kg;
+    fm.fuel_kg = fm.tanks.empty() ? fuel_kg : fill_tanks(fm.tanks, fuel_kg);
+    fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
+}
+
+class StartChoiceFuel : public ::testing::TestWithParam<test::FleetAircraft> {};
+
+TEST_P(StartChoiceFuel, TrimsAtAnyFuelAndHoldsHandsOffForAMinute) {
+    App app = test::demo_app_with(GetParam());
+    const FlightModel built = app.flight_model;
+    const ControlInputs controls = app.controls;
+    for (const FuelStart& s : kFuelStarts) {
+        SCOPED_TRACE(s.name);
+        app.flight_model = built;
+        app.controls = controls;
+        fuel_to(app.flight_model, s.fuel_ratio);
+        app.pending_start = s.start;
+        UiPass pass;
+        apply_start_choice(app, pass);
+        EXPECT_EQ(std::string_view(app.status_text).find(';'), std::string::npos) << app.status_text;
+        EXPECT_FALSE(app.flight_model.on_ground);
+        EXPECT_TRUE(app.controls.gear_down || app.flight_model.gear_retractable);
+        expect_held(fly_hands_off(app));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoFleet, StartChoiceFuel, ::testing::ValuesIn(test::demo_powered_fleet()),
+                         [](const auto& p) { return test::fleet_test_name(p.param); });
+
+// A P-18 loaded a third over its built mass: level flight takes more than
+// full throttle at every speed its wing holds. The cruise start says so and
+// glides at idle, trimmed, rather than starting level below its stall speed
+// (a dive): hands off its attitude and speed hold, nose never far down.
+TEST(StartChoice, ACruiseNoThrottleHoldsGlidesAtIdleAndSaysSo) {
+    const auto& fleet = test::demo_fleet();
+    const auto p18 =
+        std::find_if(fleet.begin(), fleet.end(), [](const auto& a) { return a.name == std::string_view("P180"); });
+    ASSERT_NE(p18, fleet.end());
+    App app = test::demo_app_with(*p18);
+    FlightModel& fm = app.flight_model;
+    fuel_to(fm, 1.0f);
+    fm.payload_kg = fm.mass_kg / 3.0f;
+    fm.mass_kg += fm.payload_kg;
+    app.pending_start = PendingStart::Cruise;
+    UiPass pass;
+    apply_start_choice(app, pass);
+    EXPECT_NE(app.status_text.find("; gliding at idle (Cruise speed: level flight does not trim at any speed)"),
+              std::string::npos)
+        << app.status_text;
+    EXPECT_EQ(app.controls.throttle, 0.0f);
+    const HandsOff h = fly_hands_off(app);
+    expect_held(h);
+    EXPECT_GT(h.lowest_pitch_deg, -10.0f);
 }
 
 TEST(StartChoice, WithoutARunwayTheAirStartsBeginAtTheOriginHeadingNorth) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -567,12 +568,22 @@ Result<float> cruise_speed_mps(const FlightModel& model, float origin_elevation_
     // throttle is higher or full throttle does not hold it). Slow speeds may
     // not trim at all (the elevator trim runs out), so the search never
     // starts from there.
+    // Heavy with fuel, an aircraft may need more than the cruise throttle at
+    // every speed it trims at: its weight asks for more power, and the fuel's
+    // forward CG takes the slow speeds out of the elevator trim's reach. It
+    // then cruises at the scanned speed that takes the least throttle.
     const std::optional<float> fast = throttle_at(hi);
     if (fast && *fast <= kCruiseThrottle) return hi;
     float above = hi;
+    std::optional<float> least_throttle_speed = fast ? std::optional<float>(hi) : std::nullopt;
+    float least_throttle = fast ? *fast : std::numeric_limits<float>::infinity();
     for (int k = 1; k <= kCruiseScanSteps; ++k) {
         const float v = hi - (hi - lo) * static_cast<float>(k) / static_cast<float>(kCruiseScanSteps);
         const std::optional<float> t = throttle_at(v);
+        if (t && *t < least_throttle) {
+            least_throttle = *t;
+            least_throttle_speed = v;
+        }
         if (!t || *t > kCruiseThrottle) {
             above = v;
             continue;
@@ -585,7 +596,8 @@ Result<float> cruise_speed_mps(const FlightModel& model, float origin_elevation_
         }
         return a;
     }
-    return fail("Cruise speed: level flight does not trim at three quarters of full throttle");
+    if (least_throttle_speed) return *least_throttle_speed;
+    return fail("Cruise speed: level flight does not trim at any speed");
 }
 
 }  // namespace corvane

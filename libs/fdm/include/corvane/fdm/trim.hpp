@@ -107,7 +107,10 @@ Result<float> approach_speed_mps(const FlightModel& model, float origin_elevatio
 
 // The speed of level cruise, flaps and gear up: where level flight takes
 // three quarters of full throttle, but no faster than 0.8 Vne or 0.9 Mmo
-// and no slower than 1.3 × the clean stall speed.
+// and no slower than 1.3 × the clean stall speed. An aircraft that needs
+// more than that throttle at every speed it trims at (heavy with fuel)
+// cruises where level flight takes the least throttle. An error only when
+// level flight trims at no speed of that range.
 Result<float> cruise_speed_mps(const FlightModel& model, float origin_elevation_m);
 
 }  // namespace corvane
