@@ -15,6 +15,7 @@
 
 #include "corvane/app/flight_actions.hpp"
 #include "corvane/app/key_codes.hpp"
+#include "corvane/app/window_events.hpp"
 #include "corvane/testing/ui_window.hpp"
 
 namespace corvane {
@@ -83,6 +84,43 @@ TEST_F(InputWin, CtrlClickIntoASliderLeavesNoCtrlHeldForTheFlight) {
     run(3);
     EXPECT_NEAR(app->controls.throttle, before + 0.55f * 0.5f, 0.55f * 0.05f);
     EXPECT_TRUE(app->held_keys.empty());
+}
+
+TEST_F(InputWin, CtrlClicksOnASystemsSliderLeaveTheThrottleAndCtrlOverTheViewMovesIt) {
+    open_demo_window(false);
+    app->show_systems = true;
+    app->controls.throttle = 0.72f;
+    // Three Ctrl+clicks on a slider, each typing its value into the field it
+    // becomes: Ctrl is held for a quarter of a second each time.
+    const UiProbeItem* slider = wait_for("Target ALT ft");
+    ASSERT_NE(slider, nullptr);
+    move_to(slider->centre());
+    for (int i = 0; i < 3; ++i) {
+        xdotool("keydown ctrl");
+        run(4);
+        ASSERT_TRUE(app->held_keys.held(kKeyLeftCtrl));
+        xdotool("click 1");
+        run(4);
+        xdotool("keyup ctrl");
+        run(3);
+        xdotool("type --delay 40 3000");
+        run(6);
+        press("Return");
+    }
+    EXPECT_FLOAT_EQ(app->flight_model.ap_altitude_ft, 3000.0f);
+    EXPECT_FLOAT_EQ(app->controls.throttle, 0.72f);
+
+    // Held over the 3D view, Ctrl pulls the throttle back: 0.55 a second for
+    // the ten 20 ms frames it is held (and the frames its events take).
+    move_to(ImVec2(1100.0f, 700.0f));
+    ASSERT_FALSE(ui_holds_modifier_keys(*app)) << "the point is over a window";
+    xdotool("keydown ctrl");
+    ASSERT_TRUE(run_until([&] { return app->held_keys.held(kKeyLeftCtrl); }));
+    run(10);
+    xdotool("keyup ctrl");
+    ASSERT_TRUE(run_until([&] { return !app->held_keys.held(kKeyLeftCtrl); }));
+    EXPECT_LT(app->controls.throttle, 0.72f - 0.55f * 0.2f + 1e-4f);
+    EXPECT_GT(app->controls.throttle, 0.3f);
 }
 
 TEST_F(InputWin, ClicksOneMillisecondLongWorkAHudButton) {
