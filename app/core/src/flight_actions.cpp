@@ -19,6 +19,7 @@ constexpr std::string_view kFixedGearStatus = "Landing Gear: fixed on this aircr
 void show_placed_flight(App& app) {
     app.flight_model.update_air_data(app.scene.field_elevation_m);
     app.flight_model.publish(app.datarefs, app.controls);
+    app.touched_down = false;
 }
 
 void reset_to_runway(App& app) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/app/frame.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/dataref_map.hpp"
@@ -576,8 +577,11 @@ TEST(FlightEvents, ALandingIsCountedOnceAndGradedByItsFirstTouchdown) {
         {"placed on the runway, lifted off and set down",
          {{Placed}, {Fly, 1.0f, 1.0f}, {Touch, -200.0f}},
          1, "SMOOTH LANDING (-200 fpm)", 0, 1},
-        {"a landing, a reset to the runway and a hop",
+        {"a bounce, a reset to the runway and a hop",
          {{Fly, 60.0f, 300.0f}, {Touch, -300.0f}, {Fly, 0.5f, 0.5f}, {Placed}, {Fly, 1.0f, 1.0f}, {Touch, -100.0f}},
+         2, "BUTTER LANDING! (-100 fpm)", 1, 2},
+        {"a landing, a reset on the roll-out and a hop",
+         {{Fly, 60.0f, 300.0f}, {Touch, -300.0f}, {Roll, 5.0f}, {Placed}, {Fly, 1.0f, 1.0f}, {Touch, -100.0f}},
          2, "BUTTER LANDING! (-100 fpm)", 1, 2},
     };
     constexpr float kFrameS = 0.05f;
@@ -605,7 +609,7 @@ TEST(FlightEvents, ALandingIsCountedOnceAndGradedByItsFirstTouchdown) {
                 for (float t = 0.0f; t < e.value - 1e-3f; t += kFrameS) f.frame(kFrameS);
                 break;
             case Placed:
-                m.place_on_ground({}, 0.0f, 0.0f);
+                reset_to_runway(f.app);  // the R key
                 f.frame(kFrameS);
                 break;
             }

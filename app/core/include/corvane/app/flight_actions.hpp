@@ -12,7 +12,8 @@ inline constexpr float kRunwayStartParkingBrake = 0.5f;
 // data of the placed state (the altitude over the field's elevation) and the
 // datarefs published from it, so that the HUD, the strip, the cockpit's
 // instruments and a save show the placement at once, paused or not, before
-// the next step publishes again.
+// the next step publishes again. A placement is no touchdown: the next one
+// is a landing of its own, however low the hop before it.
 void show_placed_flight(App& app);
 
 // The R key and File → "Reset to Runway (R)": the aircraft at rest 35 m down
