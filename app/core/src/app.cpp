@@ -65,14 +65,14 @@ std::string aircraft_stem(const fs::path& aircraft_path) {
 }
 
 // The status line at start-up: what was loaded where, after what the user
-// must know first (an airport not found, a profile that could not be read).
+// must know first (an airport not found, a profile that could not be read
+// or held lines that could not be used).
 std::string start_status(const App& app, std::string_view asked_icao) {
     const SceneWorld& scene = app.scene;
     std::string status;
     if (app.scene_is_fallback)
         status = fmt::format("Airport {} not found; using {} ({}) instead. ", asked_icao, scene.icao, scene.name);
-    if (app.profile.file_record.state == ProfileFileState::Unreadable)
-        status += profile_load_notice(app.profile) + " ";
+    if (const std::string notice = profile_load_notice(app.profile); !notice.empty()) status += notice + " ";
     status += fmt::format("Loaded {} at {} ({}) — {} aircraft, {} scenery packs", app.aircraft.name, scene.icao,
                           scene.name, app.aircraft_list.size(), app.scenery_packs.size());
     return status;

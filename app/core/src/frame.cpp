@@ -14,6 +14,7 @@
 #include "corvane/app/radio_datarefs.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/app/terrain_tiles.hpp"
+#include "corvane/app/window_events.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/units.hpp"
 
@@ -24,6 +25,10 @@ namespace {
 constexpr float kFpsKeep = 1.0f - kFpsTake;
 
 constexpr std::string_view kViewIsExternal = "sim/graphics/view/view_is_external";
+
+// The flight keys that also modify the UI's clicks and keys (the throttle's
+// Shift and Ctrl).
+constexpr KeyCode kModifierFlightKeys[] = {kKeyLeftShift, kKeyRightShift, kKeyLeftCtrl, kKeyRightCtrl};
 
 // +1 while only `plus` is held, −1 while only `minus` is, else 0.
 float axis_target(const HeldKeys& keys, KeyAction plus, KeyAction minus) {
@@ -140,7 +145,9 @@ std::size_t replay_cursor_after(const RecorderRing& recorder, std::size_t cursor
 }
 
 void apply_held_key_controls(App& app, float dt_s) {
-    const HeldKeys& keys = app.held_keys;
+    HeldKeys keys = app.held_keys;
+    if (ui_holds_modifier_keys(app))
+        for (const KeyCode key : kModifierFlightKeys) keys.release(key);
     ControlInputs& c = app.controls;
 
     using enum KeyAction;

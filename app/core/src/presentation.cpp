@@ -120,6 +120,7 @@ void switch_aircraft(App& app, const fs::path& path) {
     app.scripts = ZephLuaHost::load(folder, app.datarefs);
     app.controls = initial_controls();
     app.canopy_ratio = 0.0f;
+    show_placed_flight(app);
 }
 
 }  // namespace corvane

@@ -404,6 +404,10 @@ std::string landing_grade(float vs_fpm) {
     return fmt::format("HARD LANDING! ({:+.0f} fpm)", vs_fpm);
 }
 
+bool is_bounce(bool touched_down, float airborne_peak_m) {
+    return touched_down && airborne_peak_m < kBounceBelowFt * kMetresPerFoot;
+}
+
 int update_gpws(std::string& alert_text, float& alert_hold_s, std::vector<std::string>& message_log,
                 float& prev_agl_ft, float agl_ft, float vs_fpm, bool on_ground, float dt_s) {
     // The text raised in an earlier frame runs out first: a condition that
@@ -452,12 +456,20 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
     } else if (flying && !app.was_on_ground && fm.touchdown_vs_fpm) {
         // Graded by the vertical speed before the gear met the ground: the
         // contact and the hard floor have stopped the descent since. A
-        // placement on the runway brings no touchdown and is no landing.
-        if (logbook.total_landings < std::numeric_limits<std::uint32_t>::max()) ++logbook.total_landings;
+        // bounce is part of the landing it follows: its tyres chirp and
+        // smoke, but it counts nothing and keeps that landing's grade.
+        if (!is_bounce(app.touched_down, app.airborne_peak_m)) {
+            if (logbook.total_landings < std::numeric_limits<std::uint32_t>::max()) ++logbook.total_landings;
+            app.landing_banner = LandingBanner{landing_grade(*fm.touchdown_vs_fpm), app.now()};
+        }
+        app.touched_down = true;
         if (app.audio) app.audio->play_touchdown();
         emit_touchdown_smoke(particles, {p.x, p.y - fm.gear_depth, p.z});
-        app.landing_banner = LandingBanner{landing_grade(*fm.touchdown_vs_fpm), app.now()};
+    } else if (flying && !app.was_on_ground) {
+        // Onto the ground without a touchdown: a placement, no landing.
+        app.touched_down = false;
     }
+    if (flying) app.airborne_peak_m = fm.on_ground ? 0.0f : std::max(app.airborne_peak_m, agl_m - fm.rest_height_m);
 
     // Particles, then the airborne emitters.
     update_particles(particles, dt_s);

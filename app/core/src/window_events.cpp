@@ -78,6 +78,12 @@ bool ui_consumes(const WindowUiBridge& bridge, const WindowEvent& event) {
     return false;
 }
 
+bool ui_holds_modifier_keys(const App& app) {
+    if (!app.window) return false;
+    const auto* bridge = dynamic_cast<const WindowUiBridge*>(app.ui_input.get());
+    return bridge && (bridge->wants_pointer() || bridge->wants_keyboard());
+}
+
 // ---------------------------------------------------------------------------
 // Dispatch
 // ---------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The start-up over a copy of the demo tree in which a file of every kind
 // the program reads is one it must refuse (too large, a pipe, a link to a
 // device or out of the tree, a folder, random bytes, a picture of too many
-// pixels, a terrain tile cut short) or a picture under another format's
+// pixels, a scenery tile cut short) or a picture under another format's
 // name: the program starts with its fallbacks, and the log names each such
 // file once, with the reason.
 #include <fcntl.h>
@@ -106,8 +106,8 @@ enum class Stand {
 
 // The files of the table below a stand-in takes the place of: every one,
 // those whose name a data file gives (kept inside the tree), the terrain
-// tile, the pictures.
-enum class Takes { Every, NamedInData, TerrainTile, Pictures };
+// and the overlay tile, the pictures.
+enum class Takes { Every, NamedInData, Tiles, Pictures };
 
 struct StandIn {
     Stand stand;
@@ -122,7 +122,7 @@ const StandIn kStandIns[] = {
     {Stand::OutsideLink, "OutsideLink", "a link to its copy outside the tree", Takes::NamedInData},
     {Stand::Folder, "Folder", "a folder", Takes::Every},
     {Stand::RandomBytes, "RandomBytes", "random bytes", Takes::Every},
-    {Stand::FirstHalf, "FirstHalf", "the first half of it", Takes::TerrainTile},
+    {Stand::FirstHalf, "FirstHalf", "the first half of it", Takes::Tiles},
     {Stand::HeaderBomb, "HeaderBomb", "a PNG whose header says 60000 x 60000", Takes::Pictures},
     {Stand::JpegBytes, "JpegBytes", "JPEG bytes", Takes::Pictures},
     {Stand::GifBytes, "GifBytes", "GIF bytes", Takes::Pictures},
@@ -218,7 +218,7 @@ bool takes(const StandIn& in, const NamedFile& f) {
     switch (in.takes) {
     case Takes::Every: return true;
     case Takes::NamedInData: return f.named_in_data;
-    case Takes::TerrainTile: return f.kind == Kind::TerrainTile;
+    case Takes::Tiles: return f.kind == Kind::TerrainTile || f.kind == Kind::OverlayTile;
     case Takes::Pictures: return f.kind == Kind::Picture;
     }
     return false;
@@ -289,7 +289,7 @@ std::string expected_warning(const fs::path& path, Kind kind, Stand stand) {
     case Stand::DeviceLink:
     case Stand::Folder: return fmt::format("warning|{}: not a regular file", p);
     case Stand::OutsideLink: return fmt::format("warning|{}: outside the installation folder", p);
-    case Stand::FirstHalf: return fmt::format("warning|{}: no elevation raster", p);
+    case Stand::FirstHalf: return fmt::format("warning|{}: cut short", p);
     case Stand::HeaderBomb: return fmt::format("warning|{}: PNG: size 60000x60000 out of range", p);
     case Stand::JpegBytes: return fmt::format("warning|{}: a JPEG picture named .png; read as JPEG", p);
     case Stand::GifBytes: return fmt::format("warning|{}: a GIF picture named .png; read as GIF", p);
@@ -349,8 +349,9 @@ TEST_P(RefusedFilesLogged, EveryFileReadByNameIsNamedWhateverStandsInItsPlace) {
         EXPECT_EQ(warnings_naming(records, root / f->rel),
                   std::vector<std::string>{expected_warning(root / f->rel, f->kind, in.stand)});
     }
-    // A file left as it is, read or not, is named nowhere: the overlay tile
-    // the terrain search reads after a tile cut short has no raster either.
+    // A file left as it is, read or not, is named nowhere: a whole overlay
+    // tile, which the terrain search reads too when the terrain tile is
+    // refused, has no raster either.
     for (const NamedFile& f : kNamedFiles) {
         if (std::find(planted.begin(), planted.end(), &f) != planted.end()) continue;
         EXPECT_EQ(warnings_naming(records, root / f.rel), std::vector<std::string>{}) << f.what;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/app/frame.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/dataref_map.hpp"
@@ -515,7 +516,7 @@ struct EventsFixture {
     }
 };
 
-TEST(FlightEvents, BounceCountsTwoLandingsWithTheirBanners) {
+TEST(FlightEvents, FirstTouchdownChirpsSmokesAndCountsWithItsBanner) {
     EventsFixture f;
     f.frame();  // on the ground from the start: no landing
     EXPECT_EQ(f.app.profile.total_landings, 0u);
@@ -532,15 +533,94 @@ TEST(FlightEvents, BounceCountsTwoLandingsWithTheirBanners) {
     ASSERT_EQ(f.particles.size(), 8u);  // tyre smoke under the wheels
     EXPECT_NEAR(f.particles[0].position.y, 0.25f + 0.05f * f.particles[0].velocity.y, 1e-4f);
     EXPECT_EQ(f.audio_log.one_shots.size(), 1u);  // the chirp
-
-    f.air(2.0f);
-    f.frame();
-    f.ground(-100.0f);
-    f.frame();
-    EXPECT_EQ(f.app.profile.total_landings, 2u);
-    EXPECT_EQ(f.app.landing_banner->text, "BUTTER LANDING! (-100 fpm)");
-    EXPECT_EQ(f.particles.size(), 16u);
     EXPECT_TRUE(f.app.was_on_ground);
+}
+
+// Flights of touchdowns, spells in the air and on the ground, frame by frame
+// at 20 Hz: a bounce belongs to the landing it follows (its tyres chirp and
+// smoke again, but it counts nothing and keeps the first touchdown's
+// grade); a touchdown after a climb above 50 ft, or after a placement on
+// the ground, is a landing of its own.
+TEST(FlightEvents, ALandingIsCountedOnceAndGradedByItsFirstTouchdown) {
+    enum class Step { Fly, Touch, Roll, Placed };
+    struct Event {
+        Step step;
+        float value = 0.0f;     // seconds for Fly and Roll, ft/min for Touch
+        float height_m = 0.0f;  // Fly: the CG above its standing height
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        std::uint32_t landings;
+        const char* banner;
+        std::size_t banner_touch;  // the touchdown (counted from 0) the banner was set at
+        std::size_t chirps;
+    };
+    using enum Step;
+    const Case cases[] = {
+        {"a firm landing with a bounce",
+         {{Fly, 60.0f, 300.0f}, {Touch, -300.0f}, {Fly, 1.0f, 0.3f}, {Touch, -90.0f}, {Roll, 20.0f}},
+         1, "FIRM LANDING (-300 fpm)", 0, 2},
+        {"a hard landing, a 10 s balloon to 7 m and two bounces",
+         {{Fly, 60.0f, 300.0f}, {Touch, -860.0f}, {Fly, 10.0f, 7.0f}, {Touch, -590.0f}, {Fly, 2.5f, 0.5f},
+          {Touch, -160.0f}, {Fly, 0.05f, 0.01f}, {Touch, -30.0f}},
+         1, "HARD LANDING! (-860 fpm)", 0, 4},
+        {"contact lost for a frame late in the roll-out",
+         {{Fly, 60.0f, 300.0f}, {Touch, -150.0f}, {Roll, 30.0f}, {Fly, 0.05f, 0.02f}, {Touch, -20.0f}},
+         1, "SMOOTH LANDING (-150 fpm)", 0, 2},
+        {"a touch-and-go and a circuit",
+         {{Fly, 60.0f, 300.0f}, {Touch, -150.0f}, {Roll, 10.0f}, {Fly, 180.0f, 300.0f}, {Touch, -90.0f}},
+         2, "BUTTER LANDING! (-90 fpm)", 1, 2},
+        {"a go-around after a touch, climbing through 50 ft",
+         {{Fly, 60.0f, 300.0f}, {Touch, -300.0f}, {Fly, 20.0f, 15.3f}, {Touch, -100.0f}},
+         2, "BUTTER LANDING! (-100 fpm)", 1, 2},
+        {"placed on the runway, lifted off and set down",
+         {{Placed}, {Fly, 1.0f, 1.0f}, {Touch, -200.0f}},
+         1, "SMOOTH LANDING (-200 fpm)", 0, 1},
+        {"a bounce, a reset to the runway and a hop",
+         {{Fly, 60.0f, 300.0f}, {Touch, -300.0f}, {Fly, 0.5f, 0.5f}, {Placed}, {Fly, 1.0f, 1.0f}, {Touch, -100.0f}},
+         2, "BUTTER LANDING! (-100 fpm)", 1, 2},
+        {"a landing, a reset on the roll-out and a hop",
+         {{Fly, 60.0f, 300.0f}, {Touch, -300.0f}, {Roll, 5.0f}, {Placed}, {Fly, 1.0f, 1.0f}, {Touch, -100.0f}},
+         2, "BUTTER LANDING! (-100 fpm)", 1, 2},
+    };
+    constexpr float kFrameS = 0.05f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventsFixture f;
+        FlightModel& m = f.app.flight_model;
+        std::vector<AppClock::time_point> touched_at;
+        for (const Event& e : c.events) {
+            switch (e.step) {
+            case Fly:
+                // The call-outs' tones would count with the chirps: the
+                // previous frame's height starts above them all.
+                f.app.previous_agl_ft = 0.0f;
+                f.air(m.rest_height_m + e.height_m);
+                for (float t = 0.0f; t < e.value - 1e-3f; t += kFrameS) f.frame(kFrameS);
+                break;
+            case Touch:
+                f.ground(e.value);
+                f.frame(kFrameS);
+                touched_at.push_back(f.clock);
+                m.touchdown_vs_fpm.reset();  // the next step clears it
+                break;
+            case Roll:
+                for (float t = 0.0f; t < e.value - 1e-3f; t += kFrameS) f.frame(kFrameS);
+                break;
+            case Placed:
+                reset_to_runway(f.app);  // the R key
+                f.frame(kFrameS);
+                break;
+            }
+        }
+        EXPECT_EQ(f.app.profile.total_landings, c.landings);
+        ASSERT_TRUE(f.app.landing_banner);
+        EXPECT_EQ(f.app.landing_banner->text, c.banner);
+        ASSERT_LT(c.banner_touch, touched_at.size());
+        EXPECT_EQ(f.app.landing_banner->set_at, touched_at[c.banner_touch]);
+        EXPECT_EQ(f.audio_log.one_shots.size(), c.chirps);
+    }
 }
 
 // Touchdowns flown by the model at 124 kt, the gear a hair above the runway:

@@ -287,6 +287,58 @@ TEST(HeldKeys, ReleaseReachesThemWhenTheUiTookTheKeyboard) {
     EXPECT_FALSE(a.app.held_keys.held(kKeyG));
 }
 
+TEST(HeldKeys, ShiftAndCtrlMoveTheThrottleOnlyOverTheView) {
+    // Held with the pointer over a window (a Ctrl+click or a Shift+drag on
+    // a slider) or with a text field taking the keys, Shift and Ctrl modify
+    // what the UI does and leave the throttle where it is; held over the 3D
+    // view they move it. They stay held keys all along: Shift+4 still
+    // changes the view. Keys that are no modifiers fly wherever the pointer is.
+    struct Case {
+        const char* what;
+        bool pointer, keyboard;
+        KeyCode key;
+        float throttle_after;  // from 0.5 after one 0.1 s frame
+    };
+    const Case cases[] = {
+        {"Ctrl over the view", false, false, kKeyLeftCtrl, 0.5f - 0.055f},
+        {"right Ctrl over the view", false, false, kKeyRightCtrl, 0.5f - 0.055f},
+        {"Shift over the view", false, false, kKeyRightShift, 0.5f + 0.055f},
+        {"Ctrl over a window", true, false, kKeyLeftCtrl, 0.5f},
+        {"right Ctrl over a window", true, false, kKeyRightCtrl, 0.5f},
+        {"Shift over a window", true, false, kKeyLeftShift, 0.5f},
+        {"Ctrl into a text field", false, true, kKeyRightCtrl, 0.5f},
+        {"Shift into a text field", false, true, kKeyRightShift, 0.5f},
+        {"F1 over a window", true, false, kKeyF1, 0.5f - 0.055f},
+        {"Page Up over a window", true, false, kKeyPageUp, 0.5f + 0.055f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClaimedApp a;
+        a.app.controls.throttle = 0.5f;
+        a.key(c.key, true);
+        a.ui->pointer = c.pointer;
+        a.ui->keyboard = c.keyboard;
+        ASSERT_TRUE(a.app.held_keys.held(c.key));
+        apply_held_key_controls(a.app, 0.1f);
+        EXPECT_NEAR(a.app.controls.throttle, c.throttle_after, 1e-6f);
+    }
+
+    // Shift held over a window still makes Shift+4 the orbit view.
+    ClaimedApp a;
+    a.key(kKeyLeftShift, true);
+    a.ui->pointer = true;
+    a.key(kKey4, true);
+    EXPECT_EQ(a.app.view_mode, ViewMode::Orbit);
+    EXPECT_EQ(a.app.controls.speedbrake, 0.0f);
+
+    // Without a window there is no UI to hold them: the throttle moves.
+    App bare;
+    bare.controls.throttle = 0.5f;
+    bare.held_keys.press(kKeyLeftCtrl);
+    apply_held_key_controls(bare, 0.1f);
+    EXPECT_NEAR(bare.controls.throttle, 0.445f, 1e-6f);
+}
+
 TEST(HeldKeys, KeyboardStateLetsGoOfKeysItReportsUp) {
     ClaimedApp a;
     for (const KeyCode key : {kKeyLeftCtrl, kKeyF2, kKeyA, kKeyRightShift}) a.key(key, true);

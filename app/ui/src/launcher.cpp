@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "corvane/app/camera.hpp"
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/app/ui_textures.hpp"
 #include "corvane/config/aircraft_files.hpp"
 #include "corvane/config/scenery_packs.hpp"
@@ -101,12 +102,14 @@ void start_on_active_runway(App& app) {
     const StartPoint start = runway_start_point(app.scene.runways);
     app.flight_model.place_on_ground(Vec3{start.x, 0.0f, start.z}, start.heading_rad, 0.0f);
     app.controls.parking_brake = 0.0f;
+    show_placed_flight(app);
     app.status_text = "Spawned on Active Runway (Ready for Takeoff)";
 }
 
 void start_at_gate(App& app, const SceneStartLocation& gate) {
     const float ground_m = app.scene.terrain_height(gate.position.x, gate.position.z);
     app.flight_model.place_on_ground(gate.position, gate.heading_rad, ground_m);
+    show_placed_flight(app);
     app.status_text = fmt::format("Spawned at {}", gate.name);
 }
 

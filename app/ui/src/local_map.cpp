@@ -19,6 +19,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/data_series.hpp"
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/fdm/trim.hpp"
 #include "corvane/formats/numeric.hpp"
 #include "corvane/formats/text.hpp"
@@ -540,9 +541,11 @@ void ui_instructor_station(App& app, const UiPass& pass) {
     const std::string final_10nm = fmt::format("✈ 10 NM Final ({})###final_10nm", lines.final_runway);
     if (ui_button(final_3nm.c_str())) {
         place_on_final(app.flight_model, app.controls, app.scene, app.aircraft.engine_kind, kFinal3NmDistanceM);
+        show_placed_flight(app);
     }
     if (ui_button(final_10nm.c_str())) {
         place_on_final(app.flight_model, app.controls, app.scene, app.aircraft.engine_kind, kFinal10NmDistanceM);
+        show_placed_flight(app);
     }
     ui_space(6.0f);
     ui_text("Green cones: ILS Localizer\nCyan rings: VOR Roses\nMagenta: Active FMS Route", UiTextStyle::Small);

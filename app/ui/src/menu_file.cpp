@@ -164,9 +164,14 @@ void load_situation(App& app) {
                            ground_y);
         fm.velocity = Vec3{s.vel_x, 0.0f, s.vel_z};
     } else {
+        // In the air as the airborne starts leave it: off the ground, no
+        // contact or rotation left from before.
+        fm.clear_for_placement();
+        fm.on_ground = false;
         fm.position = Vec3{s.pos_x, s.pos_y, s.pos_z};
         fm.orientation = orientation;
         fm.velocity = Vec3{s.vel_x, s.vel_y, s.vel_z};
+        fm.ground_height = ground_y;
     }
     fm.fuel_kg = fm.tanks.empty() ? std::clamp(s.fuel_kg, 0.0f, fm.fuel_capacity_kg) : fill_tanks(fm.tanks, s.fuel_kg);
     fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
@@ -175,7 +180,7 @@ void load_situation(App& app) {
     fm.weather.wind_from_deg = s.wind_from_deg;
     app.controls.gear_down = s.gear_down;
     app.controls.flap_request = s.flaps;
-    fm.update_air_data(app.scene.field_elevation_m);
+    show_placed_flight(app);
     app.status_text = fmt::format("Loaded Situation ({})", s.airport_icao);
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/flight_menus.hpp"
 #include "corvane/ui/widgets.hpp"
@@ -21,6 +22,7 @@ void park(App& app, Vec3 spot, float heading_rad, float ground_m) {
     app.flight_model.place_on_ground(spot, heading_rad, ground_m);
     app.controls.throttle = 0.0f;
     app.controls.parking_brake = kParkedBrake;
+    show_placed_flight(app);
 }
 
 }  // namespace

@@ -116,11 +116,11 @@ float indicated_airspeed_kt(float tas_kt, float alt_msl_ft) {
 
 DataOutputValues data_output_values(const App& app, const UiPass& pass) {
     const FlightSnapshot& f = pass.flight;
-    const Vec3& v = f.velocity;
     DataOutputValues d;
     d.frame_rate = app.fps;
-    d.tas_kt = length(v) * kKnotsPerMps;
-    d.ias_kt = indicated_airspeed_kt(d.tas_kt, pass.alt_msl_ft);
+    // The airspeeds the dials show, from the air data.
+    d.ias_kt = f.ias_kt;
+    d.tas_kt = f.tas_kt;
     d.mach = f.mach;
     d.load_factor_g = f.load_factor;
     d.pitch_deg = f.pitch_deg;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "corvane/app/camera.hpp"
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/app/presentation.hpp"
 #include "corvane/config/aircraft_files.hpp"
 #include "corvane/fdm/trim.hpp"
@@ -114,6 +115,7 @@ void start_in_the_air(App& app, const AirStart& s) {
         fm.update_air_data(elevation);  // as apply_trim leaves them: the instruments read the placed flight
     }
     if (s.autopilot_off) fm.ap_master = false;
+    show_placed_flight(app);
 
     app.view_mode = ViewMode::Cockpit;
     app.show_launcher = false;

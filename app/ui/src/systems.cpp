@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/radio_systems.hpp"
 #include "corvane/ui/widgets.hpp"
@@ -171,6 +172,7 @@ void ui_glider_winch(App& app) {
     if (ui_button("Winch Launch (300m)")) {
         fm.winch_launch();
         app.controls.parking_brake = 0.0f;  // in flight
+        show_placed_flight(app);
         app.status_text = "Glider winch launch to 300m AGL!";
     }
     ImGui::SameLine();

@@ -426,6 +426,7 @@ FlightSnapshot take_flight_snapshot(const FlightModel& m) {
     s.velocity = m.velocity;
     s.engine_rpm = m.engine_rpm;
     s.ias_kt = m.ias_kt;
+    s.tas_kt = m.tas_mps * kKnotsPerMps;
     s.aoa_deg = m.aoa_deg;
     s.slip_deg = m.slip_deg;
     s.vs_fpm = m.vs_fpm;

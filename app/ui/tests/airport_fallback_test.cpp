@@ -1,9 +1,12 @@
 // An airport that is not found, at start-up or from the launcher: the status
 // says so, the ICAO field and the panel keep showing the airport loaded, and
 // saving the profile keeps the user's own last airport. A profile that can't
-// be read is said in the status at start-up.
+// be read, or whose lines the program could not all use, is said in the
+// status at start-up.
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -106,14 +109,39 @@ TEST(AirportFallback, AQuickAirportTheTreeLacksLeavesFieldAndPanelOnTheLoadedAir
     }
 }
 
-// A profile that can't be read (a folder in its place) is said at start-up.
-TEST(AirportFallback, AnUnreadableProfileIsSaidInTheStatusAtStartUp) {
-    test::ScratchDir dir;
-    const fs::path root = test::copy_demo_tree(dir);
-    fs::create_directories(profile_path(root));
-    const App app = created_at(root, "KSEA");
-    EXPECT_TRUE(app.status_text.starts_with("The profile could not be read at start-up (")) << app.status_text;
-    EXPECT_NE(app.status_text.find("Loaded Corvane Trainer at KSEA (Corvane Seattle Intl)"), std::string::npos);
+// A profile that can't be read (a folder in its place), or one with lines
+// it could not use (a name past its limit, a logbook total out of range),
+// is said in the status at start-up, before what was loaded; one read whole
+// is not.
+TEST(AirportFallback, AProfileNotReadWholeIsSaidInTheStatusAtStartUp) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;  // none: a folder in the file's place
+        const char* status_starts;
+    };
+    const Case cases[] = {
+        {"unreadable", std::nullopt, "The profile could not be read at start-up ("},
+        {"two unusable lines",
+         "callsign = \"N1\"\nprofile_name = \"" + std::string(kProfileNameMaxBytes + 1, 'n') +
+             "\"\nmax_altitude_ft = 5e6\n",
+         "2 lines of corvane.toml could not be used; the first save keeps the old file as corvane.toml.bak. "
+         "Loaded Corvane Trainer at KSEA"},
+        {"read whole", "callsign = \"N1\"\n", "Loaded Corvane Trainer at KSEA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir dir;
+        const fs::path root = test::copy_demo_tree(dir);
+        if (c.file) {
+            fs::create_directories(profile_path(root).parent_path());
+            std::ofstream(profile_path(root), std::ios::binary) << *c.file;
+        } else {
+            fs::create_directories(profile_path(root));
+        }
+        const App app = created_at(root, "KSEA");
+        EXPECT_TRUE(app.status_text.starts_with(c.status_starts)) << app.status_text;
+        EXPECT_NE(app.status_text.find("Loaded Corvane Trainer at KSEA (Corvane Seattle Intl)"), std::string::npos);
+    }
 }
 
 }  // namespace

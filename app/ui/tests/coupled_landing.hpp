@@ -10,11 +10,14 @@
 //   test::runway_place(app.scene.runways.front(), *l.touchdown).along_m   // metres past the threshold
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "corvane/app/frame.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/testing/demo_fleet.hpp"
@@ -62,6 +65,7 @@ struct Landing {
     float max_airframe_rolling_m = 0.0f; // a wingtip, the tail or the nose pressed into the ground
     float max_wheel_across_rolling_m = 0.0f;  // the farthest any wheel came off the centreline
     bool stopped = false;                // standing before the watch ended
+    std::uint32_t landings = 0;          // the logbook's count of the flight, bounces and all
     Vec3 end;
 };
 
@@ -94,9 +98,13 @@ inline Landing fly_coupled_approach(App& app, float step_s, float crosswind_kt, 
 
     Landing l;
     float rolled_s = 0.0f;
+    std::vector<Particle> smoke;
+    const std::uint32_t landings_before = app.profile.total_landings;
     for (float t = 0.0f; t < kApproachLimitS + rollout_watch_s && rolled_s < rollout_watch_s; t += step_s) {
         const bool landed = l.touchdown.has_value();
         fly_live(app, step_s);
+        record_flight_events(app, smoke, step_s);
+        l.landings = app.profile.total_landings - landings_before;
         const float height_m = fm.position.y - fm.ground_height;
         const float height_ft = height_m * kFeetPerMetre;
         if (landed) {

@@ -1,6 +1,7 @@
 // The File menu and its actions without a window: runway reset, replay,
 // recorder export, situation snapshots (with the refused ones), launcher,
 // quit.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "corvane/app/flight_actions.hpp"
 #include "corvane/config/situation.hpp"
 #include "corvane/formats/text.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/menus.hpp"
@@ -251,6 +253,68 @@ TEST_F(HostileFiles, ASnapshotWithA3MbAirportNameIsRefusedAndDrawnCut) {
     const UiProbeItem* shown = ui.probe().find_text(app.status_text);
     ASSERT_NE(shown, nullptr);
     for (const std::string& t : ui.probe().texts()) EXPECT_LE(t.size(), kDisplayTextMaxBytes);
+}
+
+// Paused on the demo's runway, an airborne snapshot (3,117 ft, 120 kt)
+// loads into the air: the HUD says AIR and the cockpit's airspeed and
+// altimeter show it before any step; a save made at once writes it in the
+// air, and loading that file after a reset to the runway puts the aircraft
+// back up there.
+TEST(SituationWhilePaused, AnAirborneLoadStaysInTheAirAndIsSavedSo) {
+    test::ScratchDir dir;
+    App app = test::demo_ui_test_app();
+    app.profile_path = dir / "corvane/corvane.toml";
+    app.paused = true;
+    app.show_hud = true;
+    test::UiDriver ui(app);
+    const auto choose = [&](const char* entry) {
+        ui.point_at(ImVec2(640.0f, 10.0f));
+        ui.pass();
+        ui.click("File");
+        ui.click(entry);
+        ui.point_away();
+        ui.passes(2);
+    };
+    const FlightModel& fm = app.flight_model;
+    ASSERT_TRUE(fm.on_ground);
+
+    const float field_m = app.scene.field_elevation_m;
+    Situation s;
+    s.airport_icao = app.scene.icao;
+    s.pos_x = 200.0f;
+    s.pos_y = 3117.0f * kMetresPerFoot - field_m;
+    s.pos_z = 1500.0f;
+    s.vel_z = -120.0f * kMpsPerKnot;
+    s.fuel_kg = 60.0f;
+    s.gear_down = true;
+    s.on_ground = false;
+    ASSERT_TRUE(s.save(situation_path(app)));
+
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        choose("Load Situation (.sit)");
+        ASSERT_EQ(app.status_text, "Loaded Situation (KSEA)");
+        EXPECT_FALSE(fm.on_ground);
+        EXPECT_FLOAT_EQ(fm.position.y, s.pos_y);
+        const std::vector<std::string> drawn = ui.probe().texts();
+        const auto hud_says = [&](std::string_view ground) {
+            return std::count_if(drawn.begin(), drawn.end(), [&](const std::string& t) { return t.ends_with(ground); });
+        };
+        EXPECT_EQ(hud_says(" / AIR"), 1);
+        EXPECT_EQ(hud_says(" / GND"), 0);
+        EXPECT_GT(fm.ias_kt, 100.0f);
+        EXPECT_FLOAT_EQ(app.datarefs.get("sim/cockpit2/gauges/indicators/airspeed_kts_pilot"), fm.ias_kt);
+        EXPECT_NEAR(app.datarefs.get("sim/cockpit2/gauges/indicators/altitude_ft_pilot"), 3117.0f, 0.5f);
+
+        choose("Save Situation (.sit)");
+        const auto saved = Situation::load(situation_path(app));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->on_ground, std::optional<bool>(false));
+        EXPECT_FLOAT_EQ(saved->pos_y, s.pos_y);
+
+        reset_to_runway(app);
+        ASSERT_TRUE(fm.on_ground);
+    }
 }
 
 TEST_F(FileMenu, LauncherLogbookAndQuit) {

@@ -6,7 +6,8 @@
 // holds the glide path within a dot from 1,000 ft to the flare, touches
 // down 150–900 m past the threshold on the runway, aligned within 5° and
 // sinking under 600 ft/min, rolls out with every wheel on the pavement and
-// stops on the runway within a quarter of its half width of the centreline.
+// stops on the runway within a quarter of its half width of the centreline;
+// the logbook counts one landing.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ TEST_P(FleetCoupledLanding, HoldsThePathTouchesDownInTheZoneAndStopsOnTheRunway)
     EXPECT_LT(std::fabs(std::remainder(l.touchdown_heading_deg - rw.heading_rad * kDegreesPerRadian, 360.0f)),
               kLandingAlignedDeg);
     EXPECT_GT(l.touchdown_vs_fpm, -kMaxSinkFpm);
+    // The gear's rebound off the runway (a few centimetres for a moment, on
+    // some of the fleet) is part of the one landing the logbook counts.
+    EXPECT_EQ(l.landings, 1u);
     EXPECT_EQ(l.max_throttle_rolling, 0.0f);
     EXPECT_TRUE(l.stopped) << "still rolling at " << length(app.flight_model.velocity) << " m/s";
     EXPECT_LT(l.max_wheel_across_rolling_m, 0.5f * rw.width_m);

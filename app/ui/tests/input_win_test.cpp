@@ -1,9 +1,11 @@
 // Pilot input in the program's window, worked with xdotool on a copy of the
 // demo tree: a Ctrl+click into a slider's text field leaves no Ctrl held for
-// the flight, a click whose press and release come 1 ms apart works a HUD
-// button, a key the keyboard reports up leaves the held keys once a text
-// field takes the keyboard, and Backspace taps at a few frames a second
-// delete one character each. The suite runs alone on the display.
+// the flight and, in flight, the throttle where it was (Ctrl held over the
+// 3D view still pulls it back), a click whose press and release come 1 ms
+// apart works a HUD button, a key the keyboard reports up leaves the held
+// keys once a text field takes the keyboard, and Backspace taps at a few
+// frames a second delete one character each. The suite runs alone on the
+// display.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 
 #include "corvane/app/flight_actions.hpp"
 #include "corvane/app/key_codes.hpp"
+#include "corvane/app/window_events.hpp"
 #include "corvane/testing/ui_window.hpp"
 
 namespace corvane {
@@ -49,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(InputWin, CtrlClickIntoASliderLeavesNoCtrlHeldForTheFlight) {
+TEST_F(InputWin, CtrlClicksIntoSlidersLeaveNoCtrlHeldAndTheThrottleAlone) {
     open_demo_window(true);
     // Ctrl held over the click: the time slider becomes a text field, which
     // has the keyboard when Ctrl is let go.
@@ -83,6 +86,41 @@ TEST_F(InputWin, CtrlClickIntoASliderLeavesNoCtrlHeldForTheFlight) {
     run(3);
     EXPECT_NEAR(app->controls.throttle, before + 0.55f * 0.5f, 0.55f * 0.05f);
     EXPECT_TRUE(app->held_keys.empty());
+
+    // In flight, three Ctrl+clicks on a Systems slider, each typing its
+    // value into the field it becomes: Ctrl, held for a quarter of a second
+    // each time over the window, leaves the throttle where it was.
+    app->show_systems = true;
+    app->controls.throttle = 0.72f;
+    const UiProbeItem* altitude = wait_for("Target ALT ft");
+    ASSERT_NE(altitude, nullptr);
+    move_to(altitude->centre());
+    for (const char* typed : {"3000", "4500", "6000"}) {
+        xdotool("keydown ctrl");
+        run(4);
+        ASSERT_TRUE(app->held_keys.held(kKeyLeftCtrl));
+        xdotool("click 1");
+        run(4);
+        xdotool("keyup ctrl");
+        run(3);
+        xdotool(fmt::format("type --delay 40 {}", typed));
+        run(6);
+        press("Return");
+    }
+    EXPECT_FLOAT_EQ(app->flight_model.ap_altitude_ft, 6000.0f);
+    EXPECT_FLOAT_EQ(app->controls.throttle, 0.72f);
+
+    // Held over the 3D view, Ctrl pulls the throttle back: 0.55 a second for
+    // the ten 20 ms frames it is held (and the frames its events take).
+    move_to(ImVec2(1100.0f, 700.0f));
+    ASSERT_FALSE(ui_holds_modifier_keys(*app)) << "the point is over a window";
+    xdotool("keydown ctrl");
+    ASSERT_TRUE(run_until([&] { return app->held_keys.held(kKeyLeftCtrl); }));
+    run(10);
+    xdotool("keyup ctrl");
+    ASSERT_TRUE(run_until([&] { return !app->held_keys.held(kKeyLeftCtrl); }));
+    EXPECT_LT(app->controls.throttle, 0.72f - 0.55f * 0.2f + 1e-4f);
+    EXPECT_GT(app->controls.throttle, 0.3f);
 }
 
 TEST_F(InputWin, ClicksOneMillisecondLongWorkAHudButton) {

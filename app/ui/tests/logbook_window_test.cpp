@@ -125,7 +125,13 @@ TEST(LogbookWindow, DamagedProfilesLoseNothing) {
 
         ui.click(kSave, kLogbookTitle);
         EXPECT_EQ(app.status_text, "Pilot Logbook saved to corvane.toml");
-        EXPECT_EQ(dir.read("corvane/corvane.toml.bak"), c.file);  // byte for byte
+        // A copy is kept of a file with lines the record could not take,
+        // byte for byte; a file read whole is written back whole.
+        const fs::path backup = dir.path / "corvane/corvane.toml.bak";
+        EXPECT_EQ(fs::exists(backup), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(dir.read("corvane/corvane.toml.bak"), c.file);
+        }
         EXPECT_EQ(UserProfile::load(app.profile_path).total_landings, c.file.empty() ? 0u : 4u);
         ui.pass();
         if (c.notice) {
@@ -136,7 +142,10 @@ TEST(LogbookWindow, DamagedProfilesLoseNothing) {
         // Later saves of the run keep that copy as it is.
         app.profile.total_landings = 9;
         ui.click(kSave, kLogbookTitle);
-        EXPECT_EQ(dir.read("corvane/corvane.toml.bak"), c.file);
+        EXPECT_EQ(fs::exists(backup), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(dir.read("corvane/corvane.toml.bak"), c.file);
+        }
     }
 }
 

@@ -4,15 +4,20 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "corvane/app/app.hpp"
+#include "corvane/app/frame.hpp"
+#include "corvane/app/presentation.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/testing/fake_audio_output.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/cockpit_switches.hpp"
@@ -289,13 +294,66 @@ TEST(Overlays, StripTextAndBadges) {
 TEST(Overlays, DataRowsUseTheMeasuredFrameRate) {
     App app = blank_flying_app();
     app.fps = 42.5f;
-    app.flight_model.velocity = Vec3{0.0f, 0.0f, -50.0f};
     UiPass pass;
     pass.flight = take_flight_snapshot(app.flight_model);
     const DataOutputValues v = data_output_values(app, pass);
     EXPECT_EQ(v.frame_rate, 42.5f);
-    EXPECT_NEAR(v.tas_kt, 97.19f, 0.01f);
     EXPECT_EQ(data_output_screen_rows(v)[0].substr(0, 18), "f-act   42.50 /sec");
+}
+
+// The rows' Vind and Vtrue are the airspeeds of the flight model's air
+// data, the ones the airspeed dial (its dataref) and the HUD show, flown at
+// 5,000 ft in the trainer and the jumbo, in calm air and in 15 kt of wind
+// from ahead or abeam, and standing on the runway in that wind.
+TEST(Overlays, DataRowsShowTheDialsAirspeeds) {
+    struct Case {
+        const char* what;
+        const char* aircraft;  // under the demo root
+        bool cruise;           // else standing on the runway
+        float wind_kt;
+        float wind_from_deg;   // off the runway heading
+    };
+    const char* const trainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
+    const char* const jumbo = "Aircraft/Heavy Metal/B747-400 United/747-400 United.acf";
+    const Case cases[] = {
+        {"trainer in calm air", trainer, true, 0.0f, 0.0f},
+        {"trainer into 15 kt", trainer, true, 15.0f, 0.0f},
+        {"trainer with 15 kt abeam", trainer, true, 15.0f, 90.0f},
+        {"jumbo in calm air", jumbo, true, 0.0f, 0.0f},
+        {"jumbo with 15 kt from behind", jumbo, true, 15.0f, 180.0f},
+        {"trainer standing in 15 kt", trainer, false, 15.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app = test::demo_ui_test_app();
+        switch_aircraft(app, std::filesystem::path(CORVANE_DEMO_DIR) / c.aircraft);
+        if (c.cruise) {
+            app.pending_start = PendingStart::Cruise;
+            UiPass start;
+            apply_start_choice(app, start);
+        }
+        FlightModel& fm = app.flight_model;
+        fm.weather.wind_speed_mps = c.wind_kt * kMpsPerKnot;
+        fm.weather.wind_from_deg =
+            std::fmod(app.scene.runways.front().heading_rad * kDegreesPerRadian + c.wind_from_deg, 360.0f);
+        for (int i = 0; i < 40; ++i) fly_live(app, 0.05f);
+
+        UiPass pass;
+        pass.flight = take_flight_snapshot(fm);
+        pass.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, pass.flight);
+        const DataOutputValues v = data_output_values(app, pass);
+        const float dial_kt = app.datarefs.get("sim/cockpit2/gauges/indicators/airspeed_kts_pilot");
+        EXPECT_EQ(v.ias_kt, dial_kt);
+        EXPECT_EQ(v.ias_kt, fm.ias_kt);
+        EXPECT_EQ(v.tas_kt, fm.tas_mps * kKnotsPerMps);
+        if (c.cruise) {
+            EXPECT_GT(v.tas_kt, v.ias_kt);  // thinner air at 5,000 ft
+        }
+        const std::string row = data_output_screen_rows(v)[1];
+        EXPECT_TRUE(row.starts_with(
+            fmt::format("Vind   {:6.1f} kias | Vtrue  {:6.1f} ktas", dial_kt, fm.tas_mps * kKnotsPerMps)))
+            << row;
+    }
 }
 
 // While both show, the gauge row sits above the flight strip; alone, each

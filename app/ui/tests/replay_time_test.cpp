@@ -217,6 +217,7 @@ TEST(ReplayDisplays, EveryDisplayShowsTheRecordedFrame) {
         shows(fmt::format("{:.0f} kt", f.ias_kt));
         shows(fmt::format("{:.0f} ft", alt_ft));
         // Data rows.
+        shows(fmt::format("Vind   {:6.1f} kias", f.ias_kt));
         shows(fmt::format("Vtrue  {:6.1f} ktas", tas_kt));
         shows(fmt::format("altmsl {:6.0f} ft", alt_ft));
         // Flight strip.

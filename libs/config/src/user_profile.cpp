@@ -282,7 +282,7 @@ Result<void> UserProfile::save(const fs::path& path) {
     if (file_record.state == ProfileFileState::Unreadable)
         return fail(fmt::format("the profile could not be read at start-up ({}), so it is not replaced",
                                 file_record.read_error));
-    if (!file_record.first_save_done)
+    if (!file_record.first_save_done && !file_record.read_whole())
         if (auto kept = keep_old_file(path); !kept) return kept;
     auto written = write_file_atomic(path, to_text());
     if (written) file_record.first_save_done = true;

@@ -111,7 +111,8 @@ TEST(LinkedProfile, ASaveWritesThroughTheLinkAndKeepsIt) {
         SCOPED_TRACE(c.what);
         fs::remove_all(root);
         fs::remove_all(kept.parent_path());
-        const std::string old = "callsign = \"OLD\"\n";
+        // A line the profile cannot use: the first save keeps a copy.
+        const std::string old = "callsign = \"OLD\"\nmy_note = 1\n";
         dir.write("dotfiles/corvane.toml", old);
         fs::create_directories(path.parent_path());
         for (const auto& [link, to] : c.links) fs::create_symlink(to, link);

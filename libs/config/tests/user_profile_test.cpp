@@ -514,8 +514,9 @@ TEST(UserProfile, FailedSaveKeepsTheOldFile) {
 }
 
 TEST(UserProfile, TheRunsFirstSaveKeepsTheOldFile) {
-    // Loaded or made in memory: the old bytes go to corvane.toml.bak once;
-    // later saves of the same run leave that copy alone.
+    // Loaded with lines it could not use, or made in memory (which knows
+    // nothing of the file): the old bytes go to corvane.toml.bak once; later
+    // saves of the same run leave that copy alone.
     for (const bool loaded : {true, false}) {
         SCOPED_TRACE(loaded ? "loaded" : "made in memory");
         test::ScratchDir t;
@@ -539,6 +540,39 @@ TEST(UserProfile, TheRunsFirstSaveKeepsTheOldFile) {
     EXPECT_FALSE(fs::exists(profile_backup_path(profile_path(t.path))));
 }
 
+TEST(UserProfile, TheCopyOfAFileWithUnusableLinesOutlivesTheRunsAfter) {
+    // Run 1 reads a file with a name past its limit and a logbook total out
+    // of range; its first save keeps that file. Runs 2 and 3 read the file
+    // run 1 wrote, whole: their saves keep no copy, so the first run's copy
+    // stays the file the user had.
+    test::ScratchDir t;
+    const std::string original = "# my profile\ncallsign = \"OLD\"\nprofile_name = \"" +
+                                 std::string(kProfileNameMaxBytes + 1, 'n') +
+                                 "\"\ntotal_flight_sec = 1e12\ntotal_landings = 12\n";
+    const fs::path path = t.write("corvane/corvane.toml", original);
+    const fs::path backup = profile_backup_path(path);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        UserProfile p = UserProfile::load(path);
+        EXPECT_EQ(p.file_record.unused_lines, run == 1 ? 2u : 0u);
+        EXPECT_EQ(p.file_record.read_whole(), run > 1);
+        EXPECT_EQ(p.total_landings, 12u);
+        p.callsign = fmt::format("RUN{}", run);
+        ASSERT_TRUE(p.save(path));
+        ASSERT_TRUE(p.save(path));  // a later save of the same run
+        EXPECT_EQ(t.read("corvane/corvane.toml.bak"), original);
+        EXPECT_EQ(UserProfile::load(path).callsign, fmt::format("RUN{}", run));
+    }
+
+    // A file read whole with no copy beside it gets none.
+    test::ScratchDir clean;
+    const fs::path whole = clean.write("corvane/corvane.toml", UserProfile{}.to_text());
+    UserProfile p = UserProfile::load(whole);
+    ASSERT_TRUE(p.file_record.read_whole());
+    ASSERT_TRUE(p.save(whole));
+    EXPECT_FALSE(fs::exists(profile_backup_path(whole)));
+}
+
 TEST(UserProfile, AnUnreadableFileIsNeverReplaced) {
     test::ScratchDir t;
     // A folder where the file should be cannot be read as a profile.
@@ -558,14 +592,15 @@ TEST(UserProfile, AnUnreadableFileIsNeverReplaced) {
 
 TEST(UserProfile, AFailedCopyOfTheOldFileFailsTheSave) {
     test::ScratchDir t;
-    const fs::path path = t.write("corvane/corvane.toml", "callsign = \"OLD\"\n");
+    const std::string old = "callsign = \"OLD\"\nmy_note = 1\n";  // a line it cannot use: a copy is kept
+    const fs::path path = t.write("corvane/corvane.toml", old);
     t.mkdir("corvane/corvane.toml.bak/blocked");  // the copy cannot go there
     UserProfile p = UserProfile::load(path);
     p.callsign = "NEW";
     const auto saved = p.save(path);
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().text.starts_with("cannot keep the old profile: ")) << saved.error().text;
-    EXPECT_EQ(t.read("corvane/corvane.toml"), "callsign = \"OLD\"\n");
+    EXPECT_EQ(t.read("corvane/corvane.toml"), old);
     EXPECT_FALSE(p.file_record.first_save_done);
 }
 

@@ -43,17 +43,23 @@ constexpr std::uint32_t kCmds = atom_id("CMDS");
 
 // Calls handle(id, atom_length, content) for every well-formed atom of an
 // area, in order. Stops at the first length below 8 or running past the end.
+// True when it stopped short of the area's end for want of bytes: an atom
+// whose length runs past the end, or a header cut through. The atoms of a
+// whole area end exactly at its end.
 template <class Handle>
-void walk_atoms(std::span<const std::byte> area, Handle&& handle) {
+bool walk_atoms(std::span<const std::byte> area, Handle&& handle) {
     std::size_t pos = 0;
-    while (area.size() - pos >= 8) {
+    while (pos < area.size()) {
+        if (area.size() - pos < 8) return true;
         ByteCursor c(area.subspan(pos, 8));
         const std::uint32_t id = *c.u32();
         const std::uint32_t length = *c.u32();
-        if (length < 8 || length > area.size() - pos) return;
+        if (length < 8) return false;
+        if (length > area.size() - pos) return true;
         handle(id, length, area.subspan(pos + 8, length - 8));
         pos += length;
     }
+    return false;
 }
 
 // The NUL-separated texts of a string table: empty pieces and pieces that
@@ -542,7 +548,9 @@ Result<DsfTile> parse_plain_dsf(std::span<const std::byte> bytes, std::size_t ma
         else if (id == kDems && length >= 16) walk_atoms(content, on_dems);
         else if (id == kCmds) commands.insert(commands.end(), content.begin(), content.end());
     };
-    walk_atoms(bytes.subspan(kHeaderBytes, bytes.size() - kHeaderBytes - kChecksumBytes), on_top);
+    // A file cut short loses its last atoms and the checksum: its top-level
+    // atoms run past the end of the area before the last 16 bytes.
+    tile.cut_short = walk_atoms(bytes.subspan(kHeaderBytes, bytes.size() - kHeaderBytes - kChecksumBytes), on_top);
 
     // Bounds: an east equal to west (or north equal to south) would make an
     // empty tile, so it counts as missing like an unreadable value.

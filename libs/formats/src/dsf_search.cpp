@@ -18,10 +18,12 @@ namespace corvane {
 namespace {
 
 // A tile the reader refused for what it holds is named; one the Files rule
-// refused has been named already.
+// refused has been named already. A tile cut short is named too, and used
+// for what it holds.
 Result<DsfTile> load_tile(const fs::path& p) {
     auto tile = load_dsf(p, kDsfMaxUnpackedBytes);
     if (!tile) warn_about_refusal(tile.error());
+    else if (tile->cut_short) warn_about_file(fmt::format("{}: cut short", p.string()));
     return tile;
 }
 
@@ -87,9 +89,10 @@ std::optional<std::pair<fs::path, DsfTile>> load_dsf_tile(const fs::path& root, 
         auto tile = load_tile(c.path);
         if (!tile) continue;
         if (tile->raster) return std::make_pair(std::move(c.path), std::move(*tile));
-        // A terrain tile without its raster (one cut short keeps its head
-        // and loses the rest) is named; an overlay has none to lose.
-        if (!is_overlay_tile(*tile)) warn_about_file(fmt::format("{}: no elevation raster", c.path.string()));
+        // A terrain tile without its raster is named (one cut short has been
+        // named for that); an overlay has none to lose.
+        if (!is_overlay_tile(*tile) && !tile->cut_short)
+            warn_about_file(fmt::format("{}: no elevation raster", c.path.string()));
     }
     return std::nullopt;
 }

@@ -402,6 +402,42 @@ TEST(DsfSearch, EveryTilePassedOverAsRefusedIsNamedOnce) {
                         }));
 }
 
+TEST(DsfSearch, ATileCutShortIsNamedOnceAndUsedForWhatItHolds) {
+    // Cut in its padding, a tile keeps what it holds: the overlay places its
+    // object, the terrain tile gives its height. Cut in half, the overlay
+    // places nothing. Each cut tile is named once over both searches, run
+    // twice; the whole tile beside them is named nowhere.
+    TempTree tree;
+    const auto cut = [](Bytes tile, std::size_t size) {
+        tile.resize(size);
+        return tile;
+    };
+    const fs::path kept = tree.write(TempTree::tile("Custom Scenery", "a cut in padding"),
+                                     cut(overlay_tile("a.obj", true, 3000), 2000));
+    const Bytes b = overlay_tile("b.obj");
+    const fs::path halved = tree.write(TempTree::tile("Custom Scenery", "b cut in half"), cut(b, b.size() / 2));
+    const fs::path whole = tree.write(TempTree::tile("Custom Scenery", "c whole"), overlay_tile("c.obj"));
+    const fs::path terrain =
+        tree.write(TempTree::tile("Global Scenery", "terrain"), cut(terrain_tile(4, 6000), 5000));
+
+    test::LogCapture log("corvane");
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(found_height(load_dsf_tile(tree.root(), 47.45, -122.31)), 4.0f);
+        std::vector<std::string> names;
+        for (const auto& [pack, tile] : load_overlay_dsf_tiles(tree.root(), 47.45, -122.31))
+            names.push_back(tile.objects.at(0).name);
+        EXPECT_EQ(names, (std::vector<std::string>{"a.obj", "c.obj"}));
+    }
+    std::vector<std::string> messages = log.messages();
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            kept.string() + ": cut short",
+                            halved.string() + ": cut short",
+                            terrain.string() + ": cut short",
+                        }));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), whole.string() + ": cut short"), 0);
+}
+
 // ---------------------------------------------------------------------------
 // The demo tree's terrain tile
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "corvane/formats/dsf.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -149,16 +150,27 @@ TEST(DsfParse, AtomWalkStopsAtBadLengthsAndSkipsUnknownAtoms) {
                                      dsf_atom("NETW", dsf_texts({"n.net"}))}))}));
     EXPECT_EQ(skipped.object_defs, std::vector<std::string>{"a.obj"});
 
-    // A length below 8 stops the walk: later atoms are not read.
+    // A length below 8 stops the walk: later atoms are not read. The file is
+    // broken, not cut short.
     const DsfTile short_len = parse_dsf_ok(file({dsf_atom_with_length("XXXX", 7, {}), defs}));
     EXPECT_TRUE(short_len.object_defs.empty());
+    EXPECT_FALSE(short_len.cut_short);
     // An atom running past the area stops the walk (the area ends 16 bytes
-    // before the end of the file, so the checksum is not content).
+    // before the end of the file, so the checksum is not content): the file
+    // was cut short.
     const Bytes past = dsf_atom_with_length("DEFN", static_cast<std::uint32_t>(defs.size() + 16),
                                             std::span(defs).subspan(8));
-    EXPECT_TRUE(parse_dsf_ok(file({past})).object_defs.empty());
-    // An atom that exactly fills the area is read.
+    const DsfTile cut = parse_dsf_ok(file({objects_defn({"b.obj"}), past}));
+    EXPECT_EQ(cut.object_defs, std::vector<std::string>{"b.obj"});
+    EXPECT_TRUE(cut.cut_short);
+    // So is one whose last atom's header is cut through.
+    EXPECT_TRUE(parse_dsf_ok(file({defs, bytes_of({'T', 'J', 'B', 'O'})})).cut_short);
+    // An atom that exactly fills the area is read; an inner atom running past
+    // its outer one's end is a broken atom, not a file cut short.
     EXPECT_EQ(parse_dsf_ok(file({defs})).object_defs.size(), 1u);
+    EXPECT_FALSE(parse_dsf_ok(file({defs})).cut_short);
+    const Bytes inner_past = dsf_atom("DEFN", dsf_atom_with_length("OBJT", 64, dsf_texts({"a.obj"})));
+    EXPECT_FALSE(parse_dsf_ok(file({inner_past})).cut_short);
     // Identifiers are stored with the name reversed: "TJBO" is not OBJT.
     const Bytes reversed = dsf_atom("DEFN", dsf_atom("TJBO", dsf_texts({"a.obj"})));
     EXPECT_TRUE(parse_dsf_ok(file({reversed})).object_defs.empty());
@@ -707,15 +719,21 @@ TEST(DsfHeight, NonFiniteRasterCountsAsMissing) {
 // Damaged input
 // ---------------------------------------------------------------------------
 
-Bytes sample_tile() {
+std::vector<Bytes> sample_atoms() {
     const std::vector<std::uint16_t> tri = {0, 1, 2};
     const std::vector<std::vector<std::uint16_t>> nested = {{0, 1, 2}, {3}};
     DsfCommands c;
     c.object_range(0, 4).definition(0).polygon(3, tri).nested_polygon(4, nested).chain_range(0, 3).comment("end");
-    return file({head({"sim/west", "-123", "sim/south", "47"}), objects_defn({"a.obj"}), polygons_defn({"p.fac"}),
-                 geod({pool({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 9, 9, 9}}, PlaneEncoding::RunLengthDifferenced),
-                       scal({{1.0f, -123.0f}, {1.0f, 47.0f}})}),
-                 dsf_atom("DEMS", join({demi(2, 1, 3, 3), demd(2, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9})})), cmds(c)});
+    return {head({"sim/west", "-123", "sim/south", "47"}), objects_defn({"a.obj"}), polygons_defn({"p.fac"}),
+            geod({pool({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 9, 9, 9}}, PlaneEncoding::RunLengthDifferenced),
+                  scal({{1.0f, -123.0f}, {1.0f, 47.0f}})}),
+            dsf_atom("DEMS", join({demi(2, 1, 3, 3), demd(2, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9})})), cmds(c)};
+}
+
+Bytes sample_tile() {
+    Bytes atoms;
+    for (const Bytes& a : sample_atoms()) atoms.insert(atoms.end(), a.begin(), a.end());
+    return tools::dsf_file(atoms);
 }
 
 TEST(DsfDamaged, SampleTileReadsWhole) {
@@ -729,11 +747,20 @@ TEST(DsfDamaged, SampleTileReadsWhole) {
 
 TEST(DsfDamaged, EveryTruncationAndByteFlipParses) {
     const Bytes whole = sample_tile();
+    // A file cut 16 bytes past the end of one of its atoms holds whole atoms
+    // and a checksum's worth of bytes: nothing tells it from a whole file.
+    // Every other cut says it was cut short.
+    std::vector<std::size_t> reads_whole = {28};
+    std::size_t atoms_end = 12;
+    for (const Bytes& a : sample_atoms()) reads_whole.push_back((atoms_end += a.size()) + 16);
+    ASSERT_EQ(reads_whole.back(), whole.size());
     for (std::size_t n = 0; n <= whole.size(); ++n) {
         const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
         const auto t = parse_dsf(cut);
         EXPECT_EQ(t.has_value(), n >= 28) << n;
-        if (t) (void)t->height_at(47.5, -122.5);
+        if (!t) continue;
+        (void)t->height_at(47.5, -122.5);
+        EXPECT_EQ(t->cut_short, std::find(reads_whole.begin(), reads_whole.end(), n) == reads_whole.end()) << n;
     }
     std::mt19937 rng(12345);
     for (int i = 0; i < 2000; ++i) {

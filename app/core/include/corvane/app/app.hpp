@@ -369,6 +369,12 @@ struct App {
     bool replay_playing = false;
     std::size_t replay_cursor = 0;
     bool was_on_ground = true;
+    // Since the wheels last left the ground: the highest the CG has risen
+    // above its standing height (m; 0 on the ground), and whether the wheels
+    // came onto that ground by a touchdown rather than a placement. Coming
+    // back without climbing away is a bounce, no new landing.
+    float airborne_peak_m = 0.0f;
+    bool touched_down = false;
     // Height above ground at the previous frame, ft (9999 before the first):
     // a GPWS callout sounds when the height crosses its threshold downwards.
     float previous_agl_ft = 9999.0f;

@@ -7,6 +7,15 @@ namespace corvane {
 // The parking brake a runway start leaves set (0..1).
 inline constexpr float kRunwayStartParkingBrake = 0.5f;
 
+// Every placement of the aircraft ends here (a start, a reset, a move to a
+// gate or an airport, a final, a winch launch, a snapshot load): the air
+// data of the placed state (the altitude over the field's elevation) and the
+// datarefs published from it, so that the HUD, the strip, the cockpit's
+// instruments and a save show the placement at once, paused or not, before
+// the next step publishes again. A placement is no touchdown: the next one
+// is a landing of its own, however low the hop before it.
+void show_placed_flight(App& app);
+
 // The R key and File → "Reset to Runway (R)": the aircraft at rest 35 m down
 // the first runway on its heading (its first end when it has no length; the
 // origin, heading 0, without a runway), throttle 0, parking brake 0.5,

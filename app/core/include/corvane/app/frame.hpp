@@ -143,7 +143,8 @@ void fly_live(App& app, float dt_s);
 // The held-key controls of the live frame: yoke axes at kYokeRate toward ±1
 // and kYokeCentreRate back to 0; toe brakes kToeBrake while held; throttle
 // and mixture at kLeverRate, elevator trim at kTrimRate, each raised then
-// lowered and clamped.
+// lowered and clamped. Shift and Ctrl leave the throttle alone while they
+// are the UI's (ui_holds_modifier_keys).
 void apply_held_key_controls(App& app, float dt_s);
 
 // The ground under (x, z) relative to the field elevation: over the deck the

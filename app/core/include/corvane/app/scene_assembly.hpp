@@ -149,6 +149,20 @@ std::optional<GroundServiceState> ground_service_state(const FlightModel& model,
 // 110 ft/min, smooth below 240, firm below 420, else hard.
 std::string landing_grade(float vs_fpm);
 
+// A touchdown is a bounce of the landing before it when the aircraft left
+// the ground that landing (or an earlier bounce) brought it onto and came
+// back without climbing away: its CG stayed less than this height (ft)
+// above its height standing on the gear. A rebound off the gear, a balloon
+// after a hard touchdown, a contact lost for a moment on the roll-out are
+// all the one landing. A touchdown after a climb above it (a touch-and-go
+// and a circuit, a go-around), or after a placement, is a landing of its
+// own.
+inline constexpr float kBounceBelowFt = 50.0f;
+// `touched_down`: the aircraft came onto the ground it left by a touchdown;
+// `airborne_peak_m`: the highest its CG has risen above its standing height
+// since it left that ground.
+bool is_bounce(bool touched_down, float airborne_peak_m);
+
 // An alert text shows this long (s) after the last frame that raised it.
 inline constexpr float kAlertHoldS = 3.0f;
 
@@ -164,11 +178,13 @@ int update_gpws(std::string& alert_text, float& alert_hold_s, std::vector<std::s
                 float& prev_agl_ft, float agl_ft, float vs_fpm, bool on_ground, float dt_s);
 
 // The flight's events of one frame: logbook (flight time grows by `dt_s`,
-// highest Mach and altitude), stall tone and touchdown (landing count, chirp,
-// tyre smoke, grade banner by the model's touchdown speed; coming onto the
-// ground without one, as a reset to the runway does, is no landing), none of
-// these three while replaying; then particle update, contrail and wingtip
-// vapour, `was_on_ground`, GPWS.
+// highest Mach and altitude), stall tone and touchdown (chirp, tyre smoke;
+// a landing counted and its grade banner by the model's touchdown speed,
+// unless it is a bounce (is_bounce); coming onto the ground without one, as
+// a reset to the runway does, is no landing), none of these three while
+// replaying, nor the memory of the ground last left that they keep
+// (`airborne_peak_m`, `touched_down`); then particle update, contrail and
+// wingtip vapour, `was_on_ground`, GPWS.
 void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s);
 
 // ---------------------------------------------------------------------------

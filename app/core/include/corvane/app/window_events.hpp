@@ -98,6 +98,14 @@ public:
 // consumed key release go on to the held keys.)
 bool ui_consumes(const WindowUiBridge& bridge, const WindowEvent& event);
 
+// Whether the held Shift and Ctrl keys are the UI's now rather than the
+// throttle's: while the UI claims the pointer they modify a click or a drag
+// in one of its windows (Ctrl+click types a slider's value), while it
+// claims the keyboard they modify what a text field takes. Held over the 3D
+// view, or without a window's UI, they fly. They stay held keys either way,
+// for the key bindings that test them.
+bool ui_holds_modifier_keys(const App& app);
+
 // ---------------------------------------------------------------------------
 // Keys of the bindings (SDL2 scancodes, which are the USB HID usage ids)
 // ---------------------------------------------------------------------------

@@ -57,16 +57,17 @@ bool landing_banner_shown(const App& app);
 void overlay_pause_area(float top_offset_pt);
 void overlay_label_area(std::string_view text, float top_offset_pt);
 
-// The values of the data output rows: the snapshot's, with the frame rate
-// the App measured (a capture's App reads 60).
+// The values of the data output rows: the snapshot's (the airspeeds its air
+// data give, as the dials show them), with the frame rate the App measured
+// (a capture's App reads 60).
 DataOutputValues data_output_values(const App& app, const UiPass& pass);
 // The values of the gauge row (from the pass's snapshot) and of the bottom
 // flight strip (from the flight model and the controls).
 GaugeRowValues gauge_row_values(const App& app, const UiPass& pass);
 StatusLineValues status_line_values(const App& app);
-// The indicated airspeed the data output rows show, in knots, for a true
-// airspeed `tas_kt` at `alt_msl_ft` feet above sea level (heights below sea
-// level count as sea level).
+// An indicated airspeed in knots for a true airspeed `tas_kt` at
+// `alt_msl_ft` feet above sea level (heights below sea level count as sea
+// level): what a capture shows for a pose it draws without air data.
 float indicated_airspeed_kt(float tas_kt, float alt_msl_ft);
 
 // ---------------------------------------------------------------------------

@@ -40,7 +40,8 @@ struct FlightSnapshot {
     Vec3 position;                  // m, local frame (y: height above the field)
     Vec3 velocity;                  // m/s, local frame
     float engine_rpm = 0.0f;
-    float ias_kt = 0.0f;
+    float ias_kt = 0.0f;            // the airspeed dial's
+    float tas_kt = 0.0f;            // the true airspeed the air data give
     float aoa_deg = 0.0f;
     float slip_deg = 0.0f;          // sideslip (beta)
     float vs_fpm = 0.0f;

@@ -30,7 +30,9 @@
 // take would be lost with it. The loader records what it met
 // (ProfileFileRecord) and every save follows one rule: a file that could not
 // be read at start-up is never replaced, and the run's first save keeps the
-// old file as "corvane.toml.bak" beside it.
+// old file as "corvane.toml.bak" beside it unless the run read that file
+// whole (every line used): so the copy of a file with lines the program
+// could not use outlives the later runs that read the cleaned file.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -111,6 +113,10 @@ struct ProfileFileRecord {
     // UTF-8. A save does not write them back.
     std::size_t unused_lines = 0;
     bool first_save_done = false;  // a save of this run succeeded (the old file is kept)
+
+    // The file was read at start-up and every line of it used: a save
+    // writes back all it held, so there is nothing to keep a copy of.
+    bool read_whole() const { return state == ProfileFileState::Read && unused_lines == 0; }
 };
 
 struct UserProfile {
@@ -184,7 +190,8 @@ struct UserProfile {
     // Every saver of the profile goes through here. Refused when the file
     // could not be read at start-up (it is never replaced). The run's first
     // save copies an existing file to "<path>.bak" first (a failed copy fails
-    // the save). Then the file is written through a temporary file and a
+    // the save), unless this run read it whole (read_whole), which leaves an
+    // earlier run's copy as it is. Then the file is written through a temporary file and a
     // rename, creating missing folders; the old file stays whole when the
     // write fails.
     Result<void> save(const std::filesystem::path& path);

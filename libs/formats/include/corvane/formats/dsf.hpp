@@ -28,7 +28,8 @@
 //
 // The reader is a pure function of the bytes. Apart from a missing cookie or
 // an archive that does not unpack, defects never fail the parse: they leave
-// parts of the tile empty.
+// parts of the tile empty. A file cut short is read up to its last whole
+// atom and says so (cut_short).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -86,6 +87,10 @@ struct DsfTile {
     std::vector<DsfRoadChain> road_chains;
     std::optional<DsfRaster> raster;        // the first raster that decodes
     std::map<std::string, std::string> properties;  // later pairs replace earlier ones
+    // The file ends inside a top-level atom (its length runs past the end,
+    // or its header is cut through): the tile holds only what came before.
+    // A whole file never does.
+    bool cut_short = false;
 
     // Bounds in degrees from "sim/west", "sim/east", "sim/south", "sim/north".
     // Missing or unusable west/south give 0; missing or unusable east/north

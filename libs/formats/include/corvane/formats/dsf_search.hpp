@@ -37,13 +37,16 @@ std::string dsf_tile_relative_path(double lat, double lon);
 
 // Both searches name, once per run, every tile file they pass over because
 // it is refused: no regular file (a folder, a pipe, a device), not a DSF,
-// an archive that does not unpack (warn_about_file).
+// an archive that does not unpack (warn_about_file); and every tile file
+// cut short ("<path>: cut short"), which they go on to use for what it
+// holds, as any other tile.
 //
 // Terrain search: candidates from every pack of "Custom Scenery", then of
 // "Global Scenery" (each in name order), tried largest file first (stable);
 // the first tile that has an elevation raster wins. A tile read before it
 // that has none is named too ("<path>: no elevation raster"), unless it is
-// an overlay (property "sim/overlay" 1), which never has one.
+// an overlay (property "sim/overlay" 1), which never has one, or was named
+// as cut short.
 // Result: the file's path and its tile, or nothing.
 std::optional<std::pair<std::filesystem::path, DsfTile>> load_dsf_tile(const std::filesystem::path& root,
                                                                         double lat, double lon);
