@@ -551,8 +551,11 @@ Craft x15() {
     c.box({-0.35f, -0.35f, 7.2f}, {0.35f, 0.35f, 7.6f}, kDark);
     // Nose wheels and two rear skids.
     c.gear({{0, -0.5f, -5.0f}, 0.5f, 0.22f, true, 0, false});
-    c.gear({{-0.8f, -0.5f, 4.8f}, 0.5f, 0.12f, true, 0, true, 0.1f});
-    c.gear({{0.8f, -0.5f, 4.8f}, 0.5f, 0.12f, true, 0, true, 0.1f});
+    for (const float x : {-0.8f, 0.8f}) {
+        Gear skid{{x, -0.5f, 4.8f}, 0.5f, 0.12f, true, 0, true, 0.1f};
+        skid.skid = true;
+        c.gear(skid);
+    }
     c.lights(tip + V3{0, 0, 0.6f}, {0, 0.7f, 7.0f}, {0, 0.72f, 0.0f}, {0, -0.6f, -6.0f});
     return c;
 }
@@ -762,7 +765,9 @@ Craft ask21() {
     // tail wheels stand on: parked, the glider leans onto one of them by
     // under a degree instead of lying on a wing.
     c.gear({{0, -0.2f, -0.6f}, 0.25f, 0.18f, false, 0, true, 0.07f});
-    c.gear({{0, -0.25f, -2.4f}, 0.1f, 0.08f, false, 0, false, 0.04f});
+    Gear nose_skid{{0, -0.25f, -2.4f}, 0.1f, 0.08f, false, 0, false, 0.04f};
+    nose_skid.skid = true;
+    c.gear(nose_skid);
     c.gear({{0, 0.2f, 5.0f}, 0.25f, 0.1f, false, 0, false, 0.04f});
     const V3 main_wheel_ground{0, -0.2f - 0.25f - 0.18f, -0.6f};
     const V3 tail_wheel_ground{0, 0.2f - 0.25f - 0.1f, 5.0f};
@@ -814,10 +819,12 @@ Craft bell206() {
     c.beam({1.1f, 0.0f, -0.8f}, {0.5f, 0.5f, -0.8f}, 0.04f, kMetal);
     c.beam({-1.1f, 0.0f, 0.8f}, {-0.5f, 0.5f, 0.8f}, 0.04f, kMetal);
     c.beam({1.1f, 0.0f, 0.8f}, {0.5f, 0.5f, 0.8f}, 0.04f, kMetal);
-    c.gear({{-1.1f, 0.2f, -1.2f}, 0.15f, 0.05f, false, 0, true, 0.02f});
-    c.gear({{1.1f, 0.2f, -1.2f}, 0.15f, 0.05f, false, 0, true, 0.02f});
-    c.gear({{-1.1f, 0.2f, 1.2f}, 0.15f, 0.05f, false, 0, true, 0.02f});
-    c.gear({{1.1f, 0.2f, 1.2f}, 0.15f, 0.05f, false, 0, true, 0.02f});
+    for (const float z : {-1.2f, 1.2f})
+        for (const float x : {-1.1f, 1.1f}) {
+            Gear skid{{x, 0.2f, z}, 0.15f, 0.05f, false, 0, false, 0.02f};
+            skid.skid = true;
+            c.gear(skid);
+        }
     c.lights({0.5f, 1.6f, 4.8f}, {0, 1.6f, 7.7f}, {0, 2.3f, 1.1f}, {0, 0.6f, -2.0f});
     c.sheet = instrument_sheet(512, 256, {{"ins_asi_ga", "airspeed", "asi_ga", 96, 128},
                                           {"ins_horizon_ga", "attitude", "horizon_ga", 208, 128},
