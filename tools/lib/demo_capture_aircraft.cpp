@@ -751,11 +751,14 @@ Craft ask21() {
                 {1.5f, 0.25f, 0.14f, 0.2f},
                 {5.2f, 0.35f, 0.08f, 0.1f}},
                10);
-    // The sailplane's CG lies behind its wing's chord: the wing lifts a
-    // third of its mean chord behind the leading edge, ahead of the CG's
-    // reach.
+    // The sailplane's CG lies behind its wing's chord: the wing is written
+    // 0.5 m behind the drawn leading edge, where it lifts as far ahead of the
+    // CG as a sailplane's static margin puts it (about a sixth of its mean
+    // chord ahead of the neutral point). So it is stable in pitch by its
+    // tail alone, pushed over into negative lift as well as pulling, and
+    // trims its best glide with the elevator trim near neutral.
     Wing wing{{0.3f, 0.25f, -0.7f}, 8.5f, 1.35f, 0.5f, 0, 4, kBody, Role::Main, true, 0.07f};
-    wing.lift_aft_m = 0.3f;
+    wing.lift_aft_m = 0.5f;
     const V3 tip = c.wing(wing);
     c.wing({{0, 0.4f, 4.3f}, 1.45f, 0.95f, 0.9f, 30, 90, kBody, Role::Fin, false, 0.07f});
     const float fin_top = 0.4f + 1.45f;

@@ -68,8 +68,10 @@ constexpr float kPostStallCpShiftOfChord = 0.25f;
 
 // How far aft of the element's point (m) its force acts with the local flow
 // `f` along its normal and `e` along its chord (m/s), for a section that
-// stalls at `stall_deg`: 0 while the flow meets it below that angle.
-float post_stall_cp_shift_m(float f, float e, float chord_m, float stall_deg) {
+// stalls at `stall_deg` (below 90°, whose tangent is `stall_tan`): 0 while
+// the flow meets it below that angle, which costs no angle to find out.
+float post_stall_cp_shift_m(float f, float e, float chord_m, float stall_deg, float stall_tan) {
+    if (e > 0.0f && std::fabs(f) <= stall_tan * e) return 0.0f;
     const float angle = std::fabs(std::atan2(-f, e)) * kRadiansPerDegreeInverse;  // 0..180
     if (!(angle > stall_deg)) return 0.0f;
     const float share = angle <= 90.0f ? (angle - stall_deg) / (90.0f - stall_deg) : angle / 90.0f;
@@ -126,6 +128,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
     // stall).
     const bool airborne = !m.on_ground;
     const float stall_deg = airframe_stall_angle_deg(m, flap);
+    const float stall_tan = std::tan(stall_deg * kRadiansPerDegree);
 
     for (const WingElement& el : m.wing_elements) {
         const Vec3& r = el.position;
@@ -221,7 +224,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         if (std::fabs(n.y) > 0.5f) {
             sub.moment_body_nm.x += c.moment * q * el.chord_m;
             if (airborne) {
-                const float shift = post_stall_cp_shift_m(f, e, el.chord_m, stall_deg);
+                const float shift = post_stall_cp_shift_m(f, e, el.chord_m, stall_deg, stall_tan);
                 sub.moment_body_nm.x -= shift * fe.y;
                 sub.moment_body_nm.y += shift * fe.x;
             }

@@ -5,6 +5,7 @@
 // forward stick; and from a flat fall (the nose level, sinking at 3,100
 // ft/min with the air meeting the wing at 100°) full forward stick brings the
 // nose down until the air meets the wing below its stall again within 5 s.
+// The glider pushed past zero lift and let go leaves the negative stall.
 // Flown at the window's 20 Hz in calm air, 1500 m above flat ground.
 #include <gtest/gtest.h>
 
@@ -59,11 +60,11 @@ struct Aloft {
     bool flying() const { return std::fabs(body_aoa_deg(model)) < stall_deg && model.ias_kt > stall_ias_kt; }
 
     // One frame with the pitch command, the throttle closed and the wings
-    // held level.
-    void frame(float yoke_pitch) {
+    // held level (or the ailerons left centred).
+    void frame(float yoke_pitch, bool wings_level = true) {
         controls.throttle = 0.0f;
         controls.yoke_pitch = yoke_pitch;
-        controls.yoke_roll = std::clamp(-kWingsLevelPerDeg * model.roll_deg, -1.0f, 1.0f);
+        controls.yoke_roll = wings_level ? std::clamp(-kWingsLevelPerDeg * model.roll_deg, -1.0f, 1.0f) : 0.0f;
         model.step(kStepS, controls, kElevationM, store);
     }
 
@@ -139,6 +140,26 @@ TEST_P(StallRecovery, ForwardStickEndsAFlatFall) {
     }
     EXPECT_GE(unstalled_at_s, 0.0f) << "after " << kRecoverWithinS << " s: pitch " << a.model.pitch_deg
                                     << "°, angle of attack " << body_aoa_deg(a.model) << "°";
+}
+
+// The glider released from the winch into its best glide, pushed over with
+// full forward stick for 2 s into the negative stall, then let go, the
+// ailerons centred throughout (it rolls over on its back): from 3 s after
+// letting go its tail keeps the wing out of the negative stall (its CG lies
+// ahead of its neutral point whether the wing lifts or pushes down).
+TEST(GliderPushOver, LetGoItLeavesTheNegativeStall) {
+    Aloft a("ASK21");
+    a.model.winch_launch(a.controls, kElevationM);
+    a.model.position.y = kHeightM;
+    constexpr float kPushS = 2.0f, kSettleS = 3.0f, kWatchS = 10.0f;
+    for (float t = 0.0f; t < kPushS; t += kStepS) a.frame(-1.0f, false);
+    for (float t = 0.0f; t < kSettleS; t += kStepS) a.frame(0.0f, false);
+    float lowest_deg = 90.0f;
+    for (float t = 0.0f; t < kWatchS; t += kStepS) {
+        a.frame(0.0f, false);
+        lowest_deg = std::min(lowest_deg, body_aoa_deg(a.model));
+    }
+    EXPECT_GT(lowest_deg, -a.stall_deg);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoFleet, StallRecovery, ::testing::ValuesIn(kStallFleet),
