@@ -123,10 +123,12 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
     const float yaw_cmd = copy.yoke_heading;
     const float flap = copy.flap_request;
     const float height_cg = std::max(m.position.y - m.ground_height, 0.0f);
-    // In the air a stalled section's force moves aft along its chord (on the
-    // ground the gear holds the pitch, and the flow at taxi speeds is no
-    // stall).
-    const bool airborne = !m.on_ground;
+    // In the air a stalled section's force moves aft along its chord, as the
+    // airframe's stall laws have it: not on the ground (the gear holds the
+    // pitch, and the flow at taxi speeds is no stall) and not on a
+    // rotorcraft (whose surfaces meet the air from above or below in every
+    // hover and climb, and whose rotor does not stall).
+    const bool past_stall_laws = !m.on_ground && !m.rotorcraft;
     const float stall_deg = airframe_stall_angle_deg(m, flap);
     const float stall_tan = std::tan(stall_deg * kRadiansPerDegree);
 
@@ -223,7 +225,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         // force at r + (0, 0, s) adds (0, 0, s) × F).
         if (std::fabs(n.y) > 0.5f) {
             sub.moment_body_nm.x += c.moment * q * el.chord_m;
-            if (airborne) {
+            if (past_stall_laws) {
                 const float shift = post_stall_cp_shift_m(f, e, el.chord_m, stall_deg, stall_tan);
                 sub.moment_body_nm.x -= shift * fe.y;
                 sub.moment_body_nm.y += shift * fe.x;
