@@ -534,17 +534,28 @@ Result<Trim> best_glide_trim(const FlightModel& model, float origin_elevation_m)
     }
     if (!best) return best;
     float a = std::max(best_v - scan_step, lo), b = std::min(best_v + scan_step, hi);
+    float v1 = a + kGoldenShare * (b - a), v2 = b - kGoldenShare * (b - a);
+    Result<Trim> t1 = glide_at(v1), t2 = glide_at(v2);
     for (int k = 0; k < kGlideGoldenSteps; ++k) {
-        const float v1 = a + kGoldenShare * (b - a), v2 = b - kGoldenShare * (b - a);
-        Result<Trim> t1 = glide_at(v1), t2 = glide_at(v2);
-        if (path_of(t1) >= path_of(t2)) {
+        // Keep the flatter inner point; the other bounds the interval.
+        Result<Trim>& taken = path_of(t1) >= path_of(t2) ? t1 : t2;
+        if (path_of(taken) > path_of(best)) best = taken;
+        if (&taken == &t1) {
             b = v2;
+            v2 = v1;
+            t2 = std::move(t1);
+            v1 = a + kGoldenShare * (b - a);
+            t1 = glide_at(v1);
         } else {
             a = v1;
+            v1 = v2;
+            t1 = std::move(t2);
+            v2 = b - kGoldenShare * (b - a);
+            t2 = glide_at(v2);
         }
-        for (Result<Trim>* t : {&t1, &t2})
-            if (path_of(*t) > path_of(best)) best = std::move(*t);
     }
+    for (const Result<Trim>* t : {&t1, &t2})
+        if (path_of(*t) > path_of(best)) best = *t;
     return best;
 }
 
