@@ -551,8 +551,11 @@ Craft x15() {
     c.box({-0.35f, -0.35f, 7.2f}, {0.35f, 0.35f, 7.6f}, kDark);
     // Nose wheels and two rear skids.
     c.gear({{0, -0.5f, -5.0f}, 0.5f, 0.22f, true, 0, false});
-    c.gear({{-0.8f, -0.5f, 4.8f}, 0.5f, 0.12f, true, 0, true, 0.1f});
-    c.gear({{0.8f, -0.5f, 4.8f}, 0.5f, 0.12f, true, 0, true, 0.1f});
+    for (const float x : {-0.8f, 0.8f}) {
+        Gear skid{{x, -0.5f, 4.8f}, 0.5f, 0.12f, true, 0, true, 0.1f};
+        skid.skid = true;
+        c.gear(skid);
+    }
     c.lights(tip + V3{0, 0, 0.6f}, {0, 0.7f, 7.0f}, {0, 0.72f, 0.0f}, {0, -0.6f, -6.0f});
     return c;
 }
@@ -755,11 +758,14 @@ Craft ask21() {
                 {1.5f, 0.25f, 0.14f, 0.2f},
                 {5.2f, 0.35f, 0.08f, 0.1f}},
                10);
-    // The sailplane's CG lies behind its wing's chord: the wing lifts a
-    // third of its mean chord behind the leading edge, ahead of the CG's
-    // reach.
+    // The sailplane's CG lies behind its wing's chord: the wing is written
+    // 0.5 m behind the drawn leading edge, where it lifts as far ahead of the
+    // CG as a sailplane's static margin puts it (about a sixth of its mean
+    // chord ahead of the neutral point). So it is stable in pitch by its
+    // tail alone, pushed over into negative lift as well as pulling, and
+    // trims its best glide with the elevator trim near neutral.
     Wing wing{{0.3f, 0.25f, -0.7f}, 8.5f, 1.35f, 0.5f, 0, 4, kBody, Role::Main, true, 0.07f};
-    wing.lift_aft_m = 0.3f;
+    wing.lift_aft_m = 0.5f;
     const V3 tip = c.wing(wing);
     c.wing({{0, 0.4f, 4.3f}, 1.45f, 0.95f, 0.9f, 30, 90, kBody, Role::Fin, false, 0.07f});
     const float fin_top = 0.4f + 1.45f;
@@ -769,7 +775,9 @@ Craft ask21() {
     // tail wheels stand on: parked, the glider leans onto one of them by
     // under a degree instead of lying on a wing.
     c.gear({{0, -0.2f, -0.6f}, 0.25f, 0.18f, false, 0, true, 0.07f});
-    c.gear({{0, -0.25f, -2.4f}, 0.1f, 0.08f, false, 0, false, 0.04f});
+    Gear nose_skid{{0, -0.25f, -2.4f}, 0.1f, 0.08f, false, 0, false, 0.04f};
+    nose_skid.skid = true;
+    c.gear(nose_skid);
     c.gear({{0, 0.2f, 5.0f}, 0.25f, 0.1f, false, 0, false, 0.04f});
     const V3 main_wheel_ground{0, -0.2f - 0.25f - 0.18f, -0.6f};
     const V3 tail_wheel_ground{0, 0.2f - 0.25f - 0.1f, 5.0f};
@@ -821,10 +829,12 @@ Craft bell206() {
     c.beam({1.1f, 0.0f, -0.8f}, {0.5f, 0.5f, -0.8f}, 0.04f, kMetal);
     c.beam({-1.1f, 0.0f, 0.8f}, {-0.5f, 0.5f, 0.8f}, 0.04f, kMetal);
     c.beam({1.1f, 0.0f, 0.8f}, {0.5f, 0.5f, 0.8f}, 0.04f, kMetal);
-    c.gear({{-1.1f, 0.2f, -1.2f}, 0.15f, 0.05f, false, 0, true, 0.02f});
-    c.gear({{1.1f, 0.2f, -1.2f}, 0.15f, 0.05f, false, 0, true, 0.02f});
-    c.gear({{-1.1f, 0.2f, 1.2f}, 0.15f, 0.05f, false, 0, true, 0.02f});
-    c.gear({{1.1f, 0.2f, 1.2f}, 0.15f, 0.05f, false, 0, true, 0.02f});
+    for (const float z : {-1.2f, 1.2f})
+        for (const float x : {-1.1f, 1.1f}) {
+            Gear skid{{x, 0.2f, z}, 0.15f, 0.05f, false, 0, false, 0.02f};
+            skid.skid = true;
+            c.gear(skid);
+        }
     c.lights({0.5f, 1.6f, 4.8f}, {0, 1.6f, 7.7f}, {0, 2.3f, 1.1f}, {0, 0.6f, -2.0f});
     c.sheet = instrument_sheet(512, 256, {{"ins_asi_ga", "airspeed", "asi_ga", 96, 128},
                                           {"ins_horizon_ga", "attitude", "horizon_ga", 208, 128},

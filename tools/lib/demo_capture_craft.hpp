@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include "corvane/formats/acf.hpp"
 #include "dsf_seeds.hpp"
 #include "obj_builder.hpp"
 
@@ -114,6 +115,7 @@ struct Gear {
     float steer_deg = 0;
     bool brakes = false;
     float half_width = 0;  // of the wheel (0: a third of the tire radius)
+    bool skid = false;     // a skid (the file's skid gear type), else a wheel
 };
 
 struct Instrument {
@@ -371,7 +373,7 @@ public:
     // deploy ratio and its wheel turning with its tire angle.
     void gear(const Gear& g) {
         const std::size_t i = gear_count_++;
-        set(fmt::format("_gear/{}/_gear_type", i), "1");
+        set(fmt::format("_gear/{}/_gear_type", i), fmt::format("{}", g.skid ? kAcfSkidGearType : kAcfSingleWheelGearType));
         set(fmt::format("_gear/{}/_gear_x", i), ft(g.attach.x));
         set(fmt::format("_gear/{}/_gear_y", i), ft(g.attach.y));
         set(fmt::format("_gear/{}/_gear_z", i), ft(g.attach.z));

@@ -58,6 +58,11 @@ float move_lever(const HeldKeys& keys, float value, KeyAction up, KeyAction down
     return value;
 }
 
+// Whether (x, z) lies over the carrier's deck.
+bool over_deck(float x, float z) {
+    return std::fabs(x - kDeckCentreX) <= kDeckHalfWidthM && std::fabs(z - kDeckCentreZ) <= kDeckHalfLengthM;
+}
+
 float ground_speed_mps(const FlightModel& fm) {
     return std::sqrt(fm.velocity.x * fm.velocity.x + fm.velocity.z * fm.velocity.z);
 }
@@ -164,10 +169,11 @@ void apply_held_key_controls(App& app, float dt_s) {
 }
 
 float ground_height_at(const SceneWorld& scene, float x, float z) {
-    if (std::fabs(x - kDeckCentreX) <= kDeckHalfWidthM && std::fabs(z - kDeckCentreZ) <= kDeckHalfLengthM)
-        return kDeckHeightM - scene.field_elevation_m;  // sea level lies at −field_elevation_m
+    if (over_deck(x, z)) return kDeckHeightM - scene.field_elevation_m;  // sea level lies at −field_elevation_m
     return scene.terrain_height(x, z);
 }
+
+bool ground_paved_at(const SceneWorld& scene, float x, float z) { return over_deck(x, z) || scene.paved_at(x, z); }
 
 void fly_live(App& app, float dt_s) {
     FlightModel& fm = app.flight_model;
@@ -182,6 +188,7 @@ void fly_live(App& app, float dt_s) {
         fm.desired_track_deg = guidance->bearing_deg;
 
     fm.ground_height = ground_height_at(app.scene, fm.position.x, fm.position.z);
+    fm.ground_paved = ground_paved_at(app.scene, fm.position.x, fm.position.z);
     follow_runway_ils(app);
     if (!app.paused) fm.step(dt_s, app.controls, app.scene.field_elevation_m, app.datarefs);
     // A coupled landing retards the thrust lever at the touchdown: the lever

@@ -250,12 +250,16 @@ TEST(FrameWorld, CarrierDeckAndTerrainHeights) {
         // The deck stands 20 m above the sea, which lies below the field.
         const float want = c.deck ? 20.0f - scene.field_elevation_m : scene.terrain_height(c.x, c.z);
         EXPECT_FLOAT_EQ(ground_height_at(scene, c.x, c.z), want) << c.x << " " << c.z;
+        // The deck is paved; the sea beside it is not.
+        EXPECT_EQ(ground_paved_at(scene, c.x, c.z), c.deck) << c.x << " " << c.z;
     }
-    // The frame hands the deck to the model.
+    // The frame hands the deck, and whether it is paved, to the model.
     f.app.paused = true;
     f.app.flight_model.position = {-4400.0f, 40.0f, 365.0f};
+    f.app.flight_model.ground_paved = false;
     f.frame();
     EXPECT_FLOAT_EQ(f.app.flight_model.ground_height, 20.0f - scene.field_elevation_m);
+    EXPECT_TRUE(f.app.flight_model.ground_paved);
     EXPECT_GT(scene.field_elevation_m, 100.0f);  // the demo field stands well above the sea
 }
 

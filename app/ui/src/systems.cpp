@@ -170,8 +170,7 @@ void ui_glider_winch(App& app) {
     const float vario_mps = fm.vs_mps;
     ImGui::Separator();
     if (ui_button("Winch Launch (300m)")) {
-        fm.winch_launch();
-        app.controls.parking_brake = 0.0f;  // in flight
+        fm.winch_launch(app.controls, app.scene.field_elevation_m);
         show_placed_flight(app);
         app.status_text = "Glider winch launch to 300m AGL!";
     }

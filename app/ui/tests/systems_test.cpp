@@ -221,9 +221,14 @@ TEST(SystemsWindow, WinchLaunch) {
     EXPECT_EQ(app.status_text, "Glider winch launch to 300m AGL!");
     EXPECT_EQ(app.flight_model.position.y, app.flight_model.ground_height + 300.0f);
     EXPECT_FALSE(app.flight_model.on_ground);
+    EXPECT_EQ(app.controls.parking_brake, 0.0f);
     EXPECT_NE(ui.text_starting_with("Vario: +0.0 m/s"), "");
+    // Released gliding: the variometer shows the glide's sink from the next
+    // frame on.
+    const float sink_mps = app.flight_model.vs_mps;
+    EXPECT_LT(sink_mps, 0.0f);
     ui.pass();
-    EXPECT_NE(ui.text_starting_with("Vario: +2.5 m/s"), "");
+    EXPECT_NE(ui.text_starting_with(fmt::format("Vario: {:+.1f} m/s", sink_mps)), "");
 }
 
 TEST(SystemsWindow, TypedValuesThatAreNotNumbersOrOutOfRange) {

@@ -58,6 +58,26 @@ constexpr float kFlapDegPerRatio = 12.0f;
 constexpr float kFlapBendFrom = 0.02f;
 constexpr float kFlapBendFull = 0.06f;
 
+// Past the stall the flow leaves a section's upper side and its force
+// moves from the quarter chord, where the blade elements apply it, toward
+// the middle of the chord, where a plate's force acts side-on to the flow;
+// with the flow from behind, on to three quarters of the chord. The share of
+// the chord it moves aft of the quarter chord: 0 up to `stall_deg`, this at
+// 90° (side-on), twice this at 180° (the flow from behind).
+constexpr float kPostStallCpShiftOfChord = 0.25f;
+
+// How far aft of the element's point (m) its force acts with the local flow
+// `f` along its normal and `e` along its chord (m/s), for a section that
+// stalls at `stall_deg` (below 90°, whose tangent is `stall_tan`): 0 while
+// the flow meets it below that angle, which costs no angle to find out.
+float post_stall_cp_shift_m(float f, float e, float chord_m, float stall_deg, float stall_tan) {
+    if (e > 0.0f && std::fabs(f) <= stall_tan * e) return 0.0f;
+    const float angle = std::fabs(std::atan2(-f, e)) * kRadiansPerDegreeInverse;  // 0..180
+    if (!(angle > stall_deg)) return 0.0f;
+    const float share = angle <= 90.0f ? (angle - stall_deg) / (90.0f - stall_deg) : angle / 90.0f;
+    return kPostStallCpShiftOfChord * share * chord_m;
+}
+
 // The element's lift coefficient at `alpha_deg`: the root airfoil's,
 // blended toward the tip airfoil's along the span.
 float element_lift(const FlightModel& m, const WingElement& el, float alpha_deg) {
@@ -103,6 +123,14 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
     const float yaw_cmd = copy.yoke_heading;
     const float flap = copy.flap_request;
     const float height_cg = std::max(m.position.y - m.ground_height, 0.0f);
+    // In the air a stalled section's force moves aft along its chord, as the
+    // airframe's stall laws have it: not on the ground (the gear holds the
+    // pitch, and the flow at taxi speeds is no stall) and not on a
+    // rotorcraft (whose surfaces meet the air from above or below in every
+    // hover and climb, and whose rotor does not stall).
+    const bool past_stall_laws = !m.on_ground && !m.rotorcraft;
+    const float stall_deg = airframe_stall_angle_deg(m, flap);
+    const float stall_tan = std::tan(stall_deg * kRadiansPerDegree);
 
     for (const WingElement& el : m.wing_elements) {
         const Vec3& r = el.position;
@@ -192,8 +220,17 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         sub.force_body_n += fe;
         sub.moment_body_nm += cross(r, fe);
 
-        // The airfoil's own pitching moment on mostly horizontal surfaces.
-        if (std::fabs(n.y) > 0.5f) sub.moment_body_nm.x += c.moment * q * el.chord_m;
+        // The airfoil's own pitching moment on mostly horizontal surfaces,
+        // and past their stall their force's move aft along the chord (a
+        // force at r + (0, 0, s) adds (0, 0, s) × F).
+        if (std::fabs(n.y) > 0.5f) {
+            sub.moment_body_nm.x += c.moment * q * el.chord_m;
+            if (past_stall_laws) {
+                const float shift = post_stall_cp_shift_m(f, e, el.chord_m, stall_deg, stall_tan);
+                sub.moment_body_nm.x -= shift * fe.y;
+                sub.moment_body_nm.y += shift * fe.x;
+            }
+        }
 
         // Force display.
         if (sub.records_force_vectors) {

@@ -5,9 +5,20 @@
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/attitude.hpp"
 #include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/trim.hpp"
 #include "fdm_math.hpp"
 
 namespace corvane {
+
+namespace {
+
+// The top of a winch launch: the height above the ground the glider is
+// released at, and the speed and climb the winch leaves it with (m, m/s).
+constexpr float kWinchReleaseHeightM = 300.0f;
+constexpr float kWinchReleaseSpeedMps = 34.0f;
+constexpr float kWinchReleaseClimbMps = 2.5f;
+
+}  // namespace
 
 void FlightModel::update_air_data(float origin_elevation_m) {
     altitude_msl_m = origin_elevation_m + position.y;
@@ -77,8 +88,10 @@ void FlightModel::clear_for_placement() {
     ap_gains_age_s = std::numeric_limits<float>::infinity();
 }
 
-void FlightModel::winch_launch() {
-    position.y = ground_height + 300.0f;
+void FlightModel::winch_launch(ControlInputs& controls, float origin_elevation_m) {
+    position.y = ground_height + kWinchReleaseHeightM;
+    // Released along the nose's heading; north when the nose points
+    // straight up or down.
     const Vec3 f = rotate(orientation, {0.0f, 0.0f, -1.0f});
     const float horiz = std::sqrt(f.x * f.x + f.z * f.z);
     float hx = 0.0f, hz = 0.0f;
@@ -86,11 +99,19 @@ void FlightModel::winch_launch() {
         hx = f.x / horiz;
         hz = f.z / horiz;
     }
-    velocity = {34.0f * hx, 2.5f, 34.0f * hz};
-    angular_rate = {};
     on_ground = false;
     on_water = false;
-    update_air_data(0.0f);
+    const float heading_rad = horiz > 0.0f && std::isfinite(horiz) ? std::atan2(hx, -hz) : 0.0f;
+    if (const Result<Trim> glide = best_glide_trim(*this, origin_elevation_m)) {
+        apply_trim(*this, controls, *glide, heading_rad, origin_elevation_m);
+        return;
+    }
+    // What the trim cannot balance is released as the winch leaves it:
+    // along the nose, still climbing.
+    velocity = {kWinchReleaseSpeedMps * hx, kWinchReleaseClimbMps, kWinchReleaseSpeedMps * hz};
+    clear_for_placement();
+    controls.parking_brake = 0.0f;
+    update_air_data(origin_elevation_m);
 }
 
 }  // namespace corvane

@@ -306,6 +306,7 @@ std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mas
         g.damper_ns_per_m = c;
         g.max_steer_deg = l.steer_lo_speed;
         g.brakes = l.brakes;
+        g.skid = l.gear_type == kAcfSkidGearType;
         out.push_back(g);
     }
     return out;

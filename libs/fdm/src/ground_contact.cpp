@@ -38,6 +38,14 @@ constexpr float kCorneringPerMps = 25.0f;
 // steady yaw) where it is instead of creeping across. The bend eases off
 // over this much rolling distance (m), as a tyre's footprint renews itself.
 constexpr float kSideRelaxationM = 30.0f;
+// A skid slides with this much of its load: a metal runner on pavement, and
+// on grass and soil (before the wet or snow factor of the surface).
+constexpr float kSkidFrictionPaved = 0.4f;
+constexpr float kSkidFrictionGrass = 0.35f;
+// Rolling friction of a free wheel, and a braked wheel's friction per unit
+// of brake demand (before the wet or snow factor).
+constexpr float kRollingFriction = 0.025f;
+constexpr float kBrakeFriction = 0.55f;
 // The autobrake setting the roll-out of a coupled landing brakes with when
 // the pilot has set none: high enough to stop a jumbo down the runway it
 // landed on.
@@ -202,9 +210,10 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     bool touched = false;
     const float share = 1.0f / static_cast<float>(std::max<std::size_t>(m.gear_legs.size(), 1));
     const InverseMass inverse(m);
+    const float skid_friction = c_w * (m.ground_paved ? kSkidFrictionPaved : kSkidFrictionGrass);
     for (GearLeg& leg : m.gear_legs) {
         const Vec3& r = leg.contact;
-        const bool steers = leg.max_steer_deg > 1.0f;
+        const bool steers = leg.max_steer_deg > 1.0f && !leg.skid;
         // Contact height; a free leg turns with the pedals as far as it goes.
         // A height that is not a number (a sub-step that ran away, screened
         // when the step ends) leaves the leg free, never loaded with it.
@@ -233,10 +242,13 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const float sd = std::sin(delta), cd = std::cos(delta);
         const float v_roll = sd * v_cb.x - cd * v_cb.z;
         const float v_side = cd * v_cb.x + sd * v_cb.z;
-        float wheel = leg.wheel_angle_deg + v_roll / std::max(leg.tire_radius_m, 0.12f) * kRadiansPerDegreeInverse * h;
-        wheel = std::fmod(wheel, 360.0f);
-        if (wheel < 0.0f) wheel += 360.0f;
-        leg.wheel_angle_deg = wheel;
+        if (!leg.skid) {
+            float wheel =
+                leg.wheel_angle_deg + v_roll / std::max(leg.tire_radius_m, 0.12f) * kRadiansPerDegreeInverse * h;
+            wheel = std::fmod(wheel, 360.0f);
+            if (wheel < 0.0f) wheel += 360.0f;
+            leg.wheel_angle_deg = wheel;
+        }
         // Normal force: progressive spring, damper stiffer on extension.
         const float damp_mult = v_c.y > 0.0f ? 1.35f : 1.0f;
         const float spring = stable_spring(leg.spring_n_per_m, kSpringBudget * share, h, mob.up);
@@ -279,10 +291,13 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         if (std::fabs(v_roll) > 2.0f && autobrake != 0 && copy.throttle < 0.15f) {
             demand = autobrake_demand(autobrake, demand, v_roll);
         }
-        // Rolling and braking friction; hot brakes fade.
+        // Rolling and braking friction; hot brakes fade. A skid slides.
+        const bool braked = leg.brakes && !leg.skid;
         const float fade =
             m.brake_temp_c > 500.0f ? std::clamp(1.0f - (m.brake_temp_c - 500.0f) / 720.0f, 0.45f, 1.0f) : 1.0f;
-        const float mu = leg.brakes ? c_w * 0.55f * demand * fade + 0.025f : 0.025f;
+        const float mu = leg.skid ? skid_friction
+                                  : (braked ? c_w * kBrakeFriction * demand * fade + kRollingFriction
+                                            : kRollingFriction);
         const float roll_limit = mu * normal;
         const float roll_gain = stable_damping(3.0f * normal, kDampingBudget * share, h, mob.along);
         const float roll_hold =
@@ -296,7 +311,7 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
             leg.grip_offset_m = {};
         }
         // Brake heating.
-        if (std::fabs(v_roll) > 1.0f && demand > 0.05f && leg.brakes) {
+        if (std::fabs(v_roll) > 1.0f && demand > 0.05f && braked) {
             m.brake_temp_c = std::min(
                 m.brake_temp_c + demand * std::fabs(v_roll * f_roll) / std::max(4.5f * m.mass_kg, 8000.0f) * h, 950.0f);
         }

@@ -2,7 +2,8 @@
 // Forces between the aircraft and the surface: gear legs on flat ground at
 // `ground_height` (spring, damper, rolling and braking friction, side
 // friction up to each tyre's grip, steering with less authority at speed,
-// autobrake, contamination, brake heat and fade), the airframe's wingtips,
+// autobrake, contamination, brake heat and fade), skids sliding with the
+// friction of a paved or a grass surface, the airframe's wingtips,
 // tail and nose when they touch, the floats of a seaplane on water, the
 // JATO push and arresting hook, brake cooling, and the pushback tug.
 #include "corvane/fdm/control_inputs.hpp"
@@ -19,9 +20,10 @@ void jato_and_hook(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 // forces to `sub.force_world_n` and body moments; sets `on_ground` (a leg or
 // an airframe point touches), `on_water`, each leg's compression, steering
 // and wheel angle and each airframe point's compression, and heats the
-// brakes. Reads `tip_over_g` for the steering at speed; a tail wheel steers
-// the other way round from a nose wheel, so the pedals turn the nose the
-// same way on both. The roll-out of a coupled landing
+// brakes. Reads `ground_paved` for the skids' friction and `tip_over_g` for
+// the steering at speed; a tail wheel steers the other way round from a nose
+// wheel, so the pedals turn the nose the same way on both. The roll-out of a
+// coupled landing
 // (FlightModel::approach_rollout_active) brakes as the autobrake's setting 4
 // when the pilot has set no autobrake.
 void surface_contact(FlightModel& model, SubStep& sub, const ControlInputs& copy);

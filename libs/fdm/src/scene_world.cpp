@@ -19,6 +19,39 @@ constexpr double kEarthRadiusM = 6378137.0;
 constexpr double kDefaultOriginLat = 47.449;
 constexpr double kDefaultOriginLon = -122.309;
 
+// The apt.dat surface codes that are no pavement: turf, dirt, gravel, dry
+// lakebed, water, snow and ice.
+constexpr std::int32_t kUnpavedSurfaces[] = {3, 4, 5, 12, 13, 14};
+
+bool paved_surface(std::int32_t code) {
+    return std::find(std::begin(kUnpavedSurfaces), std::end(kUnpavedSurfaces), code) == std::end(kUnpavedSurfaces);
+}
+
+// Whether (x, z) lies on the runway's strip: between its ends, within half
+// its width of the centre line.
+bool on_runway(const SceneRunway& r, float x, float z) {
+    const float ex = r.end_2.x - r.end_1.x, ez = r.end_2.z - r.end_1.z;
+    const float len = std::sqrt(ex * ex + ez * ez);
+    if (!(len > 0.0f)) return false;
+    const float px = x - r.end_1.x, pz = z - r.end_1.z;
+    const float along = (px * ex + pz * ez) / len;
+    const float across = (px * ez - pz * ex) / len;
+    return along >= 0.0f && along <= len && std::fabs(across) <= 0.5f * r.width_m;
+}
+
+// Whether (x, z) lies inside the ring (crossings of a ray toward +x).
+bool inside_ring(const std::vector<Vec3>& ring, float x, float z) {
+    bool inside = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const Vec3& a = ring[i];
+        const Vec3& b = ring[j];
+        if ((a.z > z) == (b.z > z)) continue;
+        const float cross_x = a.x + (z - a.z) / (b.z - a.z) * (b.x - a.x);
+        if (x < cross_x) inside = !inside;
+    }
+    return inside;
+}
+
 // Runway flattening: level within the inner distance, blended up to the outer.
 constexpr float kFlatRadiusM = 450.0f;
 constexpr float kBlendOuterM = 1200.0f;
@@ -206,6 +239,18 @@ float SceneWorld::terrain_height(float x, float z) const {
 }
 
 float SceneWorld::terrain_elevation(float x, float z) const { return terrain_height(x, z) + field_elevation_m; }
+
+bool SceneWorld::paved_at(float x, float z) const {
+    // The runways are the airport's, in its order, with their surfaces in
+    // the airport record.
+    for (std::size_t i = 0; i < runways.size(); ++i) {
+        const std::int32_t surface = i < airport.runways.size() ? airport.runways[i].surface : 1;
+        if (paved_surface(surface) && on_runway(runways[i], x, z)) return true;
+    }
+    for (const ScenePavement& p : pavements)
+        if (paved_surface(p.surface) && inside_ring(p.points, x, z)) return true;
+    return false;
+}
 
 std::vector<TileKey> SceneWorld::tiles_needed(double lat, double lon, double margin) const {
     const DegreeList lats = degrees_around(lat, margin);

@@ -59,6 +59,11 @@ constexpr float kCruiseOfVne = 0.8f;
 constexpr float kCruiseOfMmo = 0.9f;
 constexpr int kCruiseScanSteps = 12;
 constexpr int kCruiseBisections = 10;
+// The best glide: the speeds scanned over its range, then the golden-section
+// steps about the flattest of them.
+constexpr int kGlideScanSteps = 10;
+constexpr int kGlideGoldenSteps = 12;
+constexpr float kGoldenShare = 0.381966f;  // (3 − √5) / 2
 // The speed functions weigh the wing this far above the ground (m), out of
 // its ground effect.
 constexpr float kOutOfGroundEffectM = 5000.0f;
@@ -490,6 +495,68 @@ Result<Trim> cruise_trim(const FlightModel& model, float floor_mps, float origin
     if (Result<Trim> t = trim_flight(model, r, origin_elevation_m)) return t;
     r.airspeed_mps = *cruise;
     return trim_flight(model, r, origin_elevation_m);
+}
+
+Result<Trim> best_glide_trim(const FlightModel& model, float origin_elevation_m) {
+    const Result<float> stall = stall_speed_mps(model, 0.0f, false, origin_elevation_m);
+    if (!stall) return tl::unexpected(stall.error());
+    const Atmosphere air = isa_atmosphere(model.position.y + origin_elevation_m);
+    const float sigma = air.density_kgm3 / kSeaLevelDensityKgm3;
+    const float vne_tas = kCruiseOfVne * model.vne_kt / kKnotsPerMps / std::sqrt(std::max(sigma, 0.01f));
+    const float mmo_tas = kCruiseOfMmo * model.mmo * std::max(air.speed_of_sound_mps, 250.0f);
+    const float lo = kApproachOverStall * *stall;
+    const float hi = std::max(std::min(vne_tas, mmo_tas), lo);
+
+    // The glide at `v`, and its path (the flatter the better; none where it
+    // does not trim).
+    const auto glide_at = [&](float v) {
+        TrimRequest r;
+        r.airspeed_mps = v;
+        r.glide = true;
+        return trim_flight(model, r, origin_elevation_m);
+    };
+    const auto path_of = [](const Result<Trim>& t) {
+        return t ? t->flight_path_deg : -std::numeric_limits<float>::infinity();
+    };
+    // The flattest of the scanned speeds, then golden-section steps within
+    // a scan step either side of it (the path's curve over the speed has
+    // one top there).
+    const float scan_step = (hi - lo) / static_cast<float>(kGlideScanSteps);
+    float best_v = lo;
+    Result<Trim> best = glide_at(lo);
+    for (int k = 1; k <= kGlideScanSteps; ++k) {
+        const float v = lo + scan_step * static_cast<float>(k);
+        Result<Trim> t = glide_at(v);
+        if (path_of(t) > path_of(best)) {
+            best = std::move(t);
+            best_v = v;
+        }
+    }
+    if (!best) return best;
+    float a = std::max(best_v - scan_step, lo), b = std::min(best_v + scan_step, hi);
+    float v1 = a + kGoldenShare * (b - a), v2 = b - kGoldenShare * (b - a);
+    Result<Trim> t1 = glide_at(v1), t2 = glide_at(v2);
+    for (int k = 0; k < kGlideGoldenSteps; ++k) {
+        // Keep the flatter inner point; the other bounds the interval.
+        Result<Trim>& taken = path_of(t1) >= path_of(t2) ? t1 : t2;
+        if (path_of(taken) > path_of(best)) best = taken;
+        if (&taken == &t1) {
+            b = v2;
+            v2 = v1;
+            t2 = std::move(t1);
+            v1 = a + kGoldenShare * (b - a);
+            t1 = glide_at(v1);
+        } else {
+            a = v1;
+            v1 = v2;
+            t1 = std::move(t2);
+            v2 = b - kGoldenShare * (b - a);
+            t2 = glide_at(v2);
+        }
+    }
+    for (const Result<Trim>* t : {&t1, &t2})
+        if (path_of(*t) > path_of(best)) best = *t;
+    return best;
 }
 
 // ---------------------------------------------------------------------------

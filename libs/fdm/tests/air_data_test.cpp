@@ -131,20 +131,25 @@ TEST(AirData, IlsDeviations) {
     EXPECT_TRUE(std::isfinite(m.loc_dev) && std::isfinite(m.gs_dev) && std::isfinite(m.ils_course_deg));
 }
 
-TEST(AirData, WinchLaunch) {
+// A model without a wing has no glide to trim: the winch leaves it 300 m up,
+// along the nose, still climbing, with the parking brake off.
+TEST(AirData, WinchLaunchWithoutAGlideToTrim) {
     FlightModel m;
     m.place_on_ground({0, 0, 0}, 1.5707964f, 12.0f);
-    m.winch_launch();
+    ControlInputs c;
+    c.parking_brake = 0.5f;
+    m.winch_launch(c, 0.0f);
     EXPECT_FLOAT_EQ(m.position.y, 312.0f);
     EXPECT_NEAR(m.velocity.x, 34.0f, 1e-3f);
     EXPECT_NEAR(m.velocity.z, 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(m.velocity.y, 2.5f);
     EXPECT_FALSE(m.on_ground);
+    EXPECT_EQ(c.parking_brake, 0.0f);
     EXPECT_NEAR(m.heading_deg, 90.0f, 1e-3f);
     // Nose straight up: no horizontal speed.
     const float h = 0.7853982f;
     m.orientation = {std::sin(h), 0.0f, 0.0f, std::cos(h)};
-    m.winch_launch();
+    m.winch_launch(c, 0.0f);
     EXPECT_FLOAT_EQ(m.velocity.x, 0.0f);
     EXPECT_FLOAT_EQ(m.velocity.z, 0.0f);
     EXPECT_FLOAT_EQ(m.velocity.y, 2.5f);

@@ -42,13 +42,6 @@ SubStep weigh(FlightModel m, ControlInputs copy, float pitch_up_deg, float extra
     return s;
 }
 
-// The demo aircraft `name` of the fleet table.
-const test::FleetAircraft& fleet_aircraft(std::string_view name) {
-    for (const test::FleetAircraft& a : test::demo_fleet())
-        if (std::string_view(a.name) == name) return a;
-    ADD_FAILURE() << name << " is not in the fleet";
-    return test::demo_fleet().front();
-}
 
 struct PowerCase {
     const char* aircraft;
@@ -59,7 +52,7 @@ class ControlPowerOfTheFleet : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(ControlPowerOfTheFleet, AgreesWithTheStepsOwnMoments) {
     const PowerCase& c = GetParam();
-    FlightModel m = test::demo_fleet_model_aloft(fleet_aircraft(c.aircraft), kPowerHeightM);
+    FlightModel m = test::demo_fleet_model_aloft(test::fleet_aircraft(c.aircraft), kPowerHeightM);
     const Result<Trim> trim =
         c.approach ? approach_trim(m, 0.0f, -3.0f, kPowerElevationM) : cruise_trim(m, 0.0f, kPowerElevationM);
     ASSERT_TRUE(trim) << trim.error().text;
@@ -108,13 +101,13 @@ TEST_P(ControlPowerOfTheFleet, AgreesWithTheStepsOwnMoments) {
 // airfoils and their lift lines: the trainer, given the jumbo's airframe and
 // the jumbo's trimmed cruise, weighs as the jumbo.
 TEST(ControlPower, AModelThatTakesAnAirframeWeighsOnItsLiftLines) {
-    FlightModel jumbo = test::demo_fleet_model_aloft(fleet_aircraft("B747_400"), kPowerHeightM);
+    FlightModel jumbo = test::demo_fleet_model_aloft(test::fleet_aircraft("B747_400"), kPowerHeightM);
     const Result<Trim> trim = cruise_trim(jumbo, 0.0f, kPowerElevationM);
     ASSERT_TRUE(trim) << trim.error().text;
     ControlInputs copy = test::start_controls();
     apply_trim(jumbo, copy, *trim, 0.0f, kPowerElevationM);
 
-    FlightModel taken = test::demo_fleet_model_aloft(fleet_aircraft("Trainer"), kPowerHeightM);
+    FlightModel taken = test::demo_fleet_model_aloft(test::fleet_aircraft("Trainer"), kPowerHeightM);
     taken.take_airframe(jumbo);
     taken.position = jumbo.position;
     taken.orientation = jumbo.orientation;

@@ -37,6 +37,13 @@ ControlInputs start_controls() {
     return c;
 }
 
+const FleetAircraft& fleet_aircraft(std::string_view name) {
+    for (const FleetAircraft& a : demo_fleet())
+        if (std::string_view(a.name) == name) return a;
+    ADD_FAILURE() << name << " is not in the fleet";
+    return demo_fleet().front();
+}
+
 FlightModel demo_fleet_model_aloft(const FleetAircraft& aircraft, float height_m) {
     const auto acf = load_acf(aircraft.path());
     EXPECT_TRUE(acf) << aircraft.file;
@@ -104,6 +111,7 @@ void FrameFlight::frame(const HeldKeys& keys) {
     controls.right_brake = controls.left_brake;
     const SceneWorld& scene = demo_scene();
     model.ground_height = scene.terrain_height(model.position.x, model.position.z);
+    model.ground_paved = scene.paved_at(model.position.x, model.position.z);
     model.step(kFrameS, controls, scene.field_elevation_m, store);
 }
 
@@ -210,6 +218,7 @@ DemoGroundFlight::DemoGroundFlight(const std::filesystem::path& file, const Vec3
 void DemoGroundFlight::step(float dt_s) {
     const SceneWorld& scene = demo_scene();
     model.ground_height = scene.terrain_height(model.position.x, model.position.z);
+    model.ground_paved = scene.paved_at(model.position.x, model.position.z);
     model.step(dt_s, controls, scene.field_elevation_m, store);
 }
 

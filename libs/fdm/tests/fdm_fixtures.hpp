@@ -1,6 +1,7 @@
 #pragma once
 // Aircraft used by the flight-model tests.
 #include <filesystem>
+#include <string_view>
 
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/fdm/scene_world.hpp"
@@ -27,6 +28,10 @@ AcfAircraft demo_trainer_acf();
 // The demo trainer built with the demo tree as installation root.
 FlightModel demo_trainer();
 
+// The demo aircraft `name` of the fleet table (a test failure and the
+// table's first when there is none).
+const FleetAircraft& fleet_aircraft(std::string_view name);
+
 // The demo fleet's `aircraft` built from its file with the demo tree as
 // installation root, in calm air `height_m` over flat ground at the local
 // origin, in the air, unplaced otherwise (follow with a trim).
@@ -48,9 +53,10 @@ struct HeldKeys {
 
 // The demo trainer flown as the frame flies it: each frame the yoke axes
 // move toward the held keys' targets at the keyboard's rates, the ground
-// height comes from the demo scene under the aircraft, and the model steps
-// 1/60 s at the field's elevation. Starts at rest on the start point of the
-// first runway (35 m down it, on its heading) with the brakes off.
+// height and surface come from the demo scene under the aircraft, and the
+// model steps 1/60 s at the field's elevation. Starts at rest on the start
+// point of the first runway (35 m down it, on its heading) with the brakes
+// off.
 struct FrameFlight {
     static constexpr float kFrameS = 1.0f / 60.0f;
 
@@ -74,8 +80,8 @@ struct FrameFlight {
 
 // One aircraft file of the demo tree placed at rest on the demo field at
 // `point` on `heading_rad`, in calm air with the start controls, flown as the
-// frame flies it: the ground height from the demo scene under the aircraft,
-// the field's elevation.
+// frame flies it: the ground height and surface from the demo scene under
+// the aircraft, the field's elevation.
 struct DemoGroundFlight {
     DemoGroundFlight(const std::filesystem::path& file, const Vec3& point, float heading_rad);
     void step(float dt_s);

@@ -2,8 +2,9 @@
 // frame flies it (terrain from the scene world under the aircraft, the
 // field's elevation, calm air, the start controls): standing on its wheels
 // it reads a load factor of 1, and every aircraft with engines starts to
-// roll at a taxi throttle. The table is the demo fleet's, which a test here
-// holds to every aircraft file of the tree.
+// roll at a taxi throttle; set down at 30 kt a helicopter's skids slide it
+// to a stop while wheels roll on. The table is the demo fleet's, which a
+// test here holds to every aircraft file of the tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
 #include "corvane/testing/demo_fleet.hpp"
 #include "fdm_fixtures.hpp"
 
@@ -109,6 +111,46 @@ TEST_P(FleetTaxi, RollsWithinTenSecondsAtFortyPercent) {
         }
         EXPECT_GE(rolling_at_s, 0.0f) << "still at " << p.forward_mps() << " m/s after " << kWithinS << " s";
         EXPECT_TRUE(p.model.on_ground);
+    }
+}
+
+// Set down at 30 kt on its heading with the controls idle (throttle closed,
+// brakes off), at the window's lowest step rate: the helicopter's skids
+// slide it to a stop within 10 s on the grass beside the runway and on the
+// runway itself, as a skid does; the trainer on its wheels rolls on.
+TEST(FleetGround, SkidsSlideToAStopWheelsRollOn) {
+    constexpr float kSetDownMps = 30.0f / kKnotsPerMps, kWithinS = 10.0f, kStepS = 1.0f / 20.0f;
+    constexpr float kStoppedMps = 0.05f;
+    const test::GroundPlace runway = test::runway_start_place();
+    // 150 m to the left of the runway's centre line: grass, level with it.
+    const Vec3 left{-std::cos(runway.heading_rad), 0.0f, -std::sin(runway.heading_rad)};
+    const test::GroundPlace grass{"grass", runway.point + left * 150.0f, runway.heading_rad};
+    ASSERT_TRUE(test::demo_scene().paved_at(runway.point.x, runway.point.z));
+    ASSERT_FALSE(test::demo_scene().paved_at(grass.point.x, grass.point.z));
+    struct Case {
+        const char* aircraft;
+        test::GroundPlace place;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"Bell206", grass, true},
+        {"Bell206", runway, true},
+        {"Trainer", grass, false},
+        {"Trainer", runway, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.aircraft << " on the " << c.place.name);
+        test::DemoGroundFlight f(test::fleet_aircraft(c.aircraft).path(), c.place.point, c.place.heading_rad);
+        f.controls.throttle = 0.0f;
+        f.controls.parking_brake = 0.0f;
+        f.model.velocity = rotate(f.model.orientation, {0.0f, 0.0f, -kSetDownMps});
+        for (float t = 0.0f; t < kWithinS; t += kStepS) f.step(kStepS);
+        EXPECT_TRUE(f.model.on_ground);
+        if (c.stops) {
+            EXPECT_LT(f.speed_mps(), kStoppedMps);
+        } else {
+            EXPECT_GT(f.forward_mps(), 0.5f * kSetDownMps);
+        }
     }
 }
 

@@ -3,8 +3,9 @@
 // within a tenth of its file's Vso, trims level at its cruise speed and on
 // the 3° glide path at its approach speed with its levers in their ranges
 // (the glider glides, at idle), holds that trim in the step itself, and
-// hands off in calm air keeps its attitude and speed for a minute. The
-// helicopter's rotor has no wing to trim and is no row here.
+// hands off in calm air keeps its attitude and speed for a minute; the
+// glider's winch launch releases it into its best glide, which it holds
+// hands-off. The helicopter's rotor has no wing to trim and is no row here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,6 +161,60 @@ TEST_P(FleetHandsOff, HoldsItsAttitudeAndSpeedForAMinute) {
         EXPECT_GE(slowest, 0.85f * speed);
         EXPECT_LE(fastest, 1.15f * speed);
     }
+}
+
+// The glider's winch launch, from the ground: released 300 m up, wings
+// level and trimmed for its best glide (flatter than a glide a tenth slower
+// or faster), levers as the trim has them. Then hands-off for a minute at the
+// window's 20 Hz: pitch within 5° and bank within 10° of the release, speed
+// within 15 %, sinking as the trimmed glide does (a few hundred ft/min).
+TEST(GliderWinchLaunch, ReleasesTrimmedForItsBestGlideAndGlidesHandsOff) {
+    const auto glider = std::find_if(test::demo_fleet().begin(), test::demo_fleet().end(),
+                                     [](const test::FleetAircraft& a) { return a.kind == test::FleetKind::Glider; });
+    ASSERT_NE(glider, test::demo_fleet().end());
+    FlightModel m = test::demo_fleet_model_aloft(*glider, 0.0f);
+    m.place_on_ground({}, 0.5f, 0.0f);
+    ControlInputs c = test::start_controls();
+    c.yoke_pitch = 0.3f;
+    m.winch_launch(c, kFleetElevationM);
+
+    EXPECT_FLOAT_EQ(m.position.y, 300.0f);
+    EXPECT_FALSE(m.on_ground);
+    EXPECT_NEAR(m.roll_deg, 0.0f, 1e-3f);
+    EXPECT_NEAR(m.heading_deg, 0.5f * kDegreesPerRadian, 0.1f);  // the nose's, leaning on a wing wheel
+    EXPECT_EQ(c.yoke_pitch, 0.0f);
+    EXPECT_EQ(c.parking_brake, 0.0f);
+    const float speed = m.tas_mps;
+    const float path_deg = std::asin(m.velocity.y / speed) * kDegreesPerRadian;
+    for (const float other : {0.9f * speed, 1.1f * speed}) {
+        TrimRequest r;
+        r.airspeed_mps = other;
+        r.glide = true;
+        const Result<Trim> t = trim_flight(m, r, kFleetElevationM);
+        ASSERT_TRUE(t) << t.error().text;
+        EXPECT_LT(t->flight_path_deg, path_deg) << "at " << other << " m/s";
+    }
+
+    DatarefMap store;
+    const float pitch = m.pitch_deg, sink_fpm = -m.vs_fpm;
+    float worst_pitch = 0.0f, worst_bank = 0.0f, slowest = speed, fastest = speed, sink_sum_fpm = 0.0f;
+    int steps = 0;
+    for (float s = 0.0f; s < kFleetHandsOffS; s += kFleetStepS, ++steps) {
+        m.step(kFleetStepS, c, kFleetElevationM, store);
+        worst_pitch = std::max(worst_pitch, std::fabs(m.pitch_deg - pitch));
+        worst_bank = std::max(worst_bank, std::fabs(m.roll_deg));
+        slowest = std::min(slowest, m.tas_mps);
+        fastest = std::max(fastest, m.tas_mps);
+        sink_sum_fpm -= m.vs_fpm;
+    }
+    EXPECT_LE(worst_pitch, 5.0f);
+    EXPECT_LE(worst_bank, 10.0f);
+    EXPECT_GE(slowest, 0.85f * speed);
+    EXPECT_LE(fastest, 1.15f * speed);
+    const float mean_sink_fpm = sink_sum_fpm / static_cast<float>(steps);
+    EXPECT_NEAR(mean_sink_fpm, sink_fpm, 0.1f * sink_fpm);
+    EXPECT_GT(mean_sink_fpm, 100.0f);
+    EXPECT_LT(mean_sink_fpm, 600.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoFleet, FleetTrim, ::testing::ValuesIn(test::demo_fixed_wing_fleet()),

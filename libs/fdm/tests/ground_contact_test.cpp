@@ -224,6 +224,62 @@ TEST(GearLeg, BrakesAndAutobrake) {
     EXPECT_NEAR(contact(nose, park).force_world_n.z, 0.025f * normal_force(0.1f, 20000.0f), 0.5f);
 }
 
+// A skid slides with its surface's friction, paved or grass, less when wet,
+// whatever the brakes; it neither steers, turns a wheel nor heats the
+// brakes; standing, it holds against a push below that friction. A wheel on
+// the same ground rolls on with its rolling friction alone.
+TEST(GearLeg, SkidsSlideWithTheirSurfacesFriction) {
+    struct Case {
+        const char* what;
+        bool paved;
+        float precipitation;
+        float mu;  // of the sliding skid
+    };
+    const Case cases[] = {
+        {"pavement", true, 0.0f, 0.4f},
+        {"grass", false, 0.0f, 0.35f},
+        {"wet pavement", true, 0.6f, 0.4f * 0.772f},
+        {"wet grass", false, 0.6f, 0.35f * 0.772f},
+    };
+    const float n = normal_force(0.1f, 20000.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlightModel m = one_leg(0.1f, 15.0f, 0.0f, true, 30.0f);
+        m.gear_legs[0].skid = true;
+        m.gear_legs[0].wheel_angle_deg = 40.0f;
+        m.ground_paved = c.paved;
+        m.weather.precipitation = c.precipitation;
+        m.brake_temp_c = 20.0f;
+        ControlInputs in;
+        in.parking_brake = 1.0f;
+        in.yoke_heading = 1.0f;
+        const SubStep s = contact(m, in);
+        EXPECT_NEAR(s.force_world_n.z, c.mu * n, 1.0f);
+        EXPECT_FLOAT_EQ(m.gear_legs[0].steer_deg, 0.0f);
+        EXPECT_FLOAT_EQ(m.gear_legs[0].wheel_angle_deg, 40.0f);
+        EXPECT_FLOAT_EQ(m.brake_temp_c, 20.0f);
+
+        // A wheel on the same ground, brakes off, only rolls.
+        FlightModel wheel = one_leg(0.1f, 15.0f);
+        wheel.ground_paved = c.paved;
+        wheel.weather.precipitation = c.precipitation;
+        EXPECT_NEAR(contact(wheel, {}).force_world_n.z, 0.025f * n, 0.5f);
+    }
+
+    // Standing on grass, pushed along by less than its friction: it holds.
+    FlightModel standing = one_leg(0.1f, 0.0f);
+    standing.gear_legs[0].skid = true;
+    standing.ground_paved = false;
+    const float push_n = 0.3f * n;
+    for (int i = 0; i < 240; ++i) {
+        SubStep s = contact(standing, {});
+        standing.velocity.z += (s.force_world_n.z - push_n) / standing.mass_kg * kContactStepS;
+        standing.position.z += standing.velocity.z * kContactStepS;
+    }
+    EXPECT_LT(std::fabs(standing.velocity.z), 0.01f);
+    EXPECT_LT(std::fabs(standing.position.z), 0.05f);
+}
+
 // After a coupled landing the roll-out brakes every braked leg, also one on
 // the centre line that the pedals do not reach, as the autobrake's setting 4
 // (0.68) while the pilot has set none; the pilot's setting stands.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <ostream>
+#include <utility>
 
 #include "corvane/formats/dsf_search.hpp"
 #include "corvane/formats/units.hpp"
@@ -156,6 +157,47 @@ TEST(SceneWorldBuild, RunwayRecords) {
         EXPECT_FLOAT_EQ(r.end_2.y, 10.0f);
         EXPECT_EQ(r.center, (r.end_1 + r.end_2) * 0.5f);
     }
+}
+
+// Paved: a hard runway's strip between its ends and within its width, and a
+// paved taxiway's outline. A turf runway, a grass area's outline and the
+// ground beyond are not.
+TEST(SceneWorldSurface, PavedOnHardRunwaysAndPavementsOnly) {
+    AptAirport ap = one_runway_airport();  // 45 m wide, from the origin along +z for about 2224 m
+    AptRunway turf = ap.runways[0];
+    turf.lon_1 = turf.lon_2 = -122.49;  // about 750 m east, parallel
+    turf.surface = 3;
+    ap.runways.push_back(turf);
+    const SceneWorld probe(ap);
+    // A square taxiway 100 m west of the runway, and a grass square west of it.
+    const auto square = [&](float x0, std::int32_t surface) {
+        AptPavement p;
+        p.surface = surface;
+        const std::pair<float, float> corners[] = {{x0, 100.0f}, {x0 - 50.0f, 100.0f}, {x0 - 50.0f, 150.0f}, {x0, 150.0f}};
+        for (const auto& [x, z] : corners) p.points.push_back(probe.local_to_geo(x, z));
+        return p;
+    };
+    ap.pavements = {square(-100.0f, 1), square(-200.0f, 3)};
+    const SceneWorld w(ap);
+    const float turf_x = w.runways[1].end_1.x;
+    struct Case {
+        const char* what;
+        float x, z;
+        bool paved;
+    };
+    const Case cases[] = {
+        {"runway centre line", 0.0f, 1000.0f, true},
+        {"runway edge", 22.0f, 1000.0f, true},
+        {"beside the runway", 23.0f, 1000.0f, false},
+        {"before the threshold", 0.0f, -5.0f, false},
+        {"beyond the far end", 0.0f, 2300.0f, false},
+        {"turf runway", turf_x, 1000.0f, false},
+        {"taxiway", -125.0f, 125.0f, true},
+        {"grass area", -225.0f, 125.0f, false},
+        {"between them", -160.0f, 125.0f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(w.paved_at(c.x, c.z), c.paved) << c.what;
+    EXPECT_FALSE(SceneWorld{}.paved_at(0.0f, 0.0f));
 }
 
 TEST(SceneWorldConversions, RoundTripAndPointLists) {

@@ -341,7 +341,8 @@ TEST(Step, AnyControlValuesKeepTheStateFinite) {
 TEST(Step, AutopilotWorksOnACopyAndLetsGo) {
     FlightModel m = test::demo_trainer();
     m.place_on_ground({}, 0.0f, 0.0f);
-    m.winch_launch();
+    ControlInputs launch = start_controls();
+    m.winch_launch(launch, 0.0f);
     m.ap_master = true;
     m.ap_hdg_mode = true;
     m.ap_heading_deg = 90.0f;  // 90° right of the nose: full right bank demand

@@ -150,6 +150,9 @@ void apply_held_key_controls(App& app, float dt_s);
 // The ground under (x, z) relative to the field elevation: over the deck the
 // carrier's deck, kDeckHeightM above sea level, else the scene's terrain.
 float ground_height_at(const SceneWorld& scene, float x, float z);
+// Whether the ground under (x, z) is paved: the carrier's deck, or the
+// scene's runways and pavements (SceneWorld::paved_at).
+bool ground_paved_at(const SceneWorld& scene, float x, float z);
 
 // The plug-ins' flight-loop tick, then the script host.
 void run_plugins_and_scripts(App& app, float dt_s);

@@ -117,6 +117,10 @@ struct GearLeg {
     // under the side push it holds; zero while it stands or is free.
     float side_deflection_m = 0.0f;
     bool brakes = false;
+    // A skid (the file's skid gear type) slides on the ground with the
+    // friction of its surface instead of rolling; it neither steers, brakes
+    // nor turns a wheel.
+    bool skid = false;
 };
 
 // A hard point of the airframe (a wingtip, the tail, the nose) that meets the
@@ -317,9 +321,15 @@ struct FlightModel {
     // armed roll-out, learnt pitch trim and weighed gains.
     void clear_for_placement();
 
-    // Glider winch launch: 300 m above the ground, 34 m/s along the nose,
-    // climbing at 2.5 m/s.
-    void winch_launch();
+    // Glider winch launch: released 300 m above the ground on the nose's
+    // heading, wings level, trimmed for its best glide there
+    // (best_glide_trim): attitude, speed and path, and in `controls` the
+    // elevator trim with the yokes centred, flaps up and the parking brake
+    // released (apply_trim). An aircraft the glide does not trim for is
+    // released as the winch leaves it, at 34 m/s along the nose, climbing at
+    // 2.5 m/s. `origin_elevation_m` is the field elevation of the local
+    // frame's origin.
+    void winch_launch(ControlInputs& controls, float origin_elevation_m);
 
     // Writes every dataref the model publishes, in its fixed order, with the
     // step's local input copy `copy` (after autopilot and flap hold). The
@@ -333,6 +343,10 @@ struct FlightModel {
     Vec3 velocity;           // m/s, world axes
     Vec3 angular_rate;       // rad/s about body x (pitch), y (yaw), z (roll), each within ±3.5
     float ground_height = 0.0f;  // m, local y of the terrain, written by the application
+    // Whether the ground under the aircraft is paved (a runway, taxiway,
+    // apron or deck) or grass and soil, written by the application with
+    // ground_height: the friction a skid slides with.
+    bool ground_paved = true;
 
     // --- Air data (update_air_data) -----------------------------------------
     float ias_kt = 0.0f;
@@ -588,8 +602,9 @@ private:
 // side.
 AirfoilLiftLine airfoil_lift_line(const AirfoilTable& airfoil);
 
-// Gear legs from the file's legs for a model of `mass_kg` with the file's CG.
-// The file's own spring and damping numbers are not used.
+// Gear legs from the file's legs for a model of `mass_kg` with the file's CG;
+// a leg of the file's skid type is a skid. The file's own spring and
+// damping numbers are not used.
 std::vector<GearLeg> build_gear_legs(std::span<const AcfGearLeg> legs, float mass_kg, const Vec3& cg);
 
 // Fuel tanks from the file's tanks: each gets its share `ratio / ratio_sum` of

@@ -155,6 +155,12 @@ struct SceneWorld {
     float terrain_height(float x, float z) const;
     // terrain_height + field_elevation_m: metres above sea level.
     float terrain_elevation(float x, float z) const;
+    // Whether the ground at local (x, z) is paved: on a runway (between its
+    // ends, within its width) or inside a pavement's outline (taxiways,
+    // aprons) whose surface is no turf, dirt, gravel, dry lakebed, water or
+    // snow. Everything else, off the airport too, is grass and soil.
+    // Allocates nothing.
+    bool paved_at(float x, float z) const;
 
     // The tiles around (lat, lon) not yet handled: the tile holding the point
     // and, within `margin` degrees of an edge (strictly), its neighbour across

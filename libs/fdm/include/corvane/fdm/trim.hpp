@@ -87,6 +87,14 @@ Result<Trim> approach_trim(const FlightModel& model, float floor_mps, float flig
 // it), flaps and a retractable gear up, with the pilot's `mixture`.
 Result<Trim> cruise_trim(const FlightModel& model, float floor_mps, float origin_elevation_m, float mixture = 1.0f);
 
+// The glide of the best glide ratio at the model's height: at idle (an
+// aircraft without engines always glides), flaps and a retractable gear up,
+// at the speed between 1.3 × the clean stall speed and the cruise limits
+// (0.8 Vne, 0.9 Mmo) whose trimmed path is the flattest. What a glider is
+// released into at the top of a winch launch. An error when no speed of
+// that range trims.
+Result<Trim> best_glide_trim(const FlightModel& model, float origin_elevation_m);
+
 // ---------------------------------------------------------------------------
 // [SECTION] Reference speeds
 // ---------------------------------------------------------------------------

@@ -68,9 +68,14 @@ struct AcfWingSegment {
     bool operator==(const AcfWingSegment&) const = default;
 };
 
+// The aircraft file's gear types of a skid and of a single wheel; a leg of
+// any other type above 0 stands on wheels too (side by side or in trucks).
+inline constexpr std::int32_t kAcfSkidGearType = 1;
+inline constexpr std::int32_t kAcfSingleWheelGearType = 2;
+
 struct AcfGearLeg {
     std::size_t index = 0;
-    std::int32_t gear_type = 1;        // always above 0
+    std::int32_t gear_type = kAcfSingleWheelGearType;  // always above 0
     std::array<float, 3> position{0.0f, -0.4572f, 0.0f};  // m
     float leg_length_m = 0.6096f;
     float tire_radius_m = 0.1524f;

@@ -1,0 +1,166 @@
+// Past the stall, forward stick lowers the nose: the glider, the trainer, a
+// twin, an airliner and a fighter of the demo fleet, pulled into the stall
+// at idle with full back stick and the wings held level, fly again (angle of
+// attack below the stall, airspeed above the stall speed) within 5 s of full
+// forward stick; and from a flat fall (the nose level, sinking at 3,100
+// ft/min with the air meeting the wing at 100°) full forward stick brings the
+// nose down until the air meets the wing below its stall again within 5 s.
+// The glider pushed past zero lift and let go leaves the negative stall.
+// Flown at the window's 20 Hz in calm air, 1500 m above flat ground.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "aero_internal.hpp"
+#include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/trim.hpp"
+#include "corvane/formats/dataref_map.hpp"
+#include "corvane/formats/units.hpp"
+#include "corvane/testing/demo_fleet.hpp"
+#include "fdm_fixtures.hpp"
+
+using namespace corvane;
+
+namespace {
+
+constexpr float kElevationM = test::kDemoFieldElevationM;
+constexpr float kHeightM = 1500.0f;
+constexpr float kStepS = 1.0f / 20.0f;
+constexpr float kRecoverWithinS = 5.0f;
+// The pilot holds the wings level with the ailerons: this much roll command
+// per degree of bank.
+constexpr float kWingsLevelPerDeg = 0.05f;
+
+const char* const kStallFleet[] = {"ASK21", "Trainer", "Baron", "B737", "F22"};
+
+// Angle of attack of the body's nose axis, degrees, −180..180: unlike the
+// air data's, also where the air meets the aircraft from below or behind.
+float body_aoa_deg(const FlightModel& m) {
+    const Vec3 v = rotate_inverse(m.orientation, m.velocity);
+    return std::atan2(-v.y, -v.z) * kDegreesPerRadian;
+}
+
+// An aircraft of the fleet aloft with what its stall is: the angle past
+// which its airframe stalls (flaps up) and its clean stall speed (IAS).
+struct Aloft {
+    explicit Aloft(std::string_view name) : model(test::demo_fleet_model_aloft(test::fleet_aircraft(name), kHeightM)) {
+        stall_deg = airframe_stall_angle_deg(model, 0.0f);
+        const Result<float> vs = stall_speed_mps(model, 0.0f, false, kElevationM);
+        EXPECT_TRUE(vs) << vs.error().text;
+        stall_mps = vs ? *vs : 0.0f;
+        const Atmosphere air = isa_atmosphere(kHeightM + kElevationM);
+        stall_ias_kt = stall_mps * std::sqrt(air.density_kgm3 / isa_atmosphere(0.0f).density_kgm3) * kKnotsPerMps;
+    }
+
+    bool stalled() const { return body_aoa_deg(model) >= stall_deg || model.ias_kt <= stall_ias_kt; }
+    bool flying() const { return std::fabs(body_aoa_deg(model)) < stall_deg && model.ias_kt > stall_ias_kt; }
+
+    // One frame with the pitch command, the throttle closed and the wings
+    // held level (or the ailerons left centred).
+    void frame(float yoke_pitch, bool wings_level = true) {
+        controls.throttle = 0.0f;
+        controls.yoke_pitch = yoke_pitch;
+        controls.yoke_roll = wings_level ? std::clamp(-kWingsLevelPerDeg * model.roll_deg, -1.0f, 1.0f) : 0.0f;
+        model.step(kStepS, controls, kElevationM, store);
+    }
+
+    FlightModel model;
+    ControlInputs controls = test::start_controls();
+    DatarefMap store;
+    float stall_deg = 0.0f;
+    float stall_mps = 0.0f;
+    float stall_ias_kt = 0.0f;
+};
+
+class StallRecovery : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+// From flight trimmed at 1.3 times the clean stall speed (1.5 where the
+// elevator trim cannot hold 1.3: the trainer; the glider gliding), throttle
+// closed, full back stick until the aircraft stalls (past its stall angle,
+// or slower than its stall speed) and two seconds more.
+TEST_P(StallRecovery, FliesAgainWithinSecondsOfForwardStick) {
+    Aloft a(GetParam());
+    Result<Trim> trim = fail("not trimmed");
+    for (const float over_stall : {1.3f, 1.5f}) {
+        TrimRequest slow;
+        slow.airspeed_mps = over_stall * a.stall_mps;
+        slow.glide = a.model.unpowered;
+        trim = trim_flight(a.model, slow, kElevationM);
+        if (trim) break;
+    }
+    ASSERT_TRUE(trim) << trim.error().text;
+    apply_trim(a.model, a.controls, *trim, 0.0f, kElevationM);
+
+    constexpr float kPullForS = 60.0f, kStalledForS = 2.0f;
+    float stalled_s = 0.0f;
+    for (float t = 0.0f; t < kPullForS && stalled_s < kStalledForS; t += kStepS) {
+        a.frame(1.0f);
+        if (stalled_s > 0.0f || a.stalled()) stalled_s += kStepS;
+    }
+    ASSERT_GE(stalled_s, kStalledForS) << "never stalled";
+    const float aoa_in = body_aoa_deg(a.model), ias_in = a.model.ias_kt;
+
+    float flying_at_s = -1.0f;
+    for (float t = 0.0f; t < kRecoverWithinS && flying_at_s < 0.0f; t += kStepS) {
+        a.frame(-1.0f);
+        if (a.flying()) flying_at_s = t + kStepS;
+    }
+    EXPECT_GE(flying_at_s, 0.0f) << "stalled at " << aoa_in << "° and " << ias_in << " kt; after " << kRecoverWithinS
+                                 << " s at " << body_aoa_deg(a.model) << "° and " << a.model.ias_kt << " kt (stall "
+                                 << a.stall_deg << "°, " << a.stall_ias_kt << " kt)";
+}
+
+// The flat fall a glider was left in: nose 1° up, falling at 16 m/s on a
+// path 99° below the horizon (the air meets the wing at 100°), no rotation,
+// throttle closed. Full forward stick: the nose comes down and the wing
+// meets the air below its stall again within 5 s.
+TEST_P(StallRecovery, ForwardStickEndsAFlatFall) {
+    Aloft a(GetParam());
+    constexpr float kPitchDeg = 1.0f, kPathDeg = -99.0f, kFallMps = 16.0f;
+    a.model.orientation = quat_about_x(kPitchDeg * kRadiansPerDegree);
+    const float path = kPathDeg * kRadiansPerDegree;
+    a.model.velocity = Vec3{0.0f, std::sin(path), -std::cos(path)} * kFallMps;
+    a.model.clear_for_placement();
+    a.model.gear_ratio = a.model.gear_retractable ? 0.0f : 1.0f;
+    a.controls.gear_down = !a.model.gear_retractable;
+    a.controls.parking_brake = 0.0f;
+    a.controls.elevator_trim = 0.0f;
+    ASSERT_NEAR(body_aoa_deg(a.model), 100.0f, 0.01f);
+
+    float unstalled_at_s = -1.0f;
+    for (float t = 0.0f; t < kRecoverWithinS && unstalled_at_s < 0.0f; t += kStepS) {
+        a.frame(-1.0f);
+        if (std::fabs(body_aoa_deg(a.model)) < a.stall_deg) unstalled_at_s = t + kStepS;
+    }
+    EXPECT_GE(unstalled_at_s, 0.0f) << "after " << kRecoverWithinS << " s: pitch " << a.model.pitch_deg
+                                    << "°, angle of attack " << body_aoa_deg(a.model) << "°";
+}
+
+// The glider released from the winch into its best glide, pushed over with
+// full forward stick for 2 s into the negative stall, then let go, the
+// ailerons centred throughout (it rolls over on its back): from 3 s after
+// letting go its tail keeps the wing out of the negative stall (its CG lies
+// ahead of its neutral point whether the wing lifts or pushes down).
+TEST(GliderPushOver, LetGoItLeavesTheNegativeStall) {
+    Aloft a("ASK21");
+    a.model.winch_launch(a.controls, kElevationM);
+    a.model.position.y = kHeightM;
+    constexpr float kPushS = 2.0f, kSettleS = 3.0f, kWatchS = 10.0f;
+    for (float t = 0.0f; t < kPushS; t += kStepS) a.frame(-1.0f, false);
+    for (float t = 0.0f; t < kSettleS; t += kStepS) a.frame(0.0f, false);
+    float lowest_deg = 90.0f;
+    for (float t = 0.0f; t < kWatchS; t += kStepS) {
+        a.frame(0.0f, false);
+        lowest_deg = std::min(lowest_deg, body_aoa_deg(a.model));
+    }
+    EXPECT_GT(lowest_deg, -a.stall_deg);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoFleet, StallRecovery, ::testing::ValuesIn(kStallFleet),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
