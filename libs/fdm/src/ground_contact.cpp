@@ -381,6 +381,8 @@ void surface_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
     } else if (!m.wheels_down()) {
         belly_contact(m, sub);
     } else {
+        // The belly rides clear above the wheels.
+        for (AirframeContact& point : m.belly_contacts) point.compression_m = 0.0f;
         gear_contact(m, sub, copy);
     }
 }

@@ -164,11 +164,12 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         flap_hold = copy.flap_request;
     }
 
-    // Gear travel, 4 s end to end, toward the handle. On the ground the gear
-    // stays where it is with the handle up: the weight on the wheels keeps a
-    // lowered gear down, and one that landed up stays up under the belly.
-    float gear_target = 1.0f;
-    if (gear_retractable && !copy.gear_down) gear_target = on_ground ? std::clamp(gear_ratio, 0.0f, 1.0f) : 0.0f;
+    // Gear travel, 4 s end to end, toward the handle, in the air or afloat.
+    // On the ground the gear stays where it is: the weight on the wheels
+    // keeps a lowered gear down, and one that landed up cannot come down
+    // through the ground under the belly.
+    float gear_target = copy.gear_down || !gear_retractable ? 1.0f : 0.0f;
+    if (gear_retractable && on_ground) gear_target = std::clamp(gear_ratio, 0.0f, 1.0f);
     const float travel = 0.25f * dt;
     gear_ratio = gear_ratio < gear_target ? std::min(gear_ratio + travel, gear_target)
                                           : std::max(gear_ratio - travel, gear_target);
