@@ -650,9 +650,9 @@ TEST(FlightEvents, ContrailVapourAndStall) {
     EXPECT_EQ(f.audio_log.one_shots.size(), tones + 1);  // stall warning
 }
 
-// The stall tone sounds past the model's own warning angle (the trainer's
-// wing lifts most at 13°: its warning starts at 11°), airborne above 25 kt;
-// never on the water, which counts as the ground for the whole logbook.
+// The stall tone sounds past the model's own warning angle (here 11°, about
+// the trainer's: 2° before its wing lifts most), airborne above 25 kt; never
+// on the water, which counts as the ground for the whole logbook.
 TEST(FlightEvents, StallToneFromTheModelsOwnAngleAndNeverOnTheWater) {
     enum class Where { Air, Water };
     struct Case {
