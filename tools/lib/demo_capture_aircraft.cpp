@@ -852,6 +852,9 @@ Craft cl415() {
     c.basics({"Nordwater W-415 Scooper", "Amphibious water bomber with a boat hull, wing floats and two turboprops; demo "
                                          "data of our own.",
               28000, 43850, 10000, 200, 70, 150, 0.45f});
+    // A flying boat: on water it floats on its hull, on a runway it rolls on
+    // its wheels.
+    c.set("acf/_start_on_water", "1");
     c.cg(0.5f, -0.3f);
     c.eye({-0.5f, 1.8f, -7.3f});
     c.engines({2, "TRB_FREE", 2380, 0, 0, 1200, 4});

@@ -75,8 +75,7 @@ constexpr float kButterBelowFpm = 110.0f;
 constexpr float kSmoothBelowFpm = 240.0f;
 constexpr float kFirmBelowFpm = 420.0f;
 
-// Stall tone, contrail and vapour.
-constexpr float kStallAoaDeg = 14.5f;
+// Stall tone (at the model's own warning angle), contrail and vapour.
 constexpr float kStallMinIasKt = 25.0f;
 constexpr float kContrailMinAltM = 8500.0f;
 constexpr float kContrailMaxOatC = -35.0f;
@@ -444,15 +443,18 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
     const Quat& q = fm.orientation;
     UserProfile& logbook = app.profile;
     const float agl_m = p.y - fm.ground_height;
+    // A seaplane on the water is down as on a runway.
+    const bool down = fm.on_ground || fm.on_water;
 
     // Logbook and touchdown; a replay flies nothing and lands nowhere.
     const bool flying = !replaying(app);
-    if (flying && !fm.on_ground) {
+    if (flying && !down) {
         logbook.total_flight_sec += dt_s;
         if (fm.mach > logbook.max_mach) logbook.max_mach = fm.mach;
         const float altitude_ft = (p.y + app.scene.field_elevation_m) * kFeetPerMetre;
         if (altitude_ft > logbook.max_altitude_ft) logbook.max_altitude_ft = altitude_ft;
-        if (fm.aoa_deg > kStallAoaDeg && fm.ias_kt > kStallMinIasKt && app.audio) app.audio->play_stall_warning();
+        if (fm.aoa_deg > fm.stall_warning_aoa_deg && fm.ias_kt > kStallMinIasKt && app.audio)
+            app.audio->play_stall_warning();
     } else if (flying && !app.was_on_ground && fm.touchdown_vs_fpm) {
         // Graded by the vertical speed before the gear met the ground: the
         // contact and the hard floor have stopped the descent since. A
@@ -469,11 +471,11 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
         // Onto the ground without a touchdown: a placement, no landing.
         app.touched_down = false;
     }
-    if (flying) app.airborne_peak_m = fm.on_ground ? 0.0f : std::max(app.airborne_peak_m, agl_m - fm.rest_height_m);
+    if (flying) app.airborne_peak_m = down ? 0.0f : std::max(app.airborne_peak_m, agl_m - fm.rest_height_m);
 
     // Particles, then the airborne emitters.
     update_particles(particles, dt_s);
-    if (!fm.on_ground) {
+    if (!down) {
         if (p.y + app.scene.field_elevation_m > kContrailMinAltM && fm.oat_c < kContrailMaxOatC)
             emit_contrail_puff(particles, p + rotate(q, kContrailBody));
         if (fm.aoa_deg > kVapourAoaDeg || fm.g_load > kVapourG) {
@@ -485,9 +487,9 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
 
     // Ground proximity warnings.
     const float agl_ft = std::max(agl_m, 0.0f) * kFeetPerMetre;
-    app.was_on_ground = fm.on_ground;
+    app.was_on_ground = down;
     const int tones = update_gpws(app.alert_text, app.alert_hold_s, app.message_log, app.previous_agl_ft, agl_ft,
-                                  fm.vs_fpm, fm.on_ground, dt_s);
+                                  fm.vs_fpm, down, dt_s);
     if (app.audio)
         for (int i = 0; i < tones; ++i) app.audio->play_alert();
 }

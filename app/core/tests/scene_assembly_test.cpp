@@ -730,6 +730,60 @@ TEST(FlightEvents, ContrailVapourAndStall) {
     EXPECT_EQ(f.audio_log.one_shots.size(), tones + 1);  // stall warning
 }
 
+// The stall tone sounds past the model's own warning angle (here 11°, about
+// the trainer's: 2° before its wing lifts most), airborne above 25 kt; never
+// on the water, which counts as the ground for the whole logbook.
+TEST(FlightEvents, StallToneFromTheModelsOwnAngleAndNeverOnTheWater) {
+    enum class Where { Air, Water };
+    struct Case {
+        const char* what;
+        Where where;
+        float aoa_deg, ias_kt;
+        bool tone;
+    };
+    const Case cases[] = {
+        {"just below the warning", Where::Air, 10.9f, 60.0f, false},
+        {"just past it", Where::Air, 11.1f, 60.0f, true},
+        {"past it, too slow", Where::Air, 13.0f, 24.0f, false},
+        {"past it, afloat", Where::Water, 13.0f, 60.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventsFixture f;
+        FlightModel& m = f.app.flight_model;
+        m.stall_warning_aoa_deg = 11.0f;
+        f.air(100.0f);
+        f.frame();  // airborne
+        m.on_water = c.where == Where::Water;
+        m.aoa_deg = c.aoa_deg;
+        m.ias_kt = c.ias_kt;
+        const double flown_s = f.app.profile.total_flight_sec;
+        const std::size_t tones = f.audio_log.one_shots.size();
+        f.frame(0.05f);
+        EXPECT_EQ(f.audio_log.one_shots.size(), tones + (c.tone ? 1u : 0u));
+        EXPECT_EQ(f.app.profile.total_flight_sec > flown_s, c.where == Where::Air);
+        EXPECT_EQ(f.app.was_on_ground, c.where == Where::Water);
+    }
+}
+
+// Coming down onto the water is a landing as onto a runway: counted, with
+// its banner; staying afloat is none.
+TEST(FlightEvents, ATouchdownOnTheWaterIsALanding) {
+    EventsFixture f;
+    FlightModel& m = f.app.flight_model;
+    f.air(3.0f);
+    f.frame();
+    m.on_water = true;
+    m.touchdown_vs_fpm = -150.0f;
+    f.frame();
+    EXPECT_EQ(f.app.profile.total_landings, 1u);
+    ASSERT_TRUE(f.app.landing_banner);
+    EXPECT_EQ(f.app.landing_banner->text, "SMOOTH LANDING (-150 fpm)");
+    m.touchdown_vs_fpm.reset();
+    f.frame();
+    EXPECT_EQ(f.app.profile.total_landings, 1u);
+}
+
 TEST(FlightEvents, GpwsRunsOnTheFrameHeight) {
     EventsFixture f;
     f.app.previous_agl_ft = 600.0f;

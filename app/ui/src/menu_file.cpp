@@ -153,15 +153,21 @@ void load_situation(App& app) {
         }
     }
     // The snapshot may come from another aircraft: on the ground the current
-    // one stands on its own gear (its own height and attitude) at the
-    // snapshot's place and heading, rolling as the snapshot rolled; in the
-    // air it takes the written state. Its tanks take the fuel they hold.
+    // one stands on its own gear (its own height and attitude), or a
+    // seaplane on the water floats, at the snapshot's place and heading,
+    // moving as the snapshot moved; in the air it takes the written state.
+    // Its tanks take the fuel they hold.
     FlightModel& fm = app.flight_model;
     const Quat orientation = *unit_orientation(s);
     const float ground_y = ground_height_at(app.scene, s.pos_x, s.pos_z);
     if (sets_on_gear(s, fm, orientation, ground_y)) {
-        fm.place_on_ground(Vec3{s.pos_x, s.pos_y, s.pos_z}, attitude_deg(orientation).heading_deg * kRadiansPerDegree,
-                           ground_y);
+        const Vec3 spot{s.pos_x, s.pos_y, s.pos_z};
+        const float heading_rad = attitude_deg(orientation).heading_deg * kRadiansPerDegree;
+        if (fm.floats_on(ground_y, app.scene.field_elevation_m)) {
+            fm.place_on_water(spot, heading_rad, ground_y);
+        } else {
+            fm.place_on_ground(spot, heading_rad, ground_y);
+        }
         fm.velocity = Vec3{s.vel_x, 0.0f, s.vel_z};
     } else {
         // In the air as the airborne starts leave it: off the ground, no

@@ -439,7 +439,7 @@ FlightSnapshot take_flight_snapshot(const FlightModel& m) {
     s.fuel_flow_kgs = m.fuel_flow_kgs;
     s.mach = m.mach;
     s.load_factor = m.g_load;
-    s.on_ground = m.on_ground;
+    s.on_ground = m.on_ground || m.on_water;
     s.engine1_n1_pct = m.engines.empty() ? m.n1_avg_pct : m.engines.front().n1_pct;
     s.wing_flex_deg = m.wing_flex_deg;
     s.skin_temp_c = m.skin_temp_c;

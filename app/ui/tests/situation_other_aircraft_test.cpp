@@ -5,7 +5,7 @@
 // nor struck; in the air it takes the written state; the fuel is held to its
 // own tanks. And the other way round, a heavy's snapshot into the trainer,
 // also as a file of the old eighteen lines that does not say whether it
-// stood on the ground.
+// stood on the ground. A seaplane saved afloat loads afloat.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -22,6 +22,7 @@
 #include "corvane/formats/units.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/ui/menus.hpp"
+#include "corvane/ui/ui_pass.hpp"
 #include "ui_test_app.hpp"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,7 @@ constexpr float kAirHeightM = 300.0f;
 constexpr float kAirSpeedMps = 50.0f;
 const fs::path kTrainer = fs::path(CORVANE_DEMO_DIR) / "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
 const fs::path k747 = fs::path(CORVANE_DEMO_DIR) / "Aircraft/Heavy Metal/B747-400 United/747-400 United.acf";
+const fs::path kFlyingBoat = fs::path(CORVANE_DEMO_DIR) / "Aircraft/Seaplanes/Bombardier Canadair CL-415/CL415v8.acf";
 
 void fly(App& app, float seconds) {
     for (float t = 0.0f; t < seconds; t += kStepS) fly_live(app, kStepS);
@@ -270,6 +272,37 @@ TEST_F(SituationOtherAircraft, TooLowForTheCurrentAircraftSetsItOnItsGear) {
     EXPECT_FALSE(w.airborne);
     EXPECT_EQ(w.max_airframe_m, 0.0f);
     EXPECT_LT(w.max_rise_mps, kSettleMps);
+}
+
+// The flying boat afloat on the sound west of the field, saved, moved to
+// the runway and loaded: afloat again where it was, at its float line (not
+// dropped onto the water from the height of its wheels), and shown on the
+// ground as on a runway.
+TEST_F(SituationOtherAircraft, AFlyingBoatAfloatLoadsAfloat) {
+    switch_aircraft(app, kFlyingBoat);
+    FlightModel& fm = app.flight_model;
+    const Vec3 sound{-5000.0f, 0.0f, 0.0f};
+    const float water = ground_height_at(app.scene, sound.x, sound.z);
+    fm.place_on_water(sound, 0.0f, water);
+    fly(app, 2.0f);
+    ASSERT_TRUE(fm.on_water);
+    const float afloat_m = height_over_ground(app);
+    save_situation(app);
+    EXPECT_TRUE(saved_text().ends_with("on_ground = true\n"));
+    const Situation written = *Situation::load(situation_path(app));
+
+    reset_to_runway(app);
+    load_situation(app);
+    EXPECT_EQ(app.status_text, "Loaded Situation (KSEA)");
+    EXPECT_TRUE(fm.on_water);
+    EXPECT_FALSE(fm.on_ground);
+    EXPECT_NEAR(fm.position.x, written.pos_x, 1e-3f);
+    EXPECT_NEAR(fm.position.z, written.pos_z, 1e-3f);
+    EXPECT_NEAR(height_over_ground(app), afloat_m, 0.01f);
+    EXPECT_TRUE(take_flight_snapshot(fm).on_ground);
+    const GroundWatch w = watch_on_ground(app);
+    EXPECT_FALSE(w.airborne);
+    EXPECT_LT(w.max_sink_mps, 0.05f);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ void FlightModel::place_on_ground(const Vec3& point, float heading_rad, float gr
     orientation = quat_about_y(-heading_rad) * rest_attitude;
     velocity = {};
     clear_for_placement();
+    gear_ratio = 1.0f;  // standing on it
     engine_rpm = 750.0f;
     on_ground = true;
     ground_height = ground;
@@ -81,6 +82,7 @@ void FlightModel::clear_for_placement() {
         g.side_deflection_m = 0.0f;
     }
     for (AirframeContact& a : airframe_contacts) a.compression_m = 0.0f;
+    for (AirframeContact& a : belly_contacts) a.compression_m = 0.0f;
     on_water = false;
     touchdown_vs_fpm.reset();  // a placement is no landing
     ap_rollout_armed = false;

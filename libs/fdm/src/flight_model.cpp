@@ -37,6 +37,17 @@ constexpr float kMaxTankRatio = 1.0e6f;
 constexpr float kTyreSideGrip = 0.85f;      // side friction coefficient of a tyre on a dry runway
 constexpr float kSideGripOfTipOver = 0.8f;  // share of the tip-over acceleration the side grip may reach
 constexpr float kNoseAheadOfFrontM = 0.3f;  // nose point ahead of the frontmost engine or leg
+// A default leg's wheel folds up half way from its contact to the CG.
+constexpr float kDefaultLegStowedOfDepth = 0.5f;
+
+// The main wing, for its lift peak: mostly horizontal elements (the normal's
+// y above this) within this distance of the CG along the body, as for the
+// wing area; and the angles of attack its lift is weighed at.
+constexpr float kMainWingNormalY = 0.5f;
+constexpr float kMainWingWithinM = 6.0f;
+constexpr float kLiftPeakFromDeg = -10.0f;
+constexpr float kLiftPeakStepDeg = 0.25f;
+constexpr int kLiftPeakSteps = 220;  // up to 45°
 
 // `v` within lo..hi; a value that is not finite takes `fallback`.
 float bounded(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
@@ -413,6 +424,56 @@ float gear_tip_over_g(std::span<const GearLeg> legs, float cg_height_m) {
     return std::clamp(least / std::max(cg_height_m, 0.1f), kLowest, kHighest);
 }
 
+std::vector<AirframeContact> build_belly_contacts(std::span<const AcfGearLeg> file_legs,
+                                                  std::span<const GearLeg> legs, const Vec3& cg,
+                                                  float gear_depth_m) {
+    std::vector<AirframeContact> out;
+    const auto add = [&](const Vec3& p) {
+        AirframeContact c;
+        c.point = {p.x, std::max(p.y, -gear_depth_m), p.z};
+        out.push_back(c);
+    };
+    if (file_legs.size() >= 3) {
+        for (const AcfGearLeg& l : file_legs)
+            add(Vec3{l.position[0], l.position[1] - l.tire_radius_m, l.position[2]} - cg);
+    } else {
+        for (const GearLeg& g : legs) add({g.contact.x, kDefaultLegStowedOfDepth * g.contact.y, g.contact.z});
+    }
+    return out;
+}
+
+std::optional<float> wing_lift_peak_aoa_deg(std::span<const WingElement> elements,
+                                            std::span<const AirfoilTable> airfoils) {
+    const auto main_wing = [&](const WingElement& e) {
+        return e.normal.y > kMainWingNormalY && std::fabs(e.position.z) < kMainWingWithinM &&
+               e.root_airfoil < airfoils.size() && e.tip_airfoil < airfoils.size();
+    };
+    if (std::none_of(elements.begin(), elements.end(), main_wing)) return std::nullopt;
+    std::optional<float> peak_aoa;
+    float peak = -std::numeric_limits<float>::infinity();
+    for (int k = 0; k <= kLiftPeakSteps; ++k) {
+        const float aoa = kLiftPeakFromDeg + kLiftPeakStepDeg * static_cast<float>(k);
+        const float a = aoa * kRadiansPerDegree;
+        float lift = 0.0f;
+        for (const WingElement& e : elements) {
+            if (!main_wing(e)) continue;
+            // The element's own angle in straight flight: the flow's angle
+            // in the plane of its normal, plus its incidence.
+            const float alpha =
+                std::atan2(std::sin(a) * e.normal.y, std::cos(a)) * kRadiansPerDegreeInverse + e.incidence_deg;
+            float cl = airfoils[e.root_airfoil].coefficients(alpha).lift;
+            if (e.tip_airfoil != e.root_airfoil)
+                cl += e.span_fraction * (airfoils[e.tip_airfoil].coefficients(alpha).lift - cl);
+            lift += cl * e.area_m2 * e.normal.y;
+        }
+        if (lift >= peak) {
+            peak = lift;
+            peak_aoa = aoa;
+        }
+    }
+    return peak_aoa;
+}
+
 std::vector<FuelTank> build_fuel_tanks(std::span<const AcfTank> tanks, float capacity_kg, float ratio_sum,
                                        const Vec3& cg) {
     std::vector<FuelTank> out;
@@ -444,6 +505,10 @@ FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem
     }
     airfoil_lift_lines.reserve(airfoils.size());
     for (const AirfoilTable& a : airfoils) airfoil_lift_lines.push_back(airfoil_lift_line(a));
+    wing_lift_peak_aoa_deg = corvane::wing_lift_peak_aoa_deg(wing_elements, airfoils);
+    stall_warning_aoa_deg =
+        wing_lift_peak_aoa_deg ? std::min(kStallWarningMaxAoaDeg, *wing_lift_peak_aoa_deg - kStallWarningMarginDeg)
+                               : kStallWarningMaxAoaDeg;
 
     // Mass.
     const float dry = at_least(acf.empty_mass_kg + 85.0f, kMinMassKg);
@@ -474,6 +539,14 @@ FlightModel::FlightModel(const AcfAircraft& file_aircraft, const std::filesystem
     engine_kind = acf.engine_kind;
     engines = build_engines(acf, cg, span_m);
     airframe_contacts = build_airframe_contacts(sums, engines, gear_legs, span_m, gear_depth);
+    // The belly of a retractable gear; a seaplane floats on it, or, with a
+    // fixed gear, on its legs (its floats).
+    if (acf.gear_retractable) belly_contacts = build_belly_contacts(acf.gear, gear_legs, cg, gear_depth);
+    float_depth_m = gear_depth;
+    if (!belly_contacts.empty()) {
+        float_depth_m = 0.0f;
+        for (const AirframeContact& b : belly_contacts) float_depth_m = std::max(float_depth_m, -b.point.y);
+    }
 
     // Tanks.
     float ratio_sum = 0.0f;
@@ -529,9 +602,13 @@ void FlightModel::take_airframe(const FlightModel& built) {
     rest_height_m = built.rest_height_m;
     span_m = built.span_m;
     aspect_ratio = built.aspect_ratio;
+    float_depth_m = built.float_depth_m;
+    wing_lift_peak_aoa_deg = built.wing_lift_peak_aoa_deg;
+    stall_warning_aoa_deg = built.stall_warning_aoa_deg;
     engine_kind = built.engine_kind;
     engines = built.engines;
     airframe_contacts = built.airframe_contacts;
+    belly_contacts = built.belly_contacts;
     tanks = built.tanks;
     aircraft_name = built.aircraft_name;
     vne_kt = built.vne_kt;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "fdm_math.hpp"
 
@@ -67,6 +68,26 @@ constexpr float kAirframeStiffnessPerM = 12.0f;  // spring per metre, in the air
 constexpr float kAirframeDamping = 0.5f;         // damper over sqrt(spring × mass)
 constexpr float kAirframeMaxCompressionM = 0.3f;
 constexpr float kScrapeGrip = 0.5f;
+
+// A seaplane's floats (or hull) on water. They take the water from this
+// far above their line (m), immersed at most kMaxImmersionM; the water
+// carries kBuoyancyPerM times the weight per metre of immersion, so afloat
+// at rest the line lies kFloatReachM − 1/kBuoyancyPerM below the surface,
+// and damps the heave with kHeaveDampingPerS times the mass per m/s. The
+// water drags at kWaterDragSlowPerS times the mass per m/s of speed, and at
+// kWaterDragFastPerS once the hull planes above kPlaningAboveMps. The hull
+// settles at a nose-up whose sine is kHullTrimSin with the wings level:
+// stiffness and damping about pitch and roll per unit of inertia.
+constexpr float kFloatReachM = 0.35f;
+constexpr float kMaxImmersionM = 2.0f;
+constexpr float kBuoyancyPerM = 2.6f;
+constexpr float kHeaveDampingPerS = 2.8f;
+constexpr float kWaterDragSlowPerS = 0.06f;
+constexpr float kWaterDragFastPerS = 0.025f;
+constexpr float kPlaningAboveMps = 20.0f;
+constexpr float kHullTrimSin = 0.04f;
+constexpr float kWaterPitchDamping = 3.5f, kWaterPitchStiffness = 5.0f;
+constexpr float kWaterRollDamping = 4.5f, kWaterRollStiffness = 8.0f;
 
 // The steering authority at `speed_mps` along the nose: the full angle at
 // taxi speeds, then only as much as keeps the turn within the sideways
@@ -141,29 +162,46 @@ float hold_axis(float& offset, float stiffness, float limit) {
     return held;
 }
 
+// A leg that carries nothing: folded up, or over the water.
+void release_leg(GearLeg& leg) {
+    leg.compression_m = 0.0f;
+    leg.grip_offset_m = {};
+    leg.side_deflection_m = 0.0f;
+}
+
+// A seaplane over water: the floats or the hull carry it where they reach
+// the water, the legs never (its wheels do not stand on water); never on the
+// ground.
 void water_contact(FlightModel& m, SubStep& sub) {
-    const float immersion = std::clamp(m.ground_height + 0.35f - (m.position.y - m.gear_depth), 0.0f, 2.0f);
+    for (GearLeg& leg : m.gear_legs) release_leg(leg);
+    for (AirframeContact& point : m.airframe_contacts) point.compression_m = 0.0f;
+    for (AirframeContact& point : m.belly_contacts) point.compression_m = 0.0f;
+    m.on_ground = false;
+    // Immersion of the float line; a NaN height (a sub-step that ran away)
+    // counts as clear of the water.
+    const float reach = m.ground_height + kFloatReachM - (m.position.y - m.float_depth_m);
+    m.on_water = reach > 0.0f;
+    if (!m.on_water) return;
+    const float immersion = std::min(reach, kMaxImmersionM);
     const float mass = m.mass_kg;
-    sub.force_world_n.y += std::max(-2.8f * mass * m.velocity.y + 2.6f * immersion * mass * kStandardGravityMps2, 0.0f);
+    sub.force_world_n.y += std::max(
+        -kHeaveDampingPerS * mass * m.velocity.y + kBuoyancyPerM * immersion * mass * kStandardGravityMps2, 0.0f);
     const float horiz = std::sqrt(m.velocity.x * m.velocity.x + m.velocity.z * m.velocity.z);
-    const float mu = horiz > 20.0f ? 0.025f : 0.06f;
+    const float mu = horiz > kPlaningAboveMps ? kWaterDragFastPerS : kWaterDragSlowPerS;
     sub.force_world_n.x -= mu * mass * m.velocity.x;
     sub.force_world_n.z -= mu * mass * m.velocity.z;
     const Vec3& I = m.inertia;
     const Vec3& w = m.angular_rate;
     const Vec3 nose = rotate(m.orientation, {0.0f, 0.0f, -1.0f});
     const Vec3 right = rotate(m.orientation, {1.0f, 0.0f, 0.0f});
-    // The hull settles at a nose-up of asin 0.04 with the wings level.
-    sub.moment_body_nm.x -= 3.5f * I.x * w.x + 5.0f * I.x * (nose.y - 0.04f);
-    sub.moment_body_nm.z -= 4.5f * I.z * w.z + 8.0f * I.z * right.y;
-    m.on_water = true;
-    m.on_ground = false;
+    sub.moment_body_nm.x -= kWaterPitchDamping * I.x * w.x + kWaterPitchStiffness * I.x * (nose.y - kHullTrimSin);
+    sub.moment_body_nm.z -= kWaterRollDamping * I.z * w.z + kWaterRollStiffness * I.z * right.y;
 }
 
-// The wingtips, tail and nose: a stiff spring and damper against the ground
-// and scraping friction against the point's motion over it. True when any
-// point touches.
-bool airframe_contact(FlightModel& m, SubStep& sub) {
+// Airframe `points` (the wingtips, tail and nose, or the belly): a stiff
+// spring and damper against the ground and scraping friction against the
+// point's motion over it. True when any point touches.
+bool airframe_contact(FlightModel& m, SubStep& sub, std::span<AirframeContact> points) {
     // World height of a body point: the rotation's second row.
     const Quat& q = m.orientation;
     const Vec3 up_row{2.0f * (q.x * q.y + q.w * q.z), q.w * q.w - q.x * q.x + q.y * q.y - q.z * q.z,
@@ -171,7 +209,7 @@ bool airframe_contact(FlightModel& m, SubStep& sub) {
     bool touched = false;
     const float h = sub.length_s;
     const InverseMass inverse(m);
-    for (AirframeContact& point : m.airframe_contacts) {
+    for (AirframeContact& point : points) {
         const float depth = m.ground_height - (m.position.y + dot(up_row, point.point));
         if (!(depth > 0.0f)) {
             point.compression_m = 0.0f;
@@ -321,8 +359,17 @@ void gear_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         sub.force_world_n += f_world;
         sub.moment_body_nm += cross(r, rotate_inverse(m.orientation, f_world));
     }
-    touched = airframe_contact(m, sub) || touched;
+    touched = airframe_contact(m, sub, m.airframe_contacts) || touched;
     m.on_ground = touched;
+    m.on_water = false;
+}
+
+// The gear folded up, or on its way: the legs carry nothing, and the belly
+// scrapes along the ground with the airframe's other points.
+void belly_contact(FlightModel& m, SubStep& sub) {
+    for (GearLeg& leg : m.gear_legs) release_leg(leg);
+    const bool belly = airframe_contact(m, sub, m.belly_contacts);
+    m.on_ground = airframe_contact(m, sub, m.airframe_contacts) || belly;
     m.on_water = false;
 }
 
@@ -344,11 +391,31 @@ void jato_and_hook(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
 }
 
 void surface_contact(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
-    if (m.seaplane && m.ground_height <= 0.15f && m.ground_height + 0.35f > m.position.y - m.gear_depth) {
+    if (m.floats_on(m.ground_height, sub.origin_elevation_m)) {
         water_contact(m, sub);
+    } else if (!m.wheels_down()) {
+        belly_contact(m, sub);
     } else {
+        // The belly rides clear above the wheels.
+        for (AirframeContact& point : m.belly_contacts) point.compression_m = 0.0f;
         gear_contact(m, sub, copy);
     }
+}
+
+bool FlightModel::floats_on(float ground, float origin_elevation_m) const {
+    return seaplane && ground + origin_elevation_m <= kWaterMaxElevationM;
+}
+
+void FlightModel::place_on_water(const Vec3& point, float heading_rad, float water) {
+    position = {point.x, water + float_depth_m + kFloatReachM - 1.0f / kBuoyancyPerM, point.z};
+    orientation = quat_about_y(-heading_rad) * quat_about_x(std::asin(kHullTrimSin));
+    velocity = {};
+    clear_for_placement();
+    engine_rpm = 750.0f;
+    on_ground = false;
+    on_water = true;
+    ground_height = water;
+    update_air_data(0.0f);
 }
 
 void brake_cooling(FlightModel& m, const SubStep& sub) {

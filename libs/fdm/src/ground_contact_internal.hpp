@@ -3,9 +3,10 @@
 // `ground_height` (spring, damper, rolling and braking friction, side
 // friction up to each tyre's grip, steering with less authority at speed,
 // autobrake, contamination, brake heat and fade), skids sliding with the
-// friction of a paved or a grass surface, the airframe's wingtips,
-// tail and nose when they touch, the floats of a seaplane on water, the
-// JATO push and arresting hook, brake cooling, and the pushback tug.
+// friction of a paved or a grass surface, the airframe's wingtips, tail and
+// nose when they touch, the belly while a retractable gear is not down, the
+// floats or hull of a seaplane on water, the JATO push and arresting hook,
+// brake cooling, and the pushback tug.
 #include "corvane/fdm/control_inputs.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "substep_internal.hpp"
@@ -16,10 +17,13 @@ namespace corvane {
 // Adds along body z.
 void jato_and_hook(FlightModel& model, SubStep& sub, const ControlInputs& copy);
 
-// Water (seaplane floats), or gear-leg and airframe contact. Adds world
-// forces to `sub.force_world_n` and body moments; sets `on_ground` (a leg or
-// an airframe point touches), `on_water`, each leg's compression, steering
-// and wheel angle and each airframe point's compression, and heats the
+// Water (a seaplane's floats or hull, where the terrain lies at sea level:
+// `sub.origin_elevation_m` says where that is), or the ground: the gear legs
+// while the wheels are down (FlightModel::wheels_down), else the belly
+// points, and the airframe points. Adds world forces to `sub.force_world_n`
+// and body moments; sets `on_ground` (a leg, an airframe or a belly point
+// touches), `on_water` (the floats reach the water), each leg's compression,
+// steering and wheel angle and each point's compression, and heats the
 // brakes. Reads `ground_paved` for the skids' friction and `tip_over_g` for
 // the steering at speed; a tail wheel steers the other way round from a nose
 // wheel, so the pedals turn the nose the same way on both. The roll-out of a

@@ -104,6 +104,7 @@ void integrate(FlightModel& m, const SubStep& sub) {
 }  // namespace
 
 void set_substep_atmosphere(FlightModel& m, SubStep& sub, float origin_elevation_m) {
+    sub.origin_elevation_m = origin_elevation_m;
     sub.atmosphere = isa_atmosphere(m.position.y + origin_elevation_m);
     m.oat_c = sub.atmosphere.temperature_k - kZeroCelsiusK;
     sub.density_ratio = sub.atmosphere.density_kgm3 / kSeaLevelDensityKgm3;
@@ -163,8 +164,12 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         flap_hold = copy.flap_request;
     }
 
-    // Gear travel, 4 s end to end.
-    const float gear_target = (copy.gear_down || on_ground || !gear_retractable) ? 1.0f : 0.0f;
+    // Gear travel, 4 s end to end, toward the handle, in the air or afloat.
+    // On the ground the gear stays where it is: the weight on the wheels
+    // keeps a lowered gear down, and one that landed up cannot come down
+    // through the ground under the belly.
+    float gear_target = copy.gear_down || !gear_retractable ? 1.0f : 0.0f;
+    if (gear_retractable && on_ground) gear_target = std::clamp(gear_ratio, 0.0f, 1.0f);
     const float travel = 0.25f * dt;
     gear_ratio = gear_ratio < gear_target ? std::min(gear_ratio + travel, gear_target)
                                           : std::max(gear_ratio - travel, gear_target);
@@ -192,13 +197,14 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         fuel_burn(*this, sub);
 
         // World forces: weight, then ground or water contact and the brakes.
-        // Coming down from the air, the vertical speed before the contact
-        // and the hard floor act is the touchdown's.
+        // Coming down from the air onto the ground or the water, the
+        // vertical speed before the contact and the hard floor act is the
+        // touchdown's.
         const Vec3 weight{0.0f, -mass_kg * kStandardGravityMps2, 0.0f};
         sub.force_world_n = rotate(orientation, sub.force_body_n) + weight;
         const bool airborne = !on_ground && !on_water;
         surface_contact(*this, sub, copy);
-        if (airborne && on_ground) touchdown_vs_fpm = velocity.y * kFpmPerMps;
+        if (airborne && (on_ground || on_water)) touchdown_vs_fpm = velocity.y * kFpmPerMps;
         brake_cooling(*this, sub);
         const Vec3 non_weight_body = rotate_inverse(orientation, sub.force_world_n - weight);
         // A force that ran away keeps the last load (the step screens the

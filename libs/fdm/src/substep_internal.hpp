@@ -18,6 +18,7 @@ struct SubStep {
     float length_s = 0.0f;              // the step's dt over its sub-step count
     bool records_force_vectors = false; // the step's last sub-step fills the force display
     Atmosphere atmosphere;              // at the aircraft's altitude
+    float origin_elevation_m = 0.0f;    // height of the local frame's origin above sea level
     float density_ratio = 1.0f;         // air density over sea-level density
     float speed_of_sound_mps = 340.0f;  // not below 250, so Mach numbers stay bounded
     Vec3 wind_world_mps;                // the wind field at the aircraft, world axes
@@ -35,7 +36,7 @@ struct SubStep {
 
 // The sub-step's air at the model's height: the atmosphere (and with it
 // the model's outside air temperature), the density ratio and the speed of
-// sound.
+// sound; and the origin's elevation, where the contact finds sea level.
 void set_substep_atmosphere(FlightModel& model, SubStep& sub, float origin_elevation_m);
 
 // The flow over the airframe in the sub-step: the air's velocity in body

@@ -178,13 +178,14 @@ int update_gpws(std::string& alert_text, float& alert_hold_s, std::vector<std::s
                 float& prev_agl_ft, float agl_ft, float vs_fpm, bool on_ground, float dt_s);
 
 // The flight's events of one frame: logbook (flight time grows by `dt_s`,
-// highest Mach and altitude), stall tone and touchdown (chirp, tyre smoke;
-// a landing counted and its grade banner by the model's touchdown speed,
-// unless it is a bounce (is_bounce); coming onto the ground without one, as
-// a reset to the runway does, is no landing), none of these three while
-// replaying, nor the memory of the ground last left that they keep
-// (`airborne_peak_m`, `touched_down`); then particle update, contrail and
-// wingtip vapour, `was_on_ground`, GPWS.
+// highest Mach and altitude), stall tone (past the model's
+// `stall_warning_aoa_deg`) and touchdown (chirp, tyre smoke; a landing
+// counted and its grade banner by the model's touchdown speed, unless it is
+// a bounce (is_bounce); coming onto the ground without one, as a reset to
+// the runway does, is no landing), none of these three while replaying, nor
+// the memory of the ground last left that they keep (`airborne_peak_m`,
+// `touched_down`); then particle update, contrail and wingtip vapour,
+// `was_on_ground`, GPWS. A seaplane on the water counts as on the ground.
 void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s);
 
 // ---------------------------------------------------------------------------

@@ -54,7 +54,7 @@ struct FlightSnapshot {
     float fuel_flow_kgs = 0.0f;
     float mach = 0.0f;
     float load_factor = 0.0f;       // g
-    bool on_ground = true;
+    bool on_ground = true;          // on the ground or, a seaplane, on the water
     float engine1_n1_pct = 0.0f;    // the first engine's (the average when there is none)
     float wing_flex_deg = 0.0f;
     float skin_temp_c = 0.0f;

@@ -248,6 +248,13 @@ struct FlightModel {
     static constexpr float kMaxCgOffsetM = 12.0f * kMetresPerInch;
     // Inertia per kilogram of mass about body x (pitch), y (yaw), z (roll).
     static constexpr Vec3 kInertiaPerKg{1800.0f / 1050.0f, 2600.0f / 1050.0f, 1300.0f / 1050.0f};
+    // The stall warning sounds this many degrees of angle of attack before
+    // the main wing's lift peaks, and past kStallWarningMaxAoaDeg whatever
+    // the wing (one that stalls later, or none).
+    static constexpr float kStallWarningMarginDeg = 2.0f;
+    static constexpr float kStallWarningMaxAoaDeg = 14.5f;
+    // Terrain at most this high above sea level (m) is water to a seaplane.
+    static constexpr float kWaterMaxElevationM = 0.15f;
 
     // Builds the model from a parsed aircraft file. `sim_root` is the
     // installation root and `aircraft_dir` the folder holding the aircraft
@@ -264,8 +271,9 @@ struct FlightModel {
     FlightModel();
 
     // Takes all that the constructor built from `built`'s aircraft file:
-    // wings, airfoils and their lift lines, dry mass, fuel capacity,
-    // inertia, gear, airframe points, engines, tanks, name, limits and the
+    // wings, airfoils and their lift lines, the wing's lift peak and the
+    // stall warning's angle, dry mass, fuel capacity, inertia, gear, float
+    // line, airframe and belly points, engines, tanks, name, limits and the
     // flags of its kind. This model's flight state stays (pose, motion,
     // fuel aboard, payload, systems, autopilot, failures, weather), and so
     // does `mass_kg`, which the caller sets for the fuel it flies with.
@@ -312,11 +320,28 @@ struct FlightModel {
     // Puts the aircraft at rest on its gear on the ground at `point` (x, z;
     // y ignored) with the nose on `heading_rad` (clockwise from north), the
     // terrain at local height `ground`: the attitude and height the gear
-    // gives it at rest, no motion, and nothing left in the legs from before.
+    // gives it at rest, the gear down, no motion, and nothing left in the
+    // legs from before.
     void place_on_ground(const Vec3& point, float heading_rad, float ground);
 
+    // Puts a seaplane at rest afloat at `point` (x, z; y ignored) with the
+    // nose on `heading_rad` (clockwise from north), the water's surface at
+    // local height `water`: at its float line with the trim the water gives
+    // it, wings level, no motion, on the water.
+    void place_on_water(const Vec3& point, float heading_rad, float water);
+
+    // True when the model, as a seaplane, floats where the terrain lies at
+    // local height `ground`: at sea level (at most kWaterMaxElevationM above
+    // it, over an origin `origin_elevation_m` above it).
+    bool floats_on(float ground, float origin_elevation_m) const;
+
+    // True while the gear legs carry the aircraft: a fixed gear, or a
+    // retractable one fully down. A gear on its way, or up, leaves the
+    // aircraft to its belly points.
+    bool wheels_down() const { return !gear_retractable || gear_ratio >= 1.0f; }
+
     // What every placement clears of the flight before it: the rotation,
-    // what the gear legs and airframe points held (compression, grip,
+    // what the gear legs, airframe and belly points held (compression, grip,
     // side bend), on the water, the last touchdown, and the autopilot's
     // armed roll-out, learnt pitch trim and weighed gains.
     void clear_for_placement();
@@ -418,6 +443,19 @@ struct FlightModel {
     float tip_over_g = 1.0f;
     float span_m = 10.0f;
     float aspect_ratio = 6.0f;
+    // m below the CG: the line a seaplane floats at, with its floats or hull
+    // just under the surface: the bottom of its floats where the gear is
+    // fixed (the legs are its floats), else its belly (a flying boat's hull,
+    // which its wheels fold into).
+    float float_depth_m = 1.0f;
+    // Angle of attack (degrees, as the air data measure it) at which the
+    // main wing's lift peaks, from its airfoils (flaps add camber but stall
+    // at the plain section's angle); none without a main wing.
+    std::optional<float> wing_lift_peak_aoa_deg;
+    // Angle of attack (degrees, as the air data measure it) past which the
+    // stall warning sounds: kStallWarningMarginDeg before the wing's lift
+    // peaks, and no later than kStallWarningMaxAoaDeg.
+    float stall_warning_aoa_deg = kStallWarningMaxAoaDeg;
 
     // --- Environment and airframe state -------------------------------------
     WeatherState weather;
@@ -547,6 +585,10 @@ struct FlightModel {
     std::vector<GearLeg> gear_legs;
     // Left wingtip, right wingtip, tail and nose.
     std::array<AirframeContact, 4> airframe_contacts{};
+    // A retractable gear's belly: one point at each leg where its wheel lies
+    // folded up. What takes the ground, with the airframe points, while the
+    // wheels are not down; empty for a fixed gear.
+    std::vector<AirframeContact> belly_contacts;
     RecorderRing recorder;
     std::vector<ForceVector> force_vectors; // rebuilt by every step
 
@@ -622,6 +664,23 @@ struct RestPose {
     float height_m = 1.0f;
 };
 RestPose gear_rest_pose(std::span<const GearLeg> legs, float mass_kg);
+
+// The belly points of a retractable gear: at each of the file's legs where
+// its wheel lies folded up (the leg's attach point, less its tyre's radius);
+// with fewer than three file legs, at each of `legs` (the defaults) half way
+// down from the CG to its contact. None lies deeper below the CG than
+// `gear_depth_m`.
+std::vector<AirframeContact> build_belly_contacts(std::span<const AcfGearLeg> file_legs,
+                                                  std::span<const GearLeg> legs, const Vec3& cg,
+                                                  float gear_depth_m);
+
+// Angle of attack (degrees) of the aircraft, in straight flight, at which
+// the lift of the main wing's elements (mostly horizontal, within 6 m of
+// the CG along the body) peaks over their airfoils and incidences; the last
+// of equal peaks, where a wing that holds its most lift over a range of
+// angles starts to lose it. None without such an element.
+std::optional<float> wing_lift_peak_aoa_deg(std::span<const WingElement> elements,
+                                            std::span<const AirfoilTable> airfoils);
 
 // Sideways acceleration, in g, at which an aircraft standing on `legs` with
 // its CG `cg_height_m` above the ground would tip over: the least distance
