@@ -16,6 +16,10 @@ namespace corvane::test {
 // of flights at the demo field.
 inline constexpr float kDemoFieldElevationM = 132.0f;
 
+// The window's longest frame (the frame update's clamp of the time step), s:
+// the coarsest step the flight model is flown at.
+inline constexpr float kWindowStepS = 1.0f / 20.0f;
+
 // How far down the first runway the launcher's start point lies, m.
 inline constexpr float kStartAlongRunwayM = 35.0f;
 

@@ -24,12 +24,12 @@
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
+using corvane::test::kWindowStepS;
 
 namespace {
 
 constexpr float kApFieldElevationM = test::kDemoFieldElevationM;
 constexpr float kApHeightM = 1500.0f;
-constexpr float kApStepS = 1.0f / 20.0f;  // the window's slowest frame
 // The slowest climb (the trainer's at its cruise throttle, about 250 ft/min)
 // takes four minutes; a flight ends once it has held the new heading and
 // altitude for kApSettledS.
@@ -66,8 +66,8 @@ struct ApFlight {
 ApFlight fly_ap_change(FlightModel& m, const ControlInputs& controls, float altitude_ft) {
     DatarefMap store;
     ApFlight f;
-    for (float t = 0.0f; t < kApLimitS && f.settled_s < kApSettledS; t += kApStepS) {
-        m.step(kApStepS, controls, kApFieldElevationM, store);
+    for (float t = 0.0f; t < kApLimitS && f.settled_s < kApSettledS; t += kWindowStepS) {
+        m.step(kWindowStepS, controls, kApFieldElevationM, store);
         f.max_bank_deg = std::max(f.max_bank_deg, std::fabs(m.roll_deg));
         f.min_ias_kt = std::min(f.min_ias_kt, m.ias_kt);
         f.max_ias_kt = std::max(f.max_ias_kt, m.ias_kt);
@@ -75,7 +75,7 @@ ApFlight fly_ap_change(FlightModel& m, const ControlInputs& controls, float alti
         const float off_ft = (m.position.y + kApFieldElevationM) / kMetresPerFoot - altitude_ft;
         const bool on = std::fabs(std::remainder(m.heading_deg - m.ap_heading_deg, 360.0f)) < kApOnHeadingDeg &&
                         std::fabs(off_ft) < kApOnAltitudeFt && std::fabs(m.vs_fpm) < kApLevelFpm;
-        f.settled_s = on ? f.settled_s + kApStepS : 0.0f;
+        f.settled_s = on ? f.settled_s + kWindowStepS : 0.0f;
     }
     return f;
 }

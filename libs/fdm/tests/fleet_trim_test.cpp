@@ -21,6 +21,7 @@
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
+using corvane::test::kWindowStepS;
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr float kFleetElevationM = test::kDemoFieldElevationM;
 // of its effect, and clear of it after a minute down the glide path.
 constexpr float kFleetHeightM = 1500.0f;
 constexpr float kFleetHandsOffS = 60.0f;
-constexpr float kFleetStepS = 1.0f / 20.0f;  // the window's slowest frame
 
 struct Fleet : ::testing::TestWithParam<test::FleetAircraft> {
     // The aircraft's model in calm air, kFleetHeightM over flat ground, as built
@@ -80,7 +80,7 @@ void expect_the_step_holds(FlightModel m, const Trim& t) {
     apply_trim(m, c, t, 0.0f, kFleetElevationM);
     DatarefMap store;
     const float pitch = m.pitch_deg;
-    for (int i = 0; i < 20; ++i) m.step(kFleetStepS, c, kFleetElevationM, store);
+    for (int i = 0; i < 20; ++i) m.step(kWindowStepS, c, kFleetElevationM, store);
     EXPECT_NEAR(m.tas_mps, t.request.airspeed_mps, 0.1f);
     EXPECT_NEAR(m.pitch_deg, pitch, 0.1f);
     EXPECT_NEAR(m.roll_deg, 0.0f, 0.5f);
@@ -149,8 +149,8 @@ TEST_P(FleetHandsOff, HoldsItsAttitudeAndSpeedForAMinute) {
         DatarefMap store;
         const float pitch = m.pitch_deg, speed = t.request.airspeed_mps;
         float worst_pitch = 0.0f, worst_bank = 0.0f, slowest = speed, fastest = speed;
-        for (float s = 0.0f; s < kFleetHandsOffS; s += kFleetStepS) {
-            m.step(kFleetStepS, c, kFleetElevationM, store);
+        for (float s = 0.0f; s < kFleetHandsOffS; s += kWindowStepS) {
+            m.step(kWindowStepS, c, kFleetElevationM, store);
             worst_pitch = std::max(worst_pitch, std::fabs(m.pitch_deg - pitch));
             worst_bank = std::max(worst_bank, std::fabs(m.roll_deg));
             slowest = std::min(slowest, m.tas_mps);
@@ -199,8 +199,8 @@ TEST(GliderWinchLaunch, ReleasesTrimmedForItsBestGlideAndGlidesHandsOff) {
     const float pitch = m.pitch_deg, sink_fpm = -m.vs_fpm;
     float worst_pitch = 0.0f, worst_bank = 0.0f, slowest = speed, fastest = speed, sink_sum_fpm = 0.0f;
     int steps = 0;
-    for (float s = 0.0f; s < kFleetHandsOffS; s += kFleetStepS, ++steps) {
-        m.step(kFleetStepS, c, kFleetElevationM, store);
+    for (float s = 0.0f; s < kFleetHandsOffS; s += kWindowStepS, ++steps) {
+        m.step(kWindowStepS, c, kFleetElevationM, store);
         worst_pitch = std::max(worst_pitch, std::fabs(m.pitch_deg - pitch));
         worst_bank = std::max(worst_bank, std::fabs(m.roll_deg));
         slowest = std::min(slowest, m.tas_mps);

@@ -20,10 +20,10 @@
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
+using corvane::test::kWindowStepS;
 
 namespace {
 
-constexpr float kStepS = 1.0f / 20.0f;
 constexpr const char* kFlyingBoat = "Aircraft/Seaplanes/Bombardier Canadair CL-415/CL415v8.acf";
 constexpr const char* kTwin = "Aircraft/General Aviation/KingAir C90B/KingAirC90B.acf";
 // A point on the sound, 5 km west of the field, and the flights' heading
@@ -45,7 +45,7 @@ struct Flight {
     float ground_at(const Vec3& p) const { return test::demo_scene().terrain_height(p.x, p.z); }
     void step() {
         model.ground_height = ground_at(model.position);
-        model.step(kStepS, controls, elevation_m(), store);
+        model.step(kWindowStepS, controls, elevation_m(), store);
     }
     // Height of the CG over the surface under it, m.
     float height_m() const { return model.position.y - model.ground_height; }
@@ -129,7 +129,7 @@ TEST(FlyingBoat, TakesOffFromTheWaterAtItsOwnSpeed) {
 
     f.controls.throttle = 1.0f;
     float lift_off_kt = 0.0f, lift_off_s = 0.0f, t = 0.0f;
-    for (; t < 60.0f && lift_off_kt == 0.0f; t += kStepS) {
+    for (; t < 60.0f && lift_off_kt == 0.0f; t += kWindowStepS) {
         if (m.ias_kt > 70.0f) f.controls.yoke_pitch = 0.12f;
         f.step();
         if (m.on_water) continue;

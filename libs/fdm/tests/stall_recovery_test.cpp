@@ -24,12 +24,12 @@
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
+using corvane::test::kWindowStepS;
 
 namespace {
 
 constexpr float kElevationM = test::kDemoFieldElevationM;
 constexpr float kHeightM = 1500.0f;
-constexpr float kStepS = 1.0f / 20.0f;
 constexpr float kRecoverWithinS = 5.0f;
 // The pilot holds the wings level with the ailerons: this much roll command
 // per degree of bank.
@@ -65,7 +65,7 @@ struct Aloft {
         controls.throttle = 0.0f;
         controls.yoke_pitch = yoke_pitch;
         controls.yoke_roll = wings_level ? std::clamp(-kWingsLevelPerDeg * model.roll_deg, -1.0f, 1.0f) : 0.0f;
-        model.step(kStepS, controls, kElevationM, store);
+        model.step(kWindowStepS, controls, kElevationM, store);
     }
 
     FlightModel model;
@@ -99,17 +99,17 @@ TEST_P(StallRecovery, FliesAgainWithinSecondsOfForwardStick) {
 
     constexpr float kPullForS = 60.0f, kStalledForS = 2.0f;
     float stalled_s = 0.0f;
-    for (float t = 0.0f; t < kPullForS && stalled_s < kStalledForS; t += kStepS) {
+    for (float t = 0.0f; t < kPullForS && stalled_s < kStalledForS; t += kWindowStepS) {
         a.frame(1.0f);
-        if (stalled_s > 0.0f || a.stalled()) stalled_s += kStepS;
+        if (stalled_s > 0.0f || a.stalled()) stalled_s += kWindowStepS;
     }
     ASSERT_GE(stalled_s, kStalledForS) << "never stalled";
     const float aoa_in = body_aoa_deg(a.model), ias_in = a.model.ias_kt;
 
     float flying_at_s = -1.0f;
-    for (float t = 0.0f; t < kRecoverWithinS && flying_at_s < 0.0f; t += kStepS) {
+    for (float t = 0.0f; t < kRecoverWithinS && flying_at_s < 0.0f; t += kWindowStepS) {
         a.frame(-1.0f);
-        if (a.flying()) flying_at_s = t + kStepS;
+        if (a.flying()) flying_at_s = t + kWindowStepS;
     }
     EXPECT_GE(flying_at_s, 0.0f) << "stalled at " << aoa_in << "° and " << ias_in << " kt; after " << kRecoverWithinS
                                  << " s at " << body_aoa_deg(a.model) << "° and " << a.model.ias_kt << " kt (stall "
@@ -134,9 +134,9 @@ TEST_P(StallRecovery, ForwardStickEndsAFlatFall) {
     ASSERT_NEAR(body_aoa_deg(a.model), 100.0f, 0.01f);
 
     float unstalled_at_s = -1.0f;
-    for (float t = 0.0f; t < kRecoverWithinS && unstalled_at_s < 0.0f; t += kStepS) {
+    for (float t = 0.0f; t < kRecoverWithinS && unstalled_at_s < 0.0f; t += kWindowStepS) {
         a.frame(-1.0f);
-        if (std::fabs(body_aoa_deg(a.model)) < a.stall_deg) unstalled_at_s = t + kStepS;
+        if (std::fabs(body_aoa_deg(a.model)) < a.stall_deg) unstalled_at_s = t + kWindowStepS;
     }
     EXPECT_GE(unstalled_at_s, 0.0f) << "after " << kRecoverWithinS << " s: pitch " << a.model.pitch_deg
                                     << "°, angle of attack " << body_aoa_deg(a.model) << "°";
@@ -152,10 +152,10 @@ TEST(GliderPushOver, LetGoItLeavesTheNegativeStall) {
     a.model.winch_launch(a.controls, kElevationM);
     a.model.position.y = kHeightM;
     constexpr float kPushS = 2.0f, kSettleS = 3.0f, kWatchS = 10.0f;
-    for (float t = 0.0f; t < kPushS; t += kStepS) a.frame(-1.0f, false);
-    for (float t = 0.0f; t < kSettleS; t += kStepS) a.frame(0.0f, false);
+    for (float t = 0.0f; t < kPushS; t += kWindowStepS) a.frame(-1.0f, false);
+    for (float t = 0.0f; t < kSettleS; t += kWindowStepS) a.frame(0.0f, false);
     float lowest_deg = 90.0f;
-    for (float t = 0.0f; t < kWatchS; t += kStepS) {
+    for (float t = 0.0f; t < kWatchS; t += kWindowStepS) {
         a.frame(0.0f, false);
         lowest_deg = std::min(lowest_deg, body_aoa_deg(a.model));
     }

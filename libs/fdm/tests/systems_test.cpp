@@ -13,10 +13,10 @@
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
+using corvane::test::kWindowStepS;
 
 namespace {
 
-constexpr float kAutopilotStepS = 1.0f / 20.0f;
 
 FlightModel airborne() {
     FlightModel m(test::simple_aircraft(), {}, {});
@@ -119,7 +119,7 @@ TEST(Autopilot, LateralModes) {
         m.roll_deg = c.roll_deg;
         ControlInputs copy;
         copy.yoke_roll = -0.3f;
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        autopilot_step(m, copy, kWindowStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_roll, c.yoke_roll, 1e-5f) << c.what;
     }
     // The localiser deviation bends the approach track: 1 dot right of the
@@ -130,7 +130,7 @@ TEST(Autopilot, LateralModes) {
     m.ils_course_deg = 130.0f;
     m.loc_dev = 1.0f;
     ControlInputs copy;
-    autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+    autopilot_step(m, copy, kWindowStepS, 0.0f);
     EXPECT_NEAR(copy.yoke_roll, 0.0f, 1e-6f);
 }
 
@@ -152,7 +152,7 @@ TEST(Autopilot, ApproachLevelsTheWingsNearTheGround) {
         m.heading_deg = 130.0f - c.heading_error_deg;
         m.roll_deg = 10.0f;
         ControlInputs copy;
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        autopilot_step(m, copy, kWindowStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_roll, 0.04f * (c.bank_target_deg - 10.0f), 1e-4f) << c.height_ft;
     }
 }
@@ -183,7 +183,7 @@ TEST(CrosswindApproach, SteersByTheTrackOverTheGround) {
         const float track_rad = 160.0f * 0.017453292f;
         m.velocity = {c.ground_speed_mps * std::sin(track_rad), -2.0f, -c.ground_speed_mps * std::cos(track_rad)};
         ControlInputs copy;
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        autopilot_step(m, copy, kWindowStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_roll, std::clamp(0.04f * c.bank_target_deg, -0.5f, 0.5f), 1e-4f) << c.what;
     }
 }
@@ -207,7 +207,7 @@ TEST(CrosswindApproach, TakesTheCrabOutNearTheGround) {
         m.angular_rate = {0.0f, c.yaw_rate_radps, 0.0f};
         ControlInputs copy;
         copy.yoke_heading = 0.3f;
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        autopilot_step(m, copy, kWindowStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_heading, c.rudder, 1e-5f) << c.height_ft << " ft, heading " << c.heading_deg;
     }
 }
@@ -217,7 +217,7 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
         m.on_ground = true;
         ControlInputs copy;
         copy.throttle = 0.8f;
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        autopilot_step(m, copy, kWindowStepS, 0.0f);
         return copy;
     };
     FlightModel m = airborne();
@@ -231,7 +231,7 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
     // Flown down to the runway: idle, and the nosewheel turns to the course.
     m.on_ground = false;
     ControlInputs copy;
-    autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+    autopilot_step(m, copy, kWindowStepS, 0.0f);
     const ControlInputs rolling = step_on_ground(m);
     EXPECT_FLOAT_EQ(rolling.throttle, 0.0f);
     EXPECT_FLOAT_EQ(rolling.yoke_roll, 0.0f);
@@ -258,7 +258,7 @@ TEST(Autopilot, RollsOutAtIdleOnlyAfterACoupledApproach) {
     m.ap_approach = true;
     EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
     m.on_ground = false;
-    autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+    autopilot_step(m, copy, kWindowStepS, 0.0f);
     m.place_on_ground({}, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(step_on_ground(m).throttle, 0.8f);
 }
@@ -291,11 +291,11 @@ TEST(Autopilot, RollsOutForTheCentrelineByTheDistanceAcrossIt) {
         const float track_rad = 160.0f * 0.017453292f;
         m.velocity = {c.ground_speed_mps * std::sin(track_rad), 0.0f, -c.ground_speed_mps * std::cos(track_rad)};
         ControlInputs copy;
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);  // flown down to the runway
+        autopilot_step(m, copy, kWindowStepS, 0.0f);  // flown down to the runway
         m.on_ground = true;
         m.centreline_offset_m = c.offset_m;
         m.angular_rate = {0.0f, -c.turn_degps * 0.017453292f, 0.0f};  // the heading turns against it
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        autopilot_step(m, copy, kWindowStepS, 0.0f);
         EXPECT_NEAR(copy.yoke_heading, c.rudder, 1e-4f) << c.what;
     }
 }
@@ -395,11 +395,11 @@ TEST(Autopilot, PitchLawLearnsItsOwnTrim) {
     const float origin = 0.0f;
     m.ap_altitude_ft = m.position.y / 0.3048f;
     ControlInputs copy;
-    autopilot_step(m, copy, kAutopilotStepS, origin);
-    EXPECT_NEAR(m.ap_pitch_trim, 0.1f * kAutopilotStepS / 5.0f, 1e-6f);
+    autopilot_step(m, copy, kWindowStepS, origin);
+    EXPECT_NEAR(m.ap_pitch_trim, 0.1f * kWindowStepS / 5.0f, 1e-6f);
     EXPECT_NEAR(copy.yoke_pitch, 0.1f + m.ap_pitch_trim, 1e-6f);
     // Held there for 5 s, the trim has grown by the yoke the law asked.
-    for (int i = 1; i < 100; ++i) autopilot_step(m, copy, kAutopilotStepS, origin);
+    for (int i = 1; i < 100; ++i) autopilot_step(m, copy, kWindowStepS, origin);
     EXPECT_NEAR(m.ap_pitch_trim, 0.1f, 1e-4f);
     EXPECT_NEAR(copy.yoke_pitch, 0.2f, 1e-4f);
 
@@ -407,12 +407,12 @@ TEST(Autopilot, PitchLawLearnsItsOwnTrim) {
     // not wind up; it unwinds against an error the other way.
     m.ap_pitch_trim = 0.0f;
     m.pitch_deg = -20.0f;
-    autopilot_step(m, copy, kAutopilotStepS, origin);
+    autopilot_step(m, copy, kWindowStepS, origin);
     EXPECT_FLOAT_EQ(copy.yoke_pitch, 0.5f);
     EXPECT_FLOAT_EQ(m.ap_pitch_trim, 0.0f);
     m.ap_pitch_trim = 0.3f;
     m.pitch_deg = 10.0f;
-    autopilot_step(m, copy, kAutopilotStepS, origin);
+    autopilot_step(m, copy, kWindowStepS, origin);
     EXPECT_LT(m.ap_pitch_trim, 0.3f);
 
     // The autopilot off, on the ground or without a vertical mode, the trim
@@ -424,7 +424,7 @@ TEST(Autopilot, PitchLawLearnsItsOwnTrim) {
         if (variant == 1) n.on_ground = true;
         if (variant == 2) n.ap_alt_mode = false;
         ControlInputs c;
-        autopilot_step(n, c, kAutopilotStepS, origin);
+        autopilot_step(n, c, kWindowStepS, origin);
         EXPECT_EQ(n.ap_pitch_trim, 0.0f) << variant;
     }
 }
@@ -441,7 +441,7 @@ TEST(Autopilot, FlareClosesTheThrottle) {
             m.position.y = m.ground_height + m.rest_height_m + wheels_m;
             ControlInputs copy;
             copy.throttle = 0.4f;
-            autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+            autopilot_step(m, copy, kWindowStepS, 0.0f);
             const float above = autothrottle ? 0.55f : 0.4f;
             EXPECT_FLOAT_EQ(copy.throttle, wheels_m < 15.0f ? 0.0f : above) << autothrottle << " " << wheels_m;
         }
@@ -464,7 +464,7 @@ TEST(Autopilot, Autothrottle) {
         m.mach = m.ap_mach - c.error;
         ControlInputs copy;
         copy.throttle = 0.4f;
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        autopilot_step(m, copy, kWindowStepS, 0.0f);
         EXPECT_NEAR(copy.throttle, c.throttle, 1e-4f) << c.error;
     }
 }
@@ -485,7 +485,7 @@ TEST(Autopilot, LeavesInputsAloneOnTheGroundOrUnpowered) {
         copy.yoke_pitch = 0.1f;
         copy.yoke_roll = 0.2f;
         copy.throttle = 0.3f;
-        autopilot_step(m, copy, kAutopilotStepS, 0.0f);
+        autopilot_step(m, copy, kWindowStepS, 0.0f);
         EXPECT_FLOAT_EQ(copy.yoke_pitch, 0.1f) << variant;
         EXPECT_FLOAT_EQ(copy.yoke_roll, 0.2f) << variant;
         EXPECT_FLOAT_EQ(copy.throttle, 0.3f) << variant;
