@@ -77,7 +77,15 @@ inline UiPicture render_ui_frame(App& app) {
     UiPicture picture;
     Renderer* r = ui_picture_renderer();
     if (!r) return picture;
+    // The renderer outlives the Apps of a test program, and each App numbers
+    // its images (and places its font atlas) on its own: an id an earlier
+    // App left would stand for another picture. Each frame brings all of its
+    // App's textures afresh.
+    static std::vector<UiTextureId> uploaded;
+    for (const UiTextureId id : uploaded) r->ui_renderer.free_texture(id);
+    uploaded.clear();
     const UiFrame ui = ui_frame_of(app, r->ui_renderer);
+    for (const UiTextureSet& set : ui.textures.set) uploaded.push_back(set.id);
     const Vec3 eye{180.0f, 60.0f, 260.0f};
     const Vec3 target{0.0f, 0.0f, 0.0f};
     const DatarefMap datarefs;
