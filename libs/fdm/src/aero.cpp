@@ -227,8 +227,10 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
             sub.moment_body_nm.x += c.moment * q * el.chord_m;
             if (past_stall_laws) {
                 const float shift = post_stall_cp_shift_m(f, e, el.chord_m, stall_deg, stall_tan);
-                sub.moment_body_nm.x -= shift * fe.y;
-                sub.moment_body_nm.y += shift * fe.x;
+                if (shift > 0.0f) {
+                    sub.moment_body_nm.x -= shift * fe.y;
+                    sub.moment_body_nm.y += shift * fe.x;
+                }
             }
         }
 
