@@ -44,7 +44,6 @@ void start_on_first_runway(App& app) {
     app.replay_cursor = 0;
     app.wingtip_trail.clear();
     app.was_on_ground = true;
-    app.touched_down = false;
     app.previous_agl_ft = kNoPreviousAglFt;
 }
 

@@ -1,8 +1,10 @@
 #include "corvane/app/flight_actions.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "corvane/app/camera.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
 
 namespace corvane {
 
@@ -69,6 +71,11 @@ void fill_fuel_tanks(FlightModel& fm) {
         sum += tank.fuel_kg;
     }
     fm.fuel_kg = sum;
+}
+
+void load_fuel(FlightModel& fm, float fuel_kg) {
+    fm.fuel_kg = fm.tanks.empty() ? std::clamp(fuel_kg, 0.0f, fm.fuel_capacity_kg) : fill_tanks(fm.tanks, fuel_kg);
+    fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
 }
 
 }  // namespace corvane

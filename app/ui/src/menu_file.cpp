@@ -15,7 +15,6 @@
 #include "corvane/config/fdr_export.hpp"
 #include "corvane/config/situation.hpp"
 #include "corvane/fdm/attitude.hpp"
-#include "corvane/fdm/fuel_gauges.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/ui/menus.hpp"
 #include "corvane/ui/widgets.hpp"
@@ -179,8 +178,7 @@ void load_situation(App& app) {
         fm.velocity = Vec3{s.vel_x, s.vel_y, s.vel_z};
         fm.ground_height = ground_y;
     }
-    fm.fuel_kg = fm.tanks.empty() ? std::clamp(s.fuel_kg, 0.0f, fm.fuel_capacity_kg) : fill_tanks(fm.tanks, s.fuel_kg);
-    fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
+    load_fuel(fm, s.fuel_kg);
     fm.weather.time_of_day_hours = s.time_of_day_hours;
     fm.weather.wind_speed_mps = s.wind_speed_mps;
     fm.weather.wind_from_deg = s.wind_from_deg;

@@ -112,7 +112,6 @@ void start_in_the_air(App& app, const AirStart& s) {
         c.flap_request = s.flap_handle;
         c.gear_down = s.gear_down || !fm.gear_retractable;  // a fixed gear's handle stays down
         c.parking_brake = 0.0f;
-        fm.update_air_data(elevation);  // as apply_trim leaves them: the instruments read the placed flight
     }
     if (s.autopilot_off) fm.ap_master = false;
     show_placed_flight(app);

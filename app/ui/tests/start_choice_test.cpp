@@ -5,16 +5,14 @@
 // pass), and the demo's QuickFlight tile.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "corvane/fdm/fuel_gauges.hpp"
-#include "corvane/formats/dataref_map.hpp"
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/testing/demo_fleet.hpp"
+#include "corvane/testing/hands_off.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/launcher.hpp"
 #include "corvane/ui/overlay_layout.hpp"
@@ -128,45 +126,15 @@ TEST(StartChoice, AirStartsReportTheIndicatedAirspeedTheInstrumentsShow) {
     }
 }
 
-// How a start flew for a minute hands off at the window's 20 Hz: the most
-// its pitch and bank moved from the start's, and its slowest and fastest
-// airspeed. The ground is taken far below: a minute down the glide path
-// would reach the runway.
-struct HandsOff {
-    float pitch_deg = 0.0f, bank_deg = 0.0f;
-    float start_mps = 0.0f, slowest_mps = 0.0f, fastest_mps = 0.0f;
-    float lowest_pitch_deg = 0.0f;
-};
-
-constexpr float kHandsOffS = 60.0f;
-constexpr float kHandsOffStepS = 1.0f / 20.0f;
+// A start left hands off for a minute at the window's 20 Hz, measured
+// against the airspeed it started at. The ground is taken far below: a
+// minute down the glide path would reach the runway.
 constexpr float kGroundBelowM = 2000.0f;
 
-HandsOff fly_hands_off(App& app) {
+test::HandsOffFlight fly_hands_off(App& app) {
     FlightModel& fm = app.flight_model;
     fm.ground_height = fm.position.y - kGroundBelowM;
-    DatarefMap store;
-    HandsOff h;
-    const float pitch = fm.pitch_deg;
-    h.start_mps = h.slowest_mps = h.fastest_mps = fm.tas_mps;
-    h.lowest_pitch_deg = pitch;
-    for (float t = 0.0f; t < kHandsOffS; t += kHandsOffStepS) {
-        fm.step(kHandsOffStepS, app.controls, app.scene.field_elevation_m, store);
-        h.pitch_deg = std::max(h.pitch_deg, std::fabs(fm.pitch_deg - pitch));
-        h.bank_deg = std::max(h.bank_deg, std::fabs(fm.roll_deg));
-        h.slowest_mps = std::min(h.slowest_mps, fm.tas_mps);
-        h.fastest_mps = std::max(h.fastest_mps, fm.tas_mps);
-        h.lowest_pitch_deg = std::min(h.lowest_pitch_deg, fm.pitch_deg);
-    }
-    return h;
-}
-
-// Pitch within 5° of the start, bank within 10°, airspeed within 15 %.
-void expect_held(const HandsOff& h) {
-    EXPECT_LE(h.pitch_deg, 5.0f);
-    EXPECT_LE(h.bank_deg, 10.0f);
-    EXPECT_GE(h.slowest_mps, 0.85f * h.start_mps);
-    EXPECT_LE(h.fastest_mps, 1.15f * h.start_mps);
+    return test::fly_hands_off(fm, app.controls, app.scene.field_elevation_m, fm.tas_mps);
 }
 
 // Every powered aircraft of the demo fleet, on the final and in cruise, with
@@ -192,10 +160,7 @@ constexpr FuelStart kFuelStarts[] = {
 // Fills `fm`'s tanks to `fuel_ratio` of their capacity (negative: leaves
 // them as built), its mass the fuel's.
 void fuel_to(FlightModel& fm, float fuel_ratio) {
-    if (fuel_ratio < 0.0f) return;
-    const float fuel_kg = fuel_ratio * fm.fuel_capacity_kg;
-    fm.fuel_kg = fm.tanks.empty() ? fuel_kg : fill_tanks(fm.tanks, fuel_kg);
-    fm.mass_kg = fm.dry_mass_kg + fm.payload_kg + fm.fuel_kg;
+    if (fuel_ratio >= 0.0f) load_fuel(fm, fuel_ratio * fm.fuel_capacity_kg);
 }
 
 class StartChoiceFuel : public ::testing::TestWithParam<test::FleetAircraft> {};
@@ -215,7 +180,7 @@ TEST_P(StartChoiceFuel, TrimsAtAnyFuelAndHoldsHandsOffForAMinute) {
         EXPECT_EQ(std::string_view(app.status_text).find(';'), std::string::npos) << app.status_text;
         EXPECT_FALSE(app.flight_model.on_ground);
         EXPECT_TRUE(app.controls.gear_down || app.flight_model.gear_retractable);
-        expect_held(fly_hands_off(app));
+        test::expect_held_hands_off(fly_hands_off(app));
     }
 }
 
@@ -243,8 +208,8 @@ TEST(StartChoice, ACruiseNoThrottleHoldsGlidesAtIdleAndSaysSo) {
               std::string::npos)
         << app.status_text;
     EXPECT_EQ(app.controls.throttle, 0.0f);
-    const HandsOff h = fly_hands_off(app);
-    expect_held(h);
+    const test::HandsOffFlight h = fly_hands_off(app);
+    test::expect_held_hands_off(h);
     EXPECT_GT(h.lowest_pitch_deg, -10.0f);
 }
 

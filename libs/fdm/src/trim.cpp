@@ -428,6 +428,25 @@ bool has_lifting_surface(const FlightModel& model) {
                        [](const WingElement& e) { return e.normal.y > 0.5f; });
 }
 
+// The true airspeeds (m/s) a cruise or a best glide is sought between at
+// the model's height: from 1.3 × the clean stall speed up to the cruise
+// limits, 0.8 Vne or 0.9 Mmo, whichever is slower. The fastest may lie
+// below the slowest (limits below the stall); each search says what then.
+struct CruiseSpeedRange {
+    float slowest_mps = 0.0f;
+    float fastest_mps = 0.0f;
+};
+
+Result<CruiseSpeedRange> cruise_speed_range(const FlightModel& model, float origin_elevation_m) {
+    const Result<float> stall = stall_speed_mps(model, 0.0f, false, origin_elevation_m);
+    if (!stall) return tl::unexpected(stall.error());
+    const Atmosphere air = isa_atmosphere(model.position.y + origin_elevation_m);
+    const float sigma = air.density_kgm3 / kSeaLevelDensityKgm3;
+    const float vne_tas = kCruiseOfVne * model.vne_kt / kKnotsPerMps / std::sqrt(std::max(sigma, 0.01f));
+    const float mmo_tas = kCruiseOfMmo * model.mmo * std::max(air.speed_of_sound_mps, 250.0f);
+    return CruiseSpeedRange{kApproachOverStall * *stall, std::min(vne_tas, mmo_tas)};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -498,14 +517,10 @@ Result<Trim> cruise_trim(const FlightModel& model, float floor_mps, float origin
 }
 
 Result<Trim> best_glide_trim(const FlightModel& model, float origin_elevation_m) {
-    const Result<float> stall = stall_speed_mps(model, 0.0f, false, origin_elevation_m);
-    if (!stall) return tl::unexpected(stall.error());
-    const Atmosphere air = isa_atmosphere(model.position.y + origin_elevation_m);
-    const float sigma = air.density_kgm3 / kSeaLevelDensityKgm3;
-    const float vne_tas = kCruiseOfVne * model.vne_kt / kKnotsPerMps / std::sqrt(std::max(sigma, 0.01f));
-    const float mmo_tas = kCruiseOfMmo * model.mmo * std::max(air.speed_of_sound_mps, 250.0f);
-    const float lo = kApproachOverStall * *stall;
-    const float hi = std::max(std::min(vne_tas, mmo_tas), lo);
+    const Result<CruiseSpeedRange> range = cruise_speed_range(model, origin_elevation_m);
+    if (!range) return tl::unexpected(range.error());
+    const float lo = range->slowest_mps;
+    const float hi = std::max(range->fastest_mps, lo);
 
     // The glide at `v`, and its path (the flatter the better; none where it
     // does not trim).
@@ -610,14 +625,10 @@ Result<float> approach_speed_mps(const FlightModel& model, float origin_elevatio
 }
 
 Result<float> cruise_speed_mps(const FlightModel& model, float origin_elevation_m) {
-    const Result<float> stall = stall_speed_mps(model, 0.0f, false, origin_elevation_m);
-    if (!stall) return stall;
-    const Atmosphere air = isa_atmosphere(model.position.y + origin_elevation_m);
-    const float sigma = air.density_kgm3 / kSeaLevelDensityKgm3;
-    const float vne_tas = kCruiseOfVne * model.vne_kt / kKnotsPerMps / std::sqrt(std::max(sigma, 0.01f));
-    const float mmo_tas = kCruiseOfMmo * model.mmo * std::max(air.speed_of_sound_mps, 250.0f);
-    const float lo = kApproachOverStall * *stall;
-    const float hi = std::min(vne_tas, mmo_tas);
+    const Result<CruiseSpeedRange> range = cruise_speed_range(model, origin_elevation_m);
+    if (!range) return tl::unexpected(range.error());
+    const float lo = range->slowest_mps;
+    const float hi = range->fastest_mps;
     if (!(hi > lo)) return lo;
 
     // The throttle level flight takes at `v`; above 1 where full throttle

@@ -25,7 +25,6 @@ using namespace corvane;
 namespace {
 
 constexpr float kPowerElevationM = test::kDemoFieldElevationM;
-constexpr float kPowerHeightM = 1500.0f;
 
 // The step's aerodynamic and engine forces and moments at `m`'s state with
 // its body turned `pitch_up_deg` nose up about the flight path, rolling at
@@ -52,7 +51,7 @@ class ControlPowerOfTheFleet : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(ControlPowerOfTheFleet, AgreesWithTheStepsOwnMoments) {
     const PowerCase& c = GetParam();
-    FlightModel m = test::demo_fleet_model_aloft(test::fleet_aircraft(c.aircraft), kPowerHeightM);
+    FlightModel m = test::demo_fleet_model_aloft(test::fleet_aircraft(c.aircraft), test::kFleetAloftM);
     const Result<Trim> trim =
         c.approach ? approach_trim(m, 0.0f, -3.0f, kPowerElevationM) : cruise_trim(m, 0.0f, kPowerElevationM);
     ASSERT_TRUE(trim) << trim.error().text;
@@ -101,13 +100,13 @@ TEST_P(ControlPowerOfTheFleet, AgreesWithTheStepsOwnMoments) {
 // airfoils and their lift lines: the trainer, given the jumbo's airframe and
 // the jumbo's trimmed cruise, weighs as the jumbo.
 TEST(ControlPower, AModelThatTakesAnAirframeWeighsOnItsLiftLines) {
-    FlightModel jumbo = test::demo_fleet_model_aloft(test::fleet_aircraft("B747_400"), kPowerHeightM);
+    FlightModel jumbo = test::demo_fleet_model_aloft(test::fleet_aircraft("B747_400"), test::kFleetAloftM);
     const Result<Trim> trim = cruise_trim(jumbo, 0.0f, kPowerElevationM);
     ASSERT_TRUE(trim) << trim.error().text;
     ControlInputs copy = test::start_controls();
     apply_trim(jumbo, copy, *trim, 0.0f, kPowerElevationM);
 
-    FlightModel taken = test::demo_fleet_model_aloft(test::fleet_aircraft("Trainer"), kPowerHeightM);
+    FlightModel taken = test::demo_fleet_model_aloft(test::fleet_aircraft("Trainer"), test::kFleetAloftM);
     taken.take_airframe(jumbo);
     taken.position = jumbo.position;
     taken.orientation = jumbo.orientation;

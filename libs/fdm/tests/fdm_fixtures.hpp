@@ -16,6 +16,11 @@ namespace corvane::test {
 // of flights at the demo field.
 inline constexpr float kDemoFieldElevationM = 132.0f;
 
+// How high above flat ground the fleet's flights aloft start (m): out of
+// the ground's effect, and clear of the ground after a minute down the glide
+// path.
+inline constexpr float kFleetAloftM = 1500.0f;
+
 // The window's longest frame (the frame update's clamp of the time step), s:
 // the coarsest step the flight model is flown at.
 inline constexpr float kWindowStepS = 1.0f / 20.0f;

@@ -29,7 +29,6 @@ using corvane::test::kWindowStepS;
 namespace {
 
 constexpr float kApFieldElevationM = test::kDemoFieldElevationM;
-constexpr float kApHeightM = 1500.0f;
 // The slowest climb (the trainer's at its cruise throttle, about 250 ft/min)
 // takes four minutes; a flight ends once it has held the new heading and
 // altitude for kApSettledS.
@@ -83,12 +82,12 @@ ApFlight fly_ap_change(FlightModel& m, const ControlInputs& controls, float alti
 class FleetAutopilot : public ::testing::TestWithParam<test::FleetAircraft> {};
 
 TEST_P(FleetAutopilot, TurnsAndChangesAltitudeWithinThirtyDegreesOfBank) {
-    const FlightModel start = test::demo_fleet_model_aloft(GetParam(), kApHeightM);
+    const FlightModel start = test::demo_fleet_model_aloft(GetParam(), test::kFleetAloftM);
     const Result<Trim> trim = cruise_trim(start, 0.0f, kApFieldElevationM);
     ASSERT_TRUE(trim) << trim.error().text;
     const Result<float> stall_mps = stall_speed_mps(start, 0.0f, false, kApFieldElevationM);
     ASSERT_TRUE(stall_mps) << stall_mps.error().text;
-    const float sigma = isa_atmosphere(kApHeightM + kApFieldElevationM).density_kgm3 / 1.225f;
+    const float sigma = isa_atmosphere(test::kFleetAloftM + kApFieldElevationM).density_kgm3 / 1.225f;
     const float stall_ias_kt = *stall_mps * std::sqrt(sigma) * kKnotsPerMps;
     const float stall_aoa_deg = airframe_stall_angle_deg(start, 0.0f);
 

@@ -18,6 +18,7 @@
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/testing/demo_fleet.hpp"
+#include "corvane/testing/hands_off.hpp"
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
@@ -26,15 +27,11 @@ using corvane::test::kWindowStepS;
 namespace {
 
 constexpr float kFleetElevationM = test::kDemoFieldElevationM;
-// Trims and hands-off flights are flown this high above the ground (m): out
-// of its effect, and clear of it after a minute down the glide path.
-constexpr float kFleetHeightM = 1500.0f;
-constexpr float kFleetHandsOffS = 60.0f;
 
 struct Fleet : ::testing::TestWithParam<test::FleetAircraft> {
-    // The aircraft's model in calm air, kFleetHeightM over flat ground, as built
+    // The aircraft's model in calm air, kFleetAloftM over flat ground, as built
     // from its file.
-    FlightModel model() const { return test::demo_fleet_model_aloft(GetParam(), kFleetHeightM); }
+    FlightModel model() const { return test::demo_fleet_model_aloft(GetParam(), test::kFleetAloftM); }
     bool glides() const { return GetParam().kind == test::FleetKind::Glider; }
 
     // The approach and cruise trims the fleet is held to: on the 3° path
@@ -146,20 +143,7 @@ TEST_P(FleetHandsOff, HoldsItsAttitudeAndSpeedForAMinute) {
         FlightModel m = start;
         ControlInputs c = test::start_controls();
         apply_trim(m, c, t, 0.0f, kFleetElevationM);
-        DatarefMap store;
-        const float pitch = m.pitch_deg, speed = t.request.airspeed_mps;
-        float worst_pitch = 0.0f, worst_bank = 0.0f, slowest = speed, fastest = speed;
-        for (float s = 0.0f; s < kFleetHandsOffS; s += kWindowStepS) {
-            m.step(kWindowStepS, c, kFleetElevationM, store);
-            worst_pitch = std::max(worst_pitch, std::fabs(m.pitch_deg - pitch));
-            worst_bank = std::max(worst_bank, std::fabs(m.roll_deg));
-            slowest = std::min(slowest, m.tas_mps);
-            fastest = std::max(fastest, m.tas_mps);
-        }
-        EXPECT_LE(worst_pitch, 5.0f);
-        EXPECT_LE(worst_bank, 10.0f);
-        EXPECT_GE(slowest, 0.85f * speed);
-        EXPECT_LE(fastest, 1.15f * speed);
+        test::expect_held_hands_off(test::fly_hands_off(m, c, kFleetElevationM, t.request.airspeed_mps));
     }
 }
 
@@ -195,26 +179,12 @@ TEST(GliderWinchLaunch, ReleasesTrimmedForItsBestGlideAndGlidesHandsOff) {
         EXPECT_LT(t->flight_path_deg, path_deg) << "at " << other << " m/s";
     }
 
-    DatarefMap store;
-    const float pitch = m.pitch_deg, sink_fpm = -m.vs_fpm;
-    float worst_pitch = 0.0f, worst_bank = 0.0f, slowest = speed, fastest = speed, sink_sum_fpm = 0.0f;
-    int steps = 0;
-    for (float s = 0.0f; s < kFleetHandsOffS; s += kWindowStepS, ++steps) {
-        m.step(kWindowStepS, c, kFleetElevationM, store);
-        worst_pitch = std::max(worst_pitch, std::fabs(m.pitch_deg - pitch));
-        worst_bank = std::max(worst_bank, std::fabs(m.roll_deg));
-        slowest = std::min(slowest, m.tas_mps);
-        fastest = std::max(fastest, m.tas_mps);
-        sink_sum_fpm -= m.vs_fpm;
-    }
-    EXPECT_LE(worst_pitch, 5.0f);
-    EXPECT_LE(worst_bank, 10.0f);
-    EXPECT_GE(slowest, 0.85f * speed);
-    EXPECT_LE(fastest, 1.15f * speed);
-    const float mean_sink_fpm = sink_sum_fpm / static_cast<float>(steps);
-    EXPECT_NEAR(mean_sink_fpm, sink_fpm, 0.1f * sink_fpm);
-    EXPECT_GT(mean_sink_fpm, 100.0f);
-    EXPECT_LT(mean_sink_fpm, 600.0f);
+    const float sink_fpm = -m.vs_fpm;
+    const test::HandsOffFlight h = test::fly_hands_off(m, c, kFleetElevationM, speed);
+    test::expect_held_hands_off(h);
+    EXPECT_NEAR(h.mean_sink_fpm, sink_fpm, 0.1f * sink_fpm);
+    EXPECT_GT(h.mean_sink_fpm, 100.0f);
+    EXPECT_LT(h.mean_sink_fpm, 600.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoFleet, FleetTrim, ::testing::ValuesIn(test::demo_fixed_wing_fleet()),

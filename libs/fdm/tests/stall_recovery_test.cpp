@@ -29,7 +29,6 @@ using corvane::test::kWindowStepS;
 namespace {
 
 constexpr float kElevationM = test::kDemoFieldElevationM;
-constexpr float kHeightM = 1500.0f;
 constexpr float kRecoverWithinS = 5.0f;
 // The pilot holds the wings level with the ailerons: this much roll command
 // per degree of bank.
@@ -47,12 +46,13 @@ float body_aoa_deg(const FlightModel& m) {
 // An aircraft of the fleet aloft with what its stall is: the angle past
 // which its airframe stalls (flaps up) and its clean stall speed (IAS).
 struct Aloft {
-    explicit Aloft(std::string_view name) : model(test::demo_fleet_model_aloft(test::fleet_aircraft(name), kHeightM)) {
+    explicit Aloft(std::string_view name)
+        : model(test::demo_fleet_model_aloft(test::fleet_aircraft(name), test::kFleetAloftM)) {
         stall_deg = airframe_stall_angle_deg(model, 0.0f);
         const Result<float> vs = stall_speed_mps(model, 0.0f, false, kElevationM);
         EXPECT_TRUE(vs) << vs.error().text;
         stall_mps = vs ? *vs : 0.0f;
-        const Atmosphere air = isa_atmosphere(kHeightM + kElevationM);
+        const Atmosphere air = isa_atmosphere(test::kFleetAloftM + kElevationM);
         stall_ias_kt = stall_mps * std::sqrt(air.density_kgm3 / isa_atmosphere(0.0f).density_kgm3) * kKnotsPerMps;
     }
 
@@ -150,7 +150,7 @@ TEST_P(StallRecovery, ForwardStickEndsAFlatFall) {
 TEST(GliderPushOver, LetGoItLeavesTheNegativeStall) {
     Aloft a("ASK21");
     a.model.winch_launch(a.controls, kElevationM);
-    a.model.position.y = kHeightM;
+    a.model.position.y = test::kFleetAloftM;
     constexpr float kPushS = 2.0f, kSettleS = 3.0f, kWatchS = 10.0f;
     for (float t = 0.0f; t < kPushS; t += kWindowStepS) a.frame(-1.0f, false);
     for (float t = 0.0f; t < kSettleS; t += kWindowStepS) a.frame(0.0f, false);

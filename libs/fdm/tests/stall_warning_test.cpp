@@ -96,7 +96,7 @@ TEST(StallWarning, TwoDegreesBeforeTheWingStallsAndNoLaterThan14AndAHalf) {
 TEST(StallWarning, StartsBeforeEachFleetAircraftsLiftPeaks) {
     for (const test::FleetAircraft& a : test::demo_fixed_wing_fleet()) {
         SCOPED_TRACE(a.name);
-        const FlightModel m = test::demo_fleet_model_aloft(a, 1500.0f);
+        const FlightModel m = test::demo_fleet_model_aloft(a, test::kFleetAloftM);
         const float peak_deg = measured_lift_peak_deg(m);
         const float warning_deg = m.stall_warning_aoa_deg;
         EXPECT_LT(warning_deg, peak_deg);

@@ -53,4 +53,9 @@ void toggle_canopy(App& app);
 // does not take the fuel back.
 void fill_fuel_tanks(FlightModel& fm);
 
+// A loaded situation's fuel: `fuel_kg` aboard, held to 0 … the model's
+// capacity and shared among its tanks by their capacity (fill_tanks), and
+// the model's mass with it.
+void load_fuel(FlightModel& fm, float fuel_kg);
+
 }  // namespace corvane
