@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "corvane/fdm/atmosphere.hpp"
 #include "fdm_math.hpp"
 #include "systems_internal.hpp"
 
@@ -696,10 +697,11 @@ void FlightModel::restore_recorder_frame(const RecorderFrame& f, float origin_el
     position = f.position;
     velocity = f.velocity;
     // What the step derives from the motion for its displays (altitude,
-    // outside air, true airspeed, skin), then the recorded readings over the
-    // air data.
+    // outside air, skin), then the recorded readings over the air data. The
+    // frame keeps no wind: its true airspeed is its Mach number's.
     update_air_data(origin_elevation_m);
     skin_temperature_step(*this);
+    tas_mps = true_airspeed_mps(f.mach, isa_atmosphere(altitude_msl_m));
     ias_kt = f.ias_kt;
     engine_rpm = f.engine_rpm;
     prop_angle_deg = f.prop_angle_deg;

@@ -289,7 +289,9 @@ struct FlightModel {
     void step(float dt_s, const ControlInputs& inputs, float origin_elevation_m, DatarefMap& store);
 
     // Recomputes the air data members, the altitude and the outside air
-    // temperature there from the motion state.
+    // temperature there from the motion state: the speeds, Mach and angles
+    // through the air (the velocity less `air_wind_mps`), the vertical speed
+    // and attitude over the ground.
     void update_air_data(float origin_elevation_m);
 
     // The recorder's frame of the current state at the current simulated
@@ -343,7 +345,8 @@ struct FlightModel {
     // What every placement clears of the flight before it: the rotation,
     // what the gear legs, airframe and belly points held (compression, grip,
     // side bend), on the water, the last touchdown, and the autopilot's
-    // armed roll-out, learnt pitch trim and weighed gains.
+    // armed roll-out, learnt pitch trim and weighed gains. The air data are
+    // then taken in the weather's steady wind.
     void clear_for_placement();
 
     // Glider winch launch: released 300 m above the ground on the nose's
@@ -374,6 +377,10 @@ struct FlightModel {
     bool ground_paved = true;
 
     // --- Air data (update_air_data) -----------------------------------------
+    // m/s, world axes: the wind the air data are taken in. The step leaves
+    // the wind its last sub-step flew in (steady wind, gusts, thermal and
+    // shear); a placement leaves the steady wind.
+    Vec3 air_wind_mps;
     float ias_kt = 0.0f;
     float tas_mps = 0.0f;
     float aoa_deg = 0.0f;
