@@ -90,6 +90,7 @@ void FlightModel::clear_for_placement() {
     ap_pitch_trim = 0.0f;
     ap_gains_age_s = std::numeric_limits<float>::infinity();
     air_wind_mps = steady_wind_mps(weather);
+    g_load = 1.0f;  // steady flight or at rest, not the last step's pull
 }
 
 void FlightModel::winch_launch(ControlInputs& controls, float origin_elevation_m) {

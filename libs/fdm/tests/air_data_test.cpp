@@ -74,8 +74,10 @@ TEST(AirData, BodyVelocityAngles) {
 
 TEST(AirData, AttitudeFromOrientation) {
     FlightModel m;
+    m.g_load = 0.48f;  // pushed over in the flight before
     // Heading 90: a turn of −90° about the vertical.
     m.place_on_ground({10.0f, 99.0f, -20.0f}, 1.5707964f, 3.0f);
+    EXPECT_EQ(m.g_load, 1.0f);
     EXPECT_NEAR(m.heading_deg, 90.0f, 1e-3f);
     EXPECT_NEAR(m.pitch_deg, 0.0f, 1e-4f);
     EXPECT_NEAR(m.roll_deg, 0.0f, 1e-4f);

@@ -346,7 +346,7 @@ struct FlightModel {
     // what the gear legs, airframe and belly points held (compression, grip,
     // side bend), on the water, the last touchdown, and the autopilot's
     // armed roll-out, learnt pitch trim and weighed gains. The air data are
-    // then taken in the weather's steady wind.
+    // then taken in the weather's steady wind, and the load factor is 1 g.
     void clear_for_placement();
 
     // Glider winch launch: released 300 m above the ground on the nose's
