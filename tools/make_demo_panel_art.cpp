@@ -295,7 +295,8 @@ Art hub_cap() {
     return a;
 }
 
-// Vertical speed, drawn from its layout: zero up, climbs clockwise.
+// Vertical speed: zero up, climbs clockwise, drawn from the layout of
+// demo_vvi_face.hpp, which the tools' tests hold against the panel's needle.
 Art vvi_face() {
     const tools::VviFaceLayout l = tools::demo_vvi_face_layout();
     Art a = dial_face(tools::kVviFaceSidePx);
