@@ -64,9 +64,10 @@ void hold_position(std::array<float, 3>& p, const std::array<float, 3>& fallback
 AcfAircraft screened(const AcfAircraft& in) {
     const AcfAircraft d;
     AcfAircraft a = in;
-    a.empty_mass_kg = bounded(a.empty_mass_kg, -FlightModel::kMaxFileMassKg, FlightModel::kMaxFileMassKg, d.empty_mass_kg);
-    a.max_mass_kg = bounded(a.max_mass_kg, -FlightModel::kMaxFileMassKg, FlightModel::kMaxFileMassKg, d.max_mass_kg);
-    a.max_fuel_kg = bounded(a.max_fuel_kg, -FlightModel::kMaxFileMassKg, FlightModel::kMaxFileMassKg, d.max_fuel_kg);
+    const float mass_max_kg = FlightModel::kMaxFileMassKg;
+    a.empty_mass_kg = bounded(a.empty_mass_kg, -mass_max_kg, mass_max_kg, d.empty_mass_kg);
+    a.max_mass_kg = bounded(a.max_mass_kg, -mass_max_kg, mass_max_kg, d.max_mass_kg);
+    a.max_fuel_kg = bounded(a.max_fuel_kg, -mass_max_kg, mass_max_kg, d.max_fuel_kg);
     hold_position(a.cg, d.cg);
     a.max_power_w = bounded(a.max_power_w, 0.0f, kMaxPowerW, d.max_power_w);
     a.max_thrust = bounded(a.max_thrust, 0.0f, kMaxThrustLbf, d.max_thrust);
