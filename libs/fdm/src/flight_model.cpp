@@ -25,7 +25,6 @@ Vec3 to_vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 // held to them, so no product of the model's formulas leaves the float range.
 constexpr float kMaxExtentM = 150.0f;         // positions, lengths and chords
 constexpr float kMaxAngleDeg = 360.0f;        // dihedral, sweep, incidence, gear angles
-constexpr float kMaxFileMassKg = 1.0e6f;      // masses and fuel
 constexpr float kMaxPowerW = 1.0e8f;
 constexpr float kMaxThrustLbf = 1.0e6f;
 constexpr float kMaxSpeedKt = 5000.0f;        // speed limits
@@ -66,9 +65,10 @@ void hold_position(std::array<float, 3>& p, const std::array<float, 3>& fallback
 AcfAircraft screened(const AcfAircraft& in) {
     const AcfAircraft d;
     AcfAircraft a = in;
-    a.empty_mass_kg = bounded(a.empty_mass_kg, -kMaxFileMassKg, kMaxFileMassKg, d.empty_mass_kg);
-    a.max_mass_kg = bounded(a.max_mass_kg, -kMaxFileMassKg, kMaxFileMassKg, d.max_mass_kg);
-    a.max_fuel_kg = bounded(a.max_fuel_kg, -kMaxFileMassKg, kMaxFileMassKg, d.max_fuel_kg);
+    const float mass_max_kg = FlightModel::kMaxFileMassKg;
+    a.empty_mass_kg = bounded(a.empty_mass_kg, -mass_max_kg, mass_max_kg, d.empty_mass_kg);
+    a.max_mass_kg = bounded(a.max_mass_kg, -mass_max_kg, mass_max_kg, d.max_mass_kg);
+    a.max_fuel_kg = bounded(a.max_fuel_kg, -mass_max_kg, mass_max_kg, d.max_fuel_kg);
     hold_position(a.cg, d.cg);
     a.max_power_w = bounded(a.max_power_w, 0.0f, kMaxPowerW, d.max_power_w);
     a.max_thrust = bounded(a.max_thrust, 0.0f, kMaxThrustLbf, d.max_thrust);

@@ -240,6 +240,15 @@ struct FlightModel {
     static constexpr float kMinStepS = 0.0001f;          // a step's dt is held to this range
     static constexpr float kMaxStepS = 0.05f;
     static constexpr float kMaxAngularRateRadps = 3.5f;  // per body axis
+    // The motion's outer bounds, on each axis: the step holds the position
+    // (local frame) and the velocity (world axes) within ±these, where the
+    // model's formulas stay finite. A saved situation holds no more, and a
+    // loaded one may hold no more either.
+    static constexpr float kMaxPositionM = 1.0e7f;
+    static constexpr float kMaxSpeedMps = 3000.0f;
+    // Any mass an aircraft file gives (empty, maximum, fuel capacity) is held
+    // to this, so no fuel load the model carries is larger.
+    static constexpr float kMaxFileMassKg = 1.0e6f;
     // The lowest dry mass the construction gives, so the lowest mass in
     // flight (no fuel, no payload): the step never divides by a smaller mass
     // or by the inertia of a smaller one.
