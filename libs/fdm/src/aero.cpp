@@ -23,16 +23,33 @@ float ground_effect_factor(float height_m, float span_m) {
 namespace {
 
 // The fly-by-wire law of afterburning aircraft above kFbwFromMps: the share
-// of the aerodynamic pitching moment it keeps, the angle of attack it flies
-// per unit of pitch command, its pitch stiffness (× the pitch inertia, per
-// radian of angle of attack), its roll damping (× the roll inertia, per
-// rad/s) and the roll rate it flies per unit of roll command.
+// of the aerodynamic pitching moment it keeps (up to kFbwFullShareUpToPa of
+// dynamic pressure), the angle of attack it flies per unit of pitch command,
+// its pitch stiffness (× the pitch inertia, per radian of angle of attack),
+// its roll damping (× the roll inertia, per rad/s) and the roll rate it
+// flies per unit of roll command.
 constexpr float kFbwAeroShare = 0.15f;
 constexpr float kFbwAoaPerPitchDeg = 12.0f;
 constexpr float kFbwPitchStiffness = 48.0f;
 constexpr float kFbwRollDamping = 10.0f;
 constexpr float kFbwRollCommandPerDamping = 1.4f;
 constexpr float kFbwFromMps = 40.0f;
+// The law's stiffness is fixed while the airframe's moment grows with the
+// dynamic pressure. Were the kept share fixed too, an airframe out of
+// balance at the commanded angle would pull the angle the law holds away
+// from the command in proportion to the dynamic pressure: a nose-heavy one
+// flies at less angle, and less lift, the faster it goes: a dive steepens
+// as it speeds up and a climb as it slows, a slow divergence of the flight
+// path. Above this dynamic pressure (about 250 kt indicated) the share falls
+// as the dynamic pressure grows: the moment kept stays what it is there,
+// and the angle held no longer moves with the speed.
+constexpr float kFbwFullShareUpToPa = 10000.0f;
+
+// The share of the aerodynamic pitching moment the law keeps at
+// `dynamic_pressure_pa`.
+float fbw_aero_share(float dynamic_pressure_pa) {
+    return kFbwAeroShare * kFbwFullShareUpToPa / std::max(dynamic_pressure_pa, kFbwFullShareUpToPa);
+}
 
 // The wing's downwash on a powered aircraft's tail: the wing's lift
 // coefficient per degree of the aircraft's angle of attack it is taken from,
@@ -283,8 +300,9 @@ ControlPower control_power(const FlightModel& m, const ControlInputs& copy, floa
     damping += 1200.0f * std::clamp(m.mass_kg / 1050.0f, 0.5f, 250.0f) * d;
     if (m.afterburner && aw > kFbwFromMps && !m.on_ground) {
         const float ix = m.inertia.x, iz = m.inertia.z;
-        elevator = kFbwAeroShare * elevator + kFbwPitchStiffness * ix * kFbwAoaPerPitchDeg * kRadiansPerDegree;
-        stiffness = kFbwAeroShare * stiffness + kFbwPitchStiffness * ix * kRadiansPerDegree;
+        const float share = fbw_aero_share(0.5f * density_kgm3 * aw * aw);
+        elevator = share * elevator + kFbwPitchStiffness * ix * kFbwAoaPerPitchDeg * kRadiansPerDegree;
+        stiffness = share * stiffness + kFbwPitchStiffness * ix * kRadiansPerDegree;
         aileron = std::fabs(aileron) + kFbwRollDamping * kFbwRollCommandPerDamping * iz;
         damping += kFbwRollDamping * iz;
     }
@@ -386,7 +404,7 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const Vec3& I = m.inertia;
         const float alpha_b = std::atan2(-air_body.y, std::max(-air_body.z, 10.0f));
         const float beta_b = std::asin(std::clamp(air_body.x / aw, -1.0f, 1.0f));
-        M.x = kFbwAeroShare * M.x - 14.0f * I.x * w.x +
+        M.x = fbw_aero_share(q0 * aw * aw) * M.x - 14.0f * I.x * w.x +
               kFbwPitchStiffness * I.x * (kFbwAoaPerPitchDeg * sub.pitch_command * kPi / 180.0f - alpha_b);
         M.y -= 12.0f * I.y * w.y + 32.0f * I.y * beta_b;
         M.z -= kFbwRollDamping * I.z * (kFbwRollCommandPerDamping * copy.yoke_roll + w.z);
