@@ -20,6 +20,8 @@ float ground_effect_factor(float height_m, float span_m) {
     return g * g / (g * g + 1.0f);
 }
 
+float ground_effect_free_height_m(float span_m) { return 2.0f * std::max(span_m, 6.0f); }
+
 namespace {
 
 // The fly-by-wire law of afterburning aircraft above kFbwFromMps: the share
@@ -140,6 +142,14 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
     const float yaw_cmd = copy.yoke_heading;
     const float flap = copy.flap_request;
     const float height_cg = std::max(m.position.y - m.ground_height, 0.0f);
+    // An element at least the free height above the ground has the factor
+    // of any height there. Well above it, an element nearer the CG than the
+    // clearance left over is surely that high: its height is not worked out
+    // (a metre spares the rounding of the rotation).
+    const float free_height = ground_effect_free_height_m(m.span_m);
+    const float free_factor = ground_effect_factor(free_height, m.span_m);
+    const float clearance = height_cg - free_height - 1.0f;
+    const float clearance_sq = clearance > 0.0f ? clearance * clearance : 0.0f;
     // In the air a stalled section's force moves aft along its chord, as the
     // airframe's stall laws have it: not on the ground (the gear holds the
     // pitch, and the flow at taxi speeds is no stall) and not on a
@@ -219,8 +229,9 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         }
 
         // Ground effect.
-        const float h_e = height_cg + rotate(m.orientation, r).y;
-        const float g_eff = ground_effect_factor(h_e, m.span_m);
+        const float g_eff = dot(r, r) < clearance_sq
+                                ? free_factor
+                                : ground_effect_factor(height_cg + rotate(m.orientation, r).y, m.span_m);
         const float near = 1.0f - g_eff;
 
         // Coefficients and forces.
