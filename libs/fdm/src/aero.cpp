@@ -231,7 +231,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         // Ground effect.
         const float g_eff = dot(r, r) < clearance_sq
                                 ? free_factor
-                                : ground_effect_factor(height_cg + rotate(m.orientation, r).y, m.span_m);
+                                : ground_effect_factor(height_cg + rotate_y(m.orientation, r), m.span_m);
         const float near = 1.0f - g_eff;
 
         // Coefficients and forces.
