@@ -129,7 +129,9 @@ TEST(StartChoice, AirStartsReportTheIndicatedAirspeedTheInstrumentsShow) {
 
 // A start left hands off for a minute at the window's 20 Hz, measured
 // against the airspeed it started at. The ground is taken far below: a
-// minute down the glide path would reach the runway.
+// minute down the glide path would reach the runway, while three minutes at
+// the steepest final's sink (about 1,100 ft/min) come down half as far as
+// this: every start stays aloft for its three minutes.
 constexpr float kGroundBelowM = 2000.0f;
 
 test::HandsOffFlight fly_hands_off(App& app) {
@@ -138,12 +140,20 @@ test::HandsOffFlight fly_hands_off(App& app) {
     return test::fly_hands_off(fm, app.controls, app.scene.field_elevation_m, fm.tas_mps);
 }
 
+// Flies `h`, a start's first minute, on to three minutes.
+void fly_on_to_three_minutes(App& app, test::HandsOffFlight& h) {
+    test::fly_on_hands_off(app.flight_model, app.controls, app.scene.field_elevation_m, h,
+                           test::kHandsOffLongS - h.flown_s);
+}
+
 // Every powered aircraft of the demo fleet, on the final and in cruise, with
 // a tenth of its tanks, the fuel it is built with and full tanks (as a
 // loaded situation or the fuel sliders leave them): the start trims it (the
 // status adds nothing to the start's message), with a fixed gear's handle
 // down, and hands off in calm air it holds its attitude and speed for a
-// minute. One row per aircraft, its six starts flown from one App.
+// minute and its path for three (a slow divergence of the path may show
+// only after the first minute). One row per aircraft, its six starts flown
+// from one App.
 struct FuelStart {
     PendingStart start;
     float fuel_ratio;  // of the tanks' capacity; negative: as built
@@ -166,7 +176,7 @@ void fuel_to(FlightModel& fm, float fuel_ratio) {
 
 class StartChoiceFuel : public ::testing::TestWithParam<test::FleetAircraft> {};
 
-TEST_P(StartChoiceFuel, TrimsAtAnyFuelAndHoldsHandsOffForAMinute) {
+TEST_P(StartChoiceFuel, TrimsAtAnyFuelAndHoldsHandsOffForThreeMinutes) {
     App app = test::demo_app_with(GetParam());
     const FlightModel built = app.flight_model;
     const ControlInputs controls = app.controls;
@@ -181,7 +191,10 @@ TEST_P(StartChoiceFuel, TrimsAtAnyFuelAndHoldsHandsOffForAMinute) {
         EXPECT_EQ(std::string_view(app.status_text).find(';'), std::string::npos) << app.status_text;
         EXPECT_FALSE(app.flight_model.on_ground);
         EXPECT_TRUE(app.controls.gear_down || app.flight_model.gear_retractable);
-        test::expect_held_hands_off(fly_hands_off(app));
+        test::HandsOffFlight h = fly_hands_off(app);
+        test::expect_held_hands_off(h);
+        fly_on_to_three_minutes(app, h);
+        test::expect_kept_its_path(h);
     }
 }
 

@@ -20,19 +20,38 @@ float ground_effect_factor(float height_m, float span_m) {
     return g * g / (g * g + 1.0f);
 }
 
+float ground_effect_free_height_m(float span_m) { return 2.0f * std::max(span_m, 6.0f); }
+
 namespace {
 
 // The fly-by-wire law of afterburning aircraft above kFbwFromMps: the share
-// of the aerodynamic pitching moment it keeps, the angle of attack it flies
-// per unit of pitch command, its pitch stiffness (× the pitch inertia, per
-// radian of angle of attack), its roll damping (× the roll inertia, per
-// rad/s) and the roll rate it flies per unit of roll command.
+// of the aerodynamic pitching moment it keeps (up to kFbwFullShareUpToPa of
+// dynamic pressure), the angle of attack it flies per unit of pitch command,
+// its pitch stiffness (× the pitch inertia, per radian of angle of attack),
+// its roll damping (× the roll inertia, per rad/s) and the roll rate it
+// flies per unit of roll command.
 constexpr float kFbwAeroShare = 0.15f;
 constexpr float kFbwAoaPerPitchDeg = 12.0f;
 constexpr float kFbwPitchStiffness = 48.0f;
 constexpr float kFbwRollDamping = 10.0f;
 constexpr float kFbwRollCommandPerDamping = 1.4f;
 constexpr float kFbwFromMps = 40.0f;
+// The law's stiffness is fixed while the airframe's moment grows with the
+// dynamic pressure. Were the kept share fixed too, an airframe out of
+// balance at the commanded angle would pull the angle the law holds away
+// from the command in proportion to the dynamic pressure: a nose-heavy one
+// flies at less angle, and less lift, the faster it goes: a dive steepens
+// as it speeds up and a climb as it slows, a slow divergence of the flight
+// path. Above this dynamic pressure (about 250 kt indicated) the share falls
+// as the dynamic pressure grows: the moment kept stays what it is there,
+// and the angle held no longer moves with the speed.
+constexpr float kFbwFullShareUpToPa = 10000.0f;
+
+// The share of the aerodynamic pitching moment the law keeps at
+// `dynamic_pressure_pa`.
+float fbw_aero_share(float dynamic_pressure_pa) {
+    return kFbwAeroShare * kFbwFullShareUpToPa / std::max(dynamic_pressure_pa, kFbwFullShareUpToPa);
+}
 
 // The wing's downwash on a powered aircraft's tail: the wing's lift
 // coefficient per degree of the aircraft's angle of attack it is taken from,
@@ -123,6 +142,14 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
     const float yaw_cmd = copy.yoke_heading;
     const float flap = copy.flap_request;
     const float height_cg = std::max(m.position.y - m.ground_height, 0.0f);
+    // An element at least the free height above the ground has the factor
+    // of any height there. Well above it, an element nearer the CG than the
+    // clearance left over is surely that high: its height is not worked out
+    // (a metre spares the rounding of the rotation).
+    const float free_height = ground_effect_free_height_m(m.span_m);
+    const float free_factor = ground_effect_factor(free_height, m.span_m);
+    const float clearance = height_cg - free_height - 1.0f;
+    const float clearance_sq = clearance > 0.0f ? clearance * clearance : 0.0f;
     // In the air a stalled section's force moves aft along its chord, as the
     // airframe's stall laws have it: not on the ground (the gear holds the
     // pitch, and the flow at taxi speeds is no stall) and not on a
@@ -202,8 +229,9 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
         }
 
         // Ground effect.
-        const float h_e = height_cg + rotate(m.orientation, r).y;
-        const float g_eff = ground_effect_factor(h_e, m.span_m);
+        const float g_eff = dot(r, r) < clearance_sq
+                                ? free_factor
+                                : ground_effect_factor(height_cg + rotate_y(m.orientation, r), m.span_m);
         const float near = 1.0f - g_eff;
 
         // Coefficients and forces.
@@ -283,8 +311,9 @@ ControlPower control_power(const FlightModel& m, const ControlInputs& copy, floa
     damping += 1200.0f * std::clamp(m.mass_kg / 1050.0f, 0.5f, 250.0f) * d;
     if (m.afterburner && aw > kFbwFromMps && !m.on_ground) {
         const float ix = m.inertia.x, iz = m.inertia.z;
-        elevator = kFbwAeroShare * elevator + kFbwPitchStiffness * ix * kFbwAoaPerPitchDeg * kRadiansPerDegree;
-        stiffness = kFbwAeroShare * stiffness + kFbwPitchStiffness * ix * kRadiansPerDegree;
+        const float share = fbw_aero_share(0.5f * density_kgm3 * aw * aw);
+        elevator = share * elevator + kFbwPitchStiffness * ix * kFbwAoaPerPitchDeg * kRadiansPerDegree;
+        stiffness = share * stiffness + kFbwPitchStiffness * ix * kRadiansPerDegree;
         aileron = std::fabs(aileron) + kFbwRollDamping * kFbwRollCommandPerDamping * iz;
         damping += kFbwRollDamping * iz;
     }
@@ -386,7 +415,7 @@ void aero_airframe(FlightModel& m, SubStep& sub, const ControlInputs& copy) {
         const Vec3& I = m.inertia;
         const float alpha_b = std::atan2(-air_body.y, std::max(-air_body.z, 10.0f));
         const float beta_b = std::asin(std::clamp(air_body.x / aw, -1.0f, 1.0f));
-        M.x = kFbwAeroShare * M.x - 14.0f * I.x * w.x +
+        M.x = fbw_aero_share(q0 * aw * aw) * M.x - 14.0f * I.x * w.x +
               kFbwPitchStiffness * I.x * (kFbwAoaPerPitchDeg * sub.pitch_command * kPi / 180.0f - alpha_b);
         M.y -= 12.0f * I.y * w.y + 32.0f * I.y * beta_b;
         M.z -= kFbwRollDamping * I.z * (kFbwRollCommandPerDamping * copy.yoke_roll + w.z);

@@ -50,5 +50,8 @@ ControlPower control_power(const FlightModel& model, const ControlInputs& copy, 
 // Ground-effect factor G of an element `height_m` above the ground on a span
 // of `span_m`: near 0 on the ground, 1 far from it.
 float ground_effect_factor(float height_m, float span_m);
+// The height (m) from which up the ground-effect factor on a span of
+// `span_m` no longer changes: twice the span (at least 6 m).
+float ground_effect_free_height_m(float span_m);
 
 }  // namespace corvane

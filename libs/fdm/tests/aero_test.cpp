@@ -223,6 +223,18 @@ TEST(BladeElements, GroundEffect) {
     // 1 m above the ground on a 10 m span: lift +4.5 %, drag −6.7 %.
     EXPECT_NEAR(rn.lift_n / rf.lift_n, 1.045f, 1e-3f);
     EXPECT_NEAR(rn.drag_n / rf.drag_n, 0.933f, 1e-3f);
+
+    // The element's own height counts, not the CG's: rolled right wing down,
+    // an element 24 m out on the right lies 1 m above the ground while the
+    // CG, 25 m up, is out of the ground effect of a 10 m span.
+    wing.position = {24.0f, 0.0f, 0.0f};
+    FlightModel rolled_far = one_element(wing, linear_polar(0.02f));
+    rolled_far.velocity = {0.0f, 0.0f, -50.0f};
+    rolled_far.span_m = 10.0f;
+    rolled_far.orientation = quat_about_z(-0.5f * 3.14159265f);
+    FlightModel rolled_near = rolled_far;
+    rolled_near.ground_height = rolled_far.position.y - 25.0f;
+    EXPECT_NEAR(run_elements(rolled_near).lift_n / run_elements(rolled_far).lift_n, 1.045f, 1e-3f);
 }
 
 TEST(BladeElements, Compressibility) {

@@ -155,10 +155,17 @@ AirfoilCoefficients AirfoilTable::coefficients(float alpha_deg) const {
     if (x <= first.alpha_deg) return {first.lift, first.drag, first.moment};
     if (x >= last.alpha_deg) return {last.lift, last.drag, last.moment};
 
-    const auto it = std::lower_bound(rows.begin(), rows.end(), x,
-                                     [](const AirfoilRow& r, float v) { return r.alpha_deg < v; });
-    std::size_t k = static_cast<std::size_t>(it - rows.begin());
-    k = std::clamp<std::size_t>(k, 1, rows.size() - 1);
+    // The first row at or past x, by halving over the plain array: the
+    // flight model asks this for every element four times a frame, and in a
+    // build without optimisation std::lower_bound's iterator layers cost
+    // several times the search itself.
+    const AirfoilRow* row = rows.data();
+    std::size_t lo = 0, hi = rows.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (row[mid].alpha_deg < x) lo = mid + 1; else hi = mid;
+    }
+    const std::size_t k = std::clamp<std::size_t>(lo, 1, rows.size() - 1);
     const AirfoilRow& a = rows[k - 1];
     const AirfoilRow& b = rows[k];
     const float span = std::max(b.alpha_deg - a.alpha_deg, 1e-6f);

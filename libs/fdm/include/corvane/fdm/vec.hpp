@@ -90,6 +90,13 @@ constexpr Vec3 rotate(const Quat& q, const Vec3& v) {
     const float s = q.w * q.w - dot(u, u);
     return v * s + u * (2.0f * dot(u, v)) + cross(u, v) * (2.0f * q.w);
 }
+// The world y component (up) of body vector `v`: rotate(q, v).y, the same
+// number, without the other two components.
+constexpr float rotate_y(const Quat& q, const Vec3& v) {
+    const Vec3 u{q.x, q.y, q.z};
+    const float s = q.w * q.w - dot(u, u);
+    return v.y * s + u.y * (2.0f * dot(u, v)) + (u.z * v.x - u.x * v.z) * (2.0f * q.w);
+}
 // World vector `v` in body axes (rotation by the conjugate).
 constexpr Vec3 rotate_inverse(const Quat& q, const Vec3& v) { return rotate(conjugate(q), v); }
 
