@@ -272,7 +272,7 @@ void aero_blade_elements(FlightModel& m, SubStep& sub, const ControlInputs& copy
 }
 
 ControlPower control_power(const FlightModel& m, const ControlInputs& copy, float density_kgm3) {
-    const Vec3 air_body = rotate_inverse(m.orientation, m.velocity);
+    const Vec3 air_body = rotate_inverse(m.orientation, m.velocity - m.air_wind_mps);
     const float aw = length(air_body);
     const float propwash = propwash_speed(m, copy);
     // Moments (N m) and lift (N) per degree of an element's angle of attack,

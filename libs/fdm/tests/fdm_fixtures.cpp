@@ -48,10 +48,10 @@ FlightModel demo_fleet_model_aloft(const FleetAircraft& aircraft, float height_m
     const auto acf = load_acf(aircraft.path());
     EXPECT_TRUE(acf) << aircraft.file;
     FlightModel m(acf ? *acf : AcfAircraft{}, CORVANE_DEMO_DIR, aircraft.path().parent_path());
+    m.weather.wind_speed_mps = 0.0f;  // before the placement, which takes the air data in the wind
     m.place_on_ground({}, 0.0f, 0.0f);
     m.position.y = height_m;
     m.on_ground = false;
-    m.weather.wind_speed_mps = 0.0f;
     return m;
 }
 

@@ -21,10 +21,10 @@ constexpr float kTrimTestElevationM = test::kDemoFieldElevationM;
 
 FlightModel trainer_aloft() {
     FlightModel m = test::demo_trainer();
+    m.weather.wind_speed_mps = 0.0f;
     m.place_on_ground({}, 0.0f, 0.0f);
     m.position.y = 800.0f;
     m.on_ground = false;
-    m.weather.wind_speed_mps = 0.0f;
     return m;
 }
 
