@@ -70,7 +70,7 @@ LegExtremes fly_takeoff_leg(FlightModel& m) {
     c.throttle = 1.0f;
     c.flap_request = 0.33f;
     c.parking_brake = 0.0f;
-    c.elevator_trim = 0.06f;
+    c.elevator_trim = -0.24f;
     c.landing_lights = true;
     c.strobe_lights = true;
     LegExtremes x;
