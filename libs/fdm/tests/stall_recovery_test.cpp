@@ -83,20 +83,15 @@ class StallRecovery : public ::testing::TestWithParam<const char*> {};
 
 }  // namespace
 
-// From flight trimmed at 1.3 times the clean stall speed (1.5 where the
-// elevator trim cannot hold 1.3: the trainer; the glider gliding), throttle
-// closed, full back stick until the aircraft stalls (past its stall angle,
-// or slower than its stall speed) and two seconds more.
+// From flight trimmed at 1.3 times the clean stall speed (the glider
+// gliding), throttle closed, full back stick until the aircraft stalls (past
+// its stall angle, or slower than its stall speed) and two seconds more.
 TEST_P(StallRecovery, FliesAgainWithinSecondsOfForwardStick) {
     Aloft a(GetParam());
-    Result<Trim> trim = fail("not trimmed");
-    for (const float over_stall : {1.3f, 1.5f}) {
-        TrimRequest slow;
-        slow.airspeed_mps = over_stall * a.stall_mps;
-        slow.glide = a.model.unpowered;
-        trim = trim_flight(a.model, slow, kElevationM);
-        if (trim) break;
-    }
+    TrimRequest slow;
+    slow.airspeed_mps = 1.3f * a.stall_mps;
+    slow.glide = a.model.unpowered;
+    const Result<Trim> trim = trim_flight(a.model, slow, kElevationM);
     ASSERT_TRUE(trim) << trim.error().text;
     apply_trim(a.model, a.controls, *trim, 0.0f, kElevationM);
 
@@ -193,10 +188,10 @@ class StallAtIdle : public ::testing::TestWithParam<test::FleetAircraft> {};
 // configuration, the stick drawn smoothly to full back over 10 s and held
 // (the wings held level): the angle of attack passes the angle at which the
 // wing's lift peaks, and the stall warning's angle is passed on an earlier
-// frame. Past the lift peak the wing lifts less the higher its angle: the
-// stall the stall speed and the warning are reckoned from (the fly-by-wire
-// fighters' law holds them below the airframe's buffet, and they stall
-// there all the same).
+// frame. Past the lift peak the wing lifts less the higher its angle: that
+// is the stall, the angle the stall speed and the warning are reckoned
+// from (the fly-by-wire fighters' law holds them below the airframe's
+// buffet angle; they stall at their lift peak all the same).
 TEST_P(StallAtIdle, FullBackStickStallsItAfterItsWarning) {
     constexpr float kOverStall = 1.25f, kPullOverS = 10.0f, kHoldS = 20.0f;
     const Aloft built(GetParam().name);
