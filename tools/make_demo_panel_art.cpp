@@ -39,6 +39,7 @@
 #include "corvane/panel/panel_font.hpp"
 #include "corvane/panel/panel_raster.hpp"
 #include "corvane/panel/panel_repaint.hpp"
+#include "demo_vvi_face.hpp"
 #include "png_writer.hpp"
 
 namespace {
@@ -294,18 +295,18 @@ Art hub_cap() {
     return a;
 }
 
-// Vertical speed: 0 up, 165° per 2000 ft/min, climb clockwise.
+// Vertical speed: zero up, climbs clockwise, drawn from the layout of
+// demo_vvi_face.hpp, which the tools' tests hold against the panel's needle.
 Art vvi_face() {
-    Art a = dial_face();
-    const float x = a.cx(), y = a.cy();
-    for (int v = -20; v <= 20; v += 5) {
-        const float ang = 165.0f * static_cast<float>(v) / 20.0f;
-        a.tick(x, y, v % 10 ? 35.0f : 31.0f, 40.0f, ang, kInk);
-        if (v % 10 == 0) a.label(x, y, 23.0f, ang, std::to_string(std::abs(v / 10)));
-    }
-    a.text(x - 11.0f, y - 15.0f, "UP", 1, kInk);
-    a.text(x - 11.0f, y + 8.0f, "DN", 1, kInk);
-    a.text(x + 12.0f, y + 14.0f, "VS", 1, kInk);
+    const tools::VviFaceLayout l = tools::demo_vvi_face_layout();
+    Art a = dial_face(tools::kVviFaceSidePx);
+    for (const tools::VviFaceMark& m : l.marks)
+        a.tick(l.centre_x_px, l.centre_y_px, m.inner_px, m.outer_px, m.bearing_deg, kInk);
+    const auto write = [&](const tools::VviFaceText& t) {
+        a.text(t.x_px, t.y_px - static_cast<float>(kPanelGlyphRows / 2), t.text, 1, kInk);
+    };
+    for (const tools::VviFaceText& f : l.figures) write(f);
+    for (const tools::VviFaceText* t : {&l.up, &l.down, &l.title}) write(*t);
     return a;
 }
 

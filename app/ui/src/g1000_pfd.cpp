@@ -82,7 +82,7 @@ void tape_labels(PaintShapes& out, double shown, std::int64_t step, double point
 
 }  // namespace
 
-float pfd_speed_kt(Vec3 v) { return paint::screen_speed_kt(v, kMinSpeedKt); }
+float pfd_speed_kt(float tas_kt) { return std::isnan(tas_kt) ? kMinSpeedKt : std::max(tas_kt, kMinSpeedKt); }
 
 std::string pfd_heading_text(float heading_deg) { return fmt::format("{:03.0f}°", reduce_heading(heading_deg)); }
 
@@ -93,7 +93,7 @@ PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in) {
     const float cx = (min.x + max.x) / 2.0f;
     const float cy0 = min.y + 134.0f;
     const float m = min.y + 133.0f;
-    const float speed = pfd_speed_kt(in.velocity_mps);
+    const float speed = pfd_speed_kt(in.tas_kt);
     const float altitude = or_when_nan(in.altitude_ft, 0.0f);
     const float pitch = std::clamp(or_when_nan(in.pitch_deg, 0.0f), -kPitchLimitDeg, kPitchLimitDeg);
     const float d = kPointsPerPitchDeg * pitch;
@@ -191,7 +191,7 @@ void ui_g1000_pfd(App& app, UiPass& pass) {
         .heading_deg = pass.flight.heading_deg,
         .pitch_deg = pass.flight.pitch_deg,
         .roll_deg = pass.flight.roll_deg,
-        .velocity_mps = pass.flight.velocity,
+        .tas_kt = pass.flight.tas_kt,
         .altitude_ft = pass.alt_msl_ft,
         .course_deg = app.pfd_values.course_deg,
         .baro_inhg = app.pfd_values.baro_inhg,

@@ -157,6 +157,10 @@ void load_situation(App& app) {
     // moving as the snapshot moved; in the air it takes the written state.
     // Its tanks take the fuel they hold.
     FlightModel& fm = app.flight_model;
+    // The weather first: the placement takes its air data in the wind.
+    fm.weather.time_of_day_hours = s.time_of_day_hours;
+    fm.weather.wind_speed_mps = s.wind_speed_mps;
+    fm.weather.wind_from_deg = s.wind_from_deg;
     const Quat orientation = *unit_orientation(s);
     const float ground_y = ground_height_at(app.scene, s.pos_x, s.pos_z);
     if (sets_on_gear(s, fm, orientation, ground_y)) {
@@ -179,9 +183,6 @@ void load_situation(App& app) {
         fm.ground_height = ground_y;
     }
     load_fuel(fm, s.fuel_kg);
-    fm.weather.time_of_day_hours = s.time_of_day_hours;
-    fm.weather.wind_speed_mps = s.wind_speed_mps;
-    fm.weather.wind_from_deg = s.wind_from_deg;
     app.controls.gear_down = s.gear_down;
     app.controls.flap_request = s.flaps;
     show_placed_flight(app);

@@ -2,7 +2,8 @@
 // says so, the ICAO field and the panel keep showing the airport loaded, and
 // saving the profile keeps the user's own last airport. A profile that can't
 // be read, or whose lines the program could not all use, is said in the
-// status at start-up.
+// status at start-up; what the program saved itself is read back whole.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/presentation.hpp"
+#include "corvane/config/aircraft_files.hpp"
 #include "corvane/config/user_profile.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/formats/text.hpp"
@@ -142,6 +144,43 @@ TEST(AirportFallback, AProfileNotReadWholeIsSaidInTheStatusAtStartUp) {
         EXPECT_TRUE(app.status_text.starts_with(c.status_starts)) << app.status_text;
         EXPECT_NE(app.status_text.find("Loaded Corvane Trainer at KSEA (Corvane Seattle Intl)"), std::string::npos);
     }
+}
+
+// A livery folder with a 200-byte name (CJK in UTF-8) chosen in the
+// launcher and saved with the profile is selected again at the next start,
+// with nothing said about the profile. The user's own file held a line the
+// program can't use: the first run keeps it as corvane.toml.bak, and the
+// second run, which reads the file the first one wrote, leaves that copy be.
+TEST(ProfileAtStartUp, ALongLiveryNameIsRestoredAndTheUsersCopyKept) {
+    test::ScratchDir dir;
+    const fs::path root = test::copy_demo_tree(dir);
+    std::string livery;
+    for (int i = 0; i < 66; ++i) livery += "\xe6\xa9\x9f";  // U+6A5F
+    livery += "-2";
+    ASSERT_EQ(livery.size(), 200u);
+    fs::create_directories(root / "Aircraft/General Aviation/Cessna 172SP/liveries" / livery);
+    const std::string original = "# mine\ncallsign = \"N1\"\nfavourite_runway = \"16L\"\n";
+    fs::create_directories(profile_path(root).parent_path());
+    std::ofstream(profile_path(root), std::ios::binary) << original;
+    const fs::path backup = profile_backup_path(profile_path(root));
+
+    App first = created_at(root, "KSEA");
+    EXPECT_TRUE(first.status_text.starts_with("1 line of corvane.toml could not be used;")) << first.status_text;
+    const auto listed = std::find(first.liveries.begin(), first.liveries.end(), livery);
+    ASSERT_NE(listed, first.liveries.end());
+    first.livery_index = static_cast<std::size_t>(listed - first.liveries.begin());
+    save_launcher_profile(first);
+    ASSERT_EQ(first.status_text, "Saved " + profile_path(root).string());
+    EXPECT_EQ(read_file_text(backup, kMiB).value(), original);
+
+    App second = created_at(root, "KSEA");
+    EXPECT_TRUE(second.status_text.starts_with("Loaded Corvane Trainer at KSEA")) << second.status_text;
+    EXPECT_EQ(second.profile.file_record.unused_lines, 0u);
+    EXPECT_EQ(livery_name_at(second.liveries, second.livery_index), livery);
+    EXPECT_EQ(second.profile.callsign, "N1");
+    save_launcher_profile(second);
+    ASSERT_EQ(second.status_text, "Saved " + profile_path(root).string());
+    EXPECT_EQ(read_file_text(backup, kMiB).value(), original);
 }
 
 }  // namespace

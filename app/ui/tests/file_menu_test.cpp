@@ -148,6 +148,55 @@ TEST_F(FileMenu, SituationRoundTrip) {
     EXPECT_FLOAT_EQ(app.controls.flap_request, 0.5f);
 }
 
+// Every state the flight model flies in is saved and loaded again: high
+// above the field, far out, fast, and at the model's own ends, where its
+// step holds an aircraft pushed past them.
+TEST_F(FileMenu, EveryStateTheModelFliesInIsSavedAndLoadedAgain) {
+    struct Case {
+        const char* name;
+        Vec3 position, velocity;
+    };
+    const Case cases[] = {
+        {"41,000 m", {0.0f, 41'000.0f, 0.0f}, {0.0f, 20.0f, -300.0f}},
+        {"1,001 km out", {1'001'000.0f, 3'000.0f, -400'000.0f}, {0.0f, 0.0f, -200.0f}},
+        {"1,600 m/s", {0.0f, 12'000.0f, 0.0f}, {1'600.0f, -1'600.0f, 1'600.0f}},
+        {"past the model's ends", {3e7f, 5e7f, -2e7f}, {9'000.0f, 4'000.0f, -5'000.0f}},
+    };
+    FlightModel& fm = app.flight_model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_to_runway(app);
+        fm.on_ground = false;
+        fm.position = c.position;
+        fm.velocity = c.velocity;
+        fm.step(0.05f, app.controls, app.scene.field_elevation_m, app.datarefs);
+        const Vec3 flown_at = fm.position, flown_mps = fm.velocity;
+        ASSERT_FALSE(fm.on_ground);
+        choose("Save Situation (.sit)");
+        ASSERT_EQ(app.status_text, "Saved Situation to " + situation_path(app).string());
+
+        reset_to_runway(app);
+        choose("Load Situation (.sit)");
+        ASSERT_EQ(app.status_text, "Loaded Situation (KSEA)");
+        EXPECT_FALSE(fm.on_ground);
+        // As written: three decimals, or the float's own step far out.
+        const auto near = [](float loaded, float flown) {
+            return std::fabs(loaded - flown) <= std::max(1e-3f, 1e-7f * std::fabs(flown));
+        };
+        EXPECT_TRUE(near(fm.position.x, flown_at.x) && near(fm.position.y, flown_at.y) &&
+                    near(fm.position.z, flown_at.z))
+            << fm.position.x << " " << fm.position.y << " " << fm.position.z;
+        EXPECT_TRUE(near(fm.velocity.x, flown_mps.x) && near(fm.velocity.y, flown_mps.y) &&
+                    near(fm.velocity.z, flown_mps.z))
+            << fm.velocity.x << " " << fm.velocity.y << " " << fm.velocity.z;
+    }
+    // The last case was held at the model's ends, and loaded there.
+    EXPECT_EQ(fm.position.x, FlightModel::kMaxPositionM);
+    EXPECT_EQ(fm.position.y, FlightModel::kMaxPositionM);
+    EXPECT_EQ(fm.position.z, -FlightModel::kMaxPositionM);
+    EXPECT_NEAR(fm.velocity.x, FlightModel::kMaxSpeedMps, 1.0f);
+}
+
 TEST_F(FileMenu, AnOrientationOfLengthTwoLoadsAsItsUnitRotation) {
     write_sit("airport_icao = \"KSEA\"\npos_y = 500\nquat_x = 1\nquat_y = 1\nquat_z = 1\nquat_w = 1\n");
     load_situation(app);
@@ -220,13 +269,13 @@ TEST_F(HostileFiles, SituationWithValuesNoAircraftHasChangesNothing) {
     app.flight_model.position = Vec3{1, 2, 3};
     app.controls.flap_request = 0.25f;
     choose("Load Situation (.sit)");
-    EXPECT_EQ(app.status_text, "Load .sit failed: line 3: pos_y 3.4e+38 is outside -1000..40000");
+    EXPECT_EQ(app.status_text, "Load .sit failed: line 3: pos_y 3.4e+38 is outside -1e+07..1e+07");
     EXPECT_EQ(app.flight_model.position.x, 1.0f);
     EXPECT_EQ(app.controls.flap_request, 0.25f);
 
     write_sit("pos_z = 5\nvel_y = 1e39\n");
     load_situation(app);
-    EXPECT_EQ(app.status_text, "Load .sit failed: line 2: vel_y inf is outside -1500..1500");
+    EXPECT_EQ(app.status_text, "Load .sit failed: line 2: vel_y inf is outside -3000..3000");
     EXPECT_EQ(app.flight_model.position.z, 3.0f);
 }
 

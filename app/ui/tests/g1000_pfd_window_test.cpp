@@ -86,7 +86,7 @@ TEST(PfdWindow, NonFiniteAndHugeInputsDrawFiniteShapes) {
         SCOPED_TRACE(bad);
         const PaintShapes shapes = pfd_shapes(kPfdMin, kPfdMax,
                                               {.heading_deg = bad, .pitch_deg = bad, .roll_deg = bad,
-                                               .velocity_mps = Vec3{bad, bad, bad}, .altitude_ft = bad,
+                                               .tas_kt = bad, .altitude_ft = bad,
                                                .course_deg = bad});
         test::expect_finite(shapes);
         EXPECT_GE(shapes.size(), 30u);

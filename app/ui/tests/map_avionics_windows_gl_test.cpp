@@ -49,6 +49,7 @@ TEST(MapAvionicsWindowsGl, PfdAtRestAndBankedInAClimb) {
     app.flight_model.roll_deg = 20.0f;
     app.flight_model.heading_deg = 45.0f;
     app.flight_model.velocity = Vec3{43.6f, 0.0f, -43.6f};
+    app.flight_model.tas_mps = length(app.flight_model.velocity);  // in calm air
     app.flight_model.position.y = 914.4f;
     test::expect_ui_window_matches(app, "GARMIN G1000 — PRIMARY FLIGHT DISPLAY (PFD)", "pfd_window_climb");
 }

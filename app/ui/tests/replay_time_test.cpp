@@ -14,6 +14,7 @@
 #include "corvane/app/frame.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/config/fdr_export.hpp"
+#include "corvane/fdm/atmosphere.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/testing/ui_driver.hpp"
 #include "corvane/ui/replay_bar.hpp"
@@ -168,6 +169,7 @@ TEST(ReplayDisplays, EveryDisplayShowsTheRecordedFrame) {
     climb.ias_kt = 95.0f;
     climb.velocity = Vec3{0.0f, 2.5f, -48.9f};
     climb.position.y = 1500.0f * kMetresPerFoot;
+    climb.mach = 0.15f;  // through the air, with the wind of its time
     climb.ground_height = 0.0f;
     climb.vs_fpm = 500.0f;
     climb.throttle = 0.8f;
@@ -200,7 +202,7 @@ TEST(ReplayDisplays, EveryDisplayShowsTheRecordedFrame) {
 
         const float alt_ft = (f.position.y + field_m) * kFeetPerMetre;
         const float agl_ft = std::max(f.position.y - f.ground_height, 0.0f) * kFeetPerMetre;
-        const float tas_kt = length(f.velocity) * kKnotsPerMps;
+        const float tas_kt = true_airspeed_mps(f.mach, isa_atmosphere(alt_ft * kMetresPerFoot)) * kKnotsPerMps;
         const std::vector<std::string> drawn = ui.probe().texts();
         const auto shows = [&](const std::string& text) {
             EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),

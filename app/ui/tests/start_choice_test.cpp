@@ -33,8 +33,9 @@ std::string airspeed_dial_text(const App& app) {
 }
 
 // An aircraft the trim cannot fly (no wing, a fixed gear) starts at the
-// start's own speed, its gear handle down, and reports the speed as the
-// airspeed indicator reads it at the start's height, and that it is not
+// start's own speed over the ground, its gear handle down, and reports the
+// speed as the airspeed indicator reads it at the start's height in the
+// start-up wind (3 m/s from 210°, partly behind it), and that it is not
 // trimmed.
 TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
     struct Case {
@@ -47,13 +48,13 @@ TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
     };
     const Case cases[] = {
         {"Final ILS (3 NM)", EngineKind::Piston, -35.0f + 5556.0f, 291.17764f, 36.0f, 58.0f, 0.45f, 0.5f, true, false,
-         "Final Approach 3 NM to KSEA (69 kt, 3° GS); not trimmed (Stall speed: the aircraft has no lifting surface)"},
+         "Final Approach 3 NM to KSEA (64 kt, 3° GS); not trimmed (Stall speed: the aircraft has no lifting surface)"},
         {"Final ILS (3 NM)", EngineKind::Jet, -35.0f + 5556.0f, 291.17764f, 72.0f, 58.0f, 0.45f, 0.5f, true, false,
-         "Final Approach 3 NM to KSEA (138 kt, 3° GS); not trimmed (Stall speed: the aircraft has no lifting surface)"},
+         "Final Approach 3 NM to KSEA (133 kt, 3° GS); not trimmed (Stall speed: the aircraft has no lifting surface)"},
         {"Cruise 5,000 ft", EngineKind::Piston, -35.0f, 1524.0f, 58.0f, 78.0f, 0.72f, 0.0f, true, true,
-         "Airborne Cruise 5,000 ft over KSEA (105 kt); not trimmed (Stall speed: the aircraft has no lifting surface)"},
+         "Airborne Cruise 5,000 ft over KSEA (100 kt); not trimmed (Stall speed: the aircraft has no lifting surface)"},
         {"Cruise 5,000 ft", EngineKind::Jet, -35.0f, 1524.0f, 128.0f, 78.0f, 0.72f, 0.0f, true, true,
-         "Airborne Cruise 5,000 ft over KSEA (231 kt); not trimmed (Stall speed: the aircraft has no lifting surface)"},
+         "Airborne Cruise 5,000 ft over KSEA (226 kt); not trimmed (Stall speed: the aircraft has no lifting surface)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -102,12 +103,12 @@ TEST(StartChoice, AirStartsReportTheIndicatedAirspeedTheInstrumentsShow) {
         const char* message;
     };
     const Case cases[] = {
-        {"KingAir", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (90 kt, 3° GS)"},
-        {"KingAir", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (123 kt)"},
-        {"B747_400", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (165 kt, 3° GS)"},
-        {"B747_400", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (289 kt)"},
-        {"F4", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (171 kt, 3° GS)"},
-        {"F4", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (597 kt)"},
+        {"KingAir", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (94 kt, 3° GS)"},
+        {"KingAir", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (126 kt)"},
+        {"B747_400", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (168 kt, 3° GS)"},
+        {"B747_400", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (292 kt)"},
+        {"F4", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (175 kt, 3° GS)"},
+        {"F4", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (600 kt)"},
     };
     const auto& fleet = test::demo_fleet();
     for (const Case& c : cases) {

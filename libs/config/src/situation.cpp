@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/weather.hpp"
 #include "corvane/formats/fs.hpp"
 #include "corvane/formats/text.hpp"
 #include "key_value.hpp"
@@ -21,34 +23,32 @@ struct FloatKey {
     float lo, hi;
 };
 
-// Local frame: 1000 km around the airport, from below the field to the
-// top of the atmosphere any aircraft reaches.
-constexpr float kHorizontalRangeM = 1'000'000.0f;
-constexpr float kLowestM = -1'000.0f;
-constexpr float kHighestM = 40'000.0f;
 // A written orientation need not be of unit length (it is normalised when
 // applied); this bounds it well above any rounding of a unit one.
 constexpr float kQuatPartMax = 16.0f;
-constexpr float kSpeedPartMaxMps = 1'500.0f;  // per axis, past Mach 4
-constexpr float kFuelMaxKg = 400'000.0f;
-constexpr float kWindMaxMps = 100.0f;
 constexpr float kHoursPerDay = 24.0f;
 constexpr float kTurnDeg = 360.0f;
 
+// Position, velocity, fuel and wind within the flight model's own bounds,
+// the ones its step holds the aircraft to: every state the model flies in
+// is saved and loaded again.
+constexpr float kPositionMaxM = FlightModel::kMaxPositionM;
+constexpr float kSpeedMaxMps = FlightModel::kMaxSpeedMps;
+
 constexpr FloatKey kFloatKeys[] = {
-    {"pos_x", &Situation::pos_x, -kHorizontalRangeM, kHorizontalRangeM},
-    {"pos_y", &Situation::pos_y, kLowestM, kHighestM},
-    {"pos_z", &Situation::pos_z, -kHorizontalRangeM, kHorizontalRangeM},
+    {"pos_x", &Situation::pos_x, -kPositionMaxM, kPositionMaxM},
+    {"pos_y", &Situation::pos_y, -kPositionMaxM, kPositionMaxM},
+    {"pos_z", &Situation::pos_z, -kPositionMaxM, kPositionMaxM},
     {"quat_x", &Situation::quat_x, -kQuatPartMax, kQuatPartMax},
     {"quat_y", &Situation::quat_y, -kQuatPartMax, kQuatPartMax},
     {"quat_z", &Situation::quat_z, -kQuatPartMax, kQuatPartMax},
     {"quat_w", &Situation::quat_w, -kQuatPartMax, kQuatPartMax},
-    {"vel_x", &Situation::vel_x, -kSpeedPartMaxMps, kSpeedPartMaxMps},
-    {"vel_y", &Situation::vel_y, -kSpeedPartMaxMps, kSpeedPartMaxMps},
-    {"vel_z", &Situation::vel_z, -kSpeedPartMaxMps, kSpeedPartMaxMps},
-    {"fuel_kg", &Situation::fuel_kg, 0.0f, kFuelMaxKg},
+    {"vel_x", &Situation::vel_x, -kSpeedMaxMps, kSpeedMaxMps},
+    {"vel_y", &Situation::vel_y, -kSpeedMaxMps, kSpeedMaxMps},
+    {"vel_z", &Situation::vel_z, -kSpeedMaxMps, kSpeedMaxMps},
+    {"fuel_kg", &Situation::fuel_kg, 0.0f, FlightModel::kMaxFileMassKg},
     {"time_of_day_hours", &Situation::time_of_day_hours, 0.0f, kHoursPerDay},
-    {"wind_speed_mps", &Situation::wind_speed_mps, 0.0f, kWindMaxMps},
+    {"wind_speed_mps", &Situation::wind_speed_mps, 0.0f, WeatherState::kMaxWindMps},
     {"wind_from_deg", &Situation::wind_from_deg, -kTurnDeg, kTurnDeg},
     {"flaps", &Situation::flaps, 0.0f, 1.0f},
 };

@@ -1,8 +1,10 @@
 #include "corvane/config/user_profile.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include <fmt/format.h>
@@ -89,26 +91,64 @@ bool read_quick_look(std::string_view v, QuickLook& slot) {
     return true;
 }
 
+// The texts of the file with the longest value each takes, bytes: the
+// reader skips a longer one, and the writer writes none longer.
+struct TextKey {
+    std::string_view key;
+    std::string UserProfile::*field;
+    std::size_t max_bytes;
+};
+constexpr TextKey kTextKeys[] = {
+    {"profile_name", &UserProfile::profile_name, kProfileNameMaxBytes},
+    {"callsign", &UserProfile::callsign, kProfileCallsignMaxBytes},
+    {"last_aircraft", &UserProfile::last_aircraft, kProfilePathMaxBytes},
+    {"last_livery", &UserProfile::last_livery, kProfileLiveryMaxBytes},
+    {"last_airport", &UserProfile::last_airport, kProfileAirportMaxBytes},
+    {"mp_bind_addr", &UserProfile::mp_bind_addr, kProfileAddressMaxBytes},
+    {"mp_peer_addr", &UserProfile::mp_peer_addr, kProfileAddressMaxBytes},
+    {"vatsim_cid", &UserProfile::vatsim_cid, kProfileCidMaxBytes},
+    {"vatsim_server", &UserProfile::vatsim_server, kProfileAddressMaxBytes},
+    {"vatsim_aircraft_icao", &UserProfile::vatsim_aircraft_icao, kProfileAircraftTypeMaxBytes},
+    {"udp_allowed_senders", &UserProfile::udp_allowed_senders, kProfileSenderListMaxBytes},
+};
+
+// A text as the writer puts it between its quotes: on one line, UTF-8 (a
+// byte that is not becomes U+FFFD) and no longer than `max_bytes` (a longer
+// one is cut as cut_text cuts), so that the reader takes it back whole.
+std::string saved_text(std::string_view s, std::size_t max_bytes) {
+    return cut_text(utf8_lossy(strip_line_breaks(s)), max_bytes);
+}
+
+// The numbers the reader clamps into a range (a value past the limits is
+// skipped); the writer writes them held to that range.
+struct ClampedKey {
+    std::string_view key;
+    float UserProfile::*field;
+    float lo, hi;              // the range a read value is clamped into
+    float limit_lo, limit_hi;  // a value beyond these is refused
+};
+constexpr ClampedKey kClampedKeys[] = {
+    {"time_of_day_hours", &UserProfile::time_of_day_hours, 0.0f, 24.0f, kTimeOfDayMinH, kTimeOfDayMaxH},
+    {"wind_speed_mps", &UserProfile::wind_speed_mps, 0.0f, 50.0f, -kWindSpeedLimitMps, kWindSpeedLimitMps},
+    {"joy_deadzone", &UserProfile::joy_deadzone, 0.0f, 0.35f, -kJoyDeadzoneLimit, kJoyDeadzoneLimit},
+    {"joy_response_curve", &UserProfile::joy_response_curve, 0.0f, 2.5f, -kJoyResponseCurveLimit,
+     kJoyResponseCurveLimit},
+};
+
+// A number as the writer puts it: within lo..hi, not a number as
+// `fallback`, so that the reader takes it back as it stands.
+float saved_clamped(float v, float lo, float hi, float fallback) {
+    return std::isnan(v) ? fallback : std::clamp(v, lo, hi) + 0.0f;
+}
+
+// A direction wrapped into 0..360, as the reader wraps it.
+float wrapped_deg(float v) {
+    const float r = std::fmod(v, 360.0f);
+    return (r < 0.0f ? r + 360.0f : r) + 0.0f;  // -0 becomes 0
+}
+
 // Applies one key line; whether the record took it.
 bool apply(UserProfile& p, std::string_view key, std::string_view v) {
-    struct TextKey {
-        std::string_view key;
-        std::string UserProfile::*field;
-        std::size_t max_bytes;  // a longer value is skipped
-    };
-    static const TextKey texts[] = {
-        {"profile_name", &UserProfile::profile_name, kProfileNameMaxBytes},
-        {"callsign", &UserProfile::callsign, kProfileCallsignMaxBytes},
-        {"last_aircraft", &UserProfile::last_aircraft, kProfilePathMaxBytes},
-        {"last_livery", &UserProfile::last_livery, kProfileNameMaxBytes},
-        {"last_airport", &UserProfile::last_airport, kProfileAirportMaxBytes},
-        {"mp_bind_addr", &UserProfile::mp_bind_addr, kProfileAddressMaxBytes},
-        {"mp_peer_addr", &UserProfile::mp_peer_addr, kProfileAddressMaxBytes},
-        {"vatsim_cid", &UserProfile::vatsim_cid, kProfileCidMaxBytes},
-        {"vatsim_server", &UserProfile::vatsim_server, kProfileAddressMaxBytes},
-        {"vatsim_aircraft_icao", &UserProfile::vatsim_aircraft_icao, kProfileAircraftTypeMaxBytes},
-        {"udp_allowed_senders", &UserProfile::udp_allowed_senders, kProfileSenderListMaxBytes},
-    };
     struct FlagKey {
         std::string_view key;
         bool UserProfile::*field;
@@ -122,7 +162,7 @@ bool apply(UserProfile& p, std::string_view key, std::string_view v) {
         {"joy_invert_throttle", &UserProfile::joy_invert_throttle},
     };
 
-    for (const TextKey& t : texts)
+    for (const TextKey& t : kTextKeys)
         if (key == t.key) {
             if (v.size() > t.max_bytes) return false;
             p.*t.field = std::string(v);
@@ -139,16 +179,12 @@ bool apply(UserProfile& p, std::string_view key, std::string_view v) {
         p.zephra_dir = fs::path(std::string(v));
         return true;
     }
-    if (key == "time_of_day_hours")
-        return read_clamped(v, p.time_of_day_hours, 0.0f, 24.0f, kTimeOfDayMinH, kTimeOfDayMaxH);
-    if (key == "wind_speed_mps")
-        return read_clamped(v, p.wind_speed_mps, 0.0f, 50.0f, -kWindSpeedLimitMps, kWindSpeedLimitMps);
+    for (const ClampedKey& c : kClampedKeys)
+        if (key == c.key) return read_clamped(v, p.*c.field, c.lo, c.hi, c.limit_lo, c.limit_hi);
     if (key == "wind_from_deg") {
         const auto f = parse_number(v);
         if (!f || *f < -kWindFromLimitDeg || *f > kWindFromLimitDeg) return false;
-        float r = std::fmod(*f, 360.0f);
-        if (r < 0.0f) r += 360.0f;
-        p.wind_from_deg = r + 0.0f;  // -0 becomes 0
+        p.wind_from_deg = wrapped_deg(*f);
         return true;
     }
     if (key == "total_flight_sec") return read_total(parse_f64(v), p.total_flight_sec, kTotalFlightMaxSec);
@@ -156,10 +192,6 @@ bool apply(UserProfile& p, std::string_view key, std::string_view v) {
     if (key == "max_altitude_ft") return read_total(parse_f32(v), p.max_altitude_ft, kMaxAltitudeLimitFt);
     if (key == "total_landings") return read_count(parse_u32(v), p.total_landings);
     if (key == "aircraft_flown") return read_count(parse_u32(v), p.aircraft_flown);
-    if (key == "joy_deadzone")
-        return read_clamped(v, p.joy_deadzone, 0.0f, 0.35f, -kJoyDeadzoneLimit, kJoyDeadzoneLimit);
-    if (key == "joy_response_curve")
-        return read_clamped(v, p.joy_response_curve, 0.0f, 2.5f, -kJoyResponseCurveLimit, kJoyResponseCurveLimit);
     if (key.starts_with("quick_look_")) {
         const auto index = parse_usize(key.substr(11));
         return index && *index < kQuickLookSlots && read_quick_look(v, p.quick_looks[*index]);
@@ -234,29 +266,45 @@ UserProfile UserProfile::load(const fs::path& path) {
 }
 
 std::string UserProfile::to_text() const {
+    // Every value held to what the reader takes, so that a save never writes
+    // a line the next start cannot use.
+    const UserProfile defaults;
     const auto flag = [](bool b) { return b ? "true" : "false"; };
-    const auto text = [](std::string_view s) { return strip_line_breaks(s); };
+    const auto text = [this](std::string_view key) {
+        const auto t = std::find_if(std::begin(kTextKeys), std::end(kTextKeys),
+                                    [&](const TextKey& k) { return k.key == key; });
+        assert(t != std::end(kTextKeys) && "UserProfile::to_text(): a text key of kTextKeys");
+        return saved_text(this->*t->field, t->max_bytes);
+    };
+    const auto clamped = [&](std::string_view key) {
+        const auto c = std::find_if(std::begin(kClampedKeys), std::end(kClampedKeys),
+                                    [&](const ClampedKey& k) { return k.key == key; });
+        assert(c != std::end(kClampedKeys) && "UserProfile::to_text(): a number key of kClampedKeys");
+        return saved_clamped(this->*c->field, c->lo, c->hi, defaults.*c->field);
+    };
+    const auto look_part = [](float v, float limit) { return saved_clamped(v, -limit, limit, 0.0f); };
     fmt::memory_buffer b;
     auto out = std::back_inserter(b);
     fmt::format_to(out, "# Corvane User Profile\n[profile]\n");
-    fmt::format_to(out, "profile_name = \"{}\"\n", text(profile_name));
-    fmt::format_to(out, "callsign = \"{}\"\n", text(callsign));
-    fmt::format_to(out, "zephra_dir = \"{}\"\n", text(zephra_dir.string()));
-    fmt::format_to(out, "last_aircraft = \"{}\"\n", text(last_aircraft));
-    fmt::format_to(out, "last_livery = \"{}\"\n", text(last_livery));
-    fmt::format_to(out, "last_airport = \"{}\"\n", text(last_airport));
-    fmt::format_to(out, "time_of_day_hours = {:.2f}\n", time_of_day_hours);
-    fmt::format_to(out, "wind_speed_mps = {:.2f}\n", wind_speed_mps);
-    fmt::format_to(out, "wind_from_deg = {:.1f}\n", wind_from_deg);
+    fmt::format_to(out, "profile_name = \"{}\"\n", text("profile_name"));
+    fmt::format_to(out, "callsign = \"{}\"\n", text("callsign"));
+    fmt::format_to(out, "zephra_dir = \"{}\"\n", saved_text(zephra_dir.string(), kProfilePathMaxBytes));
+    fmt::format_to(out, "last_aircraft = \"{}\"\n", text("last_aircraft"));
+    fmt::format_to(out, "last_livery = \"{}\"\n", text("last_livery"));
+    fmt::format_to(out, "last_airport = \"{}\"\n", text("last_airport"));
+    fmt::format_to(out, "time_of_day_hours = {:.2f}\n", clamped("time_of_day_hours"));
+    fmt::format_to(out, "wind_speed_mps = {:.2f}\n", clamped("wind_speed_mps"));
+    fmt::format_to(out, "wind_from_deg = {:.1f}\n",
+                   std::isfinite(wind_from_deg) ? wrapped_deg(wind_from_deg) : defaults.wind_from_deg);
     fmt::format_to(out, "audio_muted = {}\n", flag(audio_muted));
     fmt::format_to(out, "mp_enabled = {}\n", flag(mp_enabled));
-    fmt::format_to(out, "mp_bind_addr = \"{}\"\n", text(mp_bind_addr));
-    fmt::format_to(out, "mp_peer_addr = \"{}\"\n", text(mp_peer_addr));
+    fmt::format_to(out, "mp_bind_addr = \"{}\"\n", text("mp_bind_addr"));
+    fmt::format_to(out, "mp_peer_addr = \"{}\"\n", text("mp_peer_addr"));
     fmt::format_to(out, "auto_hide_menubar = {}\n", flag(auto_hide_menubar));
-    fmt::format_to(out, "vatsim_cid = \"{}\"\n", text(vatsim_cid));
-    fmt::format_to(out, "vatsim_server = \"{}\"\n", text(vatsim_server));
-    fmt::format_to(out, "vatsim_aircraft_icao = \"{}\"\n", text(vatsim_aircraft_icao));
-    fmt::format_to(out, "udp_allowed_senders = \"{}\"\n", text(udp_allowed_senders));
+    fmt::format_to(out, "vatsim_cid = \"{}\"\n", text("vatsim_cid"));
+    fmt::format_to(out, "vatsim_server = \"{}\"\n", text("vatsim_server"));
+    fmt::format_to(out, "vatsim_aircraft_icao = \"{}\"\n", text("vatsim_aircraft_icao"));
+    fmt::format_to(out, "udp_allowed_senders = \"{}\"\n", text("udp_allowed_senders"));
     fmt::format_to(out, "\n[logbook]\n");
     fmt::format_to(out, "total_flight_sec = {:.1f}\n", saved_total(total_flight_sec, kTotalFlightMaxSec));
     fmt::format_to(out, "total_landings = {}\n", total_landings);
@@ -265,15 +313,17 @@ std::string UserProfile::to_text() const {
     fmt::format_to(out, "aircraft_flown = {}\n", aircraft_flown);
     fmt::format_to(out, "\n[joystick]\n");
     fmt::format_to(out, "joy_enabled = {}\n", flag(joy_enabled));
-    fmt::format_to(out, "joy_deadzone = {:.3f}\n", joy_deadzone);
-    fmt::format_to(out, "joy_response_curve = {:.3f}\n", joy_response_curve);
+    fmt::format_to(out, "joy_deadzone = {:.3f}\n", clamped("joy_deadzone"));
+    fmt::format_to(out, "joy_response_curve = {:.3f}\n", clamped("joy_response_curve"));
     fmt::format_to(out, "joy_invert_pitch = {}\n", flag(joy_invert_pitch));
     fmt::format_to(out, "joy_invert_throttle = {}\n", flag(joy_invert_throttle));
     fmt::format_to(out, "\n[quick_looks]\n");
     for (std::size_t i = 0; i < quick_looks.size(); ++i) {
         const QuickLook& q = quick_looks[i];
-        fmt::format_to(out, "quick_look_{} = \"{:.3f},{:.3f},{:.3f},{:.1f},{:.1f}\"\n", i, q.x_m, q.y_m, q.z_m,
-                       q.yaw_deg, q.pitch_deg);
+        fmt::format_to(out, "quick_look_{} = \"{:.3f},{:.3f},{:.3f},{:.1f},{:.1f}\"\n", i,
+                       look_part(q.x_m, kQuickLookOffsetMaxM), look_part(q.y_m, kQuickLookOffsetMaxM),
+                       look_part(q.z_m, kQuickLookOffsetMaxM), look_part(q.yaw_deg, kQuickLookYawMaxDeg),
+                       look_part(q.pitch_deg, kQuickLookPitchMaxDeg));
     }
     return fmt::to_string(b);
 }

@@ -124,31 +124,34 @@ TEST(Situation, ParseDefaultsAndOddValues) {
 
 // Hostile snapshots: one number outside what an aircraft's state can be
 // refuses the whole file, naming the line and the key; the ends of each
-// range are still taken.
+// range are still taken. Position, speed, fuel and wind end where the flight
+// model's own bounds do.
 TEST(HostileFiles, SituationOutOfRangeIsRefusedWhole) {
     struct Case {
         const char* text;
         const char* error;  // empty: accepted
     };
     const Case cases[] = {
-        {"pos_y = 3.4e38\n", "line 1: pos_y 3.4e+38 is outside -1000..40000"},
-        {"# c\npos_x = 1\npos_z = -2e6\n", "line 3: pos_z -2e+06 is outside -1e+06..1e+06"},
-        {"vel_x = 6000\n", "line 1: vel_x 6000 is outside -1500..1500"},
-        {"vel_z = -inf\n", "line 1: vel_z -inf is outside -1500..1500"},
+        {"pos_y = 3.4e38\n", "line 1: pos_y 3.4e+38 is outside -1e+07..1e+07"},
+        {"# c\npos_x = 1\npos_z = -1.0001e7\n", "line 3: pos_z -1.0001e+07 is outside -1e+07..1e+07"},
+        {"vel_x = 3000.5\n", "line 1: vel_x 3000.5 is outside -3000..3000"},
+        {"vel_z = -inf\n", "line 1: vel_z -inf is outside -3000..3000"},
         {"quat_w = nan\n", "line 1: quat_w nan is outside -16..16"},
         {"quat_y = 1e30\n", "line 1: quat_y 1e+30 is outside -16..16"},
-        {"fuel_kg = -20\n", "line 1: fuel_kg -20 is outside 0..400000"},
+        {"fuel_kg = -20\n", "line 1: fuel_kg -20 is outside 0..1e+06"},
+        {"fuel_kg = 1.5e6\n", "line 1: fuel_kg 1.5e+06 is outside 0..1e+06"},
         {"time_of_day_hours = 1e30\n", "line 1: time_of_day_hours 1e+30 is outside 0..24"},
         {"time_of_day_hours = 24.01\n", "line 1: time_of_day_hours 24.01 is outside 0..24"},
-        {"wind_speed_mps = -1\n", "line 1: wind_speed_mps -1 is outside 0..100"},
+        {"wind_speed_mps = -1\n", "line 1: wind_speed_mps -1 is outside 0..45"},
+        {"wind_speed_mps = 45.5\n", "line 1: wind_speed_mps 45.5 is outside 0..45"},
         {"wind_from_deg = 720\n", "line 1: wind_from_deg 720 is outside -360..360"},
         {"flaps = 5\n", "line 1: flaps 5 is outside 0..1"},
         {"flaps = 1e34\n", "line 1: flaps 1e+34 is outside 0..1"},
         // A bad value is refused even when a later line would replace it.
         {"flaps = 2\nflaps = 0.5\n", "line 1: flaps 2 is outside 0..1"},
         // The ends of the ranges, and a word that is no number (skipped).
-        {"pos_y = -1000\npos_y = 40000\ntime_of_day_hours = 24\nflaps = 0\nwind_from_deg = -360\n"
-         "fuel_kg = 400000\nvel_y = -1500\nflaps = lots\n",
+        {"pos_y = -10000000\npos_y = 10000000.000\ntime_of_day_hours = 24\nflaps = 0\nwind_from_deg = -360\n"
+         "fuel_kg = 1000000\nvel_y = -3000\nwind_speed_mps = 45\nflaps = lots\n",
          ""},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "corvane/formats/text.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -316,6 +317,8 @@ TEST(HostileFiles, ProfileValuesOutOfRangeAreSkipped) {
         {"mp_peer_addr = \"" + std::string(262, 'h') + "\"", true},
         {"last_aircraft = \"" + std::string(4097, 'a') + "\"", false},
         {"zephra_dir = \"" + std::string(4097, 'z') + "\"", false},
+        {"last_livery = \"" + std::string(4097, 'l') + "\"", false},
+        {"last_livery = \"" + std::string(4096, 'l') + "\"", true},
         {"udp_allowed_senders = \"" + std::string(4097, '1') + "\"", false},
         {"max_altitude_ft = 3.4e38", false},
         {"max_mach = 50.5", false},
@@ -400,6 +403,61 @@ TEST(HostileFiles, LogbookTotalsSaveWhatTheLoaderTakesBack) {
         EXPECT_EQ(back.max_altitude_ft, c.saved_altitude_ft);
         EXPECT_EQ(profile_load_notice(back), "");
     }
+}
+
+// Whatever the record holds, a save writes only lines the loader takes: a
+// file the program wrote is read whole (so it never makes a copy of
+// itself) and comes back as it was written. Texts past their limits (cut
+// on a character boundary), bytes that are not UTF-8, numbers that are not
+// finite or lie past their ranges, quick looks off the flight deck.
+TEST(HostileFiles, EveryLineASaveWritesIsReadBack) {
+    const std::string cjk = "\xe6\xa9\x9f";  // U+6A5F, three bytes
+    const auto past = [&](std::size_t max_bytes) {
+        std::string s;
+        while (s.size() <= max_bytes) s += cjk;
+        return s;
+    };
+    const float nan = std::nanf("");
+    UserProfile p;
+    p.profile_name = past(kProfileNameMaxBytes);
+    p.callsign = past(kProfileCallsignMaxBytes);
+    p.zephra_dir = "/srv/\xff\xfe" + past(kProfilePathMaxBytes);
+    p.last_aircraft = past(kProfilePathMaxBytes);
+    p.last_livery = "Bad \xc3 byte " + past(kProfileLiveryMaxBytes);
+    p.last_airport = past(kProfileAirportMaxBytes);
+    p.mp_bind_addr = past(kProfileAddressMaxBytes);
+    p.mp_peer_addr = "\x80";
+    p.vatsim_cid = past(kProfileCidMaxBytes);
+    p.vatsim_server = past(kProfileAddressMaxBytes);
+    p.vatsim_aircraft_icao = past(kProfileAircraftTypeMaxBytes);
+    p.udp_allowed_senders = past(kProfileSenderListMaxBytes);
+    p.time_of_day_hours = nan;
+    p.wind_speed_mps = INFINITY;
+    p.wind_from_deg = -INFINITY;
+    p.joy_deadzone = 3.4e38f;
+    p.joy_response_curve = -1.0f;
+    p.quick_looks[0] = QuickLook{nan, 6.0f, -1e30f, 400.0f, -INFINITY};
+    p.quick_looks[1] = QuickLook{4.9999f, -5.0f, 0.0f, 179.99f, 89.99f};
+
+    const std::string text = p.to_text();
+    const UserProfile back = UserProfile::parse(text);
+    EXPECT_EQ(back.file_record.unused_lines, 0u);
+    EXPECT_EQ(back.to_text(), text);
+    // A text past its limit is cut to it, on a character boundary, with the
+    // cut's mark; one within it comes back as held.
+    EXPECT_EQ(back.profile_name, p.profile_name.substr(0, 41 * cjk.size()) + std::string(kCutMark));
+    EXPECT_TRUE(is_valid_utf8(back.profile_name));
+    EXPECT_TRUE(back.last_livery.starts_with("Bad \xef\xbf\xbd byte \xe6\xa9\x9f")) << back.last_livery.substr(0, 20);
+    EXPECT_LE(back.last_livery.size(), kProfileLiveryMaxBytes);
+    EXPECT_EQ(back.mp_peer_addr, "\xef\xbf\xbd");
+    // Numbers: not a number as the default, the rest held to their ranges.
+    EXPECT_EQ(back.time_of_day_hours, UserProfile{}.time_of_day_hours);
+    EXPECT_EQ(back.wind_speed_mps, 50.0f);
+    EXPECT_EQ(back.wind_from_deg, UserProfile{}.wind_from_deg);
+    EXPECT_EQ(back.joy_deadzone, 0.35f);
+    EXPECT_EQ(back.joy_response_curve, 0.0f);
+    EXPECT_EQ(back.quick_looks[0], (QuickLook{0.0f, 5.0f, -5.0f, 180.0f, -90.0f}));
+    EXPECT_EQ(back.quick_looks[1], (QuickLook{5.0f, -5.0f, 0.0f, 180.0f, 90.0f}));
 }
 
 TEST(UserProfile, SectionsAreNotTracked) {

@@ -6,6 +6,7 @@
 #include "corvane/fdm/attitude.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/fdm/trim.hpp"
+#include "environment_internal.hpp"
 #include "fdm_math.hpp"
 
 namespace corvane {
@@ -24,8 +25,8 @@ void FlightModel::update_air_data(float origin_elevation_m) {
     altitude_msl_m = origin_elevation_m + position.y;
     const Atmosphere atm = isa_atmosphere(altitude_msl_m);
     oat_c = atm.temperature_k - kZeroCelsiusK;
-    // Air data follow the velocity over the ground: no wind is subtracted.
-    const Vec3 air_body = rotate_inverse(orientation, velocity);
+    // Speeds and angles through the air; the vertical speed over the ground.
+    const Vec3 air_body = rotate_inverse(orientation, velocity - air_wind_mps);
     tas_mps = length(air_body);
     mach = mach_number(tas_mps, atm);
     if (!pitot_failed) ias_kt = std::sqrt(atm.density_kgm3 / kSeaLevelDensityKgm3) * tas_mps * kKnotsPerMps;
@@ -88,6 +89,8 @@ void FlightModel::clear_for_placement() {
     ap_rollout_armed = false;
     ap_pitch_trim = 0.0f;
     ap_gains_age_s = std::numeric_limits<float>::infinity();
+    air_wind_mps = steady_wind_mps(weather);
+    g_load = 1.0f;  // steady flight or at rest, not the last step's pull
 }
 
 void FlightModel::winch_launch(ControlInputs& controls, float origin_elevation_m) {

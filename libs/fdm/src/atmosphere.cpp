@@ -36,4 +36,8 @@ float mach_number(float tas_mps, const Atmosphere& air) {
     return tas_mps / std::max(air.speed_of_sound_mps, kLeastSpeedOfSoundMps);
 }
 
+float true_airspeed_mps(float mach, const Atmosphere& air) {
+    return mach * std::max(air.speed_of_sound_mps, kLeastSpeedOfSoundMps);
+}
+
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "corvane/fdm/atmosphere.hpp"
 #include "fdm_math.hpp"
 #include "systems_internal.hpp"
 
@@ -24,7 +25,6 @@ Vec3 to_vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 // held to them, so no product of the model's formulas leaves the float range.
 constexpr float kMaxExtentM = 150.0f;         // positions, lengths and chords
 constexpr float kMaxAngleDeg = 360.0f;        // dihedral, sweep, incidence, gear angles
-constexpr float kMaxFileMassKg = 1.0e6f;      // masses and fuel
 constexpr float kMaxPowerW = 1.0e8f;
 constexpr float kMaxThrustLbf = 1.0e6f;
 constexpr float kMaxSpeedKt = 5000.0f;        // speed limits
@@ -65,9 +65,10 @@ void hold_position(std::array<float, 3>& p, const std::array<float, 3>& fallback
 AcfAircraft screened(const AcfAircraft& in) {
     const AcfAircraft d;
     AcfAircraft a = in;
-    a.empty_mass_kg = bounded(a.empty_mass_kg, -kMaxFileMassKg, kMaxFileMassKg, d.empty_mass_kg);
-    a.max_mass_kg = bounded(a.max_mass_kg, -kMaxFileMassKg, kMaxFileMassKg, d.max_mass_kg);
-    a.max_fuel_kg = bounded(a.max_fuel_kg, -kMaxFileMassKg, kMaxFileMassKg, d.max_fuel_kg);
+    const float mass_max_kg = FlightModel::kMaxFileMassKg;
+    a.empty_mass_kg = bounded(a.empty_mass_kg, -mass_max_kg, mass_max_kg, d.empty_mass_kg);
+    a.max_mass_kg = bounded(a.max_mass_kg, -mass_max_kg, mass_max_kg, d.max_mass_kg);
+    a.max_fuel_kg = bounded(a.max_fuel_kg, -mass_max_kg, mass_max_kg, d.max_fuel_kg);
     hold_position(a.cg, d.cg);
     a.max_power_w = bounded(a.max_power_w, 0.0f, kMaxPowerW, d.max_power_w);
     a.max_thrust = bounded(a.max_thrust, 0.0f, kMaxThrustLbf, d.max_thrust);
@@ -696,10 +697,11 @@ void FlightModel::restore_recorder_frame(const RecorderFrame& f, float origin_el
     position = f.position;
     velocity = f.velocity;
     // What the step derives from the motion for its displays (altitude,
-    // outside air, true airspeed, skin), then the recorded readings over the
-    // air data.
+    // outside air, skin), then the recorded readings over the air data. The
+    // frame keeps no wind: its true airspeed is its Mach number's.
     update_air_data(origin_elevation_m);
     skin_temperature_step(*this);
+    tas_mps = true_airspeed_mps(f.mach, isa_atmosphere(altitude_msl_m));
     ias_kt = f.ias_kt;
     engine_rpm = f.engine_rpm;
     prop_angle_deg = f.prop_angle_deg;

@@ -14,11 +14,10 @@ namespace corvane {
 namespace {
 
 // Ranges the model's formulas stay finite within; where the flight model's
-// own rules give a range (wind, turbulence, fuel) it is that one.
-constexpr float kMaxPositionM = 1.0e7f;      // local frame, each axis
-constexpr float kMaxSpeedMps = 3000.0f;      // each world axis
+// own rules give a range (wind, turbulence, fuel) it is that one. The
+// motion's and the wind's are the model's own numbers (FlightModel,
+// WeatherState), which a loaded situation is held to as well.
 constexpr float kMaxGroundHeightM = 12000.0f;
-constexpr float kMaxWindMps = 45.0f;
 constexpr float kMaxThermalMps = 15.0f;
 constexpr float kMaxAltitudeFt = 100000.0f;
 constexpr float kMaxTargetKt = 2000.0f;
@@ -83,7 +82,7 @@ void FlightModel::screen_outside_values() {
         last = v;
     };
     hold(ground_height, -kMaxGroundHeightM, kMaxGroundHeightM);
-    hold(weather.wind_speed_mps, 0.0f, kMaxWindMps);
+    hold(weather.wind_speed_mps, 0.0f, WeatherState::kMaxWindMps);
     hold_direction(weather.wind_from_deg);
     hold(weather.turbulence, 0.0f, 1.0f);
     hold(weather.precipitation, 0.0f, 1.0f);

@@ -185,6 +185,7 @@ void FlightModel::step(float dt_s, const ControlInputs& inputs, float origin_ele
         update_icing(*this, h);
         sim_time += static_cast<double>(h);
         sub.wind_world_mps = wind_velocity(*this);
+        air_wind_mps = sub.wind_world_mps;  // the air data's, after the last sub-step
         sub.moment_body_nm = turbulence_moment(*this);
         if (sub.records_force_vectors) force_vectors.clear();
         set_substep_airflow(*this, sub, sub.wind_world_mps, copy.yoke_pitch + copy.elevator_trim);

@@ -117,6 +117,7 @@ public:
         m_.on_ground = false;
         m_.on_water = false;
         m_.angular_rate = {};
+        m_.air_wind_mps = {};  // weighed through air at rest
         m_.ap_master = false;
         m_.autothrottle = false;
         m_.force_vectors.clear();

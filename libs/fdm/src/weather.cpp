@@ -56,7 +56,7 @@ Result<std::string> WeatherState::apply_metar(std::string_view metar) {
             const std::size_t g = rest.find('G');
             if (g != std::string_view::npos) {
                 if (const auto kt = read_number(rest.substr(0, g))) {
-                    wind_speed_mps = std::clamp(*kt * kMpsPerKnot, 0.0f, 45.0f);
+                    wind_speed_mps = std::clamp(*kt * kMpsPerKnot, 0.0f, kMaxWindMps);
                     recognised = true;
                 }
                 if (const auto gust = read_number(rest.substr(g + 1))) {
@@ -64,7 +64,7 @@ Result<std::string> WeatherState::apply_metar(std::string_view metar) {
                     turbulence = std::min(std::max(spread / 18.0f, 0.15f), 1.0f);
                 }
             } else if (const auto kt = read_number(rest)) {
-                wind_speed_mps = std::clamp(*kt * kMpsPerKnot, 0.0f, 45.0f);
+                wind_speed_mps = std::clamp(*kt * kMpsPerKnot, 0.0f, kMaxWindMps);
                 turbulence = std::clamp(*kt / 40.0f, 0.0f, 0.5f);
                 recognised = true;
             }

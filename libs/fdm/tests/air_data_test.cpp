@@ -3,8 +3,13 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/trim.hpp"
+#include "corvane/formats/units.hpp"
+#include "environment_internal.hpp"
 #include "fdm_fixtures.hpp"
 
 using namespace corvane;
@@ -69,8 +74,10 @@ TEST(AirData, BodyVelocityAngles) {
 
 TEST(AirData, AttitudeFromOrientation) {
     FlightModel m;
+    m.g_load = 0.48f;  // pushed over in the flight before
     // Heading 90: a turn of −90° about the vertical.
     m.place_on_ground({10.0f, 99.0f, -20.0f}, 1.5707964f, 3.0f);
+    EXPECT_EQ(m.g_load, 1.0f);
     EXPECT_NEAR(m.heading_deg, 90.0f, 1e-3f);
     EXPECT_NEAR(m.pitch_deg, 0.0f, 1e-4f);
     EXPECT_NEAR(m.roll_deg, 0.0f, 1e-4f);
@@ -153,4 +160,108 @@ TEST(AirData, WinchLaunchWithoutAGlideToTrim) {
     EXPECT_FLOAT_EQ(m.velocity.x, 0.0f);
     EXPECT_FLOAT_EQ(m.velocity.z, 0.0f);
     EXPECT_FLOAT_EQ(m.velocity.y, 2.5f);
+}
+
+// ---------------------------------------------------------------------------
+// Air data in wind: speeds and angles through the air, whatever the wind
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The air a test flies in: a steady wind of `speed_kt` blowing from
+// `from_deg`, a thermal's lift and the turbulence.
+struct Air {
+    const char* what;
+    float from_deg = 0.0f;
+    float speed_kt = 0.0f;
+    float thermal_mps = 0.0f;
+    float turbulence = 0.0f;
+
+    void set(WeatherState& w) const {
+        w.wind_from_deg = from_deg;
+        w.wind_speed_mps = speed_kt / kKnotsPerMps;
+        w.thermal_strength = thermal_mps;
+        w.turbulence = turbulence;
+    }
+};
+
+constexpr Air kCalm{"calm"};
+constexpr Air kHeadwind{"20 kt on the nose", 0.0f, 20.0f};
+constexpr Air kTailwind{"20 kt from behind", 180.0f, 20.0f};
+constexpr Air kRightCrosswind{"20 kt from the right", 90.0f, 20.0f};
+
+}  // namespace
+
+// Standing still facing 15 kt, the trainer's dial reads the wind. Trimmed
+// for its cruise heading north and flown hands-off for 30 s at the window's
+// step in 20 kt from the nose, the tail and the right, it flies through the
+// air as it does in calm air: the same indicated airspeed and no slip, its
+// velocity over the ground the calm air's plus the wind.
+TEST(AirDataInWind, SpeedsAndSlipThroughTheAir) {
+    {
+        SCOPED_TRACE("standing still facing 15 kt");
+        FlightModel m = test::demo_trainer();
+        Air{"", 0.0f, 15.0f}.set(m.weather);
+        m.place_on_ground({}, 0.0f, 0.0f);
+        EXPECT_NEAR(m.ias_kt, 15.0f, 0.3f);  // from the placement on
+        ControlInputs c = test::start_controls();
+        c.parking_brake = 1.0f;
+        DatarefMap store;
+        for (int k = 0; k < 40; ++k) m.step(test::kWindowStepS, c, 0.0f, store);
+        EXPECT_LT(length(m.velocity), 0.05f);
+        EXPECT_NEAR(m.ias_kt, 15.0f, 0.3f);
+        EXPECT_NEAR(m.tas_mps, 15.0f / kKnotsPerMps, 0.15f);
+        EXPECT_NEAR(m.slip_deg, 0.0f, 0.5f);
+    }
+
+    FlightModel in_calm;
+    for (const Air& air : {kCalm, kHeadwind, kTailwind, kRightCrosswind}) {
+        SCOPED_TRACE(air.what);
+        FlightModel m = test::demo_fleet_model_aloft(test::fleet_aircraft("Trainer"), test::kFleetAloftM);
+        air.set(m.weather);
+        const Result<Trim> trim = cruise_trim(m, 0.0f, 0.0f);
+        ASSERT_TRUE(trim) << trim.error().text;
+        ControlInputs controls = test::start_controls();
+        apply_trim(m, controls, *trim, 0.0f, 0.0f);
+        EXPECT_NEAR(m.tas_mps, trim->request.airspeed_mps, 0.01f);  // placed at its airspeed through the air
+        DatarefMap store;
+        for (float t = 0.0f; t < 30.0f; t += test::kWindowStepS) m.step(test::kWindowStepS, controls, 0.0f, store);
+        if (air.speed_kt == 0.0f) in_calm = m;
+        EXPECT_NEAR(m.ias_kt, in_calm.ias_kt, 0.5f);
+        EXPECT_NEAR(m.slip_deg, 0.0f, 0.5f);
+        EXPECT_LT(length(m.velocity - steady_wind_mps(m.weather) - in_calm.velocity), 0.3f);
+    }
+}
+
+// The stall warning's angle is one through the air: the trainer held at its
+// warning angle through the air less and more half a degree, in calm air, in
+// 20 kt from the nose, the tail and the right, in a 3 m/s thermal and in a
+// turbulent wind, reads that angle after a step and is past the warning only
+// at the larger one.
+TEST(AirDataInWind, StallWarningAngleThroughTheAir) {
+    const Air airs[] = {
+        kCalm, kHeadwind, kTailwind, kRightCrosswind,
+        {"a 3 m/s thermal", 0.0f, 0.0f, 3.0f},  // at the local origin, a cell's middle: 3 m/s up
+        {"10 kt from the left, turbulent", 270.0f, 10.0f, 0.0f, 0.6f},
+    };
+    constexpr float kAirspeedMps = 35.0f;
+    constexpr double kGustyTimeS = 10.0;  // where every gust component is well away from zero
+    for (const Air& air : airs) {
+        for (const float past_deg : {-0.5f, 0.5f}) {
+            SCOPED_TRACE(fmt::format("{}, {:+.1f}° past the warning", air.what, past_deg));
+            FlightModel m = test::demo_fleet_model_aloft(test::fleet_aircraft("Trainer"), test::kFleetAloftM);
+            air.set(m.weather);
+            m.sim_time = kGustyTimeS;
+            const float aoa_deg = m.stall_warning_aoa_deg + past_deg;
+            // Nose north, on a level path through the air, which moves with
+            // the wind; one shortest step moves nothing the angles show.
+            m.orientation = quat_about_x(aoa_deg * kRadiansPerDegree);
+            m.velocity = Vec3{0.0f, 0.0f, -kAirspeedMps} + wind_velocity(m);
+            DatarefMap store;
+            m.step(FlightModel::kMinStepS, test::start_controls(), 0.0f, store);
+            EXPECT_NEAR(m.aoa_deg, aoa_deg, 0.05f);
+            EXPECT_NEAR(m.slip_deg, 0.0f, 0.05f);
+            EXPECT_EQ(m.aoa_deg > m.stall_warning_aoa_deg, past_deg > 0.0f);
+        }
+    }
 }

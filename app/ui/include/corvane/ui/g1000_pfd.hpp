@@ -16,15 +16,15 @@ struct PfdInputs {
     float heading_deg = 0.0f;
     float pitch_deg = 0.0f;
     float roll_deg = 0.0f;
-    Vec3 velocity_mps{};
+    float tas_kt = 0.0f;       // true airspeed, the air data's
     float altitude_ft = 0.0f;  // above sea level
     float course_deg = 210.0f;
     float baro_inhg = 29.92f;
     bool flight_director = true;
 };
 
-// Speed shown: |velocity| in knots, at least 96 (not a number: 96).
-float pfd_speed_kt(Vec3 velocity_mps);
+// Speed shown: the true airspeed in knots, at least 96 (not a number: 96).
+float pfd_speed_kt(float tas_kt);
 // "{:03.0}°" of the heading reduced into [0, 360) first (359.6 reads 360°).
 std::string pfd_heading_text(float heading_deg);
 PaintShapes pfd_shapes(ImVec2 min, ImVec2 max, const PfdInputs& in);

@@ -14,10 +14,15 @@
 // The airport text comes back as it was written (the pair of quotes around
 // it goes, quotes and blanks inside stay). Loading starts from the defaults
 // below; unknown keys, malformed lines and unparsable numbers are skipped.
-// Nothing is clamped or normalised, but a number outside the range an aircraft's state can have (position, speed,
-// orientation parts, fuel, hour, wind, flaps; not finite included) refuses
-// the whole snapshot, naming its line and key. Files written before the
-// last line was added load without it (on_ground stays none).
+// Nothing is clamped or normalised, but a number outside the range an
+// aircraft's state can have (not finite included) refuses the whole
+// snapshot, naming its line and key. Position, speed, fuel and wind have
+// the flight model's own bounds (FlightModel::kMaxPositionM, kMaxSpeedMps,
+// kMaxFileMassKg, WeatherState::kMaxWindMps), so whatever state the model
+// flies in is saved and loaded again; the orientation's parts, the hour,
+// the wind's direction and the flaps have ranges of their own. Files
+// written before the last line was added load without it (on_ground stays
+// none).
 #include <filesystem>
 #include <optional>
 #include <string>

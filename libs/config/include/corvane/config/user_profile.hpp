@@ -20,6 +20,11 @@
 // dropped) and read back as it was written: the one pair of quotes around
 // it goes, any quote, "=", "#" or blank inside stays.
 //
+// The writer writes only lines the reader takes: every value is held to
+// what the reader takes back as it stands (a text to its limit below and to
+// UTF-8, a number to its range), so a file the program wrote is always read
+// whole.
+//
 // Loading never fails: a missing file gives the defaults, a bad line is
 // skipped, a bad number keeps the field's previous value, and numbers are
 // brought into their ranges (see the field comments). A quick look, a
@@ -31,8 +36,9 @@
 // (ProfileFileRecord) and every save follows one rule: a file that could not
 // be read at start-up is never replaced, and the run's first save keeps the
 // old file as "corvane.toml.bak" beside it unless the run read that file
-// whole (every line used): so the copy of a file with lines the program
-// could not use outlives the later runs that read the cleaned file.
+// whole (every line used). Since the program writes no line it cannot read,
+// only lines someone else wrote make a copy: the copy of the user's file
+// outlives the later runs that read the files the program wrote.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -84,7 +90,9 @@ inline constexpr float kJoyDeadzoneLimit = 1.0f;
 inline constexpr float kJoyResponseCurveLimit = 10.0f;
 // Texts, by what takes them: an online-network callsign, CID and aircraft
 // type; an airport code as the ICAO fields take it; "host:port" addresses
-// (a 253-byte host name); names shown in one line; paths; the sender list.
+// (a 253-byte host name); the pilot's name, shown in one line; paths; the
+// livery, a folder's name, which no file system makes longer than a path;
+// the sender list.
 inline constexpr std::size_t kProfileCallsignMaxBytes = 16;
 inline constexpr std::size_t kProfileCidMaxBytes = 16;
 inline constexpr std::size_t kProfileAircraftTypeMaxBytes = 16;
@@ -92,6 +100,7 @@ inline constexpr std::size_t kProfileAirportMaxBytes = 16;
 inline constexpr std::size_t kProfileAddressMaxBytes = 262;
 inline constexpr std::size_t kProfileNameMaxBytes = 128;
 inline constexpr std::size_t kProfilePathMaxBytes = 4096;
+inline constexpr std::size_t kProfileLiveryMaxBytes = kProfilePathMaxBytes;
 inline constexpr std::size_t kProfileSenderListMaxBytes = 4096;
 
 // What the loader found at the profile's path.
@@ -183,9 +192,12 @@ struct UserProfile {
     // counted).
     static UserProfile parse(std::string_view text);
 
-    // The whole file from the fixed template. Text values lose CR and LF;
-    // the logbook totals are written held to 0..their limits (not a number:
-    // 0), as the loader takes them.
+    // The whole file from the fixed template, every value as the loader
+    // takes it back: texts lose CR and LF, bytes that are not UTF-8 become
+    // U+FFFD and a text past its limit is cut (cut_text); the weather and
+    // joystick numbers, the quick looks and the logbook totals are written
+    // held to their ranges (the direction wrapped; not a number: the default,
+    // 0 for a quick look or a total).
     std::string to_text() const;
     // Every saver of the profile goes through here. Refused when the file
     // could not be read at start-up (it is never replaced). The run's first

@@ -18,5 +18,7 @@ Atmosphere isa_atmosphere(float altitude_m);
 // The Mach number of a true airspeed `tas_mps` in `air`: over its speed of
 // sound, taken as at least 250 m/s.
 float mach_number(float tas_mps, const Atmosphere& air);
+// The true airspeed (m/s) of a `mach` number in `air`: mach_number's inverse.
+float true_airspeed_mps(float mach, const Atmosphere& air);
 
 }  // namespace corvane

@@ -240,6 +240,15 @@ struct FlightModel {
     static constexpr float kMinStepS = 0.0001f;          // a step's dt is held to this range
     static constexpr float kMaxStepS = 0.05f;
     static constexpr float kMaxAngularRateRadps = 3.5f;  // per body axis
+    // The motion's outer bounds, on each axis: the step holds the position
+    // (local frame) and the velocity (world axes) within ±these, where the
+    // model's formulas stay finite. A saved situation holds no more, and a
+    // loaded one may hold no more either.
+    static constexpr float kMaxPositionM = 1.0e7f;
+    static constexpr float kMaxSpeedMps = 3000.0f;
+    // Any mass an aircraft file gives (empty, maximum, fuel capacity) is held
+    // to this, so no fuel load the model carries is larger.
+    static constexpr float kMaxFileMassKg = 1.0e6f;
     // The lowest dry mass the construction gives, so the lowest mass in
     // flight (no fuel, no payload): the step never divides by a smaller mass
     // or by the inertia of a smaller one.
@@ -289,7 +298,9 @@ struct FlightModel {
     void step(float dt_s, const ControlInputs& inputs, float origin_elevation_m, DatarefMap& store);
 
     // Recomputes the air data members, the altitude and the outside air
-    // temperature there from the motion state.
+    // temperature there from the motion state: the speeds, Mach and angles
+    // through the air (the velocity less `air_wind_mps`), the vertical speed
+    // and attitude over the ground.
     void update_air_data(float origin_elevation_m);
 
     // The recorder's frame of the current state at the current simulated
@@ -343,7 +354,8 @@ struct FlightModel {
     // What every placement clears of the flight before it: the rotation,
     // what the gear legs, airframe and belly points held (compression, grip,
     // side bend), on the water, the last touchdown, and the autopilot's
-    // armed roll-out, learnt pitch trim and weighed gains.
+    // armed roll-out, learnt pitch trim and weighed gains. The air data are
+    // then taken in the weather's steady wind, and the load factor is 1 g.
     void clear_for_placement();
 
     // Glider winch launch: released 300 m above the ground on the nose's
@@ -374,6 +386,10 @@ struct FlightModel {
     bool ground_paved = true;
 
     // --- Air data (update_air_data) -----------------------------------------
+    // m/s, world axes: the wind the air data are taken in. The step leaves
+    // the wind its last sub-step flew in (steady wind, gusts, thermal and
+    // shear); a placement leaves the steady wind.
+    Vec3 air_wind_mps;
     float ias_kt = 0.0f;
     float tas_mps = 0.0f;
     float aoa_deg = 0.0f;

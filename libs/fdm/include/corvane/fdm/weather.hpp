@@ -11,6 +11,10 @@ namespace corvane {
 // turbulence, thermals and windshear; the renderer and the audio engine read
 // time of day, precipitation and visibility.
 struct WeatherState {
+    // The strongest wind the model flies in (m/s): a METAR's wind, the step
+    // and a loaded situation hold it to this.
+    static constexpr float kMaxWindMps = 45.0f;
+
     float wind_speed_mps = 3.0f;
     float wind_from_deg = 210.0f;      // direction the wind blows from, 0..360
     float time_of_day_hours = 10.5f;   // local time
