@@ -201,8 +201,9 @@ TEST_P(StallAtIdle, FullBackStickStallsItAfterItsWarning) {
         SCOPED_TRACE(c.name);
         Aloft a = built;
         if (c.full_tanks) {
-            a.model.fuel_kg = fill_tanks(a.model.tanks, a.model.fuel_capacity_kg);
-            a.model.mass_kg = a.model.dry_mass_kg + a.model.payload_kg + a.model.fuel_kg;
+            FlightModel& m = a.model;
+            m.fuel_kg = m.tanks.empty() ? m.fuel_capacity_kg : fill_tanks(m.tanks, m.fuel_capacity_kg);
+            m.mass_kg = m.dry_mass_kg + m.payload_kg + m.fuel_kg;
         }
         const Result<float> vs = stall_speed_mps(a.model, c.flap_ratio, c.gear_down, kElevationM);
         ASSERT_TRUE(vs) << vs.error().text;
