@@ -13,7 +13,7 @@
 //
 // Coordinates are the aircraft's body axes in metres: x to the right wing,
 // y up, z aft (the nose points to -z), about the reference point of the
-// aircraft file (its positions: centre of gravity 1.68 m aft of it, wing root
+// aircraft file (its positions: centre of gravity 1.83 m aft of it, wing root
 // 1.77 m aft and 1.07 m up, main wheels 2.32 m aft and touching the ground
 // 1.22 m below it). The body and the cockpit are attached at the reference
 // point; the propeller is drawn about its hub and attached at the hub
@@ -97,11 +97,10 @@ std::string body_obj() {
                    "sim/flightmodel2/wing/aileron1_deg[0]");
     hinged_surface(b, {0, 1.12f, 2.60f}, 3.95f, 5.40f, 0.31f, 0.045f, "1 0 0",
                    "sim/flightmodel2/wing/aileron1_deg[1]");
-    // The elevator is the outer two thirds of each tailplane half; the inner
-    // third is fixed.
-    hinged_surface(b, {0, 0.30f, 6.20f}, -1.83f, -0.71f, 0.37f, 0.025f, "1 0 0",
+    // The elevator spans each tailplane half from the tail cone to the tip.
+    hinged_surface(b, {0, 0.30f, 6.20f}, -1.83f, -0.05f, 0.37f, 0.025f, "1 0 0",
                    "sim/flightmodel2/wing/elevator1_deg[0]");
-    hinged_surface(b, {0, 0.30f, 6.20f}, 0.71f, 1.83f, 0.37f, 0.025f, "1 0 0",
+    hinged_surface(b, {0, 0.30f, 6.20f}, 0.05f, 1.83f, 0.37f, 0.025f, "1 0 0",
                    "sim/flightmodel2/wing/elevator1_deg[0]");
     // The rudder turns about the vertical hinge line at the back of the fin.
     b.uv_rect(trainer_uv::trim);

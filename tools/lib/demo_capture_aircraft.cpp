@@ -333,17 +333,22 @@ Craft b738() {
     return c;
 }
 
-// The jumbos' tailplane is set nose down: with their CG well ahead of the
-// wing it carries the download they trim with at approach speeds, the
-// elevator trim then covering approach and cruise.
-constexpr float kJumboTailIncidenceDeg = -5.0f;
+// The jumbos' CG lies as far aft as their gear lets it (the nose wheel
+// still carries 6 % of the weight), yet 2.9 m ahead of where their swept
+// wing lifts: a metre further forward, full up elevator could not raise the
+// nose to the wing's stall with the flaps out. Their tailplane is set nose
+// down: it carries the download they trim with at approach speeds, the
+// elevator trim then covering approach and cruise, and full up elevator
+// pulls them past the stall.
+constexpr float kJumboCgZ = -3.0f;
+constexpr float kJumboTailIncidenceDeg = -6.0f;
 
 // The two jumbos share their airframe; `hump_end` is where the upper deck
 // ends, `flexing` turns the outer wings with the wing flex.
 Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_end, bool flexing, V3 eye) {
     Craft c(code, p);
     c.basics(b);
-    c.cg(0.0f, -4.0f);
+    c.cg(0.0f, kJumboCgZ);
     c.eye(eye);
     c.main_wing_airfoil(kTransportWingAfl);
     c.engines({4, "JET_HIBYPASS", 0, 56750, 0, 2400, 2});

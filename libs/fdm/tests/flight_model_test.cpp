@@ -21,7 +21,7 @@ void expect_vec(const Vec3& v, float x, float y, float z, float tol = 1e-4f) {
 }  // namespace
 
 // Figures worked out by hand from the demo trainer's file (feet and pounds
-// converted, CG at y 0.0 ft, z 5.5 ft).
+// converted, CG at y 0.0 ft, z 6.0 ft).
 TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     const FlightModel m = test::demo_trainer();
     EXPECT_EQ(m.aircraft_name, "Corvane Trainer");
@@ -36,7 +36,7 @@ TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     EXPECT_EQ(m.wing_elements[20].tip_airfoil, 1u);
     // First element of the right wing (segment 9).
     const WingElement& r0 = m.wing_elements[6];
-    expect_vec(r0.position, 1.0271052f, 1.1033270f, 0.09144f);
+    expect_vec(r0.position, 1.0271052f, 1.1033270f, -0.06096f);
     EXPECT_NEAR(r0.area_m2, 1.2603846f, 1e-5f);
     EXPECT_FLOAT_EQ(r0.incidence_deg, 3.0f);
     EXPECT_FLOAT_EQ(r0.span_fraction, 1.0f / 12.0f);
@@ -46,11 +46,12 @@ TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     EXPECT_FLOAT_EQ(m.wing_elements[11].incidence_deg, 1.5f);
     EXPECT_TRUE(m.wing_elements[9].flap);
     EXPECT_FALSE(m.wing_elements[9].aileron);
-    // Stabiliser elements inherit the element-0 incidence; the fin's normal
-    // points sideways.
-    EXPECT_FLOAT_EQ(m.wing_elements[13].incidence_deg, -0.5f);
-    EXPECT_FALSE(m.wing_elements[12].elevator);
-    EXPECT_TRUE(m.wing_elements[13].elevator);
+    // Stabiliser elements inherit the element-0 incidence and carry the
+    // elevator from root to tip; the fin's normal points sideways.
+    EXPECT_FLOAT_EQ(m.wing_elements[13].incidence_deg, -2.0f);
+    EXPECT_TRUE(m.wing_elements[12].elevator);
+    EXPECT_TRUE(m.wing_elements[14].elevator);
+    EXPECT_FALSE(m.wing_elements[18].elevator);
     expect_vec(m.wing_elements[18].normal, 1.0f, 0.0f, 0.0f);
     EXPECT_TRUE(m.wing_elements[18].rudder);
     EXPECT_GT(m.wing_elements[0].normal.x, 0.0f);  // left wing, dihedral tilts its normal inboard
@@ -65,9 +66,9 @@ TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     expect_vec(m.inertia, 1553.1466f, 2243.4339f, 1121.7170f, 0.01f);
 
     ASSERT_EQ(m.gear_legs.size(), 3u);
-    expect_vec(m.gear_legs[0].contact, 0.0f, -1.18872f, -1.8288f);
-    expect_vec(m.gear_legs[1].contact, -1.28016f, -1.2192f, 0.64008f);
-    expect_vec(m.gear_legs[2].contact, 1.28016f, -1.2192f, 0.64008f);
+    expect_vec(m.gear_legs[0].contact, 0.0f, -1.18872f, -1.9812f);
+    expect_vec(m.gear_legs[1].contact, -1.28016f, -1.2192f, 0.48768f);
+    expect_vec(m.gear_legs[2].contact, 1.28016f, -1.2192f, 0.48768f);
     EXPECT_NEAR(m.gear_legs[0].tire_radius_m, 0.18288f, 1e-6f);
     EXPECT_FLOAT_EQ(m.gear_legs[0].max_steer_deg, 10.0f);
     EXPECT_FALSE(m.gear_legs[0].brakes);
@@ -78,13 +79,13 @@ TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
     EXPECT_NEAR(m.position.y, 1.2692f, 1e-5f);
 
     ASSERT_EQ(m.engines.size(), 1u);
-    expect_vec(m.engines[0].position, 0.0f, 0.09144f, -2.25552f);
+    expect_vec(m.engines[0].position, 0.0f, 0.09144f, -2.40792f);
     EXPECT_NEAR(m.engines[0].prop_diameter_m, 1.88976f, 1e-5f);
     EXPECT_FLOAT_EQ(m.engines[0].prop_direction, 1.0f);
 
     ASSERT_EQ(m.tanks.size(), 2u);
-    expect_vec(m.tanks[0].position, -1.2192f, 1.03632f, 0.09144f);
-    expect_vec(m.tanks[1].position, 1.2192f, 1.03632f, 0.09144f);
+    expect_vec(m.tanks[0].position, -1.2192f, 1.03632f, -0.06096f);
+    expect_vec(m.tanks[1].position, 1.2192f, 1.03632f, -0.06096f);
     EXPECT_NEAR(m.tanks[0].capacity_kg, 72.57478f, 1e-3f);
     EXPECT_NEAR(m.tanks[1].fuel_kg, 54.43108f, 1e-3f);
 
@@ -96,21 +97,21 @@ TEST(FlightModelNew, DemoTrainerMatchesHandTable) {
 }
 
 // The trainer's gear tips sideways over the line from its nose wheel to a
-// main wheel, 0.843 m from the CG, which stands 1.219 m high: 0.69 g. Its
+// main wheel, 0.912 m from the CG, which stands 1.219 m high: 0.75 g. Its
 // tyres grip sideways up to 0.8 of that; the nose wheel steers 2.47 m ahead
 // of the mains. The airframe's hard points: the wingtips at the ends of the
 // main wing, the fin's last element, and the nose 0.3 m ahead of the engine.
 TEST(FlightModelNew, DemoTrainerGroundGeometry) {
     const FlightModel m = test::demo_trainer();
-    EXPECT_NEAR(m.tip_over_g, 0.6910f, 1e-3f);
+    EXPECT_NEAR(m.tip_over_g, 0.7480f, 1e-3f);
     for (const GearLeg& g : m.gear_legs) EXPECT_NEAR(g.side_grip, 0.8f * m.tip_over_g, 1e-6f);
     EXPECT_NEAR(m.gear_legs[0].wheelbase_m, 2.46888f, 1e-4f);
     EXPECT_FLOAT_EQ(m.gear_legs[1].wheelbase_m, 0.0f);
-    expect_vec(m.airframe_contacts[0].point, -5.6195f, 1.5051f, 0.09144f, 1e-3f);
-    expect_vec(m.airframe_contacts[1].point, 5.6195f, 1.5051f, 0.09144f, 1e-3f);
+    expect_vec(m.airframe_contacts[0].point, -5.6195f, 1.5051f, -0.06096f, 1e-3f);
+    expect_vec(m.airframe_contacts[1].point, 5.6195f, 1.5051f, -0.06096f, 1e-3f);
     EXPECT_GT(m.airframe_contacts[2].point.z, 4.0f);  // the tail
     EXPECT_LE(m.airframe_contacts[2].point.y, 0.0f);
-    expect_vec(m.airframe_contacts[3].point, 0.0f, -0.6096f, -2.55552f, 1e-3f);
+    expect_vec(m.airframe_contacts[3].point, 0.0f, -0.6096f, -2.70792f, 1e-3f);
 }
 
 namespace {

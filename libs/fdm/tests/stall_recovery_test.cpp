@@ -6,7 +6,9 @@
 // ft/min with the air meeting the wing at 100°) full forward stick brings the
 // nose down until the air meets the wing below its stall again within 5 s.
 // The glider pushed past zero lift and let go leaves the negative stall.
-// Flown at the window's 20 Hz in calm air, 1500 m above flat ground.
+// Slowed at idle and held at full back stick, every powered aircraft stalls,
+// its stall warning first. Flown at the window's 20 Hz in calm air, 1500 m
+// above flat ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "aero_internal.hpp"
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/flight_model.hpp"
+#include "corvane/fdm/fuel_gauges.hpp"
 #include "corvane/fdm/trim.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/formats/units.hpp"
@@ -80,20 +83,15 @@ class StallRecovery : public ::testing::TestWithParam<const char*> {};
 
 }  // namespace
 
-// From flight trimmed at 1.3 times the clean stall speed (1.5 where the
-// elevator trim cannot hold 1.3: the trainer; the glider gliding), throttle
-// closed, full back stick until the aircraft stalls (past its stall angle,
-// or slower than its stall speed) and two seconds more.
+// From flight trimmed at 1.3 times the clean stall speed (the glider
+// gliding), throttle closed, full back stick until the aircraft stalls (past
+// its stall angle, or slower than its stall speed) and two seconds more.
 TEST_P(StallRecovery, FliesAgainWithinSecondsOfForwardStick) {
     Aloft a(GetParam());
-    Result<Trim> trim = fail("not trimmed");
-    for (const float over_stall : {1.3f, 1.5f}) {
-        TrimRequest slow;
-        slow.airspeed_mps = over_stall * a.stall_mps;
-        slow.glide = a.model.unpowered;
-        trim = trim_flight(a.model, slow, kElevationM);
-        if (trim) break;
-    }
+    TrimRequest slow;
+    slow.airspeed_mps = 1.3f * a.stall_mps;
+    slow.glide = a.model.unpowered;
+    const Result<Trim> trim = trim_flight(a.model, slow, kElevationM);
     ASSERT_TRUE(trim) << trim.error().text;
     apply_trim(a.model, a.controls, *trim, 0.0f, kElevationM);
 
@@ -164,3 +162,78 @@ TEST(GliderPushOver, LetGoItLeavesTheNegativeStall) {
 
 INSTANTIATE_TEST_SUITE_P(DemoFleet, StallRecovery, ::testing::ValuesIn(kStallFleet),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+namespace {
+
+// The configurations the powered fleet is stalled in: clean, and landing
+// (full flaps, the gear down) with the fuel it is built with and with full
+// tanks (its CG furthest forward).
+struct StallConfig {
+    const char* name;
+    float flap_ratio;
+    bool gear_down;
+    bool full_tanks;
+};
+constexpr StallConfig kStallConfigs[] = {
+    {"clean", 0.0f, false, false},
+    {"full flaps, gear down", 1.0f, true, false},
+    {"full flaps, gear down, full tanks", 1.0f, true, true},
+};
+
+class StallAtIdle : public ::testing::TestWithParam<test::FleetAircraft> {};
+
+}  // namespace
+
+// Trimmed gliding at idle at 1.25 times its stall speed in the
+// configuration, the stick drawn smoothly to full back over 10 s and held
+// (the wings held level): the angle of attack passes the angle at which the
+// wing's lift peaks, and the stall warning's angle is passed on an earlier
+// frame. Past the lift peak the wing lifts less the higher its angle: that
+// is the stall, the angle the stall speed and the warning are reckoned
+// from (the fly-by-wire fighters' law holds them below the airframe's
+// buffet angle; they stall at their lift peak all the same).
+TEST_P(StallAtIdle, FullBackStickStallsItAfterItsWarning) {
+    constexpr float kOverStall = 1.25f, kPullOverS = 10.0f, kHoldS = 20.0f;
+    const Aloft built(GetParam().name);
+    ASSERT_TRUE(built.model.wing_lift_peak_aoa_deg.has_value());
+    const float stall_deg = *built.model.wing_lift_peak_aoa_deg;
+    for (const StallConfig& c : kStallConfigs) {
+        SCOPED_TRACE(c.name);
+        Aloft a = built;
+        if (c.full_tanks) {
+            FlightModel& m = a.model;
+            m.fuel_kg = m.tanks.empty() ? m.fuel_capacity_kg : fill_tanks(m.tanks, m.fuel_capacity_kg);
+            m.mass_kg = m.dry_mass_kg + m.payload_kg + m.fuel_kg;
+        }
+        const Result<float> vs = stall_speed_mps(a.model, c.flap_ratio, c.gear_down, kElevationM);
+        ASSERT_TRUE(vs) << vs.error().text;
+        TrimRequest slow;
+        slow.airspeed_mps = kOverStall * *vs;
+        slow.glide = true;
+        slow.flap_ratio = c.flap_ratio;
+        slow.gear_down = c.gear_down;
+        const Result<Trim> trim = trim_flight(a.model, slow, kElevationM);
+        ASSERT_TRUE(trim) << trim.error().text;
+        apply_trim(a.model, a.controls, *trim, 0.0f, kElevationM);
+        ASSERT_LT(a.model.aoa_deg, a.model.stall_warning_aoa_deg);
+
+        int warned_at = -1, stalled_at = -1;
+        float highest_deg = a.model.aoa_deg;
+        const int frames = static_cast<int>((kPullOverS + kHoldS) / kWindowStepS);
+        for (int f = 0; f < frames && stalled_at < 0; ++f) {
+            a.frame(std::min(static_cast<float>(f) * kWindowStepS / kPullOverS, 1.0f));
+            highest_deg = std::max(highest_deg, a.model.aoa_deg);
+            if (warned_at < 0 && a.model.aoa_deg > a.model.stall_warning_aoa_deg) warned_at = f;
+            if (a.model.aoa_deg > stall_deg) stalled_at = f;
+        }
+        EXPECT_GE(stalled_at, 0) << "the angle of attack topped out at " << highest_deg << "° (warning at "
+                                 << a.model.stall_warning_aoa_deg << "°, the lift peaks at " << stall_deg << "°)";
+        EXPECT_GE(warned_at, 0);
+        if (stalled_at >= 0) {
+            EXPECT_LT(warned_at, stalled_at);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoFleet, StallAtIdle, ::testing::ValuesIn(test::demo_powered_fleet()),
+                         [](const auto& p) { return test::fleet_test_name(p.param); });

@@ -70,7 +70,7 @@ LegExtremes fly_takeoff_leg(FlightModel& m) {
     c.throttle = 1.0f;
     c.flap_request = 0.33f;
     c.parking_brake = 0.0f;
-    c.elevator_trim = 0.06f;
+    c.elevator_trim = -0.24f;
     c.landing_lights = true;
     c.strobe_lights = true;
     LegExtremes x;
@@ -447,9 +447,10 @@ bool finite_state(const FlightModel& m) {
 // Three minutes of random keys (yoke, rudder, throttle, toe brakes, each
 // combination held 0.3..4 s) from the runway or 150 m up, by a pilot who
 // only keeps the attitude within bounds: bank within 25°, pitch within
-// −10..15°, wings level below 40 m. The model stays finite, never rolls
-// past a wingtip on the ground, and, throttle closed and brakes on at the
-// end, stands upright on its wheels.
+// −10..15°, wings level below 40 m, and the stick forward while the stall
+// warning sounds. The model stays finite, never rolls past a wingtip on the
+// ground, and, throttle closed and brakes on at the end, stands upright on
+// its wheels.
 TEST_P(RandomKeys, StayFiniteAndUprightOnTheGround) {
     const RandomStart start = GetParam();
     test::FrameFlight f;
@@ -476,6 +477,7 @@ TEST_P(RandomKeys, StayFiniteAndUprightOnTheGround) {
             keys.roll = m.roll_deg > 3.0f ? -1.0f : (m.roll_deg < -3.0f ? 1.0f : 0.0f);
             keys.pitch = m.pitch_deg < 2.0f ? 1.0f : (m.pitch_deg > 6.0f ? -1.0f : 0.0f);
         }
+        if (!m.on_ground && m.aoa_deg > m.stall_warning_aoa_deg) keys.pitch = -1.0f;
         return keys;
     };
     const auto frame = [&](const test::HeldKeys& keys) {

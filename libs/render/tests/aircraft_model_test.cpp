@@ -185,11 +185,11 @@ TEST(AircraftPlan, DemoTrainer) {
     // seat only, the cockpit in every view.
     const std::uint8_t kinds[] = {2, 2, 1, 0};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(plan.parts[i].cockpit_kind, kinds[i]) << plan.parts[i].name;
-    // Attachment points less the centre of gravity (0, 0, 5.5 ft), in metres.
-    expect_near(plan.parts[0].offset, {0.0f, 0.0f, -1.6764f}, "body");
-    expect_near(plan.parts[1].offset, {0.0f, 0.09144f, -2.25552f}, "prop");
-    expect_near(plan.parts[2].offset, {0.0f, 0.0f, -1.6764f}, "cabin");
-    expect_near(plan.parts[3].offset, {0.0f, 0.0f, -1.6764f}, "cockpit");
+    // Attachment points less the centre of gravity (0, 0, 6.0 ft), in metres.
+    expect_near(plan.parts[0].offset, {0.0f, 0.0f, -1.8288f}, "body");
+    expect_near(plan.parts[1].offset, {0.0f, 0.09144f, -2.40792f}, "prop");
+    expect_near(plan.parts[2].offset, {0.0f, 0.0f, -1.8288f}, "cabin");
+    expect_near(plan.parts[3].offset, {0.0f, 0.0f, -1.8288f}, "cockpit");
     EXPECT_FALSE(plan.parts[0].translucent);
     EXPECT_TRUE(plan.parts[1].translucent);  // its name holds "prop"
     EXPECT_FALSE(plan.parts[2].translucent);
