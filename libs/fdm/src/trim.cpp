@@ -12,7 +12,6 @@
 #include "aero_internal.hpp"
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/engine_gauges.hpp"
-#include "environment_internal.hpp"
 #include "fdm_math.hpp"
 #include "propulsion_internal.hpp"
 #include "substep_internal.hpp"
@@ -463,11 +462,11 @@ void apply_trim(FlightModel& model, ControlInputs& controls, const Trim& trim, f
     const float heading = finite_or(heading_rad, 0.0f);
     const Quat turn = quat_about_y(-heading);
     const float v = trim.request.airspeed_mps;
-    const Vec3 wind = steady_wind_mps(model.weather);
 
-    model.orientation = turn * nose_up(trim.pitch_deg);
-    model.velocity = rotate(turn, path_direction(trim.flight_path_deg)) * v + wind;
+    // The placement takes the steady wind the trimmed airspeed is flown in.
     model.clear_for_placement();
+    model.orientation = turn * nose_up(trim.pitch_deg);
+    model.velocity = rotate(turn, path_direction(trim.flight_path_deg)) * v + model.air_wind_mps;
     model.on_ground = false;
     model.gear_ratio = (trim.request.gear_down || !model.gear_retractable) ? 1.0f : 0.0f;
     if (!model.flaps_jammed) model.flap_hold = trim.flap_ratio;
