@@ -599,15 +599,18 @@ Craft orbiter() {
     return c;
 }
 
-// The fighters' shared instrument sheet: attitude, speed, height, climb, heading.
+// The fighters' shared instrument sheet: attitude, speed, height, climb,
+// heading. Their speed is the digit readout: the round airspeed dial's
+// needle stops at 200 kt, while they cruise near 600 kt and may reach their
+// Vne of 730 to 750 kt.
 PanelSheet fighter_sheet(bool glass) {
     if (glass)
         return instrument_sheet(512, 256, {{"efis_horizon", "pfd", "", 128, 140},
                                            {"efis_hsi_fullround", "nd", "", 384, 140},
-                                           {"ins_asi_ga", "airspeed", "asi_ga", 256, 180, 0.8f},
+                                           {"efis_airspeed", "airspeed", "", 256, 180},
                                            {"alt_ga", "altimeter", "alt_ga", 256, 72, 0.8f}});
     return instrument_sheet(512, 256, {{"ins_horizon_ga", "attitude", "horizon_ga", 256, 170},
-                                       {"ins_asi_ga", "airspeed", "asi_ga", 150, 170},
+                                       {"efis_airspeed", "airspeed", "", 150, 170},
                                        {"alt_ga", "altimeter", "alt_ga", 362, 170},
                                        {"ins_vvi_ga", "vertical_speed", "vvi_ga", 362, 70},
                                        {"ins_dg", "heading", "dg", 256, 70}});

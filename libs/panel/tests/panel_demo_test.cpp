@@ -1,6 +1,6 @@
 // The demo trainer's panel, loaded from the demo tree and repainted from an
 // empty store and from a flight state, compared byte for byte with committed
-// crops (see panel_golden.hpp).
+// crops (see panel_golden.hpp); and the demo fighters' speed readouts.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "corvane/panel/panel_gns.hpp"
 #include "corvane/panel/panel_repaint.hpp"
 #include "corvane/testing/demo_panel.hpp"
+#include "corvane/testing/panel_text.hpp"
 #include "panel_golden.hpp"
 
 namespace corvane {
@@ -117,6 +118,37 @@ TEST(PanelDemo, TheTrainersDisplaysHaveRoomForTheirTexts) {
     constexpr PackedColor kGlass = pack_color(10, 14, 18);
     for (std::int64_t x = mode_x - 2; x < mode_x + 6 * 13 + 1; ++x) EXPECT_EQ(pixel_of(*panel, x, mode_y - 2), kGlass) << x;
     for (std::int64_t y = speed_y - 2; y < speed_y + 9; ++y) EXPECT_EQ(pixel_of(*panel, speed_x - 2, y), kGlass) << y;
+}
+
+// The demo fighters cruise near 600 kt and may reach their Vne (730 and
+// 750 kt). The round airspeed dial's needle stops at 200 kt, so their panels
+// carry none; their digit readout shows the cruise speed and the Vne as they are.
+TEST(PanelDemo, TheFightersReadTheirCruiseAndTopSpeeds) {
+    constexpr PackedColor kReadoutDigits = pack_color(240, 255, 240);
+    for (const char* path : {"Aircraft/Fighters/Viggen JA37/VIGGEN37.acf", "Aircraft/Fighters/F-4 Phantom/F-4.acf"}) {
+        SCOPED_TRACE(path);
+        const std::filesystem::path file = std::filesystem::path(CORVANE_DEMO_DIR) / path;
+        const auto aircraft = load_acf(file);
+        ASSERT_TRUE(aircraft);
+        const std::filesystem::path dir = file.parent_path();
+        auto panel = compose_panel(*aircraft, dir, find_panel_root(dir), 16384);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(first_of_kind(*panel, PanelInstrumentKind::Airspeed), nullptr);
+        const PanelInstrument* readout = first_of_kind(*panel, PanelInstrumentKind::EfisAirspeed);
+        ASSERT_TRUE(readout);
+        // The readout's three digits start 12 pixels (times its scale) left
+        // of its centre, 4 above it.
+        const auto x = static_cast<std::int32_t>(readout->x - 12.0f * readout->scale);
+        const auto y = static_cast<std::int32_t>(readout->y - 4.0f);
+        for (const float kt : {584.0f, aircraft->vne_kts}) {
+            DatarefMap store;
+            store.set("sim/flightmodel/position/indicated_airspeed", kt);
+            repaint_panel(*panel, store);
+            EXPECT_TRUE(test::panel_shows_text(panel->base, static_cast<std::int32_t>(panel->width),
+                                               static_cast<std::int32_t>(panel->height), x, y,
+                                               fmt::format("{:.0f}", kt), kReadoutDigits));
+        }
+    }
 }
 
 // The trainer's directional gyro at three headings: one card, turned so the
