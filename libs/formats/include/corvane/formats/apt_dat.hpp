@@ -23,8 +23,8 @@
 //
 // Seaplane bases (16) and heliports (17) have headers of the same form and
 // count as airports (the result says which kind it read): the scan stops at
-// the next header of any of the three after the requested one. Lines are trimmed of Unicode white space at both
-// ends. Bezier control points are
+// the next header of any of the three after the requested one. Lines are
+// trimmed of Unicode white space at both ends. Bezier control points are
 // not kept, a curve is reduced to its nodes; after a pavement's outer ring
 // closes, its hole rings are ignored. Other rows (130 boundaries, 1000s, 1100s
 // ...) are skipped, and so is every malformed row. Text that is not UTF-8
