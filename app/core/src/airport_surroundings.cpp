@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
 #include <spdlog/logger.h>
 
 #include "corvane/app/flight_actions.hpp"
@@ -48,6 +49,17 @@ void start_on_first_runway(App& app) {
 }
 
 }  // namespace
+
+std::optional<std::string> no_start_reason(const AptAirport& airport) {
+    if (!airport.runways.empty()) return std::nullopt;
+    switch (airport.kind) {
+    case AptAirportKind::Heliport: return fmt::format("{} is a heliport: no land runway to start on", airport.icao);
+    case AptAirportKind::SeaplaneBase:
+        return fmt::format("{} is a seaplane base: no land runway to start on", airport.icao);
+    case AptAirportKind::Land: break;
+    }
+    return fmt::format("{} has no land runway to start on", airport.icao);
+}
 
 AirportScene load_airport_scene(const AptAirport& airport, const fs::path& sim_root) {
     auto& log = logger_for("corvane");

@@ -1,6 +1,8 @@
 #include "corvane/app/app.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -45,13 +47,16 @@ FmsRoute initial_route() {
 }
 
 // The scene of the start airport with its terrain tiles; the fallback
-// airport's scene, without tiles, when the airport can't be read.
-// `fell_back` tells which.
-SceneWorld load_start_scene(const fs::path& root, const std::string& icao, spdlog::logger& log, bool& fell_back) {
+// airport's scene, without tiles, when the airport can't be read or has no
+// land runway to start on. `fallback_reason` then says why, for the status
+// line: "Airport {} not found", or the field's no_start_reason.
+SceneWorld load_start_scene(const fs::path& root, const std::string& icao, spdlog::logger& log,
+                            std::optional<std::string>& fallback_reason) {
     auto airport = load_apt_dat(root / kAptDatPath, icao);
-    fell_back = !airport;
-    if (!airport) {
-        log.warn("Airport lookup failed ({}); using fallback runway", airport.error().message());
+    std::optional<std::string> refused = airport ? no_start_reason(*airport) : std::nullopt;
+    if (!airport || refused) {
+        log.warn("Airport lookup failed ({}); using fallback runway", refused ? *refused : airport.error().message());
+        fallback_reason = refused ? std::move(*refused) : fmt::format("Airport {} not found", icao);
         return SceneWorld(fallback_airport());
     }
     return load_airport_scene(*airport, root).scene;
@@ -65,13 +70,12 @@ std::string aircraft_stem(const fs::path& aircraft_path) {
 }
 
 // The status line at start-up: what was loaded where, after what the user
-// must know first (an airport not found, a profile that could not be read
-// or held lines that could not be used).
-std::string start_status(const App& app, std::string_view asked_icao) {
+// must know first (why the start airport gave way to the fallback field, a
+// profile that could not be read or held lines that could not be used).
+std::string start_status(const App& app, const std::optional<std::string>& fallback_reason) {
     const SceneWorld& scene = app.scene;
     std::string status;
-    if (app.scene_is_fallback)
-        status = fmt::format("Airport {} not found; using {} ({}) instead. ", asked_icao, scene.icao, scene.name);
+    if (fallback_reason) status = fmt::format("{}; using {} ({}) instead. ", *fallback_reason, scene.icao, scene.name);
     if (const std::string notice = profile_load_notice(app.profile); !notice.empty()) status += notice + " ";
     status += fmt::format("Loaded {} at {} ({}) — {} aircraft, {} scenery packs", app.aircraft.name, scene.icao,
                           scene.name, app.aircraft_list.size(), app.scenery_packs.size());
@@ -93,6 +97,20 @@ fs::path resolve_sim_root(const std::optional<fs::path>& zephra_dir, const fs::p
         if (parent != working_dir && has_aircraft_folder(parent)) return parent;
     }
     return default_root;
+}
+
+std::string profile_aircraft_text(const fs::path& aircraft_path, const fs::path& sim_root) {
+    // Both made absolute first: the root may be given relative ("demo")
+    // and the aircraft absolute, or the other way round.
+    const auto absolute = [](const fs::path& p) {
+        std::error_code ec;
+        fs::path a = fs::absolute(p, ec);
+        return (ec ? p : a).lexically_normal();
+    };
+    const fs::path file = absolute(aircraft_path);
+    const fs::path relative = file.lexically_relative(absolute(sim_root));
+    if (relative.empty() || *relative.begin() == "..") return file.generic_string();
+    return relative.generic_string();
 }
 
 AptAirport fallback_airport() {
@@ -203,12 +221,15 @@ Result<App> App::create(Cli cli, AppEnv env) {
     app.aircraft_extent_m = load_aircraft_extent_m(app.aircraft, aircraft_dir);
 
     // Start airport and terrain.
-    SceneWorld scene = load_start_scene(root, cli.airport, log, app.scene_is_fallback);
+    std::optional<std::string> fallback_reason;
+    SceneWorld scene = load_start_scene(root, cli.airport, log, fallback_reason);
+    app.scene_is_fallback = fallback_reason.has_value();
 
     // The flight model, and the profile (changed in memory only).
     app.flight_model = FlightModel(app.aircraft, root, aircraft_dir);
     app.profile = UserProfile::load(app.profile_path);
     app.profile.zephra_dir = root;
+    app.profile.last_aircraft = profile_aircraft_text(aircraft_path, root);
 
     // Everything the airport brings: navigation data, the plug-in host's nav
     // aids and position, ATC, traffic, the default route, the aircraft on the
@@ -268,7 +289,7 @@ Result<App> App::create(Cli cli, AppEnv env) {
         entry == app.aircraft_list.end() ? 0 : static_cast<std::size_t>(entry - app.aircraft_list.begin());
 
     // Status line.
-    app.status_text = start_status(app, cli.airport);
+    app.status_text = start_status(app, fallback_reason);
 
     // UI context.
     app.ui_ctx = create_ui_context();

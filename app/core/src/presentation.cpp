@@ -74,6 +74,10 @@ void apply_ui_requests(App& app, const UiRequests& requests) {
 
 Result<void> move_to_airport(App& app, std::string_view icao) {
     auto found = load_apt_dat(app.sim_root / kAptDatPath, icao);
+    // A field without a land runway is refused as one apt.dat lacks.
+    if (found) {
+        if (auto why = no_start_reason(*found)) found = fail(ErrorKind::NotFound, std::move(*why));
+    }
     // The built-in field stands in for an airport file without it, as it
     // does at start.
     AptAirport built_in = fallback_airport();
@@ -114,6 +118,7 @@ void switch_aircraft(App& app, const fs::path& path) {
                                   aircraft->attached_objects.size());
 
     app.aircraft_path = path;
+    app.profile.last_aircraft = profile_aircraft_text(path, app.sim_root);
     app.aircraft_extent_m = load_aircraft_extent_m(*aircraft, folder);
     app.aircraft = std::move(*aircraft);
     app.flight_model = std::move(model);

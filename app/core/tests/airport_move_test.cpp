@@ -1,7 +1,9 @@
 // A move to another airport rebuilds everything the airport brings, as a
 // start there does: on a copy of the demo tree with EGLL added from a small
 // fixture of our own (tests/data/airport_move: an invented layout at the
-// field's real position and elevation, invented navaids and fixes).
+// field's real position and elevation, invented navaids and fixes). A field
+// without a land runway is refused at start and on a move
+// (tests/data/fields_without_runway, invented fields).
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -319,6 +321,70 @@ TEST_F(AirportMove, ThePanelNamesTheNewAirportAndItsPlan) {
         const float h = face ? fms->scale * static_cast<float>(face->height) : 140.0f;
         EXPECT_TRUE(shows(static_cast<std::int32_t>(fms->x - 0.4f * w) + 4, static_cast<std::int32_t>(fms->y - 0.42f * h) + 15,
                           fmt::format("{} - {}", k.icao, k.last_fix), pack_color(245, 70, 235)));
+    }
+}
+
+// The demo tree with the fields of tests/data/fields_without_runway after
+// its own: a land airport, then a heliport, a seaplane base and a land
+// airport with a water runway only, each with a windsock, the first three
+// with a start location.
+fs::path demo_with_fields_without_runway(const test::ScratchDir& dir) {
+    const fs::path root = test::copy_demo(dir);
+    append_file(root / kAptDat, fs::path(CORVANE_TEST_DATA_DIR) / "fields_without_runway/apt.dat");
+    return root;
+}
+
+// A field without a land runway is refused on the command line and on a
+// move (the road of the launcher, the HUD, the airport browser, the
+// Location menu and a snapshot) as one apt.dat lacks, with the reason: the
+// start takes the fallback field, the move changes nothing but the status.
+// The field before them loads whole, none of their rows in it.
+TEST(AirportWithoutLandRunway, IsRefusedWithItsReasonAndTheFieldBeforeLoadsWhole) {
+    test::ScratchDir dir;
+    const fs::path root = demo_with_fields_without_runway(dir);
+    App app = started_at(root, "CL01");
+    ASSERT_EQ(app.scene.icao, "CL01");
+    EXPECT_FALSE(app.scene_is_fallback);
+    EXPECT_EQ(app.scene.runways.size(), 1u);
+    EXPECT_EQ(app.scene.pavements.size(), 1u);
+    ASSERT_EQ(app.scene.start_locations.size(), 1u);
+    EXPECT_EQ(app.scene.start_locations[0].name, "Ramp 1");
+    EXPECT_EQ(app.scene.windsocks.size(), 1u);
+
+    struct Case {
+        const char* asked;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"CH01", "CH01 is a heliport: no land runway to start on"},
+        {"cs01", "CS01 is a seaplane base: no land runway to start on"},  // named as apt.dat writes it
+        {"CW01", "CW01 has no land runway to start on"},
+    };
+    app.flight_model.position = Vec3{12.0f, 300.0f, -40.0f};
+    app.controls.throttle = 0.7f;
+    const std::string before = airport_world_text(app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const auto moved = move_to_airport(app, c.asked);
+        ASSERT_FALSE(moved.has_value());
+        EXPECT_EQ(moved.error().kind, ErrorKind::NotFound);
+        EXPECT_EQ(app.status_text, fmt::format("Airport error: {}", c.reason));
+        EXPECT_EQ(airport_world_text(app), before);
+        EXPECT_EQ(app.controls.throttle, 0.7f);
+    }
+    // Started there (after the moves: a start sets the plug-in host's
+    // position, which is the process's).
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        test::LogCapture log;
+        const App started = started_at(root, c.asked);
+        EXPECT_EQ(started.scene.icao, "CRVN");
+        EXPECT_TRUE(started.scene_is_fallback);
+        EXPECT_TRUE(started.status_text.starts_with(fmt::format("{}; using CRVN (Corvane Test Field) instead. ", c.reason)))
+            << started.status_text;
+        EXPECT_EQ(log.starting_with("warning|Airport lookup failed"),
+                  std::vector<std::string>{
+                      fmt::format("warning|Airport lookup failed ({}); using fallback runway", c.reason)});
     }
 }
 

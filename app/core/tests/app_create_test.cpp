@@ -206,6 +206,28 @@ TEST(AppCreate, RootSearch) {
     EXPECT_EQ(create_ok(Cli{}, std::move(env)).sim_root, demo);
 }
 
+// The profile's form of the aircraft flown: relative to the root, whatever
+// mix of relative and absolute paths, trailing slash or "..", names them; a
+// file out of the root (a folder beside it whose name the root's begins)
+// keeps its whole path.
+TEST(AppCreate, ProfileAircraftTextIsRelativeToTheRoot) {
+    struct Case {
+        fs::path aircraft, root;
+        std::string want;
+    };
+    const fs::path cwd = fs::current_path();
+    const Case cases[] = {
+        {"/z/demo/Aircraft/Baron B58/Baron_58.acf", "/z/demo", "Aircraft/Baron B58/Baron_58.acf"},
+        {"/z/demo/Aircraft/Baron B58/Baron_58.acf", "/z/demo/", "Aircraft/Baron B58/Baron_58.acf"},
+        {"demo/Aircraft/Heavy/b738.acf", "demo", "Aircraft/Heavy/b738.acf"},
+        {cwd / "demo/Aircraft/Heavy/b738.acf", "demo", "Aircraft/Heavy/b738.acf"},
+        {"/z/demo/Aircraft/Heavy/../GA/./c172.acf", "/z/demo", "Aircraft/GA/c172.acf"},
+        {"/z/demo2/Aircraft/Wren/Wren.acf", "/z/demo", "/z/demo2/Aircraft/Wren/Wren.acf"},
+        {"/elsewhere/Wren/Wren.acf", "/z/demo", "/elsewhere/Wren/Wren.acf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(profile_aircraft_text(c.aircraft, c.root), c.want) << c.aircraft;
+}
+
 void append(const fs::path& file, std::string_view text) { std::ofstream(file, std::ios::app | std::ios::binary) << text; }
 
 TEST(AppCreate, StartTable) {
@@ -250,7 +272,8 @@ TEST(AppCreate, StartTable) {
         fs::remove(tiles / "+47-122.dsf");
     }
 
-    // An airport without runways: ATC "16L", the model at the origin, no taxiing aircraft.
+    // An airport without runways: refused, the fallback field instead (its
+    // runway for ATC and the aircraft), no taxiing aircraft.
     append(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat",
            "\n1 100 0 0 NORW No Runway Field\n"
            "1300 47.45 -122.30 90.0 gate props Gate 1\n"
@@ -259,10 +282,10 @@ TEST(AppCreate, StartTable) {
         Cli cli = demo_cli(root);
         cli.airport = "NORW";
         const App app = create_ok(std::move(cli));
-        EXPECT_EQ(app.airport_icao, "NORW");
-        EXPECT_EQ(app.atc.runway, "16L");
-        EXPECT_EQ(app.flight_model.position.x, 0.0f);
-        EXPECT_EQ(app.flight_model.position.z, 0.0f);
+        EXPECT_EQ(app.airport_icao, "CRVN");
+        EXPECT_TRUE(app.status_text.starts_with("NORW has no land runway to start on; using CRVN")) << app.status_text;
+        EXPECT_EQ(app.atc.runway, "36");
+        EXPECT_NEAR(app.flight_model.position.z, -35.0f, 0.5f);
         EXPECT_FALSE(has_traffic(app, "ASA204"));
     }
 

@@ -124,16 +124,15 @@ TEST_F(UiRequestsTest, AirportMoves) {
     EXPECT_FLOAT_EQ(app.flight_model.position.x, 12.0f);
     EXPECT_FLOAT_EQ(app.controls.throttle, 0.7f);
 
-    // An airport without runways: the origin, heading 0, FLAT.
+    // An airport without runways: refused as an unknown one is, with the
+    // reason; nothing moved.
     std::ofstream(root / "Resources/default scenery/default apt dat/Earth nav data/apt.dat", std::ios::app)
         << "\n1 120 1 0 XNRW Corvane No Runway Field\n";
     move_to_airport(app, "XNRW");
-    EXPECT_EQ(app.scene.icao, "XNRW");
-    EXPECT_NEAR(app.flight_model.position.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(app.flight_model.position.z, 0.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(app.controls.throttle, 0.0f);
-    EXPECT_FLOAT_EQ(app.controls.parking_brake, 0.5f);
-    EXPECT_EQ(app.status_text, "Moved to XNRW — Corvane No Runway Field (elev 120 ft, 0 rwy, DSF=FLAT)");
+    EXPECT_EQ(app.status_text, "Airport error: XNRW has no land runway to start on");
+    EXPECT_EQ(app.scene.icao, before_icao);
+    EXPECT_FLOAT_EQ(app.flight_model.position.x, 12.0f);
+    EXPECT_FLOAT_EQ(app.controls.throttle, 0.7f);
 }
 
 TEST_F(UiRequestsTest, AircraftSwitchAndBothInOneFrame) {

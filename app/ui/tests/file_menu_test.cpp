@@ -13,12 +13,16 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/app/flight_actions.hpp"
+#include "corvane/app/frame.hpp"
+#include "corvane/app/presentation.hpp"
 #include "corvane/config/situation.hpp"
 #include "corvane/formats/text.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 #include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/launcher.hpp"
 #include "corvane/ui/menus.hpp"
+#include "launcher_test_support.hpp"
 #include "ui_test_app.hpp"
 
 namespace fs = std::filesystem;
@@ -108,6 +112,40 @@ TEST_F(FileMenu, ReplayToggleAndAnEmptyRecorderExport) {
     auto text = read_file_text(path, 16 * kMiB);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->find("DATA"), std::string::npos);
+}
+
+// The export's ACFT line and a profile save name the aircraft flown,
+// relative to the installation root: the one started in (the profile's own
+// last aircraft is not flown at start), then each one switched to; a switch
+// that fails keeps it.
+TEST(RecorderExport, TheAircraftLineNamesTheAircraftFlown) {
+    constexpr const char* kBaron = "Aircraft/General Aviation/Baron B58/Baron_58.acf";
+    constexpr const char* k737 = "Aircraft/Heavy Metal/B737-800X/b738.acf";
+    constexpr const char* kTrainer = "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf";
+    test::ScratchDir dir;
+    const fs::path root = test::copy_demo_tree(dir);
+    UserProfile stored;
+    stored.last_aircraft = "Aircraft/Heavy Metal/B747-400 United/747-400 United.acf";
+    ASSERT_TRUE(stored.save(profile_path(root)));
+    App app = test::created_ui_test_app(root, false, {}, kBaron);
+    ASSERT_EQ(app.aircraft_path, root / kBaron);
+
+    struct Step {
+        const char* switch_to;  // none: as started
+        const char* flown;
+    };
+    const Step steps[] = {{nullptr, kBaron}, {k737, k737}, {"Aircraft/Nowhere/missing.acf", k737}, {kTrainer, kTrainer}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.flown);
+        if (step.switch_to) switch_aircraft(app, root / step.switch_to);
+        fly_live(app, 0.05f);
+        export_flight_recorder(app);
+        const auto text = read_file_text(recorder_export_path(app), 16 * kMiB);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_TRUE(text->starts_with(fmt::format("A\n2\nACFT,{}\nCOMM,", step.flown))) << text->substr(0, 120);
+        save_launcher_profile(app);
+        EXPECT_EQ(UserProfile::load(profile_path(root)).last_aircraft, step.flown);
+    }
 }
 
 TEST_F(FileMenu, SituationRoundTrip) {

@@ -31,14 +31,16 @@ inline App flying_ui_test_app() {
 }
 
 // App::create over the installation `root` as the program makes it, with
-// the launcher open (`launcher`) or closed by quick start, at `airport`
-// (none: the command line's default): no socket, the clock standing still.
-// Stops the test program when it fails.
-inline App created_ui_test_app(const std::filesystem::path& root, bool launcher, std::string_view airport = {}) {
+// the launcher open (`launcher`) or closed by quick start, at `airport` in
+// `aircraft` (none: the command line's defaults): no socket, the clock
+// standing still. Stops the test program when it fails.
+inline App created_ui_test_app(const std::filesystem::path& root, bool launcher, std::string_view airport = {},
+                               const std::filesystem::path& aircraft = {}) {
     Cli cli;
     cli.zephra_dir = root;
     cli.quick_start = !launcher;
     if (!airport.empty()) cli.airport = std::string(airport);
+    if (!aircraft.empty()) cli.aircraft = aircraft;
     AppEnv env;
     env.udp.bind_address = "";  // no socket
     env.now = [] { return AppClock::time_point(std::chrono::seconds(1000)); };

@@ -333,6 +333,7 @@ Result<AptAirport> scan(Lines& lines, std::string_view icao) {
             if (!h) continue;
             AptAirport ap;
             ap.icao = std::move(h->icao);
+            ap.kind = h->kind;
             ap.name = std::move(h->name);
             ap.elevation_ft = h->elevation_ft;
             collecting.emplace(std::move(ap));
@@ -354,10 +355,17 @@ Result<AptAirport> scan(Lines& lines, std::string_view icao) {
 std::optional<AptHeader> parse_apt_header(std::string_view line) {
     std::vector<std::string_view> w;
     split_into(line, w);
-    if (w.size() < 5 || (w[0] != "1" && w[0] != "16" && w[0] != "17")) return std::nullopt;
+    if (w.size() < 5) return std::nullopt;
+    AptAirportKind kind = AptAirportKind::Land;
+    if (w[0] == "16")
+        kind = AptAirportKind::SeaplaneBase;
+    else if (w[0] == "17")
+        kind = AptAirportKind::Heliport;
+    else if (w[0] != "1")
+        return std::nullopt;
     const auto elev = parse_f32(w[1]);
     if (!elev) return std::nullopt;
-    return AptHeader{*elev, std::string(w[4]), join_words(w, 5)};
+    return AptHeader{kind, *elev, std::string(w[4]), join_words(w, 5)};
 }
 
 std::optional<AptRunway> parse_apt_runway(std::string_view line) {

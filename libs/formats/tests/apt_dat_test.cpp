@@ -94,7 +94,7 @@ TEST(AptDatHeader, AirportEndsAtNextHeader) {
 
     // A run of heliports and seaplane bases after the airport: each header
     // (led by white space or not) ends the one before, and each can be asked
-    // for itself.
+    // for itself, read as what its header says it is.
     const std::string run =
         "17 30 0 0 KH01 A Heliport\n"
         "19 47.2 -122.2 1 WS\n"
@@ -103,15 +103,18 @@ TEST(AptDatHeader, AirportEndsAtNextHeader) {
         "19 47.3 -122.3 1 WS\n"
         "19 47.3 -122.4 1 WS\n";
     const AptAirport ap = airport_with(rows, run.c_str());
+    EXPECT_EQ(ap.kind, AptAirportKind::Land);
     EXPECT_EQ(ap.windsocks.size(), 2u);
     EXPECT_TRUE(ap.start_locations.empty());
     const std::string text = std::string(kFileHead) + kAirportHeader + rows + run + kNextHeader;
     const auto heliport = parse_apt_dat(text, "kh01");
     ASSERT_TRUE(heliport.has_value());
+    EXPECT_EQ(heliport->kind, AptAirportKind::Heliport);
     EXPECT_EQ(heliport->windsocks.size(), 1u);
     EXPECT_EQ(heliport->start_locations.size(), 1u);
     const auto seaplane_base = parse_apt_dat(text, "KS01");
     ASSERT_TRUE(seaplane_base.has_value());
+    EXPECT_EQ(seaplane_base->kind, AptAirportKind::SeaplaneBase);
     EXPECT_EQ(seaplane_base->name, "A Seaplane Base");
     EXPECT_EQ(seaplane_base->windsocks.size(), 2u);
 }

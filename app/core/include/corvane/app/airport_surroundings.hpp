@@ -9,7 +9,9 @@
 // switch). Moving back to an airport gives what starting there gives.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "corvane/app/app.hpp"
@@ -29,6 +31,17 @@ inline constexpr std::string_view kNoRunwayAtcRunway = "16L";
 // at a field below 1,000 ft).
 inline constexpr std::size_t kDefaultRouteLegs = 2;
 inline constexpr float kDefaultRouteLegHeightsFt[kDefaultRouteLegs] = {3000.0f, 5000.0f};
+
+// Why no flight can start at `airport`, or none when one can. A start needs
+// a land runway (the aircraft is put on the first one, and the scene's
+// origin and terrain are taken there): without one the aircraft would stand
+// at a place of no relation to the field, under or over its ground. The
+// reason names the field as apt.dat writes it and what it is: "WY08 is a
+// heliport: no land runway to start on", "… is a seaplane base: …", or, for
+// a land airport, "… has no land runway to start on". Every road to an
+// airport (the command line, a move, a snapshot) refuses such a field as
+// one apt.dat does not hold, with this reason.
+std::optional<std::string> no_start_reason(const AptAirport& airport);
 
 // An airport's scene with its terrain: the tile under the first runway's
 // first end, then every tile within kTileMarginDeg of the origin. Logs

@@ -355,7 +355,7 @@ struct App {
     std::vector<std::string> plugin_dataref_names;
     std::vector<std::string> plugin_command_names;
     ZephLuaHost scripts;
-    UserProfile profile;                     // zephra_dir and last_airport set in memory
+    UserProfile profile;                     // zephra_dir, last_aircraft, last_airport set in memory
 
     // --- Simulation ----------------------------------------------------------
     FlightModel flight_model;
@@ -538,6 +538,13 @@ struct App {
 std::filesystem::path resolve_sim_root(const std::optional<std::filesystem::path>& zephra_dir,
                                        const std::filesystem::path& working_dir,
                                        const std::filesystem::path& default_root);
+
+// An aircraft file as the profile's `last_aircraft` holds the aircraft
+// flown: relative to the installation root, "/" between its parts
+// ("Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf"); a file out
+// of the root as its whole path. Set at start and at every switch, so the
+// recorder export and a profile save name the aircraft flown.
+std::string profile_aircraft_text(const std::filesystem::path& aircraft_path, const std::filesystem::path& sim_root);
 
 // The airport used when the start airport can't be read: "CRVN", "Corvane
 // Test Field", 400 ft, one runway 36/18.

@@ -44,13 +44,15 @@ void apply_ui_requests(App& app, const UiRequests& requests);
 // fixes, ATC, traffic, the default route, the aircraft on its first runway,
 // the renderer's world), as starting there would. The built-in field's ICAO
 // gives that field when apt.dat lacks it, as at start. An airport that can't
-// be read changes nothing but the status text ("Airport error: {}") and is
-// the error.
+// be read, or that has no land runway to start on (no_start_reason, NotFound
+// as for an airport apt.dat lacks), changes nothing but the status text
+// ("Airport error: {}") and is the error.
 Result<void> move_to_airport(App& app, std::string_view icao);
 
 // Flies the aircraft file `path` from the first runway of the current scene:
 // new flight model, liveries, model and manipulators, engine sounds, window
-// title, scripts and the controls' start values. An aircraft that can't be
+// title, scripts, the controls' start values and the profile's
+// `last_aircraft` (in memory; profile_aircraft_text). An aircraft that can't be
 // read changes nothing but the status text ("Failed to load aircraft: {}").
 // The sound-definition set stays the first aircraft's.
 void switch_aircraft(App& app, const std::filesystem::path& path);

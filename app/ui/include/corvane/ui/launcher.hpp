@@ -117,7 +117,8 @@ void start_at_gate(App& app, const SceneStartLocation& gate);
 // "Save Profile": the profile's last airport (the scene's ICAO; kept as it
 // is while the scene is the fallback field, App::scene_is_fallback), last livery
 // (livery_name_at the livery index) and hour of day (the flight model's
-// weather) are set, then the whole profile is written to the profile path.
+// weather) are set, then the whole profile is written to the profile path,
+// its last aircraft the one flown (set at start and at every switch).
 // Status "Saved {}" with the path, or "Save Profile failed: {}" with the
 // reason; the profile in memory keeps the new values either way.
 void save_launcher_profile(App& app);

@@ -58,7 +58,8 @@ void toggle_replay(App& app);
 // The files next to the profile: its path with the extension "fdr" or "sit".
 std::filesystem::path recorder_export_path(const App& app);
 std::filesystem::path situation_path(const App& app);
-// File: "Export Flight Data Recorder (.fdr)"; the status text says
+// File: "Export Flight Data Recorder (.fdr)", its ACFT line the profile's
+// last aircraft (the aircraft flown); the status text says
 // "Exported {} frames to {}" or "FDR export failed: {}".
 void export_flight_recorder(App& app);
 // File: "Save Situation (.sit)", with whether the aircraft stands on the

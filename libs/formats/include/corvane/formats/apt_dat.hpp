@@ -22,9 +22,9 @@
 //   1202 3 4 twoway taxiway A                   taxi edge (from, to, direction, kind, name)
 //
 // Seaplane bases (16) and heliports (17) have headers of the same form and
-// count as airports: the scan stops at the next header of any of the three
-// after the requested one. Lines are trimmed of Unicode white space at both
-// ends. Bezier control points are
+// count as airports (the result says which kind it read): the scan stops at
+// the next header of any of the three after the requested one. Lines are
+// trimmed of Unicode white space at both ends. Bezier control points are
 // not kept, a curve is reduced to its nodes; after a pavement's outer ring
 // closes, its hole rings are ignored. Other rows (130 boundaries, 1000s, 1100s
 // ...) are skipped, and so is every malformed row. Text that is not UTF-8
@@ -111,9 +111,17 @@ struct TaxiRoute {
     float length_m = 0.0f;               // cost: runway edges count 1.35 times their length
 };
 
+// What a header announces, by its row code.
+enum class AptAirportKind : std::uint8_t {
+    Land = 1,           // "1": an airport
+    SeaplaneBase = 16,  // "16"
+    Heliport = 17,      // "17"
+};
+
 // One airport. Every list keeps the order of the rows in the file.
 struct AptAirport {
     std::string icao;  // as written in the header
+    AptAirportKind kind = AptAirportKind::Land;
     std::string name;  // may be empty
     float elevation_ft = 0.0f;
     std::vector<AptRunway> runways;
