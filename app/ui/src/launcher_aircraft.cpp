@@ -47,29 +47,40 @@ void ui_launcher_aircraft_filter(App& app) {
     ui_text_field("##aircraft_filter", app.aircraft_filter, kAircraftFilterWidthPt, kFilterHint);
 }
 
+// Picks the card's aircraft: selected, and asked for after the pass (again
+// when it is already the selected one).
+void pick_aircraft(App& app, UiPass& pass, std::size_t index) {
+    app.aircraft_index = index;
+    pass.requests.aircraft_path = app.aircraft_list[index].path;
+}
+
 // The card's content, top to bottom, centred: the icon when it has a
-// texture, then the caption, which selects the aircraft and asks for it.
+// texture, then the caption. A click on either picks the aircraft; the
+// picture's click area reaches down to the caption, so that no strip
+// between the two is dead.
 void ui_aircraft_icon_card_body(App& app, UiPass& pass, const AircraftCard& card, std::optional<UiTextureId> icon) {
     const AircraftEntry& entry = app.aircraft_list[card.index];
     const bool selected = card.index == app.aircraft_index;
+    bool clicked = false;
     if (icon) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const ImVec2 min(at.x + 0.5f * (kCardContentWidthPt - kIconWidthPt), at.y);
         const ImVec2 max(min.x + kIconWidthPt, min.y + kIconHeightPt);
-        ImGui::Dummy(ImVec2(kCardContentWidthPt, kIconHeightPt));
+        const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+        const std::string label = fmt::format("##{} picture", entry.label);
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing.x, 0.0f));
+        clicked = ui_click_area(label.c_str(), ImVec2(kCardContentWidthPt, kIconHeightPt + spacing.y));
+        ImGui::PopStyleVar();
         ImGui::GetWindowDrawList()->AddImageRounded(*icon, min, max, ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
                                                     IM_COL32_WHITE, kIconRoundingPt);
     }
     UiFontScope font(UiFace::Sans, kCaptionPt);
     ImGui::PushStyleColor(ImGuiCol_Text, static_cast<ImVec4>(selected ? kUiWhite : kCaption));
     ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
-    const bool clicked = ui_selectable(entry.label.c_str(), selected, ImVec2(kCardContentWidthPt, 0.0f));
+    clicked = ui_selectable(entry.label.c_str(), selected, ImVec2(kCardContentWidthPt, 0.0f)) || clicked;
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
-    if (clicked) {
-        app.aircraft_index = card.index;
-        pass.requests.aircraft_path = entry.path;
-    }
+    if (clicked) pick_aircraft(app, pass, card.index);
 }
 
 // The card's inner area: its content, each part as wide as the card.
@@ -143,10 +154,7 @@ void ui_aircraft_list(App& app, UiPass& pass) {
     for (std::size_t i = 0; i < app.aircraft_list.size(); ++i) {
         const AircraftEntry& entry = app.aircraft_list[i];
         ImGui::PushID(static_cast<int>(i));
-        if (ui_selectable(entry.label.c_str(), i == app.aircraft_index)) {
-            app.aircraft_index = i;
-            pass.requests.aircraft_path = entry.path;
-        }
+        if (ui_selectable(entry.label.c_str(), i == app.aircraft_index)) pick_aircraft(app, pass, i);
         ImGui::PopID();
     }
 }

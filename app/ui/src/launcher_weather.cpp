@@ -47,7 +47,8 @@ bool ui_scenery_pack_row(App& app) {
 }  // namespace
 
 // The sliders write only when the user moves them: an hour or a wind set
-// elsewhere outside their ranges is shown at the range's end and kept.
+// elsewhere outside their ranges is shown as it is, the knob at the range's
+// end, and kept.
 void ui_launcher_weather_column(App& app, float width_pt) {
     WeatherState& weather = app.flight_model.weather;
     ui_launcher_section_title("3. WEATHER & TIME");

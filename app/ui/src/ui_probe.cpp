@@ -21,6 +21,21 @@ std::string current_window_name() {
     return window && window->Name ? window->Name : "";
 }
 
+// The last widget drawn, recorded under `label`.
+UiProbeItem last_widget(const char* label, std::optional<bool> on, ImVec2 inset) {
+    UiProbeItem item;
+    item.kind = UiProbeKind::Widget;
+    item.label = std::string(shown_part(label));
+    item.id_label = label;
+    item.window = current_window_name();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    item.min = ImVec2(min.x + inset.x, min.y + inset.y);
+    item.max = ImVec2(max.x - inset.x, max.y - inset.y);
+    item.on = on;
+    return item;
+}
+
 }  // namespace
 
 UiProbe::UiProbe() {
@@ -82,16 +97,13 @@ UiProbe* ui_probe() { return g_probe; }
 
 void ui_probe_widget(const char* label, std::optional<bool> on, ImVec2 inset) {
     if (!g_probe || !label) return;
-    UiProbeItem item;
-    item.kind = UiProbeKind::Widget;
-    item.label = std::string(shown_part(label));
-    item.id_label = label;
-    item.window = current_window_name();
-    const ImVec2 min = ImGui::GetItemRectMin();
-    const ImVec2 max = ImGui::GetItemRectMax();
-    item.min = ImVec2(min.x + inset.x, min.y + inset.y);
-    item.max = ImVec2(max.x - inset.x, max.y - inset.y);
-    item.on = on;
+    g_probe->add(last_widget(label, on, inset));
+}
+
+void ui_probe_number_field(const char* label, std::string_view shown_value) {
+    if (!g_probe || !label) return;
+    UiProbeItem item = last_widget(label, std::nullopt, ImVec2(0.0f, 0.0f));
+    item.shown_value = std::string(shown_value);
     g_probe->add(std::move(item));
 }
 

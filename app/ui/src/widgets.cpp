@@ -76,6 +76,10 @@ std::optional<Range<T>> ordered_range(T a, T b) {
 // The toolkit edits a copy of the shown value; a new value that is not
 // finite is refused, one outside the range is clamped. Without a usable
 // range the field is shown disabled.
+// A finite value outside the range is shown as it is (a slider's knob stands
+// at the nearer end), so that the field says what the App holds: a METAR's
+// 45 m/s wind is not shown as the slider's 25. The toolkit writes the copy
+// only when the user moves or types, and that new value is clamped.
 template <typename T, typename Edit>
 bool edit_clamped(T& value, T a, T b, Edit edit) {
     const auto range = ordered_range(a, b);
@@ -86,7 +90,7 @@ bool edit_clamped(T& value, T a, T b, Edit edit) {
         ImGui::EndDisabled();
         return false;
     }
-    T copy = std::isnan(value) ? range->lo : std::clamp(value, range->lo, range->hi);
+    T copy = std::isfinite(value) ? value : std::isnan(value) ? range->lo : std::clamp(value, range->lo, range->hi);
     if (!edit(copy, range->lo, range->hi) || !std::isfinite(copy)) return false;
     copy = std::clamp(copy, range->lo, range->hi);
     if (copy == value) return false;
@@ -108,14 +112,28 @@ constexpr ImGuiDataType kDataType = std::is_same_v<T, float>    ? ImGuiDataType_
                                     : std::is_same_v<T, double> ? ImGuiDataType_Double
                                                                 : ImGuiDataType_S32;
 
+// The number `v` as the toolkit shows it with `format`, for the probe;
+// empty without one.
+template <typename T>
+std::string probe_shown(const T& v, const char* format) {
+    if (!ui_probe()) return {};
+    std::array<char, 64> text{};
+    ImGui::DataTypeFormatString(text.data(), static_cast<int>(text.size()), kDataType<T>, &v, format);
+    return text.data();
+}
+
 template <typename T>
 bool slider_of(const char* label, T& value, T lo, T hi, const char* format) {
+    std::string shown;
     const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
         // Not ImGuiSliderFlags_AlwaysClamp: it would clamp a typed infinity
-        // ("1e39") to an end before the value could be refused.
-        return ImGui::SliderScalar(label, kDataType<T>, &v, &a, &b, format);
+        // ("1e39") to an end before the value could be refused, and a shown
+        // value past an end onto it.
+        const bool edited = ImGui::SliderScalar(label, kDataType<T>, &v, &a, &b, format);
+        shown = probe_shown(v, format);
+        return edited;
     });
-    ui_probe_widget(label);
+    ui_probe_number_field(label, shown);
     return changed;
 }
 
@@ -126,20 +144,26 @@ bool typed_number_of(const char* label, T& value, T lo, T hi, T step, const char
     // Floats take scientific notation, as the toolkit's own float fields do.
     const ImGuiInputTextFlags flags =
         std::is_floating_point_v<T> ? ImGuiInputTextFlags_CharsScientific : ImGuiInputTextFlags_None;
+    std::string shown;
     const bool changed = edit_clamped(value, lo, hi, [&](T& v, T, T) {
-        return ImGui::InputScalar(label, kDataType<T>, &v, step > 0 ? &step : nullptr,
-                                  step > 0 ? &step_fast : nullptr, format, flags);
+        const bool edited = ImGui::InputScalar(label, kDataType<T>, &v, step > 0 ? &step : nullptr,
+                                               step > 0 ? &step_fast : nullptr, format, flags);
+        shown = probe_shown(v, format);
+        return edited;
     });
-    ui_probe_widget(label);
+    ui_probe_number_field(label, shown);
     return changed;
 }
 
 template <typename T>
 bool drag_number_of(const char* label, T& value, T lo, T hi, float speed, const char* format) {
+    std::string shown;
     const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
-        return ImGui::DragScalar(label, kDataType<T>, &v, speed, &a, &b, format);  // see slider_of
+        const bool edited = ImGui::DragScalar(label, kDataType<T>, &v, speed, &a, &b, format);  // see slider_of
+        shown = probe_shown(v, format);
+        return edited;
     });
-    ui_probe_widget(label);
+    ui_probe_number_field(label, shown);
     return changed;
 }
 

@@ -139,6 +139,30 @@ TEST(LauncherAircraft, ACardClickSelectsItsAircraftAndAsksForItEvenWhenSelected)
     EXPECT_TRUE(app.show_launcher);  // loading is the frame's, after the pass
 }
 
+// The picture picks as the caption does: a click on its top edge, its
+// middle and just above the caption.
+TEST(LauncherAircraft, AClickOnACardsPictureSelectsItsAircraftAndAsksForIt) {
+    test::ScratchDir dir;
+    App app = test::launcher_test_app(dir.path);
+    dir.write("A/alpha_icon11.png", png_bytes());
+    dir.write("B/bravo_icon11.png", png_bytes());
+    app.aircraft_list = {entry("Alpha (A)", dir.write("A/alpha.acf")), entry("Bravo (B)", dir.write("B/bravo.acf"))};
+    test::UiDriver ui(app);
+    ui.passes(3);
+    const UiProbeItem* picture = ui.probe().find("##Bravo (B) picture");
+    const UiProbeItem* caption = ui.probe().find("Bravo (B)");
+    ASSERT_TRUE(picture && caption);
+    const float x = picture->centre().x;
+    for (const float y : {picture->min.y + 1.0f, picture->centre().y, caption->min.y - 1.0f}) {
+        SCOPED_TRACE(y - picture->min.y);
+        app.aircraft_index = 0;
+        const UiRequests r = ui.click_at(ImVec2(x, y));
+        EXPECT_EQ(app.aircraft_index, 1u);
+        EXPECT_EQ(r.aircraft_path, dir / "B/bravo.acf");
+        ui.passes(2);
+    }
+}
+
 TEST(LauncherAircraft, AircraftSharingAnIconPictureShareOneTexture) {
     test::ScratchDir dir;
     App app = test::launcher_test_app(dir.path);

@@ -47,6 +47,8 @@ TEST(LauncherWeather, EachPresetSetsItsFourValuesAndNothingElse) {
     }
 }
 
+// Values set elsewhere past the sliders' ends are shown as they are and
+// kept until a slider is moved.
 TEST(LauncherWeather, ShowingTheLauncherMovesNoValueOutsideTheSliders) {
     test::ScratchDir dir;
     App app = test::launcher_test_app(dir.path);
@@ -55,6 +57,16 @@ TEST(LauncherWeather, ShowingTheLauncherMovesNoValueOutsideTheSliders) {
     test::UiDriver ui(app);
     ui.passes(4);
     EXPECT_FLOAT_EQ(app.flight_model.weather.time_of_day_hours, 22.0f);
+    EXPECT_FLOAT_EQ(app.flight_model.weather.wind_speed_mps, 31.0f);
+    const UiProbeItem* hour = ui.probe().find("Local Time");
+    const UiProbeItem* wind = ui.probe().find("Wind (m/s)");
+    ASSERT_TRUE(hour && wind);
+    EXPECT_EQ(hour->shown_value, "22.00 h");
+    EXPECT_EQ(wind->shown_value, "31.00");
+
+    ui.click("Local Time");
+    EXPECT_GE(app.flight_model.weather.time_of_day_hours, 5.0f);
+    EXPECT_LE(app.flight_model.weather.time_of_day_hours, 21.0f);
     EXPECT_FLOAT_EQ(app.flight_model.weather.wind_speed_mps, 31.0f);
 }
 

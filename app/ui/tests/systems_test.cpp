@@ -193,6 +193,31 @@ TEST(SystemsWindow, MetarApplyAndPresets) {
     }
 }
 
+// A METAR's 90 kt wind is past the "Wind m/s" slider's 25: the slider shows
+// the wind the aircraft flies in, frame after frame, until the pilot moves
+// it, which sets a wind inside its range.
+TEST(SystemsWindow, AMetarWindPastTheSliderIsShownAndKeptUntilMoved) {
+    App app = systems_app();
+    app.metar_text = "KSEA 021253Z 21090KT 10SM";
+    test::UiDriver ui(app);
+    ui.passes(2);
+    ui.click("Apply");
+    const float wind_mps = app.flight_model.weather.wind_speed_mps;
+    EXPECT_EQ(wind_mps, WeatherState::kMaxWindMps);
+    ui.passes(3);
+    EXPECT_EQ(app.flight_model.weather.wind_speed_mps, wind_mps);
+    const UiProbeItem* slider = ui.probe().find("Wind m/s");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->shown_value, fmt::format("{:.1f}", wind_mps));
+
+    ui.click("Wind m/s");
+    EXPECT_GE(app.flight_model.weather.wind_speed_mps, 0.0f);
+    EXPECT_LE(app.flight_model.weather.wind_speed_mps, 25.0f);
+    slider = ui.probe().find("Wind m/s");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->shown_value, fmt::format("{:.1f}", app.flight_model.weather.wind_speed_mps));
+}
+
 TEST(SystemsWindow, NozzleAndWinchSectionsOnlyForTheirAircraft) {
     struct Case {
         bool vectored, glider;

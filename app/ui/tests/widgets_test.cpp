@@ -80,18 +80,23 @@ TEST(Widgets, NumberFieldsRefuseTypedValuesThatAreNotFiniteAndClampTheRest) {
     EXPECT_EQ(whole, 10);
 }
 
-TEST(Widgets, SlidersShowTheirValueWithinTheRangeAndWriteOnlyChanges) {
+// A value past an end, set elsewhere, is shown as it is and kept until the
+// slider is moved, which sets a value inside the range.
+TEST(Widgets, SlidersShowTheValueHeldPastAnEndAndWriteOnlyChanges) {
     struct Case {
         float value, lo, hi;
+        const char* shown;
         float after_middle_click;
     };
     // Ends in either order; a NaN end takes the other's value, leaving no
     // room to move.
     const Case cases[] = {
-        {25.0f, 0.0f, 10.0f, 5.0f},
-        {25.0f, 10.0f, 0.0f, 5.0f},
-        {kWidgetsNaN, 0.0f, 10.0f, 5.0f},
-        {3.0f, kWidgetsNaN, 2.0f, 3.0f},
+        {25.0f, 0.0f, 10.0f, "25.000", 5.0f},
+        {25.0f, 10.0f, 0.0f, "25.000", 5.0f},
+        {-3.5f, 0.0f, 10.0f, "-3.500", 5.0f},
+        {kWidgetsNaN, 0.0f, 10.0f, "0.000", 5.0f},
+        {std::numeric_limits<float>::infinity(), 0.0f, 10.0f, "10.000", 5.0f},
+        {3.0f, kWidgetsNaN, 2.0f, "3.000", 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " in " << c.lo << ".." << c.hi);
@@ -107,9 +112,10 @@ TEST(Widgets, SlidersShowTheirValueWithinTheRangeAndWriteOnlyChanges) {
         if (std::isnan(c.value))
             EXPECT_TRUE(std::isnan(value));
         else
-            EXPECT_EQ(value, c.value);  // shown clamped, not written
+            EXPECT_EQ(value, c.value);  // shown, not written
         const UiProbeItem* item = ui.probe().find("Slider");
         ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->shown_value, c.shown);
         ui.click_at(ImVec2(item->min.x + 100.0f, item->centre().y));
         EXPECT_NEAR(value, c.after_middle_click, 0.5f);
     }

@@ -16,7 +16,12 @@ std::vector<std::string> list_liveries(const fs::path& aircraft_dir) {
         // A folder, or a link to one: the renderer reads textures through it either way.
         if (!e.is_dir && !(e.is_symlink && fs::is_directory(e.path, ec))) continue;
         std::string name = e.path.filename().string();
-        if (name.empty() || name.front() == '.' || !is_valid_utf8(name)) continue;
+        // The profile keeps the chosen livery by name on one line of UTF-8
+        // text: a name it cannot store whole would not be found at the next
+        // start.
+        if (name.empty() || name.front() == '.' || !is_valid_utf8(name) ||
+            name.find_first_of("\r\n") != std::string::npos)
+            continue;
         names.push_back(std::move(name));
     }
     // Byte order: upper case before lower case, no natural number order.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/config/user_profile.hpp"
 #include "corvane/testing/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,23 @@ TEST(Liveries, FoldersInByteOrder) {
     fs::create_directories(l / std::string("Bad\xff"));  // not UTF-8
     const std::vector<std::string> want = {"Default", "10 Ten", "9 Nine", "Blue", "Linked", "Zulu", "alpha"};
     EXPECT_EQ(list_liveries(t.path), want);
+}
+
+// Every listed livery is stored by the profile as it is and found again at
+// the next start; a name with a line break, which the profile's one line
+// cannot hold, is not listed.
+TEST(Liveries, EveryListedNameSurvivesTheProfile) {
+    test::ScratchDir t;
+    const fs::path l = t.path / "liveries";
+    for (const char* name : {"Two\nLines", "Carriage\rReturn", "Ends\n", " \"Quoted\" = #1 ", "Plain"})
+        fs::create_directories(l / name);
+    const std::vector<std::string> listed = list_liveries(t.path);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Default", " \"Quoted\" = #1 ", "Plain"}));
+    for (const std::string& name : listed) {
+        UserProfile profile;
+        profile.last_livery = name;
+        EXPECT_EQ(UserProfile::parse(profile.to_text()).last_livery, name);
+    }
 }
 
 TEST(Liveries, NameAtAnIndexOutsideTheListIsDefault) {

@@ -135,6 +135,13 @@ TEST(HostileFiles, SituationOutOfRangeIsRefusedWhole) {
         {"pos_y = 3.4e38\n", "line 1: pos_y 3.4e+38 is outside -1e+07..1e+07"},
         {"# c\npos_x = 1\npos_z = -1.0001e7\n", "line 3: pos_z -1.0001e+07 is outside -1e+07..1e+07"},
         {"vel_x = 3000.5\n", "line 1: vel_x 3000.5 is outside -3000..3000"},
+        // Just past a limit: the digits that put it past, not the limit.
+        {"# c\n\n\npos_y = 10000001\n", "line 4: pos_y 10000001 is outside -1e+07..1e+07"},
+        {"pos_x = -10000001\n", "line 1: pos_x -10000001 is outside -1e+07..1e+07"},
+        {"vel_x = 3000.0002\n", "line 1: vel_x 3000.0002 is outside -3000..3000"},
+        {"vel_y = -3000.0002\n", "line 1: vel_y -3000.0002 is outside -3000..3000"},
+        {"time_of_day_hours = 24.000002\n", "line 1: time_of_day_hours 24.000002 is outside 0..24"},
+        {"wind_from_deg = -360.00003\n", "line 1: wind_from_deg -360.00003 is outside -360..360"},
         {"vel_z = -inf\n", "line 1: vel_z -inf is outside -3000..3000"},
         {"quat_w = nan\n", "line 1: quat_w nan is outside -16..16"},
         {"quat_y = 1e30\n", "line 1: quat_y 1e+30 is outside -16..16"},

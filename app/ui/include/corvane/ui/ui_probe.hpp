@@ -37,6 +37,10 @@ struct UiProbeItem {
     ImVec2 max;            // bottom-right corner, points
     // A check box's tick, a selectable's highlight; none for other widgets.
     std::optional<bool> on;
+    // Number fields (sliders, typed and dragged numbers): the number as the
+    // field shows it, formatted as the toolkit formats it; empty for other
+    // widgets.
+    std::string shown_value;
     // Windows and scroll areas: the inner rectangle their items show in
     // (title bar, scroll bars and the edge's clipping margin left out) and,
     // for windows, the bottom-right corner of everything the window laid
@@ -92,6 +96,9 @@ UiProbe* ui_probe();
 // current window, with its on state when it has one; nothing without a
 // probe.
 void ui_probe_widget(const char* label, std::optional<bool> on = std::nullopt, ImVec2 inset = ImVec2(0.0f, 0.0f));
+// Records the last widget drawn, a number field, under `label` with the
+// number it shows.
+void ui_probe_number_field(const char* label, std::string_view shown_value);
 // Records the current window (inside its Begin/End) under `name`.
 void ui_probe_window(std::string_view name);
 // Records how far the current window's layout reached, on its record;

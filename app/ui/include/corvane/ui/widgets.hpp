@@ -217,9 +217,12 @@ bool ui_menu_selectable(const char* label, bool highlighted);
 // value. The range: the smaller and the larger of the two ends; when one end
 // is not a number the other serves as both (no usable range when neither is
 // a number: the field shows the value and writes nothing). The field shows
-// the value clamped into the range (NaN shows as the low end) and writes
-// only when the user changes it; a typed value that is not finite is
-// refused (nothing written) and a typed value outside the range is clamped.
+// the value it is given, one outside the range too (a slider's knob then
+// stands at the nearer end; NaN shows as the low end, an infinity as the
+// nearer end), and writes only when the user changes it: a value set
+// elsewhere past an end is kept until the user moves the field. A typed
+// value that is not finite is refused (nothing written) and a new value
+// outside the range is clamped.
 // `format` is the toolkit's printf format of the shown number.
 
 // The toolkit's horizontal slider (Ctrl+click types a value).

@@ -11,7 +11,8 @@
 namespace corvane {
 
 // "Default" followed by the names of the folders in `<aircraft_dir>/liveries`
-// (valid UTF-8, not starting with "."), sorted by their bytes.
+// (valid UTF-8 without a line break, as the profile stores them; not
+// starting with "."), sorted by their bytes.
 std::vector<std::string> list_liveries(const std::filesystem::path& aircraft_dir);
 
 // The name at `index` of a livery list, or "Default" when the index lies
