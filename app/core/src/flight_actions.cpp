@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "corvane/app/camera.hpp"
+#include "corvane/app/frame.hpp"
+#include "corvane/app/scene_assembly.hpp"
 #include "corvane/fdm/fuel_gauges.hpp"
 
 namespace corvane {
@@ -34,10 +36,21 @@ void reset_to_runway(App& app) {
 }
 
 void toggle_replay(App& app) {
-    app.replay_mode = !app.replay_mode;
-    app.replay_playing = false;
+    if (app.replay_mode) {
+        leave_replay(app);
+    } else {
+        app.replay_mode = true;
+        app.replay_playing = false;
+    }
     const std::size_t frames = app.flight_model.recorder.size();
     app.replay_cursor = frames == 0 ? 0 : frames - 1;
+}
+
+void leave_replay(App& app) {
+    const bool showed_a_frame = replaying(app);
+    app.replay_mode = false;
+    app.replay_playing = false;
+    if (showed_a_frame) resume_touchdown_state(app);
 }
 
 bool parking_brake_on(const ControlInputs& controls) { return controls.parking_brake > kParkingBrakeOnAbove; }

@@ -407,6 +407,15 @@ bool is_bounce(bool touched_down, float airborne_peak_m) {
     return touched_down && airborne_peak_m < kBounceBelowFt * kMetresPerFoot;
 }
 
+void resume_touchdown_state(App& app) {
+    FlightModel& fm = app.flight_model;
+    const bool down = fm.on_ground;
+    app.was_on_ground = down;
+    app.touched_down = down;
+    app.airborne_peak_m = down ? 0.0f : std::max(fm.position.y - fm.ground_height - fm.rest_height_m, 0.0f);
+    fm.touchdown_vs_fpm.reset();
+}
+
 int update_gpws(std::string& alert_text, float& alert_hold_s, std::vector<std::string>& message_log,
                 float& prev_agl_ft, float agl_ft, float vs_fpm, bool on_ground, float dt_s) {
     // The text raised in an earlier frame runs out first: a condition that

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "corvane/app/flight_actions.hpp"
 #include "corvane/ui/widgets.hpp"
 #include "corvane/ui/windows.hpp"
 
@@ -20,7 +21,7 @@ std::optional<ReplayScrubber> replay_scrubber(const RecorderRing& recorder) {
     return ReplayScrubber{last, fmt::format("Frame / {} ({:.1f}s)", last, static_cast<float>(recorder.span_s()))};
 }
 
-void ui_replay_bar_row(const RecorderRing& recorder, bool& replay_mode, bool& playing, std::size_t& index) {
+bool ui_replay_bar_row(const RecorderRing& recorder, bool& playing, std::size_t& index) {
     ui_text("REPLAY MODE", UiTextStyle::Strong);
     ImGui::SameLine();
     if (ui_button(playing ? "Pause###replay_play" : "Play###replay_play")) playing = !playing;
@@ -32,14 +33,11 @@ void ui_replay_bar_row(const RecorderRing& recorder, bool& replay_mode, bool& pl
             index = static_cast<std::size_t>(std::max(shown, 0));
     }
     ImGui::SameLine();
-    if (ui_button("Exit Replay (Shift+P)")) {
-        replay_mode = false;
-        playing = false;
-    }
+    return ui_button("Exit Replay (Shift+P)");
 }
 
 void ui_replay_bar(App& app, UiPass&) {
-    ui_replay_bar_row(app.flight_model.recorder, app.replay_mode, app.replay_playing, app.replay_cursor);
+    if (ui_replay_bar_row(app.flight_model.recorder, app.replay_playing, app.replay_cursor)) leave_replay(app);
 }
 
 }  // namespace corvane

@@ -24,8 +24,16 @@ void reset_to_runway(App& app);
 
 // Shift+P and File → "Toggle Flight Replay (Shift+P)": replay mode flips,
 // playing stops and the cursor goes to the newest recorded frame (0 with an
-// empty recorder), whichever way it flips.
+// empty recorder), whichever way it flips; it is left as leave_replay does.
 void toggle_replay(App& app);
+
+// Leaving the replay (by the toggle or the replay bar's "Exit Replay
+// (Shift+P)"): replay mode and playing off, the cursor kept. A replay that
+// showed a recorded frame leaves the aircraft there, and the flight goes on
+// live from it with its touchdown state started afresh
+// (resume_touchdown_state); one that showed none, its recorder empty, left
+// the live flight as it was.
+void leave_replay(App& app);
 
 // Whether the parking brake counts as set: above 0.1 (0.1 itself is off).
 bool parking_brake_on(const ControlInputs& controls);

@@ -163,6 +163,15 @@ inline constexpr float kBounceBelowFt = 50.0f;
 // since it left that ground.
 bool is_bounce(bool touched_down, float airborne_peak_m);
 
+// The touchdown state of a flight that goes on from wherever the aircraft
+// now is, nothing kept of the flight before (leaving a replay puts it at a
+// recorded frame): standing on the ground, a landing already made, so the
+// roll-out counts none and a hop from it is its bounce; in the air, none, so
+// the next touchdown is a landing with its banner, grade and count. The
+// ground is the model's `on_ground` alone: a recorded frame keeps no water
+// contact, and the step finds the water afresh.
+void resume_touchdown_state(App& app);
+
 // An alert text shows this long (s) after the last frame that raised it.
 inline constexpr float kAlertHoldS = 3.0f;
 
@@ -184,7 +193,8 @@ int update_gpws(std::string& alert_text, float& alert_hold_s, std::vector<std::s
 // a bounce (is_bounce); coming onto the ground without one, as a reset to
 // the runway does, is no landing), none of these three while replaying, nor
 // the memory of the ground last left that they keep (`airborne_peak_m`,
-// `touched_down`); then particle update, contrail and wingtip vapour,
+// `touched_down`; leaving the replay starts it afresh,
+// resume_touchdown_state); then particle update, contrail and wingtip vapour,
 // `was_on_ground`, GPWS. A seaplane on the water counts as on the ground.
 void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s);
 

@@ -53,7 +53,8 @@ void open_launcher(App& app);
 // throttle 0, parking brake 0.5, replay mode off.
 void reset_to_runway(App& app);
 // File: "Toggle Flight Replay (Shift+P)": replay mode flips, playing stops,
-// the cursor goes to the newest recorded frame (0 when none).
+// the cursor goes to the newest recorded frame (0 when none); leaving, the
+// flight goes on from the frame shown (leave_replay, flight_actions.hpp).
 void toggle_replay(App& app);
 // The files next to the profile: its path with the extension "fdr" or "sit".
 std::filesystem::path recorder_export_path(const App& app);

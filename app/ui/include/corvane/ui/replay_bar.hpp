@@ -20,7 +20,8 @@ std::optional<ReplayScrubber> replay_scrubber(const RecorderRing& recorder);
 
 // The bar's one row: "REPLAY MODE", "Play" / "Pause" (flips `playing`), the
 // scrubber on `index` (clamped to the recorder) and "Exit Replay
-// (Shift+P)", which clears the replay mode and `playing` and keeps the index.
-void ui_replay_bar_row(const RecorderRing& recorder, bool& replay_mode, bool& playing, std::size_t& index);
+// (Shift+P)": true when that was pressed, and the caller leaves the replay
+// (leave_replay).
+bool ui_replay_bar_row(const RecorderRing& recorder, bool& playing, std::size_t& index);
 
 }  // namespace corvane
