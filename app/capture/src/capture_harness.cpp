@@ -470,7 +470,8 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     const bool moving = tas_mps > kMovingAboveMps;
     d.parking_brake = d.on_ground && !moving ? app.controls.parking_brake : 0.0f;
 
-    d.fuel_pressure_psi = engine_fuel_pressure_psi(aircraft.fuel_kg, fm.tank_selector, fm.engine_running, false);
+    d.fuel_pressure_psi = engine_fuel_pressure_psi(aircraft.tanks, aircraft.fuel_kg, fm.tank_selector, fm.engine_running,
+                                                   false);
     return d;
 }
 

@@ -722,9 +722,12 @@ void FlightModel::restore_recorder_frame(const RecorderFrame& f, float origin_el
 // Fuel feed
 // ---------------------------------------------------------------------------
 
-bool tank_feeds(const FuelTank& t, std::uint8_t selector) {
-    if (!(t.fuel_kg > 0.001f)) return false;
+bool selector_opens_tank(const FuelTank& t, std::uint8_t selector) {
     return (selector == 1 && t.position.x <= 0.15f) || selector == 2 || (selector == 3 && t.position.x >= -0.15f);
+}
+
+bool tank_feeds(const FuelTank& t, std::uint8_t selector) {
+    return t.fuel_kg > 0.001f && selector_opens_tank(t, selector);
 }
 
 void feeding_tanks(std::span<const FuelTank> tanks, std::uint8_t selector, std::vector<std::size_t>& out) {

@@ -21,6 +21,9 @@ constexpr float kMaxTankScale = 2.0f;
 // Fuel pressures the pumps give, psi (the trainer's gauge reads 0 .. 8).
 constexpr float kEnginePumpPsi = 5.5f;
 constexpr float kElectricPumpPsi = 4.0f;
+
+// The tanks the selector opens count as dry at or below this (kg): the
+// engines stop and the pumps draw nothing.
 constexpr float kDryTanksKg = 0.01f;
 
 }  // namespace
@@ -42,6 +45,20 @@ std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg
     return std::nullopt;
 }
 
+float selected_fuel_kg(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector) {
+    if (tanks.empty()) return tank_selector != 0 ? fuel_kg : 0.0f;
+    const std::optional<float> rescale = tank_rescale(tanks, fuel_kg);
+    float open_kg = 0.0f;
+    for (const FuelTank& t : tanks) {
+        if (selector_opens_tank(t, tank_selector)) open_kg += rescale ? rescaled_tank_kg(t, *rescale) : t.fuel_kg;
+    }
+    return open_kg;
+}
+
+bool fuel_reaches_engines(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector) {
+    return selected_fuel_kg(tanks, fuel_kg, tank_selector) > kDryTanksKg;
+}
+
 float bring_tanks_to_fuel(std::span<FuelTank> tanks, float fuel_kg) {
     if (const std::optional<float> scale = tank_rescale(tanks, fuel_kg))
         for (FuelTank& t : tanks) t.fuel_kg = rescaled_tank_kg(t, *scale);
@@ -57,9 +74,9 @@ float fill_tanks(std::span<FuelTank> tanks, float fuel_kg) {
     return capacity > 0.0f ? fuel : 0.0f;
 }
 
-float engine_fuel_pressure_psi(float fuel_kg, std::uint8_t tank_selector, bool engine_running,
-                               bool electric_pump_powered) {
-    if (tank_selector == 0 || !(fuel_kg > kDryTanksKg)) return 0.0f;
+float engine_fuel_pressure_psi(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector,
+                               bool engine_running, bool electric_pump_powered) {
+    if (!fuel_reaches_engines(tanks, fuel_kg, tank_selector)) return 0.0f;
     if (engine_running) return kEnginePumpPsi;
     return electric_pump_powered ? kElectricPumpPsi : 0.0f;
 }

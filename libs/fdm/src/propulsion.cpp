@@ -291,8 +291,11 @@ bool FlightModel::any_engine_runs() const {
 }
 
 bool engines_can_run(const FlightModel& m, float mixture) {
-    return m.engine_running && m.tank_selector != 0 && !m.all_engines_failed && m.fuel_kg > 0.01f &&
-           mixture > 0.05f;
+    return m.engine_running && !m.all_engines_failed && engines_have_fuel(m, mixture);
+}
+
+bool engines_have_fuel(const FlightModel& m, float mixture) {
+    return mixture > 0.05f && fuel_reaches_engines(m.tanks, m.fuel_kg, m.tank_selector);
 }
 
 bool engine_has_failed(const FlightModel& m, std::size_t i) {
@@ -301,7 +304,7 @@ bool engine_has_failed(const FlightModel& m, std::size_t i) {
 }
 
 void engine_start_sequence(FlightModel& m, float dt, float pilot_throttle, float mixture) {
-    const bool fuel = m.tank_selector != 0 && m.fuel_kg > 0.01f && mixture > 0.05f;
+    const bool fuel = engines_have_fuel(m, mixture);
     const bool powered_starter = m.starter && m.bus_volts >= 18.0f;
     if (!fuel) {
         m.engine_running = false;

@@ -24,9 +24,15 @@ void engine_start_sequence(FlightModel& model, float dt_s, float pilot_throttle,
 // for jets, rockets, gliders and rotorcraft, and below 400 rpm.
 float propwash_speed(const FlightModel& model, const ControlInputs& copy);
 
-// True when the shared engine state lets the engines run (running flag, tank
-// selector open, not all failed, fuel above 0.01 kg, mixture above 0.05).
+// True when the shared engine state lets the engines run: the running flag,
+// not all failed, and engines_have_fuel.
 bool engines_can_run(const FlightModel& model, float mixture);
+
+// True when fuel reaches the engines: the mixture above 0.05 and more than
+// 0.01 kg in the tanks the selector opens (fuel_reaches_engines; without
+// tanks the total, with the selector not off). The other tanks' fuel does
+// not count: an engine on a dry side stops as on dry tanks.
+bool engines_have_fuel(const FlightModel& model, float mixture);
 
 // True when engine `i` has failed (its own failure or fire, the left-engine
 // failure for engine 0, or all engines failed).

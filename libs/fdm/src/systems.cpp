@@ -399,7 +399,8 @@ float local_time_s(const FlightModel& m) {
 
 float fuel_pressure_psi(const FlightModel& m, const ControlInputs& copy, std::size_t engine) {
     const bool running = engine < m.engines.size() && m.engines[engine].running;
-    return engine_fuel_pressure_psi(m.fuel_kg, m.tank_selector, running, copy.fuel_pump && m.bus_volts >= kMinBusVolts);
+    return engine_fuel_pressure_psi(m.tanks, m.fuel_kg, m.tank_selector, running,
+                                    copy.fuel_pump && m.bus_volts >= kMinBusVolts);
 }
 
 }  // namespace corvane

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "corvane/fdm/fuel_gauges.hpp"
 #include "fdm_fixtures.hpp"
+#include "systems_internal.hpp"
 
 using namespace corvane;
 
@@ -49,6 +51,61 @@ SubStep run(FlightModel& m, const ControlInputs& c, int n) {
         fuel_burn(m, s);
     }
     return s;
+}
+
+// One step of the engines as the flight model's step takes them: the start
+// sequence from the pilot's levers, then four sub-steps of propulsion and
+// fuel.
+void engine_step(FlightModel& m, const ControlInputs& c) {
+    engine_start_sequence(m, 4.0f * kEngineStepS, c.throttle, c.mixture);
+    run(m, c, 4);
+}
+
+void engine_steps(FlightModel& m, const ControlInputs& c, float seconds) {
+    for (float t = 0.0f; t < seconds; t += 4.0f * kEngineStepS) engine_step(m, c);
+}
+
+// Every kind of engine the flight model drives, on its own propulsion model.
+struct EngineCase {
+    const char* what;
+    EngineKind kind;
+    std::size_t engines;
+    bool rotor;
+};
+constexpr EngineCase kEveryEngine[] = {
+    {"piston", EngineKind::Piston, 1, false},       {"twin piston", EngineKind::Piston, 2, false},
+    {"turboprop", EngineKind::Turboprop, 2, false}, {"electric", EngineKind::Electric, 1, false},
+    {"jet", EngineKind::Jet, 2, false},             {"rocket", EngineKind::Rocket, 1, false},
+    {"rotor", EngineKind::Turboprop, 1, true},
+};
+
+FlightModel powered_by(const EngineCase& e) {
+    const bool fan = e.kind == EngineKind::Jet || e.kind == EngineKind::Rocket;
+    AcfAircraft a = fan ? jet(e.engines) : test::simple_aircraft(e.kind, e.engines);
+    a.engine_kind = e.kind;
+    a.prop_type_3_or_5 = e.rotor;
+    return at_sea_level(a);
+}
+
+bool is_left(const FuelTank& t) { return t.position.x < 0.0f; }
+
+// Empties the tanks on one side as the weight and balance sliders do: the
+// model's fuel is then what the tanks hold.
+void empty_side(FlightModel& m, bool left) {
+    for (FuelTank& t : m.tanks)
+        if (is_left(t) == left) t.fuel_kg = 0.0f;
+    m.fuel_kg = tanks_fuel_kg(m.tanks);
+}
+
+float side_fuel_kg(const FlightModel& m, bool left) {
+    float kg = 0.0f;
+    for (const FuelTank& t : m.tanks)
+        if (is_left(t) == left) kg += t.fuel_kg;
+    return kg;
+}
+
+bool any_engine_running(const FlightModel& m) {
+    return std::any_of(m.engines.begin(), m.engines.end(), [](const EngineState& e) { return e.running; });
 }
 
 }  // namespace
@@ -235,6 +292,93 @@ TEST(Fuel, TankSelectorFeed) {
             EXPECT_FALSE(m.engines[0].running);
             EXPECT_FLOAT_EQ(m.fuel_flow_kgs, 0.0f);
         }
+    }
+}
+
+// The engines run on the tanks the selector opens, whatever the others
+// hold: on a dry side every kind of engine stops (no flow, no burn, no fuel
+// pressure from the electric pump); on a side with fuel it runs and burns
+// from there only. An aircraft without tanks runs on its total.
+TEST(Fuel, EnginesRunOnlyOnTheTanksTheSelectorOpens) {
+    enum class Dry { Left, Right, NoTanks };
+    struct Case {
+        const char* what;
+        std::uint8_t selector;
+        Dry dry;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"LEFT on the dry left", 1, Dry::Left, false},   {"RIGHT on the dry right", 3, Dry::Right, false},
+        {"LEFT, the right dry", 1, Dry::Right, true},    {"RIGHT, the left dry", 3, Dry::Left, true},
+        {"BOTH, the left dry", 2, Dry::Left, true},      {"LEFT without tanks", 1, Dry::NoTanks, true},
+    };
+    for (const EngineCase& engine : kEveryEngine) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(engine.what) + ", " + c.what);
+            FlightModel m = powered_by(engine);
+            m.tank_selector = c.selector;
+            if (c.dry == Dry::NoTanks) {
+                m.tanks.clear();
+            } else {
+                empty_side(m, c.dry == Dry::Left);
+            }
+            const float fuel_before = m.fuel_kg;
+            const float open_side_before = side_fuel_kg(m, c.dry == Dry::Right);
+            ASSERT_GT(fuel_before, 1.0f);
+            ControlInputs levers = rich(1.0f);
+            levers.fuel_pump = true;
+            engine_steps(m, levers, 3.0f);
+
+            EXPECT_EQ(m.engine_running, c.runs);
+            EXPECT_EQ(any_engine_running(m), c.runs);
+            EXPECT_EQ(m.fuel_flow_kgs > 0.0f, c.runs);
+            EXPECT_EQ(fuel_pressure_psi(m, levers, 0) > 0.0f, c.runs);
+            if (c.runs) {
+                EXPECT_LT(m.fuel_kg, fuel_before);
+            } else {
+                EXPECT_EQ(m.fuel_kg, fuel_before);
+                EXPECT_LE(m.engines[0].thrust_n, 0.0f);
+            }
+            if (c.dry != Dry::NoTanks) {
+                EXPECT_FLOAT_EQ(m.fuel_kg, tanks_fuel_kg(m.tanks));
+                EXPECT_EQ(side_fuel_kg(m, c.dry == Dry::Left), 0.0f);
+                EXPECT_FLOAT_EQ(side_fuel_kg(m, c.dry == Dry::Right), open_side_before - (fuel_before - m.fuel_kg));
+            }
+        }
+    }
+}
+
+// A side run dry stops the engines as dry tanks do; turned to a side with
+// fuel they stay stopped until the starter turns them, then run on it.
+TEST(Fuel, SelectorBackOnFuelWithTheStarterRestarts) {
+    for (const EngineCase& engine : kEveryEngine) {
+        SCOPED_TRACE(engine.what);
+        FlightModel m = powered_by(engine);
+        m.tank_selector = 1;
+        const ControlInputs levers = rich(1.0f);
+        engine_steps(m, levers, 2.0f);
+        ASSERT_TRUE(any_engine_running(m));
+        ASSERT_GT(m.fuel_flow_kgs, 0.0f);
+
+        empty_side(m, true);
+        const float right_kg = m.fuel_kg;
+        engine_steps(m, levers, 2.0f);
+        EXPECT_FALSE(m.engine_running);
+        EXPECT_FALSE(any_engine_running(m));
+        EXPECT_EQ(m.fuel_kg, right_kg);
+
+        m.tank_selector = 2;
+        engine_steps(m, levers, 2.0f);
+        EXPECT_FALSE(m.engine_running) << "restarted without the starter";
+        EXPECT_EQ(m.fuel_kg, right_kg);
+
+        m.starter = true;
+        engine_steps(m, levers, 10.0f);
+        EXPECT_TRUE(m.engine_running);
+        EXPECT_TRUE(any_engine_running(m));
+        EXPECT_GT(m.fuel_flow_kgs, 0.0f);
+        EXPECT_LT(m.fuel_kg, right_kg);
+        EXPECT_EQ(side_fuel_kg(m, true), 0.0f);
     }
 }
 

@@ -705,6 +705,10 @@ std::optional<float> wing_lift_peak_aoa_deg(std::span<const WingElement> element
 // the legs stand on one line.
 float gear_tip_over_g(std::span<const GearLeg> legs, float cg_height_m);
 
+// True when the tank selector opens `tank` to the engines, full or empty:
+// 1 left (x ≤ 0.15 m), 2 all, 3 right (x ≥ −0.15 m), anything else none.
+bool selector_opens_tank(const FuelTank& tank, std::uint8_t selector);
+
 // True when `tank` holds fuel and the selector opens it.
 bool tank_feeds(const FuelTank& tank, std::uint8_t selector);
 

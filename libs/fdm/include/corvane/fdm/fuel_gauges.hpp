@@ -9,9 +9,11 @@
 //    0, 2), each then capped at its capacity, when the tanks hold more than
 //    0.1 kg and differ from the total by more than 1 kg.
 //  - Gauges read kilograms and the US gallons of the aircraft's fuel.
+//  - The engines draw only on the tanks the selector opens: with those dry
+//    (or the selector off) they cannot run, whatever the other tanks hold.
 //  - Fuel pressure: the engine-driven pump's while the engine runs, else the
-//    electric pump's while it is on and powered; none with the selector off
-//    or the tanks dry.
+//    electric pump's while it is on and powered; none while the tanks the
+//    selector opens are dry.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +43,15 @@ inline float rescaled_tank_kg(const FuelTank& tank, float scale) {
     return std::min(tank.fuel_kg * scale, tank.capacity_kg);
 }
 
+// The fuel the tank selector opens to the engines (kg): the fuel of the
+// tanks it opens (selector_opens_tank), each as tank_rescale shows it. An
+// aircraft without tanks draws on the total while the selector is not off.
+float selected_fuel_kg(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector);
+
+// True when the tanks the selector opens hold more than 0.01 kg: fuel the
+// engines can run on and a pump can draw.
+bool fuel_reaches_engines(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector);
+
 // Applies tank_rescale's factor to `tanks`. Returns the tanks' sum after it
 // (kg), which the caller makes the total where the tanks are what it shows.
 float bring_tanks_to_fuel(std::span<FuelTank> tanks, float fuel_kg);
@@ -51,11 +62,12 @@ float bring_tanks_to_fuel(std::span<FuelTank> tanks, float fuel_kg);
 // tanks' sum meets within rounding), which the caller makes the total.
 float fill_tanks(std::span<FuelTank> tanks, float fuel_kg);
 
-// The fuel pressure an engine's gauge reads (psi), from the fuel aboard
-// (kg), the tank selector (0 off), whether the engine runs and whether the
-// electric pump is on with the bus powered.
-float engine_fuel_pressure_psi(float fuel_kg, std::uint8_t tank_selector, bool engine_running,
-                               bool electric_pump_powered);
+// The fuel pressure an engine's gauge reads (psi), from the tanks, the fuel
+// aboard (kg) and the tank selector (as fuel_reaches_engines weighs them),
+// whether the engine runs and whether the electric pump is on with the bus
+// powered.
+float engine_fuel_pressure_psi(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector,
+                               bool engine_running, bool electric_pump_powered);
 
 // The fuel gauges' datarefs, in their fixed order, through a dataref writer
 // (dataref_slots.hpp): each tank's fuel as tank_rescale shows it (kg and
