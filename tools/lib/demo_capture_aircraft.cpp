@@ -339,13 +339,12 @@ Craft b738() {
 // pitch: the further ahead of the wing's lift the CG, the more elevator
 // each degree of angle of attack takes. 1.5 m further forward, the
 // elevator's travel from the trim they cruise with to the flapped stall
-// was more than its whole reach: slowed at idle without retrimming, full
-// up elevator held them at 11° with the flaps out, short of the 14° their
-// lift peaks at. Their tailplane is set 3° nose down, so that the elevator
-// trim reaches from cruise to a flapped approach, and no further: a
-// tailplane set 6° nose down, full up elevator taken at once at approach
-// speed, met the air past its own stall, lost its download and let the
-// nose sink.
+// would be more than its whole reach: slowed at idle without retrimming,
+// full up elevator would hold them at 11° with the flaps out, short of the
+// 14° their lift peaks at. Their tailplane is set 3° nose down, so that the
+// elevator trim reaches from cruise to a flapped approach. Set 6° nose
+// down, it would meet the air past its own stall when full up elevator is
+// taken at once at approach speed, lose its download and let the nose sink.
 constexpr float kJumboCgZ = -1.5f;
 constexpr float kJumboTailIncidenceDeg = -3.0f;
 // The main legs: the body gear 3 m behind the CG, the wing gear beside it.
