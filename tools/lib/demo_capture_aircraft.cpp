@@ -333,15 +333,23 @@ Craft b738() {
     return c;
 }
 
-// The jumbos' CG lies as far aft as their gear lets it (the nose wheel
-// still carries 6 % of the weight), yet 2.9 m ahead of where their swept
-// wing lifts: a metre further forward, full up elevator could not raise the
-// nose to the wing's stall with the flaps out. Their tailplane is set nose
-// down: it carries the download they trim with at approach speeds, the
-// elevator trim then covering approach and cruise, and full up elevator
-// pulls them past the stall.
-constexpr float kJumboCgZ = -3.0f;
-constexpr float kJumboTailIncidenceDeg = -6.0f;
+// The jumbos' CG lies 1.4 m ahead of where their swept wing lifts, their
+// main legs standing 1.5 m behind it on average (the nose wheel carries
+// 5.5 % of the weight). Their tailplane, far behind, makes them stiff in
+// pitch: the further ahead of the wing's lift the CG, the more elevator
+// each degree of angle of attack takes. 1.5 m further forward, the
+// elevator's travel from the trim they cruise with to the flapped stall
+// would be more than its whole reach: slowed at idle without retrimming,
+// full up elevator would hold them at 11° with the flaps out, short of the
+// 14° their lift peaks at. Their tailplane is set 3° nose down, so that the
+// elevator trim reaches from cruise to a flapped approach. Set 6° nose
+// down, it would meet the air past its own stall when full up elevator is
+// taken at once at approach speed, lose its download and let the nose sink.
+constexpr float kJumboCgZ = -1.5f;
+constexpr float kJumboTailIncidenceDeg = -3.0f;
+// The main legs: the body gear 3 m behind the CG, the wing gear beside it.
+constexpr float kJumboBodyGearZ = kJumboCgZ + 3.0f;
+constexpr float kJumboWingGearZ = kJumboCgZ;
 
 // The two jumbos share their airframe; `hump_end` is where the upper deck
 // ends, `flexing` turns the outer wings with the wing flex.
@@ -406,7 +414,8 @@ Craft jumbo(std::string_view code, const Paint& p, const Basics& b, float hump_e
         c.engine_at(i, {x, y, z + 2.0f});
     }
     c.gear({{0, -2.4f, -27.5f}, 1.6f, 0.6f, true, 60, false});
-    for (const V3 a : {V3{-2.0f, -2.4f, 0.0f}, V3{2.0f, -2.4f, 0.0f}, V3{-5.2f, -2.2f, -3.0f}, V3{5.2f, -2.2f, -3.0f}})
+    for (const V3 a : {V3{-2.0f, -2.4f, kJumboBodyGearZ}, V3{2.0f, -2.4f, kJumboBodyGearZ},
+                       V3{-5.2f, -2.2f, kJumboWingGearZ}, V3{5.2f, -2.2f, kJumboWingGearZ}})
         c.gear({a, 1.8f + (a.y + 2.4f), 0.62f, true, 0, true, 0.6f});
     airliner_lights(c, tip, 36.8f, 3.5f, -3.4f, -32.0f);
     return c;

@@ -94,7 +94,7 @@ TEST(StartChoice, AirStartsFlyAlongTheFirstRunwayAtTheirHeightAndSpeed) {
 // Trimmed demo aircraft in the start-up wind (3 m/s from 210°, a light
 // headwind on the first runway): the message gives the indicated airspeed
 // the instruments show right after the placement, as the dial rounds it,
-// not the true airspeed the trim flies (96, 172 and 651 kt for the King
+// not the true airspeed the trim flies (96, 168 and 651 kt for the King
 // Air's final, the 747's final and the F-4's cruise).
 TEST(StartChoice, AirStartsReportTheIndicatedAirspeedTheInstrumentsShow) {
     struct Case {
@@ -105,7 +105,7 @@ TEST(StartChoice, AirStartsReportTheIndicatedAirspeedTheInstrumentsShow) {
     const Case cases[] = {
         {"KingAir", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (94 kt, 3° GS)"},
         {"KingAir", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (126 kt)"},
-        {"B747_400", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (168 kt, 3° GS)"},
+        {"B747_400", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (164 kt, 3° GS)"},
         {"B747_400", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (292 kt)"},
         {"F4", PendingStart::FinalApproach, "Final Approach 3 NM to KSEA (175 kt, 3° GS)"},
         {"F4", PendingStart::Cruise, "Airborne Cruise 5,000 ft over KSEA (600 kt)"},

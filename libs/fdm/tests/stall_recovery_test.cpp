@@ -167,37 +167,53 @@ namespace {
 
 // The configurations the powered fleet is stalled in: clean, and landing
 // (full flaps, the gear down) with the fuel it is built with and with full
-// tanks (its CG furthest forward).
+// tanks (its CG furthest forward); and the ways into the stall: trimmed
+// gliding at idle, the stick drawn smoothly to full back over 10 s or taken
+// there at once, or slowed at idle without retrimming, on the elevator trim
+// it cruises with, and the stick pulled briskly to full back in 1 s.
+constexpr float kSmoothPullS = 10.0f, kBriskPullS = 1.0f, kAtOnceS = 0.0f;
 struct StallConfig {
     const char* name;
     float flap_ratio;
     bool gear_down;
     bool full_tanks;
+    float pull_over_s;
+    bool on_cruise_trim;
 };
 constexpr StallConfig kStallConfigs[] = {
-    {"clean", 0.0f, false, false},
-    {"full flaps, gear down", 1.0f, true, false},
-    {"full flaps, gear down, full tanks", 1.0f, true, true},
+    {"clean", 0.0f, false, false, kSmoothPullS, false},
+    {"full flaps, gear down", 1.0f, true, false, kSmoothPullS, false},
+    {"full flaps, gear down, full tanks", 1.0f, true, true, kSmoothPullS, false},
+    {"full flaps, gear down, full back stick at once", 1.0f, true, false, kAtOnceS, false},
+    {"full flaps, gear down, on the cruise trim, brisk pull", 1.0f, true, false, kBriskPullS, true},
 };
 
 class StallAtIdle : public ::testing::TestWithParam<test::FleetAircraft> {};
 
 }  // namespace
 
-// Trimmed gliding at idle at 1.25 times its stall speed in the
-// configuration, the stick drawn smoothly to full back over 10 s and held
-// (the wings held level): the angle of attack passes the angle at which the
-// wing's lift peaks, and the stall warning's angle is passed on an earlier
-// frame. Past the lift peak the wing lifts less the higher its angle: that
-// is the stall, the angle the stall speed and the warning are reckoned
-// from (the fly-by-wire fighters' law holds them below the airframe's
-// buffet angle; they stall at their lift peak all the same).
+// Entered gliding at idle at 1.25 times its stall speed in the
+// configuration (the landing stall speed with the flaps out), trimmed there
+// or left on its cruise trim, the stick drawn to full back over 10 s or 1 s
+// or taken there at once, and held 20 s (the wings held level): the angle
+// of attack passes the angle at which the wing's lift peaks, and the stall
+// warning's angle is passed on an earlier frame (taken at once, the stick
+// swings a light aircraft's nose past both within one frame: then on that
+// frame). Past the lift peak the wing lifts less the higher its angle: that
+// is the stall, the angle the stall speed and the warning are reckoned from
+// (the fly-by-wire fighters' law holds them below the airframe's buffet
+// angle; they stall at their lift peak all the same). The law flies the
+// angle the stick commands, trim and all: left on their cruise trim, full
+// back stick commands less than their stall, so that entry is not theirs.
 TEST_P(StallAtIdle, FullBackStickStallsItAfterItsWarning) {
-    constexpr float kOverStall = 1.25f, kPullOverS = 10.0f, kHoldS = 20.0f;
+    constexpr float kOverStall = 1.25f, kHoldS = 20.0f;
     const Aloft built(GetParam().name);
     ASSERT_TRUE(built.model.wing_lift_peak_aoa_deg.has_value());
     const float stall_deg = *built.model.wing_lift_peak_aoa_deg;
+    const Result<Trim> cruise = cruise_trim(built.model, 0.0f, kElevationM);
+    ASSERT_TRUE(cruise) << cruise.error().text;
     for (const StallConfig& c : kStallConfigs) {
+        if (c.on_cruise_trim && built.model.afterburner) continue;
         SCOPED_TRACE(c.name);
         Aloft a = built;
         if (c.full_tanks) {
@@ -215,13 +231,15 @@ TEST_P(StallAtIdle, FullBackStickStallsItAfterItsWarning) {
         const Result<Trim> trim = trim_flight(a.model, slow, kElevationM);
         ASSERT_TRUE(trim) << trim.error().text;
         apply_trim(a.model, a.controls, *trim, 0.0f, kElevationM);
+        if (c.on_cruise_trim) a.controls.elevator_trim = cruise->elevator_trim;
         ASSERT_LT(a.model.aoa_deg, a.model.stall_warning_aoa_deg);
 
         int warned_at = -1, stalled_at = -1;
         float highest_deg = a.model.aoa_deg;
-        const int frames = static_cast<int>((kPullOverS + kHoldS) / kWindowStepS);
+        const int frames = static_cast<int>((c.pull_over_s + kHoldS) / kWindowStepS);
         for (int f = 0; f < frames && stalled_at < 0; ++f) {
-            a.frame(std::min(static_cast<float>(f) * kWindowStepS / kPullOverS, 1.0f));
+            const float t = static_cast<float>(f) * kWindowStepS;
+            a.frame(c.pull_over_s > 0.0f ? std::min(t / c.pull_over_s, 1.0f) : 1.0f);
             highest_deg = std::max(highest_deg, a.model.aoa_deg);
             if (warned_at < 0 && a.model.aoa_deg > a.model.stall_warning_aoa_deg) warned_at = f;
             if (a.model.aoa_deg > stall_deg) stalled_at = f;
@@ -229,8 +247,10 @@ TEST_P(StallAtIdle, FullBackStickStallsItAfterItsWarning) {
         EXPECT_GE(stalled_at, 0) << "the angle of attack topped out at " << highest_deg << "° (warning at "
                                  << a.model.stall_warning_aoa_deg << "°, the lift peaks at " << stall_deg << "°)";
         EXPECT_GE(warned_at, 0);
-        if (stalled_at >= 0) {
+        if (stalled_at >= 0 && c.pull_over_s > 0.0f) {
             EXPECT_LT(warned_at, stalled_at);
+        } else if (stalled_at >= 0) {
+            EXPECT_LE(warned_at, stalled_at);
         }
     }
 }
