@@ -20,6 +20,7 @@
 #include "corvane/app/camera.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/capture/offscreen_ui_frame.hpp"
+#include "corvane/fdm/air_data.hpp"
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/attitude.hpp"
 #include "corvane/fdm/dataref_slots.hpp"
@@ -31,7 +32,6 @@
 #include "corvane/gpu/image.hpp"
 #include "corvane/render/frame_render.hpp"
 #include "corvane/render/world/scenery.hpp"
-#include "corvane/ui/overlays.hpp"
 #include "corvane/ui/ui_pass.hpp"
 
 namespace fs = std::filesystem;
@@ -454,10 +454,8 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     FlightSnapshot at_pose;
     at_pose.position = scene.aircraft_position;
     d.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, at_pose);
-    const float tas_mps = length(fm.velocity);
-    d.tas_kt = tas_mps * kKnotsPerMps;
-    d.ias_kt = indicated_airspeed_kt(d.tas_kt, d.alt_msl_ft);
-    d.mach = mach_number(tas_mps, isa_atmosphere(d.alt_msl_ft * kMetresPerFoot));
+    const Atmosphere air = isa_atmosphere(app.scene.field_elevation_m + scene.aircraft_position.y);
+    d.air = air_data(scene.aircraft_rotation, fm.velocity, steady_wind_mps(fm.weather), air);
     const Vec3& p = scene.aircraft_position;
     d.on_ground = p.y - app.scene.terrain_height(p.x, p.z) <= aircraft.stance_m + kOnTheGroundWithinM;
     d.vs_fpm = d.on_ground ? 0.0f : fm.velocity.y * kFpmPerMps;
@@ -467,7 +465,7 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     d.throttle = power_setting_for_n1(aircraft.engine_kind, aircraft.prop_max_rpm, d.n1_pct);
 
     d.gear_down = !aircraft.gear_retractable || store.get(kFirstGearDeploy) >= kGearShownDownFrom;
-    const bool moving = tas_mps > kMovingAboveMps;
+    const bool moving = length(fm.velocity) > kMovingAboveMps;
     d.parking_brake = d.on_ground && !moving ? app.controls.parking_brake : 0.0f;
 
     d.fuel_pressure_psi = engine_fuel_pressure_psi(aircraft.tanks, aircraft.fuel_kg, fm.tank_selector, fm.engine_running,
@@ -500,11 +498,15 @@ void show_drawn_flight(App& app, const DrawnFlight& flight) {
     fm.heading_deg = flight.heading_deg;
     fm.pitch_deg = flight.pitch_deg;
     fm.roll_deg = flight.roll_deg;
-    fm.tas_mps = length(fm.velocity);
-    fm.ias_kt = flight.ias_kt;
-    fm.mach = flight.mach;
+    fm.tas_mps = flight.air.tas_mps;
+    fm.ias_kt = flight.air.ias_kt;
+    fm.mach = flight.air.mach;
+    fm.aoa_deg = flight.air.aoa_deg;
+    fm.slip_deg = flight.air.slip_deg;
     fm.vs_fpm = flight.vs_fpm;
     fm.vs_mps = flight.on_ground ? 0.0f : fm.velocity.y;
+    fm.on_ground = flight.on_ground;
+    if (!flight.on_ground) fm.on_water = false;
     fm.n1_avg_pct = flight.n1_pct;
     fm.engine_rpm = flight.engine_rpm;
     for (EngineState& engine : fm.engines) {
@@ -530,7 +532,7 @@ void write_drawn_flight(DatarefMap& store, const DrawnFlight& flight, bool with_
     publish_fuel_gauges(fuel, aircraft.tanks, aircraft.fuel_kg, aircraft.engine_kind, aircraft.engine_count,
                         [&](std::size_t) { return flight.fuel_pressure_psi; });
     if (!with_ui) return;
-    store.set(kPanelAirspeed, flight.ias_kt);
+    store.set(kPanelAirspeed, flight.air.ias_kt);
     store.set(kPanelVerticalSpeed, flight.vs_fpm);
 }
 

@@ -98,16 +98,80 @@ TEST_F(CaptureDisplayValues, EveryReaderShowsOneIndicatedAirspeed) {
         EXPECT_NEAR(gauge_row_values(app, pass).ias_kt, rows, 1.0f);
         EXPECT_NEAR(status_line_values(app).ias_kt, rows, 1.0f);
         EXPECT_NEAR(pass.flight.ias_kt, rows, 1.0f);  // HUD, PFD and inspector
-        // Never more than the true airspeed, and equal to it at sea level.
-        const float tas_kt = length(c.velocity_mps) * kKnotsPerMps;
-        EXPECT_LE(rows, tas_kt + 0.01f);
-        if (pass.alt_msl_ft <= 0.0f) {
-            EXPECT_NEAR(rows, tas_kt, 0.01f);
+        // Less than the true airspeed in the thinner air above sea level,
+        // more below it.
+        const float tas_kt = pass.flight.tas_kt;
+        if (pass.alt_msl_ft >= 0.0f) {
+            EXPECT_LE(rows, tas_kt + 0.01f);
+        } else {
+            EXPECT_GE(rows, tas_kt - 0.01f);
         }
         if (tas_kt > 0.0f) {
             EXPECT_GT(rows, 0.5f * tas_kt);
         }
     }
+}
+
+// The air data every reader shows (data rows, HUD, PFD, inspector, the
+// airfoil window's live α) are the flight model's own for the pose drawn
+// moving at the written velocity through the wind of the App's weather, and
+// the ground flag (the HUD's, the traffic advisories') is the drawn
+// flight's: parked in a breeze the airspeed reads the breeze.
+TEST_F(CaptureDisplayValues, AirDataAreTheFlightModelsThroughTheWind) {
+    struct Case {
+        const char* name;
+        Quat pose;
+        Vec3 velocity_mps;  // written
+        float height_m;     // drawn, above the field
+        float wind_mps, wind_from_deg;
+        bool on_ground;
+    };
+    const Case cases[] = {
+        {"parked in the demo's 3 m/s breeze", yaw_roll_pitch(0.3f, 0.0f, 0.0f), {}, 0.0f, 3.0f, 210.0f, true},
+        {"climbing into a headwind", yaw_roll_pitch(0.0f, 0.0f, 0.12f), {0.0f, 3.0f, -60.0f}, 300.0f, 10.0f, 0.0f,
+         false},
+        {"crabbing in a wind from the left", yaw_roll_pitch(0.0f, 0.0f, 0.03f), {0.0f, 0.0f, -50.0f}, 450.0f, 8.0f,
+         270.0f, false},
+        {"banking in calm air", yaw_roll_pitch(0.6f, -0.35f, 0.05f), {-34.0f, 1.0f, -50.0f}, 900.0f, 0.0f, 0.0f,
+         false},
+        {"descending high and fast in a tailwind", yaw_roll_pitch(-2.5f, 0.1f, -0.04f), {90.0f, -8.0f, 120.0f},
+         7600.0f, 20.0f, 320.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlightModel& fm = app.flight_model;
+        fm.weather.wind_speed_mps = c.wind_mps;
+        fm.weather.wind_from_deg = c.wind_from_deg;
+        fm.velocity = c.velocity_mps;
+        // What the parked aircraft's last air data update left: stale values
+        // of the other sign the rule must replace.
+        fm.aoa_deg = -0.7f;
+        fm.slip_deg = 3.0f;
+        fm.on_ground = !c.on_ground;
+        const Vec3 drawn{15.0f, c.height_m, -20.0f};
+        show(app, Scene{.aircraft_position = drawn, .aircraft_rotation = c.pose});
+
+        const FlightModel model = test::model_in_the_air(app, drawn, c.pose, c.velocity_mps);
+        const UiPass pass = test::ui_pass_of(app);
+        const DataOutputValues rows = data_output_values(app, pass);
+        const float tas_kt = model.tas_mps * kKnotsPerMps;
+        for (const float ias : {pass.flight.ias_kt, rows.ias_kt}) EXPECT_NEAR(ias, model.ias_kt, 0.01f);
+        for (const float tas : {pass.flight.tas_kt, rows.tas_kt}) EXPECT_NEAR(tas, tas_kt, 0.01f);
+        for (const float mach : {pass.flight.mach, rows.mach}) EXPECT_NEAR(mach, model.mach, 1e-5f);
+        EXPECT_NEAR(pass.flight.aoa_deg, model.aoa_deg, 0.01f);
+        EXPECT_NEAR(pass.flight.slip_deg, model.slip_deg, 0.01f);
+        EXPECT_EQ(pass.flight.on_ground, c.on_ground);
+    }
+    // The breeze as the pitot reads it: 3 m/s is 5.8 kt.
+    app.flight_model.weather = WeatherState{};
+    app.flight_model.velocity = {};
+    show(app, Scene{});
+    EXPECT_NEAR(test::ui_pass_of(app).flight.tas_kt, 5.83f, 0.01f);
+    // A wind from the left puts the path through the air left of the nose.
+    app.flight_model.weather.wind_from_deg = 270.0f;
+    app.flight_model.velocity = {0.0f, 0.0f, -50.0f};
+    show(app, Scene{.aircraft_position = {0.0f, 400.0f, 0.0f}});
+    EXPECT_LT(test::ui_pass_of(app).flight.slip_deg, -1.0f);
 }
 
 // The controls and engines the strip, gauge row, data rows and HUD show:
@@ -185,7 +249,8 @@ TEST_F(CaptureDisplayValues, TheFlightDrawnReplacesAnEarlierLegs) {
     const float alt_ft = (app.scene.field_elevation_m + 320.0f) * kFeetPerMetre;
     EXPECT_NEAR(pass.alt_msl_ft, alt_ft, 0.01f);
     EXPECT_NEAR(data_output_values(app, pass).alt_msl_ft, alt_ft, 0.01f);
-    const float ias = indicated_airspeed_kt(length(fm.velocity) * kKnotsPerMps, alt_ft);
+    const float ias =
+        test::model_in_the_air(app, drawn.aircraft_position, drawn.aircraft_rotation, fm.velocity).ias_kt;
     EXPECT_NEAR(pass.flight.ias_kt, ias, 0.01f);
     const std::string label = menu_status_label(app, pass);
     EXPECT_NE(label.find(fmt::format("| {:.0f} kt |", ias)), std::string::npos) << label;

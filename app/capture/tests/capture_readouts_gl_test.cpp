@@ -21,7 +21,7 @@
 #include "corvane/capture/showcase_v66_v76.hpp"
 #include "corvane/capture/showcase_v88_v90.hpp"
 #include "corvane/capture/showcase_v92_v102.hpp"
-#include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/air_data.hpp"
 #include "corvane/fdm/engine_gauges.hpp"
 #include "corvane/formats/acf.hpp"
 #include "corvane/formats/units.hpp"
@@ -42,6 +42,12 @@ struct Seen {
     GaugeRowValues gauges;
     DataOutputValues rows;
     float hud_vs_fpm = 0.0f;
+    FlightSnapshot hud;        // what the HUD, the PFD and the inspectors read
+    // The flight model's own air data for the frame's pose and altitude at
+    // the written velocity in the App's weather (test::model_in_the_air),
+    // and that weather's wind.
+    AirData model_air;
+    float wind_mps = 0.0f;
     float fuel_kg = 0.0f;      // the fuel the HUD and the model hold
     float tanks_kg = 0.0f;     // the sum of the tanks the weight and balance rows show
     Vec3 velocity_mps;         // as the script wrote it
@@ -104,8 +110,12 @@ protected:
             const Vec3& p = frame.aircraft_position;
             std::vector<float> engine_n1;
             for (const EngineState& e : fm.engines) engine_n1.push_back(e.n1_pct);
+            const FlightModel model =
+                test::model_in_the_air(app, frame.aircraft_position, frame.aircraft_rotation, fm.velocity);
+            const AirData model_air{model.tas_mps, model.ias_kt, model.mach, model.aoa_deg, model.slip_deg};
             seen.push_back(Seen{app.aircraft.name, status_line_values(app), gauge_row_values(app, pass),
-                                data_output_values(app, pass), pass.flight.vs_fpm, pass.flight.fuel_kg, tanks_kg,
+                                data_output_values(app, pass), pass.flight.vs_fpm, pass.flight, model_air,
+                                fm.weather.wind_speed_mps, pass.flight.fuel_kg, tanks_kg,
                                 fm.velocity, app.scene.terrain_height(p.x, p.z), frame, std::move(engine_n1),
                                 fm.prop_max_rpm, fm.dry_mass_kg, app.aircraft.max_mass_kg, fm.vne_kt,
                                 fm.gear_retractable, app.show_aircraft_systems});
@@ -237,12 +247,18 @@ TEST_P(CaptureReadouts, EveryOutputShowsTheFlightAndFuelOfTheAircraftDrawn) {
             EXPECT_LE(s.strip.parking_brake, 0.1f) << "the brake is set in flight";
         }
 
-        // Mach of the written true airspeed in the standard atmosphere at
-        // the altitude the rows show.
-        const float tas_mps = length(s.velocity_mps);
-        const float sound_mps = isa_atmosphere(s.rows.alt_msl_ft * kMetresPerFoot).speed_of_sound_mps;
-        EXPECT_NEAR(s.rows.mach, tas_mps / sound_mps, 0.01f);
-        EXPECT_NEAR(s.rows.tas_kt, tas_mps * kKnotsPerMps, 0.1f);
+        // The air data the flight model takes for the pose drawn at the
+        // written velocity in the demo's 3 m/s wind: the airspeeds and Mach
+        // of the rows and the HUD, the angle of attack and slip of the HUD
+        // and the airfoil window; the ground flag is the drawn flight's.
+        EXPECT_EQ(s.wind_mps, 3.0f) << "not in the demo's wind";
+        const AirData& air = s.model_air;
+        for (const float ias : {s.rows.ias_kt, s.hud.ias_kt, s.gauges.ias_kt}) EXPECT_NEAR(ias, air.ias_kt, 0.05f);
+        for (const float tas : {s.rows.tas_kt, s.hud.tas_kt}) EXPECT_NEAR(tas, air.tas_mps * kKnotsPerMps, 0.05f);
+        for (const float mach : {s.rows.mach, s.hud.mach}) EXPECT_NEAR(mach, air.mach, 1e-4f);
+        EXPECT_NEAR(s.hud.aoa_deg, air.aoa_deg, 0.01f);
+        EXPECT_NEAR(s.hud.slip_deg, air.slip_deg, 0.01f);
+        EXPECT_EQ(s.hud.on_ground, s.frame.flight.on_ground);
         EXPECT_LE(s.rows.ias_kt, drawn.vne_kt) << "faster than the aircraft drawn may fly";
 
         if (drawn.carries_fuel) {

@@ -109,11 +109,11 @@ float horizon_on_panel_deg(const FrameRecord& frame, const Renderer& renderer, s
 DataOutputValues data_rows_of(App& app, const FrameRecord& frame) {
     FlightModel& fm = app.flight_model;
     fm.position = frame.aircraft_position;
-    fm.velocity = Vec3{0.0f, 0.0f, -frame.flight.tas_kt / kKnotsPerMps};
+    fm.tas_mps = frame.flight.air.tas_mps;
     fm.heading_deg = frame.flight.heading_deg;
     fm.pitch_deg = frame.flight.pitch_deg;
     fm.roll_deg = frame.flight.roll_deg;
-    fm.ias_kt = frame.flight.ias_kt;
+    fm.ias_kt = frame.flight.air.ias_kt;
     UiPass pass;
     pass.flight = take_flight_snapshot(fm);
     pass.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, pass.flight);

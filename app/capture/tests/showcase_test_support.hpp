@@ -11,7 +11,7 @@
 
 #include "corvane/capture/capture_harness.hpp"
 #include "corvane/capture/showcase_terms.hpp"
-#include "corvane/fdm/atmosphere.hpp"
+#include "corvane/fdm/flight_model.hpp"
 #include "corvane/fdm/scene_world.hpp"
 #include "corvane/formats/dataref_map.hpp"
 #include "corvane/ui/ui_pass.hpp"
@@ -44,12 +44,27 @@ inline UiPass ui_pass_of(const App& app) {
     return pass;
 }
 
-// The Mach number a capture's UI shows of the App's flight: the length of
-// its velocity over the speed of sound of the standard atmosphere at its
-// height above sea level.
+// The flight model's own air data of an aircraft at `position` turned by
+// `orientation` (body to local) and moving at `velocity_mps` in the App's
+// weather: a model placed in that weather (which takes its steady wind) and
+// put in that state, after its air data update over the App's field.
+inline FlightModel model_in_the_air(const App& app, const Vec3& position, const Quat& orientation,
+                                    const Vec3& velocity_mps) {
+    FlightModel model;
+    model.weather = app.flight_model.weather;
+    model.clear_for_placement();
+    model.position = position;
+    model.orientation = orientation;
+    model.velocity = velocity_mps;
+    model.update_air_data(app.scene.field_elevation_m);
+    return model;
+}
+
+// The Mach number a capture's UI shows of the App's flight: the flight
+// model's of its velocity through its weather's wind at its height.
 inline float shown_mach(const App& app) {
     const FlightModel& fm = app.flight_model;
-    return length(fm.velocity) / isa_atmosphere(app.scene.field_elevation_m + fm.position.y).speed_of_sound_mps;
+    return model_in_the_air(app, fm.position, fm.orientation, fm.velocity).mach;
 }
 
 // A value the store holds; a name it lacks fails the test and reads as NaN.

@@ -26,8 +26,6 @@ namespace corvane {
 
 namespace {
 
-constexpr float kIasScaleHeightFt = 55000.0f;
-
 // Areas.
 constexpr UiColor kBlue = ui_rgb(56, 189, 248);
 const UiArea kDataOutputArea{kAreaDataOutput, UiAnchor::TopLeft, ImVec2(10, 32),
@@ -109,10 +107,6 @@ float laid_out_height(const char* id) {
 // ---------------------------------------------------------------------------
 // Data output rows
 // ---------------------------------------------------------------------------
-
-float indicated_airspeed_kt(float tas_kt, float alt_msl_ft) {
-    return tas_kt * std::exp(-std::fmax(alt_msl_ft, 0.0f) / kIasScaleHeightFt);
-}
 
 DataOutputValues data_output_values(const App& app, const UiPass& pass) {
     const FlightSnapshot& f = pass.flight;

@@ -1,7 +1,9 @@
 // Air data, ILS deviations and placement of the flight model.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "corvane/fdm/air_data.hpp"
 #include "corvane/fdm/atmosphere.hpp"
 #include "corvane/fdm/attitude.hpp"
 #include "corvane/fdm/flight_model.hpp"
@@ -21,18 +23,30 @@ constexpr float kWinchReleaseClimbMps = 2.5f;
 
 }  // namespace
 
+AirData air_data(const Quat& orientation, const Vec3& velocity_mps, const Vec3& wind_mps, const Atmosphere& air) {
+    const Vec3 air_body = rotate_inverse(orientation, velocity_mps - wind_mps);
+    AirData d;
+    d.tas_mps = length(air_body);
+    d.mach = mach_number(d.tas_mps, air);
+    d.ias_kt = std::sqrt(air.density_kgm3 / kSeaLevelDensityKgm3) * d.tas_mps * kKnotsPerMps;
+    d.aoa_deg = std::fabs(air_body.z) > 1.0f ? std::atan2(-air_body.y, -air_body.z) * kRadiansPerDegreeInverse : 0.0f;
+    d.slip_deg = d.tas_mps > 1.0f
+                     ? std::asin(std::clamp(air_body.x / d.tas_mps, -1.0f, 1.0f)) * kRadiansPerDegreeInverse
+                     : 0.0f;
+    return d;
+}
+
 void FlightModel::update_air_data(float origin_elevation_m) {
     altitude_msl_m = origin_elevation_m + position.y;
     const Atmosphere atm = isa_atmosphere(altitude_msl_m);
     oat_c = atm.temperature_k - kZeroCelsiusK;
     // Speeds and angles through the air; the vertical speed over the ground.
-    const Vec3 air_body = rotate_inverse(orientation, velocity - air_wind_mps);
-    tas_mps = length(air_body);
-    mach = mach_number(tas_mps, atm);
-    if (!pitot_failed) ias_kt = std::sqrt(atm.density_kgm3 / kSeaLevelDensityKgm3) * tas_mps * kKnotsPerMps;
-    aoa_deg = std::fabs(air_body.z) > 1.0f ? std::atan2(-air_body.y, -air_body.z) * kRadiansPerDegreeInverse : 0.0f;
-    slip_deg =
-        tas_mps > 1.0f ? std::asin(std::clamp(air_body.x / tas_mps, -1.0f, 1.0f)) * kRadiansPerDegreeInverse : 0.0f;
+    const AirData air = air_data(orientation, velocity, air_wind_mps, atm);
+    tas_mps = air.tas_mps;
+    mach = air.mach;
+    if (!pitot_failed) ias_kt = air.ias_kt;
+    aoa_deg = air.aoa_deg;
+    slip_deg = air.slip_deg;
     vs_fpm = velocity.y * kFpmPerMps;
     vs_mps = velocity.y;
 

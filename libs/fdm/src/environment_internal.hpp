@@ -10,10 +10,6 @@ namespace corvane {
 // shed by powered anti-ice. `h_s` is the sub-step length.
 void update_icing(FlightModel& model, float h_s);
 
-// The weather's steady wind in world axes (m/s): blowing from
-// `wind_from_deg` at `wind_speed_mps`, level.
-Vec3 steady_wind_mps(const WeatherState& weather);
-
 // Wind in world axes (m/s) at the model's position and `sim_time`. Also sets
 // `windshear_active` for the sub-step. On the ground, or with turbulence,
 // thermals and windshear at 0, it is exactly the steady wind.

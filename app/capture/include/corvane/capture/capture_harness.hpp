@@ -58,6 +58,7 @@
 
 #include "corvane/app/app.hpp"
 #include "corvane/capture/capture_rows.hpp"
+#include "corvane/fdm/air_data.hpp"
 #include "corvane/fdm/flight_model.hpp"
 #include "corvane/fdm/vec.hpp"
 #include "corvane/formats/acf.hpp"
@@ -179,9 +180,9 @@ DrawnAircraft drawn_aircraft(const FlightModel& model, std::string name);
 // controls (show_drawn_flight) and the 3D cockpit's panel through the
 // frame's store (write_drawn_flight). Made from the pose drawn, the store
 // it is drawn with, the drawn aircraft and what the script wrote into the
-// App's flight model: its velocity and its engines' N1. Signs are the
-// flight model's: nose up and right wing down positive; heading 0 … 360
-// from north towards east.
+// App's flight model: its velocity, its weather and its engines' N1. Signs
+// are the flight model's: nose up and right wing down positive; heading
+// 0 … 360 from north towards east.
 struct DrawnFlight {
     // The aircraft drawn: its name, and the fuel it carries (the fuel
     // aboard, the capacity and its tanks brought to that fuel; the gallons
@@ -192,11 +193,10 @@ struct DrawnFlight {
     float pitch_deg = 0.0f;
     float roll_deg = 0.0f;
     float alt_msl_ft = 0.0f;   // the aircraft's drawn position over the field's sea level
-    float tas_kt = 0.0f;       // the length of the App's flight model velocity
-    float ias_kt = 0.0f;       // derived from the true airspeed and the altitude as the data rows derive it
-    // The true airspeed over the speed of sound of the standard atmosphere
-    // at the drawn altitude, as the flight model's air data take it.
-    float mach = 0.0f;
+    // The air data of the pose drawn moving at the App's flight model's
+    // velocity through its weather's steady wind, at the drawn altitude in
+    // the standard atmosphere: as the flight model takes them (air_data).
+    AirData air{};
     // On its gear: the drawn position no higher over the terrain than the
     // drawn aircraft's stance and 1 m.
     bool on_ground = false;
@@ -390,8 +390,9 @@ private:
 // ---------------------------------------------------------------------------
 
 // The flight `scene` shows (DrawnFlight) when drawn with `store` (the
-// scene's store, not a cockpit copy): with the App's flight model's velocity
-// and N1, the field's elevation and the terrain under the aircraft.
+// scene's store, not a cockpit copy): with the App's flight model's
+// velocity, weather and N1, the field's elevation and the terrain under the
+// aircraft.
 DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& store, const DrawnAircraft& aircraft);
 
 // The one rule for the flight values a capture's UI shows, applied by
@@ -404,12 +405,13 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
 // flight model builds from the file (engines, tanks, masses, limits, gear,
 // wings and the flags of its kind), keeping the flight state the script
 // wrote (pose, motion, systems, autopilot, failures, weather, payload). Then
-// the flight model's position is the aircraft's drawn position; its heading, pitch, roll, true and indicated airspeed, Mach
-// number, vertical speed, N1 and engine rpm (the summary and every
-// engine's), its fuel, fuel capacity and tanks are `flight`'s, and so are
-// the controls' throttle, gear handle and parking brake. Everything else
-// the script wrote (velocity, load factor) is left as it stands, and so is
-// the model's ground flag, which the traffic advisories and the HUD read.
+// the flight model's position is the aircraft's drawn position; its
+// heading, pitch, roll, air data (true and indicated airspeed, Mach number,
+// angle of attack, slip), vertical speed, ground flag (off the water in the
+// air), N1 and engine rpm (the summary and every engine's), its fuel, fuel
+// capacity and tanks are `flight`'s, and so are the controls' throttle,
+// gear handle and parking brake. Everything else the script wrote
+// (velocity, load factor) is left as it stands.
 void show_drawn_flight(App& app, const DrawnFlight& flight);
 
 // Writes `flight` into a cockpit frame's store, as the harness does for

@@ -65,10 +65,6 @@ DataOutputValues data_output_values(const App& app, const UiPass& pass);
 // flight strip (from the flight model and the controls).
 GaugeRowValues gauge_row_values(const App& app, const UiPass& pass);
 StatusLineValues status_line_values(const App& app);
-// An indicated airspeed in knots for a true airspeed `tas_kt` at
-// `alt_msl_ft` feet above sea level (heights below sea level count as sea
-// level): what a capture shows for a pose it draws without air data.
-float indicated_airspeed_kt(float tas_kt, float alt_msl_ft);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Gauge painters

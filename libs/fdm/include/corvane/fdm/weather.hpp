@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/fdm/vec.hpp"
 #include "corvane/formats/error.hpp"
 
 namespace corvane {
@@ -32,5 +33,11 @@ struct WeatherState {
     // touched. A wind token that is not plain ASCII is not a wind token.
     Result<std::string> apply_metar(std::string_view metar);
 };
+
+// The weather's steady wind in world axes (m/s): blowing from
+// `wind_from_deg` at `wind_speed_mps`, level. The wind the air data of an
+// aircraft placed, or posed without a step, are taken in (no gusts,
+// thermals or shear).
+Vec3 steady_wind_mps(const WeatherState& weather);
 
 }  // namespace corvane
