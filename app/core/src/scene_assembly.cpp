@@ -403,6 +403,14 @@ std::string landing_grade(float vs_fpm) {
     return fmt::format("HARD LANDING! ({:+.0f} fpm)", vs_fpm);
 }
 
+namespace {
+
+// How far the aircraft is above the height it rests at on its gear (m):
+// what the memory of the ground last left keeps the peak of.
+float height_over_rest_m(const FlightModel& fm) { return fm.position.y - fm.ground_height - fm.rest_height_m; }
+
+}  // namespace
+
 bool is_bounce(bool touched_down, float airborne_peak_m) {
     return touched_down && airborne_peak_m < kBounceBelowFt * kMetresPerFoot;
 }
@@ -412,7 +420,7 @@ void resume_touchdown_state(App& app) {
     const bool down = fm.on_ground;
     app.was_on_ground = down;
     app.touched_down = down;
-    app.airborne_peak_m = down ? 0.0f : std::max(fm.position.y - fm.ground_height - fm.rest_height_m, 0.0f);
+    app.airborne_peak_m = down ? 0.0f : std::max(height_over_rest_m(fm), 0.0f);
     fm.touchdown_vs_fpm.reset();
 }
 
@@ -480,7 +488,7 @@ void record_flight_events(App& app, std::vector<Particle>& particles, float dt_s
         // Onto the ground without a touchdown: a placement, no landing.
         app.touched_down = false;
     }
-    if (flying) app.airborne_peak_m = down ? 0.0f : std::max(app.airborne_peak_m, agl_m - fm.rest_height_m);
+    if (flying) app.airborne_peak_m = down ? 0.0f : std::max(app.airborne_peak_m, height_over_rest_m(fm));
 
     // Particles, then the airborne emitters.
     update_particles(particles, dt_s);

@@ -122,19 +122,29 @@ std::string probe_shown(const T& v, const char* format) {
     return text.data();
 }
 
-template <typename T>
-bool slider_of(const char* label, T& value, T lo, T hi, const char* format) {
+// A number field drawn by `edit` (the toolkit's widget on the copy it is
+// given and the range's ends), through edit_clamped, recorded for the probe
+// under `label` with the number it shows.
+template <typename T, typename Edit>
+bool probed_number_field(const char* label, T& value, T lo, T hi, const char* format, Edit edit) {
     std::string shown;
     const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
-        // Not ImGuiSliderFlags_AlwaysClamp: it would clamp a typed infinity
-        // ("1e39") to an end before the value could be refused, and a shown
-        // value past an end onto it.
-        const bool edited = ImGui::SliderScalar(label, kDataType<T>, &v, &a, &b, format);
+        const bool edited = edit(v, a, b);
         shown = probe_shown(v, format);
         return edited;
     });
     ui_probe_number_field(label, shown);
     return changed;
+}
+
+template <typename T>
+bool slider_of(const char* label, T& value, T lo, T hi, const char* format) {
+    return probed_number_field(label, value, lo, hi, format, [&](T& v, T a, T b) {
+        // Not ImGuiSliderFlags_AlwaysClamp: it would clamp a typed infinity
+        // ("1e39") to an end before the value could be refused, and a shown
+        // value past an end onto it.
+        return ImGui::SliderScalar(label, kDataType<T>, &v, &a, &b, format);
+    });
 }
 
 template <typename T>
@@ -144,27 +154,17 @@ bool typed_number_of(const char* label, T& value, T lo, T hi, T step, const char
     // Floats take scientific notation, as the toolkit's own float fields do.
     const ImGuiInputTextFlags flags =
         std::is_floating_point_v<T> ? ImGuiInputTextFlags_CharsScientific : ImGuiInputTextFlags_None;
-    std::string shown;
-    const bool changed = edit_clamped(value, lo, hi, [&](T& v, T, T) {
-        const bool edited = ImGui::InputScalar(label, kDataType<T>, &v, step > 0 ? &step : nullptr,
-                                               step > 0 ? &step_fast : nullptr, format, flags);
-        shown = probe_shown(v, format);
-        return edited;
+    return probed_number_field(label, value, lo, hi, format, [&](T& v, T, T) {
+        return ImGui::InputScalar(label, kDataType<T>, &v, step > 0 ? &step : nullptr,
+                                  step > 0 ? &step_fast : nullptr, format, flags);
     });
-    ui_probe_number_field(label, shown);
-    return changed;
 }
 
 template <typename T>
 bool drag_number_of(const char* label, T& value, T lo, T hi, float speed, const char* format) {
-    std::string shown;
-    const bool changed = edit_clamped(value, lo, hi, [&](T& v, T a, T b) {
-        const bool edited = ImGui::DragScalar(label, kDataType<T>, &v, speed, &a, &b, format);  // see slider_of
-        shown = probe_shown(v, format);
-        return edited;
+    return probed_number_field(label, value, lo, hi, format, [&](T& v, T a, T b) {
+        return ImGui::DragScalar(label, kDataType<T>, &v, speed, &a, &b, format);  // see slider_of
     });
-    ui_probe_number_field(label, shown);
-    return changed;
 }
 
 }  // namespace

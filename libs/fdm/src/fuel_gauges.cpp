@@ -45,6 +45,10 @@ std::optional<float> tank_rescale(std::span<const FuelTank> tanks, float fuel_kg
     return std::nullopt;
 }
 
+namespace {
+
+// The fuel the selector opens to the engines (kg), each tank as
+// tank_rescale shows it; without tanks the total unless the selector is off.
 float selected_fuel_kg(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector) {
     if (tanks.empty()) return tank_selector != 0 ? fuel_kg : 0.0f;
     const std::optional<float> rescale = tank_rescale(tanks, fuel_kg);
@@ -54,6 +58,8 @@ float selected_fuel_kg(std::span<const FuelTank> tanks, float fuel_kg, std::uint
     }
     return open_kg;
 }
+
+}  // namespace
 
 bool fuel_reaches_engines(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector) {
     return selected_fuel_kg(tanks, fuel_kg, tank_selector) > kDryTanksKg;

@@ -43,13 +43,10 @@ inline float rescaled_tank_kg(const FuelTank& tank, float scale) {
     return std::min(tank.fuel_kg * scale, tank.capacity_kg);
 }
 
-// The fuel the tank selector opens to the engines (kg): the fuel of the
-// tanks it opens (selector_opens_tank), each as tank_rescale shows it. An
-// aircraft without tanks draws on the total while the selector is not off.
-float selected_fuel_kg(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector);
-
-// True when the tanks the selector opens hold more than 0.01 kg: fuel the
-// engines can run on and a pump can draw.
+// True when the tanks the selector opens (selector_opens_tank) hold more
+// than 0.01 kg, each as tank_rescale shows it: fuel the engines can run on
+// and a pump can draw. An aircraft without tanks draws on the total while
+// the selector is not off.
 bool fuel_reaches_engines(std::span<const FuelTank> tanks, float fuel_kg, std::uint8_t tank_selector);
 
 // Applies tank_rescale's factor to `tanks`. Returns the tanks' sum after it
