@@ -24,6 +24,8 @@ void show_placed_flight(App& app) {
     app.flight_model.update_air_data(app.scene.field_elevation_m);
     app.flight_model.publish(app.datarefs, app.controls);
     app.touched_down = false;
+    app.replay_mode = false;
+    app.replay_playing = false;
 }
 
 void reset_to_runway(App& app) {
@@ -31,7 +33,6 @@ void reset_to_runway(App& app) {
     app.flight_model.place_on_ground(Vec3{start.x, start.y, start.z}, start.heading_rad, 0.0f);
     app.controls.throttle = 0.0f;
     app.controls.parking_brake = kRunwayStartParkingBrake;
-    app.replay_mode = false;
     show_placed_flight(app);
 }
 

@@ -13,9 +13,11 @@
 
 #include "corvane/app/flight_actions.hpp"
 #include "corvane/app/frame.hpp"
+#include "corvane/app/presentation.hpp"
 #include "corvane/app/scene_assembly.hpp"
 #include "corvane/formats/units.hpp"
 #include "corvane/testing/ui_driver.hpp"
+#include "corvane/ui/launcher.hpp"
 #include "coupled_landing.hpp"
 
 namespace corvane {
@@ -137,6 +139,47 @@ TEST(ReplayLanding, TheLandingFlownAgainCountsByWhereTheFlightGoesOn) {
         if (c.landings == 0 || !app.landing_banner) continue;
         ASSERT_TRUE(touchdown_vs_fpm) << "no touchdown flown";
         EXPECT_EQ(app.landing_banner->text, landing_grade(*touchdown_vs_fpm));
+    }
+}
+
+// A placement made in the replay (a launcher start, an aircraft switch, the
+// runway reset) leaves it: the frames after it fly live from the placement,
+// with no recorded frame put over it and the recorder going on.
+TEST(ReplayLanding, APlacementInTheReplayLeavesItAndTheFlightGoesOnFromThere) {
+    constexpr float kRollS = 8.0f;    // full power down the runway, well past where a start puts it
+    constexpr float kWatchS = 1.0f;   // live frames watched after the placement
+    constexpr float kStaysWithinM = 10.0f;  // what a second live from the placement may roll
+    struct Case {
+        const char* what;
+        void (*place)(App&);
+    };
+    const Case cases[] = {
+        {"the launcher's runway start", [](App& app) { start_on_active_runway(app); }},
+        {"an aircraft switch",
+         [](App& app) { switch_aircraft(app, app.sim_root / "Aircraft/General Aviation/Baron B58/Baron_58.acf"); }},
+        {"the runway reset", reset_to_runway},
+    };
+
+    App app = test::demo_ui_test_app();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.controls.parking_brake = 0.0f;
+        app.controls.throttle = 1.0f;
+        for (float t = 0.0f; t < kRollS; t += kReplayStepS) fly_live(app, kReplayStepS);
+        toggle_replay(app);  // Shift+P: the newest frame, far down the runway
+        ASSERT_TRUE(replay_recorded_frame(app, kReplayStepS));
+        const Vec3 replayed = app.flight_model.position;
+
+        c.place(app);
+        const Vec3 placed = app.flight_model.position;
+        ASSERT_GT(length(replayed - placed), 5.0f * kStaysWithinM);
+        EXPECT_FALSE(app.replay_mode || app.replay_playing);
+        fly_or_replay(app, kReplayStepS);
+        ASSERT_FALSE(app.flight_model.recorder.empty());
+        const double first_live_s = app.flight_model.recorder.back().time_s;
+        for (float t = 0.0f; t < kWatchS; t += kReplayStepS) fly_or_replay(app, kReplayStepS);
+        EXPECT_LT(length(app.flight_model.position - placed), kStaysWithinM) << "a recorded frame was shown";
+        EXPECT_GT(app.flight_model.recorder.back().time_s - first_live_s, 0.5 * kWatchS) << "the flight stood still";
     }
 }
 

@@ -13,13 +13,15 @@ inline constexpr float kRunwayStartParkingBrake = 0.5f;
 // datarefs published from it, so that the HUD, the strip, the cockpit's
 // instruments and a save show the placement at once, paused or not, before
 // the next step publishes again. A placement is no touchdown: the next one
-// is a landing of its own, however low the hop before it.
+// is a landing of its own, however low the hop before it. A placement made
+// in the replay leaves it (playing off, the cursor kept): the flight goes on
+// live from the placement, which a recorded frame would otherwise cover.
 void show_placed_flight(App& app);
 
 // The R key and File → "Reset to Runway (R)": the aircraft at rest 35 m down
 // the first runway on its heading (its first end when it has no length; the
 // origin, heading 0, without a runway), throttle 0, parking brake 0.5,
-// replay mode off.
+// replay mode off (as every placement leaves it).
 void reset_to_runway(App& app);
 
 // Shift+P and File → "Toggle Flight Replay (Shift+P)": replay mode flips,
