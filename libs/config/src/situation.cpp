@@ -1,6 +1,5 @@
 #include "corvane/config/situation.hpp"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -55,20 +54,6 @@ constexpr FloatKey kFloatKeys[] = {
     {"flaps", &Situation::flaps, 0.0f, 1.0f},
 };
 
-// The fewest significant digits, from 6 up, that read back as `v`: a value
-// just past a limit is then shown apart from the limit ("3000.0002" beside
-// "3000"), where six digits alone would round it onto it. Nine always do
-// for a 32-bit float.
-std::string refused_number(float v) {
-    constexpr int kMinDigits = 6;
-    constexpr int kRoundTripDigits = 9;
-    for (int digits = kMinDigits;; ++digits) {
-        std::string text = fmt::format("{:.{}g}", v, digits);
-        const std::optional<float> back = parse_f32(text);
-        if (digits == kRoundTripDigits || !std::isfinite(v) || (back && *back == v)) return text;
-    }
-}
-
 }  // namespace
 
 Result<Situation> Situation::parse(std::string_view text) {
@@ -90,8 +75,8 @@ Result<Situation> Situation::parse(std::string_view text) {
                 const std::optional<float> v = parse_f32(kv->value);
                 if (!v) break;  // not a number: skipped
                 if (!(*v >= f.lo && *v <= f.hi))
-                    return fail(fmt::format("line {}: {} {} is outside {}..{}", number, f.key, refused_number(*v),
-                                            refused_number(f.lo), refused_number(f.hi)));
+                    return fail(fmt::format("line {}: {} {} is outside {}..{}", number, f.key, number_text(*v),
+                                            number_text(f.lo), number_text(f.hi)));
                 s.*f.field = *v;
                 break;
             }

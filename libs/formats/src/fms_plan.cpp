@@ -30,7 +30,8 @@ constexpr WaypointRange kAltitudeFt{"altitude", -2'000.0, 100'000.0};
 // outside); none when it is within its range.
 std::optional<std::string> outside(const WaypointRange& r, double v, std::size_t number) {
     if (v >= r.lo && v <= r.hi) return std::nullopt;
-    return fmt::format("line {}: {} {:.9g} is outside {:.9g}..{:.9g}", number, r.name, v, r.lo, r.hi);
+    return fmt::format("line {}: {} {} is outside {}..{}", number, r.name, number_text(v), number_text(r.lo),
+                       number_text(r.hi));
 }
 
 bool is_waypoint_code(std::int32_t code) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -1004,5 +1006,22 @@ std::optional<std::uint16_t> parse_u16(std::string_view w) { return parse_int<st
 std::optional<std::uint32_t> parse_u32(std::string_view w) { return parse_int<std::uint32_t>(w); }
 std::optional<std::uint64_t> parse_u64(std::string_view w) { return parse_int<std::uint64_t>(w); }
 std::optional<std::size_t> parse_usize(std::string_view w) { return parse_int<std::size_t>(w); }
+
+namespace {
+
+template <typename T>
+std::string shortest_number_text(T v) {
+    constexpr int kMinDigits = 6;
+    for (int digits = kMinDigits;; ++digits) {
+        std::string text = fmt::format("{:.{}g}", v, digits);
+        if (digits >= std::numeric_limits<T>::max_digits10 || !std::isfinite(v) || parse_float<T>(text) == v)
+            return text;
+    }
+}
+
+}  // namespace
+
+std::string number_text(float v) { return shortest_number_text(v); }
+std::string number_text(double v) { return shortest_number_text(v); }
 
 }  // namespace corvane

@@ -114,6 +114,7 @@ TEST(HostileFiles, PlanOutOfRangeIsRefusedWhole) {
     const Case cases[] = {
         {"11 CVNAB 3000 91 -122.25", "line 2: latitude 91 is outside -90..90"},
         {"11 CVNAB DCT 3000 -90.5 -122.25", "line 2: latitude -90.5 is outside -90..90"},
+        {"11 CVNAB 3000 90.0000000001 -122.25", "line 2: latitude 90.0000000001 is outside -90..90"},
         {"11 CVNAB 3000 nan -122.25", "line 2: latitude nan is outside -90..90"},
         {"28 X 0 47.5 inf", "line 2: longitude inf is outside -180..180"},
         {"3 SEA V4 0 47.5 -180.25", "line 2: longitude -180.25 is outside -180..180"},

@@ -469,4 +469,11 @@ std::optional<std::uint32_t> parse_u32(std::string_view word);
 std::optional<std::uint64_t> parse_u64(std::string_view word);
 std::optional<std::size_t> parse_usize(std::string_view word);
 
+// A number for a message, in the fewest significant digits from six up that
+// read back as `v`: a value just past a limit is then shown apart from it
+// ("3000.0002" beside "3000", "90.0000000001" beside "90"), where six digits
+// alone would round it onto the limit. Not finite: "inf", "-inf", "nan".
+std::string number_text(float v);
+std::string number_text(double v);
+
 }  // namespace corvane
