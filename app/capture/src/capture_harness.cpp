@@ -420,11 +420,24 @@ constexpr std::string_view kFirstGearDeploy = "sim/flightmodel2/gear/deploy_rati
 constexpr float kGearShownDownFrom = 0.5f;
 // A drawn aircraft moves when the App's velocity is faster than this.
 constexpr float kMovingAboveMps = 0.5f;
+// Below this share of its length the nose's horizontal part gives no
+// heading to turn a velocity onto (a nose straight up or down).
+constexpr float kLevelNoseMinShare = 1e-3f;
 // How far over its stance on its gear a drawn aircraft still stands on the
 // ground (m): the captures set their aircraft on their wheels by the model
 // drawn, which may stand this much off its flight model's rest height (the
 // 747 touching down in v72 is drawn 0.8 m above it).
 constexpr float kOnTheGroundWithinM = 1.0f;
+
+// `velocity_mps` turned about the vertical onto the horizontal heading of
+// the nose of `rotation`: the same speed over the ground and the same climb.
+Vec3 along_drawn_heading(const Quat& rotation, const Vec3& velocity_mps) {
+    const Vec3 nose = rotate(rotation, Vec3{0.0f, 0.0f, -1.0f});
+    const float level_nose = std::hypot(nose.x, nose.z);
+    if (!(level_nose > kLevelNoseMinShare)) return velocity_mps;
+    const float ground_speed_mps = std::hypot(velocity_mps.x, velocity_mps.z);
+    return Vec3{nose.x / level_nose * ground_speed_mps, velocity_mps.y, nose.z / level_nose * ground_speed_mps};
+}
 
 }  // namespace
 
@@ -455,10 +468,11 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     at_pose.position = scene.aircraft_position;
     d.alt_msl_ft = altitude_msl_ft(app.scene.field_elevation_m, at_pose);
     const Atmosphere air = isa_atmosphere(app.scene.field_elevation_m + scene.aircraft_position.y);
-    d.air = air_data(scene.aircraft_rotation, fm.velocity, steady_wind_mps(fm.weather), air);
+    d.velocity_mps = along_drawn_heading(scene.aircraft_rotation, fm.velocity);
+    d.air = air_data(scene.aircraft_rotation, d.velocity_mps, steady_wind_mps(fm.weather), air);
     const Vec3& p = scene.aircraft_position;
     d.on_ground = p.y - app.scene.terrain_height(p.x, p.z) <= aircraft.stance_m + kOnTheGroundWithinM;
-    d.vs_fpm = d.on_ground ? 0.0f : fm.velocity.y * kFpmPerMps;
+    d.vs_fpm = d.on_ground ? 0.0f : d.velocity_mps.y * kFpmPerMps;
 
     d.n1_pct = fm.n1_avg_pct;
     d.engine_rpm = engine_rpm_for_n1(aircraft.engine_kind, aircraft.prop_max_rpm, d.n1_pct);
@@ -495,6 +509,7 @@ void show_drawn_flight(App& app, const DrawnFlight& flight) {
     app.aircraft.name = aircraft.name;
     FlightModel& fm = app.flight_model;
     fm.position = flight.position;
+    fm.velocity = flight.velocity_mps;
     fm.heading_deg = flight.heading_deg;
     fm.pitch_deg = flight.pitch_deg;
     fm.roll_deg = flight.roll_deg;

@@ -114,7 +114,8 @@ TEST_F(CaptureDisplayValues, EveryReaderShowsOneIndicatedAirspeed) {
 
 // The air data every reader shows (data rows, HUD, PFD, inspector, the
 // airfoil window's live α) are the flight model's own for the pose drawn
-// moving at the written velocity through the wind of the App's weather, and
+// moving at the written velocity turned onto the drawn heading through the
+// wind of the App's weather, and
 // the ground flag (the HUD's, the traffic advisories') is the drawn
 // flight's: parked in a breeze the airspeed reads the breeze.
 TEST_F(CaptureDisplayValues, AirDataAreTheFlightModelsThroughTheWind) {
@@ -151,7 +152,7 @@ TEST_F(CaptureDisplayValues, AirDataAreTheFlightModelsThroughTheWind) {
         const Vec3 drawn{15.0f, c.height_m, -20.0f};
         show(app, Scene{.aircraft_position = drawn, .aircraft_rotation = c.pose});
 
-        const FlightModel model = test::model_in_the_air(app, drawn, c.pose, c.velocity_mps);
+        const FlightModel model = test::model_in_the_air(app, drawn, c.pose, app.flight_model.velocity);
         const UiPass pass = test::ui_pass_of(app);
         const DataOutputValues rows = data_output_values(app, pass);
         const float tas_kt = model.tas_mps * kKnotsPerMps;
@@ -172,6 +173,39 @@ TEST_F(CaptureDisplayValues, AirDataAreTheFlightModelsThroughTheWind) {
     app.flight_model.velocity = {0.0f, 0.0f, -50.0f};
     show(app, Scene{.aircraft_position = {0.0f, 400.0f, 0.0f}});
     EXPECT_LT(test::ui_pass_of(app).flight.slip_deg, -1.0f);
+}
+
+// A velocity written across the nose is flown along the drawn heading: its
+// speed over the ground and its climb kept, no slip in calm air, and every
+// reader of the velocity (ground speed and track) reads it turned. A nose
+// straight up keeps the velocity written.
+TEST_F(CaptureDisplayValues, AVelocityWrittenAcrossTheNoseGoesWhereTheDrawnAircraftPoints) {
+    struct Case {
+        const char* name;
+        Quat pose;
+        Vec3 written_mps;
+        Vec3 flown_mps;
+    };
+    const Case cases[] = {
+        {"heading north, written east", Quat{}, {50.0f, 2.0f, 0.0f}, {0.0f, 2.0f, -50.0f}},
+        {"heading east, written north-east", yaw_roll_pitch(deg_to_rad(-90.0f), 0.2f, 0.0f), {30.0f, -1.0f, -40.0f},
+         {50.0f, -1.0f, 0.0f}},
+        {"heading south, written north", yaw_roll_pitch(deg_to_rad(180.0f), 0.0f, 0.0f), {0.0f, 0.0f, -60.0f}, {0.0f, 0.0f, 60.0f}},
+        {"nose straight up", yaw_roll_pitch(0.0f, 0.0f, deg_to_rad(90.0f)), {5.0f, 40.0f, 0.0f}, {5.0f, 40.0f, 0.0f}},
+    };
+    app.flight_model.weather.wind_speed_mps = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.flight_model.velocity = c.written_mps;
+        show(app, Scene{.aircraft_position = {0.0f, 400.0f, 0.0f}, .aircraft_rotation = c.pose});
+        const Vec3& v = app.flight_model.velocity;
+        EXPECT_NEAR(v.x, c.flown_mps.x, 1e-3f);
+        EXPECT_NEAR(v.y, c.flown_mps.y, 1e-3f);
+        EXPECT_NEAR(v.z, c.flown_mps.z, 1e-3f);
+        if (c.flown_mps.y == 0.0f) {
+            EXPECT_NEAR(test::ui_pass_of(app).flight.slip_deg, 0.0f, 0.01f) << "level flight slips";
+        }
+    }
 }
 
 // The controls and engines the strip, gauge row, data rows and HUD show:

@@ -86,6 +86,12 @@ const std::map<fs::path, std::vector<std::string_view>> kShownNames{
     {fs::path(kShowcaseKingAir), {kKingAirDisplayName}},
 };
 
+// A drawn aircraft faster than this through the air flies on its wings
+// (m/s); the demo's 3 m/s wind across its path slips it at most this much
+// (degrees), its climb in a bank a little more.
+constexpr float kFlyingAboveMps = 20.0f;
+constexpr float kMostWindSlipDeg = 5.0f;
+
 // The captures whose outputs show a flight: a flight strip, data rows, a
 // gauge row or a cockpit panel.
 constexpr int kCapturesWithReadouts[] = {66, 68, 70, 72, 74, 76, 78, 80, 82, 84, 86, 88,
@@ -203,8 +209,8 @@ const EngineRowsCase kEngineRowsCases[] = {
 //    drawn; the gear as the frame's store and the aircraft's gear say; the
 //    parking brake off while moving or in the air; the Mach number of the
 //    written true airspeed at the drawn altitude; an indicated airspeed the
-//    aircraft may fly (no other aircraft's cruise); its fuel aboard, the
-//    tanks holding it;
+//    aircraft may fly (no other aircraft's cruise), no slip beyond the
+//    wind's (it flies where it points); its fuel aboard, the tanks holding it;
 //  - cockpit panels (with the UI or not): the fuel aboard in the tanks'
 //    gauges and the total, the engines' fuel pressure, an airspeed the
 //    aircraft may fly, and with the UI the same vertical speed.
@@ -260,6 +266,11 @@ TEST_P(CaptureReadouts, EveryOutputShowsTheFlightAndFuelOfTheAircraftDrawn) {
         EXPECT_NEAR(s.hud.slip_deg, air.slip_deg, 0.01f);
         EXPECT_EQ(s.hud.on_ground, s.frame.flight.on_ground);
         EXPECT_LE(s.rows.ias_kt, drawn.vne_kt) << "faster than the aircraft drawn may fly";
+        // The aircraft drawn flies where it points: in the air it slips only
+        // as far as the light wind across its path makes it.
+        if (!s.frame.flight.on_ground && air.tas_mps > kFlyingAboveMps) {
+            EXPECT_LE(std::abs(air.slip_deg), kMostWindSlipDeg) << "flying sideways";
+        }
 
         if (drawn.carries_fuel) {
             EXPECT_GT(s.fuel_kg, 0.0f);

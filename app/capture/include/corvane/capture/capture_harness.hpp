@@ -193,9 +193,15 @@ struct DrawnFlight {
     float pitch_deg = 0.0f;
     float roll_deg = 0.0f;
     float alt_msl_ft = 0.0f;   // the aircraft's drawn position over the field's sea level
-    // The air data of the pose drawn moving at the App's flight model's
-    // velocity through its weather's steady wind, at the drawn altitude in
-    // the standard atmosphere: as the flight model takes them (air_data).
+    // The velocity over the ground (m/s) of the flight drawn: the App's
+    // flight model's, turned about the vertical onto the drawn heading (its
+    // speed over the ground and its climb kept), since the drawn aircraft
+    // goes where it points; as written when the nose points straight up
+    // or down.
+    Vec3 velocity_mps{};
+    // The air data of the pose drawn moving at that velocity through the
+    // App's weather's steady wind, at the drawn altitude in the standard
+    // atmosphere: as the flight model takes them (air_data).
     AirData air{};
     // On its gear: the drawn position no higher over the terrain than the
     // drawn aircraft's stance and 1 m.

@@ -186,9 +186,10 @@ ViggenTurnFrame viggen_turn_gif_frame(float f);
 // -- Poses ---------------------------------------------------------------------
 // Yaw, roll and pitch in degrees (PoseDeg); each quaternion is its pose
 // precomputed, checked against pose_rotation by the capture tests.
-// The Columbia under the inspectors, banking right.
-inline constexpr PoseDeg kInspectorColumbiaPose{34.38f, -10.89f, 0.00f};
-inline constexpr Quat kInspectorColumbiaRotation{-0.02803221f, 0.2941877f, -0.09062051f, 0.9510288f};
+// The Columbia under the inspectors, banking right, nose up as it climbs
+// (its angle of attack against the climb the script gives it a few degrees).
+inline constexpr PoseDeg kInspectorColumbiaPose{34.38f, -10.89f, 5.40f};
+inline constexpr Quat kInspectorColumbiaRotation{0.016786301f, 0.28961088f, -0.1044099f, 0.95128457f};
 
 // The Columbia on the ILS through the gates, nose a little down.
 inline constexpr PoseDeg kGatesApproachPose{0.00f, 0.00f, -2.29f};
