@@ -105,6 +105,9 @@ void switch_aircraft(App& app, const fs::path& path) {
     }
 
     FlightModel model(*aircraft, app.sim_root, folder);
+    // The weather and the hour are the world's, set by the pilot: the new
+    // aircraft flies in them (and its placement reads its air data in them).
+    model.weather = app.flight_model.weather;
     place_at_start(model, app.scene);
     app.liveries = list_liveries(folder);
     app.livery_index = 0;

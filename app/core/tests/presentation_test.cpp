@@ -145,10 +145,17 @@ TEST_F(UiRequestsTest, AircraftSwitchAndBothInOneFrame) {
     EXPECT_EQ(app.aircraft.name, name);
     EXPECT_FLOAT_EQ(app.controls.throttle, 0.9f);
 
-    // Airport and aircraft in one frame: the new aircraft on the new runway.
+    // Airport and aircraft in one frame: the new aircraft on the new runway,
+    // in the weather and at the hour the pilot set.
     const bool had_sounds = app.sound_set.has_value();
     app.controls.parking_brake = 0.0f;
     app.canopy_ratio = 1.0f;
+    WeatherState& weather = app.flight_model.weather;
+    weather.wind_speed_mps = 40.0f;
+    weather.wind_from_deg = 90.0f;
+    weather.time_of_day_hours = 21.5f;
+    weather.visibility_m = 3000.0f;
+    const WeatherState set = weather;
     UiRequests requests;
     requests.airport_icao = "KBFI";
     requests.aircraft_path = app.aircraft_path;
@@ -161,6 +168,12 @@ TEST_F(UiRequestsTest, AircraftSwitchAndBothInOneFrame) {
     EXPECT_FLOAT_EQ(app.controls.parking_brake, 0.5f);
     EXPECT_FLOAT_EQ(app.canopy_ratio, 0.0f);
     EXPECT_EQ(app.sound_set.has_value(), had_sounds);  // the first aircraft's set stays
+    const WeatherState& kept = app.flight_model.weather;
+    EXPECT_EQ(kept.wind_speed_mps, set.wind_speed_mps);
+    EXPECT_EQ(kept.wind_from_deg, set.wind_from_deg);
+    EXPECT_EQ(kept.time_of_day_hours, set.time_of_day_hours);
+    EXPECT_EQ(kept.visibility_m, set.visibility_m);
+    EXPECT_GT(app.flight_model.ias_kt, 70.0f) << "the placement read the calm air";
     EXPECT_TRUE(app.status_text.starts_with("Loaded " + app.aircraft.name + " (")) << app.status_text;
 }
 
