@@ -479,7 +479,7 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
     d.throttle = power_setting_for_n1(aircraft.engine_kind, aircraft.prop_max_rpm, d.n1_pct);
 
     d.gear_down = !aircraft.gear_retractable || store.get(kFirstGearDeploy) >= kGearShownDownFrom;
-    const bool moving = length(fm.velocity) > kMovingAboveMps;
+    const bool moving = length(d.velocity_mps) > kMovingAboveMps;
     d.parking_brake = d.on_ground && !moving ? app.controls.parking_brake : 0.0f;
 
     d.fuel_pressure_psi = engine_fuel_pressure_psi(aircraft.tanks, aircraft.fuel_kg, fm.tank_selector, fm.engine_running,

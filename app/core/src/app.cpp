@@ -12,6 +12,7 @@
 #include "corvane/app/radio_datarefs.hpp"
 #include "corvane/config/aircraft_files.hpp"
 #include "corvane/formats/fms_plan.hpp"
+#include "corvane/formats/fs.hpp"
 #include "corvane/formats/lights_txt.hpp"
 #include "corvane/formats/log.hpp"
 #include "corvane/formats/text.hpp"
@@ -102,11 +103,7 @@ fs::path resolve_sim_root(const std::optional<fs::path>& zephra_dir, const fs::p
 std::string profile_aircraft_text(const fs::path& aircraft_path, const fs::path& sim_root) {
     // Both made absolute first: the root may be given relative ("demo")
     // and the aircraft absolute, or the other way round.
-    const auto absolute = [](const fs::path& p) {
-        std::error_code ec;
-        fs::path a = fs::absolute(p, ec);
-        return (ec ? p : a).lexically_normal();
-    };
+    const auto absolute = [](const fs::path& p) { return absolute_normal(p).value_or(p.lexically_normal()); };
     const fs::path file = absolute(aircraft_path);
     const fs::path relative = file.lexically_relative(absolute(sim_root));
     if (relative.empty() || *relative.begin() == "..") return file.generic_string();

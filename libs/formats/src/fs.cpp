@@ -209,10 +209,6 @@ std::optional<fs::path> find_child_ci(const fs::path& dir, std::string_view name
     return std::nullopt;
 }
 
-namespace {
-
-// `p` absolute and normalised, without the empty last element a trailing
-// separator leaves; none when the working folder cannot be read.
 std::optional<fs::path> absolute_normal(const fs::path& p) {
     std::error_code ec;
     fs::path abs = fs::absolute(p, ec);
@@ -221,6 +217,8 @@ std::optional<fs::path> absolute_normal(const fs::path& p) {
     if (!abs.has_filename() && abs.has_relative_path()) abs = abs.parent_path();
     return abs;
 }
+
+namespace {
 
 // Whether `p` is `folder` or lies below it, element by element.
 bool within(const fs::path& folder, const fs::path& p) {

@@ -412,12 +412,13 @@ DrawnFlight drawn_flight(const App& app, const Scene& scene, const DatarefMap& s
 // wings and the flags of its kind), keeping the flight state the script
 // wrote (pose, motion, systems, autopilot, failures, weather, payload). Then
 // the flight model's position is the aircraft's drawn position; its
-// heading, pitch, roll, air data (true and indicated airspeed, Mach number,
-// angle of attack, slip), vertical speed, ground flag (off the water in the
-// air), N1 and engine rpm (the summary and every engine's), its fuel, fuel
-// capacity and tanks are `flight`'s, and so are the controls' throttle,
-// gear handle and parking brake. Everything else the script wrote
-// (velocity, load factor) is left as it stands.
+// velocity (turned onto the drawn heading), heading, pitch, roll, air data
+// (true and indicated airspeed, Mach number, angle of attack, slip),
+// vertical speed, ground flag (off the water in the air), N1 and engine rpm
+// (the summary and every engine's), its fuel, fuel capacity and tanks are
+// `flight`'s, and so are the controls' throttle, gear handle and parking
+// brake. Everything else the script wrote (the
+// load factor) is left as it stands.
 void show_drawn_flight(App& app, const DrawnFlight& flight);
 
 // Writes `flight` into a cockpit frame's store, as the harness does for

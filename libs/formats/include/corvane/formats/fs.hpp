@@ -47,6 +47,11 @@ Result<void> write_file_atomic(const std::filesystem::path& path, std::string_vi
 // taking the first match in sorted order.
 std::optional<std::filesystem::path> find_child_ci(const std::filesystem::path& dir, std::string_view name);
 
+// `p` absolute (from the working folder) and normalised lexically, without
+// the empty last element a trailing separator leaves; none when the working
+// folder cannot be read.
+std::optional<std::filesystem::path> absolute_normal(const std::filesystem::path& p);
+
 // Joins a name read from a data file (an object path, a texture name, a
 // livery name) to `base` and keeps the result inside the installation
 // `root`: the joined path, normalised lexically, or none when
